@@ -1,12 +1,14 @@
 #include "DragIdentities.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
+#include <QtCore/QUuid>
 
 #include <limits>
 
@@ -17,6 +19,9 @@ namespace {
 void addBookmark(PlistDictionary &payload, const VTModel *canvas)
 {
     const VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+    payload.insert(DragProcessKey, processToken());
+    if (portfolio)
+        payload.insert(DragDocumentKey, portfolio->sessionID().toString(QUuid::WithoutBraces));
     const GraphDocument *document = portfolio ? portfolio->document() : nullptr;
     if (!document || document->fileURL().isEmpty())
         return;
@@ -24,6 +29,12 @@ void addBookmark(PlistDictionary &payload, const VTModel *canvas)
 }
 
 } // namespace
+
+QString processToken()
+{
+    static const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return token;
+}
 
 PlistDictionary layerDragPropertyList(const VTLayer &layer)
 {
@@ -53,12 +64,19 @@ void addGraphicsDragIdentity(PlistDictionary &payload, const GraphicList &graphi
     if (graphics.empty() || !graphics.front())
         return;
     const VTModel *canvas = graphics.front()->model();
-    if (!canvas)
-        return;
-    payload.insert(DragIDKey, canvas->uniqueID());
-    if (canvas->isMasterModel())
+    const VTModel *display = GraphicDisplay::displayModel(*graphics.front());
+    if (!display)
+        display = canvas;
+    if (canvas && canvas->isMasterModel()) {
+        payload.insert(DragIDKey, canvas->uniqueID());
         payload.insert(DragSharedKey, true);
-    addBookmark(payload, canvas);
+    } else if (display) {
+        payload.insert(DragIDKey, display->uniqueID());
+    } else {
+        return;
+    }
+    // The document is the one the graphics are seen in.
+    addBookmark(payload, display);
 }
 
 DragSource dragSource(const PlistDictionary &payload)
@@ -81,7 +99,17 @@ DragSource dragSource(const PlistDictionary &payload)
     }
     const Plist &shared = payload.value(DragSharedKey);
     source.shared = shared.isBoolean() && shared.toBool();
+    if (const Plist &process = payload.value(DragProcessKey); process.isString())
+        source.process = process.toString();
+    if (const Plist &document = payload.value(DragDocumentKey); document.isString())
+        source.document = document.toString();
     return source;
+}
+
+bool comesFromDocument(const DragSource &source, const VTPortfolio *portfolio)
+{
+    return portfolio && !source.process.isEmpty() && source.process == processToken() && !source.document.isEmpty()
+           && source.document == portfolio->sessionID().toString(QUuid::WithoutBraces);
 }
 
 } // namespace DragIdentities

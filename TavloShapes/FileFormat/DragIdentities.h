@@ -7,7 +7,10 @@
 // Keys: "ModelDragID" (the source canvas's unique ID: an integer for layers and graphics, an
 // array of integers for canvases), "ModelDragBookmark" (data: the source document's file URL,
 // absent without a file), "ModelDragShared" (true for a shared layer or graphics of a master
-// canvas; never written false).
+// canvas; never written false). Two keys name the source within the running program, so that
+// documents without a file are told apart and payloads of other programs are never taken for
+// this program's own: "ModelDragProcess" (this run of the program) and "ModelDragDocument"
+// (the open document).
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>
@@ -18,6 +21,7 @@
 
 class VTLayer;
 class VTModel;
+class VTPortfolio;
 
 namespace DragIdentities {
 
@@ -31,6 +35,11 @@ inline const QString ThemeVariantType = QStringLiteral("com.vantaworks.VantaTavl
 inline const QString DragIDKey = QStringLiteral("ModelDragID");
 inline const QString DragBookmarkKey = QStringLiteral("ModelDragBookmark");
 inline const QString DragSharedKey = QStringLiteral("ModelDragShared");
+inline const QString DragProcessKey = QStringLiteral("ModelDragProcess");
+inline const QString DragDocumentKey = QStringLiteral("ModelDragDocument");
+
+/// Names this run of the program.
+TAVLOSHAPES_EXPORT QString processToken();
 
 /// The layer payload: where the layer comes from.
 TAVLOSHAPES_EXPORT PlistDictionary layerDragPropertyList(const VTLayer &layer);
@@ -44,8 +53,13 @@ struct DragSource
     std::vector<int> canvasIDs;
     QString documentPath; // empty: no file
     bool shared = false;
+    QString process;  // empty: not named
+    QString document; // empty: not named
 };
 /// The source a payload names; wrong-typed values count as absent.
 TAVLOSHAPES_EXPORT DragSource dragSource(const PlistDictionary &payload);
+/// Whether the source is the open document of `portfolio` in this run of the program. A payload
+/// that does not name both (another program's, or a forged one) comes from elsewhere.
+TAVLOSHAPES_EXPORT bool comesFromDocument(const DragSource &source, const VTPortfolio *portfolio);
 
 } // namespace DragIdentities

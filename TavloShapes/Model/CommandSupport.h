@@ -15,8 +15,8 @@ namespace CommandSupport {
 /// Runs `body` as one undo group named `actionName`; answers true for the callers' convenience.
 TAVLOSHAPES_EXPORT bool runCommand(UndoManager *manager, const QString &actionName, const std::function<void()> &body);
 /// The editable graphics of `graphics` that sit on `canvas`, none twice.
-GraphicList editableGraphics(const VTModel &canvas, const GraphicList &graphics, bool topLevelOnly);
+TAVLOSHAPES_EXPORT GraphicList editableGraphics(const VTModel &canvas, const GraphicList &graphics, bool topLevelOnly);
 /// Top-level graphics in stacking order of the canvas: layer by layer from the top, front-most first.
-void sortByStackingOrder(GraphicList &graphics);
+TAVLOSHAPES_EXPORT void sortByStackingOrder(GraphicList &graphics);
 
 } // namespace CommandSupport

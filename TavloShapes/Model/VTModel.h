@@ -192,6 +192,9 @@ public:
     bool removeLayerClone(VTLayerClone *clone); // W
     /// Adds a clone of each layer of `master` (a master canvas), keeping its order. W
     void addMasterModel(VTModel &master, int combinedIndex = 0);
+    /// Moves an own layer or a clone to `combinedIndex` among the combined layers (clamped;
+    /// the index counts after the layer left its place). W; false for a layer not shown here.
+    bool moveCombinedLayer(VTLayer *layer, int combinedIndex);
 
     // Grid, guides, layout settings ------------------------------------------------------
     /// The grid settings, or null when the canvas has none.
@@ -369,6 +372,7 @@ private:
     QHash<int, Graphic *> m_graphicsByID;
     std::vector<std::shared_ptr<VTLayerClone>> m_layerClones;
     std::vector<int> m_layerCloneIndexes; // combined index of each clone when it was added
+    void setCombinedLayerOrder(const std::vector<VTLayerPtr> &combined);
     std::shared_ptr<GridInfo> m_gridInfo;
     std::shared_ptr<LayoutInfo> m_layoutInfo;
     std::vector<std::shared_ptr<VTManualGuide>> m_horizontalGuides;

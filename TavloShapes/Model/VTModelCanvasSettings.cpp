@@ -46,6 +46,46 @@ std::shared_ptr<VTLayerClone> VTModel::addLayerClone(const VTLayerPtr &masterLay
     return clone;
 }
 
+bool VTModel::moveCombinedLayer(VTLayer *layer, int combinedIndex)
+{
+    std::vector<VTLayerPtr> combined = combinedLayers();
+    auto it = std::find_if(combined.begin(), combined.end(), [&](const VTLayerPtr &l) { return l.get() == layer; });
+    if (it == combined.end())
+        return false;
+    const VTLayerPtr kept = *it;
+    const int from = int(it - combined.begin());
+    combined.erase(it);
+    combinedIndex = std::clamp(combinedIndex, 0, int(combined.size()));
+    if (combinedIndex == from)
+        return true;
+    combined.insert(combined.begin() + combinedIndex, kept);
+    setCombinedLayerOrder(combined);
+    return true;
+}
+
+void VTModel::setCombinedLayerOrder(const std::vector<VTLayerPtr> &combined)
+{
+    const std::vector<VTLayerPtr> previous = combinedLayers();
+    std::vector<VTLayerPtr> own;
+    std::vector<std::shared_ptr<VTLayerClone>> clones;
+    std::vector<int> cloneIndexes;
+    // Clones taken in the order they stand, each at its own place, give back this order.
+    for (size_t i = 0; i < combined.size(); ++i) {
+        if (auto clone = std::dynamic_pointer_cast<VTLayerClone>(combined[i])) {
+            clones.push_back(clone);
+            cloneIndexes.push_back(int(i));
+        } else {
+            own.push_back(combined[i]);
+        }
+    }
+    m_layers = own;
+    m_layerClones = clones;
+    m_layerCloneIndexes = cloneIndexes;
+    registerUndo([previous](VTModel &m) { m.setCombinedLayerOrder(previous); }, UndoStrings::tr("Move Layer"));
+    post(ModelNotifications::StructuralChangeNotification);
+    postModelDidChange();
+}
+
 bool VTModel::removeLayerClone(VTLayerClone *clone)
 {
     auto it = std::find_if(m_layerClones.begin(), m_layerClones.end(),

@@ -45,6 +45,9 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     QUuid UUID() const { return m_uuid; }
     void setUUID(const QUuid &uuid) { m_uuid = uuid; }
+    /// Names this open document among the program's documents (drags tell two untitled
+    /// documents apart by it); new for each portfolio, never saved.
+    QUuid sessionID() const { return m_sessionID; }
 
     // Canvases ---------------------------------------------------------------------------
     const std::vector<VTModelPtr> &models() const { return m_models; }
@@ -138,6 +141,7 @@ private:
     NotificationCenter *m_center = nullptr;
     bool m_readOnly = false;
     QUuid m_uuid;
+    QUuid m_sessionID = QUuid::createUuid();
     std::vector<VTModelPtr> m_models;
     std::vector<VTModelPtr> m_masterModels;
     VTModelPtr m_referenceModel;

@@ -21,6 +21,8 @@
 #include "TextStyle/FontPalette.h"
 #include "Themes/StylesPalette.h"
 
+#include <TavloUI/Sidebar/LayerView.h>
+
 namespace InspectorPalettes {
 
 void registerContent()
@@ -45,6 +47,7 @@ void registerContent()
     FontPalette::registerContent();
     TextPositionPalette::registerContent();
     StylesPalette::registerContent();
+    LayerView::registerContent();
 }
 
 } // namespace InspectorPalettes

@@ -7,7 +7,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QUuid>
 
 Q_LOGGING_CATEGORY(canvasDrag, "vantatavlo.canvas-drag", QtWarningMsg)
 
@@ -18,8 +17,7 @@ namespace {
 /// Identifies this run of the program, so a drop can tell its own drags from others'.
 QByteArray processToken()
 {
-    static const QByteArray token = QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
-    return token;
+    return DragIdentities::processToken().toUtf8();
 }
 
 class CanvasMimeData final : public QMimeData
@@ -70,11 +68,7 @@ std::optional<PlistDictionary> dragPropertyList(const std::vector<VTModelPtr> &m
     for (const VTModelPtr &model : models)
         canvases.push_back(model.get());
     PlistDictionary plist = helper->propertyListForModels(canvases);
-    plist.insert(DragIDKey, modelIDs(models));
-    const VTPortfolio *portfolio = models.front()->portfolio();
-    // The document is named by its file, as the clipboard names it.
-    if (portfolio && portfolio->document() && !portfolio->document()->fileURL().isEmpty())
-        plist.insert(DragBookmarkKey, portfolio->document()->fileURL().toUtf8());
+    DragIdentities::addCanvasDragIdentity(plist, canvases);
     return plist;
 }
 

@@ -5,6 +5,7 @@
 
 #include <TavloUI/TavloUIExport.h>
 
+#include <TavloShapes/FileFormat/DragIdentities.h>
 #include <TavloShapes/Model/VTModel.h>
 
 #include <Vanta/Plist.h>
@@ -22,12 +23,12 @@ namespace CanvasDragPayload {
 inline const QString CanvasMimeType = QStringLiteral("application/x-vantatavlo-canvas");
 inline const QString ProcessMimeType = QStringLiteral("application/x-vantatavlo-canvas-process");
 /// Keys added to the clipboard form of the canvases.
-inline const QString DragIDKey = QStringLiteral("ModelDragID");
-inline const QString DragBookmarkKey = QStringLiteral("ModelDragBookmark");
+inline const QString &DragIDKey = DragIdentities::DragIDKey;
+inline const QString &DragBookmarkKey = DragIdentities::DragBookmarkKey;
 
 /// The clipboard form of `models` (canvases of one document) with their unique IDs under
-/// "ModelDragID" and, when the first canvas's document was saved, its file under
-/// "ModelDragBookmark". None for an empty list.
+/// "ModelDragID", their document (DragIdentities) and, when the first canvas's document was
+/// saved, its file under "ModelDragBookmark". None for an empty list.
 TAVLOUI_EXPORT std::optional<PlistDictionary> dragPropertyList(const std::vector<VTModelPtr> &models);
 /// The unique ID of each canvas, in order.
 TAVLOUI_EXPORT PlistArray modelIDs(const std::vector<VTModelPtr> &models);

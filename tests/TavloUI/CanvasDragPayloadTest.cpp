@@ -32,7 +32,7 @@ TEST(CanvasDragPayloadTest, TheDragNamesItsCanvasesAndTheirDocument)
 
     fixture.document.setFileURL(QStringLiteral("/tmp/Plans.tavlo"));
     plist = CanvasDragPayload::dragPropertyList(canvases);
-    EXPECT_EQ(plist->value(CanvasDragPayload::DragBookmarkKey).toData(), QByteArray("/tmp/Plans.tavlo"));
+    EXPECT_EQ(plist->value(CanvasDragPayload::DragBookmarkKey).toData(), QByteArray("file:///tmp/Plans.tavlo"));
     EXPECT_FALSE(CanvasDragPayload::dragPropertyList({}));
 
     // The data is a binary property list made when asked for, for drops in this process.

@@ -1,0 +1,305 @@
+// Placing dropped graphics and layers: where they land, and whether they move or are copied.
+
+#include "LayersSidebarLogicProvider.h"
+
+#include "SharedLayerGraphic.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/ViewModel/OutlineGroups.h>
+
+#include <TavloShapes/FileFormat/DuplicationContext.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/CommandSupport.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("LayersSidebarLogicProvider", text);
+}
+
+bool isWritable(const VTModel *model)
+{
+    return model && !(model->portfolio() && model->portfolio()->readOnly());
+}
+
+/// Whether the graphics come from `destination`'s document (or neither has one).
+bool fromSameDocument(const GraphicList &graphics, const VTModel &destination)
+{
+    const VTModel *source = graphics.front()->model();
+    return source && source->portfolio() == destination.portfolio();
+}
+
+bool fromSameDocument(const std::vector<VTLayer *> &layers, const VTModel &destination)
+{
+    const VTModel *source = layers.front()->model();
+    return source && source->portfolio() == destination.portfolio();
+}
+
+/// Copies of `graphics` for `destination`, in order. Free-standing graphics (made for this
+/// drop) are their own copies; graphics of the same document are duplicated keeping their
+/// glue; those of another document go through their property list.
+GraphicList copiesFor(const GraphicList &graphics, VTModel &destination)
+{
+    GraphicList copies(graphics.size());
+    std::map<VTModel *, std::vector<size_t>> bySource;
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        if (!graphics[i]->model())
+            copies[i] = graphics[i];
+        else
+            bySource[graphics[i]->model()].push_back(i);
+    }
+    for (const auto &[source, positions] : bySource) {
+        GraphicList originals;
+        for (size_t i : positions)
+            originals.push_back(graphics[i]);
+        GraphicList made;
+        if (source->portfolio() == destination.portfolio()) {
+            made = DuplicationContext(source, false).duplicateGraphics(originals);
+        } else {
+            QMimeData data;
+            PasteboardHelper().loadGraphics(originals, source, QColor(), 1.0, data);
+            made = PasteboardHelper().pasteboardGraphics(data, &destination);
+            std::reverse(made.begin(), made.end());
+        }
+        for (size_t k = 0; k < positions.size() && k < made.size(); ++k)
+            copies[positions[k]] = made[k];
+    }
+    std::erase(copies, nullptr);
+    return copies;
+}
+
+/// Takes a graphic off its canvas, out of its group first.
+void removeFromCanvas(const GraphicPtr &graphic)
+{
+    if (Group *group = graphic->group())
+        OutlineGroups::removeFromGroup(*group, graphic);
+    if (VTModel *model = graphic->model())
+        model->removeGraphic(graphic);
+}
+
+/// The layer graphics dropped on a canvas row go to: the active layer, else the first own
+/// layer that is not locked, else a new layer at the top.
+VTLayer *layerForCanvasDrop(VTModel &model, bool create)
+{
+    if (VTLayer *active = model.activeLayer(); active && !active->isLocked() && !active->isClone())
+        return active;
+    for (const VTLayerPtr &layer : model.layers())
+        if (!layer->isLocked() && !layer->isClone())
+            return layer.get();
+    return create ? model.addLayerAtIndex(0) : nullptr;
+}
+
+/// The group a graphics target stands for, when it is one.
+Group *targetGroup(const SidebarDropTarget &target)
+{
+    Graphic *graphic = nullptr;
+    if (auto *const *g = std::get_if<Graphic *>(&target))
+        graphic = *g;
+    else if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&target); shared && *shared)
+        graphic = (*shared)->graphic().get();
+    return graphic && graphic->asGroup() ? const_cast<Group *>(graphic->asGroup()) : nullptr;
+}
+
+/// The layer a layer target receives graphics on (a clone's master), or null when it refuses.
+VTLayer *receivingLayer(VTLayer *layer)
+{
+    if (!layer || layer->isLocked() || !layer->model())
+        return nullptr;
+    if (auto *clone = dynamic_cast<VTLayerClone *>(layer)) {
+        const VTLayerPtr master = clone->masterLayer();
+        if (!master || master->isLocked() || !master->model())
+            return nullptr;
+        return master.get();
+    }
+    return layer;
+}
+
+bool groupAccepts(const Group &group, const GraphicList &graphics)
+{
+    return group.layer() && !group.layer()->isLocked() && group.model() && isWritable(group.model())
+           && !LayersSidebarLogicProvider::wouldNestInItself(graphics, group);
+}
+
+} // namespace
+
+bool LayersSidebarLogicProvider::wouldNestInItself(const GraphicList &graphics, const Group &group)
+{
+    for (const GraphicPtr &graphic : graphics) {
+        if (graphic.get() == &group)
+            return true;
+        if (const Group *dragged = graphic->asGroup()) {
+            const GraphicList inside = dragged->allGraphics();
+            if (std::any_of(inside.begin(), inside.end(), [&](const GraphicPtr &g) { return g.get() == &group; }))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool LayersSidebarLogicProvider::acceptsGraphics(const SidebarDropTarget &target, const GraphicList &graphics)
+{
+    if (Group *group = targetGroup(target))
+        return groupAccepts(*group, graphics);
+    if (auto *const *model = std::get_if<VTModel *>(&target))
+        return *model && isWritable(*model);
+    if (auto *const *layer = std::get_if<VTLayer *>(&target)) {
+        VTLayer *receiving = receivingLayer(*layer);
+        return receiving && isWritable(receiving->model());
+    }
+    // Any other graphic: the graphics go just behind it.
+    if (auto *const *graphic = std::get_if<Graphic *>(&target); graphic && *graphic) {
+        if (Group *group = (*graphic)->group())
+            return groupAccepts(*group, graphics);
+        VTLayer *layer = (*graphic)->layer();
+        return layer && !layer->isLocked() && isWritable(layer->model());
+    }
+    if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&target); shared && *shared) {
+        const GraphicPtr graphic = (*shared)->graphic();
+        return graphic && acceptsGraphics(SidebarDropTarget(graphic.get()), graphics);
+    }
+    return false;
+}
+
+bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, const SidebarDropTarget &target, int index,
+                                      bool preferMove)
+{
+    if (graphics.empty())
+        return false;
+    if (Group *group = targetGroup(target))
+        return drop(graphics, *group, index, preferMove);
+    VTModel *model = nullptr;
+    VTLayer *layer = nullptr;
+    bool layerTarget = false;
+    if (auto *const *canvas = std::get_if<VTModel *>(&target); canvas && *canvas) {
+        model = *canvas;
+    } else if (auto *const *row = std::get_if<VTLayer *>(&target)) {
+        layer = receivingLayer(*row);
+        if (!layer)
+            return false;
+        model = layer->model();
+        layerTarget = true;
+    } else {
+        return false;
+    }
+    if (!isWritable(model))
+        return false;
+    const bool move = preferMove && fromSameDocument(graphics, *model);
+    return CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
+        if (!layer)
+            layer = layerForCanvasDrop(*model, true);
+        if (!layer)
+            return;
+        const qsizetype at = std::clamp<qsizetype>(layerTarget && index >= 0 ? index : 0, 0, layer->graphicCount());
+        if (!move) {
+            model->insertGraphics(copiesFor(graphics, *model), at, layer);
+            return;
+        }
+        // What stays of the layer just before the drop position: the moved graphics follow it.
+        GraphicPtr anchor;
+        for (qsizetype i = at - 1; i >= 0 && !anchor; --i) {
+            const GraphicPtr &candidate = layer->graphics()[size_t(i)];
+            if (std::find(graphics.begin(), graphics.end(), candidate) == graphics.end())
+                anchor = candidate;
+        }
+        GraphicList fromOtherCanvases;
+        for (const GraphicPtr &graphic : graphics)
+            if (graphic->model() && graphic->model() != model)
+                fromOtherCanvases.push_back(graphic);
+        const GraphicList duplicates = copiesFor(fromOtherCanvases, *model);
+        GraphicPtr previous;
+        size_t nextDuplicate = 0;
+        for (const GraphicPtr &dragged : graphics) {
+            GraphicPtr graphic = dragged;
+            const bool elsewhere = dragged->model() && dragged->model() != model;
+            if (elsewhere) {
+                if (nextDuplicate >= duplicates.size())
+                    continue;
+                graphic = duplicates[nextDuplicate++];
+            } else if (Group *group = dragged->group()) {
+                OutlineGroups::removeFromGroup(*group, dragged);
+            }
+            qsizetype position = previous ? layer->indexOfGraphic(previous.get()) + 1
+                                          : (anchor ? layer->indexOfGraphic(anchor.get()) + 1 : 0);
+            const qsizetype current = graphic->layer() == layer ? layer->indexOfGraphic(graphic.get()) : -1;
+            if (current >= 0 && current < position)
+                --position;
+            if (graphic->model() == model)
+                model->moveGraphic(graphic, position, layer);
+            else
+                model->insertGraphics({graphic}, position, layer);
+            if (elsewhere)
+                removeFromCanvas(dragged);
+            previous = graphic;
+        }
+    });
+}
+
+bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group, int index, bool preferMove)
+{
+    if (graphics.empty() || !groupAccepts(group, graphics))
+        return false;
+    VTModel *model = group.model();
+    const bool move = preferMove && fromSameDocument(graphics, *model);
+    return CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
+        GraphicList items;
+        GraphicList fromOtherCanvases;
+        if (move) {
+            for (const GraphicPtr &graphic : graphics)
+                if (graphic->model() && graphic->model() != model)
+                    fromOtherCanvases.push_back(graphic);
+            const GraphicList duplicates = copiesFor(fromOtherCanvases, *model);
+            size_t nextDuplicate = 0;
+            for (const GraphicPtr &graphic : graphics) {
+                if (graphic->model() && graphic->model() != model) {
+                    if (nextDuplicate < duplicates.size())
+                        items.push_back(duplicates[nextDuplicate++]);
+                } else {
+                    items.push_back(graphic);
+                }
+            }
+        } else {
+            items = copiesFor(graphics, *model);
+        }
+        OutlineGroups::insertGraphics(group, items, std::max(0, index));
+        for (const GraphicPtr &graphic : fromOtherCanvases)
+            removeFromCanvas(graphic);
+    });
+}
+
+bool LayersSidebarLogicProvider::drop(const std::vector<VTLayer *> &layers, VTModel &model, int index, bool preferMove)
+{
+    if (layers.empty() || !layers.front() || !isWritable(&model))
+        return false;
+    const int at = std::max(0, index);
+    const bool move = preferMove && fromSameDocument(layers, model);
+    return CommandSupport::runCommand(model.undoManager(), move ? tr("Move Layer") : tr("Copy Layer"), [&] {
+        std::vector<VTLayer *> transfer;
+        for (VTLayer *layer : layers) {
+            if (move && layer->model() == &model)
+                model.moveCombinedLayer(layer, at);
+            else
+                transfer.push_back(layer);
+        }
+        if (transfer.empty())
+            return;
+        PasteboardHelper helper;
+        const PlistDictionary plist = helper.propertyListForLayers({transfer.begin(), transfer.end()});
+        Error error;
+        helper.unloadLayers(plist, model, at, !move, &error);
+        if (move)
+            for (VTLayer *layer : transfer)
+                if (VTModel *source = layer->model(); source && !layer->isClone())
+                    source->removeLayer(layer);
+    });
+}

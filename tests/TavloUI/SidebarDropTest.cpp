@@ -1,0 +1,419 @@
+// Drops on the sidebar's outlines: graphics, layers and canvases dragged within a canvas,
+// between canvases and between documents are moved or copied; locked, read-only and
+// self-nesting targets and hostile payloads are refused and change nothing; each drop is one
+// undo step that restores the document exactly.
+
+#include "support/ViewTestSupport.h"
+
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Sidebar/LayersSidebarLogicProvider.h>
+#include <TavloUI/Sidebar/SharedLayerGraphic.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
+#include <TavloUI/ViewModel/CanvasDragPayload.h>
+
+#include <TavloShapes/FileFormat/DragIdentities.h>
+#include <TavloShapes/FileFormat/PlistKeys.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QMimeData>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SidebarDragPayload;
+
+QByteArray payload(const GraphicList &graphics)
+{
+    return encode(*graphicsDragPropertyList(graphics));
+}
+
+GraphicList graphicsOf(const VTLayer *layer)
+{
+    return layer->graphics();
+}
+
+/// A document of two canvases, the first with two layers and three shapes.
+struct SidebarDocument : DocumentFixture
+{
+    SidebarDocument()
+    {
+        withoutUndo([&] {
+            canvas->addLayerAtIndex(1);
+            other = portfolio().addModel();
+        });
+        a = addShape(QRectF(0, 0, 10, 10));
+        b = addShape(QRectF(20, 0, 10, 10));
+        c = addShape(QRectF(40, 0, 10, 10), bottom());
+    }
+    VTLayer *top() const { return canvas->layerAtIndex(0); }
+    VTLayer *bottom() const { return canvas->layerAtIndex(1); }
+    PlistDictionary snapshot() { return document.contentSnapshot(); }
+    UndoManager &undo() { return *document.undoManager(); }
+
+    VTModel *other = nullptr;
+    GraphicPtr a, b, c;
+};
+
+struct SidebarDropTest : ::testing::Test
+{
+    void SetUp() override { ensureApplication(); }
+    LayersSidebarLogicProvider logic;
+};
+
+TEST_F(SidebarDropTest, GraphicsMoveWithinTheirDocumentAndAreCopiedFromAnother)
+{
+    SidebarDocument doc;
+    const PlistDictionary before = doc.snapshot();
+
+    // Same canvas: onto the other layer's row, at its top.
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.a, doc.b}), doc.bottom(), false));
+    EXPECT_EQ(graphicsOf(doc.bottom()), (GraphicList {doc.a, doc.b, doc.c}));
+    EXPECT_TRUE(doc.top()->graphics().empty());
+    ASSERT_TRUE(doc.undo().undo());
+    EXPECT_EQ(doc.snapshot(), before) << "one undo step restores the document";
+
+    // Same canvas with copy: copies land at the top of the layer, the originals stay.
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.a}), doc.bottom(), true));
+    EXPECT_EQ(doc.bottom()->graphicCount(), 2);
+    EXPECT_EQ(doc.top()->graphicCount(), 2);
+    ASSERT_TRUE(doc.undo().undo());
+    EXPECT_EQ(doc.snapshot(), before);
+
+    // Another canvas of the document: moved there.
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.a}), doc.other, false));
+    EXPECT_EQ(doc.top()->graphics(), GraphicList {doc.b});
+    EXPECT_EQ(doc.other->graphicCount(), 1);
+    EXPECT_EQ(doc.other->graphics().front()->geometricBounds(), QRectF(0, 0, 10, 10));
+    ASSERT_TRUE(doc.undo().undo());
+    EXPECT_EQ(doc.snapshot(), before);
+
+    // Another document: copied even when a move is asked for.
+    SidebarDocument target;
+    const PlistDictionary targetBefore = target.snapshot();
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.a, doc.b}), target.bottom(), false));
+    EXPECT_EQ(doc.snapshot(), before) << "the originals are untouched";
+    EXPECT_EQ(target.bottom()->graphicCount(), 3);
+    EXPECT_EQ(target.bottom()->graphics()[0]->geometricBounds(), QRectF(0, 0, 10, 10));
+    EXPECT_EQ(target.bottom()->graphics()[1]->geometricBounds(), QRectF(20, 0, 10, 10));
+    ASSERT_TRUE(target.undo().undo());
+    EXPECT_EQ(target.snapshot(), targetBefore);
+}
+
+TEST_F(SidebarDropTest, TwoUntitledDocumentsAreNotOne)
+{
+    SidebarDocument source;
+    SidebarDocument target;
+    ASSERT_EQ(source.canvas->uniqueID(), target.canvas->uniqueID()) << "the case only matters with equal IDs";
+    const PlistDictionary before = source.snapshot();
+
+    const GraphicDropInfo info = graphicDropInfo(payload({source.a}), *target.canvas);
+    EXPECT_EQ(info.dropType, DropType::interDocument);
+    EXPECT_EQ(graphicDropInfo(payload({source.a}), *source.canvas).dropType, DropType::intraModel);
+    EXPECT_EQ(graphicDropInfo(payload({source.a}), *source.other).dropType, DropType::interModel);
+
+    ASSERT_TRUE(logic.graphicDrop(payload({source.a}), target.canvas, false));
+    EXPECT_EQ(source.snapshot(), before) << "nothing of the source moved";
+    EXPECT_EQ(target.canvas->graphicCount(), 4);
+
+    // Canvases too.
+    const QByteArray canvasData = encode(*CanvasDragPayload::dragPropertyList({source.canvas->shared_from_this()}));
+    EXPECT_EQ(modelDropInfo(canvasData, target.portfolio()).dropType, DropType::interDocument);
+    EXPECT_EQ(modelDropInfo(canvasData, source.portfolio()).dropType, DropType::interModel);
+}
+
+TEST_F(SidebarDropTest, GraphicsLandBehindAGraphicInItsLayerOrGroup)
+{
+    SidebarDocument doc;
+    ASSERT_EQ(graphicsOf(doc.top()), (GraphicList {doc.b, doc.a})) << "the front-most first";
+    // On a graphic: just behind it in its layer.
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.c}), doc.b.get(), false));
+    EXPECT_EQ(graphicsOf(doc.top()), (GraphicList {doc.b, doc.c, doc.a}));
+    // Below the last graphic of the layer; below a graphic already behind it.
+    ASSERT_TRUE(logic.graphicDropBelow(payload({doc.b}), doc.a.get(), false));
+    EXPECT_EQ(graphicsOf(doc.top()), (GraphicList {doc.c, doc.a, doc.b}));
+    ASSERT_TRUE(logic.graphicDropBelow(payload({doc.c, doc.b}), doc.a.get(), false));
+    EXPECT_EQ(graphicsOf(doc.top()), (GraphicList {doc.a, doc.c, doc.b}));
+
+    // Into a group at its top; on a member, just behind that member.
+    auto group = std::make_shared<Group>(GraphicList {doc.b});
+    doc.withoutUndo([&] {
+        doc.canvas->removeGraphic(doc.b);
+        doc.canvas->addGraphic(group, doc.bottom());
+    });
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.a}), group.get(), false));
+    EXPECT_EQ(group->graphics(), (GraphicList {doc.a, doc.b}));
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.c}), doc.a.get(), false));
+    EXPECT_EQ(group->graphics(), (GraphicList {doc.a, doc.c, doc.b}));
+    // Out of the group onto a layer row.
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.c}), doc.top(), false));
+    EXPECT_EQ(group->graphics(), (GraphicList {doc.a, doc.b}));
+    EXPECT_EQ(doc.c->layer(), doc.top());
+    EXPECT_EQ(doc.c->group(), nullptr);
+}
+
+TEST_F(SidebarDropTest, RefusedDropsChangeNothing)
+{
+    SidebarDocument doc;
+    auto inner = std::make_shared<Group>(GraphicList {doc.b});
+    auto outer = std::make_shared<Group>(GraphicList {inner});
+    doc.withoutUndo([&] {
+        doc.canvas->removeGraphic(doc.b);
+        doc.canvas->addGraphic(outer, doc.top());
+    });
+    const PlistDictionary before = doc.snapshot();
+
+    // A group into itself or into a group inside it.
+    EXPECT_FALSE(LayersSidebarLogicProvider::acceptsGraphics(inner.get(), {outer}));
+    EXPECT_FALSE(logic.graphicDrop(payload({outer}), inner.get(), false));
+    EXPECT_FALSE(logic.graphicDrop(payload({outer}), outer.get(), false));
+    EXPECT_FALSE(logic.graphicDrop(payload({outer}), doc.b.get(), false)) << "behind a member of its own";
+    EXPECT_FALSE(logic.drop(GraphicList {doc.a, outer}, *inner, 0, true));
+
+    // A locked layer, and a canvas of a read-only document.
+    doc.withoutUndo([&] { doc.bottom()->setLocked(true); });
+    const PlistDictionary locked = doc.snapshot();
+    EXPECT_FALSE(LayersSidebarLogicProvider::acceptsGraphics(doc.bottom(), {}));
+    EXPECT_FALSE(logic.graphicDrop(payload({doc.a}), doc.bottom(), false));
+    EXPECT_FALSE(logic.graphicDrop(payload({doc.a}), doc.c.get(), false));
+    EXPECT_EQ(doc.snapshot(), locked);
+    doc.withoutUndo([&] { doc.bottom()->setLocked(false); });
+
+    SidebarDocument readOnly;
+    readOnly.portfolio().setReadOnly(true);
+    EXPECT_FALSE(logic.graphicDrop(payload({doc.a}), readOnly.canvas, true));
+    EXPECT_FALSE(logic.layerDrop(encode(layerDragPropertyList(*doc.top())), readOnly.canvas, true));
+    EXPECT_FALSE(logic.canvasDrop(encode(*CanvasDragPayload::dragPropertyList({doc.canvas->shared_from_this()})), 0,
+                                  readOnly.portfolio()));
+    EXPECT_EQ(readOnly.canvas->graphicCount(), 3);
+    EXPECT_EQ(readOnly.portfolio().models().size(), 2u);
+
+    EXPECT_EQ(doc.snapshot(), before);
+    EXPECT_FALSE(doc.undo().canUndo()) << "a refused drop leaves no undo step";
+}
+
+TEST_F(SidebarDropTest, HostilePayloadsAreRefused)
+{
+    SidebarDocument doc;
+    const PlistDictionary before = doc.snapshot();
+    PlistDictionary own = *graphicsDragPropertyList({doc.a});
+
+    auto with = [&](const QString &key, Plist value) {
+        PlistDictionary changed = own;
+        changed.insert(key, std::move(value));
+        return encode(changed);
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+    } cases[] = {
+        {"not a property list", QByteArray("\x00\x01garbage", 9)},
+        {"not a dictionary", PlistIO::write(Plist(PlistArray {Plist(1)}), PlistIO::Format::Binary)},
+        {"no canvas id", with(DragIdentities::DragIDKey, Plist(QStringLiteral("1")))},
+        {"canvas ids of a canvas payload", with(DragIdentities::DragIDKey, Plist(PlistArray {Plist(1)}))},
+        {"unknown canvas", with(DragIdentities::DragIDKey, Plist(9999))},
+        {"graphics list of the wrong type", with(PlistKeys::GraphicsList, Plist(QStringLiteral("x")))},
+        {"graphics list of wrong entries", with(PlistKeys::GraphicsList, Plist(PlistArray {Plist(3)}))},
+        {"unknown graphic ids", with(PlistKeys::GraphicsList, Plist(PlistArray {PlistDictionary {{PlistKeys::UID, 777}}}))},
+        {"another program's, unreadable graphics",
+         with(DragIdentities::DragProcessKey, Plist(QStringLiteral("elsewhere")))},
+    };
+    for (const auto &c : cases) {
+        // The last case is another program's payload: copied from its property list, which
+        // here names graphics that exist; make it unreadable.
+        QByteArray data = c.data;
+        if (QByteArray(c.what).startsWith("another")) {
+            PlistDictionary foreign = own;
+            foreign.insert(DragIdentities::DragProcessKey, QStringLiteral("elsewhere"));
+            foreign.insert(PlistKeys::GraphicsList, PlistArray {PlistDictionary {{QStringLiteral("Class"), 12}}});
+            data = encode(foreign);
+        }
+        EXPECT_FALSE(logic.graphicDrop(data, doc.bottom(), false)) << c.what;
+        EXPECT_FALSE(logic.graphicDropBelow(data, doc.c.get(), false)) << c.what;
+        EXPECT_FALSE(logic.layerDrop(data, doc.bottom(), false)) << c.what;
+        if (!QByteArray(c.what).startsWith("canvas ids")) { // which make a canvas payload
+            EXPECT_FALSE(logic.canvasDrop(data, 0, doc.portfolio())) << c.what;
+        }
+        EXPECT_EQ(doc.snapshot(), before) << c.what;
+    }
+
+    // Another program's payload is never looked up by ID: it is copied.
+    PlistDictionary foreign = own;
+    foreign.insert(DragIdentities::DragProcessKey, QStringLiteral("elsewhere"));
+    EXPECT_EQ(graphicDropInfo(encode(foreign), *doc.canvas).dropType, DropType::interDocument);
+    ASSERT_TRUE(logic.graphicDrop(encode(foreign), doc.bottom(), false));
+    EXPECT_EQ(doc.a->layer(), doc.top()) << "the original stays";
+    EXPECT_EQ(doc.bottom()->graphicCount(), 2);
+}
+
+TEST_F(SidebarDropTest, GraphicsOnACanvasRowOrASharedLayerFindAnUnlockedLayer)
+{
+    SidebarDocument doc;
+    auto master = std::make_shared<VTModel>();
+    std::shared_ptr<VTLayerClone> clone;
+    doc.withoutUndo([&] {
+        doc.portfolio().insertMasterModel(master, 0);
+        master->addLayerAtIndex(0);
+        clone = doc.other->addLayerClone(master->layers().front());
+    });
+    ASSERT_TRUE(clone);
+
+    // A clone's row: into the master layer.
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.a}), static_cast<VTLayer *>(clone.get()), false));
+    EXPECT_EQ(master->layers().front()->graphicCount(), 1);
+    EXPECT_EQ(doc.a->layer(), nullptr) << "moved between canvases: a copy takes its place";
+    EXPECT_EQ(doc.top()->graphics(), GraphicList {doc.b});
+
+    // A canvas row whose active layer is locked: the first unlocked layer.
+    doc.withoutUndo([&] {
+        doc.canvas->setActiveLayer(doc.top());
+        doc.top()->setLocked(true);
+    });
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.c}), doc.canvas, true));
+    EXPECT_EQ(doc.bottom()->graphicCount(), 2);
+    // Every layer locked: a new layer at the top takes them.
+    doc.withoutUndo([&] { doc.bottom()->setLocked(true); });
+    ASSERT_TRUE(logic.drop(GraphicList {makeShape(QRectF(0, 0, 1, 1))}, doc.canvas, 0, true));
+    EXPECT_EQ(doc.canvas->layers().size(), 3u);
+    EXPECT_EQ(doc.canvas->layerAtIndex(0)->graphicCount(), 1);
+
+    // A shared graphic as the canvas sees it.
+    auto onMaster = master->layers().front()->graphics().front();
+    SharedLayerGraphic shared(onMaster, clone);
+    EXPECT_EQ(shared.displayModel(), doc.other);
+    EXPECT_TRUE(shared.debugDescription().contains(QStringLiteral(" displayed on ")));
+}
+
+TEST_F(SidebarDropTest, SharedLayerGraphicKeepsNothingAlive)
+{
+    auto graphic = makeShape(QRectF(0, 0, 1, 1));
+    auto canvas = std::make_shared<VTModel>();
+    auto master = std::make_shared<VTModel>();
+    master->addLayerAtIndex(0);
+    auto clone = std::make_shared<VTLayerClone>(canvas.get(), master->layers().front());
+    SharedLayerGraphic shared(graphic, clone);
+    EXPECT_TRUE(shared.debugDescription().contains(QStringLiteral(" from (nil) displayed on ")));
+    clone.reset();
+    EXPECT_EQ(shared.displayModel(), nullptr);
+    EXPECT_TRUE(shared.debugDescription().endsWith(QStringLiteral(" displayed on (nil)")));
+    graphic.reset();
+    EXPECT_EQ(shared.debugDescription(), QStringLiteral("SharedLayerGraphic has no graphic"));
+}
+
+TEST_F(SidebarDropTest, LayersMoveWithinTheirCanvasAndAreCopiedIntoOthers)
+{
+    SidebarDocument doc;
+    doc.withoutUndo([&] {
+        doc.top()->setName(QStringLiteral("Front"));
+        doc.bottom()->setName(QStringLiteral("Back"));
+    });
+    const PlistDictionary before = doc.snapshot();
+    VTLayer *front = doc.top();
+
+    // Onto the layer below: just below it.
+    ASSERT_TRUE(logic.layerDrop(encode(layerDragPropertyList(*front)), doc.bottom(), false));
+    EXPECT_EQ(doc.canvas->layerAtIndex(1), front);
+    EXPECT_EQ(front->graphicCount(), 2) << "its graphics go with it";
+    ASSERT_TRUE(doc.undo().undo());
+    EXPECT_EQ(doc.snapshot(), before);
+
+    // Onto the other canvas of the document: moved there.
+    ASSERT_TRUE(logic.layerDrop(encode(layerDragPropertyList(*front)), doc.other, false));
+    EXPECT_EQ(doc.canvas->layers().size(), 1u);
+    ASSERT_EQ(doc.other->layers().size(), 2u);
+    EXPECT_EQ(doc.other->layerAtIndex(0)->name(), QStringLiteral("Front"));
+    EXPECT_EQ(doc.other->layerAtIndex(0)->graphicCount(), 2);
+    ASSERT_TRUE(doc.undo().undo());
+    EXPECT_EQ(doc.snapshot(), before);
+
+    // Into another document: copied whatever the flag.
+    SidebarDocument target;
+    ASSERT_TRUE(logic.layerDrop(encode(layerDragPropertyList(*front)), target.canvas, false));
+    EXPECT_EQ(target.canvas->layers().size(), 3u);
+    EXPECT_EQ(doc.snapshot(), before);
+
+    // A payload naming a layer the canvas does not have.
+    PlistDictionary renamed = layerDragPropertyList(*front);
+    doc.withoutUndo([&] { front->setName(QStringLiteral("Gone")); });
+    EXPECT_FALSE(logic.layerDrop(encode(renamed), doc.other, false));
+}
+
+TEST_F(SidebarDropTest, CanvasesMoveInTheirDraggedOrderOrAreCopied)
+{
+    DocumentFixture doc;
+    std::vector<VTModel *> canvases {doc.canvas};
+    doc.withoutUndo([&] {
+        for (int i = 0; i < 4; ++i)
+            canvases.push_back(doc.portfolio().addModel());
+    });
+    const PlistDictionary before = doc.document.contentSnapshot();
+    auto order = [&] {
+        std::vector<VTModel *> now;
+        for (const VTModelPtr &m : doc.portfolio().models())
+            now.push_back(m.get());
+        return now;
+    };
+    VTModel *a = canvases[0], *b = canvases[1], *c = canvases[2], *d = canvases[3], *e = canvases[4];
+    // Index 4 is the place before the fifth canvas.
+    ASSERT_TRUE(logic.drop(std::vector<VTModel *> {a, b}, doc.portfolio(), 4, true));
+    EXPECT_EQ(order(), (std::vector<VTModel *> {c, d, a, b, e}));
+    EXPECT_EQ(doc.portfolio().activeModel(), a);
+    ASSERT_TRUE(doc.document.undoManager()->undo());
+    EXPECT_EQ(order(), canvases);
+
+    // From drag data, the dragged order does not matter; an index past the end is the end.
+    const QByteArray data = encode(*CanvasDragPayload::dragPropertyList({e->shared_from_this(), b->shared_from_this()}));
+    ASSERT_TRUE(logic.canvasDrop(data, 99, doc.portfolio()));
+    EXPECT_EQ(order(), (std::vector<VTModel *> {a, c, d, b, e}));
+    ASSERT_TRUE(doc.document.undoManager()->undo());
+    EXPECT_EQ(doc.document.contentSnapshot(), before);
+
+    // Into another document: copies at the index.
+    DocumentFixture target;
+    ASSERT_TRUE(logic.canvasDrop(data, 0, target.portfolio()));
+    EXPECT_EQ(target.portfolio().models().size(), 3u);
+    EXPECT_EQ(doc.document.contentSnapshot(), before);
+
+    // Copying within the document names the step, even for nothing.
+    ASSERT_TRUE(logic.drop(std::vector<VTModel *> {}, doc.portfolio(), 0, true));
+    EXPECT_EQ(order(), canvases);
+}
+
+TEST_F(SidebarDropTest, LookupsKeepTheOrderAsked)
+{
+    DocumentFixture doc;
+    GraphicPtr first = doc.addShape(QRectF(0, 0, 1, 1));
+    GraphicPtr second = doc.addShape(QRectF(0, 0, 1, 1));
+    doc.withoutUndo([&] {
+        first->setUniqueID(3);
+        second->setUniqueID(7);
+        doc.canvas->noteUniqueID(first.get());
+        doc.canvas->noteUniqueID(second.get());
+    });
+    EXPECT_EQ(graphicsWithUniqueIDs(*doc.canvas, {7, 3, 7, 99}), (GraphicList {second, first}));
+
+    doc.withoutUndo([&] {
+        doc.canvas->layerAtIndex(0)->setName(QStringLiteral("Ink"));
+        doc.canvas->addLayerAtIndex(1)->setName(QStringLiteral("Paper"));
+    });
+    EXPECT_EQ(layersWithUniqueNames(*doc.canvas, {QStringLiteral("Paper"), QStringLiteral("Ink")}).size(), 2u);
+
+    // The layer payload names an unsaved document by the running program only.
+    const PlistDictionary layer = layerDragPropertyList(*doc.canvas->layerAtIndex(0));
+    EXPECT_FALSE(layer.contains(DragIdentities::DragBookmarkKey));
+    EXPECT_FALSE(layer.contains(DragIdentities::DragSharedKey));
+    EXPECT_EQ(draggedLayer(*doc.canvas, layer), doc.canvas->layerAtIndex(0));
+
+    std::unique_ptr<QMimeData> data(graphicsItemProvider({first}));
+    EXPECT_TRUE(data->hasFormat(PasteboardTypes::PNG));
+    EXPECT_FALSE(LayersSidebarLogicProvider::graphicPayload(*data).isEmpty());
+    std::unique_ptr<QMimeData> layerData(layerItemProvider(doc.canvas->layerAtIndex(0)->shared_from_this()));
+    EXPECT_FALSE(LayersSidebarLogicProvider::layerPayload(*layerData).isEmpty());
+}
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "PaletteOutlineRows.h"
 
 #include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -19,6 +21,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -699,20 +702,54 @@ void PaletteNodesOutlineViewCoordinator::duplicate()
 
 // Drags and drops ------------------------------------------------------------------------------------
 
-QStringList PaletteNodesOutlineViewCoordinator::mimeTypes() const { return {}; }
+QStringList PaletteNodesOutlineViewCoordinator::mimeTypes() const
+{
+    return {PasteboardTypes::GraphicsPasteboardType};
+}
 
-QMimeData *PaletteNodesOutlineViewCoordinator::mimeData(const QModelIndexList &) const { return nullptr; }
+QMimeData *PaletteNodesOutlineViewCoordinator::mimeData(const QModelIndexList &indexes) const
+{
+    // Rows without a shape are not dragged.
+    GraphicList graphics;
+    for (const QModelIndex &index : indexes)
+        if (const VTOutlineNode *node = nodeAt(index); node && node->graphic())
+            graphics.push_back(node->graphic());
+    return graphics.empty() ? nullptr : SidebarDragPayload::graphicsItemProvider(graphics);
+}
 
 Qt::DropActions PaletteNodesOutlineViewCoordinator::supportedDragActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
 Qt::DropActions PaletteNodesOutlineViewCoordinator::supportedDropActions() const { return Qt::CopyAction | Qt::MoveAction; }
 
-bool PaletteNodesOutlineViewCoordinator::canDropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &) const
+OutlinePlace PaletteNodesOutlineViewCoordinator::dropTarget(const QModelIndex &parent) const
 {
-    return false;
+    if (VTOutlineNode *node = nodeAt(parent))
+        return node;
+    VTModel *canvas = outlining() ? m_viewModel->currentModel() : nullptr;
+    return canvas ? OutlinePlace(canvas) : OutlinePlace();
 }
 
-bool PaletteNodesOutlineViewCoordinator::dropMimeData(const QMimeData *, Qt::DropAction, int, int, const QModelIndex &)
+bool PaletteNodesOutlineViewCoordinator::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int,
+                                                         const QModelIndex &parent) const
 {
-    return false;
+    if (!data || !data->hasFormat(PasteboardTypes::GraphicsPasteboardType) || !editable())
+        return false;
+    return outlining()->acceptsDrop(data->data(PasteboardTypes::GraphicsPasteboardType), dropTarget(parent));
+}
+
+bool PaletteNodesOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                                      const QModelIndex &parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const QByteArray bytes = data->data(PasteboardTypes::GraphicsPasteboardType);
+    if (bytes.isEmpty())
+        return false;
+    const OutlinePlace target = dropTarget(parent);
+    bool dropped = false;
+    // Onto a row, Qt gives no row: the items go after the row's last child.
+    step(tr("Drop"), [&] { dropped = outlining()->drop(bytes, target, row); });
+    // After the drag has ended.
+    QTimer::singleShot(0, this, [this] { reload(); });
+    return dropped;
 }

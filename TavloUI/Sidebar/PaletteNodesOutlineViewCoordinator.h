@@ -126,6 +126,8 @@ public:
 
 private:
     std::shared_ptr<VTOutlineTree> currentOutline() const;
+    /// A drop onto `parent`'s row: under its item; elsewhere: the canvas's top level.
+    OutlinePlace dropTarget(const QModelIndex &parent) const;
     OutliningSidebarLogicProvider *outlining() const;
     void observe();
     void reload();

@@ -8,11 +8,13 @@
 //
 // No undo group is opened here: callers make one step of each edit. Main thread only.
 
+#include <TavloUI/Sidebar/SidebarLogicProvider.h>
 #include <TavloUI/TavloUIExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Layout/VTOutlineTree.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QMetaType>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
@@ -32,7 +34,7 @@ using VTOutlineNodeList = std::vector<VTOutlineNodePtr>;
 /// graphic's). Nothing: nowhere.
 using OutlinePlace = std::variant<std::monostate, VTModel *, VTOutlineNode *>;
 
-class TAVLOUI_EXPORT OutliningSidebarLogicProvider
+class TAVLOUI_EXPORT OutliningSidebarLogicProvider : public SidebarLogicProvider
 {
 public:
     /// Posted (sender: the provider) after a canvas's cached outline was dropped.
@@ -50,8 +52,9 @@ public:
     /// 0 to 4; none for any other value.
     static std::optional<Relationship> relationshipFromRawValue(int value);
 
-    /// Starts with an empty cache; `viewModel` is the window's (not owned).
-    explicit OutliningSidebarLogicProvider(TavloViewModel *viewModel) : m_viewModel(viewModel) {}
+    /// Starts with an empty cache and the view model's canvases; `viewModel` is the window's
+    /// (not owned).
+    explicit OutliningSidebarLogicProvider(TavloViewModel *viewModel);
     virtual ~OutliningSidebarLogicProvider();
 
     TavloViewModel *viewModel() const { return m_viewModel; }
@@ -126,6 +129,14 @@ public:
     /// with `preferMove`, else copied. Refused (false, nothing changed) for a target that is
     /// neither, a node without shape on a canvas, or a node inside a dropped subtree.
     bool drop(const VTOutlineNodeList &nodes, OutlinePlace target, qsizetype index, bool preferMove);
+    /// Drops shapes dragged as graphics drag data: copied from another document, else moved
+    /// from their canvas of this document. False, with a debug message, when it read nothing
+    /// or could not move them.
+    bool drop(const QByteArray &data, OutlinePlace target, qsizetype index);
+    /// Whether such data can be dropped there: a known canvas of a writable document, and for
+    /// shapes of this document, a target outside their own subtrees.
+    bool acceptsDrop(const QByteArray &data, OutlinePlace target);
+    using SidebarLogicProvider::drop;
     /// The position in `model`'s list of graphics that a top-level item before `beforeIndex`
     /// (-1: after the last) takes.
     qsizetype rootInsertionIndex(VTModel *model, qsizetype beforeIndex);
@@ -137,6 +148,9 @@ public:
     bool hasSelectionToApplyAfterReload() const { return m_itemsToSelectOnNextReload.has_value(); }
 
 private:
+    /// The nodes of the shapes dragged from a canvas of `destination`'s document; none for
+    /// data of another document or that names no canvas of it.
+    std::optional<VTOutlineNodeList> draggedNodes(const QByteArray &data, VTModel &destination);
     void placeChild(VTOutlineNode &node, VTOutlineNode &parent, qsizetype index, VTOutlineNode *neighbour, VTModel *model);
     void placeInSubgraph(VTOutlineNode &node, VTOutlineNode &parent, VTOutlineNode *neighbour, VTModel *model);
     void placeParent(VTOutlineNode &node, VTOutlineNode &child, VTModel *model);

@@ -23,6 +23,7 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QMimeData>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
@@ -253,6 +254,34 @@ TEST_F(OutlineTabTest, TheTabReadsInLightAndDark)
     tab->grab().save(QStringLiteral("outline-tab-dark.png"));
     EXPECT_NE(icon(), light) << "the buttons are inked in the dark text colour";
     QApplication::setPalette(before);
+}
+
+TEST_F(OutlineTabTest, DraggedRowsMoveUnderTheRowTheyAreDroppedOn)
+{
+    tree()->expand(row(a));
+    const PlistDictionary before = snapshot();
+    const std::unique_ptr<QMimeData> dragged(coordinator()->mimeData({row(b)}));
+    ASSERT_TRUE(dragged);
+    ASSERT_TRUE(coordinator()->canDropMimeData(dragged.get(), Qt::MoveAction, -1, 0, row(z)));
+    ASSERT_TRUE(coordinator()->dropMimeData(dragged.get(), Qt::MoveAction, -1, 0, row(z)));
+    settle();
+    EXPECT_EQ(parentsOf(b), GraphicList {z}) << "b hangs from z now";
+    undo()->undo();
+    EXPECT_EQ(snapshot(), before) << "one undo step";
+
+    // A row dropped into its own subtree, and data that is no drag of shapes, change nothing.
+    tree()->expand(row(a));
+    const std::unique_ptr<QMimeData> top(coordinator()->mimeData({row(a)}));
+    EXPECT_FALSE(coordinator()->canDropMimeData(top.get(), Qt::MoveAction, -1, 0, row(c)));
+    EXPECT_FALSE(coordinator()->dropMimeData(top.get(), Qt::MoveAction, -1, 0, row(c)));
+    QMimeData hostile;
+    hostile.setData(coordinator()->mimeTypes().front(), QByteArray("bplist00 not a payload"));
+    EXPECT_FALSE(coordinator()->dropMimeData(&hostile, Qt::MoveAction, -1, 0, row(z)));
+    settle();
+    EXPECT_EQ(snapshot(), before);
+
+    controller->viewModel()->setReadOnly(true);
+    EXPECT_FALSE(coordinator()->canDropMimeData(dragged.get(), Qt::MoveAction, -1, 0, row(z))) << "read-only";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 
 #include <algorithm>
@@ -89,6 +90,23 @@ void removeFromGroup(Group &group, const GraphicPtr &graphic)
     setMembers(group, rest);
     if (model && layer && !graphic->layer())
         model->addGraphic(graphic, layer);
+}
+
+qsizetype positionInCanvas(const VTModel &model, const Graphic *graphic)
+{
+    const GraphicList graphics = model.graphics();
+    const auto found = std::find_if(graphics.begin(), graphics.end(), [&](const GraphicPtr &g) { return g.get() == graphic; });
+    return found == graphics.end() ? -1 : found - graphics.begin();
+}
+
+std::pair<VTLayer *, qsizetype> layerPosition(const VTModel &model, qsizetype position)
+{
+    for (const VTLayerPtr &layer : model.layers()) {
+        if (position <= layer->graphicCount() && !layer->isLocked())
+            return {layer.get(), position};
+        position -= layer->graphicCount();
+    }
+    return {nullptr, 0};
 }
 
 } // namespace OutlineGroups

@@ -4,8 +4,12 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <utility>
+
 class Group;
 class Subgraph;
+class VTLayer;
+class VTModel;
 
 namespace OutlineGroups {
 
@@ -20,5 +24,11 @@ void insertGraphics(Group &group, const GraphicList &graphics, qsizetype positio
 GraphicList linesOnCanvas(const Graphic &graphic);
 /// Takes `graphic` out of `group` back onto the group's layer.
 void removeFromGroup(Group &group, const GraphicPtr &graphic);
+
+/// The position of `graphic` in `model`'s list of top-level graphics; -1 when not there.
+qsizetype positionInCanvas(const VTModel &model, const Graphic *graphic);
+/// A position in that list as the first unlocked layer that holds it and the index there;
+/// no layer when none does.
+std::pair<VTLayer *, qsizetype> layerPosition(const VTModel &model, qsizetype position);
 
 } // namespace OutlineGroups

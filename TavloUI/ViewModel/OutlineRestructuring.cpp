@@ -28,24 +28,6 @@ QString describe(const VTOutlineNode *node)
     return QStringLiteral("%1 %2").arg(node->graphic()->className()).arg(node->graphic()->uniqueID());
 }
 
-qsizetype positionInCanvas(const VTModel &model, const Graphic *graphic)
-{
-    const GraphicList graphics = model.graphics();
-    const auto found = std::find_if(graphics.begin(), graphics.end(), [&](const GraphicPtr &g) { return g.get() == graphic; });
-    return found == graphics.end() ? -1 : found - graphics.begin();
-}
-
-// A position in the canvas's list of top-level graphics as a layer and an index in it.
-std::pair<VTLayer *, qsizetype> layerPosition(const VTModel &model, qsizetype position)
-{
-    for (const VTLayerPtr &layer : model.layers()) {
-        if (position <= layer->graphicCount() && !layer->isLocked())
-            return {layer.get(), position};
-        position -= layer->graphicCount();
-    }
-    return {nullptr, 0};
-}
-
 // The lines on the canvas glued from `parent` to `child`.
 GraphicList linesBetween(const Graphic &parent, const Graphic &child)
 {
@@ -56,6 +38,14 @@ GraphicList linesBetween(const Graphic &parent, const Graphic &child)
             lines.push_back(line);
     }
     return lines;
+}
+
+// A parent as the moves take it: the canvas for the root.
+OutlinePlace movePlace(VTOutlineNode *parent, VTModel *model)
+{
+    if (!parent->graphic() || !parent->graphic()->model())
+        return model;
+    return parent;
 }
 
 void deleteLine(const GraphicPtr &line)
@@ -71,7 +61,7 @@ void deleteLine(const GraphicPtr &line)
 qsizetype OutliningSidebarLogicProvider::stackingIndex(VTOutlineNode *parent, qsizetype beforeIndex, VTModel &model) const
 {
     const auto position = [&](const VTOutlineNode *node) {
-        return node && node->graphic() ? std::max<qsizetype>(0, positionInCanvas(model, node->graphic().get())) : 0;
+        return node && node->graphic() ? std::max<qsizetype>(0, OutlineGroups::positionInCanvas(model, node->graphic().get())) : 0;
     };
     const qsizetype count = qsizetype(parent->children().size());
     if (!parent->graphic()) {
@@ -88,11 +78,36 @@ qsizetype OutliningSidebarLogicProvider::stackingIndex(VTOutlineNode *parent, qs
     return position(parent->childAt(k)) + (beforeIndex < count ? 1 : 0);
 }
 
-void OutliningSidebarLogicProvider::move(const VTOutlineNodeList &children, VTOutlineNode *fromParent, VTOutlineNode *toParent,
-                                         qsizetype beforeIndex, VTModel *model)
+qsizetype OutliningSidebarLogicProvider::rootInsertionIndex(VTModel *model, qsizetype beforeIndex)
 {
-    if (!model)
+    return model ? stackingIndex(outlineForModel(model)->rootNode().get(), beforeIndex, *model) : 0;
+}
+
+void OutliningSidebarLogicProvider::move(const VTOutlineNodeList &children, OutlinePlace fromParent, OutlinePlace toNewParent,
+                                         qsizetype beforeIndex)
+{
+    // A canvas stands for its top level; a node for itself, on its graphic's canvas.
+    const auto resolve = [this](const OutlinePlace &place) -> std::pair<VTOutlineNode *, VTModel *> {
+        if (VTModel *const *canvas = std::get_if<VTModel *>(&place); canvas && *canvas)
+            return {outlineForModel(*canvas)->rootNode().get(), *canvas};
+        if (VTOutlineNode *const *node = std::get_if<VTOutlineNode *>(&place); node && *node && (*node)->graphic())
+            return {*node, (*node)->graphic()->model()};
+        return {nullptr, nullptr};
+    };
+    const auto [from, fromModel] = resolve(fromParent);
+    const auto [to, toModel] = resolve(toNewParent);
+    if (!fromModel || !toModel)
         return;
+    move(children, from, fromModel, to && to->graphic() ? to : nullptr, toModel, beforeIndex);
+}
+
+void OutliningSidebarLogicProvider::move(const VTOutlineNodeList &children, VTOutlineNode *fromParent, VTModel *fromModel,
+                                         VTOutlineNode *toParent, VTModel *toModel, qsizetype beforeIndex)
+{
+    if (!toModel)
+        return;
+    VTModel *model = toModel;
+    const bool sameCanvas = fromModel == toModel;
     const std::shared_ptr<VTOutlineTree> outline = outlineForModel(model);
     VTOutlineNode *parent = toParent ? toParent : outline->rootNode().get();
     const GraphicPtr parentGraphic = parent->graphic();
@@ -120,12 +135,23 @@ void OutliningSidebarLogicProvider::move(const VTOutlineNodeList &children, VTOu
             if (const GraphicPtr graphic = node->graphic())
                 if (Subgraph *subgraph = dynamic_cast<Subgraph *>(graphic->group()))
                     OutlineGroups::removeFromGroup(*subgraph, graphic);
-        auto [layer, index] = layerPosition(*model, stackingIndex(parent, beforeIndex, *model));
-        for (const VTOutlineNodePtr &node : children)
-            if (const GraphicPtr graphic = node->graphic(); graphic && layer && !graphic->group()) {
-                model->moveGraphic(graphic, index, layer);
-                index = std::max<qsizetype>(0, layer->indexOfGraphic(graphic.get()));
-            }
+        qsizetype position = stackingIndex(parent, beforeIndex, *model);
+        if (!sameCanvas) {
+            for (const VTOutlineNodePtr &node : children)
+                if (node->graphic())
+                    if (const GraphicPtr copy = copySubtree(*node, model, position))
+                        position = std::max<qsizetype>(0, OutlineGroups::positionInCanvas(*model, copy.get()));
+        } else {
+            auto [layer, index] = OutlineGroups::layerPosition(*model, position);
+            for (const VTOutlineNodePtr &node : children)
+                if (const GraphicPtr graphic = node->graphic(); graphic && layer && !graphic->group()) {
+                    // The position counts the graphic where it stands now: below it, one less
+                    // once it has left its place.
+                    const qsizetype from = graphic->layer() == layer ? layer->indexOfGraphic(graphic.get()) : -1;
+                    model->moveGraphic(graphic, from >= 0 && from < index ? index - 1 : index, layer);
+                    index = std::max<qsizetype>(0, layer->indexOfGraphic(graphic.get()));
+                }
+        }
     }
 
     const GraphicPtr oldParentGraphic = fromParent ? fromParent->graphic() : nullptr;
@@ -161,7 +187,7 @@ void OutliningSidebarLogicProvider::move(const VTOutlineNodeList &children, VTOu
         for (const VTOutlineNodePtr &node : children) {
             const GraphicPtr graphic = node->graphic();
             bool reattached = false;
-            if (graphic && oldParentGraphic && parentGraphic && toParent->parentNode())
+            if (sameCanvas && graphic && oldParentGraphic && parentGraphic && toParent->parentNode())
                 for (const GraphicPtr &line : linesBetween(*oldParentGraphic, *graphic)) {
                     auto *asLine = dynamic_cast<LineGraphic *>(line.get());
                     asLine->setTail(VTConnection(parentGraphic, asLine->tail().targetInfo()));
@@ -176,7 +202,12 @@ void OutliningSidebarLogicProvider::move(const VTOutlineNodeList &children, VTOu
     }
     for (const VTOutlineNodePtr &node : children)
         parent->insertChild(node, qsizetype(parent->children().size()));
+    VTOutlineNodeList selectNext = m_itemsToSelectOnNextReload.value_or(VTOutlineNodeList());
+    selectNext.insert(selectNext.end(), children.begin(), children.end());
+    m_itemsToSelectOnNextReload = std::move(selectNext);
     invalidateCachedOutline(model);
+    if (fromModel)
+        invalidateCachedOutline(fromModel);
 }
 
 VTOutlineNodeList OutliningSidebarLogicProvider::indent(const VTOutlineNodeList &nodes, VTModel *model)
@@ -203,7 +234,7 @@ VTOutlineNodeList OutliningSidebarLogicProvider::indent(const VTOutlineNodeList 
             return {};
         }
         const VTOutlineNodePtr newParent = previous->shared_from_this();
-        move({node}, parent, newParent.get(), qsizetype(newParent->children().size()), model);
+        move({node}, movePlace(parent, model), newParent.get(), qsizetype(newParent->children().size()));
         parents.push_back(newParent);
     }
     return parents;
@@ -228,7 +259,7 @@ void OutliningSidebarLogicProvider::outdent(const VTOutlineNodeList &nodes, VTMo
                 << QStringLiteral("outdent problem: node %1 is not a child of %2").arg(describe(parent), describe(grandparent));
             return;
         }
-        move({node}, parent, grandparent, index + 1, model);
+        move({node}, parent, movePlace(grandparent, model), index + 1);
     }
 }
 

@@ -7,11 +7,21 @@
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/NotificationCenter.h>
 
 #include <algorithm>
+
+OutliningSidebarLogicProvider::OutliningSidebarLogicProvider(TavloViewModel *viewModel) : m_viewModel(viewModel)
+{
+    std::vector<VTModel *> canvases;
+    if (VTPortfolio *portfolio = viewModel ? viewModel->portfolio.get() : nullptr)
+        for (const VTModelPtr &model : portfolio->models())
+            canvases.push_back(model.get());
+    setModels(std::move(canvases));
+}
 
 OutliningSidebarLogicProvider::~OutliningSidebarLogicProvider() = default;
 

@@ -8,17 +8,21 @@
 //
 // No undo group is opened here: callers make one step of each edit. Main thread only.
 
+#include <TavloUI/Sidebar/SidebarLogicProvider.h>
 #include <TavloUI/TavloUIExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Layout/VTOutlineTree.h>
 
+#include <QtCore/QByteArray>
+#include <QtCore/QMetaType>
 #include <QtCore/QSizeF>
 #include <QtCore/QString>
 
 #include <map>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class Group;
@@ -26,8 +30,11 @@ class TavloViewModel;
 class VTModel;
 
 using VTOutlineNodeList = std::vector<VTOutlineNodePtr>;
+/// Where outline items go: the top level of a canvas, or under a node (whose canvas is its
+/// graphic's). Nothing: nowhere.
+using OutlinePlace = std::variant<std::monostate, VTModel *, VTOutlineNode *>;
 
-class TAVLOUI_EXPORT OutliningSidebarLogicProvider
+class TAVLOUI_EXPORT OutliningSidebarLogicProvider : public SidebarLogicProvider
 {
 public:
     /// Posted (sender: the provider) after a canvas's cached outline was dropped.
@@ -45,8 +52,9 @@ public:
     /// 0 to 4; none for any other value.
     static std::optional<Relationship> relationshipFromRawValue(int value);
 
-    /// Starts with an empty cache; `viewModel` is the window's (not owned).
-    explicit OutliningSidebarLogicProvider(TavloViewModel *viewModel) : m_viewModel(viewModel) {}
+    /// Starts with an empty cache and the view model's canvases; `viewModel` is the window's
+    /// (not owned).
+    explicit OutliningSidebarLogicProvider(TavloViewModel *viewModel);
     virtual ~OutliningSidebarLogicProvider();
 
     TavloViewModel *viewModel() const { return m_viewModel; }
@@ -101,13 +109,48 @@ public:
     static bool canIndent(const VTOutlineNodeList &nodes);
     /// Whether some node is below the top level (outdent can act, an aunt can be made).
     static bool canOutdent(const VTOutlineNodeList &nodes);
-    /// Moves the children's shapes from `fromParent` under `toParent` (the top level when
-    /// null) on the same canvas, before child `beforeIndex` of the new parent (-1: after the
-    /// last), re-attaching or replacing their lines from the old parent.
-    void move(const VTOutlineNodeList &children, VTOutlineNode *fromParent, VTOutlineNode *toParent,
-              qsizetype beforeIndex, VTModel *model);
+    /// Moves the children's shapes from `fromParent` on `fromModel` under `toParent` (the top
+    /// level when null) on `toModel`, before child `beforeIndex` of the new parent (-1: after
+    /// the last), re-attaching or replacing their lines from the old parent. From another
+    /// canvas (or none) the subtrees are copied over and their originals deleted.
+    void move(const VTOutlineNodeList &children, VTOutlineNode *fromParent, VTModel *fromModel, VTOutlineNode *toParent,
+              VTModel *toModel, qsizetype beforeIndex);
+    /// The same with each parent a canvas (its top level) or a node; does nothing unless both
+    /// canvases are known (a node without graphic names none).
+    void move(const VTOutlineNodeList &children, OutlinePlace fromParent, OutlinePlace toNewParent, qsizetype beforeIndex);
+    /// Moves `node`'s subtree to `model` at `position` of its list of graphics: the shapes and the
+    /// lines among them are copied there, the originals deleted and the nodes given the copies.
+    /// Answers the copy of the node's own graphic (null when nothing could be copied).
+    GraphicPtr copySubtree(VTOutlineNode &node, VTModel *model, qsizetype position);
+    /// Copies of the subtrees of `nodes` (shapes and the lines among them) added to `model`;
+    /// answers the roots of the copies, each a new tree of the copied shapes.
+    VTOutlineNodeList duplicateSubtrees(const VTOutlineNodeList &nodes, VTModel *model);
+    /// Drops `nodes` under `target` (a node, or a canvas's top level) at child `index`: moved
+    /// with `preferMove`, else copied. Refused (false, nothing changed) for a target that is
+    /// neither, a node without shape on a canvas, or a node inside a dropped subtree.
+    bool drop(const VTOutlineNodeList &nodes, OutlinePlace target, qsizetype index, bool preferMove);
+    /// Drops shapes dragged as graphics drag data: copied from another document, else moved
+    /// from their canvas of this document. False, with a debug message, when it read nothing
+    /// or could not move them.
+    bool drop(const QByteArray &data, OutlinePlace target, qsizetype index);
+    /// Whether such data can be dropped there: a known canvas of a writable document, and for
+    /// shapes of this document, a target outside their own subtrees.
+    bool acceptsDrop(const QByteArray &data, OutlinePlace target);
+    using SidebarLogicProvider::drop;
+    /// The position in `model`'s list of graphics that a top-level item before `beforeIndex`
+    /// (-1: after the last) takes.
+    qsizetype rootInsertionIndex(VTModel *model, qsizetype beforeIndex);
+
+    // Reselection -----------------------------------------------------------------------------------
+    /// The items moves and drops made, to be selected once the outline shows them again.
+    const std::optional<VTOutlineNodeList> &itemsToSelectOnNextReload() const { return m_itemsToSelectOnNextReload; }
+    void setItemsToSelectOnNextReload(std::optional<VTOutlineNodeList> nodes) { m_itemsToSelectOnNextReload = std::move(nodes); }
+    bool hasSelectionToApplyAfterReload() const { return m_itemsToSelectOnNextReload.has_value(); }
 
 private:
+    /// The nodes of the shapes dragged from a canvas of `destination`'s document; none for
+    /// data of another document or that names no canvas of it.
+    std::optional<VTOutlineNodeList> draggedNodes(const QByteArray &data, VTModel &destination);
     void placeChild(VTOutlineNode &node, VTOutlineNode &parent, qsizetype index, VTOutlineNode *neighbour, VTModel *model);
     void placeInSubgraph(VTOutlineNode &node, VTOutlineNode &parent, VTOutlineNode *neighbour, VTModel *model);
     void placeParent(VTOutlineNode &node, VTOutlineNode &child, VTModel *model);
@@ -118,4 +161,8 @@ private:
     QSizeF m_defaultNewGraphicSize {100, 50};
     TavloViewModel *m_viewModel;
     std::map<const VTModel *, std::shared_ptr<VTOutlineTree>> m_outlines;
+    std::optional<VTOutlineNodeList> m_itemsToSelectOnNextReload;
 };
+
+/// The nodes a select-and-edit request carries.
+Q_DECLARE_METATYPE(VTOutlineNodeList)

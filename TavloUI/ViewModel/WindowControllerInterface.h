@@ -221,4 +221,7 @@ public:
     /// Moves `graphic`, new in an outline, beside `sibling` (when given) or `parent` by the
     /// canvas's placement rules for trees.
     virtual void offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling) {}
+    /// The outline tab's paste into the current canvas; `target` is the tab's first selected
+    /// topic's graphic (or null), which the paste does not need.
+    virtual void outliningPalettePasteTo(const GraphicPtr &target) { (void)target; }
 };

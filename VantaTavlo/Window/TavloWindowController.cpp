@@ -6,6 +6,7 @@
 
 #include "AutomaticLayout.h"
 #include "CanvasCommandForwarding.h"
+#include "OutlineTab.h"
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SidebarToolPalette.h"
@@ -132,6 +133,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     m_commands->setGate([this](const QString &identifier) { return commandAvailable(identifier); });
     router.setContextForWidget(m_window, m_commands.get());
     SidebarToolPalette::registerContent();
+    OutlineTab::registerContent();
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
     m_tools = std::make_unique<WindowTools>(*this);
     connect(&m_tools->modeController(), &VTModeController::currentToolChanged, this,

@@ -325,6 +325,10 @@ public:
     void zoomToGraphics(const GraphicList &graphics) override;
     /// Places a new outline item's shape by the canvas's tree rules.
     void offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling) override;
+    /// Pastes into the current canvas from the outline: outliner items as a diagram when the
+    /// clipboard has them and they can be read, else the clipboard's text as one topic per line.
+    void pasteFromOutliningPalette();
+    void outliningPalettePasteTo(const GraphicPtr &target) override;
 
     // Toolbar, find bar and presentation -------------------------------------------------------
     WindowToolbar *toolbar() const;

@@ -2,6 +2,7 @@
 // new topics related to the selected shape, indenting and outdenting, each one undo step.
 
 #include "support/AppTestSupport.h"
+#include "support/OutlineTestSupport.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -24,6 +25,8 @@
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/OutliningSidebarLogicProvider.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/UndoManager.h>
 
@@ -117,15 +120,31 @@ protected:
 
     GraphicList selected() const { return controller->tavloView()->selection()->selectedGraphics(); }
 
-    // The shapes that lines on the canvas lead from to `graphic`.
-    static GraphicList parentsOf(const GraphicPtr &graphic)
+    OutliningSidebarLogicProvider &outlining() const { return *controller->viewModel()->outliningData.get(); }
+    VTOutlineNodePtr node(const GraphicPtr &graphic) const
     {
-        GraphicList parents;
-        for (const GraphicPtr &g : graphic->connectedLinelikeGraphics())
-            if (auto *line = dynamic_cast<LineGraphic *>(g.get()); line && line->model() && line->headGraphic() == graphic)
-                parents.push_back(line->tailGraphic());
-        return parents;
+        const VTOutlineNodeList nodes = outlining().nodesForGraphics({graphic});
+        return nodes.empty() ? nullptr : nodes.front();
     }
+    // The document's canvases as saved, for comparing before and after.
+    std::vector<PlistDictionary> everyCanvas() const
+    {
+        std::vector<PlistDictionary> canvases;
+        PropertyListExportContext context(document->portfolio());
+        for (const VTModelPtr &model : document->portfolio()->models())
+            canvases.push_back(ModelCoding::propertyListRepresentation(*model, context));
+        return canvases;
+    }
+    // A drop as one step of its own, as the outline makes it.
+    bool dropped(const VTOutlineNodeList &nodes, OutlinePlace target, qsizetype index, bool preferMove = true)
+    {
+        bool accepted = false;
+        document->undoManager()->beginUndoGrouping();
+        accepted = outlining().drop(nodes, target, index, preferMove);
+        document->undoManager()->endUndoGrouping();
+        return accepted;
+    }
+    static GraphicList parentsOf(const GraphicPtr &graphic) { return OutlineTestSupport::parentsOf(graphic); }
 
 public:
     AppTestSupport::CanvasSandbox sandbox;
@@ -286,6 +305,151 @@ TEST_F(OutlineCommandsTest, AChildOfASubgraphGoesIntoIt)
     const GraphicPtr member = selected().front();
     EXPECT_EQ(member->group(), subgraph.get()) << "a sibling of a member is a new member";
     EXPECT_TRUE(parentsOf(member).empty()) << "members are joined to their subgraph without a line";
+}
+
+TEST_F(OutlineCommandsTest, AnItemIsNeverDroppedIntoItselfOrItsOwnDescendants)
+{
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addNewLineFromTail(c, z, nullptr); });
+    const std::vector<PlistDictionary> before = everyCanvas();
+    struct Case
+    {
+        const char *what;
+        GraphicPtr OutlineCommandsTest::*dragged;
+        GraphicPtr OutlineCommandsTest::*onto;
+    };
+    using T = OutlineCommandsTest;
+    const Case cases[] = {
+        {"onto itself", &T::a, &T::a},
+        {"onto its child", &T::a, &T::c},
+        {"onto its grandchild", &T::a, &T::z},
+        {"a child onto its own child", &T::c, &T::z},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.what);
+        const VTOutlineNodePtr onto = node(this->*test.onto);
+        ASSERT_TRUE(onto);
+        EXPECT_FALSE(dropped({node(this->*test.dragged)}, onto.get(), -1));
+        EXPECT_FALSE(outlining().drop({node(this->*test.dragged)}, onto.get(), 0, false)) << "nor copied there";
+        EXPECT_EQ(everyCanvas(), before);
+    }
+    EXPECT_FALSE(dropped({node(b)}, OutlinePlace(), 0)) << "nowhere";
+    EXPECT_EQ(everyCanvas(), before);
+}
+
+TEST_F(OutlineCommandsTest, DroppingAnItemRestacksAndRewiresIt)
+{
+    // Dropped on the canvas, b stands at the top level without its line from a.
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(dropped({node(b)}, canvas, -1));
+    EXPECT_TRUE(parentsOf(b).empty());
+    EXPECT_EQ(canvas->graphicCount(), 7) << "five shapes and the lines to c and d";
+    ASSERT_TRUE(outlining().hasSelectionToApplyAfterReload());
+    EXPECT_EQ(outlining().itemsToSelectOnNextReload()->back()->graphic(), b);
+    document->undoManager()->undo();
+    EXPECT_EQ(snapshot(), before) << "one undo step";
+
+    // Onto a node: the line from the old parent is re-attached; the stacking follows the index.
+    const auto position = [&](const GraphicPtr &graphic) {
+        const GraphicList graphics = canvas->graphics();
+        return std::find(graphics.begin(), graphics.end(), graphic) - graphics.begin();
+    };
+    const GraphicPtr line = b->connectedLinelikeGraphics().front();
+    ASSERT_TRUE(dropped({node(z)}, node(a).get(), 1));
+    EXPECT_EQ(parentsOf(z), GraphicList {a});
+    EXPECT_EQ(position(z), position(c) + 1) << "one past the graphic of the child at the index";
+    ASSERT_TRUE(dropped({node(d)}, node(b).get(), -1));
+    EXPECT_EQ(parentsOf(d), GraphicList {b});
+    ASSERT_TRUE(dropped({node(b)}, node(c).get(), -1));
+    EXPECT_EQ(parentsOf(b), GraphicList {c});
+    EXPECT_EQ(b->connectedLinelikeGraphics().front(), line) << "the line from a now leaves c";
+    EXPECT_EQ(parentsOf(d), GraphicList {b}) << "the subtree came along";
+    for (int step = 0; step < 3; ++step)
+        document->undoManager()->undo();
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(OutlineCommandsTest, AnItemWithSeveralLinesInKeepsOnlyTheOneFromItsNewParent)
+{
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addNewLineFromTail(z, c, nullptr); });
+    ASSERT_EQ(parentsOf(c).size(), 2u);
+    ASSERT_TRUE(dropped({node(c)}, node(b).get(), -1));
+    EXPECT_EQ(parentsOf(c), GraphicList {b}) << "both lines from outside went; a new one joins b";
+}
+
+TEST_F(OutlineCommandsTest, ADropOnAnotherCanvasCarriesTheSubtreeOver)
+{
+    VTModel *other = nullptr;
+    GraphicPtr host;
+    VFWithoutUndo(document->undoManager(), [&] {
+        other = document->portfolio()->addModel();
+        host = ShapedGraphic::make(QRectF(100, 100, 80, 40));
+        other->addGraphic(host);
+        canvas->addNewLineFromTail(c, z, nullptr); // c has a child of its own
+    });
+    const std::vector<PlistDictionary> before = everyCanvas();
+    const int count = int(canvas->graphicCount());
+    ASSERT_TRUE(dropped({node(c)}, node(host).get(), -1));
+
+    EXPECT_EQ(canvas->graphicCount(), count - 4) << "c, z, the line between them and the one from a left";
+    EXPECT_EQ(c->model(), nullptr);
+    const GraphicList children = [&] {
+        GraphicList found;
+        for (const GraphicPtr &line : host->connectedLinelikeGraphics())
+            if (auto *asLine = dynamic_cast<LineGraphic *>(line.get()); asLine && asLine->tailGraphic() == host)
+                found.push_back(asLine->headGraphic());
+        return found;
+    }();
+    ASSERT_EQ(children.size(), 1u) << "the copy of c hangs from the target";
+    const GraphicPtr copyOfC = children.front();
+    EXPECT_EQ(copyOfC->model(), other);
+    const VTOutlineNodePtr copied = node(copyOfC);
+    ASSERT_TRUE(copied);
+    ASSERT_EQ(copied->children().size(), 1u) << "its child came along, still joined by a line";
+    EXPECT_EQ(copied->children().front()->graphic()->model(), other);
+    EXPECT_EQ(other->graphicCount(), 5) << "the target, two shapes and two lines";
+
+    document->undoManager()->undo();
+    EXPECT_EQ(everyCanvas(), before) << "one undo step puts both canvases back";
+
+    // A copying drop leaves the originals and selects every copy after the reload.
+    ASSERT_TRUE(dropped({node(c)}, other, -1, false));
+    EXPECT_EQ(c->model(), canvas);
+    ASSERT_TRUE(outlining().itemsToSelectOnNextReload());
+    EXPECT_EQ(outlining().itemsToSelectOnNextReload()->size(), 2u);
+    for (const VTOutlineNodePtr &item : *outlining().itemsToSelectOnNextReload())
+        EXPECT_EQ(item->graphic()->model(), other);
+    document->undoManager()->undo();
+    EXPECT_EQ(everyCanvas(), before);
+}
+
+TEST_F(OutlineCommandsTest, MovesAcrossCanvasesCopyTheSubtreeThere)
+{
+    VTModel *other = nullptr;
+    VFWithoutUndo(document->undoManager(), [&] { other = document->portfolio()->addModel(); });
+    const VTOutlineNodePtr moving = node(a);
+    document->undoManager()->beginUndoGrouping();
+    outlining().move({moving}, canvas, other, -1);
+    document->undoManager()->endUndoGrouping();
+    EXPECT_EQ(canvas->graphicCount(), 1) << "only z stays";
+    EXPECT_EQ(other->graphicCount(), 7) << "a, its three children and their lines";
+    EXPECT_EQ(moving->graphic()->model(), other) << "the node shows the copy";
+    ASSERT_EQ(node(moving->graphic())->children().size(), 3u);
+}
+
+TEST_F(OutlineCommandsTest, ItemsMoveIntoAndOutOfASubgraph)
+{
+    const auto subgraph = canvas->groupAsSubgraph({z}, *controller->tavloView()->selection());
+    ASSERT_TRUE(subgraph);
+    const PlistDictionary before = snapshot();
+    ASSERT_TRUE(dropped({node(b)}, node(subgraph).get(), -1));
+    EXPECT_EQ(b->group(), subgraph.get()) << "a member now";
+    EXPECT_TRUE(parentsOf(b).empty()) << "members hang from their subgraph without a line";
+    ASSERT_TRUE(dropped({node(b)}, canvas, -1));
+    EXPECT_EQ(b->group(), nullptr);
+    EXPECT_EQ(b->model(), canvas) << "back on the canvas";
+    document->undoManager()->undo();
+    document->undoManager()->undo();
+    EXPECT_EQ(snapshot(), before);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ThemeEditor.h"
 
+#include "RevertThemeCommand.h"
 #include "ThemeFileNames.h"
 #include "ThemePicker.h"
 #include "ThemeStyleButton.h"
@@ -238,7 +239,8 @@ AlertWithAccessory *removeOverridesAlert(QWidget *anchor, const std::shared_ptr<
 // The editor ----------------------------------------------------------------------------------------
 
 ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
-    : QWidget(parent), m_model(std::move(model)), m_resetCanvasAlert(ControlBinding<bool>::constant(false))
+    : QWidget(parent), m_model(std::move(model)), m_resetCanvasAlert(ControlBinding<bool>::constant(false)),
+      m_revertTheme(new RevertThemeCommand(this, m_model))
 {
     setObjectName(QStringLiteral("themeEditorContent"));
     TavloViewModel *window = m_model->viewModel();
@@ -271,6 +273,7 @@ ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
         menu.addAction(tr("Remove Overrides on Canvas Objects"), this, &ThemeEditor::showRemoveOverridesAlert)
             ->setObjectName(QStringLiteral("removeOverrides"));
         menu.addAction(tr("Save Theme As\u2026"), this, &ThemeEditor::showSaveThemeSheet)->setObjectName(QStringLiteral("saveThemeAs"));
+        m_revertTheme->addTo(menu);
     });
     gear->setFixedWidth(int(PaletteConstants::gearButtonWidth));
     gear->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));

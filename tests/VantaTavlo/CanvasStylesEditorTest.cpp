@@ -380,4 +380,33 @@ TEST_F(CanvasStylesTest, RevertingASharedThemeNamesTheCanvasesItReaches)
     clickAlertButton(alert, 1);
 }
 
+// "Revert to Base Shape Style" on a variant's tile: the variant drops its own styles and looks
+// like the base shape style again, also in a theme without an original state; one undo step.
+TEST_F(CanvasStylesTest, RevertingAVariantMakesItTheBaseShapeStyle)
+{
+    const std::shared_ptr<ShapedGraphic> variant = theme->variants().at(1);
+    const GraphicPtr base = theme->solidGraphic();
+    VFWithoutUndo(undo(), [&] { variant->setFillStyle(variant->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0))); });
+    ASSERT_FALSE(variant->inheritsAllStyles());
+    ASSERT_FALSE(*variant->fillStyle() == *base->fillStyle());
+    showEditor();
+    QMenu menu;
+    ThemeButtonMenu::fill(menu, model, ThemeStyle::variant(1));
+    QAction *revert = menu.findChild<QAction *>(QStringLiteral("revertToBase"));
+    ASSERT_TRUE(revert);
+    const auto red = variant->fillStyle();
+    revert->trigger();
+    settle();
+    EXPECT_TRUE(variant->inheritsAllStyles());
+    EXPECT_TRUE(*variant->fillStyle() == *base->fillStyle());
+    EXPECT_EQ(variant->referenceGraphic(), base);
+    EXPECT_EQ(theme->variants().at(1), variant) << "the variant keeps its place";
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    settle();
+    EXPECT_TRUE(*variant->fillStyle() == *red);
+    EXPECT_FALSE(variant->inheritsAllStyles());
+    EXPECT_FALSE(undo()->canUndo()) << "one step";
+}
+
 } // namespace

@@ -409,4 +409,37 @@ TEST_F(CanvasStylesTest, RevertingAVariantMakesItTheBaseShapeStyle)
     EXPECT_FALSE(undo()->canUndo()) << "one step";
 }
 
+// Save Theme As needs one theme that every selected canvas follows: otherwise the editor's and
+// the canvas styles section's items are off, and a sheet already open says so and saves nothing.
+TEST_F(CanvasStylesTest, SavingTheThemeNeedsOneThemeForTheSelectedCanvases)
+{
+    showEditor();
+    auto content = palette(PaletteType::canvasAppearance, DisplayMode::full);
+    auto *section = content->findChild<ThemeSection *>();
+    ASSERT_TRUE(section);
+    EXPECT_TRUE(itemNamed(editor->gearMenu(), "saveThemeAs")->isEnabled());
+    EXPECT_TRUE(itemNamed(section->actionMenu(), "saveAsTheme")->isEnabled());
+    SaveThemeAsSheet *sheet = editor->showSaveThemeSheet();
+    ASSERT_TRUE(sheet);
+
+    VTModel *unthemed = nullptr;
+    VFWithoutUndo(undo(), [&] {
+        unthemed = document->portfolio()->addModel();
+        unthemed->setThemeScope(1);
+        unthemed->setTheme(nullptr);
+    });
+    ASSERT_FALSE(unthemed->theme());
+    window->setSelectedCanvases({canvas->shared_from_this(), unthemed->shared_from_this()});
+    model->updatePalette();
+    settle();
+    EXPECT_FALSE(itemNamed(editor->gearMenu(), "saveThemeAs")->isEnabled()) << "one canvas follows no theme";
+    EXPECT_FALSE(itemNamed(section->actionMenu(), "saveAsTheme")->isEnabled());
+    sheet->nameField()->setText(QStringLiteral("Harbour"));
+    EXPECT_FALSE(sheet->save());
+    EXPECT_EQ(sheet->error(), QStringLiteral("The selected canvases do not use one theme."));
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
+    settle();
+}
+
 } // namespace

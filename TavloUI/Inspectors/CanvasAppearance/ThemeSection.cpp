@@ -130,7 +130,7 @@ void ThemeSection::fillMenu()
         ->setObjectName(QStringLiteral("toggleCanvasStylesEditor"));
     QAction *save = m_menu->addAction(tr("Save As Theme\u2026"), this, &ThemeSection::showSaveThemeSheet);
     save->setObjectName(QStringLiteral("saveAsTheme"));
-    save->setEnabled(model->inspectedThemes().size() == 1);
+    save->setEnabled(m_dataSource && ThemeViewModel::themeToSave(*m_dataSource));
     m_menu->addSeparator();
     QAction *remove = m_menu->addAction(tr("Remove Overrides on Canvas Objects"), this, &ThemeSection::showRemoveOverridesAlert);
     remove->setObjectName(QStringLiteral("removeOverrides"));

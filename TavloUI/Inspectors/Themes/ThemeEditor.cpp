@@ -166,6 +166,11 @@ bool SaveThemeAsSheet::save()
     const QString folder = m_location && m_location->currentIndex() >= 0 ? m_location->currentData().toString() : QString();
     TavloViewModel *window = m_model->viewModel();
     WindowControllerInterface *controller = window ? window->tavloWindowController() : nullptr;
+    if (window && !ThemeViewModel::themeToSave(*window)) {
+        m_error->setText(tr("The selected canvases do not use one theme."));
+        m_error->show();
+        return false;
+    }
     if (folder.isEmpty() || !controller)
         return false;
     const QString name = m_name->text().trimmed();
@@ -272,7 +277,10 @@ ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
         menu.clear();
         menu.addAction(tr("Remove Overrides on Canvas Objects"), this, &ThemeEditor::showRemoveOverridesAlert)
             ->setObjectName(QStringLiteral("removeOverrides"));
-        menu.addAction(tr("Save Theme As\u2026"), this, &ThemeEditor::showSaveThemeSheet)->setObjectName(QStringLiteral("saveThemeAs"));
+        QAction *save = menu.addAction(tr("Save Theme As\u2026"), this, &ThemeEditor::showSaveThemeSheet);
+        save->setObjectName(QStringLiteral("saveThemeAs"));
+        const TavloViewModel *owner = m_model->viewModel();
+        save->setEnabled(owner && ThemeViewModel::themeToSave(*owner));
         m_revertTheme->addTo(menu);
     });
     gear->setFixedWidth(int(PaletteConstants::gearButtonWidth));

@@ -140,6 +140,21 @@ VTModelPtr ThemeViewModel::singleTheme() const
     return value.isOne() ? *value.singleValue() : nullptr;
 }
 
+VTModel *ThemeViewModel::themeToSave(const TavloViewModel &window)
+{
+    std::vector<VTModelPtr> canvases = window.selectedCanvases();
+    if (canvases.empty() && window.currentModel())
+        canvases.push_back(window.currentModel()->shared_from_this());
+    VTModelPtr theme;
+    for (const VTModelPtr &canvas : canvases) {
+        VTModelPtr own = canvas ? canvas->theme() : nullptr;
+        if (!own || (theme && own != theme))
+            return nullptr;
+        theme = own;
+    }
+    return theme.get();
+}
+
 std::optional<std::vector<std::shared_ptr<ShapedGraphic>>> ThemeViewModel::themeVariants() const
 {
     const VTModelPtr theme = singleTheme();

@@ -74,6 +74,9 @@ public:
     virtual std::optional<std::vector<std::shared_ptr<ShapedGraphic>>> themeVariants() const;
     /// The single theme of the inspected canvases, or null.
     VTModelPtr singleTheme() const;
+    /// What Save Theme As writes: the theme that the selected canvases (the current canvas
+    /// without a selection) all follow; null when they differ or one follows none.
+    static VTModel *themeToSave(const TavloViewModel &window);
 
     /// Set by the canvas view controller as it shows or hides the canvas styles editor.
     bool isThemeEditorVisible() const { return m_isThemeEditorVisible.get(); }

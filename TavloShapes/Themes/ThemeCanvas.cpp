@@ -258,6 +258,13 @@ void VTModel::copyStyle(const ThemeStyle &from, const ThemeStyle &to)
 
 void VTModel::revertToBase(const ThemeStyle &style)
 {
+    // A variant inherits from the base shape style: without styles of its own it is that style
+    // again (it keeps its place and its reference).
+    if (style.isVariant()) {
+        if (const GraphicPtr variant = styleGraphic(style))
+            variant->resetInheritance();
+        return;
+    }
     const VTModelPtr original = originalState();
     const GraphicPtr source = original ? original->styleGraphic(style) : nullptr;
     const GraphicPtr target = styleGraphic(style);

@@ -35,6 +35,12 @@ public:
 
     /// The alert on screen, or null.
     QMessageBox *alert() const { return m_alert; }
+    /// The title and message of the next showing (for texts that depend on what is inspected).
+    void setTexts(const QString &messageText, const QString &message)
+    {
+        m_messageText = messageText;
+        m_message = message;
+    }
     /// Handles the end of the alert with the button at `index` (-1: no button).
     void respond(int index);
 

@@ -4,6 +4,7 @@
 
 #include <TavloUI/Inspectors/Themes/StyleTypeIdentifiers.h>
 #include <TavloUI/Inspectors/Themes/ThemeFileNames.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -20,17 +21,7 @@ namespace ThemeSaving {
 
 VTModel *singleTheme(const TavloViewModel &viewModel)
 {
-    std::vector<VTModelPtr> canvases = viewModel.selectedCanvases();
-    if (canvases.empty() && viewModel.currentModel())
-        canvases.push_back(viewModel.currentModel()->shared_from_this());
-    VTModelPtr theme;
-    for (const VTModelPtr &canvas : canvases) {
-        VTModelPtr own = canvas ? canvas->theme() : nullptr;
-        if (!own || (theme && own != theme))
-            return nullptr;
-        theme = own;
-    }
-    return theme.get();
+    return ThemeViewModel::themeToSave(viewModel);
 }
 
 bool isValidThemeName(const QString &name)

@@ -7,6 +7,8 @@
 #include "Canvas/GraphicView.h"
 #include "Window/TavloWindowController.h"
 
+#include <TavloUI/Inspectors/CanvasAppearance/ThemeSection.h>
+#include <TavloUI/Inspectors/Themes/RevertThemeCommand.h>
 #include <TavloUI/Inspectors/Themes/ThemeEditor.h>
 #include <TavloUI/Inspectors/Themes/ThemeEditorView.h>
 #include <TavloUI/Inspectors/Themes/ThemePicker.h>
@@ -234,6 +236,210 @@ TEST_F(CanvasStylesTest, ThePickerAppliesTheChosenThemeToOneScope)
         EXPECT_EQ(canvas->theme(), undoing ? theme : other);
         EXPECT_TRUE(view->pendingDirtyRegion().contains(view->rect())) << (undoing ? "undo" : "redo");
     }
+}
+
+/// The item named `name` of `menu`, filled as when it opens.
+QAction *itemNamed(QMenu *menu, const char *name)
+{
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    for (QAction *action : menu->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+/// Chooses the Revert Theme item; the confirmation it brings up, or null.
+QMessageBox *chooseRevert(QAction *item, const RevertThemeCommand &command)
+{
+    item->trigger();
+    AppTestSupport::settleEvents();
+    return command.alert();
+}
+
+// Revert Theme: offered where there is an original state in a writable document; it asks first,
+// naming what it reaches; Cancel changes nothing, Revert is one step that undo takes back exactly.
+// The canvas gets a copy of the original: the listed theme itself is never edited.
+TEST_F(CanvasStylesTest, RevertingTheThemeAsksAndTakesOneStep)
+{
+    showEditor();
+    QAction *item = itemNamed(editor->gearMenu(), "revertTheme");
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("Revert Theme\u2026"));
+    EXPECT_FALSE(item->isEnabled()) << "no original state";
+
+    auto original = std::make_shared<VTModel>();
+    VFWithoutUndo(undo(), [&] {
+        original->setSheetTitle(QStringLiteral("Listed"));
+        original->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 60, 30)), ThemeStyle::shape());
+        original->addThemeGraphic(LineGraphic::make({QPointF(0, 0), QPointF(40, 0)}), ThemeStyle::line());
+        theme->setOriginalState(original);
+    });
+    model->updatePalette();
+    window->setReadOnly(true);
+    EXPECT_FALSE(itemNamed(editor->gearMenu(), "revertTheme")->isEnabled()) << "read-only";
+    window->setReadOnly(false);
+    item = itemNamed(editor->gearMenu(), "revertTheme");
+    ASSERT_TRUE(item->isEnabled());
+
+    const PlistDictionary saved = savedCanvas();
+    QMessageBox *alert = chooseRevert(item, *editor->revertThemeCommand());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), QStringLiteral("Revert Theme to Original State?"));
+    EXPECT_EQ(alert->informativeText(), QStringLiteral("This will discard any customizations you have made to this theme."));
+    EXPECT_EQ(alert->windowModality(), Qt::WindowModal);
+    QStringList buttons;
+    for (int index : {0, 1})
+        for (QAbstractButton *button : alert->buttons())
+            if (button->property("alertButtonIndex").toInt() == index)
+                buttons << button->text();
+    EXPECT_EQ(buttons, (QStringList {QStringLiteral("Revert"), QStringLiteral("Cancel")}));
+    alert->grab().save(QStringLiteral("revert-theme-alert.png"));
+    clickAlertButton(alert, 1);
+    EXPECT_EQ(canvas->theme(), theme);
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_FALSE(undo()->canUndo()) << "Cancel";
+
+    alert = chooseRevert(item, *editor->revertThemeCommand());
+    ASSERT_TRUE(alert);
+    clickAlertButton(alert, 0);
+    const VTModelPtr reverted = canvas->theme();
+    ASSERT_TRUE(reverted);
+    EXPECT_NE(reverted, original) << "a copy, not the listed theme";
+    EXPECT_EQ(reverted->originalState(), original) << "reverting again stays possible";
+    EXPECT_EQ(reverted->solidGraphic()->geometricBounds().width(), 60);
+    EXPECT_EQ(wide->referenceGraphic(), reverted->solidGraphic());
+    EXPECT_FALSE(original->isDocumentTheme());
+    EXPECT_NE(savedCanvas(), saved);
+    expectOneStepBackTo(saved);
+    EXPECT_EQ(canvas->theme(), theme);
+}
+
+// The revert of a shared document theme: the title counts the canvases that follow it, the three
+// messages; the canvas appearance palette's canvas styles menu offers the same command.
+TEST_F(CanvasStylesTest, RevertingASharedThemeNamesTheCanvasesItReaches)
+{
+    auto original = std::make_shared<VTModel>();
+    auto shared = std::make_shared<VTModel>();
+    std::vector<VTModel *> followers;
+    VFWithoutUndo(undo(), [&] {
+        original->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 60, 30)), ThemeStyle::shape());
+        shared->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+        shared->setOriginalState(original);
+        canvas->setThemeScope(0);
+        document->portfolio()->setSharedTheme(shared);
+        for (int i = 0; i < 3; ++i) {
+            VTModel *other = document->portfolio()->addModel();
+            other->setThemeScope(0);
+            followers.push_back(other);
+        }
+    });
+    undo()->removeAllActions();
+    model->updatePalette();
+    ASSERT_EQ(canvas->theme(), shared);
+
+    auto content = palette(PaletteType::canvasAppearance, DisplayMode::full);
+    auto *section = content->findChild<ThemeSection *>();
+    ASSERT_TRUE(section);
+    QAction *item = itemNamed(section->actionMenu(), "revertTheme");
+    ASSERT_TRUE(item && item->isEnabled());
+    QMessageBox *alert = chooseRevert(item, *section->revertThemeCommand());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), QStringLiteral("This will affect 4 canvases."));
+    EXPECT_EQ(alert->informativeText(),
+              QStringLiteral("This will discard any customizations you have made to the shared document theme."));
+    clickAlertButton(alert, 1);
+    EXPECT_EQ(canvas->theme(), shared) << "Cancel";
+
+    alert = chooseRevert(item, *section->revertThemeCommand());
+    ASSERT_TRUE(alert);
+    clickAlertButton(alert, 0);
+    const VTModelPtr reverted = canvas->theme();
+    ASSERT_TRUE(reverted && reverted != original && reverted != shared);
+    for (VTModel *other : followers)
+        EXPECT_EQ(other->theme(), reverted);
+    EXPECT_TRUE(reverted->isDocumentTheme());
+    EXPECT_FALSE(original->isDocumentTheme()) << "the listed theme is left alone";
+    undo()->undo();
+    settle();
+    EXPECT_EQ(canvas->theme(), shared);
+    for (VTModel *other : followers)
+        EXPECT_EQ(other->theme(), shared);
+    EXPECT_FALSE(undo()->canUndo()) << "one step";
+
+    // Canvases with different themes selected: the message speaks of their themes.
+    VTModel *own = followers.front();
+    VFWithoutUndo(undo(), [&] { own->setThemeScope(1); own->setTheme(theme); });
+    window->setSelectedCanvases({canvas->shared_from_this(), own->shared_from_this()});
+    model->updatePalette();
+    item = itemNamed(section->actionMenu(), "revertTheme");
+    ASSERT_TRUE(item->isEnabled());
+    alert = chooseRevert(item, *section->revertThemeCommand());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->informativeText(),
+              QStringLiteral("This will discard any customizations you have made to themes used by the selected canvases."));
+    clickAlertButton(alert, 1);
+}
+
+// "Revert to Base Shape Style" on a variant's tile: the variant drops its own styles and looks
+// like the base shape style again, also in a theme without an original state; one undo step.
+TEST_F(CanvasStylesTest, RevertingAVariantMakesItTheBaseShapeStyle)
+{
+    const std::shared_ptr<ShapedGraphic> variant = theme->variants().at(1);
+    const GraphicPtr base = theme->solidGraphic();
+    VFWithoutUndo(undo(), [&] { variant->setFillStyle(variant->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0))); });
+    ASSERT_FALSE(variant->inheritsAllStyles());
+    ASSERT_FALSE(*variant->fillStyle() == *base->fillStyle());
+    showEditor();
+    QMenu menu;
+    ThemeButtonMenu::fill(menu, model, ThemeStyle::variant(1));
+    QAction *revert = menu.findChild<QAction *>(QStringLiteral("revertToBase"));
+    ASSERT_TRUE(revert);
+    const auto red = variant->fillStyle();
+    revert->trigger();
+    settle();
+    EXPECT_TRUE(variant->inheritsAllStyles());
+    EXPECT_TRUE(*variant->fillStyle() == *base->fillStyle());
+    EXPECT_EQ(variant->referenceGraphic(), base);
+    EXPECT_EQ(theme->variants().at(1), variant) << "the variant keeps its place";
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    settle();
+    EXPECT_TRUE(*variant->fillStyle() == *red);
+    EXPECT_FALSE(variant->inheritsAllStyles());
+    EXPECT_FALSE(undo()->canUndo()) << "one step";
+}
+
+// Save Theme As needs one theme that every selected canvas follows: otherwise the editor's and
+// the canvas styles section's items are off, and a sheet already open says so and saves nothing.
+TEST_F(CanvasStylesTest, SavingTheThemeNeedsOneThemeForTheSelectedCanvases)
+{
+    showEditor();
+    auto content = palette(PaletteType::canvasAppearance, DisplayMode::full);
+    auto *section = content->findChild<ThemeSection *>();
+    ASSERT_TRUE(section);
+    EXPECT_TRUE(itemNamed(editor->gearMenu(), "saveThemeAs")->isEnabled());
+    EXPECT_TRUE(itemNamed(section->actionMenu(), "saveAsTheme")->isEnabled());
+    SaveThemeAsSheet *sheet = editor->showSaveThemeSheet();
+    ASSERT_TRUE(sheet);
+
+    VTModel *unthemed = nullptr;
+    VFWithoutUndo(undo(), [&] {
+        unthemed = document->portfolio()->addModel();
+        unthemed->setThemeScope(1);
+        unthemed->setTheme(nullptr);
+    });
+    ASSERT_FALSE(unthemed->theme());
+    window->setSelectedCanvases({canvas->shared_from_this(), unthemed->shared_from_this()});
+    model->updatePalette();
+    settle();
+    EXPECT_FALSE(itemNamed(editor->gearMenu(), "saveThemeAs")->isEnabled()) << "one canvas follows no theme";
+    EXPECT_FALSE(itemNamed(section->actionMenu(), "saveAsTheme")->isEnabled());
+    sheet->nameField()->setText(QStringLiteral("Harbour"));
+    EXPECT_FALSE(sheet->save());
+    EXPECT_EQ(sheet->error(), QStringLiteral("The selected canvases do not use one theme."));
+    EXPECT_TRUE(sheet->isVisible());
+    sheet->reject();
+    settle();
 }
 
 } // namespace

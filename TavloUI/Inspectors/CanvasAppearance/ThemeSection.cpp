@@ -2,6 +2,7 @@
 
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/Inspectors/Themes/ThemeEditor.h>
+#include <TavloUI/Inspectors/Themes/RevertThemeCommand.h>
 #include <TavloUI/Inspectors/Themes/ThemePicker.h>
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
@@ -103,6 +104,7 @@ ThemeSection::ThemeSection(TavloViewModel *dataSource, std::shared_ptr<ThemeView
         if (const auto live = weak.lock())
             live->setResetAppliesToUnthemedGraphics(false);
     });
+    m_revertTheme = new RevertThemeCommand(this, m_themeViewModel);
     m_refreshToken = m_themeViewModel->observeRefresh([this](int) { refresh(); });
     m_editorToken = m_themeViewModel->observeIsThemeEditorVisible([this](bool) { refresh(); });
     refresh();
@@ -128,13 +130,14 @@ void ThemeSection::fillMenu()
         ->setObjectName(QStringLiteral("toggleCanvasStylesEditor"));
     QAction *save = m_menu->addAction(tr("Save As Theme\u2026"), this, &ThemeSection::showSaveThemeSheet);
     save->setObjectName(QStringLiteral("saveAsTheme"));
-    save->setEnabled(model->inspectedThemes().size() == 1);
+    save->setEnabled(m_dataSource && ThemeViewModel::themeToSave(*m_dataSource));
     m_menu->addSeparator();
     QAction *remove = m_menu->addAction(tr("Remove Overrides on Canvas Objects"), this, &ThemeSection::showRemoveOverridesAlert);
     remove->setObjectName(QStringLiteral("removeOverrides"));
     const std::vector<VTModelPtr> canvases = model->inspectedModels();
     remove->setEnabled(std::all_of(canvases.begin(), canvases.end(),
                                    [](const VTModelPtr &canvas) { return canvas && canvas->anyGraphicOverridesTheme(); }));
+    m_revertTheme->addTo(*m_menu);
 }
 
 void ThemeSection::toggleEditor()

@@ -2,8 +2,9 @@
 // The canvas styles section, the first group of the canvas appearance palette: a picture of the
 // inspected canvases' canvas styles (the theme), and the canvas styles commands: choosing other
 // canvas styles, showing or hiding the canvas styles editor above the canvas, saving the canvas
-// styles as a named theme, and removing the style overrides graphics carry. Everything it shows
-// comes from the window's theme view model; the editor is toggled through the window controller.
+// styles as a named theme, removing the style overrides graphics carry, and reverting them to
+// their original state. Everything it shows comes from the window's theme view model; the
+// editor is toggled through the window controller.
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -20,6 +21,7 @@ class ChooseThemeButtom;
 class QLabel;
 class QMenu;
 class QPushButton;
+class RevertThemeCommand;
 class SaveThemeAsSheet;
 class TavloViewModel;
 class ThemeViewModel;
@@ -46,6 +48,8 @@ public:
     /// "Remove Overrides on Canvas Objects".
     void showRemoveOverridesAlert();
     AlertWithAccessory *removeOverridesAlert() const { return m_alert; }
+    /// "Revert Theme…".
+    RevertThemeCommand *revertThemeCommand() const { return m_revertTheme; }
     /// Shows or hides the canvas styles editor.
     void toggleEditor();
 
@@ -61,6 +65,7 @@ private:
     ChooseThemeButtom *m_chooseTheme = nullptr;
     ControlBinding<bool> m_showingResetInheritanceAlert;
     AlertWithAccessory *m_alert = nullptr;
+    RevertThemeCommand *m_revertTheme = nullptr;
     NotificationToken m_alertToken;
     NotificationToken m_refreshToken;
     NotificationToken m_editorToken;

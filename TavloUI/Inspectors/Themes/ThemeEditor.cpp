@@ -1,5 +1,6 @@
 #include "ThemeEditor.h"
 
+#include "RevertThemeCommand.h"
 #include "ThemeFileNames.h"
 #include "ThemePicker.h"
 #include "ThemeStyleButton.h"
@@ -165,6 +166,11 @@ bool SaveThemeAsSheet::save()
     const QString folder = m_location && m_location->currentIndex() >= 0 ? m_location->currentData().toString() : QString();
     TavloViewModel *window = m_model->viewModel();
     WindowControllerInterface *controller = window ? window->tavloWindowController() : nullptr;
+    if (window && !ThemeViewModel::themeToSave(*window)) {
+        m_error->setText(tr("The selected canvases do not use one theme."));
+        m_error->show();
+        return false;
+    }
     if (folder.isEmpty() || !controller)
         return false;
     const QString name = m_name->text().trimmed();
@@ -238,7 +244,8 @@ AlertWithAccessory *removeOverridesAlert(QWidget *anchor, const std::shared_ptr<
 // The editor ----------------------------------------------------------------------------------------
 
 ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
-    : QWidget(parent), m_model(std::move(model)), m_resetCanvasAlert(ControlBinding<bool>::constant(false))
+    : QWidget(parent), m_model(std::move(model)), m_resetCanvasAlert(ControlBinding<bool>::constant(false)),
+      m_revertTheme(new RevertThemeCommand(this, m_model))
 {
     setObjectName(QStringLiteral("themeEditorContent"));
     TavloViewModel *window = m_model->viewModel();
@@ -270,7 +277,11 @@ ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
         menu.clear();
         menu.addAction(tr("Remove Overrides on Canvas Objects"), this, &ThemeEditor::showRemoveOverridesAlert)
             ->setObjectName(QStringLiteral("removeOverrides"));
-        menu.addAction(tr("Save Theme As\u2026"), this, &ThemeEditor::showSaveThemeSheet)->setObjectName(QStringLiteral("saveThemeAs"));
+        QAction *save = menu.addAction(tr("Save Theme As\u2026"), this, &ThemeEditor::showSaveThemeSheet);
+        save->setObjectName(QStringLiteral("saveThemeAs"));
+        const TavloViewModel *owner = m_model->viewModel();
+        save->setEnabled(owner && ThemeViewModel::themeToSave(*owner));
+        m_revertTheme->addTo(menu);
     });
     gear->setFixedWidth(int(PaletteConstants::gearButtonWidth));
     gear->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));

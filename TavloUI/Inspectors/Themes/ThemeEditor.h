@@ -1,7 +1,7 @@
 #pragma once
 // The canvas styles editor: the strip the document window shows above the canvas. Its header
 // chooses between the shared canvas styles and the canvas's own, opens the theme picker, offers
-// Remove Overrides and Save Theme As in its gear menu, and closes the editor; below it a
+// Remove Overrides, Save Theme As and Revert Theme in its gear menu, and closes the editor; below it a
 // scrolling strip shows the theme's five base styles, the canvas fill colour and the numbered
 // variants as clickable tiles. All that outlives the view lives in the window's theme view
 // model; the editor keeps only what its dialogs are showing.
@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class RevertThemeCommand;
 class ThemeStyleButton;
 class ThemeVariantButtons;
 
@@ -108,6 +109,8 @@ public:
     void showRemoveOverridesAlert();
     AlertWithAccessory *removeOverridesAlert() const { return m_alert; }
     bool isRemoveOverridesAlertShown() const { return m_resetCanvasAlert.value(); }
+    /// "Revert Theme…".
+    RevertThemeCommand *revertThemeCommand() const { return m_revertTheme; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -127,4 +130,5 @@ private:
     ControlBinding<bool> m_resetCanvasAlert;
     AlertWithAccessory *m_alert = nullptr;
     NotificationToken m_alertToken;
+    RevertThemeCommand *m_revertTheme;
 };

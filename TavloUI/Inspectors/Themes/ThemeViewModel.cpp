@@ -140,6 +140,21 @@ VTModelPtr ThemeViewModel::singleTheme() const
     return value.isOne() ? *value.singleValue() : nullptr;
 }
 
+VTModel *ThemeViewModel::themeToSave(const TavloViewModel &window)
+{
+    std::vector<VTModelPtr> canvases = window.selectedCanvases();
+    if (canvases.empty() && window.currentModel())
+        canvases.push_back(window.currentModel()->shared_from_this());
+    VTModelPtr theme;
+    for (const VTModelPtr &canvas : canvases) {
+        VTModelPtr own = canvas ? canvas->theme() : nullptr;
+        if (!own || (theme && own != theme))
+            return nullptr;
+        theme = own;
+    }
+    return theme.get();
+}
+
 std::optional<std::vector<std::shared_ptr<ShapedGraphic>>> ThemeViewModel::themeVariants() const
 {
     const VTModelPtr theme = singleTheme();
@@ -288,20 +303,9 @@ void ThemeViewModel::selectCanvasGraphics(const ThemeStyle &style)
 
 void ThemeViewModel::applyToCanvasSelection(const ThemeStyle &variant)
 {
-    const GraphicList selected = editableSelectedGraphics();
-    if (selected.empty() || !variant.isVariant())
+    if (!variant.isVariant())
         return;
-    const auto variants = themeVariants();
-    if (!variants || size_t(variant.variantIndex()) >= variants->size())
-        return;
-    const GraphicPtr style = (*variants)[size_t(variant.variantIndex())];
-    performEdit([&] {
-        for (const GraphicPtr &graphic : selected) {
-            graphic->setReferenceGraphic(style);
-            if (dynamic_cast<VTMagneticGraphic *>(graphic.get()))
-                graphic->setThemeVariantIndex(variant.variantIndex());
-        }
-    });
+    giveSelectionVariant(variant.variantIndex(), false);
 }
 
 void ThemeViewModel::setSelectedCanvasGraphics(int variantUniqueID)
@@ -311,17 +315,29 @@ void ThemeViewModel::setSelectedCanvasGraphics(int variantUniqueID)
         return;
     const auto found = std::find_if(variants->begin(), variants->end(),
                                     [variantUniqueID](const auto &v) { return v && v->uniqueID() == variantUniqueID; });
-    if (found == variants->end())
+    if (found != variants->end())
+        giveSelectionVariant(int(found - variants->begin()), true);
+}
+
+void ThemeViewModel::giveSelectionVariant(int index, bool magneticOnly)
+{
+    const auto variants = themeVariants();
+    if (!variants || index < 0 || size_t(index) >= variants->size())
         return;
-    const int index = int(found - variants->begin());
-    const GraphicPtr style = *found;
+    const GraphicPtr style = (*variants)[size_t(index)];
     const GraphicList selected = editableSelectedGraphics();
+    if (selected.empty())
+        return;
     performEdit([&] {
-        for (const GraphicPtr &graphic : selected)
-            if (dynamic_cast<VTMagneticGraphic *>(graphic.get())) {
-                graphic->setReferenceGraphic(style);
+        for (const GraphicPtr &graphic : selected) {
+            const bool magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get()) != nullptr;
+            if (magneticOnly && !magnetic)
+                continue;
+            graphic->setReferenceGraphic(style);
+            // Only magnetic graphics keep a variant index.
+            if (magnetic)
                 graphic->setThemeVariantIndex(index);
-            }
+        }
     });
 }
 
@@ -418,12 +434,34 @@ QString ThemeViewModel::revertThemeMessage() const
     return tr("This will discard any customizations you have made to this theme.");
 }
 
+bool ThemeViewModel::canRevertTheme() const
+{
+    TavloViewModel *window = viewModel();
+    if (!window || window->readOnly())
+        return false;
+    const std::vector<VTModelPtr> canvases = inspectedModels();
+    return std::any_of(canvases.begin(), canvases.end(), [](const VTModelPtr &canvas) {
+        const VTModelPtr theme = canvas ? canvas->theme() : nullptr;
+        return theme && theme->originalState();
+    });
+}
+
 void ThemeViewModel::revertTheme()
 {
+    if (!canRevertTheme())
+        return;
+    // The original is the theme list's own: the canvases get a copy of it (one per original, so
+    // canvases that shared a theme share its revert), which keeps it as their original state.
+    std::unordered_map<VTModelPtr, VTModelPtr> reverted;
     performEdit([&] {
         for (const VTModelPtr &canvas : inspectedModels())
             if (const VTModelPtr theme = canvas ? canvas->theme() : nullptr)
-                if (const VTModelPtr original = theme->originalState())
-                    canvas->setTheme(original);
+                if (const VTModelPtr original = theme->originalState()) {
+                    VTModelPtr &copy = reverted[original];
+                    if (!copy)
+                        copy = original->themeCopy();
+                    canvas->setTheme(copy);
+                }
     });
+    updatePalette();
 }

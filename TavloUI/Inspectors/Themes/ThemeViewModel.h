@@ -74,6 +74,9 @@ public:
     virtual std::optional<std::vector<std::shared_ptr<ShapedGraphic>>> themeVariants() const;
     /// The single theme of the inspected canvases, or null.
     VTModelPtr singleTheme() const;
+    /// What Save Theme As writes: the theme that the selected canvases (the current canvas
+    /// without a selection) all follow; null when they differ or one follows none.
+    static VTModel *themeToSave(const TavloViewModel &window);
 
     /// Set by the canvas view controller as it shows or hides the canvas styles editor.
     bool isThemeEditorVisible() const { return m_isThemeEditorVisible.get(); }
@@ -151,7 +154,10 @@ public:
     void resetGraphicsOnCanvas();
     QString revertThemeTitle() const;
     QString revertThemeMessage() const;
-    /// Gives each inspected canvas its theme's original state.
+    /// Whether some inspected canvas's theme has an original state to go back to, in a
+    /// writable document.
+    bool canRevertTheme() const;
+    /// Gives each inspected canvas a copy of its theme's original state, one undo step.
     void revertTheme();
 
     /// Sets `newTheme` on every inspected canvas; with mixed or no scopes logs and changes
@@ -170,6 +176,9 @@ protected:
 
 private:
     GraphicPtr styleGraphic(const VTModel &theme, const ThemeStyle &style) const;
+    /// The editable selected graphics (the magnetic ones only, or all) use the variant at
+    /// `index`: its graphic as their reference, the index on magnetic ones.
+    void giveSelectionVariant(int index, bool magneticOnly);
     void removeCachedPreview(const ThemeStyle &style);
 
     std::shared_ptr<ThemeBackgroundGraphicViewModel> m_backgroundGraphicViewModel;

@@ -181,9 +181,10 @@ bool OutliningSidebarLogicProvider::drop(const VTOutlineNodeList &nodes, Outline
 {
     VTModel *destination = nullptr;
     VTOutlineNode *targetNode = nullptr;
+    GraphicPtr targetGraphic;
     if (VTOutlineNode *const *node = std::get_if<VTOutlineNode *>(&target); node && *node) {
         targetNode = *node;
-        const GraphicPtr targetGraphic = targetNode->graphic();
+        targetGraphic = targetNode->graphic();
         destination = targetGraphic ? targetGraphic->model() : nullptr;
         if (!destination)
             return false;
@@ -197,17 +198,24 @@ bool OutliningSidebarLogicProvider::drop(const VTOutlineNodeList &nodes, Outline
         return false;
     }
 
+    // The node of a graphic in an outline; the caller holds the outline while it uses the node.
+    const auto nodeIn = [](const VTOutlineTree &outline, const GraphicPtr &graphic) -> VTOutlineNode * {
+        VTOutlineNode *node = graphic ? outline.rootNode()->descendantNodeForGraphic(graphic.get()) : nullptr;
+        return node && node->graphic() ? node : nullptr;
+    };
+
     VTPortfolio *portfolio = destination->portfolio();
     if (portfolio)
         portfolio->setIsAccumulatingGraphicChanges(true);
-    const OutlinePlace into = targetNode ? OutlinePlace(targetNode) : OutlinePlace(destination);
     if (!preferMove) {
         const VTOutlineNodeList duplicates = duplicateSubtrees(nodes, destination);
         invalidateCachedOutline(destination);
         const std::shared_ptr<VTOutlineTree> outline = outlineForModel(destination);
+        // The outline was made again: the target is the node of its graphic in the new one.
+        VTOutlineNode *newTarget = nodeIn(*outline, targetGraphic);
         // The copies are new: placing them is part of making them, not a step of its own.
         VFWithoutUndo(destination->undoManager(), [&] {
-            move(duplicates, outline->rootNode().get(), destination, targetNode, destination, index);
+            move(duplicates, outline->rootNode().get(), destination, newTarget, destination, index);
         });
         VTOutlineNodeList everyCopy;
         for (const VTOutlineNodePtr &duplicate : duplicates) {
@@ -216,26 +224,46 @@ bool OutliningSidebarLogicProvider::drop(const VTOutlineNodeList &nodes, Outline
         }
         m_itemsToSelectOnNextReload = everyCopy;
     } else {
+        // Each move makes the outline again and frees the nodes of the one before, the target
+        // and the old parents among them: both are remembered by their graphics and found again
+        // before each move. Copies from another canvas come in at the top level.
+        const VTOutlineNodeList roots = VTOutlineNode::subtreeRoots(nodes);
+        std::vector<GraphicPtr> parentsOfRoots;
+        for (const VTOutlineNodePtr &root : roots) {
+            const VTOutlineNode *parent = root ? root->parentNode() : nullptr;
+            parentsOfRoots.push_back(parent ? parent->graphic() : nullptr);
+        }
         VTOutlineNodeList toMove;
-        for (const VTOutlineNodePtr &root : VTOutlineNode::subtreeRoots(nodes)) {
+        std::vector<GraphicPtr> oldParents;
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            const VTOutlineNodePtr &root = roots[i];
             VTModel *canvas = root && root->graphic() ? root->graphic()->model() : nullptr;
             if (!canvas)
                 continue;
             if (canvas == destination) {
                 toMove.push_back(root);
+                oldParents.push_back(parentsOfRoots[i]);
                 continue;
             }
             const VTOutlineNodeList duplicates = duplicateSubtrees({root}, destination);
             if (duplicates.empty())
                 continue; // nothing could be copied: the originals stay where they are
             toMove.insert(toMove.end(), duplicates.begin(), duplicates.end());
+            oldParents.resize(toMove.size());
             deleteOriginals(shapesOf(*root));
             invalidateCachedOutline(canvas);
         }
-        for (const VTOutlineNodePtr &node : toMove) {
-            VTOutlineNode *parent = node->parentNode();
-            const OutlinePlace from = parent && parent->graphic() ? OutlinePlace(parent) : OutlinePlace(node->graphic()->model());
-            move({node}, from, into, index);
+        // Everything to move is on the destination canvas by now.
+        for (std::size_t i = 0; i < toMove.size(); ++i) {
+            if (!toMove[i]->graphic())
+                continue;
+            const std::shared_ptr<VTOutlineTree> outline = outlineForModel(destination);
+            VTOutlineNode *newTarget = nodeIn(*outline, targetGraphic);
+            if (targetGraphic && !newTarget)
+                break;
+            VTOutlineNode *parent = nodeIn(*outline, oldParents[i]);
+            const OutlinePlace from = parent ? OutlinePlace(parent) : OutlinePlace(destination);
+            move({toMove[i]}, from, newTarget ? OutlinePlace(newTarget) : OutlinePlace(destination), index);
         }
     }
     if (portfolio)

@@ -24,7 +24,9 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
@@ -282,6 +284,49 @@ TEST_F(OutlineTabTest, DraggedRowsMoveUnderTheRowTheyAreDroppedOn)
 
     controller->viewModel()->setReadOnly(true);
     EXPECT_FALSE(coordinator()->canDropMimeData(dragged.get(), Qt::MoveAction, -1, 0, row(z))) << "read-only";
+}
+
+// Two sibling rows picked with a click and a Ctrl-click, dragged together and dropped on a third
+// row: both hang from it, each by one line, and one undo puts the canvas back.
+TEST_F(OutlineTabTest, TwoRowsDroppedOntoARowBothMoveUnderIt)
+{
+    tree()->expand(row(a));
+    settle();
+    const PlistDictionary before = snapshot();
+    clickRow(row(b));
+    const QRect second = tree()->visualRect(row(c));
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(second.right() - 4, second.center().y()));
+    settle();
+    const QModelIndexList rows = tree()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 2);
+    const std::unique_ptr<QMimeData> dragged(coordinator()->mimeData(rows));
+    ASSERT_TRUE(dragged);
+
+    // The drag ends in the middle of z's row.
+    const QPoint at = tree()->visualRect(row(z)).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree()->viewport(), &enter);
+    QDragMoveEvent over(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree()->viewport(), &over);
+    QDropEvent drop(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree()->viewport(), &drop);
+    settle();
+    EXPECT_TRUE(drop.isAccepted());
+
+    EXPECT_EQ(parentsOf(b), GraphicList {z});
+    EXPECT_EQ(parentsOf(c), GraphicList {z});
+    EXPECT_EQ(coordinator()->rowCount(row(a)), 0) << "a keeps no children";
+    ASSERT_EQ(coordinator()->rowCount(row(z)), 2);
+    QStringList underZ;
+    for (int i = 0; i < 2; ++i)
+        underZ << QString::number(Coordinator::nodeAt(coordinator()->index(i, 0, row(z)))->graphic()->uniqueID());
+    EXPECT_EQ(underZ, (QStringList {QString::number(b->uniqueID()), QString::number(c->uniqueID())}));
+
+    undo()->undo();
+    settle();
+    EXPECT_EQ(snapshot(), before) << "one undo step";
+    EXPECT_EQ(parentsOf(b), GraphicList {a});
+    EXPECT_EQ(parentsOf(c), GraphicList {a});
 }
 
 } // namespace

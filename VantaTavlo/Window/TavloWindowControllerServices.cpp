@@ -30,11 +30,8 @@ void TavloWindowController::saveThemeAs(const QString &name, const QString &fold
     VTModel *theme = m_viewModel ? ThemeSaving::singleTheme(*m_viewModel) : nullptr;
     if (!theme)
         return;
-    const QString templatePath = TavloAppDelegate::fallbackTemplateURL();
-    if (templatePath.isEmpty())
-        return;
     Error error;
-    if (ThemeSaving::writeThemeFile(*theme, name, folder, templatePath, &error))
+    if (ThemeSaving::writeThemeFile(*theme, name, folder, TavloAppDelegate::fallbackTemplateURL(), &error))
         return;
     QTimer::singleShot(0, m_window, [window = QPointer<VTWindow>(m_window), error] {
         if (window)

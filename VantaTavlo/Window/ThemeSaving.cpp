@@ -41,6 +41,10 @@ bool writeThemeFile(VTModel &theme, const QString &name, const QString &folder, 
         return setError(error, Error(QStringLiteral("ThemeSavingErrorDomain"), 1,
                                      QCoreApplication::translate("ThemeSaving", "\u201c%1\u201d cannot name a theme file.")
                                          .arg(name)));
+    if (templatePath.isEmpty())
+        return setError(error, Error(QStringLiteral("ThemeSavingErrorDomain"), 3,
+                                     QCoreApplication::translate("ThemeSaving", "The theme could not be saved because no "
+                                                                                "template is installed to write it from.")));
     GraphDocument document;
     document.setFileType(UTType::theme().identifier);
     if (!document.readFromURL(templatePath, UTType::theme().identifier, error))

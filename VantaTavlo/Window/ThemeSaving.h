@@ -25,8 +25,9 @@ VANTATAVLOAPP_EXPORT bool isValidThemeName(const QString &name);
 VANTATAVLOAPP_EXPORT QString themeFilePath(const QString &name, const QString &folder);
 
 /// Writes `theme` as the theme file `name` in `folder`, replacing a file of that name, from the
-/// document at `templatePath`. False with `error` set when the template cannot be read or the
-/// file cannot be written (an earlier file of that name is then left as it was).
+/// document at `templatePath`. False with `error` set when there is no template (an empty path),
+/// the template cannot be read or the file cannot be written (an earlier file of that name is
+/// then left as it was).
 VANTATAVLOAPP_EXPORT bool writeThemeFile(VTModel &theme, const QString &name, const QString &folder,
                                          const QString &templatePath, Error *error);
 

@@ -284,8 +284,20 @@ TEST_F(ThemeViewModelTest, ReplacingTheThemeNeedsOneScope)
     viewModel->setSelectedCanvases({shared(canvas)});
     model->updatePalette();
     ASSERT_TRUE(model->replace(next));
-    EXPECT_EQ(canvas->theme(), next);
-    EXPECT_EQ(model->themeValue(), MultipleValues<VTModelPtr>::one(next));
+    const VTModelPtr chosen = canvas->theme();
+    ASSERT_TRUE(chosen);
+    EXPECT_NE(chosen, next) << "a theme from outside the document comes in as a copy";
+    EXPECT_EQ(chosen->originalState(), next);
+    EXPECT_EQ(chosen->portfolio(), &portfolio);
+    EXPECT_EQ(model->themeValue(), MultipleValues<VTModelPtr>::one(chosen));
+
+    // A theme another canvas of the document follows is shared, not copied.
+    VFWithoutUndo(&undo, [&] {
+        canvases[1]->setThemeScope(1);
+        canvases[1]->setTheme(theme);
+    });
+    ASSERT_TRUE(model->replace(theme));
+    EXPECT_EQ(canvas->theme(), theme);
 }
 
 // One render per style until its graphic changes; the base shape's change drops the variants'

@@ -23,13 +23,16 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Themes/ThemeManager.h>
 
 #include <Vanta/NotificationCenter.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -227,13 +230,18 @@ TEST_F(CanvasStylesTest, ThePickerAppliesTheChosenThemeToOneScope)
     picker->save();
     EXPECT_TRUE(view->pendingDirtyRegion().contains(view->rect())) << "save";
     settle();
-    EXPECT_EQ(canvas->theme(), other);
+    // A theme the document does not use yet: the canvas takes a copy, the listed one its original.
+    const VTModelPtr chosen = canvas->theme();
+    ASSERT_TRUE(chosen);
+    EXPECT_NE(chosen, other);
+    EXPECT_EQ(chosen->originalState(), other);
+    EXPECT_EQ(chosen->portfolio(), document->portfolio());
     // Undo and redo change the theme with the canvas in view: all of it is to be drawn again,
     // the background too, not only around the graphics the theme restyles.
     for (const bool undoing : {true, false}) {
         settle();
         undoing ? undo()->undo() : undo()->redo();
-        EXPECT_EQ(canvas->theme(), undoing ? theme : other);
+        EXPECT_EQ(canvas->theme(), undoing ? theme : chosen);
         EXPECT_TRUE(view->pendingDirtyRegion().contains(view->rect())) << (undoing ? "undo" : "redo");
     }
 }
@@ -378,6 +386,81 @@ TEST_F(CanvasStylesTest, RevertingASharedThemeNamesTheCanvasesItReaches)
     EXPECT_EQ(alert->informativeText(),
               QStringLiteral("This will discard any customizations you have made to themes used by the selected canvases."));
     clickAlertButton(alert, 1);
+}
+
+// A built-in theme chosen in the picker as the document's theme: the document gets its own copy,
+// so editing it leaves the listed theme as shipped, the window's Undo takes the edit back, and
+// the theme can be reverted to the listed one.
+TEST_F(CanvasStylesTest, AChosenBuiltInThemeIsTheDocumentsOwnCopy)
+{
+    Error error;
+    ASSERT_TRUE(ThemeManager::shared().configureWithBuiltInThemesFrom(
+        QStringLiteral(VT_SOURCE_DIR "/resources/themes/") + ThemeManager::builtInThemesFileName, &error))
+        << error.localizedDescription().toStdString();
+    const VTModelPtr listed = ThemeManager::shared().themeNamed(QStringLiteral("Harbour"));
+    ASSERT_TRUE(listed);
+    ASSERT_FALSE(listed->variants().empty());
+    ASSERT_TRUE(listed->variants().front()->overridesStyle(StyleOverride::Fill));
+    VFWithoutUndo(undo(), [&] { canvas->setThemeScope(0); });
+    undo()->removeAllActions();
+    model->updatePalette();
+
+    ThemePicker *picker = presentThemePickerSheet(*model);
+    ASSERT_TRUE(picker);
+    settle();
+    QWidget *item = nullptr;
+    for (QWidget *cell : picker->pages().back()->findChildren<QWidget *>(QStringLiteral("themeItem")))
+        if (auto *title = cell->findChild<QLabel *>(QStringLiteral("themeTitle")); title && title->text() == listed->sheetTitle())
+            item = cell;
+    ASSERT_TRUE(item);
+    QTest::mouseClick(item, Qt::LeftButton, {}, QPoint(item->width() / 2, 10));
+    EXPECT_EQ(picker->theme(), listed);
+    auto *saveButton = picker->findChild<QPushButton *>(QStringLiteral("themePickerSave"));
+    ASSERT_TRUE(saveButton);
+    saveButton->click();
+    settle();
+
+    const VTModelPtr chosen = canvas->theme();
+    ASSERT_TRUE(chosen);
+    EXPECT_NE(chosen, listed);
+    EXPECT_EQ(chosen->originalState(), listed);
+    EXPECT_EQ(document->portfolio()->sharedTheme(), chosen);
+    EXPECT_EQ(chosen->portfolio(), document->portfolio());
+    EXPECT_TRUE(chosen->isDocumentTheme());
+    EXPECT_FALSE(listed->isDocumentTheme());
+
+    // An edit in the canvas styles editor.
+    showEditor();
+    QMenu menu;
+    ThemeButtonMenu::fill(menu, model, ThemeStyle::variant(0));
+    QAction *revertToBase = menu.findChild<QAction *>(QStringLiteral("revertToBase"));
+    ASSERT_TRUE(revertToBase);
+    revertToBase->trigger();
+    settle();
+    const std::shared_ptr<ShapedGraphic> variant = chosen->variants().front();
+    EXPECT_TRUE(variant->inheritsAllStyles());
+    EXPECT_TRUE(listed->variants().front()->overridesStyle(StyleOverride::Fill)) << "the listed theme is left as shipped";
+    undo()->undo();
+    settle();
+    EXPECT_TRUE(variant->overridesStyle(StyleOverride::Fill)) << "the window's Undo takes the edit back";
+    EXPECT_EQ(canvas->theme(), chosen);
+
+    // Edited again, "Revert Theme…" brings back the listed theme's look.
+    undo()->redo();
+    settle();
+    ASSERT_TRUE(variant->inheritsAllStyles());
+    QAction *revert = itemNamed(editor->gearMenu(), "revertTheme");
+    ASSERT_TRUE(revert);
+    ASSERT_TRUE(revert->isEnabled());
+    QMessageBox *alert = chooseRevert(revert, *editor->revertThemeCommand());
+    ASSERT_TRUE(alert);
+    clickAlertButton(alert, 0);
+    const VTModelPtr reverted = canvas->theme();
+    ASSERT_TRUE(reverted);
+    EXPECT_NE(reverted, listed);
+    EXPECT_EQ(reverted->originalState(), listed);
+    ASSERT_FALSE(reverted->variants().empty());
+    EXPECT_TRUE(reverted->variants().front()->overridesStyle(StyleOverride::Fill));
 }
 
 // "Revert to Base Shape Style" on a variant's tile: the variant drops its own styles and looks

@@ -12,6 +12,7 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/StencilWindow.h>
@@ -266,6 +267,15 @@ TEST_F(WindowDocumentServicesTest, AMixedThemeOrABadTemplateWritesNothing)
     EXPECT_TRUE(errors.isEmpty()); // presented on a later turn
     settle();
     EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+
+    // No template installed at all: that is said too, rather than nothing happening.
+    ASSERT_TRUE(QFile::remove(templatePath));
+    ASSERT_TRUE(TavloAppDelegate::fallbackTemplateURL().isEmpty());
+    controller->saveThemeAs(QStringLiteral("Ocean"), folder);
+    settle();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors.back().contains(QStringLiteral("no template is installed"))) << errors.back().toStdString();
     EXPECT_TRUE(QDir(folder).isEmpty());
 }
 

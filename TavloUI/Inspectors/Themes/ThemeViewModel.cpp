@@ -28,6 +28,20 @@ QString tr(const char *text)
     return QCoreApplication::translate("ThemeViewModel", text);
 }
 
+/// Whether `theme` is already one of the document's: its shared theme or a canvas's own.
+bool isThemeOfDocument(const VTPortfolio *portfolio, const VTModelPtr &theme)
+{
+    if (!portfolio)
+        return false;
+    if (portfolio->sharedTheme() == theme)
+        return true;
+    for (const std::vector<VTModelPtr> *canvases : {&portfolio->models(), &portfolio->masterModels()})
+        for (const VTModelPtr &canvas : *canvases)
+            if (canvas && canvas->themeScope() != 0 && canvas->theme() == theme)
+                return true;
+    return false;
+}
+
 } // namespace
 
 ThemeViewModel::ThemeViewModel(TavloViewModel *viewModel)
@@ -261,10 +275,17 @@ bool ThemeViewModel::replace(const VTModelPtr &newTheme)
         qInfo().noquote() << mixedScopeMessage();
         return false;
     }
+    // A theme from the theme lists stays theirs: the canvases get one copy of it, which keeps it
+    // as their original state, so edits stay in this document and the theme can be reverted.
+    // Themes already used in the document stay shared.
+    TavloViewModel *window = viewModel();
+    VTModelPtr chosen = newTheme;
+    if (chosen && !isThemeOfDocument(window ? window->portfolio.get() : nullptr, chosen))
+        chosen = chosen->themeCopy();
     performEdit([&] {
         for (const VTModelPtr &canvas : inspectedModels())
             if (canvas)
-                canvas->setTheme(newTheme);
+                canvas->setTheme(chosen);
     });
     updatePalette();
     return true;

@@ -160,7 +160,8 @@ public:
     /// Gives each inspected canvas a copy of its theme's original state, one undo step.
     void revertTheme();
 
-    /// Sets `newTheme` on every inspected canvas; with mixed or no scopes logs and changes
+    /// Sets `newTheme` on every inspected canvas (a theme the document does not use yet as one
+    /// copy whose original state is `newTheme`); with mixed or no scopes logs and changes
     /// nothing (answers false).
     bool replace(const VTModelPtr &newTheme);
 

@@ -14,6 +14,7 @@
 #include <TavloUI/Palettes/PaletteContainer.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Inspectors/Themes/GraphicThemePickerPalette.h>
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -249,19 +250,32 @@ QWidget *ContextPalette::row(ContextPaletteSection section)
         const TavloViewModel *model = viewModel();
         if (rowType == PaletteType::geometry && !(model && model->currentModel()))
             return nullptr;
-        const Palette shown(rowType, DisplayMode::smart, false);
-        QWidget *content = rowType == PaletteType::shapeAndFill
-                               ? new ShapeAndFillPalette(m_environment, DisplayMode::smart, m_displays)
-                               : shown.contentView(m_environment);
+        QWidget *content = nullptr;
+        if (rowType == PaletteType::shapeAndFill) {
+            content = new ShapeAndFillPalette(m_environment, DisplayMode::smart, m_displays);
+        } else if (rowType == PaletteType::styles) {
+            // Beside the styles button: the selection's theme style as one pop-up menu.
+            const std::shared_ptr<GraphicThemeViewModel> themes = model ? model->graphicThemeViewModel.get() : nullptr;
+            if (!themes)
+                return nullptr;
+            content = new GraphicThemePickerPalette(themes);
+        } else {
+            content = Palette(rowType, DisplayMode::smart, false).contentView(m_environment);
+        }
         m_rowPalettes.emplace_back(content, rowType);
         return content;
     };
     auto boxRow = [&](PaletteType rowType, QBoxLayout *into, Qt::Alignment alignment) {
         into->addWidget(new SmartPaletteButton(rowType, m_environment, Qt::LeftEdge), 0, alignment);
-        if (QWidget *content = rowPalette(rowType))
-            into->addWidget(content, 1, alignment);
-        else
+        if (QWidget *content = rowPalette(rowType)) {
+            // The theme style pop-up keeps its own width; the other palettes take the row.
+            const bool ownWidth = rowType == PaletteType::styles;
+            into->addWidget(content, ownWidth ? 0 : 1, alignment);
+            if (ownWidth)
+                into->addStretch(1);
+        } else {
             into->addStretch(1);
+        }
     };
     if (section == Section::geometry || section == Section::font) {
         // The button stands level with the line of the palette that the palette marks.

@@ -209,7 +209,6 @@ TEST_F(CanvasStylesTest, ThePickerAppliesTheChosenThemeToOneScope)
     EXPECT_EQ(picker->sectionTitles().front(), QStringLiteral("Themes Used in this Document"));
     EXPECT_EQ(picker->sectionTitles().back(), QStringLiteral("Built-In Themes"));
     EXPECT_EQ(picker->theme(), theme) << "the canvases' one theme is preselected";
-    picker->grab().save(QStringLiteral("theme-picker.png"));
 
     // Canvases of both scopes: Save explains and stays open.
     VTModel *second = nullptr;
@@ -301,7 +300,6 @@ TEST_F(CanvasStylesTest, RevertingTheThemeAsksAndTakesOneStep)
             if (button->property("alertButtonIndex").toInt() == index)
                 buttons << button->text();
     EXPECT_EQ(buttons, (QStringList {QStringLiteral("Revert"), QStringLiteral("Cancel")}));
-    alert->grab().save(QStringLiteral("revert-theme-alert.png"));
     clickAlertButton(alert, 1);
     EXPECT_EQ(canvas->theme(), theme);
     EXPECT_EQ(savedCanvas(), saved);

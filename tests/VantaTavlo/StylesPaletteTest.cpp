@@ -6,8 +6,20 @@
 
 #include "support/InspectorWindowFixture.h"
 
+#include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+
 #include <TavloUI/Inspectors/Themes/GraphicThemePickerPalette.h>
+#include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteContainerGroup.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/Palettes/PaletteWindowData.h>
 #include <TavloUI/Inspectors/Themes/StylesPalette.h>
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
@@ -18,8 +30,11 @@
 #include <TavloShapes/Styles/StylesManager.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 
+#include <Vanta/VFPreference.h>
+
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
@@ -74,6 +89,23 @@ protected:
     static Qt::CheckState checkState(QWidget &content)
     {
         return content.findChild<PaletteCheckBox *>(QStringLiteral("useCanvasStylesCheckBox"))->checkState();
+    }
+
+    /// A menu item's title without the dash of a mixed state.
+    static QString plainTitle(const QAction *action)
+    {
+        QString title = action->text();
+        if (title.startsWith(MultipleValuesPopUpButton::mixedMark()))
+            title.remove(0, MultipleValuesPopUpButton::mixedMark().size());
+        return title;
+    }
+    /// Chooses the item titled `title` of the theme style pop-up `picker`.
+    static void choose(MultipleValuesPickerExtended<GraphicPtr> &picker, const QString &title)
+    {
+        for (QAction *action : picker.itemActions())
+            if (plainTitle(action) == title)
+                action->trigger();
+        settle();
     }
 
     VTModelPtr theme;
@@ -180,24 +212,11 @@ TEST_F(StylesPaletteTest, TheGraphicThemePickerOffersTheBaseStyleEachVariantAndI
     using Picker = MultipleValuesPickerExtended<GraphicPtr>;
     GraphicThemePickerPalette view(themes);
     auto picker = [&] { return static_cast<Picker *>(view.picker()); };
-    // An item's title without the dash of a mixed state.
-    auto plain = [](const QAction *action) {
-        QString title = action->text();
-        if (title.startsWith(MultipleValuesPopUpButton::mixedMark()))
-            title.remove(0, MultipleValuesPopUpButton::mixedMark().size());
-        return title;
-    };
     auto titles = [&] {
         QStringList shown;
         for (QAction *action : picker()->itemActions())
-            shown << (action->isSeparator() ? QStringLiteral("-") : plain(action));
+            shown << (action->isSeparator() ? QStringLiteral("-") : plainTitle(action));
         return shown;
-    };
-    auto choose = [&](const QString &title) {
-        for (QAction *action : picker()->itemActions())
-            if (plain(action) == title)
-                action->trigger();
-        settle();
     };
     EXPECT_EQ(titles(), (QStringList {u"Base Canvas Style"_qs, u"Variant 1"_qs, u"Variant 2"_qs, u"Variant 3"_qs,
                                       u"-"_qs, u"Ignore Theme"_qs}));
@@ -217,7 +236,7 @@ TEST_F(StylesPaletteTest, TheGraphicThemePickerOffersTheBaseStyleEachVariantAndI
     EXPECT_EQ(picker()->selectedItem(), picker()->mixedItem());
     EXPECT_TRUE(picker()->isEnabled());
     const PlistDictionary saved = savedCanvas();
-    choose(QStringLiteral("Variant 3"));
+    choose(*picker(), QStringLiteral("Variant 3"));
     for (const GraphicPtr &shape : {wide, narrow}) {
         EXPECT_TRUE(shape->followTheme());
         EXPECT_EQ(shape->themeVariantIndex(), 2);
@@ -225,7 +244,7 @@ TEST_F(StylesPaletteTest, TheGraphicThemePickerOffersTheBaseStyleEachVariantAndI
     EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Variant 3"));
     expectOneStepBackTo(saved);
     ASSERT_EQ(picker()->selectedItem(), picker()->mixedItem()) << "undo shows the mixed selection again";
-    choose(QStringLiteral("Ignore Theme"));
+    choose(*picker(), QStringLiteral("Ignore Theme"));
     EXPECT_FALSE(wide->followTheme());
     EXPECT_FALSE(narrow->followTheme());
     undo()->undo();
@@ -247,6 +266,118 @@ TEST_F(StylesPaletteTest, TheGraphicThemePickerOffersTheBaseStyleEachVariantAndI
     themes->updatePalette();
     EXPECT_FALSE(picker()->isEnabled());
     view.grab().save(QStringLiteral("graphic-theme-picker.png"));
+}
+
+// The context palette ("Properties" of Window > Inspectors) shows the selection's theme style
+// beside its styles button: choosing a variant there is one step, passes by locked graphics
+// and is not offered in a read-only document.
+TEST_F(StylesPaletteTest, TheContextPalettesStylesRowGivesTheSelectionAVariant)
+{
+    using Picker = MultipleValuesPickerExtended<GraphicPtr>;
+    PaletteWindowDataManager::shared().setWindows({});
+    delegate.hooks().frontWindowController = [this] { return controller; };
+    // The sidebar's styles palettes stand behind other tabs and the selection HUD stays away:
+    // only the row shows the theme style.
+    PreferencesController::inspectorHUDActivationPreference()->setEnumeratedValue(SelectionHudPresenter::Never);
+    const auto restoreHud = qScopeGuard([] {
+        PreferencesController::inspectorHUDActivationPreference()->setEnumeratedValue(SelectionHudPresenter::OnSelection);
+    });
+    PaletteModel &layout = controller->paletteSidebars()->paletteModel();
+    for (const PaletteContainerGroupPtr &place : {layout.rightSidebar(), layout.leftSidebar(), layout.rulerBar()})
+        for (const PaletteContainerPtr &column : place ? place->containers() : PaletteContainerList {})
+            for (const PaletteGroupPtr &group : column->paletteGroups())
+                for (const PalettePtr &other : group->palettes())
+                    if (group->selectedType() == PaletteType::styles && other->type() != PaletteType::styles)
+                        group->setSelectedType(other->type());
+    select({wide, narrow});
+    auto *inspectors = controller->window()->findChild<QMenu *>(QStringLiteral("inspectorsMenu"));
+    ASSERT_TRUE(inspectors);
+    QMetaObject::invokeMethod(inspectors, "aboutToShow");
+    QAction *properties = controller->window()->findChild<QAction *>(QStringLiteral("inspector.smart"));
+    ASSERT_TRUE(properties && properties->isEnabled());
+    properties->trigger();
+    settle();
+    ContextPalette *context = nullptr;
+    for (PaletteWindow *floating : PaletteWindow::paletteWindows())
+        if (!context)
+            context = floating->findChild<ContextPalette *>();
+    ASSERT_TRUE(context);
+    // The floating window opens with room for the header only: it is made taller, as by a drag.
+    context->window()->resize(context->window()->width(), 1000);
+    settle();
+    ASSERT_TRUE(context->isVisible());
+    struct CloseFloating
+    {
+        ~CloseFloating()
+        {
+            for (PaletteWindow *floating : PaletteWindow::paletteWindows())
+                floating->close();
+            settle();
+            PaletteWindowDataManager::shared().setWindows({});
+        }
+    } closeFloating;
+    // The row's pop-up, found again after each refresh of the palette's rows.
+    auto picker = [&]() -> Picker * {
+        auto *row = context->findChild<QWidget *>(QStringLiteral("contextRow.styles"));
+        auto *shown = row ? row->findChild<GraphicThemePickerPalette *>() : nullptr;
+        return shown ? static_cast<Picker *>(shown->picker()) : nullptr;
+    };
+    ASSERT_TRUE(picker());
+    ASSERT_TRUE(picker()->selectedItem());
+    EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Base Canvas Style"));
+    EXPECT_TRUE(picker()->isEnabled());
+
+    const PlistDictionary saved = savedCanvas();
+    choose(*picker(), QStringLiteral("Variant 2"));
+    for (const GraphicPtr &shape : {wide, narrow}) {
+        EXPECT_TRUE(shape->followTheme());
+        EXPECT_EQ(shape->themeVariantIndex(), 1);
+        EXPECT_EQ(shape->referenceGraphic(), theme->variants().at(1));
+    }
+    EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Variant 2"));
+    expectOneStepBackTo(saved);
+    EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Base Canvas Style"));
+
+    // The row follows the selection's style when another control changes it (the canvas
+    // styles' "Apply Variant 3 to Canvas Selection") and when the selection changes.
+    window->themeViewModel.get()->applyToCanvasSelection(ThemeStyle::variant(2));
+    auto shows = [&](const QString &title) {
+        return picker() && picker()->selectedItem() && picker()->selectedItem()->text() == title;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(QStringLiteral("Variant 3")); }, 2000));
+    undo()->undo();
+    settle();
+    VFWithoutUndo(undo(), [&] {
+        narrow->setThemeVariantIndex(2);
+        theme->applyToGraphic(*narrow);
+    });
+    select({narrow});
+    ASSERT_TRUE(picker());
+    EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Variant 3"));
+
+    // A locked shape keeps its style; with only locked shapes the pop-up is off.
+    VFWithoutUndo(undo(), [&] { narrow->setIsLocked(true); });
+    select({wide, narrow});
+    choose(*picker(), QStringLiteral("Ignore Theme"));
+    EXPECT_FALSE(wide->followTheme());
+    EXPECT_TRUE(narrow->followTheme());
+    EXPECT_EQ(narrow->themeVariantIndex(), 2);
+    undo()->undo();
+    settle();
+    select({narrow});
+    EXPECT_FALSE(picker()->isEnabled());
+
+    // A read-only document shows the style and offers no choice.
+    window->setReadOnly(true);
+    select({wide});
+    ASSERT_TRUE(picker());
+    EXPECT_EQ(picker()->selectedItem()->text(), QStringLiteral("Base Canvas Style"));
+    EXPECT_FALSE(picker()->isEnabled());
+    undo()->removeAllActions();
+    const PlistDictionary readOnly = savedCanvas();
+    choose(*picker(), QStringLiteral("Variant 1"));
+    EXPECT_EQ(savedCanvas(), readOnly);
+    EXPECT_FALSE(undo()->canUndo());
 }
 
 TEST_F(StylesPaletteTest, AFavouriteStyleIsAppliedRenamedDeletedAndReordered)

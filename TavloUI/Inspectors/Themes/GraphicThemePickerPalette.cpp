@@ -3,6 +3,7 @@
 #include "GraphicThemeViewModel.h"
 
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
+#include <TavloUI/ViewModel/InspectorViewFollower.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -33,6 +34,8 @@ GraphicThemePickerPalette::GraphicThemePickerPalette(std::shared_ptr<GraphicThem
     m_variants = variantsOf(*m_viewModel);
     rebuildPicker(m_variants);
     m_refreshToken = m_viewModel->observeRefresh([this](int) { refresh(); });
+    // Wherever it is placed, the graphic theme view model stays current while it shows.
+    InspectorViewFollower::follow(this, {m_viewModel});
     refresh();
 }
 

@@ -18,6 +18,8 @@ class MultipleValuesPopUpButton;
 
 class TAVLOUI_EXPORT GraphicThemePickerPalette : public QWidget
 {
+    Q_OBJECT
+
 public:
     explicit GraphicThemePickerPalette(std::shared_ptr<GraphicThemeViewModel> viewModel, QWidget *parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/ToolGraphics.h>
 #include <TavloShapes/Model/VTModel.h>
 
 #include <QtCore/QLoggingCategory>
@@ -187,4 +188,5 @@ void ToolHeaderView::resetToCanvasStyle()
         return;
     prototype->resetInheritance();
     theme->applyToGraphic(*prototype);
+    ToolGraphics::resetToolNonThemeableAttributes(*prototype);
 }

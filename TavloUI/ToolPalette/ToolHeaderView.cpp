@@ -2,6 +2,7 @@
 
 #include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -9,6 +10,7 @@
 #include <TavloShapes/Graphics/ToolGraphics.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -162,11 +164,27 @@ ToolHeaderView::ToolHeaderView(int toolType, TavloViewModel *viewModel, QWidget 
     m_help->setObjectName(QStringLiteral("toolHeaderHelp"));
     m_help->setWordWrap(true);
     // The secondary text colour of whichever appearance is in force.
-    m_help->setForegroundRole(QPalette::PlaceholderText);
+    showHelpColor();
     QFont small = m_help->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_help->setFont(small);
     column->addWidget(m_help);
+}
+
+void ToolHeaderView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showHelpColor();
+}
+
+void ToolHeaderView::showHelpColor()
+{
+    if (!m_help)
+        return;
+    QPalette colors = m_help->palette();
+    colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(palette()));
+    m_help->setPalette(colors);
 }
 
 QAbstractButton *ToolHeaderView::command(const QString &name) const

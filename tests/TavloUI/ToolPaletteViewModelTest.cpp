@@ -6,6 +6,11 @@
 #include <TavloUI/Palettes/ToolPaletteViewModel.h>
 #include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
 #include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
+#include <TavloUI/ToolPalette/ZoomToolPalette.h>
+#include <TavloUI/PaletteChrome/StampToolPalette.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 
 #include <QtWidgets/QMenu>
 
@@ -226,4 +231,23 @@ TEST(ToolPaletteViewModelTest, TheToolMenuListsTheWindowsToolsEachTimeItOpens)
     EXPECT_TRUE(button.toolsMenu()->actions().value(1)->isSeparator()) << "one separator after the tools";
     EXPECT_EQ(button.toolsMenu()->actions().last()->text(), QStringLiteral("Configure Tool Set"));
     window.viewModel->setTavloWindowController(&window.controller);
+}
+
+// A popover may outlive the window whose tool it shows: the zoom and stamp options then do
+// nothing and draw an empty stamp.
+TEST(ToolPaletteViewModelTest, TheZoomAndStampOptionsOutliveTheirWindowQuietly)
+{
+    WindowFixture window;
+    window.viewModel->setCurrentModel(window.canvases[0]);
+    ZoomToolPalette zoom(window.viewModel.get());
+    StampToolPalette stamp(window.viewModel.get());
+    zoom.resize(300, 200);
+    stamp.resize(200, 146);
+    ASSERT_TRUE(zoom.button(QStringLiteral("zoomIn")));
+    window.viewModel.reset();
+    QTest::mouseClick(zoom.button(QStringLiteral("zoomIn")), Qt::LeftButton);
+    QTest::mouseClick(zoom.button(QStringLiteral("previous")), Qt::LeftButton);
+    stamp.refresh();
+    EXPECT_TRUE(stamp.previewImage().isNull());
+    EXPECT_FALSE(stamp.grab().isNull());
 }

@@ -10,7 +10,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
-StampToolPalette::StampToolPalette(TavloViewModel *viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+StampToolPalette::StampToolPalette(TavloViewModel *viewModel, QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel),
+      m_viewModelLifetime(viewModel ? viewModel->lifetime() : std::weak_ptr<const bool>())
 {
     setObjectName(QStringLiteral("stampToolPalette"));
     setToolTip(tr("The graphic being used by this tool"));
@@ -20,9 +22,15 @@ StampToolPalette::StampToolPalette(TavloViewModel *viewModel, QWidget *parent) :
     refresh();
 }
 
+TavloViewModel *StampToolPalette::liveViewModel() const
+{
+    return m_viewModel && TavloViewModel::isAlive(m_viewModelLifetime) ? m_viewModel : nullptr;
+}
+
 void StampToolPalette::refresh()
 {
-    WindowControllerInterface *controller = m_viewModel ? m_viewModel->tavloWindowController() : nullptr;
+    TavloViewModel *model = liveViewModel();
+    WindowControllerInterface *controller = model ? model->tavloWindowController() : nullptr;
     m_preview = controller ? controller->stampToolDraggedImage() : QImage();
     update();
 }
@@ -39,7 +47,8 @@ void StampToolPalette::paintEvent(QPaintEvent *)
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(frame, cornerRadius, cornerRadius);
-    VTModel *canvas = m_viewModel ? m_viewModel->currentModel() : nullptr;
+    TavloViewModel *model = liveViewModel();
+    VTModel *canvas = model ? model->currentModel() : nullptr;
     painter.fillPath(outline, canvas ? canvas->canvasColor() : QColor(Qt::transparent));
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.drawPath(outline);

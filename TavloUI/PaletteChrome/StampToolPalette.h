@@ -12,6 +12,8 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
+#include <memory>
+
 class TavloViewModel;
 
 class TAVLOUI_EXPORT StampToolPalette : public QWidget
@@ -35,7 +37,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    /// The view model while it lives (the popover can outlive its window).
+    TavloViewModel *liveViewModel() const;
+
     TavloViewModel *m_viewModel;
+    std::weak_ptr<const bool> m_viewModelLifetime;
     QImage m_preview;
     NotificationToken m_token;
 };

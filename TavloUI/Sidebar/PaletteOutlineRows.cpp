@@ -57,12 +57,26 @@ QLabel *iconLabel(QWidget *parent)
     return label;
 }
 
+/// The graphic's ID number beside its name; shown or hidden at once when the preference changes.
+class IdentifierLabel : public QLabel
+{
+public:
+    explicit IdentifierLabel(QWidget *parent) : QLabel(parent)
+    {
+        setObjectName(QStringLiteral("graphicID"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_preferenceToken = VFPreference::addObserverForPreference(
+            VFPreference::preferenceForKey(ShowGraphicIDsKey, false),
+            [this](VFPreference *preference) { setVisible(preference->boolValue()); });
+    }
+
+private:
+    NotificationToken m_preferenceToken;
+};
+
 QLabel *makeIdentifierLabel(QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QStringLiteral("graphicID"));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
+    return new IdentifierLabel(parent);
 }
 
 } // namespace

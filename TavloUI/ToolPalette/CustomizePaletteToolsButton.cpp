@@ -13,6 +13,7 @@
 namespace {
 constexpr const char *SettingProperty = "paletteToolViewSetting";
 constexpr const char *ToolTypeProperty = "toolType";
+constexpr const char *ToolSeparatorProperty = "toolItemsSeparator";
 } // namespace
 
 CustomizePaletteToolsButton::CustomizePaletteToolsButton(TavloViewModel *viewModel,
@@ -45,18 +46,6 @@ void CustomizePaletteToolsButton::buildMenu(ToolPaletteViewModel::Orientation or
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("customizePaletteToolsMenu"));
     TavloViewModel *viewModel = liveViewModel();
-    if (WindowControllerInterface *controller = viewModel ? viewModel->tavloWindowController() : nullptr) {
-        for (int value : controller->allToolTypes()) {
-            const QString label = controller->labelForTool(value);
-            if (!ToolTypes::fromRawValue(value) || label.isEmpty())
-                continue;
-            QAction *item = m_menu->addAction(label);
-            item->setProperty(ToolTypeProperty, value);
-            item->setCheckable(true);
-            connect(item, &QAction::triggered, this, [this, value] { setActiveTool(value); });
-        }
-        m_menu->addSeparator();
-    }
     const std::shared_ptr<PaletteModel> palettes = viewModel ? viewModel->paletteModel.get() : nullptr;
     if (palettes && palettes->toolPaletteOnCavas()) {
         const bool vertical = orientation == ToolPaletteViewModel::Orientation::vertical;
@@ -95,8 +84,41 @@ void CustomizePaletteToolsButton::buildMenu(ToolPaletteViewModel::Orientation or
     connect(m_menu, &QMenu::aboutToShow, this, &CustomizePaletteToolsButton::validateMenu);
 }
 
+void CustomizePaletteToolsButton::rebuildToolItems()
+{
+    // The window's tools may have changed since the menu last opened (or the window controller
+    // come only after the button): the tool items are made anew each time.
+    for (QAction *item : m_menu->actions())
+        if (item->property(ToolTypeProperty).isValid() || item->property(ToolSeparatorProperty).isValid()) {
+            m_menu->removeAction(item);
+            item->deleteLater();
+        }
+    TavloViewModel *viewModel = liveViewModel();
+    WindowControllerInterface *controller = viewModel ? viewModel->tavloWindowController() : nullptr;
+    if (!controller)
+        return;
+    QAction *first = m_menu->actions().value(0);
+    QList<QAction *> items;
+    for (int value : controller->allToolTypes()) {
+        const QString label = controller->labelForTool(value);
+        if (!ToolTypes::fromRawValue(value) || label.isEmpty())
+            continue;
+        auto *item = new QAction(label, m_menu);
+        item->setProperty(ToolTypeProperty, value);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, value] { setActiveTool(value); });
+        items.append(item);
+    }
+    auto *separator = new QAction(m_menu);
+    separator->setSeparator(true);
+    separator->setProperty(ToolSeparatorProperty, true);
+    items.append(separator);
+    m_menu->insertActions(first, items);
+}
+
 void CustomizePaletteToolsButton::validateMenu()
 {
+    rebuildToolItems();
     TavloViewModel *viewModel = liveViewModel();
     WindowControllerInterface *controller = viewModel ? viewModel->tavloWindowController() : nullptr;
     const std::shared_ptr<PaletteModel> palettes = viewModel ? viewModel->paletteModel.get() : nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 // The small "…" button at one end of every tool list. Its menu offers the window's tools that
 // the palette does not show, turning the palette on the canvas, the three places of the tool
-// palette, and the tools page of the preferences. The menu is made once; each time it opens,
-// its items are brought up to date (shown, enabled, ticked).
+// palette, and the tools page of the preferences. Each time the menu opens its tool items are
+// made from the window's tools and every item is brought up to date (shown, enabled, ticked).
 
 #include <TavloUI/Palettes/ToolPaletteViewModel.h>
 #include <TavloUI/TavloUIExport.h>
@@ -27,7 +27,7 @@ public:
 
     /// The button's menu, made with the button.
     QMenu *toolsMenu() const { return m_menu; }
-    /// Brings the items up to date, as before the menu opens.
+    /// Makes the tool items and brings every item up to date, as before the menu opens.
     void validateMenu();
     /// Opens the menu below the button's top-left corner.
     void presentMenu();
@@ -37,6 +37,7 @@ public:
 
 private:
     void buildMenu(ToolPaletteViewModel::Orientation orientation);
+    void rebuildToolItems();
     void setActiveTool(int type);
     void setPaletteToolViewSetting(PaletteToolViewSetting setting);
     TavloViewModel *liveViewModel() const;

@@ -2,12 +2,15 @@
 
 #include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/ToolGraphics.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -161,11 +164,27 @@ ToolHeaderView::ToolHeaderView(int toolType, TavloViewModel *viewModel, QWidget 
     m_help->setObjectName(QStringLiteral("toolHeaderHelp"));
     m_help->setWordWrap(true);
     // The secondary text colour of whichever appearance is in force.
-    m_help->setForegroundRole(QPalette::PlaceholderText);
+    showHelpColor();
     QFont small = m_help->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     m_help->setFont(small);
     column->addWidget(m_help);
+}
+
+void ToolHeaderView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showHelpColor();
+}
+
+void ToolHeaderView::showHelpColor()
+{
+    if (!m_help)
+        return;
+    QPalette colors = m_help->palette();
+    colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(palette()));
+    m_help->setPalette(colors);
 }
 
 QAbstractButton *ToolHeaderView::command(const QString &name) const
@@ -187,4 +206,5 @@ void ToolHeaderView::resetToCanvasStyle()
         return;
     prototype->resetInheritance();
     theme->applyToGraphic(*prototype);
+    ToolGraphics::resetToolNonThemeableAttributes(*prototype);
 }

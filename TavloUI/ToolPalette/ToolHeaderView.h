@@ -34,7 +34,13 @@ public:
     /// Resets the tool's prototype to the canvas style: no inheritance, then the theme.
     void resetToCanvasStyle();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    /// The sentence in the secondary label colour of the palette in force.
+    void showHelpColor();
+
     int m_toolType;
     TavloViewModel *m_viewModel;
     std::weak_ptr<const bool> m_viewModelLifetime;

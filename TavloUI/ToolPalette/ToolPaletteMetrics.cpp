@@ -55,12 +55,10 @@ bool hasOptions(ToolType type)
     }
 }
 
-QList<ToolType> sequence(const WindowControllerInterface *controller, const QList<ToolType> &hidden, bool reversed)
+QList<ToolType> sequence(const QList<int> &visible, const QList<ToolType> &hidden, bool reversed)
 {
     QList<ToolType> tools;
-    if (!controller)
-        return tools;
-    for (int value : controller->visibleToolTypes())
+    for (int value : visible)
         if (const auto type = fromRawValue(value); type && !hidden.contains(*type))
             tools.append(*type);
     if (reversed)
@@ -68,12 +66,13 @@ QList<ToolType> sequence(const WindowControllerInterface *controller, const QLis
     return tools;
 }
 
-std::optional<QList<ToolType>> overflow(const WindowControllerInterface *controller, const QList<ToolType> &hidden,
-                                        double height)
+QList<ToolType> sequence(const WindowControllerInterface *controller, const QList<ToolType> &hidden, bool reversed)
 {
-    if (!controller)
-        return std::nullopt;
-    const QList<int> visible = controller->visibleToolTypes();
+    return controller ? sequence(controller->visibleToolTypes(), hidden, reversed) : QList<ToolType>();
+}
+
+std::optional<QList<ToolType>> overflow(const QList<int> &visible, const QList<ToolType> &hidden, double height)
+{
     const qsizetype count = visible.size();
     // A height that is no number, or none at all, holds no button.
     const double cells = std::isfinite(height) ? std::floor(height / ToolPaletteMetrics::buttonSize()) : 0;
@@ -87,6 +86,14 @@ std::optional<QList<ToolType>> overflow(const WindowControllerInterface *control
         if (const auto type = fromRawValue(visible[i]))
             left.append(*type);
     return left;
+}
+
+std::optional<QList<ToolType>> overflow(const WindowControllerInterface *controller, const QList<ToolType> &hidden,
+                                        double length)
+{
+    if (!controller)
+        return std::nullopt;
+    return overflow(controller->visibleToolTypes(), hidden, length);
 }
 
 } // namespace ToolTypes

@@ -1,6 +1,7 @@
 #include "ZoomToolPalette.h"
 
 #include "CanvasPreviewPalette.h"
+#include "ZoomCursors.h"
 
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-CanvasPreviewPalette *navigatorFor(TavloViewModel *viewModel, bool forZoom, Qt::CursorShape cursor)
+CanvasPreviewPalette *navigatorFor(TavloViewModel *viewModel, bool forZoom, const QCursor &cursor)
 {
     VTModel *canvas = viewModel ? viewModel->currentModel() : nullptr;
     if (!canvas)
@@ -24,13 +25,15 @@ CanvasPreviewPalette *navigatorFor(TavloViewModel *viewModel, bool forZoom, Qt::
 
 } // namespace
 
-ZoomToolPalette::ZoomToolPalette(TavloViewModel *viewModel, QWidget *parent) : QWidget(parent), m_viewModel(viewModel)
+ZoomToolPalette::ZoomToolPalette(TavloViewModel *viewModel, QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel),
+      m_viewModelLifetime(viewModel ? viewModel->lifetime() : std::weak_ptr<const bool>())
 {
     setObjectName(QStringLiteral("zoomToolPalette"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(13);
-    m_navigator = navigatorFor(viewModel, true, Qt::CrossCursor);
+    m_navigator = navigatorFor(viewModel, true, ZoomCursors::magnifier(QStringLiteral("+")));
     if (m_navigator)
         column->addWidget(m_navigator);
     auto *row = new QHBoxLayout;
@@ -40,8 +43,8 @@ ZoomToolPalette::ZoomToolPalette(TavloViewModel *viewModel, QWidget *parent) : Q
         button->setObjectName(name);
         button->setToolTip(tip);
         connect(button, &QPushButton::clicked, this, [this, action] {
-            if (m_viewModel)
-                action(*m_viewModel);
+            if (TavloViewModel *model = liveViewModel())
+                action(*model);
         });
         row->addWidget(button);
         return button;
@@ -67,6 +70,11 @@ ZoomToolPalette::ZoomToolPalette(TavloViewModel *viewModel, QWidget *parent) : Q
     showFit();
 }
 
+TavloViewModel *ZoomToolPalette::liveViewModel() const
+{
+    return m_viewModel && TavloViewModel::isAlive(m_viewModelLifetime) ? m_viewModel : nullptr;
+}
+
 QPushButton *ZoomToolPalette::button(const QString &name) const
 {
     return findChild<QPushButton *>(name);
@@ -75,7 +83,8 @@ QPushButton *ZoomToolPalette::button(const QString &name) const
 void ZoomToolPalette::showFit()
 {
     // Only a copy of the canvas's flag: the toggle's own state never goes back.
-    m_fit->setChecked(m_viewModel && m_viewModel->fitInWindow());
+    const TavloViewModel *model = liveViewModel();
+    m_fit->setChecked(model && model->fitInWindow());
 }
 
 void ZoomToolPalette::showEvent(QShowEvent *event)
@@ -89,7 +98,7 @@ HandToolPalette::HandToolPalette(TavloViewModel *viewModel, QWidget *parent) : Q
     setObjectName(QStringLiteral("handToolPalette"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_navigator = navigatorFor(viewModel, false, Qt::OpenHandCursor);
+    m_navigator = navigatorFor(viewModel, false, QCursor(Qt::OpenHandCursor));
     if (m_navigator)
         column->addWidget(m_navigator);
 }

@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include <memory>
 #include <vector>
 
 class CanvasPreviewPalette;
@@ -29,8 +30,11 @@ protected:
 
 private:
     void showFit();
+    /// The view model while it lives (the popover can outlive its window).
+    TavloViewModel *liveViewModel() const;
 
     TavloViewModel *m_viewModel;
+    std::weak_ptr<const bool> m_viewModelLifetime;
     CanvasPreviewPalette *m_navigator = nullptr;
     QPushButton *m_fit = nullptr;
     std::vector<NotificationToken> m_tokens;

@@ -1,6 +1,7 @@
 #include "WelcomeView.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QIcon>
 #include <QtWidgets/QLabel>
@@ -42,6 +43,45 @@ protected:
 
 private:
     QIcon m_picture;
+};
+
+/// The page dots: as many as the pages, the current one white, the others dim.
+class WelcomePageDots : public QWidget
+{
+public:
+    static constexpr int Diameter = 7;
+    static constexpr int Pitch = 16;
+
+    explicit WelcomePageDots(QTabWidget &pages, QWidget *parent = nullptr) : QWidget(parent), m_pages(pages)
+    {
+        setObjectName(QStringLiteral("welcomePageDots"));
+        setFixedSize(Pitch * pages.count(), Pitch);
+        setCursor(Qt::PointingHandCursor);
+        connect(&pages, &QTabWidget::currentChanged, this, qOverload<>(&QWidget::update));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        QColor dim = palette().color(QPalette::WindowText);
+        dim.setAlpha(90);
+        for (int i = 0; i < m_pages.count(); ++i) {
+            painter.setBrush(i == m_pages.currentIndex() ? palette().color(QPalette::WindowText) : dim);
+            painter.drawEllipse(QRectF(i * Pitch + (Pitch - Diameter) / 2.0, (Pitch - Diameter) / 2.0, Diameter, Diameter));
+        }
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const int index = int(event->position().x()) / Pitch;
+        if (index >= 0 && index < m_pages.count())
+            m_pages.setCurrentIndex(index);
+    }
+
+private:
+    QTabWidget &m_pages;
 };
 
 QString imageName(WelcomePage page)
@@ -119,10 +159,12 @@ WelcomeView::WelcomeView(std::function<void(WelcomeActionChoice)> setUpAction, Q
     m_pages->setDocumentMode(true);
     for (WelcomePage page : allPages())
         m_pages->addTab(makePage(page), QString());
-    // The tabs are the page dots below the pages.
-    for (int i = 0; i < m_pages->count(); ++i)
-        m_pages->tabBar()->setTabText(i, QStringLiteral("\u25cf"));
+    // Below the pages, centred, one dot per page: the current one bright, a click on another
+    // goes there.
+    m_pages->tabBar()->hide();
     layout->addWidget(m_pages, 1);
+    auto *dots = new WelcomePageDots(*m_pages);
+    layout->addWidget(dots, 0, Qt::AlignHCenter);
     m_button->setObjectName(QStringLiteral("welcomeButton"));
     m_button->setDefault(true);
     layout->addWidget(m_button);
@@ -146,7 +188,10 @@ QWidget *WelcomeView::makePage(WelcomePage page)
     heading->setAlignment(Qt::AlignHCenter);
     heading->setFocusPolicy(Qt::StrongFocus);
     heading->setAccessibleName(title(page));
-    auto *body = new QLabel(text(page));
+    // Rich text takes its link colour when it is read, not from the label: the light link colour
+    // of the dark pages goes with the text.
+    auto *body = new QLabel(QStringLiteral("<style>a { color: %1; }</style>").arg(palette().color(QPalette::Link).name())
+                            + text(page));
     body->setObjectName(QStringLiteral("welcomeText"));
     body->setWordWrap(true);
     body->setAlignment(Qt::AlignHCenter);

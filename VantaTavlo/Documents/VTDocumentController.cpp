@@ -6,8 +6,11 @@
 #include "ImportFilterRegistry.h"
 #include "ImportProgressIndicator.h"
 #include "ResourceFolders.h"
-#include "TemplateSource.h"
 #include "VTTavloDocument.h"
+
+#include "Shell/TemplateFolders.h"
+
+#include <TavloUI/Templates/TemplateSource.h>
 
 #include <TavloUI/Inspectors/Themes/StyleTypeIdentifiers.h>
 
@@ -82,8 +85,8 @@ VTDocumentController::VTDocumentController(QObject *parent) : QObject(parent)
 {
     // Import filters that make a new document make a drawing document.
     VTImportFilter::setDocumentFactory([](Error *) { return std::make_shared<VTTavloDocument>(); });
-    // Import filters offer the user's and the installed templates.
-    TemplateSource::installImportTemplates();
+    // The template folders of New, the picker and the import filters.
+    TemplateFolders::install();
     // Long import steps show their progress, with Cancel.
     ImportProgressIndicator::install();
     m_autosaveTimer.setInterval(AutosaveInterval * 1000);

@@ -2,8 +2,10 @@
 
 #include "CanvasPreferences.h"
 
-#include "Documents/TemplateSource.h"
+#include <TavloUI/Templates/TemplateSource.h>
 #include "Shell/TemplatePicker.h"
+
+#include <TavloShapes/Actions/AppleScriptTrust.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
@@ -20,12 +22,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <atomic>
-
 namespace {
-
-std::atomic_bool allowActions = false;
-const QString TrustedScriptsKey = QStringLiteral("TrustedObjectScripts");
 
 std::function<void()> &openConnectedFolders()
 {
@@ -34,21 +31,6 @@ std::function<void()> &openConnectedFolders()
 }
 
 } // namespace
-
-bool ScriptActionsTrust::allowRunningActionsOnObjects()
-{
-    return allowActions;
-}
-
-void ScriptActionsTrust::setAllowRunningActionsOnObjects(bool allow)
-{
-    allowActions = allow;
-}
-
-void ScriptActionsTrust::resetTrustedScripts()
-{
-    VFPreference::preferenceForKey(TrustedScriptsKey)->restoreDefaultValue();
-}
 
 namespace {
 
@@ -91,7 +73,7 @@ QList<QPair<QString, bool>> GeneralPreferences::booleanKeys()
     return {{QStringLiteral("VADisplayMouseTips"), true},
             {QStringLiteral("VADisplayNoteMouseTips"), false},
             {QStringLiteral("ShowGraphicIDs"), false},
-            {QStringLiteral("ShowToolbarsInFullScreen"), true},
+            {ShowToolbarsInFullScreenKey, true},
             {QStringLiteral("UseCanvasUnitsForStroke"), false},
             {QStringLiteral("RenameCanvasAndLayerUponCreation"), true},
             {QStringLiteral("AutoClosePopoverPalettes"), true}};
@@ -149,7 +131,7 @@ GeneralPreferences::GeneralPreferences(QWidget *parent)
     grid.addRow(tr("Object ID Numbers:"), checkBox(QStringLiteral("ShowGraphicIDs"),
                                                    tr("Show object ID numbers in the Layers tab of the Sidebar"),
                                                    ListViewPreferencesDidChangeNotification));
-    grid.addRow(tr("Full Screen:"), checkBox(QStringLiteral("ShowToolbarsInFullScreen"), tr("Show toolbars"),
+    grid.addRow(tr("Full Screen:"), checkBox(ShowToolbarsInFullScreenKey, tr("Show toolbars"),
                                              ShowToolbarsInFullScreenDidChangeNotification));
     grid.addRow(tr("Inspectors:"), checkBox(QStringLiteral("UseCanvasUnitsForStroke"),
                                             tr("Use canvas units for stroke width"),
@@ -159,10 +141,10 @@ GeneralPreferences::GeneralPreferences(QWidget *parent)
                             tr("Edit the names of canvases and layers when created")),
                    checkBox(QStringLiteral("AutoClosePopoverPalettes"), tr("Auto-close popover palettes"))},
                   8);
-    m_allowScripts->setChecked(ScriptActionsTrust::allowRunningActionsOnObjects());
+    m_allowScripts->setChecked(AppleScriptTrust::allowRunningActionsOnObjects());
     grid.addStack(tr("Object Actions:"), {m_allowScripts, m_resetScripts}, 8);
     connect(m_allowScripts, &QCheckBox::toggled, this, &GeneralPreferences::scriptBoxChanged);
-    connect(m_resetScripts, &QPushButton::clicked, this, [] { ScriptActionsTrust::resetTrustedScripts(); });
+    connect(m_resetScripts, &QPushButton::clicked, this, [] { AppleScriptTrust::resetTrustedScripts(); });
     grid.layout()->setRowStretch(grid.layout()->rowCount(), 1);
 
     m_connectedFolders->setEnabled(bool(openConnectedFolders()));
@@ -229,7 +211,7 @@ void GeneralPreferences::scriptBoxChanged(bool on)
 {
     m_resetScripts->setEnabled(on);
     if (!on) {
-        ScriptActionsTrust::setAllowRunningActionsOnObjects(false);
+        AppleScriptTrust::setAllowRunningActionsOnObjects(false);
         valuesHaveChanged();
         return;
     }
@@ -250,7 +232,7 @@ void GeneralPreferences::scriptBoxChanged(bool on)
     m_scriptAlert->setWindowModality(Qt::WindowModal);
     connect(m_scriptAlert, &QMessageBox::finished, this, [this, alert = m_scriptAlert.data(), enable] {
         if (alert->clickedButton() == enable) {
-            ScriptActionsTrust::setAllowRunningActionsOnObjects(true);
+            AppleScriptTrust::setAllowRunningActionsOnObjects(true);
             valuesHaveChanged();
         } else {
             m_allowScripts->setChecked(false);
@@ -285,7 +267,7 @@ void GeneralPreferences::setOpenConnectedFoldersForTemplates(std::function<void(
 
 void GeneralPreferences::restoreDefaultsNoPrompt()
 {
-    ScriptActionsTrust::setAllowRunningActionsOnObjects(false);
+    AppleScriptTrust::setAllowRunningActionsOnObjects(false);
     m_allowScripts->setChecked(false);
     PreferenceClient::restoreDefaultsNoPrompt();
     NotificationCenter::defaultCenter().post(ListViewPreferencesDidChangeNotification);
@@ -293,5 +275,5 @@ void GeneralPreferences::restoreDefaultsNoPrompt()
 
 bool GeneralPreferences::haveAnyDefaultsChanged() const
 {
-    return ScriptActionsTrust::allowRunningActionsOnObjects() || PreferenceClient::haveAnyDefaultsChanged();
+    return AppleScriptTrust::allowRunningActionsOnObjects() || PreferenceClient::haveAnyDefaultsChanged();
 }

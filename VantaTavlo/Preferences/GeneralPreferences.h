@@ -22,16 +22,6 @@ class QMessageBox;
 class QPushButton;
 class QRadioButton;
 
-/// Whether script actions attached to objects may run without asking. Held for the session only.
-class VANTATAVLOAPP_EXPORT ScriptActionsTrust
-{
-public:
-    static bool allowRunningActionsOnObjects();
-    static void setAllowRunningActionsOnObjects(bool allow);
-    /// Forgets every script the user marked as trusted.
-    static void resetTrustedScripts();
-};
-
 class VANTATAVLOAPP_EXPORT GeneralPreferences : public PreferenceClient
 {
     Q_OBJECT
@@ -40,6 +30,8 @@ public:
     /// Posted (no object) after the page's defaults were restored, and when "ShowGraphicIDs"
     /// changes on the page.
     static inline const QString ListViewPreferencesDidChangeNotification = QStringLiteral("ListPreferencesChangedNotification");
+    /// Whether a window in full screen keeps its toolbar.
+    static inline const QString ShowToolbarsInFullScreenKey = QStringLiteral("ShowToolbarsInFullScreen");
     static inline const QString ShowToolbarsInFullScreenDidChangeNotification =
         QStringLiteral("ShowToolbarsInFullScreenDidChangeNotification");
     static inline const QString UseCanvasScaleForStrokeDidChangeNotification =

@@ -33,6 +33,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -222,6 +223,36 @@ QString LaunchOptions::versionText()
 
 namespace StartupSequence {
 
+void handleLaunch(TavloAppDelegate &delegate, const LaunchOptions &options, bool greet)
+{
+    if (options.quitAfterLaunch) {
+        delegate.openArguments(options.arguments);
+        return;
+    }
+    // A launch that opens documents never shows the message of the day.
+    const bool messageOfTheDay = options.arguments.isEmpty();
+    // The welcome pages greet the first launch that shows windows; what the launch would have
+    // put in front of them (the Open panel, the message of the day) waits for them. Documents
+    // asked for open at once.
+    const bool welcome = greet && WelcomeWindow::isDue();
+    const bool holdRequest = welcome && options.arguments.isEmpty() && !options.newDocument;
+    if (!holdRequest)
+        handleRequest(delegate, options);
+    QPointer<TavloAppDelegate> guarded = &delegate;
+    auto afterWelcome = [guarded, options, holdRequest, messageOfTheDay] {
+        if (!guarded)
+            return;
+        if (holdRequest)
+            handleRequest(*guarded, options);
+        if (messageOfTheDay)
+            guarded->checkMessageOfTheDay();
+    };
+    if (welcome)
+        QTimer::singleShot(0, &delegate, [afterWelcome] { WelcomeWindow::showAtFirstLaunch(afterWelcome); });
+    else
+        QTimer::singleShot(0, &delegate, afterWelcome);
+}
+
 int run(int argc, char **argv)
 {
     QStringList rawArguments;
@@ -289,16 +320,7 @@ int run(int argc, char **argv)
     }
     LinkOpening::installSupportMail();
     delegate.applicationDidFinishLaunching();
-    if (options.quitAfterLaunch)
-        delegate.openArguments(options.arguments);
-    else
-        handleRequest(delegate, options);
-    // The welcome pages greet the first launch that shows windows.
-    if (!options.quitAfterLaunch && ConsentDialog::canAsk())
-        QTimer::singleShot(0, &delegate, [] { WelcomeWindow::showAtFirstLaunch(); });
-    // A launch that opens documents never shows the message of the day.
-    if (!options.quitAfterLaunch && options.arguments.isEmpty())
-        QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });
+    handleLaunch(delegate, options, ConsentDialog::canAsk());
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

@@ -35,7 +35,13 @@ struct VANTATAVLOAPP_EXPORT LaunchOptions
     static QString versionText();
 };
 
+class TavloAppDelegate;
+
 namespace StartupSequence {
 /// Runs the application; answers the process's exit code.
 VANTATAVLOAPP_EXPORT int run(int argc, char **argv);
+/// Carries out the launch's request once the launch steps are done. At a first launch that may
+/// greet (`greet`: there is a display to ask on) the welcome pages come first: the Open panel
+/// and the message of the day wait until the user has gone through them.
+VANTATAVLOAPP_EXPORT void handleLaunch(TavloAppDelegate &delegate, const LaunchOptions &options, bool greet);
 }

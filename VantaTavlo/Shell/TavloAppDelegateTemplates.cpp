@@ -6,7 +6,7 @@
 #include "ConnectedFoldersWindow.h"
 #include "NotesToolTips.h"
 
-#include "Documents/TemplateSource.h"
+#include <TavloUI/Templates/TemplateSource.h>
 #include "Documents/VTDocumentController.h"
 
 #include <Vanta/Error.h>

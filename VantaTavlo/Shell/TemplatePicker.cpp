@@ -1,11 +1,11 @@
 #include "TemplatePicker.h"
 
-#include "ConnectedFolderRegistry.h"
 #include "ResourceNames.h"
 #include "ThemeScan.h"
 
 #include "Documents/ResourceDetails.h"
-#include "Documents/ResourceFolders.h"
+
+#include <TavloUI/Templates/TemplateSource.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -29,12 +29,7 @@ TemplatePickerSource::~TemplatePickerSource() = default;
 
 QStringList TemplatePickerSource::templateFolders() const
 {
-    QStringList folders = ResourceFolders::installedFolders(ResourceFolders::ApplicationTemplatesName);
-    folders << ResourceFolders::templatesURL();
-    if (ConnectedFolderRegistry *registry = ConnectedFolderRegistry::defaultRegistry())
-        folders << registry->folderURLs(ConnectedFolderUse::Templates);
-    folders.removeDuplicates();
-    return folders;
+    return TemplateSource::templateFolders();
 }
 
 QList<TemplateChoice> TemplatePickerSource::templates() const

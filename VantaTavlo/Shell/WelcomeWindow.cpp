@@ -5,17 +5,26 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
 #include <QtCore/QPointer>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
 namespace WelcomeWindow {
 
-QWidget *showAtFirstLaunch()
+bool isDue()
+{
+    return !VFPreference::preferenceForKey(WelcomePagesSeenKey, false)->boolValue();
+}
+
+QWidget *showAtFirstLaunch(std::function<void()> afterward)
 {
     VFPreference *seen = VFPreference::preferenceForKey(WelcomePagesSeenKey, false);
-    if (seen->boolValue())
+    if (seen->boolValue()) {
+        if (afterward)
+            afterward();
         return nullptr;
+    }
     auto *window = new QWidget(nullptr, Qt::Window);
     window->setObjectName(QStringLiteral("welcomeWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -28,6 +37,9 @@ QWidget *showAtFirstLaunch()
         if (host)
             host->close();
     }));
+    // Gone through or closed early, the window goes; the launch goes on once it has.
+    if (afterward)
+        QObject::connect(window, &QObject::destroyed, qApp, [afterward] { afterward(); });
     window->resize(640, 560);
     window->show();
     // In front of the windows of the launch.

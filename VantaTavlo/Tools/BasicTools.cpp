@@ -9,6 +9,7 @@
 #include "TextEditor/CanvasTextEditing.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ToolPalette/ZoomCursors.h>
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -41,25 +42,6 @@ using ToolStrings::filled;
 constexpr double ZoomDragThreshold = 5.0;
 /// The bit of the presentation highlight mode that says hovering highlights.
 constexpr quint64 HoverHighlightBit = VTAbstractDrawingView::PresentationHighlightOutline;
-
-QCursor magnifierCursor(const QString &sign)
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.drawEllipse(QRectF(2, 2, 13, 13));
-    painter.drawLine(QPointF(13.5, 13.5), QPointF(21, 21));
-    if (!sign.isEmpty()) {
-        painter.drawLine(QPointF(5.5, 8.5), QPointF(11.5, 8.5));
-        if (sign == QLatin1String("+"))
-            painter.drawLine(QPointF(8.5, 5.5), QPointF(8.5, 11.5));
-    }
-    painter.end();
-    // The hot spot sits at a quarter of the image's width and height.
-    return QCursor(pixmap, pixmap.width() / 4, pixmap.height() / 4);
-}
 
 } // namespace
 
@@ -351,9 +333,9 @@ bool VTZoomTool::performToolDoubleClickAction(TavloView &view)
 QCursor VTZoomTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     (void)point;
-    static const QCursor in = magnifierCursor(QStringLiteral("+"));
-    static const QCursor out = magnifierCursor(QStringLiteral("-"));
-    static const QCursor none = magnifierCursor(QString());
+    static const QCursor in = ZoomCursors::magnifier(QStringLiteral("+"));
+    static const QCursor out = ZoomCursors::magnifier(QStringLiteral("-"));
+    static const QCursor none = ZoomCursors::magnifier(QString());
     if (modifiers & Qt::AltModifier)
         return view.zoom() > VTMinZoom ? out : none;
     return VTMaxZoom > view.zoom() ? in : none;

@@ -2,9 +2,11 @@
 
 #include "TavloWindowController.h"
 #include "ToolOptionsPopover.h"
+#include "WindowToolServices.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 
+#include <TavloUI/PaletteChrome/PaletteColumnView.h>
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PaletteModel.h>
@@ -21,7 +23,23 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-SidebarToolPalette::SidebarToolPalette(const PaletteEnvironment &environment, QWidget *parent)
+namespace {
+
+/// The container and the palette group that hold the palette `id` in `place`.
+std::pair<PaletteContainerPtr, PaletteGroupPtr> holderOf(const PaletteContainerGroupPtr &place, const QUuid &id)
+{
+    if (place && !id.isNull())
+        for (const PaletteContainerPtr &container : place->containers())
+            for (const PaletteGroupPtr &group : container->paletteGroups())
+                for (const PalettePtr &palette : group->palettes())
+                    if (palette->id() == id)
+                        return {container, group};
+    return {};
+}
+
+} // namespace
+
+SidebarToolPalette::SidebarToolPalette(const PaletteEnvironment &environment, const QUuid &paletteId, QWidget *parent)
     : QWidget(parent), m_environment(environment), m_viewModel(dynamic_cast<TavloViewModel *>(environment.viewModel)),
       m_viewModelLifetime(m_viewModel ? m_viewModel->lifetime() : std::weak_ptr<const bool>())
 {
@@ -29,6 +47,11 @@ SidebarToolPalette::SidebarToolPalette(const PaletteEnvironment &environment, QW
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // On top, the header of the palette's group: it drags the group like every other column's.
+    if (const auto [container, group] = holderOf(environment.group, paletteId); container && group) {
+        m_header = new PaletteColumnHeader(group, container, -1, environment, this);
+        layout->addWidget(m_header);
+    }
     // Below the tools: a divider and the "…" button.
     auto *divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("sidebarToolDivider"));
@@ -49,8 +72,8 @@ SidebarToolPalette::SidebarToolPalette(const PaletteEnvironment &environment, QW
 
 void SidebarToolPalette::registerContent()
 {
-    PaletteContentRegistry::registerMaker(PaletteType::tool, [](const Palette &, const PaletteEnvironment &environment) {
-        return static_cast<QWidget *>(new SidebarToolPalette(environment));
+    PaletteContentRegistry::registerMaker(PaletteType::tool, [](const Palette &palette, const PaletteEnvironment &environment) {
+        return static_cast<QWidget *>(new SidebarToolPalette(environment, palette.id()));
     });
 }
 
@@ -133,22 +156,24 @@ void SidebarToolPalette::fillColumn()
         return;
     m_column = new QWidget(this);
     m_column->setObjectName(QStringLiteral("sidebarToolColumn"));
-    auto *cells = new PaletteToolLayout(1, toolHeight, toolWidth, m_column);
+    const int side = int(ToolPaletteMetrics::buttonSize());
+    auto *cells = new PaletteToolLayout(1, side, side, m_column);
     const QList<QAction *> actions = m_bar->actions();
     LayoutSubview values;
     values.numberOfTools = int(actions.size());
     observeRecord();
     const ToolPaletteViewModel *record = toolPaletteViewModel();
     const QList<ToolType> hidden = record ? record->hiddenTools() : QList<ToolType>();
-    for (VTTool *tool : modes->tools()) {
-        QAction *action = m_bar->actionForTool(tool);
-        if (!action || hidden.contains(tool->type()))
+    for (ToolType type : ToolTypes::sequence(controller, hidden)) {
+        VTTool *tool = WindowToolServices::toolOfType(int(type));
+        QAction *action = tool ? m_bar->actionForTool(tool) : nullptr;
+        if (!action)
             continue;
-        auto *button = new ToolView(tool->type(), m_viewModel, false, m_column);
+        auto *button = new ToolView(type, m_viewModel, false, m_column);
         button->setObjectName(action->objectName());
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setFixedSize(int(toolWidth), int(toolHeight));
+        button->setFixedSize(side, side);
         // A long press, a right click or the arrow opens the tool's options.
         button->onShowOptions = [this](ToolView &view) {
             PalettePopovers::closePalettePopovers(nullptr);
@@ -156,7 +181,7 @@ void SidebarToolPalette::fillColumn()
         };
         cells->addWidget(button, values);
     }
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_column, 1, Qt::AlignHCenter);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(m_header ? 1 : 0, m_column, 1, Qt::AlignHCenter);
     m_column->installEventFilter(this);
 }
 

@@ -14,6 +14,7 @@
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 
 #include <QtCore/QPointer>
+#include <QtCore/QUuid>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -28,7 +29,10 @@ class VANTATAVLOAPP_EXPORT SidebarToolPalette : public QWidget
     Q_OBJECT
 
 public:
-    explicit SidebarToolPalette(const PaletteEnvironment &environment, QWidget *parent = nullptr);
+    /// The column of the tool palette `paletteId` among the palettes of `environment`'s place;
+    /// its group's column header stands above the tools when the place holds it.
+    explicit SidebarToolPalette(const PaletteEnvironment &environment, const QUuid &paletteId = {},
+                                QWidget *parent = nullptr);
 
     /// Makes the palettes show this column for the tool palette.
     static void registerContent();
@@ -37,14 +41,13 @@ public:
     ToolBar *toolBar() const { return m_bar; }
     /// The buttons of the column, in tool order.
     QList<QToolButton *> toolButtons() const;
-    /// The height of one tool cell and the width of the column.
-    static constexpr double toolHeight = 32;
-    static constexpr double toolWidth = 40;
     /// Chooses the tool of `button`, empties the selection and opens the options popover beside
     /// the button; answers the popover (null for a button of no tool).
     QWidget *openToolOptions(QWidget *button);
     /// The "…" button below the tools.
     CustomizePaletteToolsButton *customizeButton() const { return m_customize; }
+    /// The header above the column, which drags the palette's group (null outside a place).
+    QWidget *columnHeader() const { return m_header; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,6 +72,7 @@ private:
     QPointer<ToolBar> m_bar;
     QPointer<QWidget> m_column;
     CustomizePaletteToolsButton *m_customize = nullptr;
+    QWidget *m_header = nullptr;
     bool m_fillQueued = false;
     /// The height the tools were last fitted into; none before the column's first size.
     double m_fittedHeight = -1;

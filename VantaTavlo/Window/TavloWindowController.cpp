@@ -264,8 +264,7 @@ void TavloWindowController::setCanvasTools(bool onCanvas)
 
 QImage TavloWindowController::stampToolDraggedImage() const
 {
-    const auto *stamp = dynamic_cast<const VTStampTool *>(WindowToolServices::toolOfType(int(ToolType::RubberStamp)));
-    return stamp ? stamp->toolDraggedImage() : QImage();
+    return WindowToolServices::stampToolDraggedImage();
 }
 
 void TavloWindowController::updateInspectorSidebarShown()

@@ -132,44 +132,29 @@ void TavloWindowController::showToolPreferences()
     preferences.showPreferencesPanel();
 }
 
-namespace {
-VTStyleTool *styleBrush()
-{
-    return dynamic_cast<VTStyleTool *>(WindowToolServices::toolOfType(int(ToolType::StyleBrush)));
-}
-} // namespace
+// The window's style brush and rubber stamp services live with its other tool services.
 
 qint64 TavloWindowController::styleToolAllowedStyles() const
 {
-    const VTStyleTool *brush = styleBrush();
-    return brush ? brush->allowedStyles() : 0;
+    return WindowToolServices::styleToolAllowedStyles();
 }
 
 void TavloWindowController::styleToolToggleStyle(qint64 bit)
 {
-    if (VTStyleTool *brush = styleBrush())
-        brush->toggleStyle(bit);
+    WindowToolServices::styleToolToggleStyle(bit);
 }
 
 void TavloWindowController::styleToolSelectAllStyles()
 {
-    if (VTStyleTool *brush = styleBrush())
-        brush->selectAllStyles();
+    WindowToolServices::styleToolSelectAllStyles();
 }
 
 void TavloWindowController::styleToolSelectNoStyles()
 {
-    if (VTStyleTool *brush = styleBrush())
-        brush->selectNoStyles();
+    WindowToolServices::styleToolSelectNoStyles();
 }
 
 void TavloWindowController::clearToolContents(int type)
 {
-    if (type == int(ToolType::StyleBrush)) {
-        if (VTStyleTool *brush = styleBrush())
-            brush->clearContents();
-    } else if (type == int(ToolType::RubberStamp)) {
-        if (auto *stamp = dynamic_cast<VTStampTool *>(WindowToolServices::toolOfType(type)))
-            stamp->clearContents();
-    }
+    WindowToolServices::clearToolContents(type);
 }

@@ -10,6 +10,7 @@
 
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
+#include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
 #include <TavloUI/ToolPalette/ToolView.h>
 
 #include <QtCore/QTimer>
@@ -18,26 +19,43 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
 
 namespace {
 
-constexpr int LastToolType = 15;
+int buttonSize()
+{
+    return int(ToolPaletteMetrics::buttonSize());
+}
 
+constexpr int Padding = int(ToolPaletteMetrics::padding);
 /// The drag handle: a grip with 5 points free on either side along the strip.
 constexpr int HandleLength = 2 * 5 + 6;
 /// The length of the strip before its first tool: the padding and the handle.
-constexpr int HeaderLength = ToolPaletteHostingView::Padding + HandleLength;
+constexpr int HeaderLength = Padding + HandleLength;
 /// Between the last tool and the "…" button: a spacer, the divider line, a spacer.
 constexpr int DividerBlock = 2 + 1 + 2;
+
 /// What the strip adds after its tools: the divider block, the "…" button and the padding.
-constexpr int TrailerLength = DividerBlock + ToolPaletteHostingView::ButtonSize + ToolPaletteHostingView::Padding;
+int trailerLength()
+{
+    return DividerBlock + buttonSize() + Padding;
+}
 
 } // namespace
 
-const int ToolPaletteHostingView::EndsLength = HeaderLength + TrailerLength;
+int ToolPaletteHostingView::thickness()
+{
+    return int(ToolPaletteMetrics::width());
+}
+
+int ToolPaletteHostingView::endsLength()
+{
+    return HeaderLength + trailerLength();
+}
 
 ToolPaletteHostingView::ToolPaletteHostingView(std::shared_ptr<PaletteModel> palettes, WindowToolServices &services,
                                                VTModeController &modes, TavloViewModel *viewModel, QWidget *parent)
@@ -45,6 +63,12 @@ ToolPaletteHostingView::ToolPaletteHostingView(std::shared_ptr<PaletteModel> pal
 {
     setObjectName(QStringLiteral("toolPaletteHostingView"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // The strip floats over the canvas on a soft shadow.
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, int(0.33 * 255)));
+    shadow->setBlurRadius(3);
+    shadow->setOffset(0, 0);
+    setGraphicsEffect(shadow);
     connect(&modes, &VTModeController::currentToolChanged, this, &ToolPaletteHostingView::showCurrentTool);
     // Tools reordered, switched on or off in the preferences show at once.
     m_toolsToken = NotificationCenter::defaultCenter().addObserver(ToolStrings::ActiveToolPreferencesChanged, nullptr,
@@ -180,9 +204,10 @@ void ToolPaletteHostingView::toggleOrientation()
 
 QList<int> ToolPaletteHostingView::shownToolTypes() const
 {
-    QList<int> types = m_services.visibleToolTypes();
-    for (ToolType hidden : toolPaletteViewModel().hiddenTools())
-        types.removeOne(int(hidden));
+    QList<int> types;
+    for (ToolType type : ToolTypes::sequence(m_services.visibleToolTypes(), toolPaletteViewModel().hiddenTools()))
+        if (WindowToolServices::toolOfType(int(type)))
+            types.append(int(type));
     return types;
 }
 
@@ -196,28 +221,18 @@ QList<int> ToolPaletteHostingView::hiddenTools() const
 
 QSize ToolPaletteHostingView::sizeHint() const
 {
-    const int n = int(m_services.visibleToolTypes().size() - toolPaletteViewModel().hiddenTools().size());
-    const int length = HeaderLength + TrailerLength + n * ButtonSize;
-    return orientation() == Orientation::horizontal ? QSize(length, Thickness) : QSize(Thickness, length);
+    const int length = endsLength() + int(shownToolTypes().size()) * buttonSize();
+    return orientation() == Orientation::horizontal ? QSize(length, thickness()) : QSize(thickness(), length);
 }
 
 void ToolPaletteHostingView::updateSize(double width, double height)
 {
     const double room = orientation() == Orientation::horizontal ? width : height;
-    const int fit = int(std::floor((room - TrailerLength - HeaderLength) / ButtonSize));
-    const QList<int> visible = m_services.visibleToolTypes();
-    const int count = int(visible.size());
-    const QList<ToolType> &shownHidden = toolPaletteViewModel().hiddenTools();
-    if (count <= fit && shownHidden.isEmpty())
+    const auto hidden = ToolTypes::overflow(m_services.visibleToolTypes(), toolPaletteViewModel().hiddenTools(),
+                                            room - endsLength());
+    if (!hidden)
         return;
-    if (count - fit == shownHidden.size())
-        return;
-    QList<ToolType> hidden;
-    for (int i = std::max(fit, 0); i < count; ++i) {
-        if (visible[i] >= 0 && visible[i] <= LastToolType)
-            hidden.append(ToolType(visible[i]));
-    }
-    toolPaletteViewModel().setHiddenTools(hidden);
+    toolPaletteViewModel().setHiddenTools(*hidden);
     rebuild();
     resize(sizeHint());
 }
@@ -231,9 +246,13 @@ void ToolPaletteHostingView::rebuild()
     if (!m_customize)
         renewCustomizeButton();
     for (int type : shownToolTypes()) {
+        // A type the window has no tool for gets no button.
+        VTTool *tool = WindowToolServices::toolOfType(type);
+        if (!tool)
+            continue;
         auto *button = new ToolView(ToolType(type), m_viewModel, true, this);
         button->setObjectName(QStringLiteral("toolPalette_%1").arg(type));
-        button->setIcon(ToolBar::iconFor(*WindowToolServices::toolOfType(type)));
+        button->setIcon(ToolBar::iconFor(*tool));
         button->setIconSize(QSize(24, 24));
         button->setToolTip(WindowToolServices::toolTipFor(type));
         button->setCheckable(true);
@@ -261,16 +280,17 @@ void ToolPaletteHostingView::layoutButtons()
     const bool inverted = ToolPaletteViewModel::inverted(location(), orientation());
     const QSize size = sizeHint();
     const int length = horizontal ? size.width() : size.height();
-    const int across = (Thickness - ButtonSize) / 2;
+    const int side = buttonSize();
+    const int across = (thickness() - side) / 2;
     // From the corner's end when inverted: the handle keeps to the corner.
     auto place = [&](QWidget *widget, int along) {
-        const int at = inverted ? length - along - ButtonSize : along;
-        widget->setGeometry(horizontal ? QRect(at, across, ButtonSize, ButtonSize) : QRect(across, at, ButtonSize, ButtonSize));
+        const int at = inverted ? length - along - side : along;
+        widget->setGeometry(horizontal ? QRect(at, across, side, side) : QRect(across, at, side, side));
     };
     int along = HeaderLength;
     for (QToolButton *button : std::as_const(m_buttons)) {
         place(button, along);
-        along += ButtonSize;
+        along += side;
     }
     if (m_customize)
         place(m_customize, along + DividerBlock);
@@ -314,11 +334,11 @@ void ToolPaletteHostingView::paintEvent(QPaintEvent *event)
             painter.drawLine(QPointF(from, at), QPointF(to, at));
     };
     painter.setPen(QPen(palette().color(QPalette::PlaceholderText), 1.2, Qt::SolidLine, Qt::RoundCap));
-    const double middle = Thickness / 2.0;
+    const double middle = thickness() / 2.0;
     for (int line = 0; line < 3; ++line)
         across(Padding + 5 + 0.5 + line * 2.5, middle - 6, middle + 6);
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    across(HeaderLength + double(m_buttons.size()) * ButtonSize + 2.5, 6, Thickness - 6);
+    across(HeaderLength + double(m_buttons.size()) * buttonSize() + 2.5, 6, thickness() - 6);
 }
 
 // Dragging ---------------------------------------------------------------------------------------

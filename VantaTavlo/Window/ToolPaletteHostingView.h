@@ -35,15 +35,13 @@ public:
     using Location = ToolPaletteViewModel::Location;
     using Orientation = ToolPaletteViewModel::Orientation;
 
-    /// Points of one button, the padding around the buttons, and the strip's thickness.
-    static constexpr int ButtonSize = 32;
-    static constexpr int Padding = 2;
-    static constexpr int Thickness = 2 * 2 + ButtonSize + 4;
     /// Points the pointer must travel before a press on the strip drags it.
     static constexpr int Hysteresis = 8;
 
+    /// The strip's thickness: a tool button with the padding on both sides.
+    static int thickness();
     /// The length of the strip without its tools: handle, divider and the "…" button.
-    static const int EndsLength;
+    static int endsLength();
 
     ToolPaletteHostingView(std::shared_ptr<PaletteModel> palettes, WindowToolServices &services,
                            VTModeController &modes, TavloViewModel *viewModel, QWidget *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "VTWindow.h"
 
+#include "FullScreenToolbar.h"
 #include "TavloWindowController.h"
+#include "WindowToolbar.h"
 #include "WindowStatusBar.h"
 
 #include "Canvas/GraphicView.h"
@@ -69,6 +71,11 @@ void VTWindow::resizeEvent(QResizeEvent *event)
 void VTWindow::changeEvent(QEvent *event)
 {
     MainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_delegate) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (bool(change->oldState() & Qt::WindowFullScreen) != isFullScreen())
+            FullScreenToolbar::windowDidChangeFullScreen(*this, m_delegate->toolbar());
+    }
     if (event->type() == QEvent::ActivationChange && m_delegate) {
         if (isActiveWindow())
             m_delegate->windowDidBecomeKey();

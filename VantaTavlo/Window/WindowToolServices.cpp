@@ -1,8 +1,11 @@
 #include "WindowToolServices.h"
 
+#include "Tools/EditingTools.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 #include "Tools/VTToolManager.h"
+
+#include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
 #include <QtWidgets/QMenu>
 
@@ -176,4 +179,64 @@ void WindowToolServices::setSampleModeFor(int type, bool enabled)
         return;
     tool->setSampleMode(enabled);
     m_modes.setCurrentCursor();
+}
+
+namespace {
+
+VTStyleTool *styleBrush()
+{
+    return dynamic_cast<VTStyleTool *>(WindowToolServices::toolOfType(int(ToolType::StyleBrush)));
+}
+
+VTStampTool *rubberStamp()
+{
+    return dynamic_cast<VTStampTool *>(WindowToolServices::toolOfType(int(ToolType::RubberStamp)));
+}
+
+} // namespace
+
+void WindowToolServices::styleToolSelectAllStyles()
+{
+    if (VTStyleTool *brush = styleBrush())
+        brush->selectAllStyles();
+}
+
+void WindowToolServices::styleToolSelectNoStyles()
+{
+    if (VTStyleTool *brush = styleBrush())
+        brush->selectNoStyles();
+}
+
+qint64 WindowToolServices::styleToolAllowedStyles()
+{
+    const VTStyleTool *brush = styleBrush();
+    return brush ? brush->allowedStyles() : 0;
+}
+
+void WindowToolServices::styleToolToggleStyle(qint64 bit)
+{
+    if (VTStyleTool *brush = styleBrush())
+        brush->toggleStyle(bit);
+}
+
+void WindowToolServices::stampToolClearContents()
+{
+    if (VTStampTool *stamp = rubberStamp())
+        stamp->clearContents();
+}
+
+QImage WindowToolServices::stampToolDraggedImage()
+{
+    const VTStampTool *stamp = rubberStamp();
+    return stamp ? stamp->toolDraggedImage() : QImage();
+}
+
+void WindowToolServices::clearToolContents(int type)
+{
+    if (type == int(ToolType::StyleBrush)) {
+        if (VTStyleTool *brush = styleBrush())
+            brush->clearContents();
+    } else if (type == int(ToolType::RubberStamp)) {
+        stampToolClearContents();
+    }
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
 
 class QMenu;
 class VTModel;
@@ -61,6 +62,19 @@ public:
     static GraphicPtr prototypeFor(int type, VTModel *model);
     /// Sets the tool's sample mode and shows its cursor at once; nothing without a tool.
     void setSampleModeFor(int type, bool enabled);
+
+    // Style brush and rubber stamp ----------------------------------------------------------------
+    // Without a style brush (or rubber stamp) of the window's tools these do nothing; the
+    // questions answer none.
+    static void styleToolSelectAllStyles();
+    static void styleToolSelectNoStyles();
+    /// The mask of the kinds of style the brush carries ("Style Brush Styles" bits).
+    static qint64 styleToolAllowedStyles();
+    static void styleToolToggleStyle(qint64 bit);
+    static void stampToolClearContents();
+    static QImage stampToolDraggedImage();
+    /// Empties what the style brush (type 9) or the rubber stamp (type 10) holds.
+    static void clearToolContents(int type);
 
 private:
     QList<int> toolTypes(bool enabledOnly) const;

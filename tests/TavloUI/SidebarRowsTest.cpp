@@ -155,10 +155,17 @@ TEST_F(SidebarRowsTest, GraphicAndLayerRowsShowAndWriteTheirNames)
     EXPECT_EQ(row.nameField()->text(), shape->className());
     EXPECT_EQ(row.leadingPadding(), 3);
     EXPECT_TRUE(row.identifierLabel()->isHidden());
+    // The preference shows and hides the ID number in rows already shown, with no rebuild.
     VFPreference::preferenceForKey(QStringLiteral("ShowGraphicIDs"))->setBoolValue(true);
-    row.refresh();
     EXPECT_FALSE(row.identifierLabel()->isHidden());
     EXPECT_EQ(row.identifierLabel()->text(), QString::number(shape->uniqueID()));
+    PaletteNodeOutlineRow nodeRow(nullptr, false, VTOutlineNode::withGraphic(shape), {});
+    EXPECT_FALSE(nodeRow.identifierLabel()->isHidden());
+    VFPreference::preferenceForKey(QStringLiteral("ShowGraphicIDs"))->setBoolValue(false);
+    EXPECT_TRUE(row.identifierLabel()->isHidden());
+    EXPECT_TRUE(nodeRow.identifierLabel()->isHidden());
+    VFPreference::preferenceForKey(QStringLiteral("ShowGraphicIDs"))->setBoolValue(true);
+    EXPECT_FALSE(row.identifierLabel()->isHidden());
 
     fixture.withoutUndo([&] { shape->setGraphicName(QStringLiteral("Box")); });
     EXPECT_EQ(PaletteGraphicOutlineRow::nameOf(*shape), QStringLiteral("Box"));

@@ -1,7 +1,20 @@
 // The tool palette's settings record: its stored form, its equality and its change notices.
 
+#include "support/ViewModelTestSupport.h"
+
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/ToolPaletteViewModel.h>
+#include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
+#include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
+#include <TavloUI/ToolPalette/ZoomToolPalette.h>
+#include <TavloUI/PaletteChrome/StampToolPalette.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
+
+#include <QtWidgets/QMenu>
+
+#include <cmath>
 
 #include <Vanta/NotificationCenter.h>
 
@@ -139,4 +152,102 @@ TEST(ToolPaletteViewModelTest, ObserversHearEveryPublishedAssignmentAndToolPrefe
     gone.reset();
     NotificationCenter::defaultCenter().post(QStringLiteral("ActiveToolPreferencesChanged"));
     EXPECT_EQ(goneNotices, 0);
+}
+
+// The list every tool palette shows, and the rule that decides which tools a length holds.
+TEST(ToolPaletteViewModelTest, TheToolSequenceSkipsWhatNamesNoToolAndTheOverflowKeepsTheLeadingTools)
+{
+    using T = ToolType;
+    const QList<int> visible = {0, 1, 99, 2, 3, -1, 4};
+    EXPECT_EQ(ToolTypes::sequence(visible, {}), (QList<T>{T::Selection, T::Shape, T::Connection, T::Line, T::Text}));
+    EXPECT_EQ(ToolTypes::sequence(visible, {T::Shape, T::Line}, true), (QList<T>{T::Text, T::Connection, T::Selection}));
+    EXPECT_TRUE(ToolTypes::sequence(static_cast<const WindowControllerInterface *>(nullptr), {}).isEmpty());
+
+    const QList<int> twelve = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 12, 13};
+    const QList<T> all = ToolTypes::sequence(twelve, {});
+    const QList<T> fromSeventh = all.mid(6);
+    struct Case
+    {
+        double length;
+        QList<T> hidden;
+        std::optional<QList<T>> becomes;
+    };
+    const Case cases[] = {
+        {200, {}, fromSeventh},           // six 32-point buttons fit
+        {203, fromSeventh, std::nullopt}, // a few points more: unchanged
+        {400, fromSeventh, QList<T>{}},   // twelve fit: none hidden
+        {400, {}, std::nullopt},          // nothing to change
+        {31, {}, all},                    // not one button
+        {std::nan(""), {}, all},
+        {-50, {}, all},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ToolTypes::overflow(twelve, c.hidden, c.length), c.becomes) << c.length;
+}
+
+namespace {
+
+/// A window with a few tools, all of them switched off.
+class ToolsWindowController : public FakeWindowController
+{
+public:
+    using FakeWindowController::FakeWindowController;
+    QList<int> allToolTypes() const override { return types; }
+    QList<int> visibleToolTypes() const override { return types; }
+    QString labelForTool(int type) const override { return type == 99 ? QString() : QStringLiteral("Tool %1").arg(type); }
+    bool isToolEnabled(int) const override { return false; }
+    QList<int> types;
+};
+
+QStringList toolItems(const CustomizePaletteToolsButton &button)
+{
+    QStringList titles;
+    for (QAction *item : button.toolsMenu()->actions())
+        if (item->property("toolType").isValid() && item->isVisible())
+            titles << item->text();
+    return titles;
+}
+
+} // namespace
+
+// The "…" menu lists the window's tools as they are when it opens, also for a button made
+// before the window had its controller.
+TEST(ToolPaletteViewModelTest, TheToolMenuListsTheWindowsToolsEachTimeItOpens)
+{
+    WindowFixture window;
+    window.viewModel->setTavloWindowController(nullptr);
+    CustomizePaletteToolsButton button(window.viewModel.get(), O::vertical);
+    button.validateMenu();
+    EXPECT_TRUE(toolItems(button).isEmpty());
+
+    ToolsWindowController tools(window.trace);
+    tools.types = {1, 99, 4};
+    window.viewModel->setTavloWindowController(&tools);
+    button.validateMenu();
+    EXPECT_EQ(toolItems(button), (QStringList{"Tool 1", "Tool 4"}));
+    tools.types = {12};
+    button.validateMenu();
+    EXPECT_EQ(toolItems(button), QStringList{"Tool 12"});
+    EXPECT_TRUE(button.toolsMenu()->actions().value(1)->isSeparator()) << "one separator after the tools";
+    EXPECT_EQ(button.toolsMenu()->actions().last()->text(), QStringLiteral("Configure Tool Set"));
+    window.viewModel->setTavloWindowController(&window.controller);
+}
+
+// A popover may outlive the window whose tool it shows: the zoom and stamp options then do
+// nothing and draw an empty stamp.
+TEST(ToolPaletteViewModelTest, TheZoomAndStampOptionsOutliveTheirWindowQuietly)
+{
+    WindowFixture window;
+    window.viewModel->setCurrentModel(window.canvases[0]);
+    ZoomToolPalette zoom(window.viewModel.get());
+    StampToolPalette stamp(window.viewModel.get());
+    zoom.resize(300, 200);
+    stamp.resize(200, 146);
+    ASSERT_TRUE(zoom.button(QStringLiteral("zoomIn")));
+    window.viewModel.reset();
+    QTest::mouseClick(zoom.button(QStringLiteral("zoomIn")), Qt::LeftButton);
+    QTest::mouseClick(zoom.button(QStringLiteral("previous")), Qt::LeftButton);
+    stamp.refresh();
+    EXPECT_TRUE(stamp.previewImage().isNull());
+    EXPECT_FALSE(stamp.grab().isNull());
 }

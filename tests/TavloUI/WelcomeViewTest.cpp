@@ -29,21 +29,36 @@ TEST(WelcomeViewTest, ContinueWalksThroughThePagesAndSetUpHandsOverOnce)
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->text(), QStringLiteral("Welcome to VantaTavlo"));
 
-    view.grab().save(QStringLiteral("WelcomeViewTest-hero.png"));
+    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/WelcomeViewTest-hero.png"));
     QTest::mouseClick(view.actionButton(), Qt::LeftButton);
     EXPECT_EQ(view.currentPage(), WelcomePage::newInV8);
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Continue"));
+    QApplication::processEvents();
+    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/WelcomeViewTest-new.png"));
+    // The links of the dark pages are drawn in the light link colour.
+    auto *body = view.pages()->currentWidget()->findChild<QLabel *>(QStringLiteral("welcomeText"));
+    ASSERT_TRUE(body);
+    if (body->text().contains(QStringLiteral("href="))) {
+        EXPECT_TRUE(body->text().contains(view.palette().color(QPalette::Link).name()));
+    }
     QTest::mouseClick(view.actionButton(), Qt::LeftButton);
     EXPECT_EQ(view.currentPage(), WelcomePage::dataPrivacy);
+    QApplication::processEvents();
+    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/WelcomeViewTest-privacy.png"));
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Set Up"));
     EXPECT_EQ(setUps, 0);
     QTest::mouseClick(view.actionButton(), Qt::LeftButton);
     EXPECT_EQ(setUps, 1);
 
     // Choosing a page by its dot names the button for that page.
-    view.pages()->setCurrentIndex(0);
+    auto *dots = view.findChild<QWidget *>(QStringLiteral("welcomePageDots"));
+    ASSERT_TRUE(dots);
+    const int pitch = dots->width() / 3;
+    QTest::mouseClick(dots, Qt::LeftButton, {}, QPoint(pitch / 2, dots->height() / 2));
+    EXPECT_EQ(view.currentPage(), WelcomePage::hero);
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Continue"));
-    view.pages()->setCurrentIndex(2);
+    QTest::mouseClick(dots, Qt::LeftButton, {}, QPoint(2 * pitch + pitch / 2, dots->height() / 2));
+    EXPECT_EQ(view.currentPage(), WelcomePage::dataPrivacy);
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Set Up"));
 }
 

@@ -5,6 +5,8 @@
 
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Preferences/GeneralPreferences.h>
+
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
@@ -310,6 +312,35 @@ TEST_F(DocumentWindowCommandsTest, TheScrollViewZoomsTheCanvasFromTheViewMenu)
 }
 
 // Menu validation and view commands ------------------------------------------------------------------
+
+// Full screen keeps the toolbar or puts it away as the general preferences say; leaving full
+// screen brings back what it put away, and only that.
+TEST_F(DocumentWindowCommandsTest, FullScreenShowsTheToolbarAsTheGeneralPreferencesSay)
+{
+    TavloWindowController *controller = showNew(1);
+    VTWindow *window = controller->window();
+    WindowToolbar *toolbar = controller->toolbar();
+    ASSERT_TRUE(toolbar);
+    ASSERT_TRUE(toolbar->isVisible());
+    VFPreference *keep = VFPreference::preferenceForKey(GeneralPreferences::ShowToolbarsInFullScreenKey, true);
+    struct Case
+    {
+        bool keepToolbar;
+        bool toolbarShownBefore;
+        bool shownInFullScreen;
+    };
+    for (const Case &c : {Case{true, true, true}, Case{false, true, false}, Case{false, false, false}}) {
+        keep->setBoolValue(c.keepToolbar);
+        toolbar->setVisible(c.toolbarShownBefore);
+        window->showFullScreen();
+        settle();
+        EXPECT_EQ(toolbar->isVisible(), c.shownInFullScreen) << c.keepToolbar << c.toolbarShownBefore;
+        window->showNormal();
+        settle();
+        EXPECT_EQ(toolbar->isVisible(), c.toolbarShownBefore) << "out of full screen as before";
+    }
+    keep->restoreDefaultValue();
+}
 
 TEST_F(DocumentWindowCommandsTest, TheToolbarsCanvasStylesItemOpensAndClosesTheEditorAndSaysWhichItDoes)
 {

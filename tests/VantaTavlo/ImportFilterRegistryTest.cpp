@@ -113,7 +113,8 @@ TEST_F(ImportFilterRegistryTest, ImportWarningsBecomeTheDocumentsLoadWarnings)
     EXPECT_FALSE(quiet->popNextDialog());
 }
 
-// Import filters find the user's and the installed templates by title, the user's first.
+// Import filters find the installed and the user's templates by title, in the picker's order:
+// the installed one first where both have a title.
 TEST_F(ImportFilterRegistryTest, ImportFiltersFindTheTemplatesByTitle)
 {
     for (const QString &folder : {ResourceFolders::templatesURL() + QStringLiteral("/Mine"),
@@ -125,7 +126,7 @@ TEST_F(ImportFilterRegistryTest, ImportFiltersFindTheTemplatesByTitle)
     ASSERT_TRUE(writeDocument(sandbox.path(QStringLiteral("installed/Templates/Org Charts/Boxes.ttemplate")), 1));
     EXPECT_EQ(VTImportTemplates::titles(), (QStringList {QStringLiteral("Mine/Tree"), QStringLiteral("Org Charts/Boxes")}));
     EXPECT_EQ(VTImportTemplates::templateNamed(QStringLiteral("Mine/Tree")).toLocalFile(),
-              ResourceFolders::templatesURL() + QStringLiteral("/Mine/Tree.ttemplate"));
+              sandbox.path(QStringLiteral("installed/Templates/Mine/Tree.ttemplate")));
     EXPECT_TRUE(VTImportTemplates::templateNamed(QStringLiteral("Tree")).isEmpty());
 }
 

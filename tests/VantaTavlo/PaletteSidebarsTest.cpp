@@ -34,6 +34,7 @@
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteControlStyle.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
@@ -362,7 +363,7 @@ TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
     const QList<QToolButton *> cells = column->toolButtons();
     ASSERT_EQ(cells.size(), buttons.size());
     for (QToolButton *cell : cells)
-        EXPECT_EQ(cell->height(), int(SidebarToolPalette::toolHeight));
+        EXPECT_EQ(cell->size(), QSize(32, 32)) << "square cells of the tool button size";
 
     // A click on another tool's button makes it the window's tool.
     QToolButton *otherCell = cells.last()->defaultAction() == current ? cells.first() : cells.last();
@@ -422,7 +423,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     // 200 points hold six 32-point buttons, 400 points twelve.
     column->resize(column->width(), 200);
     EXPECT_EQ(record.hiddenTools(), expected);
-    controller->window()->grab().save(QStringLiteral("PaletteSidebarsTest-tool-column-hidden.png"));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/PaletteSidebarsTest-tool-column-hidden.png"));
     column->resize(column->width(), 203);
     EXPECT_EQ(record.hiddenTools(), expected) << "a few points more hold no further button";
 
@@ -460,7 +461,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     for (ToolType type : expected)
         hiddenLabels << controller->labelForTool(int(type));
     EXPECT_EQ(offered, hiddenLabels);
-    customize->toolsMenu()->grab().save(QStringLiteral("PaletteSidebarsTest-tool-menu.png"));
+    customize->toolsMenu()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/PaletteSidebarsTest-tool-menu.png"));
     ASSERT_TRUE(lastItem);
     controller->switchToolTo(visible.first(), false);
     lastItem->trigger();
@@ -478,8 +479,33 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
         }
     }
 
+    // The column's group header stands above the tools, as above every other column.
+    ASSERT_TRUE(palette->columnHeader());
+    EXPECT_EQ(palette->columnHeader()->objectName(), QStringLiteral("paletteColumnHeader"));
+    column = palette->findChild<QWidget *>(QStringLiteral("sidebarToolColumn"));
+    ASSERT_TRUE(column);
+    EXPECT_LT(palette->columnHeader()->geometry().bottom(), column->geometry().top());
+    for (const bool dark : {false, true}) {
+        const QPalette before = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(PaletteColors::darkPalette());
+        settle();
+        // The column in its rounded sidebar card, header and all.
+        QWidget *card = palette;
+        for (QWidget *up = palette; up; up = up->parentWidget())
+            if (up->objectName() == QStringLiteral("roundedToolPaletteSidebar"))
+                card = up;
+        card->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/PaletteSidebarsTest-tool-column%1.png")
+                              .arg(dark ? QStringLiteral("-dark") : QString()));
+        QApplication::setPalette(before);
+    }
+    column = palette->findChild<QWidget *>(QStringLiteral("sidebarToolColumn"));
+    ASSERT_TRUE(column);
     column->resize(column->width(), 400);
-    EXPECT_TRUE(visible.size() > 12 || record.hiddenTools().isEmpty());
+    expected.clear();
+    for (int value : visible.mid(std::min<qsizetype>(12, visible.size())))
+        expected.append(ToolType(value));
+    EXPECT_EQ(record.hiddenTools(), expected) << "400 points hold twelve buttons";
 
     // Configure Tool Set brings up the tools page of the preferences.
     customize->findChild<QAction *>(QStringLiteral("configureToolSet"))->trigger();

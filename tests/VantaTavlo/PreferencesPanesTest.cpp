@@ -2,7 +2,7 @@
 // the scroll-margin preferences, the general page's reset, and the tools table.
 #include "support/AppTestSupport.h"
 
-#include <VantaTavlo/Documents/TemplateSource.h>
+#include <TavloUI/Templates/TemplateSource.h>
 #include <VantaTavlo/Preferences/AppearancePreferences.h>
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
@@ -11,7 +11,9 @@
 #include <VantaTavlo/Preferences/PreferenceControls.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
 #include <VantaTavlo/Preferences/VTModePreferences.h>
+#include <VantaTavlo/Shell/TemplateFolders.h>
 
+#include <TavloShapes/Actions/AppleScriptTrust.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 
@@ -20,13 +22,16 @@
 #include <Vanta/VFPreferenceWrapper.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QSettings>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHeaderView>
@@ -260,11 +265,16 @@ TEST(GeneralPreferencesTest, EachSwitchStoresItsKeyAndThreeOfThemTellTheirReader
 TEST(GeneralPreferencesTest, NewDocumentsUseThePickerOrTheChosenTemplate)
 {
     Sandbox sandbox;
+    TemplateFolders::install();
+    const QString blank = sandbox.path(QStringLiteral("installed/Templates/UX and UI/Blank.ttemplate"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(blank).absolutePath()));
+    ASSERT_TRUE(AppTestSupport::writeDocument(blank, 1));
     auto page = makePage<GeneralPreferences>();
     EXPECT_TRUE(page->openPickerButton()->isChecked());
     EXPECT_FALSE(page->chooseTemplateButton()->isEnabled());
     EXPECT_EQ(page->useTemplateButton()->text(), QStringLiteral("Use Template: Blank"));
     page->useTemplateButton()->click();
+    EXPECT_EQ(page->useTemplateButton()->text(), QStringLiteral("Use Template: Blank")) << "the built-in one";
     EXPECT_TRUE(TemplateSource::useDocumentTemplate());
     EXPECT_TRUE(page->chooseTemplateButton()->isEnabled());
 
@@ -276,6 +286,7 @@ TEST(GeneralPreferencesTest, NewDocumentsUseThePickerOrTheChosenTemplate)
     EXPECT_EQ(page->useTemplateButton()->text(), QStringLiteral("Use Template: Org Chart"));
     // The file gone, New falls back to the built-in blank template.
     ASSERT_TRUE(QFile::remove(chosen));
+    EXPECT_EQ(TemplateSource::builtInDefaultTemplate(), QDir::cleanPath(blank));
     EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), TemplateSource::builtInDefaultTemplate());
 
     page->openPickerButton()->click();
@@ -303,7 +314,7 @@ TEST(GeneralPreferencesTest, NewDocumentsUseThePickerOrTheChosenTemplate)
 TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
 {
     Sandbox sandbox;
-    ScriptActionsTrust::setAllowRunningActionsOnObjects(false);
+    AppleScriptTrust::setAllowRunningActionsOnObjects(false);
     auto page = makePage<GeneralPreferences>();
     page->show();
     QCheckBox *box = page->scriptActionsCheckBox();
@@ -314,12 +325,12 @@ TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
     box->click();
     ASSERT_TRUE(page->scriptAlert());
     EXPECT_EQ(page->scriptAlert()->text().left(36), QStringLiteral("Enabling this will allow running App"));
-    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
     EXPECT_TRUE(page->resetTrustedScriptsButton()->isEnabled()) << "the reset button follows the box";
     page->scriptAlert()->button(QMessageBox::Cancel)->click();
     QApplication::processEvents();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
 
     // Enabled through the alert's first button.
     box->click();
@@ -332,12 +343,19 @@ TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
     enable->click();
     QApplication::processEvents();
     EXPECT_TRUE(box->isChecked());
-    EXPECT_TRUE(ScriptActionsTrust::allowRunningActionsOnObjects());
+    EXPECT_TRUE(AppleScriptTrust::allowRunningActionsOnObjects());
+    {
+        // The choice is stored with the preferences, so the next launch keeps it.
+        QSettings stored(sandbox.path(QStringLiteral("preferences.ini")), QSettings::IniFormat);
+        EXPECT_TRUE(stored.value(AppleScriptTrust::AllowRunningActionsKey).toBool());
+        auto again = makePage<GeneralPreferences>();
+        EXPECT_TRUE(again->scriptActionsCheckBox()->isChecked());
+    }
 
     // Off goes at once, without asking.
     box->click();
     EXPECT_FALSE(page->scriptAlert());
-    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
 }
 
 TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListViews)
@@ -346,14 +364,14 @@ TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListVi
     auto page = makePage<GeneralPreferences>();
     EXPECT_EQ(page->size(), QSize(500, 400));
     EXPECT_FALSE(page->haveAnyDefaultsChanged());
-    ScriptActionsTrust::setAllowRunningActionsOnObjects(true);
+    AppleScriptTrust::setAllowRunningActionsOnObjects(true);
     EXPECT_TRUE(page->haveAnyDefaultsChanged());
 
     int posted = 0;
     NotificationToken token = NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("ListPreferencesChangedNotification"), nullptr, [&](const Notification &) { ++posted; });
     page->restoreDefaultsNoPrompt();
-    EXPECT_FALSE(ScriptActionsTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
     EXPECT_FALSE(page->haveAnyDefaultsChanged());
     EXPECT_EQ(posted, 1);
 }

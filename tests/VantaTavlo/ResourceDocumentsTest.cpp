@@ -4,7 +4,7 @@
 
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/SaveLocation.h>
-#include <VantaTavlo/Documents/TemplateSource.h>
+#include <TavloUI/Templates/TemplateSource.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 

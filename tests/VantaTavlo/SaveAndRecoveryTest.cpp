@@ -6,7 +6,7 @@
 
 #include "support/AppTestSupport.h"
 
-#include <VantaTavlo/Documents/TemplateSource.h>
+#include <TavloUI/Templates/TemplateSource.h>
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/LaunchOffers.h>

@@ -17,7 +17,11 @@
 #include <TavloShapes/TextStyles/TextTag.h>
 #include <VantaTavlo/Shell/LoadActions.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
+#include <VantaTavlo/Shell/StartupSequence.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Shell/WelcomeWindow.h>
+
+#include <TavloUI/WelcomeView/WelcomeView.h>
 
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -420,6 +424,69 @@ TEST_F(ShellTest, TheHelpDocumentsOpenAndTheShortcutsCopyIsReadOnlyAndRemade)
     ASSERT_TRUE(QFile::remove(copy));
     EXPECT_TRUE(delegate.openResourceDocumentWithName(QStringLiteral("Keyboard Shortcuts"))) << "copied again";
     EXPECT_TRUE(QFileInfo::exists(copy));
+    ResourceFolders::setInstalledRootsForTesting({});
+}
+
+// At the first launch the welcome pages stand alone: the Open panel and the message of the day
+// come only once the user has gone through them. Later launches show both at once.
+TEST_F(ShellTest, TheFirstLaunchShowsTheWelcomePagesBeforeTheOpenPanelAndTheMessageOfTheDay)
+{
+    const QString root = sandbox.path(QStringLiteral("installed"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/Documents")));
+    ResourceFolders::setInstalledRootsForTesting({root});
+    QFile message(root + QStringLiteral("/Documents/MessageOfTheDay.html"));
+    ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+    message.write("<p>Hello</p>");
+    message.close();
+    int panels = 0;
+    int messages = 0;
+    delegate.hooks().showOpenPanel = [&] { ++panels; };
+    delegate.hooks().showMessageOfTheDay = [&](const QString &) { ++messages; };
+    auto welcomeWindow = [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("welcomeWindow") && window->isVisible())
+                return window;
+        return static_cast<QWidget *>(nullptr);
+    };
+    VFPreference::preferenceForKey(WelcomeWindow::WelcomePagesSeenKey)->setBoolValue(false);
+
+    StartupSequence::handleLaunch(delegate, LaunchOptions::parse({QStringLiteral("vantatavlo")}), true);
+    settleEvents();
+    QWidget *window = welcomeWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(panels, 0) << "nothing covers the welcome pages";
+    EXPECT_EQ(messages, 0);
+    auto *view = window->findChild<WelcomeView *>();
+    ASSERT_TRUE(view);
+    for (int press = 0; press < 3; ++press)
+        QTest::mouseClick(view->actionButton(), Qt::LeftButton);
+    settleEvents();
+    EXPECT_FALSE(welcomeWindow());
+    EXPECT_TRUE(VFPreference::preferenceForKey(WelcomeWindow::WelcomePagesSeenKey)->boolValue());
+    EXPECT_EQ(panels, 1) << "the launch goes on after Set Up";
+    EXPECT_EQ(messages, 1);
+
+    // The next launch: no pages, the panel at once. A new message shows as well.
+    message.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    message.write("<p>News</p>");
+    message.close();
+    StartupSequence::handleLaunch(delegate, LaunchOptions::parse({QStringLiteral("vantatavlo")}), true);
+    EXPECT_EQ(panels, 2);
+    settleEvents();
+    EXPECT_FALSE(welcomeWindow());
+    EXPECT_EQ(messages, 2);
+
+    // Pages closed early: the launch goes on, and the pages come again next time.
+    VFPreference::preferenceForKey(WelcomeWindow::WelcomePagesSeenKey)->setBoolValue(false);
+    StartupSequence::handleLaunch(delegate, LaunchOptions::parse({QStringLiteral("vantatavlo")}), true);
+    settleEvents();
+    window = welcomeWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(panels, 2);
+    window->close();
+    settleEvents();
+    EXPECT_EQ(panels, 3);
+    EXPECT_FALSE(VFPreference::preferenceForKey(WelcomeWindow::WelcomePagesSeenKey)->boolValue());
     ResourceFolders::setInstalledRootsForTesting({});
 }
 

@@ -2,16 +2,18 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/ResourceFolders.h>
-#include <VantaTavlo/Documents/TemplateSource.h>
+#include <TavloUI/Templates/TemplateSource.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/ConnectedFolderRegistry.h>
 #include <VantaTavlo/Shell/ConnectedFoldersWindow.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Shell/TemplateFolders.h>
 #include <VantaTavlo/Shell/TemplatePicker.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Import/VTImportTemplates.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -118,6 +120,7 @@ TEST(ConnectedFolderRegistryTest, FoldersAndTheirUsesAreKept)
 TEST(TemplatePickerTest, ListsBuiltInUserAndConnectedTemplates)
 {
     Sandbox sandbox;
+    TemplateFolders::install();
     const QString installed = sandbox.path(QStringLiteral("installed/Templates"));
     const QString connected = sandbox.path(QStringLiteral("shared templates"));
     const QString blank = writeTemplate(installed + QStringLiteral("/UX and UI/Blank.ttemplate"), 1);
@@ -142,6 +145,43 @@ TEST(TemplatePickerTest, ListsBuiltInUserAndConnectedTemplates)
                                               {QStringLiteral("Pack"), {}, QFileInfo(package).absolutePath()},
                                               {QStringLiteral("Team"), {}, team},
                                               {QStringLiteral("Kept"), QStringLiteral("Old.ttemplates"), grouped}}));
+}
+
+// The picker, New, the preferences and the import filters look in one list of folders, in one
+// order: a name found in two folders is the earlier folder's.
+TEST(TemplatePickerTest, ATemplateNamedInTwoFoldersIsTheEarlierFolders)
+{
+    Sandbox sandbox;
+    TemplateFolders::install();
+    const QString installed = sandbox.path(QStringLiteral("installed/Templates"));
+    const QString connected = sandbox.path(QStringLiteral("shared templates"));
+    const QString user = ResourceFolders::templatesURL();
+    const QString builtInPlan = writeTemplate(installed + QStringLiteral("/Plan.ttemplate"), 1);
+    writeTemplate(user + QStringLiteral("/Plan.ttemplate"), 1);
+    const QString userTeam = writeTemplate(user + QStringLiteral("/Team.ttemplate"), 1);
+    writeTemplate(connected + QStringLiteral("/Team.ttemplate"), 1);
+    const QString connectedOnly = writeTemplate(connected + QStringLiteral("/Only/Here.ttemplate"), 1);
+    ASSERT_TRUE(TavloAppDelegate::connectedFolderRegistry().addFolder(connected, {ConnectedFolderUse::Templates}));
+
+    EXPECT_EQ(TemplateSource::templateFolders(),
+              (QStringList{installed, user, QDir::cleanPath(connected)}));
+    EXPECT_EQ(TemplatePickerSource().templateFolders(), TemplateSource::templateFolders());
+    EXPECT_EQ(TemplateSource::templateNamed(QStringLiteral("Plan")), builtInPlan);
+    EXPECT_EQ(TemplateSource::templateNamed(QStringLiteral("Team")), userTeam);
+    EXPECT_EQ(TemplateSource::templateNamed(QStringLiteral("Only/Here")), connectedOnly);
+    EXPECT_TRUE(TemplateSource::templateNamed(QStringLiteral("plan")).isEmpty()) << "names are compared exactly";
+    EXPECT_EQ(VTImportTemplates::templateNamed(QStringLiteral("Team")), QUrl::fromLocalFile(userTeam))
+        << "the import filters' lookup is the same";
+    EXPECT_EQ(VTImportTemplates::titles(), (QStringList{"Only/Here", "Plan", "Team"}));
+
+    // The default template is found the same way, by its place in the first folder holding it.
+    TemplateSource::setDefaultTemplate(connectedOnly);
+    EXPECT_EQ(VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->stringValue(),
+              QStringLiteral("Only/Here.ttemplate"));
+    EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), connectedOnly);
+    VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->setStringValue(QStringLiteral("Plan.ttemplate"));
+    EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), builtInPlan);
+    VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->restoreDefaultValue();
 }
 
 TEST(TemplatePickerTest, OneWindowShownAgainAndAgain)

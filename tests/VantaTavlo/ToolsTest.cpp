@@ -43,6 +43,7 @@
 #include <TavloUI/ToolPalette/StyleToolPalette.h>
 #include <TavloUI/ToolPalette/ToolHeaderView.h>
 #include <TavloUI/ToolPalette/CanvasPreviewPalette.h>
+#include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
 #include <TavloUI/ToolPalette/ToolView.h>
 #include <TavloUI/ToolPalette/ZoomToolPalette.h>
 #include <VantaTavlo/Window/ToolPaletteHostingView.h>
@@ -67,6 +68,8 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Themes/StyleOverride.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
@@ -107,6 +110,19 @@
 using AppTestSupport::Sandbox;
 
 namespace {
+
+/// Saves `widget` as the build's tests/<name>.png, and as <name>-dark.png in the dark palette.
+void saveLightAndDark(QWidget *widget, const QString &name)
+{
+    for (const bool dark : {false, true}) {
+        const QPalette before = QApplication::palette();
+        if (dark)
+            QApplication::setPalette(PaletteColors::darkPalette());
+        AppTestSupport::settleEvents();
+        widget->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/%1%2.png").arg(name, dark ? QStringLiteral("-dark") : QString()));
+        QApplication::setPalette(before);
+    }
+}
 
 void setSticky(int behaviour)
 {
@@ -1580,7 +1596,7 @@ TEST_F(CanvasToolsTest, TheStampsOptionsShowTheGraphicItHolds)
     ASSERT_TRUE(options());
     EXPECT_FALSE(options()->previewImage().isNull());
     EXPECT_EQ(options()->previewImage(), stamp->toolDraggedImage());
-    options()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-stamp-options.png"));
+    saveLightAndDark(options(), QStringLiteral("ToolsTest-stamp-options"));
 
     // Cleared from the tool's menu while the options show, the picture goes at once.
     stamp->clearContents();
@@ -1853,7 +1869,7 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     ASSERT_TRUE(strip);
     const QList<int> shown = controller->toolServices()->visibleToolTypes();
     EXPECT_EQ(strip->shownToolTypes(), shown);
-    EXPECT_EQ(strip->size(), QSize(ToolPaletteHostingView::Thickness, 32 * int(shown.size()) + ToolPaletteHostingView::EndsLength));
+    EXPECT_EQ(strip->size(), QSize(ToolPaletteHostingView::thickness(), 32 * int(shown.size()) + ToolPaletteHostingView::endsLength()));
 
     // A click on a button chooses its tool.
     auto *shapeButton = strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Shape)));
@@ -1889,12 +1905,75 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-canvas-tools-moved.png"));
 
     // Too little room: tools from the end are left off.
-    strip->updateSize(32 * 4 + ToolPaletteHostingView::EndsLength, 32 * 4 + ToolPaletteHostingView::EndsLength);
+    strip->updateSize(32 * 4 + ToolPaletteHostingView::endsLength(), 32 * 4 + ToolPaletteHostingView::endsLength());
     EXPECT_EQ(strip->shownToolTypes(), shown.mid(0, 4));
     EXPECT_EQ(strip->hiddenTools(), shown.mid(4));
 
     toggle->trigger();
     EXPECT_FALSE(controller->canvasTools()) << "the tool palette goes back to the sidebar";
+}
+
+// In each corner the strip keeps its handle and its "…" button at the corner's end: where the
+// strip runs from its far end, the tools come in reverse order, nearest the corner last.
+TEST_F(CanvasToolsTest, TheStripRunsFromItsCornerInEveryCornerAndDirection)
+{
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    const QList<int> shown = strip->shownToolTypes();
+    ASSERT_GE(shown.size(), 3);
+    using Location = ToolPaletteHostingView::Location;
+    using Orientation = ToolPaletteHostingView::Orientation;
+    struct Case
+    {
+        Location location;
+        Orientation orientation;
+        bool inverted;
+        const char *name;
+    };
+    const Case cases[] = {
+        {Location::northWest, Orientation::vertical, false, "nw-vertical"},
+        {Location::southWest, Orientation::vertical, true, "sw-vertical"},
+        {Location::northEast, Orientation::horizontal, true, "ne-horizontal"},
+        {Location::southWest, Orientation::horizontal, false, "sw-horizontal"},
+        {Location::southEast, Orientation::vertical, true, "se-vertical"},
+    };
+    for (const Case &c : cases) {
+        if (strip->orientation() != c.orientation)
+            strip->toggleOrientation();
+        // Where a drag would leave it: the scroll view's corner and the record's.
+        scroll->setToolViewLocation(ZoomScrollView::ToolViewLocation(int(c.location)));
+        strip->setLocation(c.location);
+        strip->fitIntoScrollView();
+        settle();
+        ASSERT_EQ(strip->orientation(), c.orientation) << c.name;
+        const bool horizontal = c.orientation == Orientation::horizontal;
+        auto along = [&](QWidget *widget) { return horizontal ? widget->geometry().x() : widget->geometry().y(); };
+        QList<int> positions;
+        for (int type : shown) {
+            auto *button = strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(type));
+            ASSERT_TRUE(button) << c.name << " " << type;
+            positions.append(along(button));
+        }
+        QList<int> sorted = positions;
+        std::sort(sorted.begin(), sorted.end());
+        if (c.inverted)
+            std::reverse(sorted.begin(), sorted.end());
+        EXPECT_EQ(positions, sorted) << c.name << ": the tools run " << (c.inverted ? "backwards" : "forwards");
+        const int customize = along(strip->customizeButton());
+        if (c.inverted)
+            EXPECT_LT(customize, positions.last()) << c.name << ": the \"…\" button comes first";
+        else
+            EXPECT_GT(customize, positions.last()) << c.name << ": the \"…\" button comes last";
+        EXPECT_EQ(horizontal ? strip->height() : strip->width(), ToolPaletteHostingView::thickness()) << c.name;
+        // The strip lies in its corner of the visible canvas.
+        const QRect visible = scroll->viewport()->geometry();
+        const bool east = c.location == Location::northEast || c.location == Location::southEast;
+        const bool south = c.location == Location::southWest || c.location == Location::southEast;
+        EXPECT_EQ(strip->geometry().center().x() > visible.center().x(), east) << c.name;
+        EXPECT_EQ(strip->geometry().center().y() > visible.center().y(), south) << c.name;
+        saveLightAndDark(controller->window(), QStringLiteral("ToolsTest-strip-%1").arg(QLatin1String(c.name)));
+    }
 }
 
 // The strip is no child of the canvas: a right click on it, on a button or between them,
@@ -1938,6 +2017,47 @@ TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
 
 // A tool button opens its tool's options on a right click, a long press or its arrow, with the
 // tool made current and nothing selected; a plain click only chooses the tool.
+// Reset in a tool's options header puts the graphic the tool draws with back on the canvas
+// style: its own styles dropped, the theme's style taken up again, no skew and no flips.
+TEST_F(CanvasToolsTest, ResetInTheToolsHeaderPutsItsGraphicBackOnTheCanvasStyle)
+{
+    auto theme = std::make_shared<VTModel>();
+    GraphicPtr style = ShapedGraphic::make(QRectF(0, 0, 40, 20));
+    VFWithoutUndo(undo(), [&] {
+        theme->addThemeGraphic(style, ThemeStyle::shape());
+        model()->setTheme(theme);
+    });
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    const GraphicPtr prototype = controller->prototypeForTool(int(ToolType::Shape), model());
+    ASSERT_TRUE(prototype);
+    prototype->setReferenceGraphic(nullptr);
+    prototype->setStyleOverrides(StyleOverrides::bit(StyleOverride::Fill) | StyleOverrides::bit(StyleOverride::Shadow));
+    prototype->setSkewX(20);
+    prototype->flipHorizontally();
+    prototype->flipVertically();
+
+    auto *button = strip->findChild<ToolView *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Shape)));
+    ASSERT_TRUE(button);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &rightClick);
+    settle();
+    const QList<QWidget *> open = PalettePopovers::openPopovers();
+    ASSERT_FALSE(open.isEmpty());
+    auto *header = open.last()->findChild<ToolHeaderView *>();
+    ASSERT_TRUE(header);
+    QAbstractButton *reset = header->command(QStringLiteral("reset"));
+    ASSERT_TRUE(reset);
+    QTest::mouseClick(reset, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(prototype->styleOverrides() & StyleOverrides::resettable, 0u);
+    EXPECT_EQ(prototype->referenceGraphic(), style) << "the theme's shape style again";
+    EXPECT_EQ(prototype->skewX(), 0.0);
+    EXPECT_FALSE(prototype->isFlippedHorizontally());
+    EXPECT_FALSE(prototype->isFlippedVertically());
+    PalettePopovers::closePalettePopovers(nullptr);
+}
+
 TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
 {
     ToolPaletteHostingView *strip = showCanvasTools();
@@ -2005,8 +2125,8 @@ TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
             QApplication::setPalette(PaletteColors::darkPalette());
         settle();
         const QString suffix = dark ? QStringLiteral("-dark") : QString();
-        PalettePopovers::openPopovers().last()->grab().save(QStringLiteral("ToolsTest-style-brush-options%1.png").arg(suffix));
-        controller->window()->grab().save(QStringLiteral("ToolsTest-strip-with-options%1.png").arg(suffix));
+        PalettePopovers::openPopovers().last()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-style-brush-options%1.png").arg(suffix));
+        controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-strip-with-options%1.png").arg(suffix));
         QApplication::setPalette(before);
     }
     auto *styles = PalettePopovers::openPopovers().last()->findChild<StyleToolPalette *>();
@@ -2081,7 +2201,7 @@ TEST_F(CanvasToolsTest, TheZoomNavigatorFollowsTheWindowAndZoomsToADrawnRegion)
     settle();
     EXPECT_DOUBLE_EQ(controller->zoomLevel(), 1.0);
     navigator->updateFrame();
-    PalettePopovers::openPopovers().last()->grab().save(QStringLiteral("ToolsTest-zoom-options.png"));
+    saveLightAndDark(PalettePopovers::openPopovers().last(), QStringLiteral("ToolsTest-zoom-options"));
     PalettePopovers::closePalettePopovers(nullptr);
     settle();
 }

@@ -1,7 +1,5 @@
 #include "TemplateSource.h"
 
-#include "ResourceFolders.h"
-
 #include <TavloShapes/Import/VTImportTemplates.h>
 
 #include <Vanta/VFPreference.h>
@@ -18,7 +16,19 @@
 
 namespace {
 
-QString findTemplate(const QString &name, bool includeUserFolder)
+struct Folders
+{
+    TemplateSource::FolderList builtIn;
+    TemplateSource::FolderList added;
+};
+
+Folders &folders()
+{
+    static Folders lists;
+    return lists;
+}
+
+QString findTemplate(const QString &name, bool includeAddedFolders)
 {
     if (name.isEmpty())
         return {};
@@ -28,11 +38,9 @@ QString findTemplate(const QString &name, bool includeUserFolder)
     const QString clean = QDir::cleanPath(name);
     if (clean.startsWith(QLatin1String("../")) || clean == QLatin1String(".."))
         return {};
-    QStringList folders;
-    if (includeUserFolder)
-        folders << ResourceFolders::templatesURL();
-    folders << ResourceFolders::installedFolders(ResourceFolders::ApplicationTemplatesName);
-    for (const QString &folder : std::as_const(folders)) {
+    const QStringList searched =
+        includeAddedFolders ? TemplateSource::templateFolders() : TemplateSource::builtInFolders();
+    for (const QString &folder : searched) {
         const QString candidate = QDir(folder).filePath(clean);
         if (QFileInfo::exists(candidate))
             return candidate;
@@ -40,14 +48,13 @@ QString findTemplate(const QString &name, bool includeUserFolder)
     return {};
 }
 
-/// Every template file under the template folders with its title, the user's folder first.
+/// Every template file under the template folders with its title; where folders share a title,
+/// the first folder's.
 QList<QPair<QString, QString>> importTemplates()
 {
     QList<QPair<QString, QString>> found;
-    QStringList folders {ResourceFolders::templatesURL()};
-    folders << ResourceFolders::installedFolders(ResourceFolders::ApplicationTemplatesName);
     QSet<QString> titles;
-    for (const QString &folder : std::as_const(folders)) {
+    for (const QString &folder : TemplateSource::templateFolders()) {
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             continue;
         const QDir root(folder);
@@ -69,6 +76,29 @@ QList<QPair<QString, QString>> importTemplates()
 
 } // namespace
 
+void TemplateSource::setFolders(FolderList builtIn, FolderList added)
+{
+    folders() = {std::move(builtIn), std::move(added)};
+}
+
+QStringList TemplateSource::builtInFolders()
+{
+    QStringList found = folders().builtIn ? folders().builtIn() : QStringList();
+    found.removeAll(QString());
+    found.removeDuplicates();
+    return found;
+}
+
+QStringList TemplateSource::templateFolders()
+{
+    QStringList found = builtInFolders();
+    if (folders().added)
+        found << folders().added();
+    found.removeAll(QString());
+    found.removeDuplicates();
+    return found;
+}
+
 QStringList TemplateSource::importTemplateTitles()
 {
     QStringList titles;
@@ -77,7 +107,7 @@ QStringList TemplateSource::importTemplateTitles()
     return titles;
 }
 
-QString TemplateSource::importTemplateNamed(const QString &title)
+QString TemplateSource::templateNamed(const QString &title)
 {
     for (const auto &[known, path] : importTemplates()) {
         if (known == title)
@@ -89,7 +119,7 @@ QString TemplateSource::importTemplateNamed(const QString &title)
 void TemplateSource::installImportTemplates()
 {
     VTImportTemplates::setSource({&TemplateSource::importTemplateTitles, [](const QString &title) {
-                                      const QString path = importTemplateNamed(title);
+                                      const QString path = templateNamed(title);
                                       return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
                                   }});
 }
@@ -112,11 +142,7 @@ void TemplateSource::setDefaultTemplate(const QString &path)
         return;
     }
     const QString canonical = QFileInfo(path).absoluteFilePath();
-    QStringList folders{ResourceFolders::templatesURL()};
-    folders << ResourceFolders::installedFolders(ResourceFolders::ApplicationTemplatesName);
-    for (const QString &folder : std::as_const(folders)) {
-        if (folder.isEmpty())
-            continue;
+    for (const QString &folder : templateFolders()) {
         const QString relative = QDir(folder).relativeFilePath(canonical);
         if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) {
             preference->setStringValue(relative);

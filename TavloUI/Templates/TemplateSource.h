@@ -1,14 +1,29 @@
 #pragma once
-// Which template a new document starts from: the user's chosen default template, else the
-// built-in one named by the preference's default value.
+// Where templates come from and which one a new document starts from: the user's chosen
+// default template, else the built-in one named by the preference's default value. The
+// application says once where its template folders lie; the template picker, New, the
+// preferences and the import filters all take them from here, in the one order the picker
+// lists them: the built-in folders first, then the folders the user keeps templates in.
 
-#include <VantaTavloApp/VantaTavloAppExport.h>
+#include <TavloUI/TavloUIExport.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
-class VANTATAVLOAPP_EXPORT TemplateSource
+#include <functional>
+
+class TAVLOUI_EXPORT TemplateSource
 {
 public:
+    using FolderList = std::function<QStringList()>;
+
+    /// Where the templates lie: the built-in folders, and the folders the user keeps templates
+    /// in (their own, the connected ones); both asked each time, as they may change.
+    static void setFolders(FolderList builtIn, FolderList added);
+    static QStringList builtInFolders();
+    /// Every template folder, in the picker's order, each once.
+    static QStringList templateFolders();
+
     static inline const QString UseDefaultTemplateKey =
         QStringLiteral("TemplatePicker:UseDefaultTemplateForNewDocuments");
     static inline const QString DefaultTemplateKey = QStringLiteral("TemplatePicker:DefaultTemplate");
@@ -26,17 +41,17 @@ public:
     /// "Blank" when there is none.
     static QString defaultTemplateName();
     /// The template the preference names when reachable (a path relative to a template
-    /// folder, or absolute), else the built-in default; empty when neither is reachable.
+    /// folder, the first folder holding it in the picker's order, or absolute), else the
+    /// built-in default; empty when neither is reachable.
     static QString defaultDocumentTemplateURL();
     /// The built-in template named by the preference's default value, when reachable.
     static QString builtInDefaultTemplate();
 
-    /// The templates import filters offer, by title: each template file of the user's and the
-    /// installed template folders, titled by its path there without the extension ("UX and
-    /// UI/Blank"); the user's first where a title is in both.
+    /// The templates import filters offer, by title: each template file of the template
+    /// folders, titled by its path there without the extension ("UX and UI/Blank").
     static QStringList importTemplateTitles();
-    /// The file of the import template titled `title`, or empty.
-    static QString importTemplateNamed(const QString &title);
+    /// The file of the template titled `title` in the first folder that has one, or empty.
+    static QString templateNamed(const QString &title);
     /// Makes these the templates import filters find (VTImportTemplates).
     static void installImportTemplates();
 };

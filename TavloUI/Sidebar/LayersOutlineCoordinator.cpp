@@ -156,6 +156,29 @@ void PaletteOutlineViewCoordinator::observeCanvas()
         m_portfolioToken = NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(ModelNotifications::DocumentDidChangeNotification), model->portfolio(),
             [this](const Notification &) { scheduleReload(); });
+    observeMasterCanvases();
+}
+
+void PaletteOutlineViewCoordinator::observeMasterCanvases()
+{
+    m_masterTokens.clear();
+    const VTModel *model = canvas();
+    if (!model || !model->portfolio())
+        return;
+    // The graphics of shared layers live on the master canvases: their changes show in the
+    // rows of the layers shared here.
+    for (const VTModelPtr &master : model->portfolio()->masterModels()) {
+        if (master.get() == model)
+            continue;
+        for (const char *name : {ModelNotifications::ModelAddedGraphicsNotification,
+                                 ModelNotifications::ModelRemovedGraphicsNotification,
+                                 ModelNotifications::ModelDidChangeNotification})
+            m_masterTokens.push_back(NotificationCenter::defaultCenter().addObserver(
+                QString::fromLatin1(name), master.get(), [this](const Notification &n) {
+                    if (!n.userInfo.contains(QString::fromLatin1(ModelNotifications::ModelDidChangeCanvasSizeNotification)))
+                        scheduleReload();
+                }));
+    }
 }
 
 void PaletteOutlineViewCoordinator::scheduleReload()
@@ -172,6 +195,7 @@ void PaletteOutlineViewCoordinator::scheduleReload()
 void PaletteOutlineViewCoordinator::reload()
 {
     m_reloadPending = false;
+    observeMasterCanvases(); // the document may have gained or lost master canvases
     // The rows chosen stay chosen across the new reading.
     std::vector<const void *> chosen;
     PaletteNSOutlineView *view = outlineView();

@@ -128,6 +128,7 @@ private:
     void scheduleReload();
     void refreshLayerRows();
     void observeCanvas();
+    void observeMasterCanvases();
     bool isWritable() const;
     /// The layers of `rows` (in the list's order) become the window's selected layers.
     std::vector<VTLayerPtr> publishChosenLayers(const QModelIndexList &rows);
@@ -161,6 +162,7 @@ private:
     QList<QMetaObject::Connection> m_outlineConnections;
     NotificationToken m_selectionToken;
     NotificationToken m_revealToken;
+    std::vector<NotificationToken> m_masterTokens;
     NotificationToken m_currentModelToken;
     NotificationToken m_canvasToken;
     NotificationToken m_portfolioToken;

@@ -27,6 +27,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -474,13 +475,25 @@ TEST_F(LayersSelectionTest, ACollapsedRowOverSelectedGraphicsIsFramed)
     EXPECT_TRUE(selectedLayers().empty());
     EXPECT_EQ(onCanvas(), (std::set<const void *> {wide.get(), loose.get()}));
     EXPECT_TRUE(framed(row(paper)));
+}
 
-    // The members of a group follow a change of the group.
-    tree()->expand(row(group));
-    settle();
+TEST_F(LayersSelectionTest, ChangesOfGroupsAndSharedLayersReachTheList)
+{
+    expandAll();
     group->setGraphics({first});
     settle();
-    EXPECT_EQ(rows().rowCount(row(group)), 1);
+    EXPECT_EQ(rows().rowCount(row(group)), 1) << "a group's members";
+
+    // A graphic added to a shared layer on its master canvas shows under the layer here.
+    VTLayerClone *shared = canvas->newSharedLayer();
+    ASSERT_TRUE(shared && shared->masterLayer());
+    settle();
+    ASSERT_TRUE(row(shared).isValid());
+    EXPECT_EQ(rows().rowCount(row(shared)), 0);
+    VTModel *master = shared->masterLayer()->model();
+    master->addGraphic(ShapedGraphic::make(QRectF(10, 10, 20, 20)), shared->masterLayer().get());
+    settle();
+    EXPECT_EQ(rows().rowCount(row(shared)), 1);
 }
 
 TEST_F(LayersSelectionTest, OnlyTheActiveLayersRowIsMarked)

@@ -102,8 +102,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    /// The texts of a selected row take the selection's text colour; others, the list's.
+    void inkRowView(const QModelIndex &index);
     void handleClick(QMouseEvent *event, int clickCount);
     /// On the next turn: selects the row alone (scrolled into sight) and starts renaming it.
     void selectAloneAndEditLater(const QModelIndex &index, bool scrolling);

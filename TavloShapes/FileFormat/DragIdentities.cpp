@@ -55,6 +55,10 @@ PlistDictionary layerDragPropertyList(const VTLayer &layer)
     if (const VTModel *canvas = layer.model()) {
         payload.insert(DragIDKey, canvas->uniqueID());
         addBookmark(payload, canvas);
+        if (layer.identifier() != 0)
+            payload.insert(DragLayerIDKey, layer.identifier());
+        if (const int index = canvas->layerIndexInCombinedLayers(&layer); index >= 0)
+            payload.insert(DragLayerIndexKey, index);
     }
     if (layer.isClone())
         payload.insert(DragSharedKey, true);
@@ -116,6 +120,14 @@ DragSource dragSource(const PlistDictionary &payload)
         source.process = process.toString();
     if (const Plist &document = payload.value(DragDocumentKey); document.isString())
         source.document = document.toString();
+    auto smallInteger = [](const Plist &value) {
+        return value.isInteger() && !value.isUnsignedBeyondInt64() && value.toInteger() >= 0
+               && value.toInteger() <= std::numeric_limits<int>::max();
+    };
+    if (const Plist &layerID = payload.value(DragLayerIDKey); smallInteger(layerID))
+        source.layerID = int(layerID.toInteger());
+    if (const Plist &layerIndex = payload.value(DragLayerIndexKey); smallInteger(layerIndex))
+        source.layerIndex = int(layerIndex.toInteger());
     return source;
 }
 

@@ -10,7 +10,9 @@
 // canvas; never written false). Two keys name the source within the running program, so that
 // documents without a file are told apart and payloads of other programs are never taken for
 // this program's own: "ModelDragProcess" (this run of the program) and "ModelDragDocument"
-// (the open document).
+// (the open document). A layer payload names its layer within that document by
+// "ModelDragLayerID" (the layer's identifier) and "ModelDragLayerIndex" (its place among the
+// canvas's combined layers), since layer names need not be unique.
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>
@@ -37,6 +39,8 @@ inline const QString DragBookmarkKey = QStringLiteral("ModelDragBookmark");
 inline const QString DragSharedKey = QStringLiteral("ModelDragShared");
 inline const QString DragProcessKey = QStringLiteral("ModelDragProcess");
 inline const QString DragDocumentKey = QStringLiteral("ModelDragDocument");
+inline const QString DragLayerIDKey = QStringLiteral("ModelDragLayerID");
+inline const QString DragLayerIndexKey = QStringLiteral("ModelDragLayerIndex");
 
 /// Names this run of the program.
 TAVLOSHAPES_EXPORT QString processToken();
@@ -57,6 +61,8 @@ struct DragSource
     bool shared = false;
     QString process;  // empty: not named
     QString document; // empty: not named
+    int layerID = 0;      // 0: not named
+    int layerIndex = -1;  // -1: not named
 };
 /// The source a payload names; wrong-typed values count as absent.
 TAVLOSHAPES_EXPORT DragSource dragSource(const PlistDictionary &payload);

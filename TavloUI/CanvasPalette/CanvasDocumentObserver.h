@@ -5,6 +5,8 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QVariantMap>
+
 #include <functional>
 #include <vector>
 
@@ -16,15 +18,20 @@ class CanvasDocumentObserver
 {
 public:
     /// `canvasesChanged` runs after canvases were added, removed or moved (and when the window
-    /// shows another document); `canvasChanged` with the canvas that changed.
+    /// shows another document); `canvasChanged` with the canvas that changed; `canvasRestored`,
+    /// after `canvasesChanged`, with the canvas an undo or redo put back into the document.
     CanvasDocumentObserver(TavloViewModel &viewModel, std::function<void()> canvasesChanged,
-                           std::function<void(const VTModel *)> canvasChanged);
+                           std::function<void(const VTModel *)> canvasChanged,
+                           std::function<void(VTModel *)> canvasRestored = {});
 
 private:
     void observe(VTPortfolio *portfolio);
+    /// The first canvas of the document that the notice's previous canvases lack.
+    VTModel *insertedCanvas(const QVariantMap &info) const;
 
     std::function<void()> m_canvasesChanged;
     std::function<void(const VTModel *)> m_canvasChanged;
+    std::function<void(VTModel *)> m_canvasRestored;
     VTPortfolio *m_portfolio = nullptr;
     NotificationToken m_portfolioToken;
     NotificationToken m_documentToken;

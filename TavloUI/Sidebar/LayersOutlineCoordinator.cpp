@@ -1,10 +1,10 @@
 #include "LayersOutlineCoordinator.h"
 
+#include "SharedLayerGraphic.h"
 #include "SidebarDragPayload.h"
 
 #include <TavloUI/CanvasPalette/CanvasIcon.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
-#include <TavloUI/Sidebar/GraphicObserver.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/LayerRowControls.h>
 #include <TavloUI/Sidebar/PaletteCanvasOutlineViewCoordinator.h>
@@ -36,6 +36,8 @@ struct PaletteOutlineViewCoordinator::Node
 {
     VTLayerPtr layer;
     GraphicPtr graphic;
+    /// A graphic of a shared layer as the clone on this canvas shows it (drops ask the clone).
+    std::unique_ptr<SharedLayerGraphic> shared;
     Node *parent = nullptr;
     int row = 0;
     std::vector<std::unique_ptr<Node>> children;
@@ -50,13 +52,20 @@ struct PaletteOutlineViewCoordinator::Node
         children.push_back(std::move(node));
         return children.back().get();
     }
-    void addGraphics(const GraphicList &graphics)
+    void addGraphics(const GraphicList &graphics, const std::shared_ptr<VTLayerClone> &clone = nullptr)
     {
         for (const GraphicPtr &graphic : graphics) {
             Node *child = add(nullptr, graphic);
+            if (clone)
+                child->shared = std::make_unique<SharedLayerGraphic>(graphic, clone);
             if (const Group *group = graphic->asGroup())
-                child->addGraphics(group->graphics());
+                child->addGraphics(group->graphics(), clone);
         }
+    }
+    /// What a drop on (or next to) this graphic's row lands on.
+    SidebarDropTarget graphicTarget() const
+    {
+        return shared ? SidebarDropTarget(shared.get()) : SidebarDropTarget(graphic.get());
     }
     bool expandable() const { return layer || (graphic && graphic->asGroup()); }
 };
@@ -253,8 +262,8 @@ void PaletteOutlineViewCoordinator::build()
     }
     for (const VTLayerPtr &layer : model->combinedLayers()) {
         Node *row = m_root->add(layer, nullptr);
-        if (auto *clone = dynamic_cast<VTLayerClone *>(layer.get()))
-            row->addGraphics(clone->masterGraphics());
+        if (auto clone = std::dynamic_pointer_cast<VTLayerClone>(layer))
+            row->addGraphics(clone->masterGraphics(), clone);
         else
             row->addGraphics(layer->graphics());
     }
@@ -430,11 +439,11 @@ SidebarDropTarget PaletteOutlineViewCoordinator::dropTarget(const QModelIndex &p
     if (row > 0 && row <= int(node->children.size())) {
         *below = true;
         *belowGraphic = node->children[size_t(row - 1)]->graphic.get();
-        return SidebarDropTarget(*belowGraphic);
+        return node->children[size_t(row - 1)]->graphicTarget();
     }
     if (node->layer)
         return SidebarDropTarget(node->layer.get());
-    return SidebarDropTarget(node->graphic.get());
+    return node->graphicTarget();
 }
 
 bool PaletteOutlineViewCoordinator::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
@@ -466,7 +475,7 @@ bool PaletteOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::Drop
     const SidebarDropTarget target = dropTarget(name, row, &below, &belowGraphic);
     bool done = false;
     if (const QByteArray graphics = LayersSidebarLogicProvider::graphicPayload(*data); !graphics.isEmpty())
-        done = below ? m_logic.graphicDropBelow(graphics, belowGraphic, copy) : m_logic.graphicDrop(graphics, target, copy);
+        done = below ? m_logic.graphicDropBelow(graphics, target, copy) : m_logic.graphicDrop(graphics, target, copy);
     else
         done = m_logic.layerDrop(*data, target, copy);
     scheduleReload();
@@ -830,11 +839,8 @@ QWidget *PaletteOutlineViewCoordinator::makeRowView(const QModelIndex &index, QW
     if (!node)
         return nullptr;
     if (node->graphic) {
-        auto *row = new PaletteGraphicOutlineRow(m_viewModel, node->graphic, outlineView(), parent);
         // The row reads its graphic again when the graphic changes.
-        auto *observer = new GraphicObserver(node->graphic.get(), row);
-        connect(observer, &GraphicObserver::changed, row, &PaletteOutlineRow::refresh);
-        return row;
+        return new PaletteGraphicOutlineRow(m_viewModel, node->graphic, outlineView(), parent);
     }
     // One picture per layer, kept for the list's life, follows the layer's graphics.
     std::unique_ptr<CanvasIcon> &icon = m_layerIcons[node->layer.get()];

@@ -103,7 +103,16 @@ bool LayersSidebarLogicProvider::canvasDrop(const QByteArray &data, int index, V
         qCDebug(sidebarDrag, "canvas drop: drag model does not match any models in the destination document");
         return false;
     }
-    return drop(dragged, portfolio, index, true);
+    if (!drop(dragged, portfolio, index, true)) {
+        QStringList titles;
+        for (const VTModel *model : dragged)
+            titles.push_back(model->sheetTitle());
+        const GraphDocument *document = portfolio.document();
+        qCDebug(sidebarDrag, "canvas drop: problem moving %s to %s", qPrintable(titles.join(QStringLiteral(", "))),
+                qPrintable(document && !document->fileURL().isEmpty() ? document->fileURL() : portfolio.UUID().toString()));
+        return false;
+    }
+    return true;
 }
 
 bool LayersSidebarLogicProvider::canvasDrop(const QMimeData &data, int index, VTPortfolio &portfolio)
@@ -206,8 +215,19 @@ bool LayersSidebarLogicProvider::graphicDrop(const QByteArray &graphicData, cons
 
 bool LayersSidebarLogicProvider::graphicDropBelow(const QByteArray &graphicData, Graphic *graphic, bool copy)
 {
-    return graphic && dropGraphicPayload(graphicData, SidebarDropTarget(graphic), copy,
-                                         [&](const GraphicList &graphics) { return placeGraphics(graphics, *graphic, copy); });
+    return graphicDropBelow(graphicData, SidebarDropTarget(graphic), copy);
+}
+
+bool LayersSidebarLogicProvider::graphicDropBelow(const QByteArray &graphicData, const SidebarDropTarget &graphic,
+                                                  bool copy)
+{
+    Graphic *anchor = nullptr;
+    if (auto *const *g = std::get_if<Graphic *>(&graphic))
+        anchor = *g;
+    else if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&graphic); shared && *shared)
+        anchor = (*shared)->graphic().get();
+    return anchor && dropGraphicPayload(graphicData, graphic, copy,
+                                        [&](const GraphicList &graphics) { return placeGraphics(graphics, *anchor, copy); });
 }
 
 bool LayersSidebarLogicProvider::canDropGraphics(const QByteArray &graphicData, const SidebarDropTarget &target)

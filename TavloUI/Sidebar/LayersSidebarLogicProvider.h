@@ -48,6 +48,9 @@ public:
     bool graphicDrop(const QByteArray &graphicData, const SidebarDropTarget &target, bool copy);
     /// Graphics dropped just behind `graphic` (next to a group, never into it).
     bool graphicDropBelow(const QByteArray &graphicData, Graphic *graphic, bool copy);
+    /// The same behind a graphic row's target: a Graphic, or a SharedLayerGraphic (refused
+    /// while its clone is locked).
+    bool graphicDropBelow(const QByteArray &graphicData, const SidebarDropTarget &graphic, bool copy);
     /// A layer dropped on a canvas (at the top) or on a layer (just below it).
     bool layerDrop(const QByteArray &layerData, const SidebarDropTarget &target, bool copy);
     /// Each payload in turn; one that fails does not stop the others. True when any was taken.
@@ -74,7 +77,8 @@ public:
     /// put a group into itself.
     static bool wouldNestInItself(const GraphicList &graphics, const Group &group);
     /// Whether graphics may be dropped on `target` at all (an unlocked layer of a writable
-    /// document); `graphics` may be empty when they are not known yet.
+    /// document; for a SharedLayerGraphic, its clone unlocked too); `graphics` may be empty when
+    /// they are not known yet.
     static bool acceptsGraphics(const SidebarDropTarget &target, const GraphicList &graphics);
     /// Whether a graphics payload may be dropped on `target` (or below it): the payload reads,
     /// and the graphics it names in this document would not nest a group in itself.

@@ -16,10 +16,13 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QMimeData>
 
 #include <algorithm>
 #include <map>
+
+Q_DECLARE_LOGGING_CATEGORY(sidebarDrag)
 
 namespace {
 
@@ -191,6 +194,12 @@ bool LayersSidebarLogicProvider::wouldNestInItself(const GraphicList &graphics, 
 
 bool LayersSidebarLogicProvider::acceptsGraphics(const SidebarDropTarget &target, const GraphicList &graphics)
 {
+    // A graphic seen through a shared layer takes drops as long as the clone showing it does.
+    if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&target)) {
+        const std::shared_ptr<VTLayerClone> clone = *shared ? (*shared)->layer() : nullptr;
+        if (!clone || clone->isLocked())
+            return false;
+    }
     if (Group *group = targetGroup(target))
         return groupAccepts(*group, graphics);
     if (auto *const *model = std::get_if<VTModel *>(&target))
@@ -237,16 +246,20 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, const Sidebar
     if (!isWritable(model))
         return false;
     const bool move = preferMove && fromSameDocument(graphics, *model);
-    return CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
+    bool placed = false;
+    CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
         if (!layer)
             layer = layerForCanvasDrop(*model, true);
         if (!layer)
             return;
         const qsizetype at = std::clamp<qsizetype>(layerTarget && index >= 0 ? index : 0, 0, layer->graphicCount());
         if (!move) {
-            model->insertGraphics(copiesFor(graphics, *model), at, layer);
+            const GraphicList copies = copiesFor(graphics, *model);
+            model->insertGraphics(copies, at, layer);
+            placed = !copies.empty();
             return;
         }
+        placed = true;
         // What stays of the layer just before the drop position: the moved graphics follow it.
         GraphicPtr anchor;
         for (qsizetype i = at - 1; i >= 0 && !anchor; --i) {
@@ -285,6 +298,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, const Sidebar
             previous = graphic;
         }
     });
+    return placed;
 }
 
 bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group, int index, bool preferMove)
@@ -293,7 +307,8 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group,
         return false;
     VTModel *model = group.model();
     const bool move = preferMove && fromSameDocument(graphics, *model);
-    return CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
+    bool placed = false;
+    CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
         GraphicList items;
         GraphicList fromOtherCanvases;
         if (move) {
@@ -313,10 +328,14 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group,
         } else {
             items = copiesFor(graphics, *model);
         }
+        if (items.empty())
+            return;
         OutlineGroups::insertGraphics(group, items, std::max(0, index));
         for (const GraphicPtr &graphic : fromOtherCanvases)
             removeFromCanvas(graphic);
+        placed = true;
     });
+    return placed;
 }
 
 bool LayersSidebarLogicProvider::drop(const std::vector<VTLayer *> &layers, VTModel &model, int index, bool preferMove)
@@ -325,23 +344,48 @@ bool LayersSidebarLogicProvider::drop(const std::vector<VTLayer *> &layers, VTMo
         return false;
     const int at = std::max(0, index);
     const bool move = preferMove && fromSameDocument(layers, model);
-    return CommandSupport::runCommand(model.undoManager(), move ? tr("Move Layer") : tr("Copy Layer"), [&] {
-        std::vector<VTLayer *> transfer;
-        for (VTLayer *layer : layers) {
-            if (move && layer->model() == &model)
-                moveCombinedLayer(model, layer, at);
-            else
-                transfer.push_back(layer);
+    std::vector<VTLayer *> moved, transfer;
+    for (VTLayer *layer : layers)
+        (move && layer->model() == &model ? moved : transfer).push_back(layer);
+    bool placed = false;
+    CommandSupport::runCommand(model.undoManager(), move ? tr("Move Layer") : tr("Copy Layer"), [&] {
+        // The layers of other canvases are read first: a payload that does not read leaves
+        // everything in place, its originals included. They go where the layer at `at` will
+        // stand once the moved layers have left, and the moved layers follow them.
+        std::vector<VTLayerPtr> made;
+        if (!transfer.empty()) {
+            const std::vector<VTLayerPtr> combined = model.combinedLayers();
+            std::vector<VTLayerPtr> staying;
+            for (const VTLayerPtr &layer : combined)
+                if (std::find(moved.begin(), moved.end(), layer.get()) == moved.end())
+                    staying.push_back(layer);
+            const int readAt = size_t(at) < staying.size() ? model.layerIndexInCombinedLayers(staying[size_t(at)].get())
+                                                           : int(combined.size());
+            PasteboardHelper helper;
+            const PlistDictionary plist = helper.propertyListForLayers({transfer.begin(), transfer.end()});
+            Error error;
+            made = helper.unloadLayers(plist, model, readAt, !move, &error);
+            if (made.empty()) {
+                qCDebug(sidebarDrag, "layer drop: problem reading the dragged layers: %s", qPrintable(error.toString()));
+                return;
+            }
+            if (move)
+                for (VTLayer *layer : transfer)
+                    if (VTModel *source = layer->model(); source && !layer->isClone())
+                        source->removeLayer(layer);
         }
-        if (transfer.empty())
-            return;
-        PasteboardHelper helper;
-        const PlistDictionary plist = helper.propertyListForLayers({transfer.begin(), transfer.end()});
-        Error error;
-        helper.unloadLayers(plist, model, at, !move, &error);
-        if (move)
-            for (VTLayer *layer : transfer)
-                if (VTModel *source = layer->model(); source && !layer->isClone())
-                    source->removeLayer(layer);
+        for (VTLayer *layer : moved) {
+            int to = at;
+            if (!made.empty()) {
+                const int from = model.layerIndexInCombinedLayers(layer);
+                int last = -1;
+                for (const VTLayerPtr &read : made)
+                    last = std::max(last, model.layerIndexInCombinedLayers(read.get()));
+                to = (from < last ? last - 1 : last) + 1;
+            }
+            moveCombinedLayer(model, layer, to);
+        }
+        placed = true;
     });
+    return placed;
 }

@@ -49,7 +49,9 @@ PaletteCanvasOutlineViewCoordinator::PaletteCanvasOutlineViewCoordinator(TavloVi
             // After an undo the restored canvas is shown by then.
             QTimer::singleShot(0, this, [this] { refreshSelection(); });
         },
-        [this](const VTModel *model) { canvasChanged(model); });
+        [this](const VTModel *model) { canvasChanged(model); },
+        // A canvas an undo puts back is shown.
+        [this](VTModel *restored) { m_viewModel.setCurrentModel(restored); });
     reload();
 }
 

@@ -15,6 +15,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyledItemDelegate>
@@ -267,13 +268,16 @@ void PaletteNSOutlineView::installVisibleRowViews()
         if (rect.top() > bottom)
             break;
         const QModelIndex first = index.siblingAtColumn(0);
-        if (indexWidget(first))
+        if (indexWidget(first)) {
+            inkRowView(first); // rows that made their texts anew
             continue;
+        }
         QWidget *row = m_coordinator->makeRowView(first, viewport());
         if (!row)
             continue;
         watchNameFields(row);
         setIndexWidget(first, row);
+        inkRowView(first);
         if (m_coordinator->rowHeight(first) < 0 && row->sizeHint().height() > rect.height())
             heightsChanged = true;
     }
@@ -299,6 +303,44 @@ void PaletteNSOutlineView::updateGeometries()
 {
     QTreeView::updateGeometries();
     scheduleRowViews();
+}
+
+void PaletteNSOutlineView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QTreeView::selectionChanged(selected, deselected);
+    for (const QItemSelection &changed : {selected, deselected})
+        for (const QModelIndex &index : changed.indexes())
+            inkRowView(index);
+}
+
+void PaletteNSOutlineView::inkRowView(const QModelIndex &index)
+{
+    QWidget *row = rowView(index);
+    if (!row)
+        return;
+    const bool selected = selectionModel() && selectionModel()->isSelected(index.siblingAtColumn(0));
+    // Only the texts change (a row itself is rebuilt when its palette changes).
+    const QColor text = palette().color(QPalette::Active, QPalette::HighlightedText);
+    QColor secondary = text;
+    secondary.setAlphaF(0.75);
+    for (QWidget *label : row->findChildren<QWidget *>()) {
+        if (!qobject_cast<QLabel *>(label) && !qobject_cast<QLineEdit *>(label))
+            continue;
+        const QVariant own = label->property("paletteBeforeSelection");
+        if (own.isValid() == selected)
+            continue;
+        if (!selected) {
+            label->setPalette(own.value<QPalette>());
+            label->setProperty("paletteBeforeSelection", QVariant());
+            continue;
+        }
+        label->setProperty("paletteBeforeSelection", label->palette());
+        QPalette p = label->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::PlaceholderText})
+                p.setColor(group, role, role == QPalette::PlaceholderText ? secondary : text);
+        label->setPalette(p);
+    }
 }
 
 void PaletteNSOutlineView::watchNameFields(QWidget *rowView)

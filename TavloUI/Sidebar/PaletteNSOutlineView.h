@@ -106,8 +106,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    /// The texts of a selected row take the selection's text colour; others, the list's.
+    void inkRowView(const QModelIndex &index);
     void handleClick(QMouseEvent *event, int clickCount);
     /// Runs `propose` (a change of the selection by a click or key) and selects the rows the
     /// coordinator keeps of it.

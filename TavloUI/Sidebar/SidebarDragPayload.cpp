@@ -93,12 +93,28 @@ bool isIntegerID(const Plist &value)
            && value.toInteger() <= std::numeric_limits<int>::max() && !value.isUnsignedBeyondInt64();
 }
 
-VTLayer *layerNamed(const VTModel &model, const QString &name)
+/// The layer of `model` called `name` that the payload drags. Names need not be unique: among
+/// layers of that name, the one at the payload's place with its identifier, else the first with
+/// its identifier, else (payloads that name neither) the first.
+VTLayer *layerNamed(const VTModel &model, const QString &name, const PlistDictionary &payload)
 {
-    for (const VTLayerPtr &layer : model.combinedLayers())
-        if (layer->name() == name)
+    const DragIdentities::DragSource source = DragIdentities::dragSource(payload);
+    const std::vector<VTLayerPtr> combined = model.combinedLayers();
+    if (source.layerID != 0 && source.layerIndex >= 0 && size_t(source.layerIndex) < combined.size()) {
+        const VTLayerPtr &placed = combined[size_t(source.layerIndex)];
+        if (placed->name() == name && placed->identifier() == source.layerID)
+            return placed.get();
+    }
+    VTLayer *first = nullptr;
+    for (const VTLayerPtr &layer : combined) {
+        if (layer->name() != name)
+            continue;
+        if (source.layerID == 0 || layer->identifier() == source.layerID)
             return layer.get();
-    return nullptr;
+        if (!first)
+            first = layer.get();
+    }
+    return first;
 }
 
 } // namespace
@@ -245,7 +261,8 @@ VTLayer *draggedLayer(const VTModel &source, const PlistDictionary &payload)
             qCDebug(sidebarDrag, "layers property list (Layers) not recognized");
             return nullptr;
         }
-        if (VTLayer *layer = layerNamed(source, masters.toArray().front().toDictionary().stringValue(SheetTitleKey)))
+        if (VTLayer *layer = layerNamed(source, masters.toArray().front().toDictionary().stringValue(SheetTitleKey),
+                                        payload))
             return layer;
     }
     const Plist &sheets = payload.value(PlistKeys::Sheets);
@@ -267,7 +284,7 @@ VTLayer *draggedLayer(const VTModel &source, const PlistDictionary &payload)
         qCDebug(sidebarDrag, "layers property list (Layer) not recognized");
         return nullptr;
     }
-    return layerNamed(source, layers.toArray().front().toDictionary().stringValue(PlistKeys::Name));
+    return layerNamed(source, layers.toArray().front().toDictionary().stringValue(PlistKeys::Name), payload);
 }
 
 std::optional<std::vector<int>> graphicIDs(const PlistDictionary &payload)

@@ -87,7 +87,8 @@ TAVLOUI_EXPORT ModelDropInfo modelDropInfo(const QByteArray &data, const VTPortf
 TAVLOUI_EXPORT GraphicList graphicsWithUniqueIDs(const VTModel &model, const std::vector<int> &ids);
 /// The canvas's combined layers named by `names`, in the canvas's order.
 TAVLOUI_EXPORT std::vector<VTLayerPtr> layersWithUniqueNames(const VTModel &model, const QStringList &names);
-/// The layer of `source` (the payload's canvas) that a layer payload names, or null.
+/// The layer of `source` (the payload's canvas) that a layer payload names, or null: found by
+/// name, and among layers of one name by the identifier and place the payload gives.
 TAVLOUI_EXPORT VTLayer *draggedLayer(const VTModel &source, const PlistDictionary &payload);
 /// The unique IDs of the graphics list of a graphics payload; none when it has no list.
 TAVLOUI_EXPORT std::optional<std::vector<int>> graphicIDs(const PlistDictionary &payload);

@@ -44,25 +44,38 @@ QString describe(const OutlinePlace &target)
 
 } // namespace
 
-std::optional<VTOutlineNodeList> OutliningSidebarLogicProvider::draggedNodes(const QByteArray &data, VTModel &destination)
+std::optional<VTOutlineNodeList> OutliningSidebarLogicProvider::draggedNodes(const QByteArray &data, VTModel &destination,
+                                                                           QString *problem)
 {
-    const SidebarDragPayload::GraphicDropInfo info = SidebarDragPayload::graphicDropInfo(data, destination);
-    if (info.dropType == DropType::none || info.dropType == DropType::interDocument)
+    const auto refuse = [&](const QString &why) -> std::optional<VTOutlineNodeList> {
+        if (problem)
+            *problem = why;
         return std::nullopt;
+    };
+    const SidebarDragPayload::GraphicDropInfo info = SidebarDragPayload::graphicDropInfo(data, destination);
+    if (info.dropType == DropType::none)
+        return refuse(QStringLiteral("node drop: drop type is .none indicating an issue"));
+    if (info.dropType == DropType::interDocument || !destination.portfolio())
+        return refuse(QStringLiteral("node drop: drag model does not match any models in the destination document"));
     VTModel *source = nullptr;
     for (const VTModelPtr &model : destination.portfolio()->models())
         if (model->uniqueID() == info.sourceModelID) {
             source = model.get();
             break;
         }
+    if (!source)
+        return refuse(QStringLiteral("node drop: drag model does not match any models in the destination document"));
     const std::optional<std::vector<int>> ids = SidebarDragPayload::graphicIDs(info.propertyList);
-    if (!source || !ids)
-        return std::nullopt;
+    if (!ids)
+        return refuse(QStringLiteral("node drop: graphic drop plist setup not recognized"));
     const std::shared_ptr<VTOutlineTree> outline = outlineForModel(source);
     VTOutlineNodeList nodes;
-    for (const GraphicPtr &graphic : SidebarDragPayload::graphicsWithUniqueIDs(*source, *ids))
-        if (VTOutlineNodePtr node = nodeShowing(*outline, graphic.get()))
-            nodes.push_back(node);
+    for (const GraphicPtr &graphic : SidebarDragPayload::graphicsWithUniqueIDs(*source, *ids)) {
+        VTOutlineNodePtr node = nodeShowing(*outline, graphic.get());
+        if (!node)
+            return refuse(QStringLiteral("node drop: source model does not contain graphic node with id %1").arg(graphic->uniqueID()));
+        nodes.push_back(node);
+    }
     return nodes;
 }
 
@@ -121,9 +134,10 @@ bool OutliningSidebarLogicProvider::drop(const QByteArray &data, OutlinePlace ta
     }
     case DropType::intraModel:
     case DropType::interModel: {
-        const std::optional<VTOutlineNodeList> dragged = draggedNodes(data, *destination);
+        QString problem;
+        const std::optional<VTOutlineNodeList> dragged = draggedNodes(data, *destination, &problem);
         if (!dragged) {
-            qDebug() << "node drop: drag model does not match any models in the destination document";
+            qDebug().noquote() << problem;
             return false;
         }
         nodes = *dragged;

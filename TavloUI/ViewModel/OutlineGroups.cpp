@@ -79,6 +79,30 @@ GraphicList linesOnCanvas(const Graphic &graphic)
     return lines;
 }
 
+GraphicPtr connectionCarrier(const GraphicPtr &graphic)
+{
+    if (!graphic)
+        return nullptr;
+    if (!linesOnCanvas(*graphic).empty())
+        return graphic;
+    const Group *group = graphic->asGroup();
+    if (!group || group->onlyConnectToTheGroup())
+        return nullptr;
+    for (const GraphicPtr &member : members(*group))
+        if (GraphicPtr carrier = connectionCarrier(member))
+            return carrier;
+    return nullptr;
+}
+
+GraphicPtr representativeGraphic(const GraphicPtr &graphic)
+{
+    const Group *group = graphic ? graphic->asGroup() : nullptr;
+    if (group && !group->onlyConnectToTheGroup())
+        if (const GraphicList inside = members(*group); !inside.empty())
+            return representativeGraphic(inside.front());
+    return graphic;
+}
+
 void removeFromGroup(Group &group, const GraphicPtr &graphic)
 {
     GraphicList rest = members(group);

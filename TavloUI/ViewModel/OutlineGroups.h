@@ -25,6 +25,13 @@ GraphicList linesOnCanvas(const Graphic &graphic);
 /// Takes `graphic` out of `group` back onto the group's layer.
 void removeFromGroup(Group &group, const GraphicPtr &graphic);
 
+/// The graphic that carries `graphic`'s lines: itself when lines are glued to it; else, for a
+/// group that lets its members connect, the first member (searched the same way) that does.
+GraphicPtr connectionCarrier(const GraphicPtr &graphic);
+/// What a line to `graphic` attaches to when none carries its lines yet: for a group that lets
+/// its members connect, its first member's (searched the same way); else the graphic itself.
+GraphicPtr representativeGraphic(const GraphicPtr &graphic);
+
 /// The position of `graphic` in `model`'s list of top-level graphics; -1 when not there.
 qsizetype positionInCanvas(const VTModel &model, const Graphic *graphic);
 /// A position in that list as the first unlocked layer that holds it and the index there;

@@ -190,10 +190,17 @@ void OutliningSidebarLogicProvider::move(const VTOutlineNodeList &children, VTOu
             if (sameCanvas && graphic && oldParentGraphic && parentGraphic && toParent->parentNode())
                 for (const GraphicPtr &line : linesBetween(*oldParentGraphic, *graphic)) {
                     auto *asLine = dynamic_cast<LineGraphic *>(line.get());
-                    asLine->setTail(VTConnection(parentGraphic, asLine->tail().targetInfo()));
+                    // A group whose members connect passes the line on to one of them.
+                    GraphicPtr carrier = OutlineGroups::connectionCarrier(parentGraphic);
+                    if (!carrier)
+                        carrier = OutlineGroups::representativeGraphic(parentGraphic);
+                    asLine->setTail(VTConnection(carrier, asLine->tail().targetInfo()));
                     asLine->resetPath();
-                    if (Group *group = line->group(); group && !graphic->group())
+                    Group *shared = graphic->group();
+                    if (Group *group = line->group(); group && !shared)
                         OutlineGroups::removeFromGroup(*group, line);
+                    else if (shared && shared == parentGraphic->group() && line->group() != shared)
+                        OutlineGroups::insertGraphics(*shared, {line}, 0);
                     reattached = true;
                 }
             if (!reattached)

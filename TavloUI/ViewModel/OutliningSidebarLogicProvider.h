@@ -148,9 +148,11 @@ public:
     bool hasSelectionToApplyAfterReload() const { return m_itemsToSelectOnNextReload.has_value(); }
 
 private:
-    /// The nodes of the shapes dragged from a canvas of `destination`'s document; none for
-    /// data of another document or that names no canvas of it.
-    std::optional<VTOutlineNodeList> draggedNodes(const QByteArray &data, VTModel &destination);
+    /// The nodes of the shapes dragged from a canvas of `destination`'s document; none (with
+    /// the reason in `problem`) for data of another document, that names no canvas of it or
+    /// no graphics, or a dragged shape that has no node.
+    std::optional<VTOutlineNodeList> draggedNodes(const QByteArray &data, VTModel &destination,
+                                                  QString *problem = nullptr);
     void placeChild(VTOutlineNode &node, VTOutlineNode &parent, qsizetype index, VTOutlineNode *neighbour, VTModel *model);
     void placeInSubgraph(VTOutlineNode &node, VTOutlineNode &parent, VTOutlineNode *neighbour, VTModel *model);
     void placeParent(VTOutlineNode &node, VTOutlineNode &child, VTModel *model);

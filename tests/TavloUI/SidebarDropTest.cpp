@@ -12,6 +12,7 @@
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 
 #include <TavloShapes/FileFormat/DragIdentities.h>
+#include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -341,6 +342,111 @@ TEST_F(SidebarDropTest, LayersMoveWithinTheirCanvasAndAreCopiedIntoOthers)
     PlistDictionary renamed = layerDragPropertyList(*front);
     doc.withoutUndo([&] { front->setName(QStringLiteral("Gone")); });
     EXPECT_FALSE(logic.layerDrop(encode(renamed), doc.other, false));
+}
+
+// A layer moved to another canvas is read there before it leaves: when the read fails (the
+// canvas has as many layers as a canvas may hold), the layer and its graphics stay put and
+// the drop says so.
+TEST_F(SidebarDropTest, ALayerTheOtherCanvasCannotTakeStaysWhereItWas)
+{
+    SidebarDocument doc;
+    doc.withoutUndo([&] {
+        while (qsizetype(doc.other->layers().size()) < ModelCoding::maximumLayers)
+            doc.other->insertLayer(std::make_shared<VTLayer>(nullptr), 0);
+    });
+    const PlistDictionary before = doc.snapshot();
+    EXPECT_FALSE(logic.layerDrop(encode(layerDragPropertyList(*doc.top())), doc.other, false));
+    EXPECT_FALSE(logic.drop(std::vector<VTLayer *> {doc.top()}, *doc.other, 0, true));
+    EXPECT_FALSE(logic.drop(std::vector<VTLayer *> {doc.top()}, *doc.other, 0, false)) << "nor copied";
+    EXPECT_EQ(doc.canvas->layers().size(), 2u);
+    EXPECT_EQ(doc.top()->graphicCount(), 2);
+    EXPECT_EQ(doc.snapshot(), before);
+    EXPECT_FALSE(doc.undo().canUndo());
+}
+
+// Layer names need not be unique: the payload tells two layers of one name apart by the
+// layer's identifier and place, and an older payload that names the layer only is read by name.
+TEST_F(SidebarDropTest, OfTwoLayersOfOneNameTheDraggedOneMoves)
+{
+    const struct
+    {
+        const char *what;
+        bool sameIdentifier;
+    } cases[] = {{"different identifiers", false}, {"one identifier (a copy renamed)", true}};
+    for (const auto &c : cases) {
+        SidebarDocument doc;
+        doc.withoutUndo([&] {
+            doc.top()->setName(QStringLiteral("Layer 1"));
+            doc.bottom()->setName(QStringLiteral("Layer 1"));
+            if (c.sameIdentifier)
+                doc.bottom()->setIdentifier(doc.top()->identifier());
+        });
+        VTLayer *first = doc.top();
+        VTLayer *second = doc.bottom();
+        const PlistDictionary dragged = layerDragPropertyList(*second);
+        EXPECT_EQ(draggedLayer(*doc.canvas, dragged), second) << c.what;
+
+        // Within the canvas: the second goes to the top.
+        ASSERT_TRUE(logic.layerDrop(encode(dragged), doc.canvas, false)) << c.what;
+        EXPECT_EQ(doc.canvas->layerAtIndex(0), second) << c.what;
+        ASSERT_TRUE(doc.undo().undo());
+
+        // Onto the other canvas: the second leaves with its graphic, the first stays.
+        ASSERT_TRUE(logic.layerDrop(encode(dragged), doc.other, false)) << c.what;
+        ASSERT_EQ(doc.canvas->layers().size(), 1u) << c.what;
+        EXPECT_EQ(doc.canvas->layerAtIndex(0), first) << c.what;
+        EXPECT_EQ(first->graphicCount(), 2) << c.what;
+        EXPECT_EQ(doc.other->layerAtIndex(0)->graphicCount(), 1) << c.what;
+        ASSERT_TRUE(doc.undo().undo());
+
+        PlistDictionary old = dragged;
+        old.remove(DragIdentities::DragLayerIDKey);
+        old.remove(DragIdentities::DragLayerIndexKey);
+        EXPECT_EQ(draggedLayer(*doc.canvas, old), first) << "by name alone: the first of that name";
+    }
+}
+
+// A graphic row under a shared layer's clone stands for the graphic as that clone shows it:
+// while the clone is locked on this canvas nothing is dropped next to it or into it.
+TEST_F(SidebarDropTest, GraphicsOfALockedCloneTakeNoDrops)
+{
+    SidebarDocument doc;
+    auto master = std::make_shared<VTModel>();
+    std::shared_ptr<VTLayerClone> clone;
+    GraphicPtr onMaster;
+    std::shared_ptr<Group> groupOnMaster;
+    doc.withoutUndo([&] {
+        doc.portfolio().insertMasterModel(master, 0);
+        VTLayer *shared = master->addLayerAtIndex(0);
+        onMaster = makeShape(QRectF(0, 0, 5, 5));
+        groupOnMaster = std::make_shared<Group>(GraphicList {makeShape(QRectF(10, 0, 5, 5))});
+        master->addGraphic(onMaster, shared);
+        master->addGraphic(groupOnMaster, shared);
+        clone = doc.other->addLayerClone(master->layers().front());
+    });
+    SharedLayerGraphic beside(onMaster, clone);
+    SharedLayerGraphic group(groupOnMaster, clone);
+
+    doc.withoutUndo([&] { clone->setLocked(true); });
+    const PlistDictionary before = doc.snapshot();
+    EXPECT_FALSE(LayersSidebarLogicProvider::acceptsGraphics(&beside, {}));
+    EXPECT_FALSE(logic.canDropGraphics(payload({doc.a}), &beside));
+    EXPECT_FALSE(logic.graphicDropBelow(payload({doc.a}), SidebarDropTarget(&beside), false));
+    EXPECT_FALSE(logic.graphicDrop(payload({doc.a}), &group, false));
+    EXPECT_EQ(doc.snapshot(), before);
+    EXPECT_FALSE(doc.undo().canUndo());
+
+    // Unlocked, the graphics go into the master layer just behind the graphic, or into the group.
+    doc.withoutUndo([&] { clone->setLocked(false); });
+    EXPECT_TRUE(logic.canDropGraphics(payload({doc.a}), &beside));
+    ASSERT_TRUE(logic.graphicDropBelow(payload({doc.a}), SidebarDropTarget(&beside), false));
+    const VTLayer *sharedLayer = master->layers().front().get();
+    ASSERT_EQ(sharedLayer->graphicCount(), 3);
+    const qsizetype behind = sharedLayer->indexOfGraphic(onMaster.get()) + 1;
+    ASSERT_LT(behind, 3);
+    EXPECT_EQ(sharedLayer->graphics()[size_t(behind)]->geometricBounds(), QRectF(0, 0, 10, 10));
+    ASSERT_TRUE(logic.graphicDrop(payload({doc.b}), &group, false));
+    EXPECT_EQ(groupOnMaster->graphics().size(), 2u);
 }
 
 TEST_F(SidebarDropTest, CanvasesMoveInTheirDraggedOrderOrAreCopied)

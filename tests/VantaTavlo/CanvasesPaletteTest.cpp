@@ -20,6 +20,7 @@
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -244,6 +245,27 @@ TEST_F(CanvasesPaletteTest, DeletingEveryCanvasFromTheListDeletesNone)
     EXPECT_EQ(canvas(0), kept);
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_EQ(document->portfolio()->models().size(), count);
+}
+
+// Undoing the deletion of the canvas shown brings it back where it was, shown, its row chosen.
+TEST_F(CanvasesPaletteTest, UndoingADeletionFromTheListShowsTheRestoredCanvas)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    clickRowTakingKeys(1);
+    VTModel *elevation = canvas(1);
+    ASSERT_EQ(controller->viewModel()->currentModel(), elevation);
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    settle();
+    ASSERT_EQ(rowNames(), (QStringList {QStringLiteral("Plan"), QStringLiteral("Section")}));
+    ASSERT_NE(controller->viewModel()->currentModel(), elevation);
+
+    ASSERT_TRUE(document->undoManager()->undo());
+    settle();
+    settle();
+    EXPECT_EQ(rowNames(), (QStringList {QStringLiteral("Plan"), QStringLiteral("Elevation"), QStringLiteral("Section")}));
+    EXPECT_EQ(controller->viewModel()->currentModel(), canvas(1));
+    EXPECT_EQ(canvas(1)->sheetTitle(), QStringLiteral("Elevation"));
+    EXPECT_EQ(selectedRows(), std::vector<int> {1});
 }
 
 TEST_F(CanvasesPaletteTest, EditCommandsWithTheKeyboardInTheListActOnCanvases)
@@ -512,6 +534,67 @@ TEST_F(CanvasesPaletteTest, EachRowShowsItsCanvasIconWhichFollowsTheCanvasOnceCh
     EXPECT_NE(iconOf(1), empty) << "the row shows the new picture";
     EXPECT_EQ(first->rendersStarted(), firstRenders);
     EXPECT_EQ(iconOf(0), drawn);
+}
+
+// The list as it reads in the light and the dark palette, with thumbnails, without them and
+// in its compact form; the pictures are kept beside the tests. The selected row's texts stand
+// out from the selection's colour.
+TEST_F(CanvasesPaletteTest, TheListReadsInLightAndDark)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    clickRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto *label = rowView(0)->findChild<QLabel *>(QStringLiteral("canvasIcon"));
+        return label && !label->pixmap().isNull();
+    }, 5000));
+    VFPreference *thumbnails = VFPreference::preferenceForKey(CanvasViewDisplayThumbnailsPreference, true);
+    // As the list's menu switches them.
+    const auto showThumbnails = [&](bool on) {
+        if (thumbnails->boolValue() == on)
+            return;
+        QMenu menu;
+        list()->buildContextMenu(menu, QModelIndex());
+        for (QAction *action : menu.actions())
+            if (action->text() == QLatin1String("Show Canvas Thumbnails"))
+                action->trigger();
+        settle();
+    };
+    const QPalette light = QApplication::palette();
+    const auto shoot = [&](const char *name) {
+        settle();
+        palette->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-list-%1.png").arg(QLatin1String(name)));
+    };
+    // The lightness of the selected row's texts against its background.
+    const auto selectedTextsStandOut = [&] {
+        const QColor background = list()->palette().color(QPalette::Highlight);
+        for (QLabel *label : rowView(0)->findChildren<QLabel *>()) {
+            if (label->objectName() == QLatin1String("canvasIcon") || label->text().isEmpty())
+                continue;
+            const QColor text = label->palette().color(label->foregroundRole());
+            EXPECT_GT(std::abs(text.lightnessF() - background.lightnessF()), 0.3) << label->text().toStdString();
+        }
+    };
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? PaletteColors::darkPalette() : light);
+        settle();
+        const char *suffix = dark ? "dark" : "light";
+        showThumbnails(true);
+        shoot(dark ? "thumbnails-dark" : "thumbnails-light");
+        selectedTextsStandOut();
+        showThumbnails(false);
+        shoot(dark ? "plain-dark" : "plain-light");
+        selectedTextsStandOut();
+        PaletteEnvironment environment;
+        environment.viewModel = controller->viewModel().get();
+        CanvasView compact(DisplayMode::medium, environment);
+        compact.resize(260, compact.sizeHint().height());
+        compact.show();
+        settle();
+        compact.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-list-compact-%1.png").arg(QLatin1String(suffix)));
+    }
+    showThumbnails(true);
+    EXPECT_TRUE(thumbnails->boolValue());
+    QApplication::setPalette(light);
 }
 
 } // namespace

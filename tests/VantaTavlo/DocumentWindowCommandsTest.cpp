@@ -2004,10 +2004,10 @@ TEST_F(DocumentWindowCommandsTest, DeletingTheCanvasShownShowsTheNearestOneLeft)
     settle();
     EXPECT_EQ(controller->currentModel(), fourth) << "none before it is left: the one after it";
 
-    // Undo brings the canvases back and leaves the one shown.
+    // Undo brings the canvases back, and the canvas list shows the first it put back.
     ASSERT_TRUE(document->undoManager()->undo());
     settle();
-    EXPECT_EQ(controller->currentModel(), fourth);
+    EXPECT_EQ(controller->currentModel(), first);
 }
 
 TEST_F(DocumentWindowCommandsTest, WindowTogglesFlipTheirSettingAndTheirItemFollows)

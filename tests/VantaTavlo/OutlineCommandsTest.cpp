@@ -14,6 +14,7 @@
 
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
@@ -25,12 +26,14 @@
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/OutliningSidebarLogicProvider.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
@@ -39,6 +42,32 @@
 namespace Ids = EditingCommandIds;
 
 namespace {
+
+// The debug lines written while it lives.
+class LogLines
+{
+public:
+    LogLines() : m_previous(qInstallMessageHandler(&LogLines::collect)) { s_lines = &m_lines; }
+    ~LogLines()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    bool contains(const QString &text) const
+    {
+        return std::any_of(m_lines.begin(), m_lines.end(), [&](const QString &line) { return line.contains(text); });
+    }
+
+private:
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        if (s_lines)
+            s_lines->push_back(message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QtMessageHandler m_previous;
+    QStringList m_lines;
+};
 
 // A tree on the canvas: a with the children b, c and d, and z standing alone.
 class OutlineCommandsTest : public ::testing::Test
@@ -450,6 +479,100 @@ TEST_F(OutlineCommandsTest, ItemsMoveIntoAndOutOfASubgraph)
     document->undoManager()->undo();
     document->undoManager()->undo();
     EXPECT_EQ(snapshot(), before);
+}
+
+// A line re-attached to a new parent that is a group goes to the member that carries the
+// group's lines, else to the first member, unless the group connects only as a whole.
+TEST_F(OutlineCommandsTest, ALineReattachedToAGroupGoesWhereTheGroupConnects)
+{
+    enum class Kind { noMemberCarriesLines, secondMemberCarriesLines, onlyTheGroupConnects };
+    for (const Kind kind : {Kind::noMemberCarriesLines, Kind::secondMemberCarriesLines, Kind::onlyTheGroupConnects}) {
+        SCOPED_TRACE(int(kind));
+        std::shared_ptr<Group> group;
+        GraphicPtr first, second;
+        VFWithoutUndo(document->undoManager(), [&] {
+            first = ShapedGraphic::make(QRectF(100, 400, 40, 40));
+            second = ShapedGraphic::make(QRectF(160, 400, 40, 40));
+            group = std::make_shared<Group>(GraphicList {first, second});
+            group->setOnlyConnectToTheGroup(kind == Kind::onlyTheGroupConnects);
+            canvas->addGraphic(group);
+            if (kind == Kind::secondMemberCarriesLines)
+                canvas->addNewLineFromTail(second, z, nullptr);
+        });
+        const GraphicPtr line = c->connectedLinelikeGraphics().front();
+        ASSERT_TRUE(dropped({node(c)}, node(group).get(), -1));
+        const auto *asLine = dynamic_cast<LineGraphic *>(line.get());
+        ASSERT_TRUE(asLine && line->model()) << "the line from a stays and is re-attached";
+        const GraphicPtr expected = kind == Kind::onlyTheGroupConnects ? GraphicPtr(group)
+                                    : kind == Kind::secondMemberCarriesLines ? second
+                                                                             : group->graphics().front();
+        EXPECT_EQ(asLine->tailGraphic(), expected);
+        EXPECT_EQ(asLine->headGraphic(), c);
+        document->undoManager()->undo();
+    }
+}
+
+// Among the members of a subgraph, a line re-attached from one member to another becomes a
+// member too when it was not one.
+TEST_F(OutlineCommandsTest, ALineReattachedBetweenMembersOfASubgraphJoinsIt)
+{
+    GraphicPtr q, member;
+    VFWithoutUndo(document->undoManager(), [&] {
+        q = shape(QRectF(100, 400, 80, 40));
+        member = shape(QRectF(100, 500, 80, 40));
+    });
+    const auto subgraph = canvas->groupAsSubgraph({d, q, member}, *controller->tavloView()->selection());
+    ASSERT_TRUE(subgraph);
+    GraphicPtr line;
+    VFWithoutUndo(document->undoManager(), [&] { line = canvas->addNewLineFromTail(q, member, nullptr); });
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->group(), nullptr) << "the case: a line between members that is no member";
+
+    // The outline shows members under their subgraph: the line's old parent is given here.
+    const VTOutlineNodePtr from = VTOutlineNode::withGraphic(q);
+    const VTOutlineNodePtr moving = VTOutlineNode::withGraphic(member);
+    from->addChild(moving);
+    const VTOutlineNodePtr to = node(d);
+    ASSERT_TRUE(to && to->parentNode());
+    document->undoManager()->beginUndoGrouping();
+    outlining().move({moving}, from.get(), canvas, to.get(), canvas, -1);
+    document->undoManager()->endUndoGrouping();
+    const auto *asLine = dynamic_cast<LineGraphic *>(line.get());
+    ASSERT_TRUE(asLine && line->model());
+    EXPECT_EQ(asLine->tailGraphic(), d) << "re-attached to the new parent";
+    EXPECT_EQ(asLine->headGraphic(), member);
+    EXPECT_EQ(line->group(), subgraph.get()) << "a member beside the two shapes it joins";
+}
+
+// Dragged graphics dropped on the outline are items: a graphic without an item (a line) or a
+// payload whose list of graphics does not read stops the drop, which changes nothing.
+TEST_F(OutlineCommandsTest, ANodeDropOfGraphicsThatAreNoItemsChangesNothing)
+{
+    const GraphicPtr line = b->connectedLinelikeGraphics().front();
+    const std::vector<PlistDictionary> before = everyCanvas();
+    PlistDictionary withLine = *SidebarDragPayload::graphicsDragPropertyList({b, line});
+    PlistDictionary unreadable = *SidebarDragPayload::graphicsDragPropertyList({b});
+    unreadable.insert(QStringLiteral("GraphicsList"), QStringLiteral("not a list"));
+    const struct
+    {
+        const char *what;
+        PlistDictionary payload;
+        QString logged;
+    } cases[] = {
+        {"a line among the graphics", withLine,
+         QStringLiteral("node drop: source model does not contain graphic node with id %1").arg(line->uniqueID())},
+        {"an unreadable list", unreadable, QStringLiteral("node drop: graphic drop plist setup not recognized")},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.what);
+        const QByteArray data = SidebarDragPayload::encode(test.payload);
+        EXPECT_FALSE(outlining().acceptsDrop(data, node(z).get()));
+        LogLines log;
+        EXPECT_FALSE(outlining().drop(data, node(z).get(), -1));
+        EXPECT_TRUE(log.contains(test.logged));
+        EXPECT_EQ(everyCanvas(), before);
+    }
 }
 
 } // namespace

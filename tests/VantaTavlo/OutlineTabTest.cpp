@@ -6,6 +6,7 @@
 #include "support/CanvasWindowFixture.h"
 #include "support/OutlineTestSupport.h"
 
+#include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -19,11 +20,14 @@
 
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Import/OutlinerPasteboard.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 
+#include <Vanta/VFBundleRegistry.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -327,6 +331,55 @@ TEST_F(OutlineTabTest, TwoRowsDroppedOntoARowBothMoveUnderIt)
     EXPECT_EQ(snapshot(), before) << "one undo step";
     EXPECT_EQ(parentsOf(b), GraphicList {a});
     EXPECT_EQ(parentsOf(c), GraphicList {a});
+}
+
+// Edit > Paste with the keys in the tree: items copied from the outliner become shapes joined
+// by lines, in one step; items that do not read add nothing (not even the clipboard's text),
+// and data under the items' type that is no outliner document pastes the text as topics.
+TEST_F(OutlineTabTest, EditPasteInTheTreeBuildsItemsCopiedFromTheOutliner)
+{
+    static const bool scanned = [] {
+        VFBundleRegistry::shared().addSearchPath(QStringLiteral(VT_BINARY_DIR "/lib/vantatavlo/plugins"));
+        VFBundleRegistry::shared().scan();
+        return true;
+    }();
+    ASSERT_TRUE(scanned && VFBundleRegistry::shared().bundleWithIdentifier(OutlinerPasteboard::PluginIdentifier));
+    const auto paste = [&](const QByteArray &items) {
+        auto *data = new QMimeData;
+        data->setData(OutlinerPasteboard::ItemsType, items);
+        data->setText(QStringLiteral("first\nsecond"));
+        QGuiApplication::clipboard()->setMimeData(data);
+        clickRow(row(z));
+        tree()->takeFocus();
+        settle();
+        EXPECT_TRUE(router.perform(CommandIds::Paste));
+        undo()->closeAutomaticGroup();
+        settle();
+    };
+    const auto item = [](const char *text, const QByteArray &children = {}) {
+        return "<item><values><text><p><run><lit>" + QByteArray(text) + "</lit></run></p></text></values>"
+               + (children.isEmpty() ? QByteArray() : "<children>" + children + "</children>") + "</item>";
+    };
+    const QByteArray outline = "<?xml version=\"1.0\"?><outline><root>"
+                               + item("Project", item("Design") + item("Build")) + "</root></outline>";
+    const int count = canvas->graphicCount();
+    const auto graphics = [&] { return snapshot().value(QStringLiteral("GraphicsList")); };
+    const Plist before = graphics();
+
+    paste(outline);
+    EXPECT_EQ(canvas->graphicCount(), count + 5) << "three shapes and their two lines";
+    undo()->undo();
+    settle();
+    EXPECT_EQ(graphics(), before) << "one step";
+    undo()->redo();
+    EXPECT_EQ(canvas->graphicCount(), count + 5) << "and again";
+    undo()->undo();
+
+    paste("<outline><root><item>");
+    EXPECT_EQ(graphics(), before) << "unreadable items add nothing";
+
+    paste("first\nsecond");
+    EXPECT_GT(canvas->graphicCount(), count) << "no outliner document: the text pastes as topics";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TPOutlinerImport.h"
 
+#include "OutlineArchive.h"
 #include "OutlineFormatters.h"
 #include "OutlineKeys.h"
 #include "OutlineStyle.h"
@@ -25,9 +26,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QScopeGuard>
-
-#include <zip.h>
 
 #include <algorithm>
 
@@ -50,89 +48,6 @@ Error unsupportedTypeError(const QUrl &url)
     Error error = readError(QStringLiteral("The file is not an outline of a type that can be imported."));
     error.setUserInfoValue(QStringLiteral("URL"), url);
     return error;
-}
-
-/// Whether `bytes` begin like a CMS enveloped-data or encrypted-data structure (DER), the
-/// form of an encrypted document.
-bool looksEncrypted(const QByteArray &bytes)
-{
-    if (bytes.isEmpty() || quint8(bytes[0]) != 0x30)
-        return false;
-    static const QByteArray enveloped = QByteArray::fromHex("06092a864886f70d010703");
-    static const QByteArray encrypted = QByteArray::fromHex("06092a864886f70d010706");
-    const QByteArray head = bytes.left(32);
-    return head.contains(enveloped) || head.contains(encrypted);
-}
-
-bool looksZipped(const QByteArray &bytes)
-{
-    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
-}
-
-/// The outline inside a zip archive: its "contents.xml" (at the top or in one folder), or
-/// its only file. Sizes in the archive are not trusted; reading stops at `limit` bytes.
-bool unzipOutline(const QByteArray &archiveBytes, qint64 limit, QByteArray *out, Error *error)
-{
-    zip_error_t zipError;
-    zip_error_init(&zipError);
-    zip_source_t *source =
-        zip_source_buffer_create(archiveBytes.constData(), zip_uint64_t(archiveBytes.size()), 0, &zipError);
-    zip_t *archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr;
-    if (!archive) {
-        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
-        if (source)
-            zip_source_free(source);
-        zip_error_fini(&zipError);
-        return setError(error, readError(QStringLiteral("The archive is damaged: %1").arg(reason)));
-    }
-    zip_error_fini(&zipError);
-    const auto closeArchive = qScopeGuard([archive] { zip_discard(archive); });
-
-    constexpr zip_int64_t MaximumEntries = 10000;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    if (count < 0 || count > MaximumEntries)
-        return setError(error, readError(QStringLiteral("The archive holds %1 entries.").arg(count)));
-    zip_int64_t chosen = -1;
-    zip_int64_t onlyFile = -1;
-    int files = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS));
-        if (name.isEmpty() || name.endsWith(u'/') || name.startsWith(u"__MACOSX/"))
-            continue;
-        ++files;
-        onlyFile = i;
-        if (name == u"contents.xml" || (name.endsWith(u"/contents.xml") && name.count(u'/') == 1)) {
-            chosen = i;
-            break;
-        }
-    }
-    if (chosen < 0 && files == 1)
-        chosen = onlyFile;
-    if (chosen < 0)
-        return setError(error, readError(QStringLiteral("The archive holds no outline.")));
-
-    zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(chosen), 0);
-    if (!file)
-        return setError(error, readError(QStringLiteral("The outline in the archive cannot be opened.")));
-    out->clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            ok = setError(error, readError(QStringLiteral("The outline in the archive is damaged.")));
-            break;
-        }
-        if (n == 0)
-            break;
-        if (out->size() + n > limit) {
-            ok = setError(error, readError(QStringLiteral("The outline in the archive is larger than %1 bytes.").arg(limit)));
-            break;
-        }
-        out->append(buffer, qsizetype(n));
-    }
-    zip_fclose(file);
-    return ok;
 }
 
 bool readFileBytes(const QString &path, qint64 limit, QByteArray *bytes, Error *error)
@@ -193,12 +108,12 @@ bool TPOutlinerImport::loadOutline(const QUrl &url, const QString &type, Error *
     QByteArray bytes;
     if (!readFileBytes(isPackage ? path + QStringLiteral("/contents.xml") : path, MaximumFileBytes, &bytes, error))
         return false;
-    if (looksEncrypted(bytes))
+    if (OutlineArchive::looksEncrypted(bytes))
         return setError(error, Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed,
                                      OutlineStrings::encryptedReason(), OutlineStrings::encryptedDescription()));
-    if (!isPackage && looksZipped(bytes)) {
+    if (!isPackage && OutlineArchive::looksZipped(bytes)) {
         QByteArray unzipped;
-        if (!unzipOutline(bytes, MaximumFileBytes, &unzipped, error))
+        if (!OutlineArchive::unzipOutline(bytes, MaximumFileBytes, &unzipped, error))
             return false;
         bytes = std::move(unzipped);
     }

@@ -1,5 +1,7 @@
 #include "VTOutlinerXMLConverter.h"
 
+#include "OutlineArchive.h"
+
 #include "OutlineKeys.h"
 #include "OutlineStrings.h"
 #include "OutlineStyle.h"
@@ -257,6 +259,22 @@ std::optional<PlistDictionary> VTOutlinerXMLConverter::loadXMLFromPath(const QSt
         return std::nullopt;
     }
     return loadXMLRepresentation(bytes, error);
+}
+
+std::optional<PlistDictionary> VTOutlinerXMLConverter::loadXMLFromFileWrapper(const OutlinerPasteboard::FileWrapper &wrapper,
+                                                                             Error *error)
+{
+    if (OutlineArchive::looksEncrypted(wrapper.contents)) {
+        setError(error, Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed, OutlineStrings::encryptedReason(),
+                              OutlineStrings::encryptedDescription()));
+        return std::nullopt;
+    }
+    if (!wrapper.isZippedPackage)
+        return loadXMLRepresentation(wrapper.contents, error);
+    QByteArray contents;
+    if (!OutlineArchive::unzipOutline(wrapper.contents, MaximumFileBytes, &contents, error))
+        return std::nullopt;
+    return loadXMLRepresentation(contents, error);
 }
 
 std::optional<PlistDictionary> VTOutlinerXMLConverter::convertFile(const QString &path, Error *error)

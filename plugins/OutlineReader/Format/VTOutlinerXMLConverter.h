@@ -11,6 +11,8 @@
 // dictionary and an Error; lesser problems (dropped items, duplicate ids, unknown column
 // types) are warnings. One converter reads one document.
 
+#include <TavloShapes/Import/OutlinerPasteboard.h>
+
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 
@@ -52,6 +54,10 @@ public:
     std::optional<PlistDictionary> loadXMLRepresentation(const QByteArray &data, Error *error = nullptr);
     /// A package folder is read through its member "contents.xml"; a file directly.
     std::optional<PlistDictionary> loadXMLFromPath(const QString &path, Error *error = nullptr);
+    /// The outliner items of the clipboard: a zipped package through its "contents.xml", a
+    /// file directly; an encrypted document gives nothing.
+    std::optional<PlistDictionary> loadXMLFromFileWrapper(const OutlinerPasteboard::FileWrapper &wrapper,
+                                                          Error *error = nullptr);
     /// A new converter reading the file or package at `path`.
     static std::optional<PlistDictionary> convertFile(const QString &path, Error *error = nullptr);
 

@@ -1,5 +1,7 @@
-// The OutlineReader plug-in's root object: it makes the outliner import filter.
+// The OutlineReader plug-in's root object: it makes the outliner import filter, and the
+// reader and builder of the application's outliner paste.
 
+#include <OutlineReader/Format/OutlinerPasteboardServices.h>
 #include <OutlineReader/Format/VTTreelaneFilter.h>
 
 #include <Vanta/VFPluginFactory.h>
@@ -15,9 +17,13 @@ class OutlineReaderPlugin : public QObject, public VFPluginFactory
 public:
     std::unique_ptr<QObject> createObject(const QString &className) override
     {
-        if (className != QLatin1String("VTTreelaneFilter"))
-            return nullptr;
-        return std::make_unique<VTTreelaneFilter>();
+        if (className == QLatin1String("VTTreelaneFilter"))
+            return std::make_unique<VTTreelaneFilter>();
+        if (className == OutlinerPasteboard::ConverterClassName)
+            return std::make_unique<OutlinerPasteboardConverter>();
+        if (className == OutlinerPasteboard::ImporterClassName)
+            return std::make_unique<OutlinerPasteboardImporter>();
+        return nullptr;
     }
 };
 

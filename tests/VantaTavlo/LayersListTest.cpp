@@ -1,0 +1,280 @@
+// The layers list of a document window as a person uses it: rows dragged and dropped through
+// the list itself (onto a layer, between graphics, between layers), the rows of a shared
+// layer's clone, and the list while symbols are edited.
+
+#include "support/InspectorWindowFixture.h"
+
+#include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/PaletteControls/PaletteFocusView.h>
+#include <TavloUI/Sidebar/GraphicRowControls.h>
+#include <TavloUI/Sidebar/LayerView.h>
+#include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/PaletteOutlineRows.h>
+#include <TavloUI/Sidebar/SharedLayerGraphic.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QEnterEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+namespace {
+
+class LayersListTest : public InspectorWindowFixture
+{
+protected:
+    enum class Edge { top, middle, bottom };
+
+    void fillCanvas(VTModel &canvas) override
+    {
+        InspectorWindowFixture::fillCanvas(canvas);
+        canvas.addLayerAtIndex(1)->setName(QStringLiteral("Paper"));
+        canvas.layerAtIndex(0)->setName(QStringLiteral("Ink"));
+    }
+    void SetUp() override
+    {
+        InspectorWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        content = palette(PaletteType::layers, DisplayMode::full);
+        content->resize(360, 600);
+        view = qobject_cast<LayerView *>(content.get());
+        ASSERT_TRUE(view);
+        tree = view->coordinator();
+        view->outline()->expandAll();
+        settle();
+    }
+    PaletteNSOutlineView *outline() const { return view->outline(); }
+    QPoint at(const QModelIndex &index, Edge edge) const
+    {
+        const QRect rect = outline()->visualRect(index);
+        const int y = edge == Edge::top ? rect.top() + 1 : edge == Edge::bottom ? rect.bottom() - 1 : rect.center().y();
+        return {rect.center().x(), y};
+    }
+    /// The drag's end over the list, as the window system delivers it.
+    bool drop(const QMimeData &data, QPoint point, Qt::DropAction action = Qt::MoveAction) const
+    {
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outline()->viewport(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outline()->viewport(), &move);
+        QDropEvent event(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        event.setDropAction(action);
+        QApplication::sendEvent(outline()->viewport(), &event);
+        settle();
+        view->outline()->expandAll();
+        settle();
+        return event.isAccepted();
+    }
+    std::unique_ptr<QMimeData> drag(const QModelIndex &row) const { return std::unique_ptr<QMimeData>(tree->mimeData({row})); }
+    QModelIndex ink() const { return tree->indexOfLayer(canvas->layerAtIndex(0)); }
+    QModelIndex paper() const { return tree->indexOfLayer(canvas->layers().back().get()); }
+    PlistDictionary snapshot() const { return document->contentSnapshot(); }
+
+    std::unique_ptr<QWidget> content;
+    LayerView *view = nullptr;
+    PaletteOutlineViewCoordinator *tree = nullptr;
+};
+
+TEST_F(LayersListTest, RowsDroppedOnTheListLandOnALayerBetweenGraphicsOrBetweenLayers)
+{
+    VTLayer *inkLayer = canvas->layerAtIndex(0);
+    VTLayer *paperLayer = canvas->layerAtIndex(1);
+    const GraphicPtr front = inkLayer->graphics()[0];
+    const GraphicPtr back = inkLayer->graphics()[1];
+    const PlistDictionary before = snapshot();
+
+    // Onto the middle of the Paper row: into that layer.
+    EXPECT_TRUE(drop(*drag(tree->index(0, 0, ink())), at(paper(), Edge::middle)));
+    EXPECT_EQ(paperLayer->graphics(), GraphicList {front});
+    EXPECT_EQ(inkLayer->graphics(), GraphicList {back});
+    ASSERT_TRUE(undo()->undo());
+    settle();
+    EXPECT_EQ(snapshot(), before);
+
+    // Onto the top edge of the first graphic row: the front of the layer.
+    view->outline()->expandAll();
+    settle();
+    EXPECT_TRUE(drop(*drag(tree->index(1, 0, ink())), at(tree->index(0, 0, ink()), Edge::top)));
+    EXPECT_EQ(inkLayer->graphics(), (GraphicList {back, front}));
+    ASSERT_TRUE(undo()->undo());
+    settle();
+    view->outline()->expandAll();
+    settle();
+
+    // Onto the bottom edge of the last graphic row: just behind that graphic.
+    EXPECT_TRUE(drop(*drag(tree->index(0, 0, ink())), at(tree->index(1, 0, ink()), Edge::bottom)));
+    EXPECT_EQ(inkLayer->graphics(), (GraphicList {back, front}));
+    ASSERT_TRUE(undo()->undo());
+    settle();
+    EXPECT_EQ(snapshot(), before);
+
+    // A layer row onto the top edge of the first layer row: the layer goes to the top.
+    EXPECT_TRUE(drop(*drag(paper()), at(ink(), Edge::top)));
+    EXPECT_EQ(canvas->layerAtIndex(0), paperLayer);
+    EXPECT_EQ(tree->layerAt(tree->index(0, 0)).get(), paperLayer) << "the list reads the new order";
+    ASSERT_TRUE(undo()->undo());
+    settle();
+    EXPECT_EQ(snapshot(), before);
+
+    // A locked layer takes no drop; nothing changes and no step is left.
+    VFWithoutUndo(undo(), [&] { paperLayer->setLocked(true); });
+    settle();
+    view->outline()->expandAll();
+    settle();
+    const PlistDictionary locked = snapshot();
+    EXPECT_FALSE(drop(*drag(tree->index(0, 0, ink())), at(paper(), Edge::middle)));
+    EXPECT_EQ(snapshot(), locked);
+}
+
+// The graphics under a clone's row are the shared layer's, shown through that clone: a drop
+// between them goes to the shared layer, unless the clone is locked on this canvas.
+TEST_F(LayersListTest, RowsOfASharedLayerFollowTheLockOfItsCloneOnThisCanvas)
+{
+    auto master = std::make_shared<VTModel>();
+    std::shared_ptr<VTLayerClone> clone;
+    GraphicPtr shared;
+    VFWithoutUndo(undo(), [&] {
+        document->portfolio()->insertMasterModel(master, 0);
+        VTLayer *layer = master->addLayerAtIndex(0);
+        shared = ShapedGraphic::make(QRectF(0, 0, 30, 30));
+        master->addGraphic(shared, layer);
+        clone = canvas->addLayerClone(master->layers().front());
+    });
+    ASSERT_TRUE(clone);
+    settle();
+    view->outline()->expandAll();
+    settle();
+    const QModelIndex cloneRow = tree->indexOfLayer(clone.get());
+    ASSERT_TRUE(cloneRow.isValid());
+    ASSERT_EQ(tree->rowCount(cloneRow), 1);
+    const QModelIndex sharedRow = tree->index(0, 0, cloneRow);
+    EXPECT_EQ(tree->graphicAt(sharedRow), shared);
+
+    // On the row, and between rows below it: the graphic as the clone shows it.
+    bool below = false;
+    Graphic *belowGraphic = nullptr;
+    for (const auto &[parent, row] : {std::pair {sharedRow, -1}, std::pair {cloneRow, 1}}) {
+        const SidebarDropTarget target = tree->dropTarget(parent, row, &below, &belowGraphic);
+        auto *const *onRow = std::get_if<SharedLayerGraphic *>(&target);
+        ASSERT_TRUE(onRow && *onRow) << row;
+        EXPECT_EQ((*onRow)->graphic(), shared);
+        EXPECT_EQ((*onRow)->layer(), clone);
+        EXPECT_EQ((*onRow)->displayModel(), canvas);
+    }
+
+    VFWithoutUndo(undo(), [&] { clone->setLocked(true); });
+    settle();
+    view->outline()->expandAll();
+    settle();
+    const PlistDictionary before = snapshot();
+    auto dragged = drag(tree->index(0, 0, ink()));
+    EXPECT_FALSE(tree->canDropMimeData(dragged.get(), Qt::MoveAction, 1, 0, tree->indexOfLayer(clone.get())));
+    EXPECT_FALSE(drop(*dragged, at(tree->index(0, 0, tree->indexOfLayer(clone.get())), Edge::bottom)));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(master->layers().front()->graphicCount(), 1);
+
+    VFWithoutUndo(undo(), [&] { clone->setLocked(false); });
+    settle();
+    view->outline()->expandAll();
+    settle();
+    dragged = drag(tree->index(0, 0, ink()));
+    EXPECT_TRUE(drop(*dragged, at(tree->index(0, 0, tree->indexOfLayer(clone.get())), Edge::bottom)));
+    EXPECT_EQ(master->layers().front()->graphicCount(), 2) << "into the shared layer, behind its graphic";
+}
+
+// While a symbol is edited the list shows the symbol's graphics, and neither its bar nor its
+// rows change anything.
+TEST_F(LayersListTest, WhileASymbolIsEditedTheListShowsItAndChangesNothing)
+{
+    VTModel *symbols = nullptr;
+    GraphicPtr symbol;
+    VFWithoutUndo(undo(), [&] {
+        symbols = document->portfolio()->makeReferenceGraphicsModel();
+        symbol = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+        symbols->addGraphic(symbol, symbols->layerAtIndex(0));
+    });
+    window->setCurrentModel(symbols);
+    window->setFocusedGraphics(GraphicList {symbol});
+    settle();
+    ASSERT_TRUE(window->isEditingReferenceGraphics());
+    ASSERT_EQ(tree->rowCount(), 1);
+    EXPECT_EQ(tree->graphicAt(tree->index(0, 0)), symbol);
+
+    const PlistDictionary before = snapshot();
+    EXPECT_FALSE(view->toolbar()->isEnabled());
+    QTest::mouseClick(view->addLayerButton(), Qt::LeftButton);
+    view->addLayer();
+    settle();
+    EXPECT_EQ(symbols->layers().size(), 1u);
+
+    outline()->installVisibleRowViews();
+    auto *row = qobject_cast<PaletteGraphicOutlineRow *>(outline()->rowView(tree->index(0, 0)));
+    ASSERT_TRUE(row);
+    QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_FALSE(row->displayControls()) << "no eye or padlock on hover";
+    EXPECT_FALSE(tree->flags(tree->index(0, 0)).testFlag(Qt::ItemIsDropEnabled));
+    EXPECT_FALSE(tree->setData(tree->index(0, 0), QStringLiteral("Renamed"), Qt::EditRole));
+    std::unique_ptr<QMimeData> dragged(tree->mimeData({tree->index(0, 0)}));
+    ASSERT_TRUE(dragged);
+    EXPECT_FALSE(drop(*dragged, at(tree->index(0, 0), Edge::middle)));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// The list as it reads in the light and the dark palette: layers, a shared layer's clone, a
+// group and its members, a selected graphic row; the pictures are kept beside the tests. Every
+// row's name stands out from the row's background.
+TEST_F(LayersListTest, TheListReadsInLightAndDark)
+{
+    auto master = std::make_shared<VTModel>();
+    VFWithoutUndo(undo(), [&] {
+        document->portfolio()->insertMasterModel(master, 0);
+        master->addLayerAtIndex(0)->setName(QStringLiteral("Shared"));
+        master->addGraphic(ShapedGraphic::make(QRectF(0, 0, 30, 30)), master->layerAtIndex(0));
+        canvas->addLayerClone(master->layers().front());
+        auto group = std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(0, 200, 20, 20)),
+                                                          ShapedGraphic::make(QRectF(40, 200, 20, 20))});
+        canvas->addGraphic(group, canvas->layerAtIndex(1));
+    });
+    settle();
+    outline()->expandAll();
+    outline()->selectionModel()->select(tree->index(0, 0, ink()), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    settle();
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? PaletteColors::darkPalette() : light);
+        settle();
+        outline()->installVisibleRowViews();
+        settle();
+        const QImage image = content->grab().toImage();
+        image.save(QStringLiteral(VT_BINARY_DIR "/tests/layers-list-%1.png").arg(dark ? "dark" : "light"));
+        // The name as drawn: its letters against the background at the field's far end.
+        for (QLineEdit *name : outline()->viewport()->findChildren<QLineEdit *>()) {
+            if (!name->isVisible())
+                continue;
+            const QRect field = QRect(name->mapTo(content.get(), QPoint(0, 0)), name->size()).intersected(image.rect());
+            const QColor background = image.pixelColor(field.right() - 1, field.center().y());
+            float contrast = 0;
+            for (int y = field.top(); y <= field.bottom(); ++y)
+                for (int x = field.left(); x < field.left() + field.width() / 3; ++x)
+                    contrast = std::max(contrast, std::abs(image.pixelColor(x, y).lightnessF() - background.lightnessF()));
+            EXPECT_GT(contrast, 0.4) << name->text().toStdString() << (dark ? " dark" : " light");
+        }
+    }
+    QApplication::setPalette(light);
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include "ResourceFolders.h"
 
+#include "Shell/TemplatePicker.h"
+
 #include <TavloShapes/Import/VTImportTemplates.h>
 
 #include <Vanta/VFPreference.h>
@@ -86,12 +88,27 @@ QString TemplateSource::importTemplateNamed(const QString &title)
     return {};
 }
 
+QList<VTImportTemplates::Group> TemplateSource::importTemplateGroups()
+{
+    QList<VTImportTemplates::Group> groups;
+    for (const TemplateChoice &choice : TemplatePickerSource().templates()) {
+        const QString name = choice.group.isEmpty() ? QCoreApplication::translate("TemplateSource", "Templates") : choice.group;
+        auto group = std::find_if(groups.begin(), groups.end(), [&name](const auto &g) { return g.name == name; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {name, {}});
+        group->contents << QUrl::fromLocalFile(choice.path);
+    }
+    return groups;
+}
+
 void TemplateSource::installImportTemplates()
 {
-    VTImportTemplates::setSource({&TemplateSource::importTemplateTitles, [](const QString &title) {
+    VTImportTemplates::setSource({&TemplateSource::importTemplateTitles,
+                                  [](const QString &title) {
                                       const QString path = importTemplateNamed(title);
                                       return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
-                                  }});
+                                  },
+                                  &TemplateSource::importTemplateGroups});
 }
 
 bool TemplateSource::useDocumentTemplate()

@@ -4,6 +4,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloShapes/Import/VTImportTemplates.h>
+
 #include <QtCore/QString>
 
 class VANTATAVLOAPP_EXPORT TemplateSource
@@ -37,6 +39,9 @@ public:
     static QStringList importTemplateTitles();
     /// The file of the import template titled `title`, or empty.
     static QString importTemplateNamed(const QString &title);
+    /// Every template the template picker lists, by its group (the subfolder it lies in;
+    /// "Templates" for those at the top), groups in the order first met.
+    static QList<VTImportTemplates::Group> importTemplateGroups();
     /// Makes these the templates import filters find (VTImportTemplates).
     static void installImportTemplates();
 };

@@ -8,6 +8,7 @@
 #include <TavloUI/CanvasPalette/CanvasIcon.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Styles/GraphicChit.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
@@ -23,6 +24,8 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -189,7 +192,12 @@ QIcon PaletteGraphicOutlineRow::iconOf(const Graphic &graphic, const QPalette &p
         return SidebarGlyphs::icon(QStringLiteral("reference.object.parent"), palette, size);
     if (isGroup)
         return SidebarGlyphs::icon(QStringLiteral("rectangle.3.group"), palette, size);
-    return SidebarGlyphs::icon(QStringLiteral("graphic"), palette, size);
+    // Any other graphic shows its own chit, drawn for the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QImage chit = GraphicChit::outlineImageChit(graphic, screen->devicePixelRatio());
+    return chit.isNull() ? QIcon() : QIcon(QPixmap::fromImage(chit));
 }
 
 void PaletteGraphicOutlineRow::refresh()

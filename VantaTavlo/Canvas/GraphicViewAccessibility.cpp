@@ -271,14 +271,13 @@ QString GraphicAccessible::attributes(int offset, int *startOffset, int *endOffs
     const CharacterAttributes a = all.attributesAt(offset, &start, &length).character;
     *startOffset = start;
     *endOffset = start + length;
+    // One pass, so that a family name holding "%1" stays as it is.
     QString described = QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;font-style:%4;color:rgb(%5,%6,%7);")
-                            .arg(a.fontFamily)
-                            .arg(a.fontSize)
-                            .arg(a.isBold() ? QStringLiteral("bold") : QStringLiteral("normal"),
-                                 a.italic ? QStringLiteral("italic") : QStringLiteral("normal"))
-                            .arg(a.foregroundColor.red())
-                            .arg(a.foregroundColor.green())
-                            .arg(a.foregroundColor.blue());
+                            .arg(a.fontFamily, QString::number(a.fontSize),
+                                 a.isBold() ? QStringLiteral("bold") : QStringLiteral("normal"),
+                                 a.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
+                                 QString::number(a.foregroundColor.red()), QString::number(a.foregroundColor.green()),
+                                 QString::number(a.foregroundColor.blue()));
     if (a.underline)
         described += QStringLiteral("text-underline-style:solid;");
     return described;

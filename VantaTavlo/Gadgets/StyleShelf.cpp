@@ -1,8 +1,8 @@
 #include "StyleShelf.h"
 
-#include "Tools/EditingTools.h"
+#include "StyleBox.h"
 
-#include <TavloUI/PaletteControls/PaletteColors.h>
+#include "Tools/EditingTools.h"
 
 #include <Vanta/Error.h>
 #include <Vanta/VFPreferenceWrapper.h>
@@ -176,19 +176,6 @@ void VTStyleShelfMatrix::dropEvent(QDropEvent *event)
     }
 }
 
-// The style box ---------------------------------------------------------------------------------
-
-VTStyleBox::VTStyleBox(QWidget *parent) : QWidget(parent) {}
-
-void VTStyleBox::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(PaletteColors::named("styleTrayBorder"), 1));
-    painter.setBrush(PaletteColors::named("styleTrayBackground"));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
-}
-
 // The window -------------------------------------------------------------------------------------
 
 namespace StyleShelfWindow {
@@ -212,10 +199,7 @@ QWidget *show()
         window->setAttribute(Qt::WA_DeleteOnClose);
         auto *outer = new QVBoxLayout(window);
         outer->setContentsMargins(8, 8, 8, 8);
-        auto *box = new VTStyleBox(window);
-        auto *inner = new QVBoxLayout(box);
-        inner->setContentsMargins(6, 6, 6, 6);
-        inner->addWidget(new VTStyleShelfMatrix(box));
+        auto *box = VTStyleBox::around(new VTStyleShelfMatrix, 6, window);
         outer->addWidget(box);
         window->adjustSize();
         window->setFixedSize(window->sizeHint());

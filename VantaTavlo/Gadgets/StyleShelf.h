@@ -5,8 +5,7 @@
 // the canvas or onto another chit; a style dragged from anywhere in the application can be
 // dropped onto a chit, which keeps it. A click neither selects a chit nor does anything else.
 //
-// The shelf sits in its own small window (Window ▸ Style Shelf), on a style box: the rounded,
-// coloured background of the style tray.
+// The shelf sits in its own small window (Window ▸ Style Shelf), on a style box (StyleBox.h).
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -65,17 +64,6 @@ private:
 
     std::optional<QPoint> m_pressedCell;
     QPointF m_pressPoint;
-};
-
-/// The container of the style tray: a rounded box (corner radius 3, one-point border) in the
-/// colours "styleTrayBackground" and "styleTrayBorder", behind its content.
-class VANTATAVLOAPP_EXPORT VTStyleBox : public QWidget
-{
-public:
-    explicit VTStyleBox(QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };
 
 namespace StyleShelfWindow {

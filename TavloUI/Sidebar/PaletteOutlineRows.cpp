@@ -12,6 +12,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
+#include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
@@ -178,7 +179,7 @@ QString PaletteGraphicOutlineRow::nameOf(const Graphic &graphic)
     }
     if (graphic.isReference() && isGroup)
         return mine;
-    return graphic.className();
+    return GraphicDescription::shortHumanReadableDescription(graphic);
 }
 
 QIcon PaletteGraphicOutlineRow::iconOf(const Graphic &graphic, const QPalette &palette)

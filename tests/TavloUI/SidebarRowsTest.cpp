@@ -156,7 +156,7 @@ TEST_F(SidebarRowsTest, GraphicAndLayerRowsShowAndWriteTheirNames)
 {
     GraphicPtr shape = fixture.addShape(QRectF(0, 0, 10, 10));
     PaletteGraphicOutlineRow row(nullptr, shape, nullptr);
-    EXPECT_EQ(row.nameField()->text(), shape->className());
+    EXPECT_EQ(row.nameField()->text(), QStringLiteral("Rectangle")) << "the graphic's description";
     EXPECT_EQ(row.leadingPadding(), 3);
     EXPECT_TRUE(row.identifierLabel()->isHidden());
     VFPreference::preferenceForKey(QStringLiteral("ShowGraphicIDs"))->setBoolValue(true);

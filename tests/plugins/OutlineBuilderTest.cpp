@@ -675,6 +675,8 @@ TEST_F(OutlineMappingTest, ThePanelOffersTheLayoutStylesByGroupAndTakesTheOneCho
     auto *table = panel->findChild<QTableWidget *>();
     ASSERT_TRUE(table && table->rowCount() > 0);
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Owner")) << "the rows come from the chosen style";
+    panel->resize(400, 420);
+    panel->grab().save(QStringLiteral("OutlineBuilderTest-style-panel.png"));
 }
 
 TEST_F(OutlineMappingTest, ScriptCommandArgumentsBecomeSettings)

@@ -24,6 +24,11 @@ QStringList VTImportTemplates::titles()
     return source().titles ? source().titles() : QStringList();
 }
 
+QList<VTImportTemplates::Group> VTImportTemplates::groups()
+{
+    return source().groups ? source().groups() : QList<Group>();
+}
+
 QUrl VTImportTemplates::templateNamed(const QString &title)
 {
     if (title.isEmpty() || !source().urlForTitle)

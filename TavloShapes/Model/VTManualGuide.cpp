@@ -1,5 +1,7 @@
 #include "VTManualGuide.h"
 
+#include <TavloShapes/Color/VTColor.h>
+
 #include <cmath>
 
 VTManualGuidePtr VTManualGuide::make(bool vertical, double position)
@@ -15,6 +17,22 @@ QColor VTManualGuide::defaultGuideColor()
 bool VTManualGuide::isSimilarToGuide(const VTManualGuide &other) const
 {
     return m_vertical == other.m_vertical && std::abs(m_position - other.m_position) < SimilarityTolerance;
+}
+
+bool VTManualGuide::hasColorLikeGuide(const VTManualGuide &other) const
+{
+    const auto colorOf = [](const VTManualGuide &guide) {
+        const QColor color = guide.guideColor();
+        return VTColor::fromQColor(color).value_or(VTColor::srgb(color.redF(), color.greenF(), color.blueF(), color.alphaF()));
+    };
+    return colorOf(*this).isSimilarToColor(colorOf(other));
+}
+
+VTManualGuidePtr VTManualGuide::copy() const
+{
+    auto guide = make(m_vertical, m_position);
+    guide->m_color = guideColor();
+    return guide;
 }
 
 PlistDictionary VTManualGuide::propertyListRepresentation() const

@@ -27,13 +27,17 @@ public:
     /// A guide from its property list, or null when "Position" is missing or not finite.
     static VTManualGuidePtr fromPropertyList(const PlistDictionary &plist);
     PlistDictionary propertyListRepresentation() const;
-    VTManualGuidePtr copy() const { return std::make_shared<VTManualGuide>(*this); }
+    /// A new guide, in no canvas, with this one's orientation, position and effective colour.
+    VTManualGuidePtr copy() const;
 
     bool isVertical() const { return m_vertical; }
     double position() const { return m_position; }
     /// Changes the position without undo; the canvas's guide calls register undo.
     void setPosition(double position) { m_position = position; }
+    /// Same orientation and (nearly) the same position: the canvas keeps only one of such guides.
     bool isSimilarToGuide(const VTManualGuide &other) const;
+    /// The effective colours are alike (VTColor::isSimilarToColor): what "select similar" matches.
+    bool hasColorLikeGuide(const VTManualGuide &other) const;
 
     std::optional<QColor> storedGuideColor() const { return m_color; }
     void setStoredGuideColor(const std::optional<QColor> &color) { m_color = color; }

@@ -119,8 +119,8 @@ QPointF VTModel::forceGridPoint(const QPointF &point) const
 
 std::vector<std::shared_ptr<VTManualGuide>> VTModel::allGuides() const
 {
-    std::vector<std::shared_ptr<VTManualGuide>> all = m_horizontalGuides;
-    all.insert(all.end(), m_verticalGuides.begin(), m_verticalGuides.end());
+    std::vector<std::shared_ptr<VTManualGuide>> all = m_verticalGuides;
+    all.insert(all.end(), m_horizontalGuides.begin(), m_horizontalGuides.end());
     return all;
 }
 

@@ -343,8 +343,11 @@ void VTSelection::clearKnobSelection()
 
 bool VTSelection::allGuidesSimilar() const
 {
+    if (m_guides.empty())
+        return false;
+    const VTManualGuide &first = *m_guides.front();
     return std::all_of(m_guides.begin(), m_guides.end(),
-                       [&](const auto &g) { return g->isVertical() == m_guides.front()->isVertical(); });
+                       [&](const auto &g) { return g.get() == &first || first.hasColorLikeGuide(*g); });
 }
 
 void VTSelection::selectGuide(const std::shared_ptr<VTManualGuide> &guide)

@@ -153,7 +153,7 @@ std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
     const VTLayer *layer = nullptr;
     if (const auto *layerTarget = std::get_if<VTLayerPtr>(&m_target)) {
         layer = layerTarget->get();
-        graphics = layer->graphics();
+        graphics = CanvasIconDrawing::iconDrawableGraphics(*canvas, layer->graphics(), CanvasIconDrawing::iconScale(*canvas, wanted));
         if (dynamic_cast<const VTLayerClone *>(layer))
             kind = IconBackgroundType::layerClone;
         else if (layer->isArtboardLayer())

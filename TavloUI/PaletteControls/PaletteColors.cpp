@@ -137,6 +137,8 @@ QColor PaletteColors::named(const char *name)
         {"PaletteCompactHandle", {QColor(0, 0, 0, 60), QColor(255, 255, 255, 60)}},
         {"PaletteButtonColor", {QColor(90, 90, 96), QColor(200, 200, 206)}},
         {"DisabledTextColor", {QColor(0, 0, 0, 64), QColor(255, 255, 255, 64)}},
+        {"styleTrayBackground", {QColor(0, 0, 0, 13), QColor(255, 255, 255, 18)}},
+        {"styleTrayBorder", {QColor(0, 0, 0, 38), QColor(255, 255, 255, 46)}},
     };
     const auto found = table.constFind(QByteArray(name));
     if (found == table.constEnd())

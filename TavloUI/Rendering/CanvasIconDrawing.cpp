@@ -54,15 +54,13 @@ double iconScale(const VTModel &canvas, const QSizeF &size)
     return scale;
 }
 
-GraphicList iconDrawableGraphics(const VTModel &canvas, double scale)
+GraphicList iconDrawableGraphics(const VTModel &canvas, const GraphicList &candidates, double scale)
 {
     const QRectF rect = canvas.finiteCanvasRect();
     GraphicList drawable;
     if (scale * rect.width() < MinimumIconExtent || scale * rect.height() < MinimumIconExtent)
         return drawable;
-    for (const GraphicPtr &graphic : canvas.graphics()) {
-        if (graphic->layer() && !graphic->layer()->isVisible())
-            continue;
+    for (const GraphicPtr &graphic : candidates) {
         // Graphics too small to leave a mark at the icon's scale are left out.
         const QRectF drawn = graphic->drawingBounds();
         if (std::max(drawn.width(), drawn.height()) * scale < 0.25)
@@ -70,6 +68,13 @@ GraphicList iconDrawableGraphics(const VTModel &canvas, double scale)
         drawable.push_back(graphic);
     }
     return drawable;
+}
+
+GraphicList iconDrawableGraphics(const VTModel &canvas, double scale)
+{
+    GraphicList visible = canvas.graphics();
+    std::erase_if(visible, [](const GraphicPtr &graphic) { return graphic->layer() && !graphic->layer()->isVisible(); });
+    return iconDrawableGraphics(canvas, visible, scale);
 }
 
 std::unique_ptr<VTGraphic2Image> sidebarIconRenderer(VTModel &canvas, const QSizeF &size, const GraphicList &graphics,

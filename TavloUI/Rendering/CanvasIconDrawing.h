@@ -29,6 +29,8 @@ TAVLOUI_EXPORT double iconScale(const VTModel &canvas, const QSizeF &size);
 /// The graphics of the canvas an icon at `scale` shows: those on visible layers that leave a
 /// mark at that scale; none at all when the canvas would shrink below 5 points.
 TAVLOUI_EXPORT GraphicList iconDrawableGraphics(const VTModel &canvas, double scale);
+/// The same choice among `candidates` (a layer's graphics, say), whatever their layers' visibility.
+TAVLOUI_EXPORT GraphicList iconDrawableGraphics(const VTModel &canvas, const GraphicList &candidates, double scale);
 
 /// The renderer of the sidebar icon of the canvas showing `graphics` (copied now: call it on
 /// the main thread; the renderer may then draw on any thread).

@@ -8,9 +8,11 @@
 #include <TavloUI/CanvasPalette/CanvasIcon.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Styles/GraphicChit.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModelTypes.h>
 
+#include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
@@ -23,6 +25,8 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
@@ -189,7 +193,7 @@ QString PaletteGraphicOutlineRow::nameOf(const Graphic &graphic)
     }
     if (graphic.isReference() && isGroup)
         return mine;
-    return graphic.className();
+    return GraphicDescription::shortHumanReadableDescription(graphic);
 }
 
 QIcon PaletteGraphicOutlineRow::iconOf(const Graphic &graphic, const QPalette &palette)
@@ -203,7 +207,12 @@ QIcon PaletteGraphicOutlineRow::iconOf(const Graphic &graphic, const QPalette &p
         return SidebarGlyphs::icon(QStringLiteral("reference.object.parent"), palette, size);
     if (isGroup)
         return SidebarGlyphs::icon(QStringLiteral("rectangle.3.group"), palette, size);
-    return SidebarGlyphs::icon(QStringLiteral("graphic"), palette, size);
+    // Any other graphic shows its own chit, drawn for the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QImage chit = GraphicChit::outlineImageChit(graphic, screen->devicePixelRatio());
+    return chit.isNull() ? QIcon() : QIcon(QPixmap::fromImage(chit));
 }
 
 void PaletteGraphicOutlineRow::refresh()

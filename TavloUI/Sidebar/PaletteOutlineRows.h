@@ -77,7 +77,8 @@ public:
 
     /// The name the row shows for `graphic`.
     static QString nameOf(const Graphic &graphic);
-    /// The icon of a graphic's row (also a node's): its symbol by kind, null for none.
+    /// The icon of a graphic's row (also a node's): a symbol for references and groups, else
+    /// the graphic's chit (GraphicChit); null for none.
     static QIcon iconOf(const Graphic &graphic, const QPalette &palette);
 
     GraphicRowControls *controls() const { return m_controls; }

@@ -110,21 +110,6 @@ std::shared_ptr<LineGraphic> curvedSampleLine()
 }
 
 /// A square holding a large "A", its text filling the square.
-std::shared_ptr<ShapedGraphic> letterPrototype()
-{
-    auto letter = sampleShape(QRectF(8, 8, 56, 56));
-    CharacterAttributes font;
-    font.fontFamily = QStringLiteral("Helvetica");
-    font.fontName = QStringLiteral("Helvetica");
-    font.fontSize = 36;
-    TextAttributes attributes;
-    attributes.character = font;
-    letter->setTextContents(AttributedString(QStringLiteral("A"), attributes));
-    letter->setAlreadyEncodedOldStyleTextScaleAndOffset(QRectF(0, -0.05, 1, 0.95));
-    letter->textArea()->setPaddingAroundTextInPixels(0);
-    return letter;
-}
-
 void setStrokeWidth(Graphic &graphic, double width)
 {
     graphic.setStrokeStyle(graphic.strokeStyle()->styleWithLineWidth(width));
@@ -207,7 +192,7 @@ GraphicPtr solidPrototype(const SolidGraphic &source, qint64 cellStyle)
         proto->applyStyle(style);
         return proto;
     }
-    auto proto = letterPrototype();
+    auto proto = StyleChit::letterShape();
     const bool all = cellStyle == StyleChit::AllStyles;
     const StyleTypeMask kinds = all ? AllButTextPosition : StyleTypeMask(cellStyle);
     source.addStyle(kinds, style);
@@ -435,6 +420,21 @@ QImage StyleChit::styleChitImage(const GraphicPtr &graphic, qint64 cellStyle, bo
 std::shared_ptr<ShapedGraphic> StyleChit::protoShape()
 {
     return sampleShape(QRectF(12, 12, 52, 52));
+}
+
+std::shared_ptr<ShapedGraphic> StyleChit::letterShape()
+{
+    auto letter = sampleShape(QRectF(8, 8, 56, 56));
+    CharacterAttributes font;
+    font.fontFamily = QStringLiteral("Helvetica");
+    font.fontName = QStringLiteral("Helvetica");
+    font.fontSize = 36;
+    TextAttributes attributes;
+    attributes.character = font;
+    letter->setTextContents(AttributedString(QStringLiteral("A"), attributes));
+    letter->setAlreadyEncodedOldStyleTextScaleAndOffset(QRectF(0, double(-0.05f), 1, double(0.95f)));
+    letter->textArea()->setPaddingAroundTextInPixels(0);
+    return letter;
 }
 
 std::shared_ptr<LineGraphic> StyleChit::protoLine()

@@ -33,6 +33,9 @@ public:
     static QImage styleChitImage(const GraphicPtr &graphic, qint64 cellStyle, bool forceTieredStrokeWidth);
     /// A new "Rectangle" at (12, 12, 52, 52) with notifications off; the caller owns it.
     static std::shared_ptr<ShapedGraphic> protoShape();
+    /// A new "Rectangle" at (8, 8, 56, 56) with notifications off, holding an "A" in Helvetica
+    /// 36 points without padding: the sample letter chits and graphic chits are drawn on.
+    static std::shared_ptr<ShapedGraphic> letterShape();
     /// A new line from (8, 8) to (64, 64) with notifications off; the caller owns it.
     static std::shared_ptr<LineGraphic> protoLine();
 

@@ -116,12 +116,29 @@ QString TemplateSource::templateNamed(const QString &title)
     return {};
 }
 
+QList<VTImportTemplates::Group> TemplateSource::importTemplateGroups()
+{
+    QList<VTImportTemplates::Group> groups;
+    for (const auto &[title, path] : importTemplates()) {
+        const qsizetype slash = title.lastIndexOf(QLatin1Char('/'));
+        const QString name =
+            slash < 0 ? QCoreApplication::translate("TemplateSource", "Templates") : title.left(slash);
+        auto group = std::find_if(groups.begin(), groups.end(), [&name](const auto &g) { return g.name == name; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), {name, {}});
+        group->contents << QUrl::fromLocalFile(path);
+    }
+    return groups;
+}
+
 void TemplateSource::installImportTemplates()
 {
-    VTImportTemplates::setSource({&TemplateSource::importTemplateTitles, [](const QString &title) {
+    VTImportTemplates::setSource({&TemplateSource::importTemplateTitles,
+                                  [](const QString &title) {
                                       const QString path = templateNamed(title);
                                       return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
-                                  }});
+                                  },
+                                  &TemplateSource::importTemplateGroups});
 }
 
 bool TemplateSource::useDocumentTemplate()

@@ -7,6 +7,8 @@
 
 #include <TavloUI/TavloUIExport.h>
 
+#include <TavloShapes/Import/VTImportTemplates.h>
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -52,6 +54,9 @@ public:
     static QStringList importTemplateTitles();
     /// The file of the template titled `title` in the first folder that has one, or empty.
     static QString templateNamed(const QString &title);
+    /// Every import template by its group (the subfolder it lies in; "Templates" for those at
+    /// the top), groups in the order first met.
+    static QList<VTImportTemplates::Group> importTemplateGroups();
     /// Makes these the templates import filters find (VTImportTemplates).
     static void installImportTemplates();
 };

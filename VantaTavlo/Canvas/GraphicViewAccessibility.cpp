@@ -2,12 +2,13 @@
 
 #include "GraphicView.h"
 
+#include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
-#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
-#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/TextAttributes.h>
+#include <TavloShapes/TextStyles/TextCommands.h>
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAccessibleWidget>
@@ -19,8 +20,18 @@ namespace {
 
 class CanvasAccessible;
 
+// The texts of a graphic (a group's or table's are its members'), in order.
+std::vector<SolidGraphic *> textsOf(Graphic &graphic)
+{
+    std::vector<SolidGraphic *> texts;
+    TextCommands::addText(graphic, texts);
+    return texts;
+}
+
 // Stands for one graphic of the canvas; made once per graphic and kept by the canvas element.
-class GraphicAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+// Its value is the graphic's texts joined by commas; its text (by range, with attributes) is
+// those texts run together.
+class GraphicAccessible : public QAccessibleInterface, public QAccessibleActionInterface, public QAccessibleTextInterface
 {
 public:
     GraphicAccessible(CanvasAccessible &canvas, const GraphicPtr &graphic) : m_canvas(canvas), m_graphic(graphic) {}
@@ -42,14 +53,42 @@ public:
     QAccessible::State state() const override;
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return nullptr;
     }
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
+    // The text, read only: no selection, the cursor at the start.
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override { return contents().length(); }
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+
 private:
+    AttributedString contents() const
+    {
+        AttributedString all;
+        if (const GraphicPtr own = graphic())
+            for (const SolidGraphic *text : textsOf(*own))
+                all.append(text->textContents());
+        return all;
+    }
+
     GraphicList members() const
     {
         const auto group = std::dynamic_pointer_cast<Group>(graphic());
@@ -86,6 +125,8 @@ public:
             QAccessible::deleteAccessibleInterface(found->second); // a graphic made where one went
             m_elements.erase(found);
         }
+        if (m_elements.size() >= 2 * m_keptAfterSweep)
+            forgetDeletedGraphics();
         auto *element = new GraphicAccessible(*this, graphic);
         m_elements.emplace(graphic.get(), QAccessible::registerAccessibleInterface(element));
         return element;
@@ -134,19 +175,22 @@ public:
     }
 
 private:
-    std::unordered_map<const Graphic *, QAccessible::Id> m_elements;
-};
+    // Drops the elements of graphics deleted since (now and then, as elements are made).
+    void forgetDeletedGraphics()
+    {
+        std::erase_if(m_elements, [](const auto &entry) {
+            auto *element = static_cast<GraphicAccessible *>(QAccessible::accessibleInterface(entry.second));
+            if (element && element->graphic())
+                return false;
+            QAccessible::deleteAccessibleInterface(entry.second);
+            return true;
+        });
+        m_keptAfterSweep = std::max<size_t>(m_elements.size(), 64);
+    }
 
-QString kindOf(const Graphic &graphic)
-{
-    if (dynamic_cast<const TableGroup *>(&graphic))
-        return QObject::tr("Table");
-    if (dynamic_cast<const Group *>(&graphic))
-        return QObject::tr("Group");
-    if (graphic.isConsideredALine())
-        return QObject::tr("Line");
-    return QObject::tr("Shape");
-}
+    std::unordered_map<const Graphic *, QAccessible::Id> m_elements;
+    size_t m_keptAfterSweep = 64;
+};
 
 bool GraphicAccessible::isValid() const
 {
@@ -195,14 +239,48 @@ QString GraphicAccessible::text(QAccessible::Text type) const
         return {};
     switch (type) {
     case QAccessible::Name:
-        return own->graphicName().isEmpty() ? kindOf(*own) : own->graphicName();
-    case QAccessible::Value:
-        if (const auto *solid = dynamic_cast<const SolidGraphic *>(own.get()))
-            return solid->textArea()->contents().plainText();
-        return {};
+        return own->graphicName().isEmpty() ? GraphicDescription::shortHumanReadableDescription(*own) : own->graphicName();
+    case QAccessible::Value: {
+        QStringList texts;
+        for (const SolidGraphic *text : textsOf(*own))
+            texts.append(text->textContents().plainText());
+        return texts.join(QStringLiteral(", "));
+    }
     default:
         return {};
     }
+}
+
+QString GraphicAccessible::text(int startOffset, int endOffset) const
+{
+    // Nothing for a range reaching past the end; one ending at the end is answered.
+    const AttributedString all = contents();
+    if (startOffset < 0 || endOffset < startOffset || endOffset > all.length())
+        return {};
+    return all.substring(startOffset, endOffset - startOffset).plainText();
+}
+
+QString GraphicAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    const AttributedString all = contents();
+    if (offset < 0 || offset >= all.length()) {
+        *startOffset = *endOffset = -1;
+        return {};
+    }
+    int start = 0, length = 0;
+    const CharacterAttributes a = all.attributesAt(offset, &start, &length).character;
+    *startOffset = start;
+    *endOffset = start + length;
+    // One pass, so that a family name holding "%1" stays as it is.
+    QString described = QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;font-style:%4;color:rgb(%5,%6,%7);")
+                            .arg(a.fontFamily, QString::number(a.fontSize),
+                                 a.isBold() ? QStringLiteral("bold") : QStringLiteral("normal"),
+                                 a.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
+                                 QString::number(a.foregroundColor.red()), QString::number(a.foregroundColor.green()),
+                                 QString::number(a.foregroundColor.blue()));
+    if (a.underline)
+        described += QStringLiteral("text-underline-style:solid;");
+    return described;
 }
 
 QRect GraphicAccessible::rect() const

@@ -16,7 +16,6 @@
 #include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
-#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Layout/AlignHelper.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -160,15 +159,10 @@ void GraphicView::installCommands()
             return;
         }
         // Guides of a colour like a selected guide's.
-        const auto colorOf = [](const VTManualGuide &guide) {
-            const QColor color = guide.guideColor();
-            return VTColor::fromQColor(color).value_or(VTColor::srgb(color.redF(), color.greenF(), color.blueF(), color.alphaF()));
-        };
         std::vector<std::shared_ptr<VTManualGuide>> guides;
         for (const auto &chosen : sel.selectedGuides()) {
-            const VTColor chosenColor = colorOf(*chosen);
             for (const auto &guide : model.allGuides()) {
-                if (guide == chosen || colorOf(*guide).isSimilarToColor(chosenColor))
+                if (guide == chosen || chosen->hasColorLikeGuide(*guide))
                     guides.push_back(guide);
             }
         }

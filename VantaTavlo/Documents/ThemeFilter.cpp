@@ -11,6 +11,7 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/UniqueName.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Themes/ThemeManager.h>
@@ -24,6 +25,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +111,12 @@ bool ThemeFilter::addToLibrary(GraphDocument &theme, Error *error)
     QString name = canvas.sheetTitle();
     if (!ThemeSaving::isValidThemeName(name))
         name = tr("Imported Theme");
+    // A theme of that name already in the library is kept: the import takes "Name 2", "Name 3"...
+    name = uniqueName(name, [&folders](const QString &candidate) {
+        return std::any_of(folders.begin(), folders.end(), [&candidate](const QString &folder) {
+            return QFileInfo::exists(ThemeSaving::themeFilePath(candidate, folder));
+        });
+    });
     if (!ThemeSaving::writeThemeFile(canvas, name, folders.front(), TavloAppDelegate::fallbackTemplateURL(), error))
         return false;
     m_delegate.loadCustomThemes();

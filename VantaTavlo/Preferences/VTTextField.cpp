@@ -32,6 +32,7 @@ VTAbstractTextField::VTAbstractTextField(QWidget *parent)
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRaise(true);
         button->setFixedHeight(11);
+        button->setAutoRepeat(true);
     }
     auto *steppers = new QVBoxLayout;
     steppers->setSpacing(0);
@@ -58,6 +59,7 @@ void VTAbstractTextField::setStringValue(const QString &text)
 {
     m_lineEdit->setText(text);
     m_lineEdit->setModified(false);
+    m_textBeforeEdit = text;
 }
 
 void VTAbstractTextField::incrementAction(Qt::KeyboardModifiers, int) {}
@@ -92,8 +94,15 @@ bool VTAbstractTextField::endEditing()
     if (!textShouldEndEditing(m_lineEdit->text()))
         return false;
     m_lineEdit->setModified(false);
+    m_textBeforeEdit = m_lineEdit->text();
     emit action();
     return true;
+}
+
+void VTAbstractTextField::cancel()
+{
+    m_lineEdit->setText(m_textBeforeEdit);
+    m_lineEdit->setModified(false);
 }
 
 void VTAbstractTextField::setBeepHandler(std::function<void()> beep)
@@ -113,6 +122,11 @@ bool VTAbstractTextField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_lineEdit)
         return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && m_lineEdit->isModified()) {
+        event->accept(); // the edit takes Escape before any shortcut of the window
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool shift = key->modifiers() & Qt::ShiftModifier;
@@ -124,6 +138,12 @@ bool VTAbstractTextField::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Return:
         case Qt::Key_Enter:
             endEditing();
+            return true;
+        case Qt::Key_Escape:
+            // Only an edit is abandoned; without one, Escape goes on to the dialog.
+            if (!m_lineEdit->isModified())
+                break;
+            cancel();
             return true;
         default:
             break;

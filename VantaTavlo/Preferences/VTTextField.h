@@ -1,9 +1,10 @@
 #pragma once
 // Numeric entry fields with a pair of stepper buttons.
 //
-// VTAbstractTextField is the text field with its increment and decrement buttons: it routes the
-// buttons, the arrow keys and the end of editing (Return, Enter, leaving the field) to
-// overridable steps, and keeps the field open when the end of editing is refused.
+// VTAbstractTextField is the text field with its increment and decrement buttons (which repeat
+// while held): it routes the buttons, the arrow keys and the end of editing (Return, Enter,
+// leaving the field) to overridable steps, keeps the field open when the end of editing is
+// refused, and abandons the edit on Escape.
 // VTTextField adds the bounds, the step, range checking when editing ends, arrow-key stepping
 // and ten-fold steps with Shift or Alt held.
 
@@ -50,6 +51,8 @@ public:
 
     /// Asks the field to end editing as Return does; answers whether it ended.
     bool endEditing();
+    /// Abandons the edit (Escape): the text from before it comes back and nothing is sent.
+    void cancel();
 
     /// Sounds the alert; tests replace it to count alerts (null: the system's).
     static void setBeepHandler(std::function<void()> beep);
@@ -66,6 +69,8 @@ private:
     QLineEdit *m_lineEdit;
     QToolButton *m_increment;
     QToolButton *m_decrement;
+    /// The text as last set or committed: what an abandoned edit goes back to.
+    QString m_textBeforeEdit;
     bool m_refocusing = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "Documents/VTDocumentController.h"
 #include "Editing/EditingCommands.h"
+#include "Gadgets/StyleShelf.h"
 #include "Workspaces/PaletteMenuController.h"
 
 #include <QtCore/QFileInfo>
@@ -181,6 +182,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     inspectors->setObjectName(QStringLiteral("inspectorsMenu"));
     InspectorsMenu::fill(*inspectors, m_router);
     PaletteMenuController::shared().addPalettesMenu(*windows);
+    QAction *shelf = windows->addAction(tr("Style Shelf"), this, [] { StyleShelfWindow::show(); });
+    shelf->setObjectName(QStringLiteral("styleShelfItem"));
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
                                  {CommandIds::ShowWelcome, tr("Welcome to VantaTavlo")},
                                  {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},

@@ -27,6 +27,7 @@
 
 #include "Documents/VTAbstractDocument.h"
 #include "Fonts/FontPanel.h"
+#include "Gadgets/StyleBox.h"
 #include "Canvas/GraphicView.h"
 #include "Canvas/GraphicViewController.h"
 #include "TextEditor/CanvasTextEditing.h"
@@ -105,7 +106,8 @@ void TavloWindowController::installToolbarAndFindBar()
         return canvas && canvas->portfolio() && canvas->portfolio()->readOnly();
     });
     m_styleTray = std::make_unique<WindowStyleTray>(*this);
-    m_toolbar->setStyleTray(m_styleTray->view());
+    // The tray sits on its rounded background box.
+    m_toolbar->setStyleTray(m_styleTray->view() ? VTStyleBox::around(m_styleTray->view(), 2) : nullptr);
     connect(m_toolbar->searchField(), &ToolbarSearchField::searchRequested, this,
             [this](const QString &term) { startSearch(term); });
     connect(m_toolbar->searchField(), &ToolbarSearchField::scopeToggled, this,

@@ -5,6 +5,7 @@
 #include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/Controls/FrameAutosave.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 
 #include <QtCore/QDebug>
@@ -13,6 +14,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
+#include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyle>
@@ -53,25 +55,23 @@ PaletteWorkspacesView::PaletteWorkspacesView(PaletteWorkspaceModel &workspaces, 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *text = new QLabel(
+    m_explanation = new QLabel(
         tr("Workspaces allow you to save your favorite palette configurations and switch between them quickly."), this);
-    text->setObjectName(QStringLiteral("workspacesExplanation"));
-    text->setWordWrap(true);
-    text->setContentsMargins(8, 8, 8, 8);
-    QFont small = text->font();
+    m_explanation->setObjectName(QStringLiteral("workspacesExplanation"));
+    m_explanation->setWordWrap(true);
+    m_explanation->setContentsMargins(8, 8, 8, 8);
+    QFont small = m_explanation->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
-    text->setFont(small);
-    text->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(text);
+    m_explanation->setFont(small);
+    layout->addWidget(m_explanation);
 
     m_list->setObjectName(QStringLiteral("workspacesList"));
     m_list->setHeaderHidden(true);
     m_list->setColumnCount(1);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setRootIsDecorated(true);
-    m_list->setFrameShape(QFrame::Box);
-    m_list->setLineWidth(1);
-    m_list->setStyleSheet(QStringLiteral("QTreeWidget { border: 1px solid palette(mid); }"));
+    // The style's frame (a style sheet would keep the list's colours when the palette changes).
+    m_list->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_list, 1);
 
     auto *bar = new QWidget(this);
@@ -79,7 +79,9 @@ PaletteWorkspacesView::PaletteWorkspacesView(PaletteWorkspaceModel &workspaces, 
     buttons->setContentsMargins(8, 8, 8, 8);
     m_new = imageButton(QStringLiteral("newWorkspace"), QStringLiteral("camera-photo"), QStyle::SP_FileDialogNewFolder, bar);
     m_delete = imageButton(QStringLiteral("deleteWorkspace"), QStringLiteral("user-trash"), QStyle::SP_TrashIcon, bar);
-    m_apply = imageButton(QStringLiteral("applyWorkspace"), QStringLiteral("media-playback-start"), QStyle::SP_MediaPlay, bar);
+    m_apply = new QToolButton(bar);
+    m_apply->setObjectName(QStringLiteral("applyWorkspace"));
+    m_apply->setAutoRaise(true);
     m_help = ApplicationHelp::button(PaletteWorkSpacesWindow::workspacesHelpURL(), bar);
     m_help->setObjectName(QStringLiteral("workspacesHelp"));
     buttons->addWidget(m_new);
@@ -90,6 +92,7 @@ PaletteWorkspacesView::PaletteWorkspacesView(PaletteWorkspaceModel &workspaces, 
     buttons->addWidget(m_help);
     layout->addWidget(bar);
 
+    updateColors();
     connect(m_new, &QToolButton::clicked, this, &PaletteWorkspacesView::newWorkspace);
     connect(m_delete, &QToolButton::clicked, this, &PaletteWorkspacesView::deleteSelected);
     connect(m_apply, &QToolButton::clicked, this, &PaletteWorkspacesView::applySelected);
@@ -98,6 +101,32 @@ PaletteWorkspacesView::PaletteWorkspacesView(PaletteWorkspaceModel &workspaces, 
     rebuild();
     m_builtinSection->setExpanded(true);
     m_customSection->setExpanded(true);
+}
+
+void PaletteWorkspacesView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        updateColors();
+}
+
+void PaletteWorkspacesView::updateColors()
+{
+    QPalette colors = m_explanation->palette();
+    colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(palette()));
+    m_explanation->setPalette(colors);
+    // The apply button's triangle, in the button text colour of light and dark windows alike.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap triangle(QSize(16, 16) * ratio);
+    triangle.setDevicePixelRatio(ratio);
+    triangle.fill(Qt::transparent);
+    QPainter painter(&triangle);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::ButtonText));
+    painter.drawPolygon(QPolygonF({QPointF(4, 2.5), QPointF(13, 8), QPointF(4, 13.5)}));
+    painter.end();
+    m_apply->setIcon(QIcon(triangle));
 }
 
 void PaletteWorkspacesView::rebuild()

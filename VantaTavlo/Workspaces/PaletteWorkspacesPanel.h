@@ -21,6 +21,7 @@
 class PaletteWindow;
 class PaletteWorkspaceModel;
 
+class QLabel;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -51,7 +52,13 @@ public:
     /// How long after a new workspace its name field takes the keyboard, in milliseconds.
     static constexpr int NameFocusDelay = 200;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    /// The explanation in the secondary label colour of the current palette, the apply
+    /// button's picture in its button text colour.
+    void updateColors();
     void rebuild();
     void selectionChanged();
     void updateButtons();
@@ -60,6 +67,7 @@ private:
     PaletteWorkspaceModel &m_workspaces;
     NotificationToken m_customToken;
     std::optional<PaletteWorkspace> m_selected;
+    QLabel *m_explanation;
     QTreeWidget *m_list;
     QTreeWidgetItem *m_builtinSection = nullptr;
     QTreeWidgetItem *m_customSection = nullptr;

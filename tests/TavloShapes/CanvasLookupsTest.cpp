@@ -167,4 +167,20 @@ TEST(CanvasLookups, UnreachableGuidesLieOutsideAllTheCanvasAViewShows)
     }
 }
 
+TEST(CanvasLookups, AllGuidesListsTheVerticalGuidesFirst)
+{
+    ModelFixture f;
+    EXPECT_TRUE(f.canvas->allGuides().empty());
+    EXPECT_TRUE(f.canvas->unreachableGuides().empty());
+    VTManualGuidePtr h1, v1, h2, v2;
+    VFWithoutUndo(&f.undo, [&] {
+        h1 = f.canvas->addHorizontalGuide(10);
+        v1 = f.canvas->addVerticalGuide(40);
+        h2 = f.canvas->addHorizontalGuide(5);
+        v2 = f.canvas->addVerticalGuide(20);
+    });
+    const std::vector<VTManualGuidePtr> expected{v1, v2, h1, h2};
+    EXPECT_EQ(f.canvas->allGuides(), expected);
+}
+
 } // namespace

@@ -121,12 +121,58 @@ TEST(VTSelection, OrderLocksKnobsAndGuides)
     f.selection.clearAndSelectGraphicIgnoringLockedLayer(foreign);
     EXPECT_EQ(f.selection.count(), 0);
 
-    auto h = VTManualGuide::make(false, 10), v = VTManualGuide::make(true, 20);
+    auto h = VTManualGuide::make(false, 10);
     f.selection.clearAndSelectGuides({h, h});
     EXPECT_EQ(f.selection.selectedGuides().size(), 1u);
-    EXPECT_TRUE(f.selection.allGuidesSimilar());
-    f.selection.selectGuide(v);
-    EXPECT_FALSE(f.selection.allGuidesSimilar());
+}
+
+TEST(VTSelection, SelectedGuidesAreAlikeWhenTheirColoursAre)
+{
+    const auto guide = [](bool vertical, double position, std::optional<QColor> color) {
+        auto g = VTManualGuide::make(vertical, position);
+        g->setStoredGuideColor(color);
+        return g;
+    };
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    struct Case
+    {
+        const char *name;
+        std::vector<VTManualGuidePtr> guides;
+        bool graphicsToo;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"no guide", {}, false, false},
+        {"no guide, graphics selected", {}, true, false},
+        {"one horizontal guide", {guide(false, 10, red)}, false, true},
+        {"both orientations of the default colour", {guide(false, 10, {}), guide(true, 20, {})}, false, true},
+        {"the default colour stored and inherited", {guide(true, 1, VTManualGuide::defaultGuideColor()), guide(true, 2, {})}, false, true},
+        {"red and blue", {guide(true, 5, red), guide(true, 6, blue)}, false, false},
+        {"red, red and blue", {guide(true, 5, red), guide(false, 6, red), guide(true, 7, blue)}, false, false},
+        {"red and nearly red", {guide(true, 5, red), guide(true, 6, QColor::fromRgbF(0.9999f, 0, 0))}, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionFixture f;
+        if (c.graphicsToo)
+            f.selection.clearAndSelectGraphic(f.a);
+        for (const auto &g : c.guides)
+            f.selection.selectGuide(g);
+        EXPECT_EQ(f.selection.allGuidesSimilar(), c.alike);
+    }
+}
+
+TEST(VTSelection, ACopiedGuideKeepsItsEffectiveColourAndBelongsToNoCanvas)
+{
+    ModelFixture f;
+    VTManualGuidePtr plain;
+    VFWithoutUndo(&f.undo, [&] { plain = f.canvas->addVerticalGuide(30); });
+    const auto copy = plain->copy();
+    EXPECT_NE(copy, plain);
+    EXPECT_TRUE(copy->isVertical());
+    EXPECT_EQ(copy->position(), 30);
+    EXPECT_EQ(copy->storedGuideColor(), VTManualGuide::defaultGuideColor());
+    EXPECT_EQ(f.canvas->allGuides().size(), 1u);
 }
 
 TEST(VTSelection, ALargeSelectionAnswersWhoIsSelectedThroughEveryChange)

@@ -2,6 +2,7 @@
 // back as their pattern, the wheels and the swap button, and the page as a tab of the picker.
 
 #include "support/ColorListSandbox.h"
+#include "support/LightAndDarkShots.h"
 #include "support/ViewModelTestSupport.h"
 #include "support/ViewTestSupport.h"
 
@@ -179,6 +180,9 @@ TEST_F(PatternColorPickerTest, ThePatternPaletteIsATabOfThePicker)
     EXPECT_EQ(picker.selectedTab(), ColorFormat::Pattern);
     EXPECT_EQ(page->selectedPatternIndex(), 0);
     EXPECT_EQ(ColorFormats::fromRawValue(QStringLiteral("Pattern")), ColorFormat::Pattern);
+    value.setValue(Colors::one(*VTColor::pattern(7, VTColor::whiteColor(), VTColor::blackColor())));
+    picker.show();
+    saveLightAndDarkShots(QStringLiteral("PatternColorPickerTest-pattern-page"), [&picker] { return picker.grab().toImage(); });
 }
 
 } // namespace

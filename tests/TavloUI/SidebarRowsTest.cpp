@@ -134,13 +134,17 @@ TEST_F(SidebarRowsTest, NodeTitlesFollowTheKindOfTheirGraphic)
     // Return in the node's text commits it, then runs the new-line action once.
     int newLines = 0;
     PaletteNodeOutlineRow row(nullptr, true, shapeNode, [&](VTOutlineNode *) { ++newLines; });
-    // The glyph follows a new palette (dark after light).
-    auto *glyph = row.findChildren<QLabel *>().value(0);
+    // A shape shows its own chit; a group's symbol follows a new palette (dark after light).
+    auto *chit = row.findChildren<QLabel *>().value(0);
+    ASSERT_TRUE(chit);
+    EXPECT_FALSE(chit->pixmap().isNull());
+    PaletteNodeOutlineRow groupRow(nullptr, true, VTOutlineNode::withGraphic(group), {});
+    auto *glyph = groupRow.findChildren<QLabel *>().value(0);
     ASSERT_TRUE(glyph);
     const QImage light = glyph->pixmap().toImage();
-    QPalette dark = row.palette();
+    QPalette dark = groupRow.palette();
     dark.setColor(QPalette::WindowText, Qt::white);
-    row.setPalette(dark);
+    groupRow.setPalette(dark);
     EXPECT_NE(glyph->pixmap().toImage(), light);
     row.nameField()->setText(QStringLiteral("Topic"));
     QTest::keyClick(row.nameField(), Qt::Key_Return);
@@ -152,7 +156,7 @@ TEST_F(SidebarRowsTest, GraphicAndLayerRowsShowAndWriteTheirNames)
 {
     GraphicPtr shape = fixture.addShape(QRectF(0, 0, 10, 10));
     PaletteGraphicOutlineRow row(nullptr, shape, nullptr);
-    EXPECT_EQ(row.nameField()->text(), shape->className());
+    EXPECT_EQ(row.nameField()->text(), QStringLiteral("Rectangle")) << "the graphic's description";
     EXPECT_EQ(row.leadingPadding(), 3);
     EXPECT_TRUE(row.identifierLabel()->isHidden());
     // The preference shows and hides the ID number in rows already shown, with no rebuild.

@@ -14,6 +14,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Interaction/VTKnob.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -220,6 +221,73 @@ TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)
     EXPECT_EQ(canvas->focusChild(), cElement);
     EXPECT_TRUE(cElement->state().selected);
     EXPECT_FALSE(groupElement->state().selected);
+}
+
+TEST_F(CanvasClickRules, AnElementReadsTheGraphicsDescriptionAndItsTextsByRange)
+{
+    const auto withText = [&](const QRectF &bounds, const QString &text, bool bold = false) {
+        const GraphicPtr shape = h.addShape(bounds);
+        CharacterAttributes character;
+        character.fontFamily = QStringLiteral("Helvetica");
+        character.setBold(bold);
+        h.withoutUndo([&] {
+            static_cast<SolidGraphic *>(shape.get())->setTextContents(AttributedString(text, TextAttributes {character, {}}));
+        });
+        return shape;
+    };
+    const GraphicPtr plain = h.addShape(QRectF(300, 300, 40, 40));
+    const GraphicPtr north = withText(QRectF(100, 100, 50, 50), QStringLiteral("North"));
+    const GraphicPtr south = withText(QRectF(200, 100, 50, 50), QStringLiteral("South"), true);
+    const GraphicPtr group = h.addGroup({north, south});
+    QAccessibleInterface *canvas = QAccessible::queryAccessibleInterface(h.view);
+    ASSERT_TRUE(canvas);
+    const auto elementOf = [&](const GraphicPtr &graphic) {
+        const GraphicList graphics = h.view->graphics();
+        return canvas->child(int(std::find(graphics.begin(), graphics.end(), graphic) - graphics.begin()));
+    };
+    QAccessibleInterface *groupElement = elementOf(group);
+    QAccessibleInterface *plainElement = elementOf(plain);
+    ASSERT_TRUE(groupElement && plainElement);
+
+    struct Case
+    {
+        const char *name;
+        QAccessibleInterface *element;
+        QString title, value;
+    };
+    const Case cases[] = {
+        {"a shape without text", plainElement, QStringLiteral("Rectangle"), QString()},
+        {"a shape with text", groupElement->child(0), QStringLiteral("Rectangle"), QStringLiteral("South")},
+        // In the group's order: the front member first.
+        {"a group reads its members' texts", groupElement, QStringLiteral("Group"), QStringLiteral("South, North")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.element);
+        EXPECT_EQ(c.element->role(), QAccessible::StaticText);
+        EXPECT_EQ(c.element->text(QAccessible::Name), c.title);
+        EXPECT_EQ(c.element->text(QAccessible::Value), c.value);
+    }
+
+    QAccessibleTextInterface *text = groupElement->textInterface();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->characterCount(), 10);
+    EXPECT_EQ(text->text(0, 10), QStringLiteral("SouthNorth")) << "the range up to the end is answered";
+    EXPECT_TRUE(text->text(0, 11).isNull()) << "one character past the end gives nothing";
+    EXPECT_EQ(text->text(5, 7), QStringLiteral("No"));
+    int start = -1, end = -1;
+    const QString first = text->attributes(1, &start, &end);
+    EXPECT_TRUE(first.contains(QStringLiteral("font-family:Helvetica;"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("font-weight:bold;"))) << first.toStdString();
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 5);
+    EXPECT_TRUE(text->attributes(6, &start, &end).contains(QStringLiteral("font-weight:normal;")));
+    EXPECT_EQ(start, 5);
+    ASSERT_TRUE(plainElement->textInterface());
+    EXPECT_EQ(plainElement->textInterface()->characterCount(), 0);
+    EXPECT_FALSE(plainElement->rect().isEmpty());
+    h.view->hide();
+    EXPECT_EQ(plainElement->rect(), QRect()) << "a canvas not shown has no frame on the screen";
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -152,6 +153,34 @@ TEST_F(CanvasIconTest, TheKindOfPictureSetsTheRenderersBackgroundAndBorder)
     EXPECT_EQ(layerIcon.canvasModel(), model());
     layerIcon.requestIcon(PaletteControlSize::regular);
     EXPECT_TRUE(waitForIcon(layerIcon, 1));
+}
+
+TEST_F(CanvasIconTest, ALayerPictureDrawsItsGraphicsHiddenOrNotButNoneOnACanvasShrunkBelowFivePoints)
+{
+    setCanvasSize(QSizeF(720, 720));
+    const auto shape = addShape(QRectF(0, 0, 720, 720));
+    VFWithoutUndo(undo(), [&] { shape->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(1, 0, 0))); });
+    VTLayer *layer = model()->layerAtIndex(0);
+    const auto reddish = [](const QColor &c) { return c.red() > 150 && c.green() < 100 && c.blue() < 100; };
+    const struct
+    {
+        const char *name;
+        double side;
+        bool hidden;
+        bool drawn;
+    } cases[] = {
+        {"a visible layer", 72, false, true},
+        {"a hidden layer", 72, true, true},
+        {"shrunk to 4 points", 4, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        VFWithoutUndo(undo(), [&] { layer->setVisible(!c.hidden); });
+        CanvasIcon icon(layer->shared_from_this(), QSizeF(c.side, c.side));
+        icon.requestIcon(PaletteControlSize::regular);
+        ASSERT_TRUE(waitForIcon(icon, 1));
+        EXPECT_EQ(reddish(at(icon.icon(), QPointF(c.side / 2, c.side / 2))), c.drawn);
+    }
 }
 
 TEST_F(CanvasIconTest, PickerItemsAreTheCanvasesWithThumbnailsAndAreMadeAgainOnlyWhenTheRuleSays)

@@ -36,6 +36,7 @@
 #include <VantaTavlo/Window/WindowMenus.h>
 #include <VantaTavlo/Window/WindowRestoration.h>
 #include <VantaTavlo/Window/WindowStatusBar.h>
+#include <VantaTavlo/Gadgets/StyleBox.h>
 #include <VantaTavlo/Window/WindowStyleTray.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
 
@@ -2187,7 +2188,10 @@ TEST_F(DocumentWindowCommandsTest, TheToolbarsStyleWidgetShowsTheSelectionsStyle
     ASSERT_TRUE(tray);
     QAction *item = controller->toolbar()->itemAction(QStringLiteral("StyleTray"));
     ASSERT_TRUE(item);
-    EXPECT_EQ(controller->toolbar()->widgetForAction(item), tray->view()) << "the item shows the style widget";
+    ASSERT_TRUE(tray->view());
+    EXPECT_EQ(controller->toolbar()->widgetForAction(item), tray->view()->parentWidget())
+        << "the item shows the style widget on its box";
+    EXPECT_TRUE(dynamic_cast<VTStyleBox *>(tray->view()->parentWidget()));
 
     auto shape = ShapedGraphic::make(QRectF(10, 10, 60, 40));
     add(0, {shape});

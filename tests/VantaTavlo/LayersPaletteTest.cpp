@@ -93,6 +93,12 @@ TEST_F(LayersPaletteTest, ShowsTheCanvasLayersAndTheirGraphics)
     EXPECT_TRUE(tree.hasChildren(tree.index(1, 0))) << "an empty layer can still be opened";
     EXPECT_TRUE(layerRow(view, 0)) << "layer rows are the sidebar's layer rows";
     EXPECT_EQ(tree.autosaveName(), QStringLiteral("com.vantaworks.vantatavlo.palette.layers.%1").arg(canvas->uniqueID()));
+    // The graphic rows show their graphics' chits.
+    view.outline()->expand(ink);
+    settle();
+    view.outline()->installVisibleRowViews();
+    content->resize(260, 240);
+    content->grab().save(QStringLiteral("LayersPaletteTest-graphic-rows.png"));
 
     // Renaming in place is one step.
     const PlistDictionary saved = savedCanvas();

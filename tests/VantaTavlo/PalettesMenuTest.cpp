@@ -2,6 +2,7 @@
 // naming where each palette sits, checks and Show/Hide titles, highlighting the palette under
 // the pointer, choosing a workspace, and the Workspaces panel the menu opens and closes.
 
+#include "TavloUI/support/LightAndDarkShots.h"
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -311,6 +312,32 @@ TEST_F(PalettesMenuTest, ThePanelAddsRenamesAppliesAndDeletesWorkspaces)
     EXPECT_TRUE(model.custom().isEmpty());
     EXPECT_FALSE(view->selectedWorkspace());
     EXPECT_TRUE(PaletteWorkspaceModel().custom().isEmpty());
+}
+
+TEST_F(PalettesMenuTest, PicturesOfTheMenuWithBadgesAndOfThePanel)
+{
+    TavloWindowController *controller = openWindow();
+    QMenu *menu = open(*controller->window());
+    ASSERT_TRUE(menu);
+    const auto shown = [](QMenu &shownMenu, const QPoint &at) {
+        return [&shownMenu, at] {
+            shownMenu.popup(at);
+            AppTestSupport::settleEvents();
+            const QImage image = shownMenu.grab().toImage();
+            shownMenu.hide();
+            return image;
+        };
+    };
+    saveLightAndDarkShots(QStringLiteral("PalettesMenuTest-menu"), shown(*menu, QPoint(10, 10)));
+    menus().paletteWorkspacesModel().takeSnapshot();
+    QMenu *saved = submenu(*open(*controller->window()), QStringLiteral("savedWorkspacesMenu"));
+    ASSERT_TRUE(saved);
+    saveLightAndDarkShots(QStringLiteral("PalettesMenuTest-saved-workspaces"), shown(*saved, QPoint(10, 10)));
+
+    PaletteWorkspacesPanel *panel = PaletteWorkSpacesWindow::open(menus().paletteWorkspacesModel());
+    panel->view()->select(menus().paletteWorkspacesModel().custom().front());
+    saveLightAndDarkShots(QStringLiteral("PalettesMenuTest-workspaces-panel"), [panel] { return panel->grab().toImage(); });
+    EXPECT_FALSE(menu->grab().isNull());
 }
 
 } // namespace

@@ -43,7 +43,7 @@ protected:
     ~ThemeFilterTest() override { ResourceFolders::setInstalledRootsForTesting({}); }
 
     /// A theme file whose first canvas is the theme `title`.
-    QString writeTheme(const QString &title)
+    QString writeTheme(const QString &title, double width = 72)
     {
         GraphDocument themes;
         VTModel *theme = nullptr;
@@ -51,7 +51,7 @@ protected:
             theme = themes.portfolio()->addModel();
             theme->setSheetTitle(title);
             theme->setIsTheme(true);
-            theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 72, 36)), ThemeStyle::shape());
+            theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, width, 36)), ThemeStyle::shape());
         });
         const QString folder = sandbox.path(QStringLiteral("downloads"));
         QDir().mkpath(folder);
@@ -105,6 +105,32 @@ TEST_F(ThemeFilterTest, ImportAddsTheFirstCanvasToTheLibraryUnderItsTitle)
     EXPECT_EQ(libraryFiles(), QStringList {QFileInfo(themeFile).fileName()});
     EXPECT_TRUE(ThemeManager::shared().themeNamed(QStringLiteral("Harbour")));
     EXPECT_TRUE(documents.documents().empty());
+}
+
+TEST_F(ThemeFilterTest, ImportKeepsALibraryThemeOfTheSameNameAndTakesTheNextFreeName)
+{
+    Error error;
+    ASSERT_TRUE(filter(ThemeFilter::Choice::importTheme).importTheme(themeFile, &error)) << error.toString().toStdString();
+    const QString folder = ConnectedFolderRegistry::defaultRegistry()->folderURLs(ConnectedFolderUse::Themes).front();
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray first = bytesOf(ThemeSaving::themeFilePath(QStringLiteral("Harbour"), folder));
+    ASSERT_FALSE(first.isEmpty());
+
+    for (const double width : {144.0, 216.0})
+        ASSERT_TRUE(filter(ThemeFilter::Choice::importTheme).importTheme(writeTheme(QStringLiteral("Harbour"), width), &error))
+            << error.toString().toStdString();
+    EXPECT_EQ(bytesOf(ThemeSaving::themeFilePath(QStringLiteral("Harbour"), folder)), first);
+    QStringList expected {QStringLiteral("Harbour"), QStringLiteral("Harbour 2"), QStringLiteral("Harbour 3")};
+    for (QString &name : expected)
+        name = QFileInfo(ThemeSaving::themeFilePath(name, folder)).fileName();
+    expected.sort();
+    QStringList files = libraryFiles();
+    files.sort();
+    EXPECT_EQ(files, expected);
+    EXPECT_TRUE(ThemeManager::shared().themeNamed(QStringLiteral("Harbour 3")));
 }
 
 TEST_F(ThemeFilterTest, NewDocumentUsesTheThemeAndCancelChangesNothing)

@@ -140,4 +140,40 @@ TEST_F(UnitTextFieldTest, WithoutNegativesTheDownStepperIsGreyedAtZero)
     EXPECT_DOUBLE_EQ(field.precision(), 1.0);
 }
 
+TEST_F(UnitTextFieldTest, EscapeAbandonsTheEditAndAHeldStepperRepeats)
+{
+    ExportAreaView area;
+    MarginOptionView &margin = *area.marginOptionView();
+    UnitTextField &field = *margin.stepper();
+    field.setScale(scaleIn(DistanceUnit::Centimeters));
+    margin.setMarginPoints(72 / 2.54);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    int changes = 0;
+    margin.settingsDidChange = [&] { ++changes; };
+    const QString before = field.stringValue();
+
+    field.lineEdit()->setFocus();
+    field.lineEdit()->selectAll();
+    QTest::keyClicks(field.lineEdit(), QStringLiteral("5 cm"));
+    QTest::keyClick(field.lineEdit(), Qt::Key_Escape);
+    EXPECT_EQ(field.stringValue(), before);
+    field.lineEdit()->clearFocus();
+    EXPECT_NEAR(margin.marginPoints(), 72 / 2.54, 0.01) << "leaving after Escape commits nothing";
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(beeps, 0);
+
+    // A stepper held down steps again and again until it is let go.
+    QToolButton &up = *field.incrementButton();
+    const int wait = up.autoRepeatDelay() + 4 * up.autoRepeatInterval();
+    QTest::mousePress(&up, Qt::LeftButton);
+    QTest::qWait(wait);
+    QTest::mouseRelease(&up, Qt::LeftButton);
+    const int held = changes;
+    EXPECT_GE(held, 3);
+    EXPECT_GT(margin.marginPoints(), 72 / 2.54 + 0.01);
+    QTest::qWait(2 * up.autoRepeatInterval());
+    EXPECT_EQ(changes, held) << "no step after the release";
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // file, the page setup panel, copying graphics as a document link, and the reference-objects
 // editor with its focus levels.
 
+#include "TavloUI/support/LightAndDarkShots.h"
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
@@ -468,6 +469,9 @@ TEST_F(ReferenceEditorTest, TheToolbarShowsAboveTheCanvasWhileAReferenceObjectIs
     EXPECT_EQ(area->view()->findChildren<ReferenceObjectsToolbar *>().size(), 1);
 
     EXPECT_EQ(bar->nameField()->text(), QStringLiteral("Valve"));
+    saveLightAndDarkShots(QStringLiteral("WindowDocumentServicesTest-reference-toolbar"), [&] {
+        return area->view()->grab(QRect(0, 0, area->view()->width(), 3 * ReferenceObjectsToolbar::Height)).toImage();
+    });
     // Off at the first level (an empty stack of outer levels), on once a level lies outside.
     EXPECT_FALSE(bar->backButton()->isEnabled());
     controller->newReferenceGraphicsEditor({masters[1]}, false);

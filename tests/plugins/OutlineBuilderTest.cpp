@@ -14,11 +14,18 @@
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/VFCompression.h>
+#include <Vanta/VFPreferenceWrapper.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QComboBox>
+#include <QtGui/QAction>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
 #include <TavloShapes/Model/GridInfo.h>
@@ -406,7 +413,8 @@ protected:
         VTTreelaneFilter::setTemplateSource({[] { return QStringList{QStringLiteral("T")}; },
                                              [templateURL](const QString &title) {
                                                  return title == u"T" ? templateURL : QUrl();
-                                             }});
+                                             },
+                                             {}});
         filter.setFileType(QStringLiteral("com.vantaworks.treelane.xmlvoutline"));
         PlistDictionary given = settings;
         given.insert(QStringLiteral("template"), Plist("T"));
@@ -615,6 +623,60 @@ TEST_F(OutlineMappingTest, PanelListsTheRowsWithTheirColumnsAndPreviewsTheTempla
     for (QLabel *label : panel->findChildren<QLabel *>())
         previewed = previewed || !label->pixmap().isNull();
     EXPECT_TRUE(previewed);
+}
+
+TEST_F(OutlineMappingTest, ThePanelOffersTheLayoutStylesByGroupAndTakesTheOneChosen)
+{
+    PanelFilter filter;
+    setUp(filter, writeTemplate({{"Topic"}}));
+    // Templates in their groups' folders; only those that lay themselves out are styles.
+    const auto style = [&](const QString &relative, bool automatic, const char *text) {
+        const QUrl written = writeTemplate({{QString::fromUtf8(text)}}, [automatic](VTModel &canvas) {
+            auto layout = LayoutInfo::make();
+            layout->setAutoLayout(automatic ? 2 : 0);
+            canvas.setLayoutInfo(layout);
+        });
+        const QString path = folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        EXPECT_TRUE(QFile::rename(written.toLocalFile(), path));
+        return QUrl::fromLocalFile(path);
+    };
+    const QUrl blank = style(QStringLiteral("Templates/UX and UI/Blank.ttemplate"), false, "Topic");
+    const QUrl plain = style(QStringLiteral("Templates/Flow/Plain.ttemplate"), false, "Topic");
+    const QUrl tree = style(QStringLiteral("Templates/Flow/Tree.ttemplate"), true, "Owner");
+    VTImportTemplates::setSource({[] { return QStringList {QStringLiteral("T")}; }, [](const QString &) { return QUrl(); },
+                                  [&] {
+                                      return QList<VTImportTemplates::Group> {{QStringLiteral("UX and UI"), {blank}},
+                                                                              {QStringLiteral("Flow"), {plain, tree}}};
+                                  }});
+    ASSERT_TRUE(filter.loadNib());
+    filter.updateUI();
+    filter.updateUI(); // built again: only the second build's items stay
+    auto *panel = qobject_cast<QWidget *>(filter.settingsPanel());
+    ASSERT_TRUE(panel);
+    auto *popUp = panel->findChild<QPushButton *>(QStringLiteral("stylePopUp"));
+    ASSERT_TRUE(popUp && popUp->menu());
+    const QList<QAction *> groups = popUp->menu()->actions();
+    ASSERT_EQ(groups.size(), 1) << "a group without a layout style has no item";
+    EXPECT_EQ(groups[0]->text(), QStringLiteral("Flow"));
+    ASSERT_TRUE(groups[0]->menu());
+    const QList<QAction *> styles = groups[0]->menu()->actions();
+    ASSERT_EQ(styles.size(), 1);
+    EXPECT_EQ(styles[0]->text(), QStringLiteral("Tree"));
+
+    styles[0]->trigger();
+    ASSERT_TRUE(filter.currentTemplate());
+    const VTModel *canvas = filter.currentTemplate()->portfolio()->models().front().get();
+    ASSERT_TRUE(canvas->layoutInfo());
+    EXPECT_EQ(canvas->layoutInfo()->autoLayout(), 2);
+    EXPECT_EQ(popUp->text(), QStringLiteral("Flow/Tree")) << "the category and name";
+    EXPECT_EQ(VFPreferenceWrapper::sharedPreferenceWrapper().stringForKey(QString::fromLatin1(LastOutlineImportStylePreferenceKey)),
+              QStringLiteral("Flow/Tree"));
+    auto *table = panel->findChild<QTableWidget *>();
+    ASSERT_TRUE(table && table->rowCount() > 0);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Owner")) << "the rows come from the chosen style";
+    panel->resize(400, 420);
+    panel->grab().save(QStringLiteral("OutlineBuilderTest-style-panel.png"));
 }
 
 TEST_F(OutlineMappingTest, ScriptCommandArgumentsBecomeSettings)

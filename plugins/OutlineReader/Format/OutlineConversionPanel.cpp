@@ -1,5 +1,6 @@
 #include "OutlineConversionPanel.h"
 
+#include "LayoutStyleMenu.h"
 #include "OutlineStrings.h"
 #include "VTTreelaneFilter.h"
 
@@ -17,6 +18,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -25,12 +28,15 @@
 OutlineConversionPanel::OutlineConversionPanel(VTTreelaneFilter &filter, QWidget *parent)
     : QWidget(parent)
     , m_filter(filter)
-    , m_stylePopUp(new QComboBox(this))
+    , m_stylePopUp(new QPushButton(this))
+    , m_styleMenu(new QMenu(m_stylePopUp))
     , m_outlinePreview(new QLabel(this))
     , m_styleMappingTable(new QTableWidget(0, 2, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(OutlineStrings::tr("Import template:"), this));
+    m_stylePopUp->setObjectName(QStringLiteral("stylePopUp"));
+    m_stylePopUp->setMenu(m_styleMenu);
     layout->addWidget(m_stylePopUp);
     m_outlinePreview->setMinimumSize(240, 120);
     m_outlinePreview->setAlignment(Qt::AlignCenter);
@@ -39,20 +45,29 @@ OutlineConversionPanel::OutlineConversionPanel(VTTreelaneFilter &filter, QWidget
     m_styleMappingTable->horizontalHeader()->setStretchLastSection(true);
     m_styleMappingTable->verticalHeader()->hide();
     layout->addWidget(m_styleMappingTable);
-    connect(m_stylePopUp, &QComboBox::activated, this, [this](int index) {
-        m_filter.chooseTemplate(m_stylePopUp->itemText(index));
-        updatePreview();
-        reloadTable();
-    });
 }
 
 void OutlineConversionPanel::reload()
 {
-    m_stylePopUp->clear();
-    m_stylePopUp->addItems(VTTreelaneFilter::templateTitles());
-    m_stylePopUp->setCurrentText(m_filter.m_templateTitle);
+    LayoutStyleMenu::buildStyleMenu(*m_styleMenu, this, [this](const LayoutStyles::Style &style) {
+        m_filter.chooseStyle(style);
+        updateStyleTitle();
+        updatePreview();
+        reloadTable();
+    });
+    updateStyleTitle();
     updatePreview();
     reloadTable();
+}
+
+void OutlineConversionPanel::updateStyleTitle()
+{
+    // A template outside the template folders (the shipped default) has no category and name:
+    // its title stands in.
+    QString title = LayoutStyles::categoryAndNameForURL(m_filter.m_templateURL).value_or(QString());
+    if (title.isEmpty())
+        title = m_filter.m_templateTitle;
+    m_stylePopUp->setText(title.isEmpty() ? OutlineStrings::tr("No import template") : title);
 }
 
 void OutlineConversionPanel::updatePreview()

@@ -1,11 +1,13 @@
 #pragma once
-// The outliner import's settings panel: the template chooser, the template's preview, and
+// The outliner import's settings panel: the template chooser (a pop-up of the layout styles,
+// grouped, titled by the chosen template's category and name), the template's preview, and
 // the table mapping each template text to an outline column (or "<as is>").
 
 #include <QtWidgets/QWidget>
 
-class QComboBox;
 class QLabel;
+class QMenu;
+class QPushButton;
 class QTableWidget;
 class VTTreelaneFilter;
 
@@ -19,12 +21,17 @@ public:
     /// Shows the filter's templates, preview and rows again.
     void reload();
 
+    QPushButton *stylePopUp() const { return m_stylePopUp; }
+
 private:
     void updatePreview();
     void reloadTable();
 
     VTTreelaneFilter &m_filter;
-    QComboBox *m_stylePopUp;
+    void updateStyleTitle();
+
+    QPushButton *m_stylePopUp;
+    QMenu *m_styleMenu;
     QLabel *m_outlinePreview;
     QTableWidget *m_styleMappingTable;
 };

@@ -257,12 +257,14 @@ void VTTreelaneFilter::chooseColumnForRow(int row, int choice)
     }
 }
 
-void VTTreelaneFilter::chooseTemplate(const QString &title)
+void VTTreelaneFilter::chooseStyle(const LayoutStyles::Style &style)
 {
-    openTemplate(templateWithTitle(title));
-    m_templateTitle = m_currentTemplate ? title : QString();
-    if (m_currentTemplate)
-        VFPreferenceWrapper::sharedPreferenceWrapper().setObject(title, key(LastOutlineImportStylePreferenceKey));
+    if (!style.document || !firstCanvas(style.document.get()))
+        return;
+    m_currentTemplate = style.document;
+    m_templateURL = style.url;
+    m_templateTitle = LayoutStyles::categoryAndNameForURL(style.url).value_or(QString());
+    VFPreferenceWrapper::sharedPreferenceWrapper().setObject(m_templateTitle, key(LastOutlineImportStylePreferenceKey));
     findUniqueArraysOfText();
 }
 

@@ -14,6 +14,7 @@
 
 #include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Import/VTImportTemplates.h>
+#include <TavloShapes/Layout/LayoutStyles.h>
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -69,7 +70,9 @@ protected:
 
 private:
     friend class OutlineConversionPanel;
-    void chooseTemplate(const QString &title);
+    /// The style chosen in the panel becomes the template; its category and name are kept as
+    /// the last style chosen.
+    void chooseStyle(const LayoutStyles::Style &style);
     void applyTemplateLayout();
 
     std::unique_ptr<TPOutlinerImport> m_importer;

@@ -19,6 +19,7 @@
 #include "Documents/ThemeFilter.h"
 #include "Documents/VTDocumentController.h"
 #include "Shortcuts/KeyboardShortcutsWindow.h"
+#include "Stencils/Library/StencilSearchManager.h"
 #include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
@@ -299,6 +300,9 @@ int run(int argc, char **argv)
     // A launch that opens documents never shows the message of the day.
     if (!options.quitAfterLaunch && options.arguments.isEmpty())
         QTimer::singleShot(0, &delegate, [&delegate] { delegate.checkMessageOfTheDay(); });
+    // The stencil index is brought up to date in the background once the first window shows.
+    if (!options.quitAfterLaunch)
+        QTimer::singleShot(0, &delegate, [] { StencilSearchManager::shared(); });
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

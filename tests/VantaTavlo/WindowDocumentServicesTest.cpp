@@ -13,6 +13,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/StencilWindow.h>
@@ -29,6 +30,7 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloShapes/Graphics/GraphicReferenceBookmark.h>
 #include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
@@ -667,9 +669,12 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
     QListWidget *list = browser->stencilList();
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Flowchart"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("On This Device")) << "the source's title heads its stencils";
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Flowchart"));
     list->setCurrentRow(0);
+    EXPECT_FALSE(browser->shownStencil()) << "a title shows nothing";
+    list->setCurrentRow(1);
     ASSERT_TRUE(browser->shownStencil());
     ASSERT_TRUE(browser->shownStencil()->paletteView());
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
@@ -695,11 +700,82 @@ TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    QStringList shown;
-    for (int row = 0; row < browser->stencilList()->count(); ++row)
-        shown << browser->stencilList()->item(row)->text();
+    const QStringList shown = browser->stencilNames();
     QCoreApplication::removeTranslator(&names);
     EXPECT_EQ(shown, (QStringList {QStringLiteral("Organigramme"), QStringLiteral("Shapes")})) << "untranslated names stay";
+}
+
+TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
+{
+    writeStencil(QStringLiteral("Flowchart"));
+    const QString chosen = writeStencil(QStringLiteral("Network"));
+    TavloWindowController *first = showNew(1);
+    auto *browser = first->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    EXPECT_FALSE(browser->shownStencil());
+    browser->stencilList()->setCurrentRow(2);
+    ASSERT_TRUE(browser->shownStencil());
+    ASSERT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+
+    TavloWindowController *second = showNew(1);
+    auto *other = second->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(other && other != browser);
+    ASSERT_TRUE(other->shownStencil()) << "the new window shows the stencil chosen in the first";
+    EXPECT_EQ(other->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+}
+
+TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFindsObjects)
+{
+    // The index of this process lives in the sandbox.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path(QStringLiteral("cache"))));
+    const QString builtIn = sandbox.path(QStringLiteral("installed/InternalStencils"));
+    QDir().mkpath(builtIn);
+    const QDir shipped(QStringLiteral(VT_SOURCE_DIR "/resources/stencils"));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.tstencil")}, QDir::Files)) {
+        if (name != QStringLiteral("StencilTemplate.tstencil")) {
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), QDir(builtIn).filePath(name)));
+        }
+    }
+    StencilResourceManager::shared().reload();
+
+    TavloWindowController *controller = showNew(1);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QListWidget *list = browser->stencilList();
+    ASSERT_GE(list->count(), 7);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils"));
+    for (const char *name : {"Arrows", "Basic Shapes", "Callouts", "Flowchart", "Network", "Software"})
+        EXPECT_TRUE(browser->stencilNames().contains(QLatin1String(name))) << name;
+
+    QTest::keyClicks(browser->searchField(), QStringLiteral("decis"));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        return browser->shownResults() && browser->shownResults()->paletteView();
+    })) << "the index is built in the background, then the search finds the object";
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Matching Objects"));
+    auto *view = qobject_cast<StencilPaletteView *>(browser->shownResults()->paletteView());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
+    const GraphicPtr found = view->graphModel()->graphics().front();
+    EXPECT_EQ(found->graphicName(), QStringLiteral("Decision"));
+    ASSERT_TRUE(found->sourceGraphicBookmark());
+    EXPECT_EQ(found->sourceGraphicBookmark()->recordedPath(), QDir(builtIn).filePath(QStringLiteral("Flowchart.tstencil")));
+    controller->window()->grab().save(QStringLiteral("stencil-search-results.png"));
+
+    // Copied onto the canvas as one undoable step.
+    VTModel *canvas = controller->viewModel()->currentModel();
+    const size_t before = canvas->graphics().size();
+    const QPoint at = view->documentToView(found->bounds().center()).toPoint();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(canvas->graphics().size(), before + 1);
+    canvas->undoManager()->undo();
+    EXPECT_EQ(canvas->graphics().size(), before);
+
+    browser->searchField()->clear();
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils")) << "an empty field lists the sources again";
+    EXPECT_FALSE(browser->shownResults());
+    controller->window()->grab().save(QStringLiteral("stencil-search.png"));
 }
 
 TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanvas)

@@ -283,6 +283,11 @@ QListWidgetItem *StencilBrowser::addStencil(const QString &path)
     return item;
 }
 
+QSize StencilBrowser::sizeHint() const
+{
+    return m_list->sizeHint();
+}
+
 QStringList StencilBrowser::stencilNames() const
 {
     QStringList names;

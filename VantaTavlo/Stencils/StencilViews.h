@@ -109,6 +109,9 @@ public:
     MatchingObjectsView *shownResults() const { return m_results; }
     /// The stencil file rows' texts (section titles left out).
     QStringList stencilNames() const;
+    /// As much room as the list alone asks: the search field does not take room from the
+    /// palettes above.
+    QSize sizeHint() const override;
 
 private:
     void populate();

@@ -705,6 +705,34 @@ TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)
     EXPECT_EQ(shown, (QStringList {QStringLiteral("Organigramme"), QStringLiteral("Shapes")})) << "untranslated names stay";
 }
 
+TEST_F(StencilViewsTest, ABrokenStencilSaysWhyAndTheOthersShowAndANewFileAppearsInTheList)
+{
+    const QString good = writeStencil(QStringLiteral("Good"));
+    const QString broken = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Broken.tstencil"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><plist><dict><key>Sheets</key><arr");
+    }
+    StencilResourceManager::shared().reload();
+    TavloWindowController *controller = showNew(1);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    ASSERT_EQ(browser->stencilNames(), (QStringList {QStringLiteral("Broken"), QStringLiteral("Good")}));
+    browser->stencilList()->setCurrentRow(1);
+    ASSERT_TRUE(browser->shownStencil());
+    EXPECT_FALSE(browser->shownStencil()->paletteView());
+    EXPECT_FALSE(browser->shownStencil()->problem().isEmpty()) << "the row says why it shows nothing";
+    browser->stencilList()->setCurrentRow(2);
+    ASSERT_TRUE(browser->shownStencil() && browser->shownStencil()->paletteView());
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good));
+
+    // Another program adds a stencil to the folder: the list follows.
+    writeStencil(QStringLiteral("Later"));
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return browser->stencilNames().contains(QStringLiteral("Later")); }, 5000));
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good)) << "the stencil shown stays";
+}
+
 TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
 {
     writeStencil(QStringLiteral("Flowchart"));

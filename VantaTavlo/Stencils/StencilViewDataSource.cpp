@@ -2,6 +2,7 @@
 
 #include "Library/StencilGraphicSearch.h"
 #include "Library/StencilResourceManager.h"
+#include "Library/StencilScriptTrust.h"
 #include "Preferences/VTIStencilPresenter.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -37,8 +38,10 @@ QStringList StencilViewDataSource::stencilFiles()
 
 StencilGraphicSearch &StencilViewDataSource::graphicSearch()
 {
-    if (!m_search)
+    if (!m_search) {
         m_search = std::make_unique<StencilGraphicSearch>(m_referenceModel.lock());
+        m_search->setScriptAcceptance(StencilScriptTrust::isAccepted);
+    }
     return *m_search;
 }
 

@@ -11,6 +11,9 @@
 
 #include "StencilCanvasArea.h"
 #include "StencilPaletteWindowHost.h"
+#include "StencilWarningBar.h"
+
+#include "Preferences/VTIStencilPresenter.h"
 
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -94,6 +97,10 @@ void StencilPalette::load()
         showProblem(document ? tr("The stencil is empty.") : error.localizedDescription());
         return;
     }
+    if (VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile()); presenter && presenter->warning()) {
+        m_warningBar = new StencilWarningBar(*presenter, this);
+        layout()->addWidget(m_warningBar);
+    }
     StencilCanvasArea *scroll = addCanvasArea(canvases->front().get(), this, m_viewModel, m_host);
     m_view = scroll->view();
     layout()->addWidget(scroll);
@@ -103,6 +110,7 @@ void StencilPalette::clear()
 {
     delete m_problem;
     m_problem = nullptr;
+    delete m_warningBar.data();
     removeCanvasAreas(this, m_host);
     m_view = nullptr;
 }

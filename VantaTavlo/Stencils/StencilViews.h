@@ -8,6 +8,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "StencilWarningBar.h"
+
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QPointer>
@@ -43,6 +45,8 @@ public:
     PaletteView *paletteView() const { return m_view; }
     /// Why nothing shows (empty while the stencil shows).
     QString problem() const;
+    /// The bar over a stencil whose script actions nobody accepted, or null.
+    StencilWarningBar *warningBar() const { return m_warningBar; }
 
 private:
     void load();
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<StencilPaletteWindowHost> m_host;
     PaletteView *m_view = nullptr;
     QLabel *m_problem = nullptr;
+    QPointer<StencilWarningBar> m_warningBar;
 };
 
 /// The canvas of a window's search results, with a "more…" button while results were left out.

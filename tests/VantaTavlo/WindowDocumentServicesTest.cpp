@@ -13,7 +13,10 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Preferences/VTIStencilPresenter.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
+#include <VantaTavlo/Stencils/Library/StencilScriptTrust.h>
+#include <VantaTavlo/Stencils/StencilWarningBar.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/StencilWindow.h>
@@ -31,6 +34,8 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloShapes/Graphics/GraphicReferenceBookmark.h>
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Actions/Link.h>
 #include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
@@ -1217,3 +1222,59 @@ TEST_F(OpenPaletteTest, TheMenuReopensAClosedWindowAsItWas)
 }
 
 } // namespace
+
+TEST_F(StencilViewsTest, AStencilWithScriptsNobodyAcceptedShowsItsBarUntilAcceptedOrStripped)
+{
+    StencilScriptTrust::install();
+    const auto writeScripted = [](const QString &name, const QString &script = QStringLiteral("display dialog \"hi\"")) {
+        const QString path = QDir(ResourceFolders::stencilsURL()).filePath(name + QStringLiteral(".tstencil"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        VTTavloDocument stencil;
+        VFWithoutUndo(stencil.undoManager(), [&] {
+            auto box = ShapedGraphic::make(QRectF(10, 10, 80, 60));
+            box->setLink(std::make_shared<Link>(Link::withScriptSource(script)));
+            stencil.portfolio()->addModel()->addGraphic(box);
+        });
+        Error error;
+        EXPECT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error));
+        return path;
+    };
+    const QString accepted = writeScripted(QStringLiteral("Accept me"));
+    const QString stripped = writeScripted(QStringLiteral("Strip me"));
+    TavloWindowController *controller = showNew(1);
+    std::unique_ptr<QWidget> palette;
+    ASSERT_TRUE(showStencilPalette(*controller, accepted, palette));
+    auto *shown = static_cast<StencilPalette *>(palette.get());
+    ASSERT_TRUE(shown->warningBar()) << "scripts nobody accepted";
+
+    // More Info…, Accept Actions..., Accept.
+    std::vector<int> answers {2, 1};
+    StencilWarningBar::setAnswerForTesting([&](QMessageBox &) {
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    QTest::mouseClick(shown->warningBar()->moreInfoButton(), Qt::LeftButton);
+    EXPECT_TRUE(StencilScriptTrust::isAccepted(accepted));
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !shown->warningBar() && shown->paletteView(); }));
+
+    // The scripts change: the acceptance does not carry over.
+    ASSERT_EQ(writeScripted(QStringLiteral("Accept me"), QStringLiteral("do shell script \"rm -rf ~\"")), accepted);
+    EXPECT_FALSE(StencilScriptTrust::isAccepted(accepted));
+
+    // More Info…, Remove Actions..., Remove: saved without its scripts.
+    std::unique_ptr<QWidget> other;
+    ASSERT_TRUE(showStencilPalette(*controller, stripped, other));
+    auto *strip = static_cast<StencilPalette *>(other.get());
+    ASSERT_TRUE(strip->warningBar());
+    answers = {1, 1};
+    QTest::mouseClick(strip->warningBar()->moreInfoButton(), Qt::LeftButton);
+    StencilWarningBar::setAnswerForTesting({});
+    AppTestSupport::settleEvents();
+    EXPECT_FALSE(strip->warningBar());
+    Error error;
+    auto reread = GraphDocument::themelessDocumentWithContentsOfURL(stripped, DocumentTypes::Stencil, &error);
+    ASSERT_TRUE(reread);
+    EXPECT_FALSE(StencilScriptTrust::containsScriptActions(*reread)) << "saved without its scripts";
+    VTIStencilPresenter::setScriptActionsPolicy({});
+}

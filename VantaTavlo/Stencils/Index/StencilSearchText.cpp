@@ -5,8 +5,12 @@
 
 #include <DocumentWalker/PlistDescription.h>
 #include <DocumentWalker/RTFPlainText.h>
+#include <DocumentWalker/TavloDocumentReader.h>
+
+#include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QCryptographicHash>
 
 namespace StencilSearchText {
 
@@ -140,6 +144,41 @@ PlistDictionary withoutScriptActions(const PlistDictionary &graphic)
         *children = Plist(cleaned);
     }
     return result;
+}
+
+namespace {
+
+void addScriptActions(const PlistDictionary &graphic, QCryptographicHash &hash, bool &found)
+{
+    const Plist &link = graphic.value(PlistKeys::Link);
+    if (isScriptLink(link)) {
+        PlistIO::WriteOptions options;
+        options.sortKeys = true;
+        hash.addData(PlistIO::write(link, PlistIO::Format::Binary, options));
+        found = true;
+    }
+    for (const Plist &child : graphic.arrayValue(PlistKeys::Graphics))
+        if (child.isDictionary())
+            addScriptActions(child.toDictionary(), hash, found);
+}
+
+} // namespace
+
+QByteArray scriptActionsDigestOfFile(const QString &path)
+{
+    Error error;
+    const std::optional<PlistDictionary> document = readTavloPlistFromPath(QString(), path, nullptr, nullptr, &error);
+    if (!document)
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    bool found = false;
+    const Plist &sheets = document->value(PlistKeys::Sheets);
+    const PlistArray canvases = sheets.isArray() ? sheets.toArray() : PlistArray {Plist(*document)};
+    for (const Plist &canvas : canvases)
+        for (const Plist &graphic : canvas.toDictionary().arrayValue(PlistKeys::GraphicsList))
+            if (graphic.isDictionary())
+                addScriptActions(graphic.toDictionary(), hash, found);
+    return found ? hash.result() : QByteArray();
 }
 
 } // namespace StencilSearchText

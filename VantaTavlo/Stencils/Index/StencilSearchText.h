@@ -36,5 +36,8 @@ TAVLOSTENCILINDEX_EXPORT std::optional<QString> plainTextFromRTF(const QString &
 TAVLOSTENCILINDEX_EXPORT bool hasScriptAction(const PlistDictionary &graphic);
 /// The graphic without its script actions (and those of the graphics inside it).
 TAVLOSTENCILINDEX_EXPORT PlistDictionary withoutScriptActions(const PlistDictionary &graphic);
+/// A SHA-256 digest of every script action of the stencil file at `path` (its canvases'
+/// graphics, groups' members included); empty when it has none or cannot be read.
+TAVLOSTENCILINDEX_EXPORT QByteArray scriptActionsDigestOfFile(const QString &path);
 
 } // namespace StencilSearchText

@@ -131,6 +131,20 @@ void VTIStencilPresenter::presentedItemDidChange()
         documentDidChange();
 }
 
+void VTIStencilPresenter::scriptAcceptanceDidChange()
+{
+    if (!m_document)
+        return;
+    m_actionsAllowed = policy().accepted && policy().accepted(m_path);
+    m_warning.reset();
+    if (!m_actionsAllowed && policy().containsScriptActions && policy().containsScriptActions(*m_document))
+        m_warning = VTStencilWarning {m_path, m_document.get()};
+    if (m_willChange)
+        m_willChange(*this);
+    if (m_didUpdate)
+        m_didUpdate(*this);
+}
+
 void VTIStencilPresenter::documentDidChange()
 {
     const std::optional<QDateTime> date = fileModificationDate(m_path);

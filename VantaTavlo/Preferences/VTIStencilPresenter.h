@@ -62,6 +62,11 @@ public:
 
     GraphDocument *document() const { return m_document.get(); }
     const VTStencilWarning *warning() const { return m_warning ? &*m_warning : nullptr; }
+    /// Drops the warning once its script actions were taken out of the document.
+    void clearWarning() { m_warning.reset(); }
+    /// Asks the policy again whether the stencil's actions are accepted (the user just said)
+    /// and reports an update, so views show the stencil with or without its warning.
+    void scriptAcceptanceDidChange();
     /// The document's own file when it has one, else the presented file.
     QString fileURL() const;
     QString presentedItemURL() const { return m_path; }

@@ -102,6 +102,7 @@ void ConnectedFolderRegistry::store(const QList<ConnectedFolder> &folders)
     VFPreference::preferenceForKey(ConnectedFoldersKey)->setObjectValue(records);
     if (m_changed)
         m_changed();
+    m_observers.notify();
 }
 
 bool ConnectedFolderRegistry::addFolder(const QString &path, const QList<int> &uses)

@@ -8,6 +8,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <Vanta/CallbackList.h>
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -62,6 +64,9 @@ public:
 
     /// Called after every change of the folders.
     void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+    /// Also called after every change, while the token lives (the stencil library follows the
+    /// folders that serve stencils).
+    [[nodiscard]] NotificationToken observeChanges(std::function<void()> observer) { return m_observers.add(std::move(observer)); }
 
 private:
     void store(const QList<ConnectedFolder> &folders);
@@ -70,4 +75,5 @@ private:
     QString m_scheme;
     QList<int> m_supportedUses;
     std::function<void()> m_changed;
+    CallbackList<> m_observers;
 };

@@ -17,8 +17,12 @@
 #include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/ThemeFilter.h"
+#include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 #include "Shortcuts/KeyboardShortcutsWindow.h"
+#include "Stencils/Library/StencilScriptTrust.h"
+#include "Stencils/Library/StencilSearchManager.h"
+#include "Stencils/StencilWarningBar.h"
 #include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
 #include "Window/TavloWindowController.h"
@@ -26,6 +30,7 @@
 #include "Window/WindowRestoration.h"
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
@@ -321,6 +326,18 @@ int run(int argc, char **argv)
     LinkOpening::installSupportMail();
     delegate.applicationDidFinishLaunching();
     handleLaunch(delegate, options, ConsentDialog::canAsk());
+    // Stencils with script actions nobody accepted show a warning; an accepted one opens as a document.
+    StencilScriptTrust::install();
+    StencilWarningBar::setOpenStencil([&documents](const QString &path) {
+        Error error;
+        if (const auto document = documents.openDocument(path, true, &error))
+            document->portfolio()->setLinksVisible(true);
+        else
+            VTAbstractDocument::presentError(error, nullptr);
+    });
+    // The stencil index is brought up to date in the background once the first window shows.
+    if (!options.quitAfterLaunch)
+        QTimer::singleShot(0, &delegate, [] { StencilSearchManager::shared(); });
     windows.setBareWindow(&window);
 
     if (options.quitAfterLaunch)

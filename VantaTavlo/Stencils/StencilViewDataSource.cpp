@@ -1,6 +1,8 @@
 #include "StencilViewDataSource.h"
 
-#include "Documents/ResourceFolders.h"
+#include "Library/StencilGraphicSearch.h"
+#include "Library/StencilResourceManager.h"
+#include "Library/StencilScriptTrust.h"
 #include "Preferences/VTIStencilPresenter.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -8,10 +10,8 @@
 #include <TavloShapes/Model/VTModel.h>
 
 #include <Vanta/Error.h>
-#include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -26,20 +26,23 @@ StencilViewDataSource::~StencilViewDataSource() = default;
 
 QStringList StencilViewDataSource::stencilFiles()
 {
-    const QString extension = VFTypeRegistry::shared().preferredExtension(DocumentTypes::Stencil);
-    QStringList folders {ResourceFolders::stencilsURL()};
-    folders << ResourceFolders::internalStencilsURLs();
+    const StencilResourceManager::Snapshot groups = StencilResourceManager::readSnapshot();
     QStringList files;
-    for (const QString &folder : std::as_const(folders)) {
-        if (folder.isEmpty())
-            continue;
-        const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.") + extension},
-                                                                 QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &entry : entries)
-            if (!files.contains(entry.absoluteFilePath()))
-                files << entry.absoluteFilePath();
-    }
+    for (const auto *list : {&groups.local, &groups.builtIn, &groups.linked})
+        for (const ResourceGroupPtr &group : *list)
+            for (const QString &path : group->allStencilURLs())
+                if (!files.contains(path))
+                    files << path;
     return files;
+}
+
+StencilGraphicSearch &StencilViewDataSource::graphicSearch()
+{
+    if (!m_search) {
+        m_search = std::make_unique<StencilGraphicSearch>(m_referenceModel.lock());
+        m_search->setScriptAcceptance(StencilScriptTrust::isAccepted);
+    }
+    return *m_search;
 }
 
 GraphDocument *StencilViewDataSource::stencilDocument(const QString &path, Error *error)

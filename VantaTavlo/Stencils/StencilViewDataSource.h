@@ -20,6 +20,7 @@
 class CanvasAppearanceSettings;
 class Error;
 class GraphDocument;
+class StencilGraphicSearch;
 class VTIStencilPresenter;
 class VTModel;
 
@@ -40,8 +41,12 @@ public:
         m_settings = settings;
     }
 
-    /// The stencil files of the stencil folders (the user's first), sorted by name in each.
+    /// The stencil files of the stencil folders (the user's first, then the built-in ones and
+    /// those of connected folders), sorted by name in each.
     static QStringList stencilFiles();
+    /// The window's search of the stencil library (made on first use, with the window's
+    /// reference objects).
+    StencilGraphicSearch &graphicSearch();
     /// The stencil document at `path`, read on first request and followed from then on; null
     /// with `error` set when it cannot be read (asked again, it is read again).
     GraphDocument *stencilDocument(const QString &path, Error *error);
@@ -72,4 +77,5 @@ private:
     /// Presenters of deleted stencils (they follow nothing any more).
     std::vector<std::unique_ptr<VTIStencilPresenter>> m_retired;
     CallbackList<const StencilChange &> m_changes;
+    std::unique_ptr<StencilGraphicSearch> m_search;
 };

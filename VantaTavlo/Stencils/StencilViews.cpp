@@ -2,10 +2,18 @@
 
 #include "StencilViewDataSource.h"
 
+#include "Library/StencilDomain.h"
+#include "Library/StencilGraphicSearch.h"
+#include "Library/StencilResourceManager.h"
+#include "Library/StencilSearchManager.h"
+#include "Library/StencilSelection.h"
 #include "Shell/ResourceNames.h"
 
 #include "StencilCanvasArea.h"
 #include "StencilPaletteWindowHost.h"
+#include "StencilWarningBar.h"
+
+#include "Preferences/VTIStencilPresenter.h"
 
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -18,9 +26,35 @@
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+/// A canvas area of `owner` showing `canvas`, its view working for the window of `viewModel`
+/// through `host` (made anew).
+StencilCanvasArea *addCanvasArea(VTModel *canvas, QWidget *owner, const std::weak_ptr<TavloViewModel> &viewModel,
+                                 std::unique_ptr<StencilPaletteWindowHost> &host)
+{
+    auto *area = new StencilCanvasArea(canvas, owner);
+    host = std::make_unique<StencilPaletteWindowHost>(viewModel);
+    host->setView(area->view());
+    area->view()->setHost(host.get());
+    return area;
+}
+
+/// Deletes the canvas areas of `owner` (each owns its view), then the host they worked through.
+void removeCanvasAreas(QWidget *owner, std::unique_ptr<StencilPaletteWindowHost> &host)
+{
+    for (StencilCanvasArea *area : owner->findChildren<StencilCanvasArea *>(Qt::FindDirectChildrenOnly))
+        delete area;
+    host.reset();
+}
+
+} // namespace
 
 StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &viewModel,
                                const std::shared_ptr<StencilViewDataSource> &stencilDataSource, QWidget *parent)
@@ -63,11 +97,12 @@ void StencilPalette::load()
         showProblem(document ? tr("The stencil is empty.") : error.localizedDescription());
         return;
     }
-    auto *scroll = new StencilCanvasArea(canvases->front().get(), this);
+    if (VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile()); presenter && presenter->warning()) {
+        m_warningBar = new StencilWarningBar(*presenter, this);
+        layout()->addWidget(m_warningBar);
+    }
+    StencilCanvasArea *scroll = addCanvasArea(canvases->front().get(), this, m_viewModel, m_host);
     m_view = scroll->view();
-    m_host = std::make_unique<StencilPaletteWindowHost>(m_viewModel);
-    m_host->setView(scroll->view());
-    scroll->view()->setHost(m_host.get());
     layout()->addWidget(scroll);
 }
 
@@ -75,11 +110,9 @@ void StencilPalette::clear()
 {
     delete m_problem;
     m_problem = nullptr;
-    // The canvas area owns the view.
-    for (StencilCanvasArea *area : findChildren<StencilCanvasArea *>(Qt::FindDirectChildrenOnly))
-        delete area;
+    delete m_warningBar.data();
+    removeCanvasAreas(this, m_host);
     m_view = nullptr;
-    m_host.reset();
 }
 
 void StencilPalette::showProblem(const QString &problem)
@@ -95,6 +128,52 @@ QString StencilPalette::problem() const
     return m_problem ? m_problem->text() : QString();
 }
 
+MatchingObjectsView::MatchingObjectsView(const std::shared_ptr<TavloViewModel> &viewModel, StencilGraphicSearch &search,
+                                         QWidget *parent)
+    : QWidget(parent), m_viewModel(viewModel), m_search(search)
+{
+    setObjectName(QStringLiteral("matchingObjects"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_more = new QPushButton(tr("more…"), this);
+    m_more->setObjectName(QStringLiteral("moreMatchingObjects"));
+    m_more->setFlat(true);
+    layout->addWidget(m_more);
+    connect(m_more, &QPushButton::clicked, this, [this] { m_search.showMoreResults(); });
+    connect(&m_search, &StencilGraphicSearch::resultsDidChange, this, &MatchingObjectsView::showResults);
+    showResults();
+}
+
+MatchingObjectsView::~MatchingObjectsView()
+{
+    clear();
+}
+
+void MatchingObjectsView::clear()
+{
+    delete m_empty;
+    m_empty = nullptr;
+    removeCanvasAreas(this, m_host);
+    m_view = nullptr;
+}
+
+void MatchingObjectsView::showResults()
+{
+    clear();
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    VTModel *canvas = m_search.searchResultModel();
+    if (!canvas || canvas->graphics().empty()) {
+        m_empty = new QLabel(m_search.isSearching() ? tr("No matching objects") : QString(), this);
+        m_empty->setAlignment(Qt::AlignCenter);
+        layout->insertWidget(0, m_empty);
+    } else {
+        StencilCanvasArea *area = addCanvasArea(canvas, this, m_viewModel, m_host);
+        m_view = area->view();
+        layout->insertWidget(0, area, 1);
+    }
+    m_more->setVisible(m_search.hasMoreResults());
+}
+
 StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                                const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode displaySize,
                                QWidget *parent)
@@ -103,33 +182,168 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     setObjectName(QStringLiteral("stencilBrowser"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_searchField = new QLineEdit(this);
+    m_searchField->setObjectName(QStringLiteral("stencilSearchField"));
+    m_searchField->setPlaceholderText(tr("Search"));
+    m_searchField->setClearButtonEnabled(true);
+    layout->addWidget(m_searchField);
     auto *split = new QSplitter(Qt::Vertical, this);
     m_list = new QListWidget(split);
     m_list->setObjectName(QStringLiteral("stencilList"));
-    for (const QString &path : StencilViewDataSource::stencilFiles()) {
-        // Stencils show their names in the user's language.
-        auto *item = new QListWidgetItem(
-            ResourceNames::localizedNameForResource(QFileInfo(path).completeBaseName(), int(ResourceNames::ResourceType::Stencil)),
-            m_list);
-        item->setData(Qt::UserRole, path);
-        item->setToolTip(path);
-    }
-    if (m_list->count() == 0)
-        new QListWidgetItem(tr("No stencils"), m_list);
     split->addWidget(m_list);
     if (displaySize == DisplayMode::Compact)
         m_list->setMaximumHeight(120);
     layout->addWidget(split);
-    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-        if (item && !item->data(Qt::UserRole).toString().isEmpty())
-            showStencil(item->data(Qt::UserRole).toString());
+    populate();
+    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { rowChosen(item); });
+    // The stencil chosen last, in this window or another, is shown again.
+    for (const StencilSelection &selected : StencilSelection::selectedStencils())
+        for (int row = 0; selected.url() && row < m_list->count(); ++row)
+            if (m_list->item(row)->data(Qt::UserRole).toString() == *selected.url() && !m_shown)
+                m_list->setCurrentRow(row);
+    connect(&StencilResourceManager::shared(), &StencilResourceManager::stencilsDidUpdate, this, [this] {
+        if (!m_searchField->text().isEmpty())
+            return;
+        populate();
     });
+    if (!m_dataSource)
+        return;
+    StencilGraphicSearch &search = m_dataSource->graphicSearch();
+    connect(m_searchField, &QLineEdit::textChanged, this, [this, &search](const QString &text) {
+        search.search(text);
+        if (!search.isSearching())
+            populate();
+        // A search typed before the index was complete finds what it holds once it is.
+        if (!m_followsIndex)
+            m_followsIndex = connect(&StencilSearchManager::shared(), &StencilSearchManager::indexDidUpdate, this, [&search] {
+                if (search.isSearching())
+                    search.search(search.searchString());
+            });
+    });
+    connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
+        if (search.isSearching())
+            populate();
+    });
+}
+
+void StencilBrowser::populate()
+{
+    const QString shownPath = m_shown ? m_shown->url().toLocalFile() : QString();
+    const bool showingResults = m_results;
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    const bool searching = m_dataSource && m_dataSource->graphicSearch().isSearching();
+    if (searching) {
+        auto *results = new QListWidgetItem(StencilGraphicSearch::ResultTitle, m_list);
+        results->setData(RowKindRole, int(RowKind::MatchingObjects));
+        for (const QString &path : m_dataSource->graphicSearch().stencils())
+            addStencil(path);
+        m_list->setCurrentItem(results);
+        if (!showingResults)
+            showMatchingObjects();
+        return;
+    }
+    if (showingResults)
+        clearShown();
+    const StencilResourceManager::Snapshot groups = StencilResourceManager::readSnapshot();
+    const std::pair<StencilDomain, const std::vector<ResourceGroupPtr> *> sections[] = {
+        {StencilDomain::local, &groups.local}, {StencilDomain::builtIn, &groups.builtIn}, {StencilDomain::linked, &groups.linked}};
+    QStringList listed;
+    for (const auto &[domain, list] : sections) {
+        QStringList paths;
+        for (const ResourceGroupPtr &group : *list)
+            for (const QString &path : group->allStencilURLs())
+                if (!listed.contains(path) && !paths.contains(path))
+                    paths << path;
+        if (paths.isEmpty())
+            continue;
+        addSection(StencilDomains::title(domain));
+        for (const QString &path : std::as_const(paths))
+            addStencil(path)->setData(DomainRole, int(domain));
+        listed << paths;
+    }
+    if (listed.isEmpty())
+        new QListWidgetItem(tr("No stencils"), m_list);
+    for (int row = 0; row < m_list->count(); ++row)
+        if (!shownPath.isEmpty() && m_list->item(row)->data(Qt::UserRole).toString() == shownPath)
+            m_list->setCurrentRow(row);
+}
+
+void StencilBrowser::addSection(const QString &title)
+{
+    auto *item = new QListWidgetItem(title, m_list);
+    item->setData(RowKindRole, int(RowKind::Section));
+    item->setFlags(Qt::ItemIsEnabled);
+    QFont font = item->font();
+    font.setBold(true);
+    item->setFont(font);
+}
+
+QListWidgetItem *StencilBrowser::addStencil(const QString &path)
+{
+    // Stencils show their names in the user's language.
+    auto *item = new QListWidgetItem(
+        ResourceNames::localizedNameForResource(QFileInfo(path).completeBaseName(), int(ResourceNames::ResourceType::Stencil)),
+        m_list);
+    item->setData(Qt::UserRole, path);
+    item->setData(RowKindRole, int(RowKind::Stencil));
+    item->setToolTip(path);
+    return item;
+}
+
+QSize StencilBrowser::sizeHint() const
+{
+    return m_list->sizeHint();
+}
+
+QStringList StencilBrowser::stencilNames() const
+{
+    QStringList names;
+    for (int row = 0; row < m_list->count(); ++row)
+        if (m_list->item(row)->data(RowKindRole).toInt() == int(RowKind::Stencil))
+            names << m_list->item(row)->text();
+    return names;
+}
+
+void StencilBrowser::rowChosen(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    switch (RowKind(item->data(RowKindRole).toInt())) {
+    case RowKind::Stencil:
+        showStencil(item->data(Qt::UserRole).toString());
+        if (item->data(DomainRole).isValid())
+            StencilSelection::setSelectedStencils(
+                {StencilSelection(StencilDomain(item->data(DomainRole).toInt()), item->data(Qt::UserRole).toString())});
+        break;
+    case RowKind::MatchingObjects:
+        showMatchingObjects();
+        break;
+    case RowKind::Section:
+        break;
+    }
+}
+
+void StencilBrowser::clearShown()
+{
+    delete m_shown.data();
+    delete m_results.data();
 }
 
 void StencilBrowser::showStencil(const QString &path)
 {
+    clearShown();
     auto *split = findChild<QSplitter *>();
-    delete m_shown.data();
     m_shown = new StencilPalette(QUrl::fromLocalFile(path), m_viewModel, m_dataSource, split);
     split->addWidget(m_shown);
+}
+
+void StencilBrowser::showMatchingObjects()
+{
+    if (!m_dataSource)
+        return;
+    clearShown();
+    auto *split = findChild<QSplitter *>();
+    m_results = new MatchingObjectsView(m_viewModel, m_dataSource->graphicSearch(), split);
+    split->addWidget(m_results);
 }

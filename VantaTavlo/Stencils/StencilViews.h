@@ -1,9 +1,14 @@
 #pragma once
-// The stencil views of a window's stencil palettes: one stencil file (StencilPalette), and the
-// browser (StencilBrowser) listing every stencil file of the stencil folders beside the one
-// chosen. Both read their stencils through the window's stencil data source.
+// The stencil views of a window's stencil palettes: one stencil file (StencilPalette), the
+// objects a search found (MatchingObjectsView), and the browser (StencilBrowser) listing the
+// stencil files of each source (this device, built in, connected folders) under the source's
+// title, with a search field above: typing a word lists "Matching Objects" and the stencils
+// whose names hold it, and shows the objects found. All read through the window's stencil data
+// source.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "StencilWarningBar.h"
 
 #include <Vanta/NotificationToken.h>
 
@@ -15,7 +20,11 @@
 
 class PaletteView;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class StencilGraphicSearch;
 class StencilPaletteWindowHost;
 class StencilViewDataSource;
 class TavloViewModel;
@@ -36,6 +45,8 @@ public:
     PaletteView *paletteView() const { return m_view; }
     /// Why nothing shows (empty while the stencil shows).
     QString problem() const;
+    /// The bar over a stencil whose script actions nobody accepted, or null.
+    StencilWarningBar *warningBar() const { return m_warningBar; }
 
 private:
     void load();
@@ -49,6 +60,33 @@ private:
     std::unique_ptr<StencilPaletteWindowHost> m_host;
     PaletteView *m_view = nullptr;
     QLabel *m_problem = nullptr;
+    QPointer<StencilWarningBar> m_warningBar;
+};
+
+/// The canvas of a window's search results, with a "more…" button while results were left out.
+class VANTATAVLOAPP_EXPORT MatchingObjectsView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MatchingObjectsView(const std::shared_ptr<TavloViewModel> &viewModel, StencilGraphicSearch &search,
+                        QWidget *parent = nullptr);
+    ~MatchingObjectsView() override;
+
+    /// The view of the result canvas; null while there are no results.
+    PaletteView *paletteView() const { return m_view; }
+    QPushButton *moreButton() const { return m_more; }
+
+private:
+    void showResults();
+    void clear();
+
+    std::weak_ptr<TavloViewModel> m_viewModel;
+    StencilGraphicSearch &m_search;
+    std::unique_ptr<StencilPaletteWindowHost> m_host;
+    PaletteView *m_view = nullptr;
+    QLabel *m_empty = nullptr;
+    QPushButton *m_more = nullptr;
 };
 
 class VANTATAVLOAPP_EXPORT StencilBrowser : public QWidget
@@ -57,20 +95,43 @@ class VANTATAVLOAPP_EXPORT StencilBrowser : public QWidget
 
 public:
     enum class DisplayMode { Compact, Full };
+    /// What a row of the list stands for (Qt::UserRole + 1): a source's title, a stencil file
+    /// (its path in Qt::UserRole), the search results.
+    enum class RowKind { Section = 1, Stencil = 2, MatchingObjects = 3 };
+    static constexpr int RowKindRole = Qt::UserRole + 1;
+    /// The source of a stencil file row (a StencilDomain).
+    static constexpr int DomainRole = Qt::UserRole + 2;
 
     StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                    const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode displaySize,
                    QWidget *parent = nullptr);
 
     QListWidget *stencilList() const { return m_list; }
+    QLineEdit *searchField() const { return m_searchField; }
     /// The stencil shown beside the list, or null.
     StencilPalette *shownStencil() const { return m_shown; }
+    /// The search results shown beside the list, or null.
+    MatchingObjectsView *shownResults() const { return m_results; }
+    /// The stencil file rows' texts (section titles left out).
+    QStringList stencilNames() const;
+    /// As much room as the list alone asks: the search field does not take room from the
+    /// palettes above.
+    QSize sizeHint() const override;
 
 private:
+    void populate();
+    void addSection(const QString &title);
+    QListWidgetItem *addStencil(const QString &path);
+    void rowChosen(QListWidgetItem *item);
     void showStencil(const QString &path);
+    void showMatchingObjects();
+    void clearShown();
 
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
+    QLineEdit *m_searchField = nullptr;
     QListWidget *m_list = nullptr;
     QPointer<StencilPalette> m_shown;
+    QPointer<MatchingObjectsView> m_results;
+    QMetaObject::Connection m_followsIndex;
 };

@@ -14,6 +14,10 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Preferences/VTIStencilPresenter.h>
+#include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
+#include <VantaTavlo/Stencils/Library/StencilScriptTrust.h>
+#include <VantaTavlo/Stencils/StencilWarningBar.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/StencilWindow.h>
@@ -30,6 +34,9 @@
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloShapes/Graphics/GraphicReferenceBookmark.h>
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Actions/Link.h>
 #include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
@@ -671,9 +678,12 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
     QListWidget *list = browser->stencilList();
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Flowchart"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("On This Device")) << "the source's title heads its stencils";
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Flowchart"));
     list->setCurrentRow(0);
+    EXPECT_FALSE(browser->shownStencil()) << "a title shows nothing";
+    list->setCurrentRow(1);
     ASSERT_TRUE(browser->shownStencil());
     ASSERT_TRUE(browser->shownStencil()->paletteView());
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
@@ -699,11 +709,110 @@ TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    QStringList shown;
-    for (int row = 0; row < browser->stencilList()->count(); ++row)
-        shown << browser->stencilList()->item(row)->text();
+    const QStringList shown = browser->stencilNames();
     QCoreApplication::removeTranslator(&names);
     EXPECT_EQ(shown, (QStringList {QStringLiteral("Organigramme"), QStringLiteral("Shapes")})) << "untranslated names stay";
+}
+
+TEST_F(StencilViewsTest, ABrokenStencilSaysWhyAndTheOthersShowAndANewFileAppearsInTheList)
+{
+    const QString good = writeStencil(QStringLiteral("Good"));
+    const QString broken = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Broken.tstencil"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><plist><dict><key>Sheets</key><arr");
+    }
+    StencilResourceManager::shared().reload();
+    TavloWindowController *controller = showNew(1);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    ASSERT_EQ(browser->stencilNames(), (QStringList {QStringLiteral("Broken"), QStringLiteral("Good")}));
+    browser->stencilList()->setCurrentRow(1);
+    ASSERT_TRUE(browser->shownStencil());
+    EXPECT_FALSE(browser->shownStencil()->paletteView());
+    EXPECT_FALSE(browser->shownStencil()->problem().isEmpty()) << "the row says why it shows nothing";
+    browser->stencilList()->setCurrentRow(2);
+    ASSERT_TRUE(browser->shownStencil() && browser->shownStencil()->paletteView());
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good));
+
+    // Another program adds a stencil to the folder: the list follows.
+    writeStencil(QStringLiteral("Later"));
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return browser->stencilNames().contains(QStringLiteral("Later")); }, 5000));
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good)) << "the stencil shown stays";
+}
+
+TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
+{
+    writeStencil(QStringLiteral("Flowchart"));
+    const QString chosen = writeStencil(QStringLiteral("Network"));
+    TavloWindowController *first = showNew(1);
+    auto *browser = first->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    EXPECT_FALSE(browser->shownStencil());
+    browser->stencilList()->setCurrentRow(2);
+    ASSERT_TRUE(browser->shownStencil());
+    ASSERT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+
+    TavloWindowController *second = showNew(1);
+    auto *other = second->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(other && other != browser);
+    ASSERT_TRUE(other->shownStencil()) << "the new window shows the stencil chosen in the first";
+    EXPECT_EQ(other->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+}
+
+TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFindsObjects)
+{
+    // The index of this process lives in the sandbox.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path(QStringLiteral("cache"))));
+    const QString builtIn = sandbox.path(QStringLiteral("installed/InternalStencils"));
+    QDir().mkpath(builtIn);
+    const QDir shipped(QStringLiteral(VT_SOURCE_DIR "/resources/stencils"));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.tstencil")}, QDir::Files)) {
+        if (name != QStringLiteral("StencilTemplate.tstencil")) {
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), QDir(builtIn).filePath(name)));
+        }
+    }
+    StencilResourceManager::shared().reload();
+
+    TavloWindowController *controller = showNew(1);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QListWidget *list = browser->stencilList();
+    ASSERT_GE(list->count(), 7);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils"));
+    for (const char *name : {"Arrows", "Basic Shapes", "Callouts", "Flowchart", "Network", "Software"})
+        EXPECT_TRUE(browser->stencilNames().contains(QLatin1String(name))) << name;
+
+    QTest::keyClicks(browser->searchField(), QStringLiteral("decis"));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        return browser->shownResults() && browser->shownResults()->paletteView();
+    })) << "the index is built in the background, then the search finds the object";
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Matching Objects"));
+    auto *view = qobject_cast<StencilPaletteView *>(browser->shownResults()->paletteView());
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
+    const GraphicPtr found = view->graphModel()->graphics().front();
+    EXPECT_EQ(found->graphicName(), QStringLiteral("Decision"));
+    ASSERT_TRUE(found->sourceGraphicBookmark());
+    EXPECT_EQ(found->sourceGraphicBookmark()->recordedPath(), QDir(builtIn).filePath(QStringLiteral("Flowchart.tstencil")));
+    controller->window()->grab().save(QStringLiteral("stencil-search-results.png"));
+
+    // Copied onto the canvas as one undoable step.
+    VTModel *canvas = controller->viewModel()->currentModel();
+    const size_t before = canvas->graphics().size();
+    const QPoint at = view->documentToView(found->bounds().center()).toPoint();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(canvas->graphics().size(), before + 1);
+    canvas->undoManager()->undo();
+    EXPECT_EQ(canvas->graphics().size(), before);
+
+    browser->searchField()->clear();
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils")) << "an empty field lists the sources again";
+    EXPECT_FALSE(browser->shownResults());
+    controller->window()->grab().save(QStringLiteral("stencil-search.png"));
 }
 
 TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanvas)
@@ -1117,3 +1226,59 @@ TEST_F(OpenPaletteTest, TheMenuReopensAClosedWindowAsItWas)
 }
 
 } // namespace
+
+TEST_F(StencilViewsTest, AStencilWithScriptsNobodyAcceptedShowsItsBarUntilAcceptedOrStripped)
+{
+    StencilScriptTrust::install();
+    const auto writeScripted = [](const QString &name, const QString &script = QStringLiteral("display dialog \"hi\"")) {
+        const QString path = QDir(ResourceFolders::stencilsURL()).filePath(name + QStringLiteral(".tstencil"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        VTTavloDocument stencil;
+        VFWithoutUndo(stencil.undoManager(), [&] {
+            auto box = ShapedGraphic::make(QRectF(10, 10, 80, 60));
+            box->setLink(std::make_shared<Link>(Link::withScriptSource(script)));
+            stencil.portfolio()->addModel()->addGraphic(box);
+        });
+        Error error;
+        EXPECT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error));
+        return path;
+    };
+    const QString accepted = writeScripted(QStringLiteral("Accept me"));
+    const QString stripped = writeScripted(QStringLiteral("Strip me"));
+    TavloWindowController *controller = showNew(1);
+    std::unique_ptr<QWidget> palette;
+    ASSERT_TRUE(showStencilPalette(*controller, accepted, palette));
+    auto *shown = static_cast<StencilPalette *>(palette.get());
+    ASSERT_TRUE(shown->warningBar()) << "scripts nobody accepted";
+
+    // More Info…, Accept Actions..., Accept.
+    std::vector<int> answers {2, 1};
+    StencilWarningBar::setAnswerForTesting([&](QMessageBox &) {
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    QTest::mouseClick(shown->warningBar()->moreInfoButton(), Qt::LeftButton);
+    EXPECT_TRUE(StencilScriptTrust::isAccepted(accepted));
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !shown->warningBar() && shown->paletteView(); }));
+
+    // The scripts change: the acceptance does not carry over.
+    ASSERT_EQ(writeScripted(QStringLiteral("Accept me"), QStringLiteral("do shell script \"rm -rf ~\"")), accepted);
+    EXPECT_FALSE(StencilScriptTrust::isAccepted(accepted));
+
+    // More Info…, Remove Actions..., Remove: saved without its scripts.
+    std::unique_ptr<QWidget> other;
+    ASSERT_TRUE(showStencilPalette(*controller, stripped, other));
+    auto *strip = static_cast<StencilPalette *>(other.get());
+    ASSERT_TRUE(strip->warningBar());
+    answers = {1, 1};
+    QTest::mouseClick(strip->warningBar()->moreInfoButton(), Qt::LeftButton);
+    StencilWarningBar::setAnswerForTesting({});
+    AppTestSupport::settleEvents();
+    EXPECT_FALSE(strip->warningBar());
+    Error error;
+    auto reread = GraphDocument::themelessDocumentWithContentsOfURL(stripped, DocumentTypes::Stencil, &error);
+    ASSERT_TRUE(reread);
+    EXPECT_FALSE(StencilScriptTrust::containsScriptActions(*reread)) << "saved without its scripts";
+    VTIStencilPresenter::setScriptActionsPolicy({});
+}

@@ -1,0 +1,482 @@
+#include "StencilIndex.h"
+
+#include "StencilSearchText.h"
+
+#include <TavloShapes/FileFormat/PlistKeys.h>
+
+#include <DocumentWalker/TavloDocumentReader.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSet>
+#include <QtCore/QUrl>
+
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+
+#include <map>
+
+namespace {
+
+// The exported shape's own name.
+const QString ShapeNameKey = QStringLiteral("ShapeName");
+
+/// One prepared statement, finalised when it goes.
+class Statement
+{
+public:
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        if (db)
+            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool isValid() const { return m_statement != nullptr; }
+    void bind(int index, const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int index, qint64 value) { sqlite3_bind_int64(m_statement, index, value); }
+    void bind(int index, const QByteArray &data)
+    {
+        sqlite3_bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+    }
+    void bindNull(int index) { sqlite3_bind_null(m_statement, index); }
+    /// Steps once: true while a row is there.
+    bool step() { return m_statement && sqlite3_step(m_statement) == SQLITE_ROW; }
+    /// Runs a statement that gives no rows.
+    bool run() { return m_statement && sqlite3_step(m_statement) == SQLITE_DONE; }
+    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    QString text(int column) const
+    {
+        const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_statement, column)) : QString();
+    }
+    QByteArray blob(int column) const
+    {
+        const void *bytes = sqlite3_column_blob(m_statement, column);
+        return bytes ? QByteArray(static_cast<const char *>(bytes), sqlite3_column_bytes(m_statement, column)) : QByteArray();
+    }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+/// `count` conditions "instr(column, ?N) > 0" joined by AND, numbered from `first`; "1" for none.
+QString wordConditions(const char *column, qsizetype count, int first)
+{
+    if (count == 0)
+        return QStringLiteral("1");
+    QStringList parts;
+    for (qsizetype i = 0; i < count; ++i)
+        parts << QStringLiteral("instr(%1, ?%2) > 0").arg(QLatin1String(column)).arg(first + int(i));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QStringList foldedWords(const QString &text)
+{
+    QStringList folded;
+    for (const QString &word : StencilSearchText::words(text))
+        folded << StencilSearchText::fold(word);
+    return folded;
+}
+
+QByteArray encode(const PlistDictionary &plist)
+{
+    return qCompress(PlistIO::write(Plist(plist), PlistIO::Format::Binary));
+}
+
+/// The layers graphics of `canvas` may be indexed on: visible and printing ones (true), by index.
+std::vector<bool> indexedLayers(const PlistDictionary &canvas)
+{
+    std::vector<bool> layers;
+    for (const Plist &layer : canvas.arrayValue(PlistKeys::Layers)) {
+        const PlistDictionary &values = layer.toDictionary();
+        layers.push_back(values.boolValue(PlistKeys::Visible, true) && values.boolValue(PlistKeys::Printable, true));
+    }
+    return layers;
+}
+
+} // namespace
+
+StencilIndex::StencilIndex(const QString &path, bool readOnly) : m_path(path)
+{
+    const QByteArray location = path.isEmpty() ? QByteArray(":memory:") : QFile::encodeName(path);
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
+    if (!path.isEmpty() && !readOnly)
+        QDir().mkpath(QFileInfo(path).absolutePath());
+    if (sqlite3_open_v2(location.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        m_openProblem = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(m_db, 2000);
+    exec("PRAGMA foreign_keys = ON");
+    if (readOnly)
+        return;
+    if (!path.isEmpty())
+        exec("PRAGMA journal_mode = WAL");
+    if (!createSchema()) {
+        m_openProblem = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+StencilIndex::~StencilIndex()
+{
+    sqlite3_close(m_db);
+}
+
+bool StencilIndex::exec(const char *sql) const
+{
+    char *message = nullptr;
+    const bool ok = m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK;
+    if (message) {
+        qWarning().noquote() << "Stencil index:" << message;
+        sqlite3_free(message);
+    }
+    return ok;
+}
+
+bool StencilIndex::createSchema()
+{
+    return exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);"
+                "CREATE TABLE IF NOT EXISTS stencil(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
+                " mtime_ns INTEGER, size INTEGER, name TEXT, name_fold TEXT, source TEXT);"
+                "CREATE TABLE IF NOT EXISTS canvas(id INTEGER PRIMARY KEY,"
+                " stencil_id INTEGER REFERENCES stencil(id) ON DELETE CASCADE, name TEXT, uuid TEXT);"
+                "CREATE TABLE IF NOT EXISTS graphic(id INTEGER PRIMARY KEY,"
+                " canvas_id INTEGER NOT NULL REFERENCES canvas(id) ON DELETE CASCADE, name TEXT, plist BLOB,"
+                " text TEXT, text_fold TEXT, has_script INTEGER NOT NULL DEFAULT 0);"
+                "CREATE TABLE IF NOT EXISTS shape(id INTEGER PRIMARY KEY,"
+                " canvas_id INTEGER NOT NULL REFERENCES canvas(id) ON DELETE CASCADE, name TEXT, plist BLOB);"
+                "CREATE INDEX IF NOT EXISTS canvas_by_stencil ON canvas(stencil_id);"
+                "CREATE INDEX IF NOT EXISTS graphic_by_canvas ON graphic(canvas_id);"
+                "CREATE INDEX IF NOT EXISTS shape_by_name ON shape(canvas_id, name);");
+}
+
+QString StencilIndex::metaValue(const QString &key) const
+{
+    Statement query(m_db, QStringLiteral("SELECT value FROM meta WHERE key = ?1"));
+    query.bind(1, key);
+    return query.step() ? query.text(0) : QString();
+}
+
+bool StencilIndex::setMetaValue(const QString &key, const QString &value)
+{
+    Statement update(m_db, QStringLiteral("INSERT OR REPLACE INTO meta(key, value) VALUES(?1, ?2)"));
+    update.bind(1, key);
+    update.bind(2, value);
+    return update.run();
+}
+
+bool StencilIndex::fileStamp(const QString &path, qint64 *mtimeNs, qint64 *size)
+{
+    QString examined = path;
+    if (QFileInfo(path).isDir())
+        examined = QDir(path).filePath(QString::fromLatin1(TavloPackagePlistName));
+    struct stat info {};
+    if (::stat(QFile::encodeName(examined).constData(), &info) != 0)
+        return false;
+    *mtimeNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    *size = qint64(info.st_size);
+    return true;
+}
+
+StencilIndex::Outcome StencilIndex::indexStencil(const QString &path, const QString &source, const QString &displayName,
+                                                 QString *problem)
+{
+    const QString url = QUrl::fromLocalFile(path).toString();
+    qint64 mtime = 0;
+    qint64 size = 0;
+    if (!fileStamp(path, &mtime, &size)) {
+        qInfo().noquote() << QStringLiteral("Unable to retrieve modification date of %1:").arg(url);
+        if (problem)
+            *problem = QStringLiteral("The file cannot be examined.");
+        return Outcome::Failed;
+    }
+    qint64 existing = 0;
+    {
+        Statement lookup(m_db, QStringLiteral("SELECT id, mtime_ns, size, source FROM stencil WHERE path = ?1"));
+        lookup.bind(1, path);
+        if (lookup.step()) {
+            existing = lookup.integer(0);
+            if (lookup.integer(1) == mtime && lookup.integer(2) == size && lookup.text(3) == source)
+                return Outcome::Unchanged;
+        }
+    }
+    // Read first: a file that does not read now (half written, say) keeps its old entry.
+    Error error;
+    const std::optional<PlistDictionary> document = readTavloPlistFromPath(QString(), path, nullptr, nullptr, &error);
+    if (!document) {
+        qInfo().noquote() << QStringLiteral("Unable to parse stencil %1:").arg(url) << error.localizedDescription();
+        if (problem)
+            *problem = error.localizedDescription();
+        return Outcome::Failed;
+    }
+    if (!exec("BEGIN IMMEDIATE"))
+        return Outcome::Failed;
+    bool ok = !existing || deleteStencil(existing);
+    qint64 stencilID = 0;
+    if (ok) {
+        Statement insert(m_db, QStringLiteral("INSERT INTO stencil(path, mtime_ns, size, name, name_fold, source)"
+                                              " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
+        insert.bind(1, path);
+        insert.bind(2, mtime);
+        insert.bind(3, size);
+        insert.bind(4, displayName);
+        insert.bind(5, StencilSearchText::fold(displayName));
+        insert.bind(6, source);
+        ok = insert.run();
+        stencilID = sqlite3_last_insert_rowid(m_db);
+    }
+    if (ok)
+        indexDocument(*document, stencilID);
+    if (!ok || !exec("COMMIT")) {
+        qInfo().noquote() << "Unable to save stencil cache:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        exec("ROLLBACK");
+        return Outcome::Failed;
+    }
+    return Outcome::Indexed;
+}
+
+bool StencilIndex::deleteStencil(qint64 stencilID)
+{
+    Statement remove(m_db, QStringLiteral("DELETE FROM stencil WHERE id = ?1"));
+    remove.bind(1, stencilID);
+    return remove.run();
+}
+
+int StencilIndex::indexDocument(const PlistDictionary &document, qint64 stencilID)
+{
+    int stored = 0;
+    const Plist &sheets = document.value(PlistKeys::Sheets);
+    if (!sheets.isArray())
+        return indexCanvas(document, stencilID) ? 1 : 0;
+    for (const Plist &sheet : sheets.toArray())
+        if (sheet.isDictionary() && indexCanvas(sheet.toDictionary(), stencilID))
+            ++stored;
+    return stored;
+}
+
+bool StencilIndex::indexCanvas(const PlistDictionary &canvas, qint64 stencilID)
+{
+    {
+        Statement insert(m_db, QStringLiteral("INSERT INTO canvas(stencil_id, name, uuid) VALUES(?1, ?2, ?3)"));
+        if (stencilID)
+            insert.bind(1, stencilID);
+        else
+            insert.bindNull(1);
+        insert.bind(2, canvas.stringValue(PlistKeys::SheetTitle));
+        insert.bind(3, canvas.stringValue(PlistKeys::CanvasUUID));
+        if (!insert.run())
+            return false;
+    }
+    const qint64 canvasID = sqlite3_last_insert_rowid(m_db);
+
+    // Exported shapes by name, the first of each name being the one used.
+    std::map<QString, PlistDictionary> exported;
+    for (const Plist &shape : canvas.arrayValue(PlistKeys::ExportShapes)) {
+        const PlistDictionary &values = shape.toDictionary();
+        if (!values.value(ShapeNameKey).isString())
+            continue;
+        if (!exported.emplace(values.stringValue(ShapeNameKey), values).second)
+            qInfo().noquote() << "Canvas contains multiple export shapes with the same name. How do we deal with this?";
+    }
+
+    const std::vector<bool> layers = indexedLayers(canvas);
+    int stored = 0;
+    for (const Plist &entry : canvas.arrayValue(PlistKeys::GraphicsList)) {
+        if (!entry.isDictionary())
+            continue;
+        const PlistDictionary &graphic = entry.toDictionary();
+        if (graphic.boolValue(PlistKeys::Hidden))
+            continue;
+        const qint64 layer = graphic.integerValue(PlistKeys::LayerIndex, 0);
+        if (layer >= 0 && size_t(layer) < layers.size() && !layers[size_t(layer)])
+            continue;
+        if (!insertGraphic(graphic, canvasID))
+            continue;
+        ++stored;
+        if (graphic.value(PlistKeys::Shape).isString())
+            if (auto found = exported.find(graphic.stringValue(PlistKeys::Shape)); found != exported.end())
+                insertShape(found->second, canvasID);
+    }
+    if (stored == 0) {
+        Statement remove(m_db, QStringLiteral("DELETE FROM canvas WHERE id = ?1"));
+        remove.bind(1, canvasID);
+        remove.run();
+        return false;
+    }
+    return true;
+}
+
+qint64 StencilIndex::insertGraphic(const PlistDictionary &graphic, qint64 canvasID)
+{
+    const std::optional<QString> text = StencilSearchText::searchText(graphic);
+    if (!text)
+        return 0;
+    Statement insert(m_db, QStringLiteral("INSERT INTO graphic(canvas_id, name, plist, text, text_fold, has_script)"
+                                          " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
+    insert.bind(1, canvasID);
+    if (graphic.value(PlistKeys::Name).isString())
+        insert.bind(2, graphic.stringValue(PlistKeys::Name));
+    else
+        insert.bindNull(2);
+    insert.bind(3, encode(graphic));
+    insert.bind(4, *text);
+    insert.bind(5, StencilSearchText::fold(*text));
+    insert.bind(6, qint64(StencilSearchText::hasScriptAction(graphic) ? 1 : 0));
+    return insert.run() ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+void StencilIndex::insertShape(const PlistDictionary &shape, qint64 canvasID)
+{
+    Statement insert(m_db, QStringLiteral("INSERT INTO shape(canvas_id, name, plist) VALUES(?1, ?2, ?3)"));
+    insert.bind(1, canvasID);
+    insert.bind(2, shape.stringValue(ShapeNameKey));
+    insert.bind(3, encode(shape));
+    if (!insert.run())
+        qInfo().noquote() << "Unable to encode shape properties" << QString::fromUtf8(sqlite3_errmsg(m_db));
+}
+
+void StencilIndex::removeAllCanvases()
+{
+    exec("DELETE FROM canvas");
+}
+
+QStringList StencilIndex::stencilPaths() const
+{
+    QStringList paths;
+    Statement all(m_db, QStringLiteral("SELECT path FROM stencil ORDER BY path"));
+    while (all.step())
+        paths << all.text(0);
+    return paths;
+}
+
+int StencilIndex::removeEntriesWhere(const std::function<bool(const QString &path)> &gone)
+{
+    int removed = 0;
+    for (const QString &path : stencilPaths()) {
+        if (!gone(path))
+            continue;
+        Statement remove(m_db, QStringLiteral("DELETE FROM stencil WHERE path = ?1"));
+        remove.bind(1, path);
+        if (remove.run())
+            ++removed;
+    }
+    return removed;
+}
+
+int StencilIndex::removeEntriesOfMissingFiles()
+{
+    return removeEntriesWhere([](const QString &path) { return !QFileInfo::exists(path); });
+}
+
+int StencilIndex::removeEntriesNotIn(const QStringList &paths)
+{
+    const QSet<QString> kept(paths.begin(), paths.end());
+    return removeEntriesWhere([&kept](const QString &path) { return !kept.contains(path); });
+}
+
+QStringList StencilIndex::stencilURLs(const QString &text) const
+{
+    const QStringList words = foldedWords(text);
+    Statement query(m_db, QStringLiteral("SELECT path FROM stencil WHERE %1 ORDER BY path").arg(wordConditions("name_fold", words.size(), 1)));
+    for (qsizetype i = 0; i < words.size(); ++i)
+        query.bind(int(i) + 1, words[i]);
+    QStringList paths;
+    if (!query.isValid()) {
+        qInfo().noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(text)
+                          << QString::fromUtf8(sqlite3_errmsg(m_db));
+        return paths;
+    }
+    while (query.step())
+        paths << query.text(0);
+    return paths;
+}
+
+std::vector<StencilIndex::GraphicRow> StencilIndex::stencilGraphicsMatching(const QString &text,
+                                                                            const std::optional<QString> &focusedOn,
+                                                                            int limit) const
+{
+    const QStringList words = foldedWords(text);
+    const int focusParameter = int(words.size()) + 1;
+    QString sql = QStringLiteral("SELECT g.id, g.name, g.plist, g.has_script, c.id, c.name, s.path, s.source"
+                                 " FROM graphic g JOIN canvas c ON g.canvas_id = c.id"
+                                 " LEFT JOIN stencil s ON c.stencil_id = s.id WHERE %1")
+                      .arg(wordConditions("g.text_fold", words.size(), 1));
+    if (focusedOn)
+        sql += QStringLiteral(" AND s.path = ?%1").arg(focusParameter);
+    // Graphics of no stencil (reference objects) first, then by path and canvas name as stored
+    // bytes, then in the order they were indexed.
+    sql += QStringLiteral(" ORDER BY s.path IS NOT NULL, s.path, c.name, g.id");
+    if (limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(limit);
+    Statement query(m_db, sql);
+    std::vector<GraphicRow> rows;
+    if (!query.isValid()) {
+        qInfo().noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(text)
+                          << QString::fromUtf8(sqlite3_errmsg(m_db));
+        return rows;
+    }
+    for (qsizetype i = 0; i < words.size(); ++i)
+        query.bind(int(i) + 1, words[i]);
+    if (focusedOn)
+        query.bind(focusParameter, QFileInfo(*focusedOn).absoluteFilePath());
+    while (query.step()) {
+        GraphicRow row;
+        row.id = query.integer(0);
+        row.name = query.text(1);
+        row.propertyList = query.blob(2);
+        row.hasScript = query.integer(3) != 0;
+        row.canvasID = query.integer(4);
+        row.canvasName = query.text(5);
+        row.stencilPath = query.text(6);
+        row.source = query.text(7);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<PlistDictionary> StencilIndex::loadableShapeProperties(const QString &name, qint64 canvasID) const
+{
+    Statement query(m_db, QStringLiteral("SELECT plist FROM shape WHERE canvas_id = ?1 AND name = ?2 ORDER BY id LIMIT 1"));
+    query.bind(1, canvasID);
+    query.bind(2, name);
+    if (!query.step())
+        return std::nullopt;
+    QString problem;
+    std::optional<PlistDictionary> shape = decodePropertyList(query.blob(0), &problem);
+    if (!shape)
+        qInfo().noquote() << QStringLiteral("could not resolve properties of %1: %2").arg(name, problem);
+    return shape;
+}
+
+std::optional<PlistDictionary> StencilIndex::decodePropertyList(const QByteArray &data, QString *problem)
+{
+    const QByteArray bytes = qUncompress(data);
+    if (bytes.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("The stored data are damaged.");
+        return std::nullopt;
+    }
+    Error error;
+    const Plist plist = PlistIO::read(bytes, &error);
+    if (!plist.isDictionary()) {
+        if (problem)
+            *problem = plist.isNull() ? error.localizedDescription() : QStringLiteral("The stored data are not a dictionary.");
+        return std::nullopt;
+    }
+    return plist.toDictionary();
+}

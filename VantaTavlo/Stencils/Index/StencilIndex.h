@@ -1,0 +1,122 @@
+#pragma once
+// The stencil index: a SQLite database of the graphics of stencil files, so that they can be
+// found by words and rebuilt without opening the stencils.
+//
+// Tables: meta(key, value) with the schema version and the interface language; stencil (one
+// row per file: path, modification time in nanoseconds, size, display name, source), canvas
+// (one per canvas of a file, or of a reference-objects index with no file), graphic (each
+// top-level visible graphic on a printing layer that has searchable text, with its property
+// list as a compressed binary property list, its text folded for searching and whether it
+// carries a script action) and shape (the exported shapes those graphics use). Deleting a
+// stencil row deletes what belongs to it.
+//
+// One index object is one connection. It is not shared between threads: the stencil search
+// manager writes through one on its writer thread and reads through another (the database runs
+// in write-ahead mode, so readers never wait for the writer). An index made without a path
+// lives in memory (a window's reference objects).
+//
+// Every search word is bound as a parameter and compared with instr() on folded text, so no
+// text the user types ever acts as SQL or as a pattern.
+
+#include <TavloStencilIndex/TavloStencilIndexExport.h>
+
+#include <Vanta/Plist.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+class Error;
+
+class TAVLOSTENCILINDEX_EXPORT StencilIndex
+{
+public:
+    static constexpr int SchemaVersion = 2;
+    static inline const QString FileName = QStringLiteral("StencilIndex.sqlite3");
+
+    /// Opens (creating it when missing) the index at `path`, or an index in memory for an empty
+    /// path. `readOnly` opens an existing file for searching only. Check isOpen().
+    explicit StencilIndex(const QString &path = {}, bool readOnly = false);
+    ~StencilIndex();
+    StencilIndex(const StencilIndex &) = delete;
+    StencilIndex &operator=(const StencilIndex &) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    /// Why the index could not be opened (empty when it is open).
+    const QString &openProblem() const { return m_openProblem; }
+    const QString &path() const { return m_path; }
+
+    /// A value of the meta table; empty when absent.
+    QString metaValue(const QString &key) const;
+    bool setMetaValue(const QString &key, const QString &value);
+
+    // Indexing ------------------------------------------------------------------------------------
+    enum class Outcome { Unchanged, Indexed, Failed };
+    /// Brings the entry of the stencil file at `path` up to date: a file whose modification time
+    /// and size are those stored is not read; otherwise it is read and its entry replaced in one
+    /// transaction. A file that cannot be read keeps the entry it had.
+    Outcome indexStencil(const QString &path, const QString &source, const QString &displayName, QString *problem = nullptr);
+    /// Adds the canvases of a stencil document's property list ("Sheets", or the document as its
+    /// one canvas) to the stencil row `stencilID` (0 for none); answers how many were stored.
+    int indexDocument(const PlistDictionary &document, qint64 stencilID);
+    /// Adds one canvas (its property list as written: "SheetTitle", "CanvasUUID", "Layers",
+    /// "GraphicsList", "ExportShapes") to the stencil row `stencilID`, or with no stencil (0).
+    /// Answers false when nothing of it was stored (no graphic with searchable text).
+    bool indexCanvas(const PlistDictionary &canvas, qint64 stencilID);
+    /// Deletes every canvas (reference-objects indexes re-index their one canvas).
+    void removeAllCanvases();
+    /// Deletes the entries of stencil files that no longer exist; answers how many.
+    int removeEntriesOfMissingFiles();
+    /// Deletes the entries of stencil files not in `paths` (of the walked sources).
+    int removeEntriesNotIn(const QStringList &paths);
+    /// The stored paths of every stencil file.
+    QStringList stencilPaths() const;
+
+    // Queries -------------------------------------------------------------------------------------
+    /// The stencil files whose display name holds every word of `text`, by path.
+    QStringList stencilURLs(const QString &text) const;
+
+    struct GraphicRow
+    {
+        qint64 id = 0;
+        QString name;
+        QByteArray propertyList; ///< binary property list
+        bool hasScript = false;
+        qint64 canvasID = 0;
+        QString canvasName;
+        QString stencilPath;     ///< empty for a graphic of no stencil file
+        QString source;
+    };
+    /// The graphics whose searchable text holds every word of `text` (nothing counts as a word
+    /// but blanks and tabs between), ordered by stencil path, canvas name and then as indexed;
+    /// with `focusedOn`, only those of that stencil file (the exact path). At most `limit` rows
+    /// (no limit when negative).
+    std::vector<GraphicRow> stencilGraphicsMatching(const QString &text, const std::optional<QString> &focusedOn = {},
+                                                    int limit = -1) const;
+    /// The exported shape `name` (exact, case-sensitive) of canvas `canvasID`; nothing when
+    /// there is none or its data do not decode.
+    std::optional<PlistDictionary> loadableShapeProperties(const QString &name, qint64 canvasID) const;
+
+    /// The graphic property list stored as `data`; nothing when it does not decode to a
+    /// dictionary.
+    static std::optional<PlistDictionary> decodePropertyList(const QByteArray &data, QString *problem = nullptr);
+    /// The modification time (ns) and size that decide whether a stencil file changed; for a
+    /// package those of its property list. False when the file cannot be examined.
+    static bool fileStamp(const QString &path, qint64 *mtimeNs, qint64 *size);
+
+private:
+    bool exec(const char *sql) const;
+    bool createSchema();
+    qint64 insertGraphic(const PlistDictionary &graphic, qint64 canvasID);
+    void insertShape(const PlistDictionary &shape, qint64 canvasID);
+    bool deleteStencil(qint64 stencilID);
+    int removeEntriesWhere(const std::function<bool(const QString &path)> &gone);
+
+    QString m_path;
+    QString m_openProblem;
+    sqlite3 *m_db = nullptr;
+};

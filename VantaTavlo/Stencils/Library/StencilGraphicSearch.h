@@ -1,0 +1,111 @@
+#pragma once
+// A window's search of the stencil library: the graphics whose text holds every word typed,
+// shown as one canvas titled "Matching Objects".
+//
+// A search asks the window's reference objects (a private index rebuilt a quarter second after
+// they change) and the library index, reference objects first, then the library by stencil path
+// and canvas name. Graphics with identical property lists become one result that keeps where each
+// of them came from; the first is its source bookmark. Results are capped (hasMoreResults() then
+// says so, and showMoreResults() raises the cap). Script actions are taken out of results whose
+// stencil's scripts the user has not accepted, so a found graphic never brings a script into a
+// document unasked.
+//
+// Text of blanks and tabs only is no search: it clears the results as an empty text does.
+// The result canvas is published on the next turn of the event loop (resultsDidChange()).
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "Stencils/Index/StencilIndex.h"
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class StencilSearchManager;
+class VTModel;
+class VTPortfolio;
+
+class VANTATAVLOAPP_EXPORT StencilGraphicSearch : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString ResultTitle = QStringLiteral("Matching Objects");
+    /// The results shown at first and added by each showMoreResults().
+    static constexpr int ResultPageSize = 200;
+
+    /// `referenceModel` may be null. `library` null is the application's manager.
+    explicit StencilGraphicSearch(std::shared_ptr<VTModel> referenceModel, StencilSearchManager *library = nullptr,
+                                  QObject *parent = nullptr);
+    ~StencilGraphicSearch() override;
+
+    /// Whether the user accepted the script actions of the stencil at `path`. Unset, no
+    /// stencil's are.
+    using ScriptAcceptance = std::function<bool(const QString &path)>;
+    void setScriptAcceptance(ScriptAcceptance accepted) { m_accepted = std::move(accepted); }
+
+    void search(const QString &text);
+    /// Runs the last search again with room for another page of results.
+    void showMoreResults();
+    /// How many results a page holds: the first shown for a text, and each "more" adds one
+    /// (ResultPageSize unless set; benchmarks measure others).
+    int resultPageSize() const { return m_pageSize; }
+    void setResultPageSize(int size) { m_limit = m_pageSize = std::max(1, size); }
+
+    const QString &searchString() const { return m_searchString; }
+    bool isSearching() const { return m_searching; }
+    void setSearching(bool searching) { m_searching = searching; }
+    /// A search has run and its results are not published yet.
+    bool isActiveSearch() const { return m_activeSearch; }
+    /// The stencil files whose names hold every word of the last published search.
+    const QStringList &stencils() const { return m_stencils; }
+    /// Restricts library matches to one stencil file (a stencil shown on its own).
+    const std::optional<QString> &focusedStencil() const { return m_focusedStencil; }
+    void setFocusedStencil(const std::optional<QString> &path) { m_focusedStencil = path; }
+
+    VTModel *searchResultModel() const { return m_resultModel.get(); }
+    VTPortfolio *searchResultPortfolio() const { return m_resultPortfolio.get(); }
+    /// Whether more graphics matched than the published canvas holds.
+    bool hasMoreResults() const { return m_hasMore; }
+    /// Where each result of the published canvas came from, by result position: the source
+    /// files of every identical graphic.
+    const std::vector<QStringList> &resultSources() const { return m_resultSources; }
+
+    /// Re-indexes the reference objects now (after they changed).
+    void reindexReferenceObjects();
+
+signals:
+    void resultsDidChange();
+
+private:
+    struct Built;
+    void publish(std::shared_ptr<Built> built);
+    void clearResults();
+
+    std::weak_ptr<VTModel> m_referenceModel; ///< the document owns it
+    StencilSearchManager *m_library;
+    std::unique_ptr<StencilIndex> m_referenceIndex;
+    NotificationToken m_referenceChanges;
+    QTimer m_referencePause;
+    ScriptAcceptance m_accepted;
+
+    QString m_searchString;
+    bool m_searching = false;
+    bool m_activeSearch = false;
+    int m_pageSize = ResultPageSize;
+    int m_limit = ResultPageSize;
+    std::optional<QString> m_focusedStencil;
+    QStringList m_stencils;
+    std::shared_ptr<VTPortfolio> m_resultPortfolio;
+    std::shared_ptr<VTModel> m_resultModel;
+    std::vector<QStringList> m_resultSources;
+    bool m_hasMore = false;
+    quint64 m_generation = 0;
+};

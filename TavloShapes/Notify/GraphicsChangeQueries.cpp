@@ -20,11 +20,35 @@ std::vector<const Graphic *> changedGraphics(const Notification &notification)
         if (const Graphic *graphic = one.value<Graphic *>())
             changed.push_back(graphic);
     const QVariant many = notification.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey));
-    if (many.canConvert<GraphicList>())
-        for (const GraphicPtr &graphic : many.value<GraphicList>())
+    const auto add = [&](const GraphicList &graphics) {
+        changed.reserve(changed.size() + graphics.size());
+        for (const GraphicPtr &graphic : graphics)
             if (graphic)
                 changed.push_back(graphic.get());
+    };
+    // A moved selection names thousands: the list is read where it is held, not copied.
+    if (many.metaType() == QMetaType::fromType<GraphicList>())
+        add(*static_cast<const GraphicList *>(many.constData()));
+    else if (many.canConvert<GraphicList>())
+        add(many.value<GraphicList>());
     return changed;
+}
+
+// Deeper groups than drawing opens are not searched either (nor can they blow the stack).
+constexpr int MaximumGroupDepth = 256;
+
+/// Whether `isAsked` accepts one of the members of `group`, at any depth.
+bool anyMemberWhere(const Group &group, const std::function<bool(const Graphic &)> &isAsked, int depth)
+{
+    for (const GraphicPtr &member : group.graphics()) {
+        if (!member)
+            continue;
+        if (isAsked(*member))
+            return true;
+        if (const Group *inner = member->asGroup(); inner && depth < MaximumGroupDepth && anyMemberWhere(*inner, isAsked, depth + 1))
+            return true;
+    }
+    return false;
 }
 
 bool isWithin(const Graphic *inner, const Graphic *outer)
@@ -47,25 +71,27 @@ bool GraphicsDidChangeNotificationAffectsGraphic(const Notification &notificatio
 
 bool GraphicsDidChangeNotificationAffectsAnyGraphic(const Notification &notification, const GraphicList &graphics)
 {
-    const std::vector<const Graphic *> changed = changedGraphics(notification);
-    if (changed.empty() || graphics.empty())
+    if (graphics.empty())
         return false;
-    // A graphic is affected when it or one of its groups changed, or when it is a group of a
-    // changed graphic: the changed graphics with their groups answer both.
-    std::unordered_set<const Graphic *> changedSet(changed.begin(), changed.end());
-    std::unordered_set<const Graphic *> changedOrAround;
-    for (const Graphic *g : changed)
-        for (const Graphic *outer = g; outer; outer = outer->group())
-            if (!changedOrAround.insert(outer).second)
-                break;
-    for (const GraphicPtr &graphic : graphics) {
-        if (!graphic)
-            continue;
-        if (changedOrAround.count(graphic.get()))
-            return true;
-        for (const Graphic *outer = graphic->group(); outer; outer = outer->group())
-            if (changedSet.count(outer))
+    std::unordered_set<const Graphic *> asked;
+    asked.reserve(graphics.size());
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic)
+            asked.insert(graphic.get());
+    return GraphicsDidChangeNotificationAffectsAnyGraphicWhere(notification,
+                                                               [&](const Graphic &graphic) { return asked.count(&graphic) > 0; });
+}
+
+bool GraphicsDidChangeNotificationAffectsAnyGraphicWhere(const Notification &notification,
+                                                         const std::function<bool(const Graphic &)> &isAsked)
+{
+    // A changed graphic concerns itself, its groups and its members.
+    for (const Graphic *changed : changedGraphics(notification)) {
+        for (const Graphic *outer = changed; outer; outer = outer->group())
+            if (isAsked(*outer))
                 return true;
+        if (const Group *group = changed->asGroup(); group && anyMemberWhere(*group, isAsked, 0))
+            return true;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <TavloShapes/TavloShapesExport.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,10 @@ TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsGraphic(const Notifi
 /// time proportional to the graphics of both (a moved selection of thousands asks once).
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsAnyGraphic(const Notification &notification,
                                                                        const std::vector<std::shared_ptr<Graphic>> &graphics);
+/// The same question of the graphics `isAsked` accepts (a selection's lookup, say), in time
+/// proportional to the changed graphics and their groups' members: nothing is listed or copied.
+TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsAnyGraphicWhere(const Notification &notification,
+                                                                            const std::function<bool(const Graphic &)> &isAsked);
 /// Whether one of the changed graphics lies on `canvas`.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsModel(const Notification &notification, const VTModel &canvas);
 /// Whether the change is more than a redraw, so palettes showing the graphics must refresh.

@@ -61,12 +61,11 @@ void TavloViewModel::graphicsDidChange(const Notification &notification)
     }
     if (GraphicsDidChangeShouldUpdatePalettes(notification)) {
         const Graphic *edited = tavloWindowController() ? tavloWindowController()->editingGraphic() : nullptr;
-        if (VTSelection *selection = currentSelection()) {
-            GraphicList selected = selection->selectedGraphics();
-            std::erase_if(selected, [&](const GraphicPtr &graphic) { return graphic.get() == edited; });
-            if (GraphicsDidChangeNotificationAffectsAnyGraphic(notification, selected))
-                delayedUpdateGraphicPalettes();
-        }
+        if (const VTSelection *selection = currentSelection();
+            selection && GraphicsDidChangeNotificationAffectsAnyGraphicWhere(notification, [&](const Graphic &graphic) {
+                return &graphic != edited && selection->graphicIsSelected(&graphic);
+            }))
+            delayedUpdateGraphicPalettes();
     }
     const VTModelPtr theme = displayTheme.get().lock();
     if (theme && GraphicsDidChangeNotificationAffectsModel(notification, *theme))

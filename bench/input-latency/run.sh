@@ -43,9 +43,10 @@ session() {
         session "$app" "$document" "$probe" "$(basename "$document" .tavlo)" "$@"
 }
 
-# The sample's shapes by their fills: the red rectangle, and the canvas below it.
+# The sample's shapes by their fills: the red rectangle, and the canvas below it. A click first
+# gives the window the keys (without it Select All goes nowhere and no nudge moves anything).
 sample="$(session "$work/Sample.tavlo" \
-    key ctrl+a nudge sample-nudge "$samples" \
+    click '#d9422e' key ctrl+a nudge sample-nudge "$samples" \
     select sample-click '#d9422e' '#d9422e+0,150' "$samples" \
     drag sample-drag '#d9422e' "$samples" \
     click '#d9422e' key Return type sample-type "$samples" \

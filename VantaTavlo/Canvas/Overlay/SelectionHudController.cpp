@@ -110,7 +110,10 @@ void SelectionHudController::observePortfolio()
         QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [self](const Notification &n) {
             if (!self)
                 return;
-            if (GraphicsDidChangeNotificationAffectsAnyGraphic(n, self->selectedGraphics()))
+            const VTSelection *selection = self->selection();
+            if (selection && GraphicsDidChangeNotificationAffectsAnyGraphicWhere(n, [selection](const Graphic &graphic) {
+                    return selection->graphicIsSelected(&graphic);
+                }))
                 self->setPaletteTypes();
         });
 }
@@ -142,11 +145,16 @@ void SelectionHudController::setHudPaletteTypes(const QList<PaletteType> &types)
     emit hudPaletteTypesChanged();
 }
 
-GraphicList SelectionHudController::selectedGraphics() const
+const VTSelection *SelectionHudController::selection() const
 {
     auto viewModel = m_viewModel.lock();
-    const VTSelection *selection = viewModel ? viewModel->currentSelection() : nullptr;
-    return selection ? selection->selectedGraphics() : GraphicList {};
+    return viewModel ? viewModel->currentSelection() : nullptr;
+}
+
+GraphicList SelectionHudController::selectedGraphics() const
+{
+    const VTSelection *current = selection();
+    return current ? current->selectedGraphics() : GraphicList {};
 }
 
 void SelectionHudController::setPaletteTypes()

@@ -23,6 +23,7 @@
 
 class SelectionHUDView;
 class TavloViewModelInterface;
+class VTSelection;
 
 /// The transparent layer over the canvas that hosts the bar; only the bar takes the mouse.
 class VANTATAVLOAPP_EXPORT HudContainerView : public QWidget
@@ -74,6 +75,7 @@ private:
     void observePortfolio();
     /// Refreshes the window's graphic palettes (text editing began or ended).
     void refreshGraphicPalettes();
+    const VTSelection *selection() const;
     GraphicList selectedGraphics() const;
 
     bool m_showingPopover = false;

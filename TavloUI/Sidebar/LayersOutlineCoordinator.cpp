@@ -1,5 +1,7 @@
 #include "LayersOutlineCoordinator.h"
 
+#include "LayersContextMenus.h"
+#include "LayersSidebarCommands.h"
 #include "SidebarDragPayload.h"
 
 #include <TavloUI/CanvasPalette/CanvasIcon.h>
@@ -25,6 +27,9 @@
 #include <QtCore/QMimeData>
 #include <QtWidgets/QBoxLayout>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMenu>
 
 #include <algorithm>
 
@@ -80,7 +85,8 @@ QItemSelection PaletteOutlineViewCoordinator::contiguousRanges(QModelIndexList i
 PaletteOutlineViewCoordinator::PaletteOutlineViewCoordinator(TavloViewModel *viewModel,
                                                              std::function<void(bool)> layerSelection, QObject *parent)
     : QAbstractItemModel(parent), m_viewModel(viewModel), m_layerSelection(std::move(layerSelection)),
-      m_root(std::make_unique<Node>())
+      m_root(std::make_unique<Node>()), m_commands(std::make_unique<LayersSidebarCommands>(*this)),
+      m_menus(std::make_unique<LayersContextMenus>(*this, *m_commands))
 {
     if (m_viewModel) {
         m_currentModelToken = m_viewModel->observeCurrentModel([this](VTModel *) {
@@ -514,4 +520,22 @@ QModelIndex PaletteOutlineViewCoordinator::indexOfItem(const void *item) const
 {
     const auto found = m_nodes.find(item);
     return found != m_nodes.end() ? indexOfNode(found->second) : QModelIndex();
+}
+
+// Commands ------------------------------------------------------------------------------------------
+
+void PaletteOutlineViewCoordinator::menuNeedsUpdate(QMenu &menu, const QModelIndex &)
+{
+    m_menus->menuNeedsUpdate(menu);
+}
+
+void PaletteOutlineViewCoordinator::deleteSelectionFromKey()
+{
+    m_commands->deleteSelection();
+}
+
+void PaletteOutlineViewCoordinator::pasteFromKey()
+{
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+        m_commands->addItemsFromPasteboard(*data);
 }

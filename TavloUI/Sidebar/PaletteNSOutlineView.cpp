@@ -513,6 +513,19 @@ bool PaletteNSOutlineView::event(QEvent *event)
             keyPressEvent(key);
             return true;
         }
+        if (key->matches(QKeySequence::Paste) && m_coordinator && m_coordinator->takesPasteKey() && state() != EditingState) {
+            m_coordinator->pasteFromKey();
+            return true;
+        }
+    }
+    // The layers list answers Delete and Paste itself rather than the window's Edit menu.
+    if (event->type() == QEvent::ShortcutOverride && m_coordinator && kind() == Kind::Layers && state() != EditingState) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace
+            || (key->matches(QKeySequence::Paste) && m_coordinator->takesPasteKey())) {
+            event->accept();
+            return true;
+        }
     }
     return QTreeView::event(event);
 }

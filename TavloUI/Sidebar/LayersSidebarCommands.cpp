@@ -276,9 +276,9 @@ std::optional<bool> LayersSidebarCommands::validateLayerCommand(const QString &c
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         if (!writable() || !data)
             return false;
+        const QStringList graphics = pasteBoardTypes();
         return data->hasFormat(PasteboardTypes::LayerPasteboardType)
-               || std::any_of(pasteBoardTypes().begin(), pasteBoardTypes().end(),
-                              [data](const QString &type) { return data->hasFormat(type); });
+               || std::any_of(graphics.begin(), graphics.end(), [data](const QString &type) { return data->hasFormat(type); });
     }
     if (command == DuplicateLayers)
         return writable() && !layers.empty();

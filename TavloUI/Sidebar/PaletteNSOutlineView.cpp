@@ -301,6 +301,12 @@ void PaletteNSOutlineView::watchNameFields(QWidget *rowView)
 
 bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
 {
+    // A right-click on a name opens the list's menu for its row, unless the name is being typed.
+    if (event->type() == QEvent::ContextMenu)
+        if (auto *field = qobject_cast<QLineEdit *>(watched); field && !field->hasFocus()) {
+            showMenuAt(viewport()->mapFromGlobal(static_cast<QContextMenuEvent *>(event)->globalPos()));
+            return true;
+        }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         if (QLineEdit *field = nameFieldOf(watched))
             return nameFieldPress(field, static_cast<QMouseEvent *>(event));

@@ -19,6 +19,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 namespace {
 
@@ -226,6 +227,18 @@ TEST_F(LayersPaletteMenusTest, CommandsAreOfferedByTheirTargets)
     document->portfolio()->setReadOnly(false);
     ink->setLocked(false);
 
+    // Paste takes layers, graphics and pictures, not text.
+    const auto offer = [](const QString &type) {
+        auto *data = new QMimeData;
+        data->setData(type, QByteArrayLiteral("x"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    offer(QStringLiteral("image/tiff"));
+    EXPECT_TRUE(offered(layerRow(0), Commands::PasteLayers)) << "a picture alone";
+    EXPECT_TRUE(offered(QModelIndex(), Commands::PasteLayers)) << "onto the active layer";
+    offer(QStringLiteral("text/plain"));
+    EXPECT_FALSE(offered(layerRow(0), Commands::PasteLayers)) << "text alone";
+
     // A canvas of a single layer keeps it.
     canvas->deleteLayers({paper});
     settle();
@@ -344,6 +357,21 @@ TEST_F(LayersPaletteMenusTest, ARightClickOpensTheMenuOfTheRowUnderThePointer)
     EXPECT_TRUE(shown.contains(QStringLiteral("Select All in Layer"))) << shown.join(QStringLiteral(", ")).toStdString();
     EXPECT_FALSE(shown.contains(QStringLiteral("Merge Layer Down"))) << "Paper is the bottom layer";
     EXPECT_FALSE(outline->clickedIndex().isValid()) << "the clicked row goes with the menu";
+
+    // On a layer's name (a text field of the row) as well, while the name is not being typed.
+    QLineEdit *name = outline->rowView(layerRow(0)) ? outline->rowView(layerRow(0))->findChild<QLineEdit *>() : nullptr;
+    ASSERT_TRUE(name);
+    shown.clear();
+    QTimer::singleShot(100, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = titles(*menu);
+            menu->close();
+        }
+    });
+    QContextMenuEvent onName(QContextMenuEvent::Mouse, QPoint(4, 4), name->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(name, &onName);
+    settle();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Merge Layer Down"))) << shown.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)

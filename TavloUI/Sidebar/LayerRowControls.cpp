@@ -112,27 +112,11 @@ LayerRowLeftControls::LayerRowLeftControls(std::shared_ptr<VTLayer> layer, Tavlo
     setObjectName(QStringLiteral("layerRowLeftControls"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
+    // The place of the active layer's mark, which the row behind draws (PaletteTableRowView,
+    // told by the layers coordinator): the names of all the rows stay aligned.
     m_mark->setObjectName(QStringLiteral("layerActiveMark"));
     m_mark->setFixedSize(3, 16);
-    m_mark->setScaledContents(true);
     row->addWidget(m_mark);
-    m_token = observeLayerChanges(layer, [this] { refresh(); });
-    refresh();
-}
-
-bool LayerRowLeftControls::showsActiveMark() const
-{
-    const std::shared_ptr<VTLayer> layer = m_layer.lock();
-    const VTModel *current = m_viewModel ? m_viewModel->currentModel() : (layer ? layer->model() : nullptr);
-    return layer && current && current->activeLayer() == layer.get();
-}
-
-void LayerRowLeftControls::refresh()
-{
-    if (showsActiveMark())
-        m_mark->setPixmap(InspectorRows::picture(QStringLiteral("Layer-Active")).pixmap(3, 16));
-    else
-        m_mark->clear();
 }
 
 // Right ------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
-// The controls of a layer row in the sidebar: on the left the mark of the active layer, on the
-// right the print, visibility and lock toggles. A toggle shows only while the layer differs
+// The controls of a layer row in the sidebar: on the left the place of the active layer's mark
+// (drawn by the row behind), on the right the print, visibility and lock toggles. A toggle shows only while the layer differs
 // from the ordinary (printing, visible, unlocked) there, unless the row shows all its
 // controls; clear placeholders keep the columns in place. A click inverts the toggle's own
 // setting; with Alt held it inverts the other two instead. Read-only documents and the editing
@@ -46,15 +46,11 @@ class TAVLOUI_EXPORT LayerRowLeftControls : public QWidget
 
 public:
     LayerRowLeftControls(std::shared_ptr<VTLayer> layer, TavloViewModel *viewModel, QWidget *parent = nullptr);
-    bool showsActiveMark() const;
 
 private:
-    void refresh();
-
     std::weak_ptr<VTLayer> m_layer;
     TavloViewModel *m_viewModel;
     QLabel *m_mark;
-    NotificationToken m_token;
 };
 
 class TAVLOUI_EXPORT LayerRowRightControls : public QWidget

@@ -9,6 +9,7 @@
 #include <TavloUI/Sidebar/GraphicObserver.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/LayerRowControls.h>
+#include <TavloUI/Sidebar/PaletteCanvasOutlineViewCoordinator.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Sidebar/PaletteOutlineRows.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -22,16 +23,19 @@
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
-#include <QtWidgets/QBoxLayout>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
+#include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 struct PaletteOutlineViewCoordinator::Node
 {
@@ -85,8 +89,9 @@ QItemSelection PaletteOutlineViewCoordinator::contiguousRanges(QModelIndexList i
 PaletteOutlineViewCoordinator::PaletteOutlineViewCoordinator(TavloViewModel *viewModel,
                                                              std::function<void(bool)> layerSelection, QObject *parent)
     : QAbstractItemModel(parent), m_viewModel(viewModel), m_layerSelection(std::move(layerSelection)),
-      m_root(std::make_unique<Node>()), m_commands(std::make_unique<LayersSidebarCommands>(*this)),
-      m_menus(std::make_unique<LayersContextMenus>(*this, *m_commands))
+      m_root(std::make_unique<Node>()),
+      m_renameUponCreation(VFPreference::preferenceForKey(PaletteCanvasOutlineViewCoordinator::RenameUponCreationKey, true)),
+      m_commands(std::make_unique<LayersSidebarCommands>(*this)), m_menus(std::make_unique<LayersContextMenus>(*this, *m_commands))
 {
     if (m_viewModel) {
         m_currentModelToken = m_viewModel->observeCurrentModel([this](VTModel *) {
@@ -94,18 +99,20 @@ PaletteOutlineViewCoordinator::PaletteOutlineViewCoordinator(TavloViewModel *vie
             scheduleReload();
         });
         m_focusToken = m_viewModel->observeFocusedGraphics([this](const auto &) { scheduleReload(); });
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        m_revealToken = center.addObserver(RevealGraphicsNotification, m_viewModel, [this](const Notification &n) {
+            revealCanvasSelection(n.userInfo.value(RevealTargetGraphicKey).value<Graphic *>());
+        });
+        // The canvas's selection, whichever selection object the window shows now.
+        m_selectionToken = m_viewModel->notificationCenter().addObserver(
+            QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr,
+            [this](const Notification &n) { canvasSelectionChanged(n); });
         // A new layer (the add-layer button, the window's New Layer) is selected and renamed.
-        m_editToken = NotificationCenter::defaultCenter().addObserver(
-            PaletteNSOutlineView::SelectAndEditLayerNotification, m_viewModel, [this](const Notification &n) {
-                auto *layer = n.userInfo.value(PaletteNSOutlineView::SelectAndEditLayerKey).value<VTLayer *>();
-                if (m_reloadPending)
-                    reload();
-                const QModelIndex index = indexOfLayer(layer);
-                if (!index.isValid() || !outlineView())
-                    return;
-                outlineView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                outlineView()->delayedEdit(layer);
-            });
+        m_editToken = center.addObserver(PaletteNSOutlineView::SelectAndEditLayerNotification, m_viewModel,
+                                         [this](const Notification &n) {
+                                             selectAndEditLayer(
+                                                 n.userInfo.value(PaletteNSOutlineView::SelectAndEditLayerKey).value<VTLayer *>());
+                                         });
     }
     observeCanvas();
     build();
@@ -135,8 +142,15 @@ void PaletteOutlineViewCoordinator::observeCanvas()
     // Every change of the canvas's structure or groups reads the tree again; the rows follow
     // changes of their layers themselves.
     m_canvasToken = NotificationCenter::defaultCenter().addObserver({}, model, [this](const Notification &n) {
-        if (n.name == QLatin1String(ModelNotifications::GraphicsInvalidationNotification)
-            || n.name == QLatin1String(ModelNotifications::ActiveLayerDidChangeNotification))
+        if (n.name == QLatin1String(ModelNotifications::GraphicsInvalidationNotification))
+            return;
+        if (n.name == QLatin1String(ModelNotifications::ActiveLayerDidChangeNotification)) {
+            activeLayerChanged();
+            return;
+        }
+        // A new size of the canvas changes no row.
+        if (n.name == QLatin1String(ModelNotifications::ModelDidChangeNotification)
+            && n.userInfo.contains(QString::fromLatin1(ModelNotifications::ModelDidChangeCanvasSizeNotification)))
             return;
         if (n.name == QLatin1String(ModelNotifications::LayerDidChangeInModelNotification)) {
             refreshLayerRows();
@@ -172,9 +186,13 @@ void PaletteOutlineViewCoordinator::reload()
             const Node *node = nodeAt(index);
             chosen.push_back(node->layer ? static_cast<const void *>(node->layer.get()) : node->graphic.get());
         }
+    // Rows opened again as the tree is read show what the canvas has selected; nothing goes back.
+    const bool ignoring = m_ignoreSelectionChange;
+    m_ignoreSelectionChange = true;
     beginResetModel();
     build();
     endResetModel();
+    m_ignoreSelectionChange = ignoring;
     // Pictures of layers no longer shown go with their rows.
     std::erase_if(m_layerIcons, [this](const auto &entry) { return !indexOfLayer(entry.first).isValid(); });
     if (view && view->selectionModel() && !chosen.empty()) {
@@ -185,7 +203,7 @@ void PaletteOutlineViewCoordinator::reload()
         const QItemSelection rows = contiguousRanges(indexes);
         m_ignoreSelectionChange = true;
         view->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        m_ignoreSelectionChange = false;
+        m_ignoreSelectionChange = ignoring;
     }
     emit reloaded();
 }
@@ -203,6 +221,7 @@ void PaletteOutlineViewCoordinator::refreshLayerRows()
 void PaletteOutlineViewCoordinator::build()
 {
     m_nodes.clear();
+    m_tableRowViews.clear();
     m_root = std::make_unique<Node>();
 
     VTModel *model = canvas();
@@ -226,9 +245,17 @@ void PaletteOutlineViewCoordinator::build()
 
 void PaletteOutlineViewCoordinator::index(const Node &node)
 {
+    const VTModel *model = canvas();
+    const VTLayer *active = model ? model->activeLayer() : nullptr;
     for (const auto &child : node.children) {
         // A graphic shown twice (a shared layer on its canvas) is found at its first row.
         m_nodes.emplace(child->layer ? static_cast<const void *>(child->layer.get()) : child->graphic.get(), child.get());
+        if (child->layer) {
+            PaletteTableRowView &row = m_tableRowViews.emplace(child.get(), PaletteTableRowView(VTType::Layer)).first->second;
+            row.isActiveLayer = child->layer.get() == active;
+        } else if (child->graphic->asGroup()) {
+            m_tableRowViews.emplace(child.get(), PaletteTableRowView(VTType::Group));
+        }
         index(*child);
     }
 }
@@ -431,16 +458,39 @@ bool PaletteOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::Drop
 
 void PaletteOutlineViewCoordinator::selectionChanged(const QModelIndexList &selected)
 {
-    if (m_ignoreSelectionChange)
+    if (m_ignoreSelectionChange || !outlineView())
         return;
-    VTLayerPtr layer;
-    for (const QModelIndex &index : selected)
-        if ((layer = layerAt(index)))
-            break;
-    if (layer && canvas() && canvas()->activeLayer() != layer.get())
-        canvas()->setActiveLayer(layer.get());
+    QModelIndexList rows = selected;
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex &a, const QModelIndex &b) { return isAbove(a, b); });
+    const std::vector<VTLayerPtr> layers = publishChosenLayers(rows);
+    if (layers.size() == 1) {
+        if (VTModel *model = canvas())
+            model->setActiveLayer(layers.front().get());
+        return;
+    }
+    if (!layers.empty())
+        return;
+    VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
+    if (!selection)
+        return;
+    GraphicList graphics;
+    for (const QModelIndex &index : rows)
+        if (GraphicPtr graphic = graphicAt(index))
+            graphics.push_back(std::move(graphic));
+    selection->clearAndSelectGraphics(graphics);
+}
+
+std::vector<VTLayerPtr> PaletteOutlineViewCoordinator::publishChosenLayers(const QModelIndexList &rows)
+{
+    std::vector<VTLayerPtr> layers;
+    for (const QModelIndex &index : rows)
+        if (VTLayerPtr layer = layerAt(index))
+            layers.push_back(std::move(layer));
+    if (m_viewModel)
+        m_viewModel->selectedLayers.set(layers);
     if (m_layerSelection)
-        m_layerSelection(bool(layer));
+        m_layerSelection(!layers.empty());
+    return layers;
 }
 
 // The outline's coordinator -------------------------------------------------------------------------
@@ -449,18 +499,305 @@ void PaletteOutlineViewCoordinator::refreshSelection()
 {
     PaletteNSOutlineView *view = outlineView();
     VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
-    if (!view || !view->selectionModel() || !selection)
+    // A tree about to be read again selects its rows once it is read.
+    if (!view || !view->selectionModel() || !selection || m_reloadPending)
         return;
+    // Rows hidden in a collapsed layer or group are not selected; their row is framed instead.
     QModelIndexList indexes;
     for (const GraphicPtr &graphic : selection->selectedGraphics())
-        if (const QModelIndex index = indexOfGraphic(graphic.get()); index.isValid())
+        if (const QModelIndex index = indexOfGraphic(graphic.get()); index.isValid() && isShown(index))
             indexes.push_back(index);
-    const QItemSelection rows = contiguousRanges(indexes);
-    if (rows.isEmpty())
-        return;
+    for (const VTLayerPtr &layer : m_viewModel->selectedLayers.get())
+        if (const QModelIndex index = indexOfLayer(layer.get()); index.isValid())
+            indexes.push_back(index);
     m_ignoreSelectionChange = true;
-    view->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->selectionModel()->select(contiguousRanges(indexes), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_ignoreSelectionChange = false;
+    updateHiddenSelectionMarks(indexes);
+}
+
+void PaletteOutlineViewCoordinator::canvasSelectionChanged(const Notification &notification)
+{
+    if (notification.userInfo.value(QString::fromLatin1(ModelNotifications::SelectionHadNoActualChangeKey)).toBool())
+        return;
+    if (!m_viewModel || !notification.sender || notification.sender != m_viewModel->currentSelection())
+        return;
+    m_viewModel->selectedLayers.set({});
+    refreshSelection();
+}
+
+void PaletteOutlineViewCoordinator::updateHiddenSelectionMarks(const QModelIndexList &selectedRows)
+{
+    PaletteNSOutlineView *view = outlineView();
+    VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
+    if (!view)
+        return;
+    // The rows that hold a selected graphic somewhere below them.
+    std::unordered_set<const Node *> holders;
+    if (selection)
+        for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+            const auto found = m_nodes.find(graphic.get());
+            if (found == m_nodes.end())
+                continue;
+            for (const Node *above = found->second->parent; above && above != m_root.get(); above = above->parent)
+                if (!holders.insert(above).second)
+                    break;
+        }
+    std::unordered_set<const Node *> selected;
+    for (const QModelIndex &index : selectedRows)
+        selected.insert(nodeAt(index));
+    bool changed = false;
+    for (auto &[node, row] : m_tableRowViews) {
+        const QModelIndex index = indexOfNode(node);
+        bool outline = false;
+        // An open row hides nothing; a selected group row is not framed.
+        if (!view->isExpanded(index) && !(row.rowType == VTType::Group && selected.count(node)))
+            outline = holders.count(node) > 0;
+        if (row.outline != outline) {
+            row.outline = outline;
+            changed = true;
+        }
+    }
+    if (changed)
+        view->viewport()->update();
+}
+
+void PaletteOutlineViewCoordinator::activeLayerChanged()
+{
+    const VTModel *model = canvas();
+    const VTLayer *active = model ? model->activeLayer() : nullptr;
+    bool changed = false;
+    for (auto &[node, row] : m_tableRowViews)
+        if (row.rowType == VTType::Layer) {
+            const bool isActive = node->layer.get() == active;
+            changed |= row.isActiveLayer != isActive;
+            row.isActiveLayer = isActive;
+        }
+    if (changed && outlineView())
+        outlineView()->viewport()->update();
+}
+
+void PaletteOutlineViewCoordinator::revealCanvasSelection(Graphic *targetGraphic)
+{
+    (void)targetGraphic; // the whole selection is shown, from its first graphic
+    PaletteNSOutlineView *view = outlineView();
+    VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
+    if (!view || !selection)
+        return;
+    if (m_reloadPending)
+        reload();
+    m_ignoreSelectionChange = true;
+    const GraphicList graphics = selection->selectedGraphics();
+    if (graphics.empty()) {
+        m_viewModel->selectedLayers.set({});
+        m_ignoreSelectionChange = false;
+        refreshSelection();
+        return;
+    }
+    for (const GraphicPtr &graphic : graphics) {
+        // The graphic's layer first, then its groups from the outermost in.
+        std::vector<QModelIndex> chain;
+        const QModelIndex row = indexOfGraphic(graphic.get());
+        for (QModelIndex above = row.parent(); above.isValid(); above = above.parent())
+            chain.insert(chain.begin(), above);
+        for (const QModelIndex &container : chain)
+            view->expand(container);
+    }
+    m_viewModel->selectedLayers.set({});
+    m_ignoreSelectionChange = false;
+    if (const QModelIndex first = indexOfGraphic(graphics.front().get()); first.isValid())
+        view->scrollTo(first);
+    refreshSelection();
+}
+
+void PaletteOutlineViewCoordinator::selectAndEditLayer(VTLayer *layer)
+{
+    PaletteNSOutlineView *view = outlineView();
+    if (!layer || !view || !m_renameUponCreation->boolValue())
+        return;
+    if (m_reloadPending)
+        reload();
+    const QModelIndex index = indexOfLayer(layer);
+    if (!index.isValid())
+        return;
+    view->expand(index);
+    view->delayedEdit(layer);
+}
+
+void PaletteOutlineViewCoordinator::setOutlineView(PaletteNSOutlineView *view)
+{
+    for (const QMetaObject::Connection &connection : m_outlineConnections)
+        disconnect(connection);
+    m_outlineConnections.clear();
+    PaletteOutlineViewCoordinatorProtocol::setOutlineView(view);
+    if (!view)
+        return;
+    m_outlineConnections << connect(view, &QTreeView::expanded, this, &PaletteOutlineViewCoordinator::itemExpanded)
+                         << connect(view, &QTreeView::collapsed, this, &PaletteOutlineViewCoordinator::itemCollapsed);
+}
+
+GraphicList PaletteOutlineViewCoordinator::childGraphics(const QModelIndex &index) const
+{
+    GraphicList graphics;
+    if (!index.isValid())
+        return graphics;
+    for (const auto &child : nodeAt(index)->children)
+        if (child->graphic)
+            graphics.push_back(child->graphic);
+    return graphics;
+}
+
+void PaletteOutlineViewCoordinator::itemExpanded(const QModelIndex &index)
+{
+    PaletteNSOutlineView *view = outlineView();
+    VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
+    // Rows opened while the tree is read again or revealed get their choice from the
+    // selection's refresh that follows.
+    if (!view || !selection || !index.isValid() || !view->selectionModel() || m_ignoreSelectionChange)
+        return;
+    const Node *node = nodeAt(index);
+    QItemSelectionModel *rows = view->selectionModel();
+    // The selected graphics now in sight are chosen in the list too. The canvas has them
+    // selected already (and maybe others still hidden): only the list changes, and the
+    // selected layers follow it.
+    const std::unordered_set<const Graphic *> selected = selection->selectedGraphicsSet();
+    QModelIndexList members;
+    for (const auto &child : node->children)
+        if (child->graphic && selected.count(child->graphic.get()))
+            members.push_back(indexOfNode(child.get()));
+    bool layerWasChosen = false;
+    if (!members.isEmpty()) {
+        m_ignoreSelectionChange = true;
+        rows->select(contiguousRanges(members), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        // An opened layer hands its choice to its graphics.
+        layerWasChosen = node->layer && rows->isRowSelected(index.row(), index.parent());
+        if (layerWasChosen)
+            rows->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        m_ignoreSelectionChange = false;
+    }
+    if (layerWasChosen) {
+        QModelIndexList chosen = rows->selectedRows();
+        std::sort(chosen.begin(), chosen.end(), [this](const QModelIndex &a, const QModelIndex &b) { return isAbove(a, b); });
+        publishChosenLayers(chosen);
+    }
+    updateHiddenSelectionMarks(rows->selectedRows());
+}
+
+void PaletteOutlineViewCoordinator::itemCollapsed(const QModelIndex &index)
+{
+    PaletteNSOutlineView *view = outlineView();
+    VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr;
+    if (!view || !selection || !index.isValid() || !view->selectionModel())
+        return;
+    // The rows going out of sight leave the list's selection, not the canvas's.
+    m_ignoreSelectionChange = true;
+    QItemSelection hidden;
+    for (const QModelIndex &selected : view->selectionModel()->selectedRows())
+        for (QModelIndex above = selected.parent(); above.isValid(); above = above.parent())
+            if (above == index) {
+                hidden.select(selected, selected);
+                break;
+            }
+    if (!hidden.isEmpty())
+        view->selectionModel()->select(hidden, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    m_ignoreSelectionChange = false;
+    updateHiddenSelectionMarks(view->selectionModel()->selectedRows());
+}
+
+const PaletteTableRowView *PaletteOutlineViewCoordinator::tableRowView(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    const auto found = m_tableRowViews.find(nodeAt(index));
+    return found != m_tableRowViews.end() ? &found->second : nullptr;
+}
+
+void PaletteOutlineViewCoordinator::drawRowDecoration(QPainter &painter, const QRect &rect, const QModelIndex &index,
+                                                      bool selected) const
+{
+    const PaletteTableRowView *row = tableRowView(index);
+    PaletteNSOutlineView *view = outlineView();
+    if (!row || !view)
+        return;
+    // The frame spans the whole row, its disclosure triangle included; the mark goes where the
+    // row's own content begins.
+    const QRect bounds(0, rect.top(), view->viewport()->width(), rect.height());
+    row->draw(painter, bounds, view->visualRect(index).left(), view->palette(), selected);
+}
+
+void PaletteOutlineViewCoordinator::didClickSelectedRow(PaletteNSOutlineView &, const QModelIndex &, bool grabbingFocus)
+{
+    if (grabbingFocus)
+        return;
+    if (VTSelection *selection = m_viewModel ? m_viewModel->currentSelection() : nullptr)
+        selection->postSelectionChangeWithoutActualChange();
+}
+
+bool PaletteOutlineViewCoordinator::isShown(const QModelIndex &index) const
+{
+    const PaletteNSOutlineView *view = outlineView();
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        if (!view || !view->isExpanded(above))
+            return false;
+    return true;
+}
+
+bool PaletteOutlineViewCoordinator::isAbove(const QModelIndex &a, const QModelIndex &b) const
+{
+    // Compared by their paths from the top of the list.
+    const auto path = [this](const QModelIndex &index) {
+        std::vector<int> rows;
+        for (const Node *node = nodeAt(index); node && node != m_root.get(); node = node->parent)
+            rows.insert(rows.begin(), node->row);
+        return rows;
+    };
+    return path(a) < path(b);
+}
+
+std::optional<PaletteOutlineViewCoordinator::SelectionKind> PaletteOutlineViewCoordinator::selectionKind(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return std::nullopt;
+    const Node *node = nodeAt(index);
+    if (node->layer)
+        return SelectionKind::Layer;
+    if (node->graphic)
+        return SelectionKind::Graphic;
+    return std::nullopt;
+}
+
+bool PaletteOutlineViewCoordinator::canSelectTogether(const QModelIndex &reference, const QModelIndex &other) const
+{
+    const std::optional<SelectionKind> kind = selectionKind(other);
+    if (!kind || kind != selectionKind(reference))
+        return false;
+    // Graphics go together from one group, or from the top of their layers.
+    return *kind != SelectionKind::Graphic || graphicAt(reference)->group() == graphicAt(other)->group();
+}
+
+QModelIndexList PaletteOutlineViewCoordinator::selectionIndexesForProposedSelection(const QModelIndexList &proposed,
+                                                                                    const QModelIndexList &selected) const
+{
+    if (proposed.size() < 2 || selected.isEmpty())
+        return proposed;
+    const auto byRow = [this](const QModelIndex &a, const QModelIndex &b) { return isAbove(a, b); };
+    const QModelIndex anchor = *std::min_element(selected.begin(), selected.end(), byRow);
+    if (!selectionKind(anchor))
+        return proposed;
+    if (std::all_of(proposed.begin(), proposed.end(), [&](const QModelIndex &row) { return canSelectTogether(anchor, row); }))
+        return proposed;
+    // The end the click or key reached decides: the proposal's bottom row, or its top row when
+    // the bottom one was already selected.
+    QModelIndex pivot = *std::max_element(proposed.begin(), proposed.end(), byRow);
+    if (selected.contains(pivot))
+        pivot = *std::min_element(proposed.begin(), proposed.end(), byRow);
+    if (!selectionKind(pivot))
+        return proposed;
+    QModelIndexList kept;
+    for (const QModelIndex &row : proposed)
+        if (canSelectTogether(pivot, row))
+            kept.push_back(row);
+    return kept;
 }
 
 QString PaletteOutlineViewCoordinator::autosaveName() const

@@ -5,10 +5,17 @@
 // read afresh from the model after every change of the canvas. Rows drag out as layer or
 // graphics payloads and take drops through LayersSidebarLogicProvider; each row's view is a
 // layer or graphic row of the sidebar (name field, toggles). The expansion of the rows is kept
-// per canvas. Main thread only.
+// per canvas.
+//
+// The list and the canvas share one selection: rows chosen in the list select their graphics
+// on the canvas (or make a chosen layer the active one), and the canvas's selection selects
+// its rows. Rows chosen together are of one kind, and graphics only from one group or only from
+// the top of their layers. A collapsed layer or group that hides selected graphics is framed;
+// opening it selects their rows. Main thread only.
 
 #include <TavloUI/Sidebar/LayersSidebarLogicProvider.h>
 #include <TavloUI/Sidebar/PaletteOutlineViewCoordinator.h>
+#include <TavloUI/Sidebar/PaletteTableRowView.h>
 #include <TavloUI/TavloUIExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
@@ -22,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +37,9 @@ class CanvasIcon;
 class LayersContextMenus;
 class LayersSidebarCommands;
 class TavloViewModel;
+class VFPreference;
 class VTModel;
+struct Notification;
 
 class TAVLOUI_EXPORT PaletteOutlineViewCoordinator : public QAbstractItemModel,
                                                      public PaletteOutlineViewCoordinatorProtocol
@@ -38,6 +48,10 @@ class TAVLOUI_EXPORT PaletteOutlineViewCoordinator : public QAbstractItemModel,
 
 public:
     static constexpr int NameColumn = 0;
+    /// Posted by the window (sender: its view model) to have the list show and select the
+    /// canvas's selection; the user info may name the graphic asked about under RevealTargetGraphicKey.
+    static inline const QString RevealGraphicsNotification = QStringLiteral("RevealGraphicsNotification");
+    static inline const QString RevealTargetGraphicKey = QStringLiteral("targetGraphic");
 
     PaletteOutlineViewCoordinator(TavloViewModel *viewModel, std::function<void(bool)> layerSelection = {},
                                   QObject *parent = nullptr);
@@ -56,9 +70,14 @@ public:
     /// Where a drop on `parent` at `row` (-1: on the row itself) lands.
     SidebarDropTarget dropTarget(const QModelIndex &parent, int row, bool *below, Graphic **belowGraphic) const;
 
-    /// Tells the panel whether the selected rows hold a layer; a selected layer becomes the
-    /// canvas's active layer.
+    /// The rows chosen in the list go to the canvas: the view model's selected layers, the
+    /// panel's layer flag, the active layer when one layer is chosen, else the canvas selection.
     void selectionChanged(const QModelIndexList &selected);
+    /// Opens the layers and groups that hold the canvas's selected graphics, scrolls to the first
+    /// and selects their rows (`targetGraphic`, the graphic asked about, does not change that).
+    void revealCanvasSelection(Graphic *targetGraphic = nullptr);
+    /// What the outline draws behind a layer or group row; null for other rows.
+    const PaletteTableRowView *tableRowView(const QModelIndex &index) const;
     /// Reads the tree again now.
     void reload();
 
@@ -83,6 +102,11 @@ public:
     void pasteFromKey() override;
     /// The list's commands and the rows they act on.
     LayersSidebarCommands &commands() const { return *m_commands; }
+    void setOutlineView(PaletteNSOutlineView *view) override;
+    void didClickSelectedRow(PaletteNSOutlineView &view, const QModelIndex &index, bool grabbingFocus) override;
+    QModelIndexList selectionIndexesForProposedSelection(const QModelIndexList &proposed,
+                                                         const QModelIndexList &selected) const override;
+    void drawRowDecoration(QPainter &painter, const QRect &rect, const QModelIndex &index, bool selected) const override;
 
     // QAbstractItemModel
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -117,6 +141,24 @@ private:
     void refreshLayerRows();
     void observeCanvas();
     bool isWritable() const;
+    /// The layers of `rows` (in the list's order) become the window's selected layers.
+    std::vector<VTLayerPtr> publishChosenLayers(const QModelIndexList &rows);
+    void canvasSelectionChanged(const Notification &notification);
+    void activeLayerChanged();
+    void selectAndEditLayer(VTLayer *layer);
+    void itemExpanded(const QModelIndex &index);
+    void itemCollapsed(const QModelIndex &index);
+    /// Sets the frames of collapsed rows that hide selected graphics (the rows in `selectedRows` aside).
+    void updateHiddenSelectionMarks(const QModelIndexList &selectedRows);
+    /// Whether the row is in sight in the outline (every row above it is expanded).
+    bool isShown(const QModelIndex &index) const;
+    /// The rows' order from the top of the list.
+    bool isAbove(const QModelIndex &a, const QModelIndex &b) const;
+    enum class SelectionKind { Graphic, Layer };
+    std::optional<SelectionKind> selectionKind(const QModelIndex &index) const;
+    bool canSelectTogether(const QModelIndex &reference, const QModelIndex &other) const;
+    /// The graphics shown directly under a layer or group row.
+    GraphicList childGraphics(const QModelIndex &index) const;
 
     TavloViewModel *m_viewModel;
     std::function<void(bool)> m_layerSelection;
@@ -124,8 +166,13 @@ private:
     std::unique_ptr<Node> m_root;
     std::map<const VTLayer *, std::unique_ptr<CanvasIcon>> m_layerIcons;
     std::unordered_map<const void *, Node *> m_nodes; // the row of each layer and graphic
+    std::unordered_map<const Node *, PaletteTableRowView> m_tableRowViews; // layer and group rows
+    VFPreference *m_renameUponCreation;
     bool m_reloadPending = false;
     bool m_ignoreSelectionChange = false;
+    QList<QMetaObject::Connection> m_outlineConnections;
+    NotificationToken m_selectionToken;
+    NotificationToken m_revealToken;
     NotificationToken m_currentModelToken;
     NotificationToken m_canvasToken;
     NotificationToken m_portfolioToken;

@@ -424,7 +424,7 @@ void LayersSidebarCommands::perform(const QString &command, const QVariant &argu
         return;
     }
     if (command == RevealCanvasSelection) {
-        revealCanvasSelection();
+        m_coordinator.revealCanvasSelection();
         return;
     }
     if (command == ActiveLayer) {
@@ -521,31 +521,6 @@ void LayersSidebarCommands::pasteLayers()
                 canvas.setActiveLayer(layer.get());
         });
     });
-}
-
-void LayersSidebarCommands::revealCanvasSelection()
-{
-    PaletteNSOutlineView *view = m_coordinator.outlineView();
-    VTSelection *selection = canvasSelection();
-    if (!view || !selection || selection->selectedGraphics().empty())
-        return;
-    m_coordinator.reload();
-    const GraphicList graphics = selection->selectedGraphics();
-    for (const GraphicPtr &graphic : graphics) {
-        // The layer, then the groups from the outermost in.
-        std::vector<const void *> chain;
-        for (const Graphic *group = graphic->group(); group; group = group->group())
-            chain.insert(chain.begin(), group);
-        if (graphic->layer())
-            view->expand(m_coordinator.indexOfLayer(graphic->layer()));
-        for (const void *group : chain)
-            view->expand(m_coordinator.indexOfItem(group));
-    }
-    if (viewModel())
-        viewModel()->selectedLayers.set({});
-    if (const QModelIndex first = m_coordinator.indexOfGraphic(graphics.front().get()); first.isValid())
-        view->scrollTo(first);
-    m_coordinator.refreshSelection();
 }
 
 void LayersSidebarCommands::performLayerCommand(const QString &command, const QVariant &)

@@ -144,7 +144,6 @@ private:
     void copyGraphicsAs(const GraphicList &graphics, const QStringList &types) const;
     void copyLayers(const std::vector<VTLayerPtr> &layers) const;
     void pasteLayers();
-    void revealCanvasSelection();
     void announceNewLayer(VTLayer *layer);
 
     PaletteOutlineViewCoordinator &m_coordinator;

@@ -5,7 +5,9 @@
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
+#include <QtCore/QSignalBlocker>
 #include <QtCore/QTimer>
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
@@ -101,6 +103,12 @@ bool PaletteOutlineViewCoordinatorProtocol::selfManagesExpansion(PaletteNSOutlin
 void PaletteOutlineViewCoordinatorProtocol::didClickSelectedRow(PaletteNSOutlineView &, const QModelIndex &, bool) {}
 
 void PaletteOutlineViewCoordinatorProtocol::menuNeedsUpdate(QMenu &, const QModelIndex &) {}
+
+QModelIndexList PaletteOutlineViewCoordinatorProtocol::selectionIndexesForProposedSelection(const QModelIndexList &proposed,
+                                                                                            const QModelIndexList &) const
+{
+    return proposed;
+}
 
 void PaletteOutlineViewCoordinatorProtocol::drawRowDecoration(QPainter &, const QRect &, const QModelIndex &, bool) const {}
 
@@ -667,6 +675,55 @@ void PaletteNSOutlineView::dragMoveEvent(QDragMoveEvent *event)
 
 // The drop's receiver moves or copies; the list never removes dragged rows itself, so a drop in
 // another program can only copy.
+// What a click or key would select is put to the coordinator first; the list announces only the
+// selection it settles on.
+void PaletteNSOutlineView::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    proposeSelection([&] { QTreeView::setSelection(rect, command); });
+}
+
+void PaletteNSOutlineView::selectAll()
+{
+    proposeSelection([this] { QTreeView::selectAll(); });
+}
+
+void PaletteNSOutlineView::proposeSelection(const std::function<void()> &propose)
+{
+    QItemSelectionModel *rows = selectionModel();
+    if (!m_coordinator || !rows) {
+        propose();
+        return;
+    }
+    const QItemSelection before = rows->selection();
+    const QModelIndexList selectedBefore = rows->selectedRows();
+    {
+        const QSignalBlocker quiet(rows);
+        propose();
+    }
+    const QItemSelection proposal = rows->selection();
+    const QModelIndexList proposed = rows->selectedRows();
+    const QModelIndexList chosen = m_coordinator->selectionIndexesForProposedSelection(proposed, selectedBefore);
+    const QSet<QModelIndex> proposedSet(proposed.begin(), proposed.end());
+    const QSet<QModelIndex> chosenSet(chosen.begin(), chosen.end());
+    if (chosenSet == proposedSet) {
+        QItemSelection added = proposal;
+        added.merge(before, QItemSelectionModel::Deselect);
+        QItemSelection removed = before;
+        removed.merge(proposal, QItemSelectionModel::Deselect);
+        if (!added.isEmpty() || !removed.isEmpty())
+            emit rows->selectionChanged(added, removed);
+        return;
+    }
+    {
+        const QSignalBlocker quiet(rows);
+        rows->select(before, QItemSelectionModel::ClearAndSelect);
+    }
+    QItemSelection kept;
+    for (const QModelIndex &index : chosen)
+        kept.select(index, index);
+    rows->select(kept, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void PaletteNSOutlineView::startDrag(Qt::DropActions supportedActions)
 {
     if (!model() || !selectionModel())

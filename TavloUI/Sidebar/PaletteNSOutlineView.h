@@ -14,6 +14,8 @@
 #include <QtCore/QSet>
 #include <QtWidgets/QTreeView>
 
+#include <functional>
+
 class QLineEdit;
 class QMenu;
 class VTLayer;
@@ -77,6 +79,7 @@ public:
     void restoreExpandedItems();
 
 public slots:
+    void selectAll() override;
     void addChild(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddChild, sender); }
     void addSibling(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddSibling, sender); }
     void addParent(QObject *sender = nullptr) { forwardOutlineCommand(OutlineCommand::AddParent, sender); }
@@ -97,6 +100,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void drawBranches(QPainter *painter, const QRect &rect, const QModelIndex &index) const override;
     void scrollContentsBy(int dx, int dy) override;
@@ -105,6 +109,9 @@ protected:
 
 private:
     void handleClick(QMouseEvent *event, int clickCount);
+    /// Runs `propose` (a change of the selection by a click or key) and selects the rows the
+    /// coordinator keeps of it.
+    void proposeSelection(const std::function<void()> &propose);
     /// On the next turn: selects the row alone (scrolled into sight) and starts renaming it.
     void selectAloneAndEditLater(const QModelIndex &index, bool scrolling);
     bool showMenuAt(const QPoint &position);

@@ -55,6 +55,10 @@ public:
     /// True when the row draws its own disclosure control (the outline draws none).
     virtual bool selfManagesExpansion(PaletteNSOutlineView &view, const QModelIndex &index);
     virtual void didClickSelectedRow(PaletteNSOutlineView &view, const QModelIndex &index, bool grabbingFocus);
+    /// The rows a click or key selects when it proposes `proposed` while `selected` are selected
+    /// (the coordinator may keep rows that belong together); the proposal by default.
+    virtual QModelIndexList selectionIndexesForProposedSelection(const QModelIndexList &proposed,
+                                                                 const QModelIndexList &selected) const;
     /// Draws over a row after its background and selection (frames, marks).
     virtual void drawRowDecoration(QPainter &painter, const QRect &rect, const QModelIndex &index, bool selected) const;
     /// Fills the outline's context menu as it opens (`clicked` is the row under the pointer, or invalid).

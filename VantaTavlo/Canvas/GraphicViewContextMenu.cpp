@@ -132,12 +132,6 @@ namespace {
 
 const MenuItem separator {{}, nullptr, Adding::Always};
 
-/// An item that opens the inspector palette of `kind`.
-MenuItem inspector(const char *title, PaletteType kind)
-{
-    return {CommandIds::ShowPalette, title, Adding::Always, PaletteTypes::rawValue(kind)};
-}
-
 /// The items a graphic offers of its own, for the Transform submenu.
 void addGraphicContextualItems(QMenu &menu, const ContextMenuBuilder &builder, const Graphic &graphic)
 {
@@ -483,7 +477,7 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
     builder.fill(&menu, {separator,
                          {WindowCommandIds::InspectSelection, "Inspect", Adding::Always},
                          {WindowCommandIds::AlignSelection, "Align\u2026", Adding::Always},
-                         inspector("Reveal in Layers Palette", PaletteType::layers),
+                         {WindowCommandIds::RevealInLayersPalette, "Reveal in Layers Palette", Adding::Always},
                          {ZoomToSelection, "Zoom to Selection", Adding::IfValid}});
     ContextMenuBuilder::trimSeparators(&menu);
 }

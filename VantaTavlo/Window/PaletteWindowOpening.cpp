@@ -2,6 +2,7 @@
 
 #include "PaletteSidebars.h"
 #include "TavloWindowController.h"
+#include "VTWindow.h"
 
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
@@ -9,8 +10,11 @@
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteLocations.h>
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDebug>
@@ -217,6 +221,28 @@ void highlightOpenedPalette(TavloWindowController &controller, const Palette &pa
     QTimer::singleShot(HighlightDuration, &controller, [weak] {
         if (PaletteModel *model = weak && weak->viewModel() ? paletteModelOf(*weak) : nullptr)
             model->highlightedPalette.set(PaletteType::none);
+    });
+}
+
+void revealInLayersPalette(TavloWindowController &controller, const GraphicList &graphics, Graphic *target)
+{
+    (void)graphics; // the list shows the whole canvas selection
+    open(controller, Palette(PaletteType::layers), false);
+    const std::weak_ptr<TavloViewModel> viewModel = controller.viewModel();
+    if (!viewModel.lock())
+        return;
+    // A sidebar that was showing another palette makes its layers list on the next turn: the
+    // request goes once that list is there.
+    const GraphicPtr asked = target ? target->shared_from_this() : nullptr;
+    QTimer::singleShot(0, controller.window(), [viewModel, asked] {
+        const std::shared_ptr<TavloViewModel> window = viewModel.lock();
+        if (!window)
+            return;
+        QVariantMap info;
+        if (asked)
+            info.insert(PaletteOutlineViewCoordinator::RevealTargetGraphicKey, QVariant::fromValue(asked.get()));
+        NotificationCenter::defaultCenter().post(PaletteOutlineViewCoordinator::RevealGraphicsNotification, window.get(),
+                                                 info);
     });
 }
 

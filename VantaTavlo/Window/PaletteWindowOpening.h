@@ -9,6 +9,8 @@
 
 #include <TavloUI/Palettes/PaletteWindowData.h>
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <memory>
 
 class Palette;
@@ -31,5 +33,9 @@ VANTATAVLOAPP_EXPORT bool showPaletteInSidebar(TavloWindowController &controller
 VANTATAVLOAPP_EXPORT void openPaletteWindow(TavloWindowController &controller, const PaletteWindowData &record);
 /// Highlights the palette's kind on the next turn, and ends the highlight 1.5 s later.
 VANTATAVLOAPP_EXPORT void highlightOpenedPalette(TavloWindowController &controller, const Palette &palette);
+/// Opens the layers palette and has it show and select the canvas's selection; `target` is
+/// the graphic the request is about (the canvas menu's graphic), or null.
+VANTATAVLOAPP_EXPORT void revealInLayersPalette(TavloWindowController &controller, const GraphicList &graphics,
+                                                Graphic *target);
 
 } // namespace PaletteWindowOpening

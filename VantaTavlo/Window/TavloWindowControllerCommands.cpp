@@ -10,6 +10,7 @@
 #include "FloatingPalettes.h"
 #include "PaletteFocusCommands.h"
 #include "PaletteSidebars.h"
+#include "PaletteWindowOpening.h"
 #include "PresentationMode.h"
 #include "SpellingChecker.h"
 #include "SpellingPanel.h"
@@ -321,6 +322,14 @@ void TavloWindowController::installWindowCommands()
                 state.enabled = m_paletteSidebars && m_viewModel && currentModel() && !selectedGraphics().empty();
             });
     }
+    commands.addCommand(
+        RevealInLayersPalette,
+        [this](const QVariant &) {
+            auto *canvasView = qobject_cast<GraphicView *>(tavloView());
+            PaletteWindowOpening::revealInLayersPalette(*this, selectedGraphics(),
+                                                        canvasView ? canvasView->contextMenuTarget().get() : nullptr);
+        },
+        [this](CommandState &state, const QVariant &) { state.enabled = m_viewModel != nullptr; });
     commands.addCommand(
         InspectGuides, [this](const QVariant &) { openPalettePopoverAtGuide(); },
         [this](CommandState &state, const QVariant &) {

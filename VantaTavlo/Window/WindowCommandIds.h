@@ -66,6 +66,9 @@ inline const QString SelectLayer = QStringLiteral("layer.selectLayer");
 /// The palette of the selection, and the align palette, in a popover beside the selection.
 inline const QString InspectSelection = QStringLiteral("window.inspectSelection");
 inline const QString AlignSelection = QStringLiteral("window.alignSelection");
+/// Opens the layers palette and shows the selection in it (the canvas menu's graphic is the
+/// graphic asked about).
+inline const QString RevealInLayersPalette = QStringLiteral("window.revealInLayersPalette");
 /// The palette of the selected guides, in a popover at the first of them.
 inline const QString InspectGuides = QStringLiteral("window.inspectGuides");
 /// The layout palette in a popover at a point of the canvas. Argument: the point (canvas

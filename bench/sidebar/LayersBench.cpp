@@ -73,9 +73,14 @@ int main(int argc, char **argv)
     PaletteOutlineViewCoordinator &tree = *view.coordinator();
 
     const double reading = milliseconds([&] { tree.reload(); });
+    // Open layers: the selected graphics' rows are chosen (hidden ones would only frame their layer).
+    view.outline()->expandAll();
+    QApplication::processEvents();
     const GraphicList chosen(all.begin(), all.begin() + std::min<qsizetype>(selected, qsizetype(all.size())));
     viewModel->currentSelection()->clearAndSelectGraphics(chosen);
     const double selection = milliseconds([&] { tree.refreshSelection(); });
+    view.outline()->collapseAll();
+    QApplication::processEvents();
     const QByteArray payload = SidebarDragPayload::encode(*SidebarDragPayload::graphicsDragPropertyList(chosen));
     const double drop = milliseconds([&] { tree.logicProvider().graphicDrop(payload, canvas->layerAtIndex(layers - 1), false); });
     const double after = milliseconds([&] { tree.reload(); });

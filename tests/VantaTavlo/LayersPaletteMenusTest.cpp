@@ -271,6 +271,27 @@ TEST_F(LayersPaletteMenusTest, CommandsAreOfferedByTheirTargets)
     EXPECT_EQ(state, Qt::Checked) << "both graphics are on Ink";
 }
 
+TEST_F(LayersPaletteMenusTest, OnTheCanvasOfSymbolsGraphicsStayWhereTheyAre)
+{
+    open();
+    VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+    const GraphicPtr shape = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    symbols->addGraphic(shape, symbols->layerAtIndex(0));
+    window->setCurrentModel(symbols);
+    window->setFocusedGraphics(GraphicList {shape});
+    settle();
+    const QModelIndex row = tree->indexOfGraphic(shape.get());
+    ASSERT_TRUE(row.isValid());
+    Qt::CheckState state = Qt::Unchecked;
+    EXPECT_FALSE(offered(row, Commands::MoveGraphicsToLayer, &state, QVariant::fromValue(symbols->layerAtIndex(0))));
+    EXPECT_EQ(state, Qt::Checked) << "the check mark still shows where the graphic is";
+    EXPECT_FALSE(offered(row, Commands::NewLayerFromGraphics));
+    EXPECT_FALSE(offered(row, Commands::NewCanvasFromGraphics));
+    EXPECT_TRUE(offered(row, Commands::CopyGraphics));
+    std::unique_ptr<QMenu> menu = menuAt(row);
+    EXPECT_FALSE(item(*menu, QStringLiteral("Move to Layer"))) << "no moves from the canvas of symbols";
+}
+
 TEST_F(LayersPaletteMenusTest, WithoutACanvasNothingIsOffered)
 {
     TavloViewModel empty;
@@ -422,6 +443,7 @@ TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)
 
     // Move to Layer: the graphic goes onto Paper.
     outline->expandAll();
+    selectRows({});
     saved = before();
     choose(graphicRow(0, 0), QStringLiteral("Move to Layer/Paper"));
     EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1);

@@ -1,6 +1,9 @@
 // The layers palette in a document window: the tree of layers and graphics, the row toggles
 // with and without Alt, the opacity bar and the add-layer button, drags between rows, and a
-// read-only window in which none of them changes anything.
+// read-only window in which none of them changes anything. Then the list of the window's own
+// sidebar: rows clicked with and without modifiers and the canvas selection following, the
+// frames of collapsed rows over selected graphics, the canvas menu's Reveal in Layers Palette,
+// and the renaming of a new layer as the preference says.
 
 #include "support/InspectorWindowFixture.h"
 
@@ -13,13 +16,28 @@
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Sidebar/PaletteOutlineRows.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/Palettes/PaletteContainerGroup.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Sidebar/PaletteCanvasOutlineViewCoordinator.h>
 
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
 #include <QtGui/QEnterEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolButton>
+
+#include <set>
 
 namespace {
 
@@ -218,6 +236,375 @@ TEST_F(LayersPaletteTest, AReadOnlyWindowLeavesTheBarAndTogglesInert)
     settle();
     EXPECT_EQ(savedCanvas(), saved);
     EXPECT_FALSE(view.coordinator()->flags(view.coordinator()->index(0, 0)).testFlag(Qt::ItemIsEditable));
+}
+
+// The list in the window's sidebar. Ink holds a group of two squares and the two shapes (the
+// list shows the frontmost first: the group, then the narrow and the wide shape), Paper one
+// shape of its own.
+class LayersSelectionTest : public LayersPaletteTest
+{
+protected:
+    void fillCanvas(VTModel &canvas) override
+    {
+        LayersPaletteTest::fillCanvas(canvas);
+        canvas.addGraphic(std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(600, 100, 30, 30)),
+                                                               ShapedGraphic::make(QRectF(650, 100, 30, 30))}),
+                          canvas.layerAtIndex(0));
+        canvas.addGraphic(ShapedGraphic::make(QRectF(100, 400, 60, 60)), canvas.layerAtIndex(1));
+    }
+    void SetUp() override
+    {
+        LayersPaletteTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ink = canvas->layerAtIndex(0);
+        paper = canvas->layerAtIndex(1);
+        for (const GraphicPtr &graphic : ink->graphics())
+            if (auto found = std::dynamic_pointer_cast<Group>(graphic))
+                group = found;
+        ASSERT_TRUE(group && group->graphics().size() == 2);
+        first = group->graphics()[0];
+        second = group->graphics()[1];
+        ASSERT_EQ(paper->graphics().size(), 1u);
+        loose = paper->graphics().front();
+        showLayersTab();
+        ASSERT_TRUE(list);
+    }
+    void TearDown() override
+    {
+        VFPreference::preferenceForKey(PaletteCanvasOutlineViewCoordinator::RenameUponCreationKey, true)->restoreDefaultValue();
+        LayersPaletteTest::TearDown();
+    }
+
+    /// The sidebar's tab of `type` picked, as a person picks it.
+    void showTab(PaletteType type)
+    {
+        for (const PaletteContainerGroupPtr &containers : controller->paletteSidebars()->paletteModel().containerGroups())
+            for (const PaletteContainerPtr &container : containers->containers())
+                for (const PaletteGroupPtr &palettes : container->paletteGroups())
+                    for (const PalettePtr &each : palettes->palettes())
+                        if (each->type() == type)
+                            palettes->setSelectedType(type);
+        settle();
+    }
+    void showLayersTab()
+    {
+        showTab(PaletteType::layers);
+        list = controller->window()->findChild<LayerView *>();
+    }
+    PaletteNSOutlineView *tree() const { return list->outline(); }
+    PaletteOutlineViewCoordinator &rows() const { return *list->coordinator(); }
+    QModelIndex row(const GraphicPtr &graphic) const { return rows().indexOfGraphic(graphic.get()); }
+    QModelIndex row(const VTLayer *layer) const { return rows().indexOfLayer(layer); }
+    void clickRow(const QModelIndex &index, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        tree()->scrollTo(index);
+        const QRect rect = tree()->visualRect(index);
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, modifiers, rect.center());
+        settle();
+    }
+    void expandAll()
+    {
+        tree()->expand(row(ink));
+        tree()->expand(row(group));
+        tree()->expand(row(paper));
+        settle();
+    }
+    void collapseAll()
+    {
+        tree()->collapse(row(group));
+        tree()->collapse(row(ink));
+        tree()->collapse(row(paper));
+        settle();
+    }
+    /// The layers and graphics of the list's selected rows.
+    std::set<const void *> chosen() const
+    {
+        std::set<const void *> items;
+        for (const QModelIndex &index : tree()->selectionModel()->selectedRows())
+            items.insert(rows().layerAt(index) ? static_cast<const void *>(rows().layerAt(index).get())
+                                               : rows().graphicAt(index).get());
+        return items;
+    }
+    std::set<const void *> onCanvas() const
+    {
+        std::set<const void *> items;
+        for (const GraphicPtr &graphic : view->selection()->selectedGraphics())
+            items.insert(graphic.get());
+        return items;
+    }
+    std::vector<const VTLayer *> selectedLayers() const
+    {
+        std::vector<const VTLayer *> layers;
+        for (const VTLayerPtr &layer : window->selectedLayers.get())
+            layers.push_back(layer.get());
+        return layers;
+    }
+    void selectNone()
+    {
+        // Select None is offered only while something is selected.
+        if (!view->selection()->selectedGraphics().empty()) {
+            ASSERT_TRUE(delegate.router().perform(CommandIds::SelectNone));
+        }
+        settle();
+    }
+
+    QPointer<LayerView> list;
+    VTLayer *ink = nullptr;
+    VTLayer *paper = nullptr;
+    std::shared_ptr<Group> group;
+    GraphicPtr first, second, loose;
+};
+
+TEST_F(LayersSelectionTest, ChosenRowsSelectOnTheCanvasAndTheCanvasSelectsRows)
+{
+    expandAll();
+    clickRow(row(wide));
+    EXPECT_EQ(onCanvas(), (std::set<const void *> {wide.get()}));
+    clickRow(row(narrow), Qt::ControlModifier);
+    EXPECT_EQ(onCanvas(), (std::set<const void *> {wide.get(), narrow.get()}));
+    EXPECT_TRUE(selectedLayers().empty());
+    EXPECT_FALSE(list->layerSelection());
+
+    select({narrow});
+    EXPECT_EQ(chosen(), (std::set<const void *> {narrow.get()})) << "the rows follow the canvas";
+    selectNone();
+    EXPECT_TRUE(chosen().empty()) << "Select None leaves no graphic row chosen";
+
+    // One layer chosen becomes the active layer; two change nothing more.
+    canvas->setActiveLayer(ink);
+    clickRow(row(paper));
+    EXPECT_EQ(canvas->activeLayer(), paper);
+    EXPECT_EQ(selectedLayers(), (std::vector<const VTLayer *> {paper}));
+    EXPECT_TRUE(list->layerSelection());
+    clickRow(row(ink), Qt::ControlModifier);
+    EXPECT_EQ(canvas->activeLayer(), paper);
+    EXPECT_EQ(selectedLayers(), (std::vector<const VTLayer *> {ink, paper})) << "in the list's order";
+    rows().reload();
+    settle();
+    EXPECT_EQ(chosen(), (std::set<const void *> {ink, paper})) << "chosen layers stay chosen when the list reads again";
+
+    // A new canvas selection takes the place of the chosen layers; selecting its rows sends
+    // nothing back to the canvas.
+    select({loose});
+    EXPECT_TRUE(selectedLayers().empty());
+    EXPECT_EQ(chosen(), (std::set<const void *> {loose.get()}));
+    int notices = 0;
+    const NotificationToken counting = window->notificationCenter().addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr,
+        [&](const Notification &) { ++notices; });
+    rows().refreshSelection();
+    settle();
+    EXPECT_EQ(notices, 0);
+    EXPECT_EQ(onCanvas(), (std::set<const void *> {loose.get()}));
+}
+
+TEST_F(LayersSelectionTest, RowsChosenTogetherAreOfOneKindAndOneGroup)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<QModelIndex()> click, then;
+        Qt::KeyboardModifiers modifiers;
+        std::function<std::set<const void *>()> expected;
+    };
+    const Case cases[] = {
+        {"a graphic added to a chosen layer replaces it", [&] { return row(ink); }, [&] { return row(wide); },
+         Qt::ControlModifier, [&] { return std::set<const void *> {wide.get()}; }},
+        {"top-level graphics of two layers go together", [&] { return row(wide); }, [&] { return row(loose); },
+         Qt::ControlModifier, [&] { return std::set<const void *> {wide.get(), loose.get()}; }},
+        {"a group's member does not join a top-level graphic", [&] { return row(wide); }, [&] { return row(first); },
+         Qt::ControlModifier, [&] { return std::set<const void *> {first.get()}; }},
+        {"a range up into a group keeps the group's rows", [&] { return row(wide); }, [&] { return row(first); },
+         Qt::ShiftModifier, [&] { return std::set<const void *> {first.get(), second.get()}; }},
+        {"a range down out of a group keeps the top-level rows", [&] { return row(second); }, [&] { return row(wide); },
+         Qt::ShiftModifier, [&] { return std::set<const void *> {narrow.get(), wide.get()}; }},
+        {"two layers go together", [&] { return row(ink); }, [&] { return row(paper); }, Qt::ControlModifier,
+         [&] { return std::set<const void *> {ink, paper}; }},
+    };
+    expandAll();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        selectNone();
+        window->selectedLayers.set({});
+        clickRow(c.click());
+        clickRow(c.then(), c.modifiers);
+        EXPECT_EQ(chosen(), c.expected());
+        if (!rows().layerAt(c.then())) {
+            EXPECT_EQ(onCanvas(), c.expected()) << "the canvas selects what the list kept";
+        }
+    }
+}
+
+TEST_F(LayersSelectionTest, ACollapsedRowOverSelectedGraphicsIsFramed)
+{
+    collapseAll();
+    select({first});
+    const auto framed = [&](const QModelIndex &index) { return rows().tableRowView(index)->outline; };
+    EXPECT_TRUE(framed(row(ink)));
+    EXPECT_FALSE(framed(row(paper)));
+    EXPECT_TRUE(chosen().empty()) << "a hidden graphic's row is not chosen";
+
+    tree()->expand(row(ink));
+    settle();
+    EXPECT_FALSE(framed(row(ink))) << "an open layer hides nothing";
+    EXPECT_TRUE(framed(row(group))) << "the collapsed group holds the graphic now";
+    tree()->expand(row(group));
+    settle();
+    EXPECT_FALSE(framed(row(group)));
+    EXPECT_EQ(chosen(), (std::set<const void *> {first.get()})) << "opening the group chooses the graphic's row";
+    EXPECT_EQ(onCanvas(), (std::set<const void *> {first.get()}));
+
+    // Collapsing keeps the canvas's selection and frames the row.
+    tree()->collapse(row(group));
+    settle();
+    EXPECT_EQ(onCanvas(), (std::set<const void *> {first.get()}));
+    EXPECT_TRUE(chosen().empty());
+    EXPECT_TRUE(framed(row(group)));
+
+    // Opening a chosen layer over a selected graphic hands the choice to the graphic's row and
+    // keeps the rest of the canvas's selection, hidden rows included.
+    tree()->collapse(row(ink));
+    select({wide, loose});
+    settle();
+    clickRow(row(ink), Qt::ControlModifier);
+    tree()->expand(row(ink));
+    settle();
+    EXPECT_EQ(chosen(), (std::set<const void *> {wide.get()}));
+    EXPECT_TRUE(selectedLayers().empty());
+    EXPECT_EQ(onCanvas(), (std::set<const void *> {wide.get(), loose.get()}));
+    EXPECT_TRUE(framed(row(paper)));
+
+    // The members of a group follow a change of the group.
+    tree()->expand(row(group));
+    settle();
+    group->setGraphics({first});
+    settle();
+    EXPECT_EQ(rows().rowCount(row(group)), 1);
+}
+
+TEST_F(LayersSelectionTest, OnlyTheActiveLayersRowIsMarked)
+{
+    expandAll();
+    canvas->setActiveLayer(ink);
+    settle();
+    const auto marked = [&](const QModelIndex &index) { return rows().tableRowView(index)->isActiveLayer; };
+    EXPECT_TRUE(marked(row(ink)));
+    EXPECT_FALSE(marked(row(paper)));
+    canvas->setActiveLayer(paper);
+    settle();
+    EXPECT_FALSE(marked(row(ink)));
+    EXPECT_TRUE(marked(row(paper)));
+    EXPECT_EQ(rows().tableRowView(row(group))->rowType, VTType::Group);
+    EXPECT_FALSE(rows().tableRowView(row(wide))) << "graphic rows have no marks";
+}
+
+TEST_F(LayersSelectionTest, TheCanvasMenuRevealsTheSelectionInTheList)
+{
+    collapseAll();
+    // The sidebar shows another tab: the command brings the layers back.
+    showTab(PaletteType::canvas);
+    window->selectedLayers.set({paper->shared_from_this()});
+    std::unique_ptr<QMenu> menu(view->contextMenuForPoint({665, 115}));
+    QAction *reveal = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Reveal in Layers Palette"))
+            reveal = action;
+    ASSERT_TRUE(reveal);
+    reveal->trigger();
+    menu.reset();
+    settle();
+    list = controller->window()->findChild<LayerView *>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(onCanvas(), (std::set<const void *> {group.get()})) << "the menu selects the group under it";
+    EXPECT_TRUE(list->isVisible()) << "the layers palette is shown";
+    EXPECT_TRUE(tree()->isExpanded(row(ink)));
+    EXPECT_FALSE(tree()->isExpanded(row(paper)));
+    EXPECT_EQ(chosen(), (std::set<const void *> {group.get()}));
+    EXPECT_TRUE(selectedLayers().empty());
+
+    // A member of a group: its layer, then its group, open.
+    collapseAll();
+    select({second});
+    NotificationCenter::defaultCenter().post(PaletteOutlineViewCoordinator::RevealGraphicsNotification, window.get(),
+                                             {{PaletteOutlineViewCoordinator::RevealTargetGraphicKey,
+                                               QVariant::fromValue(second.get())}});
+    settle();
+    EXPECT_TRUE(tree()->isExpanded(row(ink)));
+    EXPECT_TRUE(tree()->isExpanded(row(group)));
+    EXPECT_EQ(chosen(), (std::set<const void *> {second.get()}));
+    EXPECT_TRUE(tree()->viewport()->rect().intersects(tree()->visualRect(row(second))));
+
+    // With nothing selected a reveal chooses nothing and forgets the chosen layers.
+    selectNone();
+    clickRow(row(paper));
+    ASSERT_FALSE(selectedLayers().empty());
+    NotificationCenter::defaultCenter().post(PaletteOutlineViewCoordinator::RevealGraphicsNotification, window.get());
+    settle();
+    EXPECT_TRUE(selectedLayers().empty());
+    EXPECT_TRUE(chosen().empty());
+}
+
+TEST_F(LayersSelectionTest, ANewLayerIsRenamedOnlyWhenThePreferenceSaysSo)
+{
+    const auto nameField = [&](VTLayer *layer) -> PaletteOutlineRowTextView * {
+        tree()->installVisibleRowViews();
+        auto *line = qobject_cast<PaletteLayerOutlineRow *>(tree()->rowView(row(layer)));
+        return line ? line->nameField() : nullptr;
+    };
+    QTest::mouseClick(list->addLayerButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(canvas->layers().size(), 3u);
+    VTLayer *renamed = canvas->activeLayer();
+    EXPECT_EQ(chosen(), (std::set<const void *> {renamed}));
+    EXPECT_TRUE(tree()->isExpanded(row(renamed)));
+    ASSERT_TRUE(nameField(renamed));
+    EXPECT_TRUE(nameField(renamed)->hasFocus()) << "its name is being edited";
+    QTest::keyClick(nameField(renamed), Qt::Key_Escape);
+    settle();
+
+    VFPreference::preferenceForKey(PaletteCanvasOutlineViewCoordinator::RenameUponCreationKey, true)->setBoolValue(false);
+    selectNone();
+    window->selectedLayers.set({});
+    view->setFocus();
+    settle();
+    QTest::mouseClick(list->addLayerButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(canvas->layers().size(), 4u);
+    VTLayer *added = canvas->activeLayer();
+    ASSERT_NE(added, renamed);
+    EXPECT_FALSE(tree()->isExpanded(row(added))) << "the new layer is neither opened";
+    ASSERT_TRUE(nameField(added));
+    EXPECT_FALSE(nameField(added)->hasFocus()) << "nor renamed";
+}
+
+TEST_F(LayersSelectionTest, TheListMarksTheActiveLayerAndFramesHiddenSelections)
+{
+    canvas->setActiveLayer(ink);
+    tree()->expand(row(ink));
+    tree()->collapse(row(paper));
+    select({loose});
+    const auto check = [&](const char *name) {
+        const QImage picture = list->grab().toImage();
+        picture.save(QString::fromLatin1(name));
+        const QPoint origin = tree()->viewport()->mapTo(list, QPoint(0, 0));
+        const int width = tree()->viewport()->width();
+        const QRect inkRow = tree()->visualRect(row(ink)).translated(origin);
+        const QRect paperRow = tree()->visualRect(row(paper)).translated(origin);
+        // The mark beside the active layer only; the frame around the layer that hides the selection.
+        const QRectF mark = PaletteTableRowView::activeLayerImageRect(QRect(origin.x(), 0, width, inkRow.height()), inkRow.left());
+        const QPoint inMark(int(mark.center().x()), int(mark.top()) + 4);
+        EXPECT_NE(picture.pixelColor(inMark + QPoint(0, inkRow.top())), picture.pixelColor(inMark + QPoint(0, paperRow.top())))
+            << name;
+        const int middle = origin.x() + width / 2;
+        EXPECT_NE(picture.pixelColor(middle, paperRow.bottom()), picture.pixelColor(middle, inkRow.bottom())) << name;
+    };
+    check("layers-list-light.png");
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(PaletteColors::darkPalette());
+    settle();
+    check("layers-list-dark.png");
+    QApplication::setPalette(before);
 }
 
 } // namespace

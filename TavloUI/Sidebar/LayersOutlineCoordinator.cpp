@@ -1,5 +1,7 @@
 #include "LayersOutlineCoordinator.h"
 
+#include "LayersContextMenus.h"
+#include "LayersSidebarCommands.h"
 #include "SharedLayerGraphic.h"
 #include "SidebarDragPayload.h"
 
@@ -26,6 +28,9 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QMenu>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 
@@ -94,7 +99,8 @@ PaletteOutlineViewCoordinator::PaletteOutlineViewCoordinator(TavloViewModel *vie
                                                              std::function<void(bool)> layerSelection, QObject *parent)
     : QAbstractItemModel(parent), m_viewModel(viewModel), m_layerSelection(std::move(layerSelection)),
       m_root(std::make_unique<Node>()),
-      m_renameUponCreation(VFPreference::preferenceForKey(PaletteCanvasOutlineViewCoordinator::RenameUponCreationKey, true))
+      m_renameUponCreation(VFPreference::preferenceForKey(PaletteCanvasOutlineViewCoordinator::RenameUponCreationKey, true)),
+      m_commands(std::make_unique<LayersSidebarCommands>(*this)), m_menus(std::make_unique<LayersContextMenus>(*this, *m_commands))
 {
     if (m_viewModel) {
         m_currentModelToken = m_viewModel->observeCurrentModel([this](VTModel *) {
@@ -881,4 +887,22 @@ QModelIndex PaletteOutlineViewCoordinator::indexOfItem(const void *item) const
 {
     const auto found = m_nodes.find(item);
     return found != m_nodes.end() ? indexOfNode(found->second) : QModelIndex();
+}
+
+// Commands ------------------------------------------------------------------------------------------
+
+void PaletteOutlineViewCoordinator::menuNeedsUpdate(QMenu &menu, const QModelIndex &)
+{
+    m_menus->menuNeedsUpdate(menu);
+}
+
+void PaletteOutlineViewCoordinator::deleteSelectionFromKey()
+{
+    m_commands->deleteSelection();
+}
+
+void PaletteOutlineViewCoordinator::pasteFromKey()
+{
+    if (const QMimeData *data = QGuiApplication::clipboard()->mimeData())
+        m_commands->addItemsFromPasteboard(*data);
 }

@@ -34,6 +34,8 @@
 #include <vector>
 
 class CanvasIcon;
+class LayersContextMenus;
+class LayersSidebarCommands;
 class TavloViewModel;
 class VFPreference;
 class VTModel;
@@ -90,6 +92,16 @@ public:
     int rowHeight(const QModelIndex &index) const override;
     QString persistentIdentifier(const QModelIndex &index) const override;
     QModelIndex indexOfItem(const void *item) const override;
+    /// The context menu: graphic, layer or canvas commands, by the clicked row.
+    void menuNeedsUpdate(QMenu &menu, const QModelIndex &clicked) override;
+    /// Deletes the selected unlocked layers (a layer of the canvas stays), else the editable
+    /// selected graphics.
+    void deleteSelectionFromKey() override;
+    bool takesPasteKey() const override { return true; }
+    /// Pastes the clipboard's layers or graphics onto the clicked or selected layer.
+    void pasteFromKey() override;
+    /// The list's commands and the rows they act on.
+    LayersSidebarCommands &commands() const { return *m_commands; }
     void setOutlineView(PaletteNSOutlineView *view) override;
     void didClickSelectedRow(PaletteNSOutlineView &view, const QModelIndex &index, bool grabbingFocus) override;
     QModelIndexList selectionIndexesForProposedSelection(const QModelIndexList &proposed,
@@ -168,4 +180,6 @@ private:
     NotificationToken m_portfolioToken;
     NotificationToken m_focusToken;
     NotificationToken m_editToken;
+    std::unique_ptr<LayersSidebarCommands> m_commands;
+    std::unique_ptr<LayersContextMenus> m_menus;
 };

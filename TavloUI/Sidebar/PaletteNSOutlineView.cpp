@@ -351,6 +351,12 @@ void PaletteNSOutlineView::watchNameFields(QWidget *rowView)
 
 bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
 {
+    // A right-click on a name opens the list's menu for its row, unless the name is being typed.
+    if (event->type() == QEvent::ContextMenu)
+        if (auto *field = qobject_cast<QLineEdit *>(watched); field && !field->hasFocus()) {
+            showMenuAt(viewport()->mapFromGlobal(static_cast<QContextMenuEvent *>(event)->globalPos()));
+            return true;
+        }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         if (QLineEdit *field = nameFieldOf(watched))
             return nameFieldPress(field, static_cast<QMouseEvent *>(event));
@@ -561,6 +567,19 @@ bool PaletteNSOutlineView::event(QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key);
+            return true;
+        }
+        if (key->matches(QKeySequence::Paste) && m_coordinator && m_coordinator->takesPasteKey() && state() != EditingState) {
+            m_coordinator->pasteFromKey();
+            return true;
+        }
+    }
+    // The layers list answers Delete and Paste itself rather than the window's Edit menu.
+    if (event->type() == QEvent::ShortcutOverride && m_coordinator && kind() == Kind::Layers && state() != EditingState) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace
+            || (key->matches(QKeySequence::Paste) && m_coordinator->takesPasteKey())) {
+            event->accept();
             return true;
         }
     }

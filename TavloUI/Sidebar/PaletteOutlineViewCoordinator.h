@@ -67,6 +67,9 @@ public:
     /// The Delete key: the layers list's deleteSelection(), the canvas list's deleteSelectedCanvases(),
     /// the outline tab's deleteSelectedNodes().
     virtual void deleteSelectionFromKey() {}
+    /// Whether the list takes the Paste key itself (before the window's Paste), and its paste.
+    virtual bool takesPasteKey() const { return false; }
+    virtual void pasteFromKey() {}
 
     // The outline tab's keys and commands (nodes coordinator only).
     /// Tab: indents the selected nodes; answers the rows to expand.

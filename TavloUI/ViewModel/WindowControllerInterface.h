@@ -12,6 +12,7 @@
 #include <QtCore/QList>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
 
@@ -20,7 +21,9 @@
 #include <optional>
 #include <vector>
 
+class QMimeData;
 class QWidget;
+class VTLayer;
 class VSStyle;
 struct CharacterAttributes;
 struct ParagraphAttributes;
@@ -214,6 +217,41 @@ public:
     virtual void setCanvasTools(bool shown) { (void)shown; }
     /// Brings up the preferences window at the tools page.
     virtual void showToolPreferences() {}
+
+    // The layers list -----------------------------------------------------------------------------
+    /// What a paste onto a layer placed: the layers pasted (when the clipboard held layers),
+    /// else the graphics.
+    struct LayerPaste
+    {
+        std::vector<std::shared_ptr<VTLayer>> layers;
+        GraphicList graphics;
+    };
+    /// Pastes the clipboard onto `layer` as the canvas's Paste on Layer does (one undo step).
+    virtual LayerPaste layerPalettePasteTo(VTLayer *layer) { (void)layer; return {}; }
+    /// Removes `layers` as the Layer menu's Delete Layer does, shared layers included (the only
+    /// copy of a shared layer goes after a confirmation); a canvas keeps one layer of its own.
+    virtual void removeLayersAction(const std::vector<VTLayer *> &layers) { (void)layers; }
+    /// Writes `graphics` into `data` in `types` (in that order) at `pixelsPerPoint`, as the
+    /// canvas's Copy does; false, writing nothing, for no graphics or no canvas view.
+    virtual bool copyGraphics(const GraphicList &graphics, const QStringList &types, double pixelsPerPoint, QMimeData &data)
+    {
+        (void)graphics; (void)types; (void)pixelsPerPoint; (void)data;
+        return false;
+    }
+    /// The canvas commands the layers list runs on graphics it names: the graphics become the
+    /// canvas selection and the canvas's own command runs on them (its own undo step).
+    enum class GraphicCommand {
+        Cut, Delete, Duplicate, PasteAbove, CopyAsVantaLink, CreateReferenceObjects, CopyStyle, PasteStyle,
+        SaveStyle, SaveTextStyle, ThemeBase, ThemeVariant, ClearThemeOverrides, ClearTheme, CollapseSubgraph,
+        ExpandSubgraph, Inspect
+    };
+    /// Runs `command` (with `argument`: the variant index of ThemeVariant) on `graphics`; false
+    /// when the canvas refuses it for them.
+    virtual bool runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument = 0)
+    {
+        (void)command; (void)graphics; (void)argument;
+        return false;
+    }
 
     // Outline editing ----------------------------------------------------------------------------
     /// Makes sure `model`'s active layer can take the graphics an outline makes.

@@ -330,6 +330,16 @@ public:
     void pasteFromOutliningPalette();
     void outliningPalettePasteTo(const GraphicPtr &target) override;
 
+    // The layers list (TavloWindowControllerLayers.cpp)
+    LayerPaste layerPalettePasteTo(VTLayer *layer) override;
+    void removeLayersAction(const std::vector<VTLayer *> &layers) override;
+    bool copyGraphics(const GraphicList &graphics, const QStringList &types, double pixelsPerPoint, QMimeData &data) override;
+    bool runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument = 0) override;
+    /// The context that answers `command` now: the canvas view's (or its scroll view's), else the window's.
+    CommandContext *contextFor(const QString &command) const;
+    /// Runs `command` when it is enabled; false when nothing answers it or it is disabled.
+    bool runIfEnabled(const QString &command, const QVariant &argument = {});
+
     // Toolbar, find bar and presentation -------------------------------------------------------
     WindowToolbar *toolbar() const;
     /// The style widget of the toolbar's "StyleTray" item, made with the toolbar.

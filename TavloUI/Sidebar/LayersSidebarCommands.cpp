@@ -1,0 +1,769 @@
+#include "LayersSidebarCommands.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Pasteboard/PasteboardMimeData.h>
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/TavloViewModelTypes.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/CommandSupport.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QItemSelectionModel>
+#include <QtCore/QMimeData>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+#include <algorithm>
+
+namespace {
+
+using Check = Qt::CheckState;
+
+const QString SVGType = QStringLiteral("image/svg+xml");
+
+// The row numbers from the top level down: rows compare in the order the list shows them.
+std::vector<int> pathOf(QModelIndex index)
+{
+    std::vector<int> path;
+    for (; index.isValid(); index = index.parent())
+        path.insert(path.begin(), index.row());
+    return path;
+}
+
+// Off for none of `count`, on for all, mixed otherwise.
+void setStateFrom(QAction &item, qsizetype having, qsizetype count)
+{
+    item.setCheckable(true);
+    item.setChecked(count > 0 && having == count);
+    item.setProperty("checkState", having == 0 ? int(Check::Unchecked) : having == count ? int(Check::Checked) : int(Check::PartiallyChecked));
+}
+
+bool isClone(const VTLayer *layer)
+{
+    return dynamic_cast<const VTLayerClone *>(layer) != nullptr;
+}
+
+std::vector<VTLayer *> raw(const std::vector<VTLayerPtr> &layers)
+{
+    std::vector<VTLayer *> plain;
+    for (const VTLayerPtr &layer : layers)
+        plain.push_back(layer.get());
+    return plain;
+}
+
+VFPreference *thumbnailsPreference()
+{
+    return VFPreference::preferenceForKey(LayerViewDisplayThumbnailsPreference, true);
+}
+
+} // namespace
+
+QStringList LayersSidebarCommands::pasteBoardTypes()
+{
+    return {PasteboardTypes::GraphicsPasteboardType, PasteboardTypes::PDF, PasteboardTypes::PNG, PasteboardTypes::TIFF};
+}
+
+LayersSidebarCommands::LayersSidebarCommands(PaletteOutlineViewCoordinator &coordinator) : m_coordinator(coordinator) {}
+
+TavloViewModel *LayersSidebarCommands::viewModel() const
+{
+    return m_coordinator.viewModel();
+}
+
+VTModel *LayersSidebarCommands::canvas() const
+{
+    return viewModel() ? viewModel()->currentModel() : nullptr;
+}
+
+VTSelection *LayersSidebarCommands::canvasSelection() const
+{
+    return viewModel() ? viewModel()->currentSelection() : nullptr;
+}
+
+WindowControllerInterface *LayersSidebarCommands::windowController() const
+{
+    return viewModel() ? viewModel()->tavloWindowController() : nullptr;
+}
+
+bool LayersSidebarCommands::writable() const
+{
+    const VTModel *model = canvas();
+    return model && !(model->portfolio() && model->portfolio()->readOnly()) && !viewModel()->readOnly();
+}
+
+// Targets --------------------------------------------------------------------------------------------
+
+std::vector<const void *> LayersSidebarCommands::selectedRows(bool layers) const
+{
+    PaletteNSOutlineView *view = m_coordinator.outlineView();
+    if (!view || !view->selectionModel())
+        return {};
+    QModelIndexList rows = view->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return pathOf(a) < pathOf(b); });
+    std::vector<const void *> items;
+    for (const QModelIndex &index : rows) {
+        if (layers) {
+            if (const VTLayerPtr layer = m_coordinator.layerAt(index))
+                items.push_back(layer.get());
+        } else if (const GraphicPtr graphic = m_coordinator.graphicAt(index)) {
+            items.push_back(graphic.get());
+        }
+    }
+    return items;
+}
+
+std::vector<const void *> LayersSidebarCommands::targetRows(bool layers) const
+{
+    PaletteNSOutlineView *view = m_coordinator.outlineView();
+    const QModelIndex clicked = view ? view->clickedIndex() : QModelIndex();
+    if (!clicked.isValid())
+        return {};
+    if (view->selectionModel() && view->selectionModel()->isRowSelected(clicked.row(), clicked.parent()))
+        return selectedRows(layers);
+    if (layers) {
+        if (const VTLayerPtr layer = m_coordinator.layerAt(clicked))
+            return {layer.get()};
+    } else if (const GraphicPtr graphic = m_coordinator.graphicAt(clicked)) {
+        return {graphic.get()};
+    }
+    return {};
+}
+
+namespace {
+
+std::vector<VTLayerPtr> layersOf(const PaletteOutlineViewCoordinator &coordinator, const std::vector<const void *> &rows)
+{
+    std::vector<VTLayerPtr> layers;
+    for (const void *item : rows)
+        if (VTLayerPtr layer = coordinator.layerAt(coordinator.indexOfItem(item)))
+            layers.push_back(std::move(layer));
+    return layers;
+}
+
+GraphicList graphicsOf(const PaletteOutlineViewCoordinator &coordinator, const std::vector<const void *> &rows)
+{
+    GraphicList graphics;
+    for (const void *item : rows)
+        if (GraphicPtr graphic = coordinator.graphicAt(coordinator.indexOfItem(item)))
+            graphics.push_back(std::move(graphic));
+    return graphics;
+}
+
+} // namespace
+
+std::vector<VTLayerPtr> LayersSidebarCommands::targetLayers() const
+{
+    return layersOf(m_coordinator, targetRows(true));
+}
+
+GraphicList LayersSidebarCommands::targetGraphics() const
+{
+    return graphicsOf(m_coordinator, targetRows(false));
+}
+
+std::vector<VTLayerPtr> LayersSidebarCommands::selectedLayers() const
+{
+    return layersOf(m_coordinator, selectedRows(true));
+}
+
+GraphicList LayersSidebarCommands::selectedGraphics() const
+{
+    return graphicsOf(m_coordinator, selectedRows(false));
+}
+
+std::vector<VTLayerPtr> LayersSidebarCommands::selectedUnlockedLayers() const
+{
+    std::vector<VTLayerPtr> layers = selectedLayers();
+    std::erase_if(layers, [](const VTLayerPtr &layer) { return layer->isLocked(); });
+    return layers;
+}
+
+GraphicList LayersSidebarCommands::editableGraphics(const GraphicList &graphics)
+{
+    GraphicList editable;
+    for (const GraphicPtr &graphic : graphics)
+        if (!graphic->isLocked() && !graphic->geometryLocked())
+            editable.push_back(graphic);
+    return editable;
+}
+
+// Validation -----------------------------------------------------------------------------------------
+
+bool LayersSidebarCommands::validate(QAction &item) const
+{
+    if (!canvas())
+        return false;
+    const QString command = item.objectName();
+    if (command.isEmpty())
+        return true;
+    if (command == DisplayThumbnails) {
+        item.setCheckable(true);
+        item.setChecked(thumbnailsPreference()->boolValue());
+        return true;
+    }
+    if (command == ActiveLayer) {
+        auto *layer = item.data().value<VTLayer *>();
+        if (!layer)
+            return false;
+        item.setCheckable(true);
+        item.setChecked(layer->model() && layer->model()->activeLayer() == layer);
+        return true;
+    }
+    if (command == RevealCanvasSelection)
+        return canvasSelection() && !canvasSelection()->selectedGraphics().empty();
+    if (const std::optional<bool> layerCommand = validateLayerCommand(command, item))
+        return *layerCommand;
+    return validateGraphicCommand(command, item);
+}
+
+bool LayersSidebarCommands::mayMoveSelectionTo(const VTLayer *target) const
+{
+    const VTModel *model = target ? target->model() : nullptr;
+    const VTSelection *selection = canvasSelection();
+    if (!model || !model->portfolio() || !selection || target->isLocked() || model->portfolio()->readOnly()
+        || model->isMasterModel())
+        return false;
+    const auto *clone = dynamic_cast<const VTLayerClone *>(target);
+    for (const GraphicPtr &graphic : selection->selectedGraphics()) {
+        if (graphic->isLocked() || graphic->group() || !graphic->layer())
+            continue;
+        if (clone && (!clone->masterLayer() || clone->masterLayer().get() != graphic->layer()))
+            return true;
+        if (!clone && graphic->layer() != target)
+            return true;
+    }
+    return false;
+}
+
+std::optional<bool> LayersSidebarCommands::validateLayerCommand(const QString &command, QAction &item) const
+{
+    const std::vector<VTLayerPtr> layers = targetLayers();
+    const VTLayer *first = layers.empty() ? nullptr : layers.front().get();
+    // Cut and Delete leave the canvas a layer, and never start with a locked one.
+    const auto mayRemove = [&] {
+        return writable() && first && !first->isLocked() && first->model() && first->model()->layers().size() >= 2
+               && layers.size() < first->model()->layers().size();
+    };
+    const auto stateOf = [&](auto having) {
+        setStateFrom(item, std::count_if(layers.begin(), layers.end(), having), qsizetype(layers.size()));
+    };
+    if (command == NewLayerAtLayer || command == NewSharedLayerAtLayer) {
+        const VTModel *model = canvas();
+        const VTPortfolio *portfolio = model->portfolio();
+        return writable() && !model->isMasterModel() && !(portfolio && portfolio->referenceGraphicsModel().get() == model);
+    }
+    if (command == CutLayers || command == DeleteLayers)
+        return mayRemove();
+    if (command == CopyLayers)
+        return !layers.empty();
+    if (command == PasteLayers) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (!writable() || !data)
+            return false;
+        const QStringList graphics = pasteBoardTypes();
+        return data->hasFormat(PasteboardTypes::LayerPasteboardType)
+               || std::any_of(graphics.begin(), graphics.end(), [data](const QString &type) { return data->hasFormat(type); });
+    }
+    if (command == DuplicateLayers)
+        return writable() && !layers.empty();
+    if (command == DeleteClonedLayers || command == DeleteAllClonedLayers)
+        return writable() && isClone(first);
+    if (command == SelectAllInLayer)
+        return !layers.empty();
+    if (command == MoveSelectedGraphicsToLayer)
+        return mayMoveSelectionTo(first);
+    if (command == MergeLayerDown) {
+        if (!writable() || !first || isClone(first) || !first->model())
+            return false;
+        const std::vector<VTLayerPtr> combined = first->model()->combinedLayers();
+        const auto at = std::find_if(combined.begin(), combined.end(), [first](const VTLayerPtr &l) { return l.get() == first; });
+        return at != combined.end() && at + 1 != combined.end() && !isClone((at + 1)->get());
+    }
+    if (command == ToggleLayerVisible || command == ToggleLayerPrint || command == ToggleLayerLocked
+        || command == ToggleLayerShared || command == ToggleLayerArtboard) {
+        if (layers.empty())
+            return false;
+        if (command == ToggleLayerVisible)
+            stateOf([](const VTLayerPtr &l) { return l->isVisible(); });
+        else if (command == ToggleLayerPrint)
+            stateOf([](const VTLayerPtr &l) { return l->isPrintable(); });
+        else if (command == ToggleLayerLocked)
+            stateOf([](const VTLayerPtr &l) { return !l->isLocked(); });
+        else if (command == ToggleLayerShared)
+            stateOf([](const VTLayerPtr &l) { return isClone(l.get()); });
+        else
+            stateOf([](const VTLayerPtr &l) { return l->isArtboardLayer(); });
+        return writable();
+    }
+    return std::nullopt;
+}
+
+bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QAction &item) const
+{
+    const GraphicList graphics = targetGraphics();
+    VTModel *model = canvas();
+    const VTPortfolio *portfolio = model->portfolio();
+    const VTModel *reference = portfolio ? portfolio->referenceGraphicsModel().get() : nullptr;
+    const bool onReferenceCanvas = reference && reference == model;
+    const auto any = [&](auto test) { return std::any_of(graphics.begin(), graphics.end(), test); };
+    const Graphic *single = graphics.size() == 1 ? graphics.front().get() : nullptr;
+    const auto groupable = [&] { return CommandSupport::editableGraphics(*model, graphics, true).size() > 1; };
+    const bool canChange = writable();
+
+    if (command == PasteGraphicsAbove) {
+        const WindowControllerInterface *window = windowController();
+        return canChange && window && !dynamic_cast<const TableGroup *>(window->openGroup());
+    }
+    if (command == SaveObjectStyle)
+        return dynamic_cast<const SolidGraphic *>(single) != nullptr;
+    if (command == SaveTextStyle) {
+        const auto *solid = dynamic_cast<const SolidGraphic *>(single);
+        return solid && !solid->textArea()->isEmpty();
+    }
+    if (command == SaveLineStyle)
+        return dynamic_cast<const LineGraphic *>(single) != nullptr;
+    if (command == ClearTheme) {
+        item.setProperty("indentation", 1);
+        return canChange && model->theme();
+    }
+    if (command == SetThemeStyleToBase || command == SetThemeStyleToVariant) {
+        item.setProperty("indentation", 1);
+        if (!model->theme() || !any([](const GraphicPtr &g) { return g->followTheme(); }))
+            return false;
+        const int variant = command == SetThemeStyleToBase ? Graphic::noThemeVariant : item.data().toInt();
+        setStateFrom(item,
+                     std::count_if(graphics.begin(), graphics.end(),
+                                   [variant](const GraphicPtr &g) { return g->themeVariantIndex() == variant; }),
+                     qsizetype(graphics.size()));
+        return canChange;
+    }
+    if (command == ClearLocalChanges)
+        return canChange && any([](const GraphicPtr &g) { return g->hasStyleOverrides() && g->followTheme(); });
+    if (command == SelectSimilar || command == SelectConnected) {
+        const GraphicList found = command == SelectSimilar ? model->similarGraphics(graphics) : model->relatedGraphics(graphics);
+        return !found.empty() && found != graphics;
+    }
+    if (command == Unlock)
+        return canChange && any([](const GraphicPtr &g) { return g->isLocked(); });
+    if (command == Lock)
+        return canChange && any([](const GraphicPtr &g) { return !g->isLocked(); });
+    if (command == Hide)
+        return canChange && any([](const GraphicPtr &g) { return g->isVisible(); });
+    if (command == Show)
+        return canChange && any([](const GraphicPtr &g) { return !g->isVisible(); });
+    if (command == Group || command == GroupAsTable || command == GroupAsSubgraph)
+        return canChange && groupable();
+    if (command == Ungroup)
+        return canChange && any([](const GraphicPtr &g) { return g->asGroup() && !g->asGroup()->graphics().empty(); });
+    if (command == CollapseSubgraph || command == ExpandSubgraph) {
+        const bool collapsed = command == ExpandSubgraph;
+        return canChange && any([collapsed](const GraphicPtr &g) {
+                   const auto *subgraph = dynamic_cast<const Subgraph *>(g.get());
+                   return subgraph && subgraph->isCollapsed() == collapsed;
+               });
+    }
+    if (command == MoveGraphicsToLayer) {
+        auto *layer = item.data().value<VTLayer *>();
+        if (!layer)
+            return false;
+        setStateFrom(item,
+                     std::count_if(graphics.begin(), graphics.end(), [layer](const GraphicPtr &g) { return g->layer() == layer; }),
+                     qsizetype(graphics.size()));
+        return canChange && !onReferenceCanvas && !layer->isLocked();
+    }
+    if (command == NewLayerFromGraphics || command == NewCanvasFromGraphics)
+        return canChange && !onReferenceCanvas;
+    if (command == CreateReferenceObjects) {
+        const Graphic *first = graphics.empty() ? nullptr : graphics.front().get();
+        if (!first || first->isReferenceInstance())
+            return false;
+        const GraphicPtr referenced = first->referenceGraphic();
+        const VTModel *referenceCanvas = referenced && referenced->layer() ? referenced->layer()->model() : nullptr;
+        // A document gets its canvas of symbols with its first symbol: a graphic that is no
+        // symbol's master may become one.
+        const VTPortfolio *shown = viewModel()->portfolio.get();
+        const VTModel *symbols = shown ? shown->referenceGraphicsModel().get() : nullptr;
+        return canChange && (!referenceCanvas || referenceCanvas != symbols);
+    }
+    // Changes of the document need one that may change; copies, reveals and zooms do not.
+    if (command == CutGraphics || command == DuplicateGraphics || command == DeleteGraphics
+        || command == PasteObjectStyle || command == NewLayer || command == NewSharedLayer)
+        return canChange;
+    return true;
+}
+
+// Commands -------------------------------------------------------------------------------------------
+
+void LayersSidebarCommands::perform(const QAction &item)
+{
+    perform(item.objectName(), item.data());
+}
+
+void LayersSidebarCommands::perform(const QString &command, const QVariant &argument)
+{
+    if (!canvas())
+        return;
+    if (command == DisplayThumbnails) {
+        thumbnailsPreference()->setBoolValue(!thumbnailsPreference()->boolValue());
+        return;
+    }
+    if (command == RevealCanvasSelection) {
+        m_coordinator.revealCanvasSelection();
+        return;
+    }
+    if (command == ActiveLayer) {
+        if (auto *layer = argument.value<VTLayer *>())
+            canvas()->setActiveLayer(layer);
+        return;
+    }
+    performLayerCommand(command, argument);
+    performGraphicCommand(command, argument);
+}
+
+void LayersSidebarCommands::announceNewLayer(VTLayer *layer)
+{
+    if (!layer)
+        return;
+    if (PaletteNSOutlineView *view = m_coordinator.outlineView())
+        if (const QModelIndex index = m_coordinator.indexOfLayer(layer); index.isValid())
+            view->expand(index);
+    // The list selects the new layer and starts renaming it.
+    NotificationCenter::defaultCenter().post(PaletteNSOutlineView::SelectAndEditLayerNotification, viewModel(),
+                                             {{PaletteNSOutlineView::SelectAndEditLayerKey, QVariant::fromValue(layer)}});
+}
+
+void LayersSidebarCommands::newLayerNextTo(VTLayer *reference, bool shared, bool activate)
+{
+    VTModel *model = canvas();
+    if (!writable())
+        return;
+    VTLayer *previous = model->activeLayer();
+    // The canvas makes a new layer above its active layer: the reference first becomes active.
+    if (reference && reference->model() == model && !isClone(reference))
+        model->setActiveLayer(reference);
+    VTLayer *made = shared ? model->newSharedLayer() : model->newLayer();
+    if (!made) {
+        model->setActiveLayer(previous);
+        return;
+    }
+    if (!activate && previous && previous->model() == model)
+        model->setActiveLayer(previous);
+    m_coordinator.reload();
+    announceNewLayer(made);
+}
+
+void LayersSidebarCommands::copyGraphicsAs(const GraphicList &graphics, const QStringList &types) const
+{
+    WindowControllerInterface *window = windowController();
+    if (!window || graphics.empty())
+        return;
+    auto *data = new PasteboardMimeData;
+    if (window->copyGraphics(graphics, types, 1.0, *data))
+        QGuiApplication::clipboard()->setMimeData(data);
+    else
+        delete data;
+}
+
+void LayersSidebarCommands::copyLayers(const std::vector<VTLayerPtr> &layers) const
+{
+    if (layers.empty())
+        return;
+    // The layers' graphics first (for a paste on a canvas and for other programs), then the layers.
+    GraphicList graphics;
+    std::vector<const VTLayer *> copied;
+    for (const VTLayerPtr &layer : layers) {
+        const auto *clone = dynamic_cast<const VTLayerClone *>(layer.get());
+        const GraphicList own = clone ? clone->masterGraphics() : layer->graphics();
+        graphics.insert(graphics.end(), own.begin(), own.end());
+        copied.push_back(layer.get());
+    }
+    auto *data = new PasteboardMimeData;
+    if (WindowControllerInterface *window = windowController(); window && !graphics.empty())
+        window->copyGraphics(graphics, pasteBoardTypes(), 1.0, *data);
+    PasteboardHelper().loadLayers(copied, *data);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void LayersSidebarCommands::pasteLayers()
+{
+    VTModel *model = canvas();
+    const std::vector<VTLayerPtr> layers = targetLayers();
+    VTLayer *destination = layers.empty() ? model->activeLayer() : layers.front().get();
+    WindowControllerInterface *window = windowController();
+    if (!destination || !window || !writable())
+        return;
+    // Pasted layers: the first becomes the active layer, and undo brings the previous one back.
+    VTLayer *active = model->activeLayer();
+    const std::weak_ptr<VTLayer> previous = active ? active->weak_from_this() : std::weak_ptr<VTLayer>();
+    CommandSupport::runCommand(model->undoManager(), tr("Paste"), [&] {
+        const WindowControllerInterface::LayerPaste pasted = window->layerPalettePasteTo(destination);
+        if (pasted.layers.empty() || pasted.layers.front()->model() != model)
+            return;
+        model->setActiveLayer(pasted.layers.front().get());
+        model->registerUndo([previous](VTModel &canvas) {
+            if (const VTLayerPtr layer = previous.lock(); layer && layer->model() == &canvas)
+                canvas.setActiveLayer(layer.get());
+        });
+    });
+}
+
+void LayersSidebarCommands::performLayerCommand(const QString &command, const QVariant &)
+{
+    VTModel *model = canvas();
+    const std::vector<VTLayerPtr> layers = targetLayers();
+    VTLayer *first = layers.empty() ? nullptr : layers.front().get();
+    WindowControllerInterface *window = windowController();
+
+    if (command == NewLayerAtLayer || command == NewSharedLayerAtLayer) {
+        newLayerNextTo(first, command == NewSharedLayerAtLayer, true);
+    } else if (command == CopyLayers) {
+        copyLayers(layers.empty() ? selectedLayers() : layers);
+    } else if (command == CutLayers) {
+        if (layers.empty() || !writable())
+            return;
+        copyLayers(layers);
+        if (window)
+            window->removeLayersAction(raw(layers));
+    } else if (command == PasteLayers) {
+        pasteLayers();
+    } else if (command == DuplicateLayers) {
+        if (first && writable())
+            model->duplicateLayer(first);
+    } else if (command == DeleteLayers) {
+        if (!layers.empty() && window && writable())
+            window->removeLayersAction(raw(layers));
+    } else if (command == DeleteClonedLayers) {
+        std::vector<VTLayer *> clones = raw(layers);
+        std::erase_if(clones, [](VTLayer *layer) { return !isClone(layer); });
+        if (!clones.empty() && window && writable())
+            window->removeLayersAction(clones);
+    } else if (command == DeleteAllClonedLayers) {
+        VTPortfolio *portfolio = model->portfolio();
+        if (!portfolio || !writable())
+            return;
+        std::vector<VTModel *> masters;
+        for (const VTLayerPtr &layer : layers)
+            if (const auto *clone = dynamic_cast<const VTLayerClone *>(layer.get()); clone && clone->masterLayer())
+                masters.push_back(clone->masterLayer()->model());
+        if (masters.empty())
+            return;
+        CommandSupport::runCommand(model->undoManager(), tr("Delete from All Canvases"), [&] {
+            for (VTModel *master : masters)
+                portfolio->deleteMasterModel(master);
+        });
+    } else if (command == SelectAllInLayer) {
+        VTSelection *selection = canvasSelection();
+        if (!selection || layers.empty())
+            return;
+        GraphicList graphics;
+        for (const VTLayerPtr &layer : layers) {
+            const auto *clone = dynamic_cast<const VTLayerClone *>(layer.get());
+            const GraphicList own = clone ? clone->masterGraphics() : layer->graphics();
+            graphics.insert(graphics.end(), own.begin(), own.end());
+        }
+        selection->clearAndSelectGraphics(graphics);
+    } else if (command == MoveSelectedGraphicsToLayer) {
+        if (VTSelection *selection = canvasSelection(); selection && first && mayMoveSelectionTo(first))
+            model->moveSelection(*selection, first);
+    } else if (command == MergeLayerDown) {
+        if (first && first->model() && writable())
+            first->model()->mergeLayerDown(first);
+    } else if (command == ToggleLayerVisible) {
+        if (first && writable())
+            model->setLayersVisible(raw(layers), !first->isVisible());
+    } else if (command == ToggleLayerPrint) {
+        if (first && writable())
+            model->setLayersPrintable(raw(layers), !first->isPrintable());
+    } else if (command == ToggleLayerLocked) {
+        if (first && writable())
+            model->setLayersLocked(raw(layers), !first->isLocked());
+    } else if (command == ToggleLayerShared || command == ToggleLayerArtboard) {
+        if (layers.empty() || !writable())
+            return;
+        const bool shared = command == ToggleLayerShared;
+        CommandSupport::runCommand(model->undoManager(), shared ? tr("Shared Layer") : tr("Artboard Layer"), [&] {
+            for (const VTLayerPtr &layer : layers)
+                if (VTModel *owner = layer->model(); owner && shared)
+                    owner->convertLayer(layer.get(), true);
+                else if (owner)
+                    owner->convertLayerToArtboards(layer.get());
+        });
+    }
+}
+
+void LayersSidebarCommands::performGraphicCommand(const QString &command, const QVariant &argument)
+{
+    using Window = WindowControllerInterface::GraphicCommand;
+    VTModel *model = canvas();
+    const GraphicList graphics = targetGraphics();
+    WindowControllerInterface *window = windowController();
+    VTSelection *selection = canvasSelection();
+    const auto onCanvas = [&](Window kind, const GraphicList &list, int variant = 0) {
+        if (window && !list.empty())
+            window->runGraphicCommand(kind, list, variant);
+    };
+    const bool canChange = writable();
+
+    if (command == CopyGraphics) {
+        copyGraphicsAs(graphics, pasteBoardTypes());
+    } else if (command == CutGraphics) {
+        copyGraphicsAs(graphics, pasteBoardTypes());
+        if (canChange)
+            onCanvas(Window::Delete, editableGraphics(graphics));
+    } else if (command == CopyAsPDF || command == CopyAsPNG || command == CopyAsTIFF || command == CopyAsSVG) {
+        const QString type = command == CopyAsPDF   ? PasteboardTypes::PDF
+                             : command == CopyAsPNG ? PasteboardTypes::PNG
+                             : command == CopyAsTIFF ? PasteboardTypes::TIFF
+                                                     : SVGType;
+        copyGraphicsAs(graphics, {type});
+    } else if (command == CopyAsVantaLink) {
+        onCanvas(Window::CopyAsVantaLink, graphics);
+    } else if (command == RevealOnCanvas) {
+        if (window)
+            window->scrollToGraphics(graphics);
+    } else if (command == ZoomToSelection) {
+        if (window)
+            window->zoomToGraphics(graphics);
+    } else if (command == InspectGraphics) {
+        onCanvas(Window::Inspect, graphics);
+    } else if (command == SelectSimilar || command == SelectConnected) {
+        if (selection)
+            selection->clearAndSelectGraphics(command == SelectSimilar ? model->similarGraphics(graphics)
+                                                                       : model->relatedGraphics(graphics));
+    } else if (command == CopyObjectStyle) {
+        onCanvas(Window::CopyStyle, graphics);
+    }
+    if (!canChange)
+        return;
+    if (command == PasteGraphicsAbove) {
+        if (window)
+            window->runGraphicCommand(Window::PasteAbove, graphics);
+    } else if (command == DuplicateGraphics) {
+        GraphicList chosen = editableGraphics(graphics);
+        if (chosen.empty() && selection)
+            chosen = selection->selectedGraphics();
+        onCanvas(Window::Duplicate, chosen);
+    } else if (command == DeleteGraphics) {
+        onCanvas(Window::Delete, editableGraphics(graphics));
+    } else if (command == PasteObjectStyle) {
+        onCanvas(Window::PasteStyle, graphics);
+    } else if (command == SaveObjectStyle || command == SaveLineStyle) {
+        onCanvas(Window::SaveStyle, graphics);
+    } else if (command == SaveTextStyle) {
+        onCanvas(Window::SaveTextStyle, graphics);
+    } else if (command == SetThemeStyleToBase) {
+        onCanvas(Window::ThemeBase, graphics);
+    } else if (command == SetThemeStyleToVariant) {
+        onCanvas(Window::ThemeVariant, graphics, argument.toInt());
+    } else if (command == ClearTheme) {
+        onCanvas(Window::ClearTheme, graphics);
+    } else if (command == ClearLocalChanges) {
+        onCanvas(Window::ClearThemeOverrides, graphics);
+    } else if (command == Lock) {
+        model->lockGraphics(graphics);
+    } else if (command == Unlock) {
+        model->unlockGraphics(graphics);
+    } else if (command == Hide) {
+        model->hideGraphics(graphics);
+    } else if (command == Show) {
+        model->showGraphics(graphics);
+    } else if (command == Group) {
+        if (selection)
+            model->groupGraphics(graphics, *selection);
+    } else if (command == GroupAsTable) {
+        if (selection)
+            model->makeTableWithGraphics(graphics, *selection);
+    } else if (command == GroupAsSubgraph) {
+        if (selection)
+            model->groupAsSubgraph(graphics, *selection);
+    } else if (command == Ungroup) {
+        if (selection)
+            model->ungroupGraphics(graphics, *selection);
+    } else if (command == CollapseSubgraph) {
+        onCanvas(Window::CollapseSubgraph, graphics);
+    } else if (command == ExpandSubgraph) {
+        onCanvas(Window::ExpandSubgraph, graphics);
+    } else if (command == MoveGraphicsToLayer) {
+        auto *layer = argument.value<VTLayer *>();
+        const GraphicList moving = editableGraphics(graphics);
+        if (!layer || !selection || moving.empty())
+            return;
+        selection->clearAndSelectGraphics(moving);
+        model->moveSelection(*selection, layer);
+    } else if (command == NewLayerFromGraphics) {
+        if (selection) {
+            VTLayer *made = model->newLayerFromGraphics(graphics, *selection);
+            m_coordinator.reload();
+            announceNewLayer(made);
+        }
+    } else if (command == NewCanvasFromGraphics) {
+        if (selection)
+            model->newModelFromGraphics(graphics, *selection);
+    } else if (command == CreateReferenceObjects) {
+        onCanvas(Window::CreateReferenceObjects, graphics);
+    } else if (command == NewLayer || command == NewSharedLayer) {
+        if (!graphics.empty() && graphics.front()->layer())
+            newLayerNextTo(graphics.front()->layer(), command == NewSharedLayer, false);
+    }
+}
+
+// The Delete key and the paste -----------------------------------------------------------------------
+
+void LayersSidebarCommands::deleteSelection()
+{
+    VTModel *model = canvas();
+    if (!model || !writable())
+        return;
+    if (const std::vector<VTLayerPtr> layers = selectedUnlockedLayers(); !layers.empty()) {
+        // The canvas keeps a layer of its own: when every one would go, nothing goes.
+        const auto own = std::count_if(layers.begin(), layers.end(), [](const VTLayerPtr &l) { return !isClone(l.get()); });
+        if (size_t(own) >= model->layers().size())
+            return;
+        if (WindowControllerInterface *window = windowController())
+            window->removeLayersAction(raw(layers));
+        return;
+    }
+    const GraphicList graphics = editableGraphics(selectedGraphics());
+    if (WindowControllerInterface *window = windowController(); window && !graphics.empty())
+        window->runGraphicCommand(WindowControllerInterface::GraphicCommand::Delete, graphics);
+}
+
+bool LayersSidebarCommands::addItemsFromPasteboard(const QMimeData &data)
+{
+    if (data.hasFormat(PasteboardTypes::LayerPasteboardType)) {
+        pasteLayers();
+        return true;
+    }
+    const QStringList types = pasteBoardTypes();
+    if (std::any_of(types.begin(), types.end(), [&data](const QString &type) { return data.hasFormat(type); })) {
+        WindowControllerInterface *window = windowController();
+        if (window && writable()) {
+            // Onto the first target or selected layer: graphics go on it as a paste on a layer does.
+            std::vector<VTLayerPtr> layers = targetLayers();
+            if (layers.empty())
+                layers = selectedLayers();
+            if (!layers.empty())
+                window->layerPalettePasteTo(layers.front().get());
+            else
+                window->runGraphicCommand(WindowControllerInterface::GraphicCommand::PasteAbove, targetGraphics());
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,129 @@
+// The window's services to the sidebar's layers list: the paste onto a layer, the removal of
+// layers, copies of graphics it names, and the canvas commands it runs on its own rows.
+
+#include "TavloWindowController.h"
+
+#include "Canvas/CanvasCommandIds.h"
+#include "CanvasCommandForwarding.h"
+#include "Editing/EditingCommandIds.h"
+#include "Shell/CommandIds.h"
+#include "Shell/CommandRouter.h"
+#include "WindowCanvasCommands.h"
+#include "WindowCommandIds.h"
+
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <algorithm>
+
+namespace {
+
+QString commandFor(WindowControllerInterface::GraphicCommand command)
+{
+    using Command = WindowControllerInterface::GraphicCommand;
+    switch (command) {
+    case Command::Cut:
+        return CommandIds::Cut;
+    case Command::Delete:
+        return CommandIds::Delete;
+    case Command::Duplicate:
+        return CommandIds::Duplicate;
+    case Command::PasteAbove:
+        return EditingCommandIds::PasteAbove;
+    case Command::CopyAsVantaLink:
+        return EditingCommandIds::CopyAsVantaLink;
+    case Command::CreateReferenceObjects:
+        return EditingCommandIds::CreateReferenceObjects;
+    case Command::CopyStyle:
+        return CommandIds::CopyGraphicStyle;
+    case Command::PasteStyle:
+        return CommandIds::PasteGraphicStyle;
+    case Command::SaveStyle:
+        return CanvasCommandIds::SaveStyle;
+    case Command::SaveTextStyle:
+        return CanvasCommandIds::SaveTextStyle;
+    case Command::ThemeBase:
+        return EditingCommandIds::ResetThemeVariantToBase;
+    case Command::ThemeVariant:
+        return EditingCommandIds::ChangeThemeVariant;
+    case Command::ClearThemeOverrides:
+        return EditingCommandIds::ClearThemeOverrides;
+    case Command::ClearTheme:
+        return EditingCommandIds::ClearTheme;
+    case Command::CollapseSubgraph:
+        return EditingCommandIds::CollapseSubgraph;
+    case Command::ExpandSubgraph:
+        return EditingCommandIds::ExpandSubgraph;
+    case Command::Inspect:
+        return WindowCommandIds::InspectSelection;
+    }
+    return {};
+}
+
+} // namespace
+
+CommandContext *TavloWindowController::contextFor(const QString &command) const
+{
+    if (CommandContext *canvas = m_forwarding ? m_forwarding->receiver(command) : nullptr)
+        return canvas;
+    return m_commands && m_commands->handles(command) ? m_commands.get() : nullptr;
+}
+
+bool TavloWindowController::runIfEnabled(const QString &command, const QVariant &argument)
+{
+    CommandContext *context = contextFor(command);
+    if (!context)
+        return false;
+    CommandState state;
+    context->validate(command, state, argument);
+    if (!state.enabled)
+        return false;
+    context->run(command, argument);
+    return true;
+}
+
+WindowControllerInterface::LayerPaste TavloWindowController::layerPalettePasteTo(VTLayer *layer)
+{
+    VTModel *model = m_viewModel ? m_viewModel->currentModel() : nullptr;
+    TavloView *view = tavloView();
+    if (!model || !layer || !view)
+        return {};
+    const std::vector<VTLayerPtr> before = model->combinedLayers();
+    if (!runIfEnabled(EditingCommandIds::PasteOnLayer, model->layerIndexInCombinedLayers(layer)))
+        return {};
+    LayerPaste pasted;
+    for (const VTLayerPtr &shown : model->combinedLayers())
+        if (std::find(before.begin(), before.end(), shown) == before.end())
+            pasted.layers.push_back(shown);
+    if (pasted.layers.empty() && view->selection())
+        pasted.graphics = view->selection()->selectedGraphics();
+    return pasted;
+}
+
+void TavloWindowController::removeLayersAction(const std::vector<VTLayer *> &layers)
+{
+    if (m_canvasCommands)
+        m_canvasCommands->removeLayers(layers);
+}
+
+bool TavloWindowController::copyGraphics(const GraphicList &graphics, const QStringList &types, double pixelsPerPoint,
+                                         QMimeData &data)
+{
+    const TavloView *view = tavloView();
+    if (!view || graphics.empty())
+        return false;
+    view->copyGraphics(graphics, types, pixelsPerPoint, data, false);
+    return true;
+}
+
+bool TavloWindowController::runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument)
+{
+    TavloView *view = tavloView();
+    if (!view || !view->selection() || graphics.empty())
+        return false;
+    view->selection()->clearAndSelectGraphics(graphics);
+    return runIfEnabled(commandFor(command), command == GraphicCommand::ThemeVariant ? QVariant(argument) : QVariant());
+}

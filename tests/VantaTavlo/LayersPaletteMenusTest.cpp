@@ -1,0 +1,527 @@
+// The layers list's context menus and keys in a document window: which rows a command acts on
+// and whether it is offered, the three menus as they open, commands run from them (each one
+// undo step), the Delete key with its refusals, and the paste onto a layer.
+
+#include "support/InspectorWindowFixture.h"
+
+#include <TavloUI/Sidebar/LayerView.h>
+#include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
+#include <TavloUI/Sidebar/LayersSidebarCommands.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
+
+#include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+
+namespace {
+
+using Commands = LayersSidebarCommands;
+
+class LayersPaletteMenusTest : public InspectorWindowFixture
+{
+protected:
+    // Ink (the two shapes) above Paper (empty).
+    void fillCanvas(VTModel &canvas) override
+    {
+        InspectorWindowFixture::fillCanvas(canvas);
+        canvas.addLayerAtIndex(1)->setName(QStringLiteral("Paper"));
+        canvas.layerAtIndex(0)->setName(QStringLiteral("Ink"));
+    }
+
+    void open()
+    {
+        content = palette(PaletteType::layers, DisplayMode::full);
+        layers = qobject_cast<LayerView *>(content.get());
+        ASSERT_TRUE(layers);
+        tree = layers->coordinator();
+        outline = layers->outline();
+        outline->expandAll();
+        settle();
+    }
+    QModelIndex layerRow(int row) const { return tree->index(row, 0); }
+    QModelIndex graphicRow(int layer, int row) const { return tree->index(row, 0, layerRow(layer)); }
+    void selectRows(const QModelIndexList &rows)
+    {
+        outline->selectionModel()->clearSelection();
+        for (const QModelIndex &row : rows)
+            outline->selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        settle();
+    }
+    /// The menu a right-click on `row` (invalid: the empty space) opens.
+    std::unique_ptr<QMenu> menuAt(const QModelIndex &row)
+    {
+        auto menu = std::make_unique<QMenu>();
+        outline->buildContextMenu(*menu, row);
+        return menu;
+    }
+    static QStringList titles(const QMenu &menu)
+    {
+        QStringList shown;
+        for (const QAction *action : menu.actions())
+            shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return shown;
+    }
+    static QAction *item(const QMenu &menu, const QString &path)
+    {
+        const QStringList steps = path.split(QLatin1Char('/'));
+        const QMenu *level = &menu;
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            QAction *found = nullptr;
+            for (QAction *action : level->actions())
+                if (action->text() == steps[i])
+                    found = action;
+            if (!found || i + 1 == steps.size())
+                return found;
+            level = found->menu();
+            if (!level)
+                return nullptr;
+        }
+        return nullptr;
+    }
+    /// Runs the item at `path` of the menu on `row`, as choosing it does.
+    void choose(const QModelIndex &row, const QString &path)
+    {
+        std::unique_ptr<QMenu> menu = menuAt(row);
+        QAction *action = item(*menu, path);
+        ASSERT_TRUE(action) << path.toStdString() << " in " << titles(*menu).join(QStringLiteral(", ")).toStdString();
+        action->trigger();
+        settle();
+    }
+    /// Whether the command is offered for a right-click on `row`; `state` gets its check mark.
+    bool offered(const QModelIndex &row, const QString &command, Qt::CheckState *state = nullptr, const QVariant &argument = {})
+    {
+        std::unique_ptr<QMenu> menu = menuAt(row); // the clicked row, as a right-click sets it
+        QAction probe;
+        probe.setObjectName(command);
+        probe.setData(argument);
+        const bool available = tree->commands().validate(probe);
+        if (state)
+            *state = probe.property("checkState").isValid() ? Qt::CheckState(probe.property("checkState").toInt())
+                                                            : (probe.isChecked() ? Qt::Checked : Qt::Unchecked);
+        return available;
+    }
+    /// The canvas as it stands, with what came before out of the undo history.
+    PlistDictionary before()
+    {
+        settle();
+        undo()->removeAllActions();
+        return savedCanvas();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        outline->setFocus();
+        QTest::keyClick(outline, key, modifiers);
+        settle();
+    }
+
+    std::unique_ptr<QWidget> content;
+    LayerView *layers = nullptr;
+    PaletteOutlineViewCoordinator *tree = nullptr;
+    PaletteNSOutlineView *outline = nullptr;
+};
+
+TEST_F(LayersPaletteMenusTest, ACommandActsOnTheClickedRowOrTheWholeSelection)
+{
+    open();
+    Commands &commands = tree->commands();
+    // Without a right-click a command has no rows.
+    EXPECT_TRUE(commands.targetLayers().empty());
+
+    // A right-click outside the selection: that row alone.
+    selectRows({layerRow(1)});
+    menuAt(layerRow(0));
+    ASSERT_EQ(commands.targetLayers().size(), 1u);
+    EXPECT_EQ(commands.targetLayers().front().get(), canvas->layerAtIndex(0));
+    EXPECT_TRUE(commands.targetGraphics().empty());
+
+    // Inside the selection: every selected row of the command's kind, in row order.
+    selectRows({layerRow(1), graphicRow(0, 1), layerRow(0)});
+    menuAt(layerRow(1));
+    ASSERT_EQ(commands.targetLayers().size(), 2u);
+    EXPECT_EQ(commands.targetLayers()[0].get(), canvas->layerAtIndex(0));
+    EXPECT_EQ(commands.targetLayers()[1].get(), canvas->layerAtIndex(1));
+    ASSERT_EQ(commands.targetGraphics().size(), 1u);
+    EXPECT_EQ(commands.targetGraphics().front(), tree->graphicAt(graphicRow(0, 1)));
+
+    // An unselected graphic row while layers are selected: that graphic, no layer.
+    selectRows({layerRow(0), layerRow(1)});
+    menuAt(graphicRow(0, 0));
+    EXPECT_TRUE(commands.targetLayers().empty());
+    EXPECT_EQ(commands.targetGraphics().size(), 1u);
+}
+
+TEST_F(LayersPaletteMenusTest, CommandsAreOfferedByTheirTargets)
+{
+    open();
+    VTLayer *ink = canvas->layerAtIndex(0);
+    VTLayer *paper = canvas->layerAtIndex(1);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        std::vector<int> selected; // layer rows
+        int clicked;               // a layer row; -1: the empty space
+        QString command;
+        bool available;
+        Qt::CheckState state = Qt::Unchecked;
+        bool checkState = false;
+    };
+    const auto nothing = [] {};
+    const auto lockInk = [ink] { ink->setLocked(true); };
+    const auto lockBoth = [ink, paper] {
+        ink->setLocked(true);
+        paper->setLocked(true);
+    };
+    const auto readOnly = [this] {
+        window->setReadOnly(true);
+        document->portfolio()->setReadOnly(true);
+    };
+    const Case cases[] = {
+        {"one of two layers", nothing, {}, 0, Commands::DeleteLayers, true},
+        {"both layers", nothing, {0, 1}, 0, Commands::DeleteLayers, false},
+        {"both layers, cut", nothing, {0, 1}, 1, Commands::CutLayers, false},
+        {"a locked first target", lockInk, {0, 1}, 0, Commands::DeleteLayers, false},
+        {"a locked layer alone", lockInk, {}, 0, Commands::CutLayers, false},
+        {"the empty space", nothing, {}, -1, Commands::DeleteLayers, false},
+        {"the empty space, new layer", nothing, {}, -1, Commands::NewLayerAtLayer, true},
+        {"the empty space, thumbnails", nothing, {}, -1, Commands::DisplayThumbnails, true},
+        {"copy two layers", nothing, {0, 1}, 0, Commands::CopyLayers, true},
+        {"merge the top layer", nothing, {}, 0, Commands::MergeLayerDown, true},
+        {"merge the bottom layer", nothing, {}, 1, Commands::MergeLayerDown, false},
+        {"a plain layer is no shared one", nothing, {}, 0, Commands::DeleteClonedLayers, false},
+        {"both unlocked", nothing, {0, 1}, 0, Commands::ToggleLayerLocked, true, Qt::Checked, true},
+        {"one locked", lockInk, {0, 1}, 0, Commands::ToggleLayerLocked, true, Qt::PartiallyChecked, true},
+        {"both locked", lockBoth, {0, 1}, 0, Commands::ToggleLayerLocked, true, Qt::Unchecked, true},
+        {"all visible", nothing, {0, 1}, 1, Commands::ToggleLayerVisible, true, Qt::Checked, true},
+        {"read-only: delete", readOnly, {}, 0, Commands::DeleteLayers, false},
+        {"read-only: visible", readOnly, {}, 0, Commands::ToggleLayerVisible, false, Qt::Checked, true},
+        {"read-only: copy", readOnly, {}, 0, Commands::CopyLayers, true},
+        {"read-only: new layer", readOnly, {}, -1, Commands::NewLayerAtLayer, false},
+    };
+    for (const Case &c : cases) {
+        ink->setLocked(false);
+        paper->setLocked(false);
+        window->setReadOnly(false);
+        document->portfolio()->setReadOnly(false);
+        c.arrange();
+        settle();
+        QModelIndexList rows;
+        for (int row : c.selected)
+            rows << layerRow(row);
+        selectRows(rows);
+        Qt::CheckState state = Qt::Unchecked;
+        EXPECT_EQ(offered(c.clicked < 0 ? QModelIndex() : layerRow(c.clicked), c.command, &state), c.available) << c.what;
+        if (c.checkState) {
+            EXPECT_EQ(state, c.state) << c.what;
+        }
+    }
+    window->setReadOnly(false);
+    document->portfolio()->setReadOnly(false);
+    ink->setLocked(false);
+
+    // Paste takes layers, graphics and pictures, not text.
+    const auto offer = [](const QString &type) {
+        auto *data = new QMimeData;
+        data->setData(type, QByteArrayLiteral("x"));
+        QGuiApplication::clipboard()->setMimeData(data);
+    };
+    offer(QStringLiteral("image/tiff"));
+    EXPECT_TRUE(offered(layerRow(0), Commands::PasteLayers)) << "a picture alone";
+    EXPECT_TRUE(offered(QModelIndex(), Commands::PasteLayers)) << "onto the active layer";
+    offer(QStringLiteral("text/plain"));
+    EXPECT_FALSE(offered(layerRow(0), Commands::PasteLayers)) << "text alone";
+
+    // A canvas of a single layer keeps it.
+    canvas->deleteLayers({paper});
+    settle();
+    EXPECT_FALSE(offered(layerRow(0), Commands::DeleteLayers));
+    EXPECT_FALSE(offered(layerRow(0), Commands::CutLayers));
+
+    // A shared layer's instance may leave this canvas or all of them.
+    VTLayerClone *shared = canvas->newSharedLayer();
+    ASSERT_TRUE(shared);
+    settle();
+    const QModelIndex sharedRow = tree->indexOfLayer(shared);
+    ASSERT_TRUE(sharedRow.isValid());
+    EXPECT_TRUE(offered(sharedRow, Commands::DeleteClonedLayers));
+    EXPECT_TRUE(offered(sharedRow, Commands::DeleteAllClonedLayers));
+    Qt::CheckState state = Qt::Unchecked;
+    EXPECT_TRUE(offered(sharedRow, Commands::ToggleLayerShared, &state));
+    EXPECT_EQ(state, Qt::Checked);
+    EXPECT_FALSE(offered(tree->indexOfLayer(ink), Commands::MergeLayerDown)) << "Ink is now the bottom layer";
+
+    // Graphics: lock and unlock by the targets' own flags.
+    const QModelIndex inkRow = tree->indexOfLayer(ink);
+    outline->expandAll();
+    const QModelIndex first = tree->index(0, 0, inkRow);
+    EXPECT_TRUE(offered(first, Commands::Lock));
+    EXPECT_FALSE(offered(first, Commands::Unlock));
+    EXPECT_FALSE(offered(first, Commands::Group)) << "one graphic is no group";
+    selectRows({tree->index(0, 0, inkRow), tree->index(1, 0, inkRow)});
+    EXPECT_TRUE(offered(first, Commands::Group));
+    EXPECT_TRUE(offered(first, Commands::MoveGraphicsToLayer, &state, QVariant::fromValue(ink)));
+    EXPECT_EQ(state, Qt::Checked) << "both graphics are on Ink";
+}
+
+TEST_F(LayersPaletteMenusTest, OnTheCanvasOfSymbolsGraphicsStayWhereTheyAre)
+{
+    open();
+    VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+    const GraphicPtr shape = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    symbols->addGraphic(shape, symbols->layerAtIndex(0));
+    window->setCurrentModel(symbols);
+    window->setFocusedGraphics(GraphicList {shape});
+    settle();
+    const QModelIndex row = tree->indexOfGraphic(shape.get());
+    ASSERT_TRUE(row.isValid());
+    Qt::CheckState state = Qt::Unchecked;
+    EXPECT_FALSE(offered(row, Commands::MoveGraphicsToLayer, &state, QVariant::fromValue(symbols->layerAtIndex(0))));
+    EXPECT_EQ(state, Qt::Checked) << "the check mark still shows where the graphic is";
+    EXPECT_FALSE(offered(row, Commands::NewLayerFromGraphics));
+    EXPECT_FALSE(offered(row, Commands::NewCanvasFromGraphics));
+    EXPECT_TRUE(offered(row, Commands::CopyGraphics));
+    std::unique_ptr<QMenu> menu = menuAt(row);
+    EXPECT_FALSE(item(*menu, QStringLiteral("Move to Layer"))) << "no moves from the canvas of symbols";
+}
+
+TEST_F(LayersPaletteMenusTest, WithoutACanvasNothingIsOffered)
+{
+    TavloViewModel empty;
+    PaletteOutlineViewCoordinator coordinator(&empty);
+    for (const QString &command : {Commands::NewLayerAtLayer, Commands::DisplayThumbnails, Commands::PasteLayers,
+                                   Commands::RevealCanvasSelection, Commands::CopyGraphics}) {
+        QAction probe;
+        probe.setObjectName(command);
+        EXPECT_FALSE(coordinator.commands().validate(probe)) << command.toStdString();
+    }
+}
+
+TEST_F(LayersPaletteMenusTest, TheMenuFollowsTheClickedRow)
+{
+    open();
+    QGuiApplication::clipboard()->clear();
+    // A layer row.
+    std::unique_ptr<QMenu> menu = menuAt(layerRow(0));
+    EXPECT_EQ(titles(*menu), QStringList({QStringLiteral("New Layer"), QStringLiteral("New Shared Layer"), QStringLiteral("-"),
+                                          QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Duplicate"),
+                                          QStringLiteral("Delete"), QStringLiteral("-"), QStringLiteral("Select All in Layer"),
+                                          QStringLiteral("Merge Layer Down"), QStringLiteral("Layer Settings"),
+                                          QStringLiteral("-"), QStringLiteral("Active Layer"),
+                                          QStringLiteral("Show Layer Thumbnails")}));
+    QAction *settings = item(*menu, QStringLiteral("Layer Settings"));
+    ASSERT_TRUE(settings && settings->menu());
+    EXPECT_EQ(titles(*settings->menu()), QStringList({QStringLiteral("Visible"), QStringLiteral("Printable"),
+                                                      QStringLiteral("Unlocked"), QStringLiteral("-"),
+                                                      QStringLiteral("Shared Layer"), QStringLiteral("Artboard Layer")}));
+    EXPECT_TRUE(item(*menu, QStringLiteral("Layer Settings/Visible"))->isChecked());
+    QAction *active = item(*menu, QStringLiteral("Active Layer"));
+    ASSERT_TRUE(active && active->menu());
+    EXPECT_EQ(titles(*active->menu()), QStringList({QStringLiteral("Ink"), QStringLiteral("Paper")}));
+    EXPECT_TRUE(item(*menu, QStringLiteral("Active Layer/") + canvas->activeLayer()->name())->isChecked());
+
+    // Targets that differ show a dash rather than a check mark.
+    canvas->layerAtIndex(1)->setLocked(true);
+    selectRows({layerRow(0), layerRow(1)});
+    menu = menuAt(layerRow(0));
+    QAction *unlocked = item(*menu, QStringLiteral("Layer Settings/Unlocked"));
+    ASSERT_TRUE(unlocked);
+    EXPECT_FALSE(unlocked->isChecked());
+    EXPECT_FALSE(unlocked->icon().isNull());
+    canvas->layerAtIndex(1)->setLocked(false);
+
+    // A graphic row: the graphics menu, whatever the selection.
+    selectRows({layerRow(1)});
+    menu = menuAt(graphicRow(0, 0));
+    const QStringList graphicItems = titles(*menu);
+    for (const char *expected : {"Cut", "Copy", "Copy As", "Duplicate", "Delete", "Lock", "Format", "Select", "Arrange",
+                                 "Move to Layer", "Move to Canvas", "Create Symbol…", "Inspect", "Reveal on Canvas",
+                                 "Zoom to Selection", "New Layer", "New Shared Layer"})
+        EXPECT_TRUE(graphicItems.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(graphicItems.contains(QStringLiteral("Unlock"))) << "nothing to unlock";
+    EXPECT_FALSE(graphicItems.contains(QStringLiteral("Group"))) << "one graphic is no group";
+    EXPECT_EQ(titles(*item(*menu, QStringLiteral("Copy As"))->menu()),
+              QStringList({QStringLiteral("PDF"), QStringLiteral("PNG"), QStringLiteral("TIFF"), QStringLiteral("SVG"),
+                           QStringLiteral("Vanta Link")}));
+    EXPECT_TRUE(item(*menu, QStringLiteral("Move to Layer/Ink"))->isChecked());
+    EXPECT_FALSE(item(*menu, QStringLiteral("Move to Layer/Paper"))->isChecked());
+
+    // The empty space: the canvas menu.
+    menu = menuAt(QModelIndex());
+    EXPECT_EQ(titles(*menu), QStringList({QStringLiteral("New Layer"), QStringLiteral("New Shared Layer"), QStringLiteral("-"),
+                                          QStringLiteral("-"), QStringLiteral("Active Layer"), QStringLiteral("-"),
+                                          QStringLiteral("Show Layer Thumbnails")}));
+}
+
+TEST_F(LayersPaletteMenusTest, ARightClickOpensTheMenuOfTheRowUnderThePointer)
+{
+    open();
+    outline->installVisibleRowViews();
+    QStringList shown;
+    QTimer::singleShot(100, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = titles(*menu);
+            menu->close();
+        }
+    });
+    const QRect row = outline->visualRect(layerRow(1));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, row.center(), outline->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(outline->viewport(), &click);
+    settle();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Select All in Layer"))) << shown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Merge Layer Down"))) << "Paper is the bottom layer";
+    EXPECT_FALSE(outline->clickedIndex().isValid()) << "the clicked row goes with the menu";
+
+    // On a layer's name (a text field of the row) as well, while the name is not being typed.
+    QLineEdit *name = outline->rowView(layerRow(0)) ? outline->rowView(layerRow(0))->findChild<QLineEdit *>() : nullptr;
+    ASSERT_TRUE(name);
+    shown.clear();
+    QTimer::singleShot(100, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = titles(*menu);
+            menu->close();
+        }
+    });
+    QContextMenuEvent onName(QContextMenuEvent::Mouse, QPoint(4, 4), name->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(name, &onName);
+    settle();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Merge Layer Down"))) << shown.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)
+{
+    open();
+    VTLayer *ink = canvas->layerAtIndex(0);
+    VTLayer *paper = canvas->layerAtIndex(1);
+
+    // Duplicate: a copy of Ink with its graphics.
+    PlistDictionary saved = before();
+    choose(layerRow(0), QStringLiteral("Duplicate"));
+    ASSERT_EQ(canvas->layers().size(), 3u);
+    EXPECT_EQ(canvas->activeLayer()->graphicCount(), 2);
+    expectOneStepBackTo(saved);
+
+    // Visible on both layers, the first visible and the second hidden: both end hidden.
+    paper->setVisible(false);
+    settle();
+    saved = before();
+    selectRows({layerRow(0), layerRow(1)});
+    choose(layerRow(0), QStringLiteral("Layer Settings/Visible"));
+    EXPECT_FALSE(ink->isVisible());
+    EXPECT_FALSE(paper->isVisible());
+    expectOneStepBackTo(saved);
+
+    // Delete on a row outside the selection deletes that row only.
+    selectRows({layerRow(1)});
+    saved = before();
+    choose(layerRow(0), QStringLiteral("Delete"));
+    ASSERT_EQ(canvas->layers().size(), 1u);
+    EXPECT_EQ(canvas->layerAtIndex(0)->name(), QStringLiteral("Paper"));
+    expectOneStepBackTo(saved);
+
+    // Graphics: lock one, then group the two.
+    outline->expandAll();
+    settle();
+    saved = before();
+    choose(graphicRow(0, 0), QStringLiteral("Lock"));
+    EXPECT_TRUE(tree->graphicAt(graphicRow(0, 0))->isLocked());
+    expectOneStepBackTo(saved);
+    outline->expandAll();
+    selectRows({graphicRow(0, 0), graphicRow(0, 1)});
+    saved = before();
+    choose(graphicRow(0, 1), QStringLiteral("Group"));
+    ASSERT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1);
+    EXPECT_TRUE(canvas->layerAtIndex(0)->graphics().front()->asGroup());
+    expectOneStepBackTo(saved);
+
+    // Move to Layer: the graphic goes onto Paper.
+    outline->expandAll();
+    selectRows({});
+    saved = before();
+    choose(graphicRow(0, 0), QStringLiteral("Move to Layer/Paper"));
+    EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1);
+    EXPECT_EQ(canvas->layerAtIndex(1)->graphicCount(), 1);
+    expectOneStepBackTo(saved);
+}
+
+TEST_F(LayersPaletteMenusTest, DeleteKeepsALayerAndSparesLockedOnes)
+{
+    open();
+    VTLayer *paper = canvas->layerAtIndex(1);
+    // Both layers: the canvas would have none left, so nothing goes.
+    selectRows({layerRow(0), layerRow(1)});
+    PlistDictionary saved = before();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(savedCanvas(), saved);
+
+    // A locked layer stays.
+    paper->setLocked(true);
+    settle();
+    selectRows({layerRow(1)});
+    saved = before();
+    press(Qt::Key_Delete);
+    EXPECT_EQ(savedCanvas(), saved) << "a locked layer is not deleted";
+
+    // The Delete key acts on the selection, not on a row right-clicked before.
+    paper->setLocked(false);
+    settle();
+    selectRows({layerRow(1)});
+    saved = before();
+    press(Qt::Key_Delete);
+    ASSERT_EQ(canvas->layers().size(), 1u);
+    EXPECT_EQ(canvas->layerAtIndex(0)->name(), QStringLiteral("Ink"));
+    expectOneStepBackTo(saved);
+
+    // Graphic rows: the editable ones go, in one step.
+    outline->expandAll();
+    settle();
+    tree->graphicAt(graphicRow(0, 1))->setIsLocked(true);
+    selectRows({graphicRow(0, 0), graphicRow(0, 1)});
+    saved = before();
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1) << "the locked graphic stays";
+    expectOneStepBackTo(saved);
+}
+
+TEST_F(LayersPaletteMenusTest, PasteGoesOntoTheLayer)
+{
+    open();
+    // Graphics copied from the list go onto the selected layer.
+    choose(graphicRow(0, 0), QStringLiteral("Copy"));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasFormat(QStringLiteral("application/x-vantatavlo-graphics")));
+    selectRows({layerRow(1)});
+    PlistDictionary saved = before();
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(canvas->layerAtIndex(1)->graphicCount(), 1);
+    EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 2);
+    expectOneStepBackTo(saved);
+
+    // A copied layer pastes as a layer.
+    choose(layerRow(0), QStringLiteral("Copy"));
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-vantatavlo-layers")));
+    selectRows({layerRow(1)});
+    saved = before();
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(canvas->layers().size(), 3u);
+    expectOneStepBackTo(saved);
+
+    // Plain text is not pasted.
+    QGuiApplication::clipboard()->setText(QStringLiteral("words"));
+    saved = before();
+    auto *data = new QMimeData;
+    data->setText(QStringLiteral("words"));
+    EXPECT_FALSE(tree->commands().addItemsFromPasteboard(*data));
+    delete data;
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(savedCanvas(), saved);
+}
+
+} // namespace

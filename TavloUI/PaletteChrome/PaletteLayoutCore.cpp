@@ -97,6 +97,17 @@ QSizeF PaletteColumnLayoutCore::combinedSize(const std::vector<LayoutSubview> &s
     return {width.value_or(widest), height};
 }
 
+double PaletteColumnLayoutCore::idealHeight(const std::vector<LayoutSubview> &subviews) const
+{
+    double height = 0;
+    for (const LayoutSubview &subview : subviews) {
+        const auto entry = m_cache.constFind(subview.type);
+        if (entry != m_cache.constEnd())
+            height += isEmptySize(entry->idealSize) ? emptyPaletteHeight : entry->idealSize.height();
+    }
+    return height;
+}
+
 QSizeF PaletteColumnLayoutCore::sizeThatFits(const LayoutProposal &proposal, const std::vector<LayoutSubview> &subviews)
 {
     if (subviews.empty())

@@ -88,6 +88,8 @@ public:
                                                const LayoutProposal &proposal,
                                                const std::vector<LayoutSubview> &subviews) const;
     QSizeF combinedSize(const std::vector<LayoutSubview> &subviews, std::optional<double> width) const;
+    /// The height of the palettes with none collapsed: what the column asks for.
+    double idealHeight(const std::vector<LayoutSubview> &subviews) const;
 
     const Cache &cache() const { return m_cache; }
     bool isCollapsed(PaletteType type) const;

@@ -124,8 +124,11 @@ const PaletteColumnLayoutCore &PaletteColumnLayout::core() const
 
 QSize PaletteColumnLayout::sizeHint() const
 {
+    // As tall as the palettes want, whichever of them are collapsed now for want of room: a
+    // window sized by the hint shows them open.
     refreshCache();
-    return outer(m_core.combinedSize(subviews(), std::nullopt));
+    const auto list = subviews();
+    return outer(QSizeF(m_core.combinedSize(list, std::nullopt).width(), m_core.idealHeight(list)));
 }
 
 QSize PaletteColumnLayout::minimumSize() const

@@ -33,14 +33,15 @@ PaletteWindow::PaletteWindow(const PaletteWindowData &record, PaletteModel &mode
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setContent(model, environment);
+    m_flexibleHeight = record.group && std::any_of(record.group->containers().begin(), record.group->containers().end(),
+                                                   [](const PaletteContainerPtr &c) { return c->hasInfinitePalette(); });
     if (record.frame.isValid() && !record.frame.isEmpty()) {
         setGeometry(record.frame.toRect());
     } else {
-        // Never placed: centred on the screen, at least as wide as a palette, and with room
-        // for a palette that takes what height it gets.
-        QSize size = sizeHint().expandedTo(QSize(int(PaletteConstants::minWidth), 0));
-        if (record.group && std::any_of(record.group->containers().begin(), record.group->containers().end(),
-                                        [](const PaletteContainerPtr &c) { return c->hasInfinitePalette(); }))
+        // Never placed: centred on the screen, at least as wide as a palette, as tall as its
+        // content (within the screen), and with room for a palette that takes what height it gets.
+        QSize size = fittedToScreen(sizeHint().expandedTo(QSize(int(PaletteConstants::minWidth), 0)));
+        if (m_flexibleHeight)
             size.setHeight(400);
         resize(size);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -48,6 +49,45 @@ PaletteWindow::PaletteWindow(const PaletteWindowData &record, PaletteModel &mode
     }
     m_placed = true;
     openWindows().append(this);
+}
+
+QSize PaletteWindow::fittedToScreen(const QSize &size) const
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return size;
+    // The frame's title bar and edges take part of the screen too.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return size.boundedTo(screen->availableGeometry().size() - frame.expandedTo(QSize(0, 0)));
+}
+
+void PaletteWindow::followContent()
+{
+    // A palette whose content grows (another selection, another tool) would collapse to its
+    // header in a window too short for it: the window grows with it, until the person sizes it.
+    if (!m_followsContent)
+        return;
+    QSize wanted = sizeHint();
+    if (m_flexibleHeight)
+        wanted.setHeight(0);
+    wanted = fittedToScreen(wanted.expandedTo(size()));
+    if (wanted == size())
+        return;
+    m_sizeAsked = wanted;
+    resize(wanted);
+    // Grown past the screen's bottom: moved up as far as it grew.
+    const QScreen *screen = this->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (room.isValid() && isVisible() && frameGeometry().bottom() > room.bottom())
+        move(x(), std::max(room.top(), y() - (frameGeometry().bottom() - room.bottom())));
+}
+
+bool PaletteWindow::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        followContent();
+    return handled;
 }
 
 void PaletteWindow::updateViewModel(PaletteModel &model, const PaletteEnvironment &environment)
@@ -171,6 +211,10 @@ void PaletteWindow::moveEvent(QMoveEvent *event)
 void PaletteWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Sized by the person (not to what the window asked for): the window keeps that size.
+    if (m_placed && event->spontaneous() && isVisible() && event->size() != m_sizeAsked &&
+        event->oldSize().isValid())
+        m_followsContent = false;
     recordFrame();
 }
 

@@ -42,10 +42,15 @@ protected:
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void setContent(PaletteModel &model, const PaletteEnvironment &environment);
     void recordFrame();
+    /// `size`, no larger than the screen's room for the window and its frame.
+    QSize fittedToScreen(const QSize &size) const;
+    /// Grows the window to its content's size hint while it follows its content.
+    void followContent();
     /// Rewrites the window's record with `state` and its frame, and writes the window list.
     void updateRecord(PaletteWindowState state);
 
@@ -55,6 +60,11 @@ private:
     TavloViewModelInterface *m_viewModel = nullptr;
     PaletteWindowControllerInterface *m_windowController = nullptr;
     bool m_placed = false;
+    /// Whether the window grows with its content (until the person resizes it).
+    bool m_followsContent = true;
+    /// Whether a palette of the window takes what height it gets (its height is not followed).
+    bool m_flexibleHeight = false;
+    QSize m_sizeAsked;
 };
 
 /// Opens the floating windows of the palette models (one per process; installed at start-up).

@@ -19,6 +19,7 @@
 #include <TavloShapes/Export/VTExportSettings.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Themes/DocumentThemes.h>
 #include <TavloShapes/Themes/ThemeManager.h>
 
 #include <Vanta/UndoManager.h>
@@ -353,9 +354,11 @@ VTDocumentController::DocumentPtr VTDocumentController::newDocumentFromTemplate(
     addDocument(document);
     finishOpen(document, true);
     VFWithoutUndo(document->undoManager(), [&] {
-        // A document template's canvases without a theme take the default one.
+        // A document template's canvases without a theme take the default one, as one copy of
+        // the theme list's (edits stay in this document).
         if (DocumentTypes::isNativeType(templateType)) {
-            if (const VTModelPtr theme = ThemeManager::shared().defaultTheme())
+            if (const VTModelPtr theme = DocumentThemes::takeIn(document->portfolio(),
+                                                                ThemeManager::shared().defaultTheme()))
                 for (const VTModelPtr &canvas : document->portfolio()->models())
                     if (canvas && !canvas->theme())
                         canvas->setTheme(theme);

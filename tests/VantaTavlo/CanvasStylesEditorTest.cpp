@@ -5,6 +5,7 @@
 
 #include "Canvas/CanvasCommandIds.h"
 #include "Canvas/GraphicView.h"
+#include "Shell/CommandIds.h"
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/Inspectors/CanvasAppearance/ThemeSection.h>
@@ -129,7 +130,7 @@ TEST_F(CanvasStylesTest, RemovingOverridesOnTheCanvas)
     EXPECT_EQ(firstButtonText(), QStringLiteral("Reset All Graphics"));
     unthemed->click();
     includeHidden->click();
-    alert->grab().save(QStringLiteral("remove-overrides-alert.png"));
+    alert->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/remove-overrides-alert.png"));
     const PlistDictionary saved = savedCanvas();
     clickAlertButton(alert, 0);
     EXPECT_FALSE(wide->hasStyleOverrides());
@@ -165,10 +166,10 @@ TEST_F(CanvasStylesTest, TheEditorSelectsStylesForTheInspectors)
     EXPECT_TRUE(view->selection()->selectedGraphics().empty());
     EXPECT_EQ(window->inspectorSource(), GraphicInspectorSource::ThemeEditor);
     ASSERT_EQ(editor->variantButtons()->buttons().size(), 3);
-    controller->window()->grab().save(QStringLiteral("canvas-styles-editor.png"));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-styles-editor.png"));
     QApplication::setPalette(PaletteColors::darkPalette());
     settle();
-    controller->window()->grab().save(QStringLiteral("canvas-styles-editor-dark.png"));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-styles-editor-dark.png"));
     QApplication::setPalette(PaletteColors::lightPalette());
     settle();
 
@@ -459,6 +460,81 @@ TEST_F(CanvasStylesTest, AChosenBuiltInThemeIsTheDocumentsOwnCopy)
     EXPECT_EQ(reverted->originalState(), listed);
     ASSERT_FALSE(reverted->variants().empty());
     EXPECT_TRUE(reverted->variants().front()->overridesStyle(StyleOverride::Fill));
+}
+
+// A new document from a template without a theme gets the default theme as a copy of its own:
+// editing its styles in one window leaves the listed theme and the next new document as they
+// are, the window's Undo takes the edit back, and the theme can be reverted to the listed one.
+TEST_F(CanvasStylesTest, EachNewDocumentGetsItsOwnCopyOfTheDefaultTheme)
+{
+    Error error;
+    ASSERT_TRUE(ThemeManager::shared().configureWithBuiltInThemesFrom(
+        QStringLiteral(VT_SOURCE_DIR "/resources/themes/") + ThemeManager::builtInThemesFileName, &error))
+        << error.localizedDescription().toStdString();
+    const VTModelPtr listed = ThemeManager::shared().defaultTheme();
+    ASSERT_TRUE(listed);
+    ASSERT_GE(listed->variants().size(), 2u);
+    const QString blank = sandbox.path(QStringLiteral("Blank.ttemplate"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(blank, 2));
+    auto first = documents.newDocumentFromTemplate(blank, &error);
+    auto second = documents.newDocumentFromTemplate(blank, &error);
+    ASSERT_TRUE(first && second) << error.toString().toStdString();
+
+    const VTModelPtr theme = first->portfolio()->sharedTheme();
+    ASSERT_TRUE(theme);
+    EXPECT_NE(theme, listed);
+    EXPECT_EQ(theme->originalState(), listed);
+    EXPECT_EQ(theme->portfolio(), first->portfolio());
+    EXPECT_FALSE(listed->isDocumentTheme());
+    for (const VTModelPtr &page : first->portfolio()->models())
+        EXPECT_EQ(page->theme(), theme) << "the template's canvases share the one copy";
+    const VTModelPtr secondTheme = second->portfolio()->sharedTheme();
+    ASSERT_TRUE(secondTheme);
+    EXPECT_NE(secondTheme, theme);
+    EXPECT_EQ(secondTheme->originalState(), listed);
+    EXPECT_FALSE(first->undoManager()->canUndo());
+
+    // Variant 2 copied onto the base shape style in the first window's canvas styles editor.
+    auto baseStyle = [](const VTModel &of) {
+        PlistDictionary styles;
+        of.styleGraphic(ThemeStyle::shape())->addStyle(StyleType::All, styles);
+        return styles;
+    };
+    const PlistDictionary shipped = baseStyle(*listed);
+    TavloWindowController *newWindow = AppTestSupport::showWindowOf(windows, *first, QSize(1200, 800));
+    auto *newView = qobject_cast<GraphicView *>(newWindow->tavloView());
+    ASSERT_TRUE(newView);
+    settle();
+    ASSERT_TRUE(newView->performCommand(CanvasCommandIds::EditCanvasTheme));
+    settle();
+    auto *host = newWindow->window()->findChild<ThemeEditorView *>();
+    ASSERT_TRUE(host && host->themeEditor());
+    const std::shared_ptr<ThemeViewModel> themes = newWindow->viewModel()->themeViewModel.get();
+    ASSERT_TRUE(themes);
+    ASSERT_EQ(themes->singleTheme(), theme);
+    QMenu menu;
+    ThemeButtonMenu::fill(menu, themes, ThemeStyle::variant(1));
+    auto *copyTo = menu.findChild<QMenu *>(QStringLiteral("copyTo"));
+    ASSERT_TRUE(copyTo && !copyTo->actions().isEmpty());
+    copyTo->actions().front()->trigger();
+    settle();
+    const PlistDictionary edited = baseStyle(*theme);
+    ASSERT_NE(edited, shipped);
+    EXPECT_EQ(baseStyle(*listed), shipped) << "the listed theme is left as shipped";
+    EXPECT_EQ(baseStyle(*secondTheme), shipped) << "the other new document is left alone";
+    EXPECT_TRUE(first->undoManager()->canUndo()) << "the edit is the new document's";
+
+    QAction *revert = itemNamed(host->themeEditor()->gearMenu(), "revertTheme");
+    ASSERT_TRUE(revert);
+    EXPECT_TRUE(revert->isEnabled());
+
+    newWindow->window()->activateWindow();
+    newView->setFocus();
+    settle();
+    ASSERT_TRUE(delegate.router().perform(CommandIds::Undo));
+    settle();
+    EXPECT_EQ(baseStyle(*theme), shipped) << "the window's Undo takes the edit back";
+    EXPECT_EQ(first->portfolio()->sharedTheme(), theme);
 }
 
 // "Revert to Base Shape Style" on a variant's tile: the variant drops its own styles and looks

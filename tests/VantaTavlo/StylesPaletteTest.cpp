@@ -131,7 +131,7 @@ TEST_F(StylesPaletteTest, TwoShapesGivenVariantTwoFromTheStripInOneStep)
     EXPECT_TRUE(second->isMarkedSelected());
     EXPECT_EQ(themes->variantMenuState(1), ThemeMenuState::on);
     EXPECT_EQ(themes->baseStyleMenuState(), ThemeMenuState::off);
-    content->grab().save(QStringLiteral("styles-palette-variant.png"));
+    content->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/styles-palette-variant.png"));
     expectOneStepBackTo(saved);
 
     // Indexes outside the theme's variants change nothing.
@@ -265,7 +265,7 @@ TEST_F(StylesPaletteTest, TheGraphicThemePickerOffersTheBaseStyleEachVariantAndI
     window->setReadOnly(true);
     themes->updatePalette();
     EXPECT_FALSE(picker()->isEnabled());
-    view.grab().save(QStringLiteral("graphic-theme-picker.png"));
+    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/graphic-theme-picker.png"));
 }
 
 // The context palette ("Properties" of Window > Inspectors) shows the selection's theme style
@@ -302,9 +302,6 @@ TEST_F(StylesPaletteTest, TheContextPalettesStylesRowGivesTheSelectionAVariant)
         if (!context)
             context = floating->findChild<ContextPalette *>();
     ASSERT_TRUE(context);
-    // The floating window opens with room for the header only: it is made taller, as by a drag.
-    context->window()->resize(context->window()->width(), 1000);
-    settle();
     ASSERT_TRUE(context->isVisible());
     struct CloseFloating
     {
@@ -316,6 +313,25 @@ TEST_F(StylesPaletteTest, TheContextPalettesStylesRowGivesTheSelectionAVariant)
             PaletteWindowDataManager::shared().setWindows({});
         }
     } closeFloating;
+    // The window opens as tall as the palette's rows: the styles row shows in it.
+    QWidget *floating = context->window();
+    auto *stylesRow = context->findChild<QWidget *>(QStringLiteral("contextRow.styles"));
+    ASSERT_TRUE(stylesRow);
+    EXPECT_TRUE(stylesRow->isVisible());
+    const QRect rowArea(stylesRow->mapTo(floating, QPoint(0, 0)), stylesRow->size());
+    EXPECT_FALSE(rowArea.isEmpty());
+    EXPECT_TRUE(floating->rect().contains(rowArea)) << "row at " << rowArea.y() << ", window " << floating->height();
+    const QImage shot = floating->grab().toImage();
+    shot.save(QStringLiteral(VT_BINARY_DIR "/tests/properties-window.png"));
+    const QImage row = shot.copy(rowArea);
+    const bool drawn = [&] {
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x)
+                if (row.pixel(x, y) != row.pixel(0, 0))
+                    return true;
+        return false;
+    }();
+    EXPECT_TRUE(drawn) << "the row's area is blank";
     // The row's pop-up, found again after each refresh of the palette's rows.
     auto picker = [&]() -> Picker * {
         auto *row = context->findChild<QWidget *>(QStringLiteral("contextRow.styles"));
@@ -546,7 +562,7 @@ TEST_F(StylesPaletteTest, TheKindFollowsTheSelectionAndDeleteAllEmptiesOnlyItsKi
     themes->setStylesPaletteMode(StylesPaletteMode::text);
     settle();
     EXPECT_EQ(other->findChild<QLabel *>(QStringLiteral("noStylesSaved"))->text(), QStringLiteral("No text styles saved"));
-    content->grab().save(QStringLiteral("styles-palette-empty.png"));
+    content->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/styles-palette-empty.png"));
 }
 
 TEST_F(StylesPaletteTest, TheThemeEditorAsSourceDisablesTheThemeStyles)

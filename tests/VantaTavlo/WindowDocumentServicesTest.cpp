@@ -209,7 +209,7 @@ TEST_F(WindowDocumentServicesTest, SavingAThemeThroughTheSheetWritesOneTitledCan
         sheet->nameField()->setText(QStringLiteral("Harbour"));
         sheet->folderField()->setText(folder);
         ASSERT_TRUE(sheet->saveButton()->isEnabled());
-        sheet->grab().save(QStringLiteral("save-theme.png"));
+        sheet->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/save-theme.png"));
         // The second round is asked first: refused, the sheet stays and the file is kept.
         QStringList asked;
         bool replace = false;
@@ -327,7 +327,7 @@ TEST_F(WindowDocumentServicesTest, PageSetupChangesThePageSetupUndoably)
     EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
     left->setValue(36);
     ASSERT_TRUE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
-    panel->grab().save(QStringLiteral("page-setup.png"));
+    panel->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/page-setup.png"));
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     settle();
     EXPECT_EQ(pageSetup().paperSize, QSizeF(595, 842));
@@ -577,7 +577,7 @@ TEST_F(ReferenceEditorTest, ANewWindowAlwaysZoomsToTheGraphics)
     EXPECT_GT(other->tavloView()->zoom(), 1.0);
     // This window still shows its canvas.
     EXPECT_EQ(viewModel->currentModel(), canvas);
-    other->window()->grab().save(QStringLiteral("reference-editor.png"));
+    other->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/reference-editor.png"));
 }
 
 TEST_F(ReferenceEditorTest, ResettingTheOpenGroupOnlyActsOnOneClosedGroup)
@@ -688,7 +688,7 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     ASSERT_TRUE(browser->shownStencil()->paletteView());
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
     EXPECT_TRUE(browser->shownStencil()->paletteView()->graphModel());
-    controller->window()->grab().save(QStringLiteral("stencil-browser.png"));
+    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/stencil-browser.png"));
 }
 
 TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)

@@ -13,6 +13,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Themes/DocumentThemes.h>
 
 #include <Vanta/NotificationCenter.h>
 
@@ -26,20 +27,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("ThemeViewModel", text);
-}
-
-/// Whether `theme` is already one of the document's: its shared theme or a canvas's own.
-bool isThemeOfDocument(const VTPortfolio *portfolio, const VTModelPtr &theme)
-{
-    if (!portfolio)
-        return false;
-    if (portfolio->sharedTheme() == theme)
-        return true;
-    for (const std::vector<VTModelPtr> *canvases : {&portfolio->models(), &portfolio->masterModels()})
-        for (const VTModelPtr &canvas : *canvases)
-            if (canvas && canvas->themeScope() != 0 && canvas->theme() == theme)
-                return true;
-    return false;
 }
 
 } // namespace
@@ -279,9 +266,7 @@ bool ThemeViewModel::replace(const VTModelPtr &newTheme)
     // as their original state, so edits stay in this document and the theme can be reverted.
     // Themes already used in the document stay shared.
     TavloViewModel *window = viewModel();
-    VTModelPtr chosen = newTheme;
-    if (chosen && !isThemeOfDocument(window ? window->portfolio.get() : nullptr, chosen))
-        chosen = chosen->themeCopy();
+    const VTModelPtr chosen = DocumentThemes::takeIn(window ? window->portfolio.get() : nullptr, newTheme);
     performEdit([&] {
         for (const VTModelPtr &canvas : inspectedModels())
             if (canvas)
@@ -474,13 +459,14 @@ void ThemeViewModel::revertTheme()
     // The original is the theme list's own: the canvases get a copy of it (one per original, so
     // canvases that shared a theme share its revert), which keeps it as their original state.
     std::unordered_map<VTModelPtr, VTModelPtr> reverted;
+    TavloViewModel *window = viewModel();
     performEdit([&] {
         for (const VTModelPtr &canvas : inspectedModels())
             if (const VTModelPtr theme = canvas ? canvas->theme() : nullptr)
                 if (const VTModelPtr original = theme->originalState()) {
                     VTModelPtr &copy = reverted[original];
                     if (!copy)
-                        copy = original->themeCopy();
+                        copy = DocumentThemes::takeIn(window->portfolio.get(), original);
                     canvas->setTheme(copy);
                 }
     });

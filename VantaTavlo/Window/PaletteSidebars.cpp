@@ -370,6 +370,10 @@ void PaletteSidebars::showSidebars()
     };
     replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
     replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
+    // The tools show in one place only: on the canvas or in their own window, the sidebar's
+    // column for them stays folded away.
+    if (QWidget *column = toolColumn(); column && !placedToolColumn())
+        column->hide();
     fitSidebars();
     updateInspectorSidebarShown();
     if (m_fitPending)
@@ -528,16 +532,21 @@ QWidget *PaletteSidebars::toolColumn() const
     return nullptr;
 }
 
+QWidget *PaletteSidebars::placedToolColumn() const
+{
+    return m_model->toolSetting() == PaletteToolSetting::sidebar ? toolColumn() : nullptr;
+}
+
 bool PaletteSidebars::toolsHidden() const
 {
-    if (QWidget *column = toolColumn(); column && !column->isHidden())
+    if (QWidget *column = placedToolColumn(); column && !column->isHidden())
         return false;
     return !FloatingPalettes::toolWindowShown();
 }
 
 void PaletteSidebars::setToolsHidden(bool hidden)
 {
-    if (QWidget *column = toolColumn()) {
+    if (QWidget *column = placedToolColumn()) {
         column->setVisible(!hidden);
         return;
     }

@@ -84,6 +84,9 @@ public:
 
     /// The sidebar column of the tool palette (the left sidebar first), or null.
     QWidget *toolColumn() const;
+    /// The tool palette's column while the tools are placed in the sidebar, or null: on the
+    /// canvas or floating, the column stays folded away.
+    QWidget *placedToolColumn() const;
     /// Whether the tool palette shows nowhere: neither its column nor its floating window.
     bool toolsHidden() const;
     /// Hides or shows the tool palette's column; without one, closes or opens its floating window.

@@ -7,6 +7,7 @@
 #include "AutomaticLayout.h"
 #include "CanvasCommandForwarding.h"
 #include "OutlineTab.h"
+#include "FloatingPalettes.h"
 #include "PaletteSidebars.h"
 #include "PresentationMode.h"
 #include "SidebarToolPalette.h"
@@ -255,10 +256,18 @@ void TavloWindowController::setCanvasTools(bool onCanvas)
 {
     if (!m_paletteSidebars)
         return;
-    if (onCanvas)
+    // On the canvas, the tools leave their own window (the sidebar's column folds away with the
+    // new placement).
+    if (onCanvas) {
+        if (FloatingPalettes::toolWindowShown())
+            FloatingPalettes::setToolWindowShown(m_paletteSidebars->paletteModel(), m_viewModel.get(), false);
         m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::canvas);
-    else if (m_paletteSidebars->paletteModel().toolPaletteOnCavas())
+    } else if (m_paletteSidebars->paletteModel().toolSetting() == PaletteToolSetting::canvas) {
+        // Taken off the canvas, the tools go back to the sidebar rather than nowhere.
+        m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::sidebar);
+    } else if (m_paletteSidebars->paletteModel().toolPaletteOnCavas()) {
         m_paletteSidebars->paletteModel().updateCanvasToolSetting(false);
+    }
     updateCanvasToolView();
 }
 

@@ -395,14 +395,7 @@ void TavloWindowController::installWindowCommands()
     // The tool palette on the canvas, or back in the sidebar.
     commands.addCommand(
         ToggleCanvasTools,
-        [this](const QVariant &) {
-            if (canvasTools()) {
-                m_paletteSidebars->paletteModel().setToolSetting(PaletteToolSetting::sidebar);
-                updateCanvasToolView();
-            } else {
-                setCanvasTools(true);
-            }
-        },
+        [this](const QVariant &) { setCanvasTools(!canvasTools()); },
         [this](CommandState &state, const QVariant &) {
             state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
             isOnOff(state, canvasTools());
@@ -417,7 +410,7 @@ void TavloWindowController::installWindowCommands()
             state.title = m_paletteSidebars && m_paletteSidebars->toolsHidden() ? tr("Show Tools") : tr("Hide Tools");
         });
     commands.addCommand(
-        SidebarTools, [this, toolsInSidebar](const QVariant &) { m_paletteSidebars->setSidebarTools(!toolsInSidebar()); },
+        SidebarTools, [this, toolsInSidebar](const QVariant &) { setSidebarTools(!toolsInSidebar()); },
         [this, toolsInSidebar](CommandState &state, const QVariant &) {
             state.enabled = m_paletteSidebars != nullptr && m_viewModel != nullptr;
             isOnOff(state, toolsInSidebar());

@@ -229,9 +229,25 @@ TEST_F(PalettesMenuTest, ChecksAndTitlesFollowTheFrontWindow)
     AppTestSupport::settleEvents();
     EXPECT_TRUE(controller->canvasTools());
     EXPECT_TRUE(itemTitled(*tools(), QStringLiteral("Canvas"))->isChecked());
+    // The tools show in one place only: on the canvas, not in the sidebar's column as well.
+    QWidget *column = controller->paletteSidebars()->toolColumn();
+    EXPECT_TRUE(!column || column->isHidden());
+    EXPECT_FALSE(controller->sidebarTools());
+    EXPECT_FALSE(itemTitled(*tools(), QStringLiteral("Sidebar"))->isChecked());
     itemTitled(*tools(), QStringLiteral("Canvas"))->trigger();
     AppTestSupport::settleEvents();
     EXPECT_FALSE(controller->canvasTools());
+    EXPECT_TRUE(controller->sidebarTools()) << "taken off the canvas, the tools are back in the sidebar";
+    // And from the sidebar onto the canvas, the column folds away again.
+    itemTitled(*tools(), QStringLiteral("Canvas"))->trigger();
+    AppTestSupport::settleEvents();
+    column = controller->paletteSidebars()->toolColumn();
+    EXPECT_TRUE(controller->canvasTools());
+    EXPECT_TRUE(!column || column->isHidden());
+    itemTitled(*tools(), QStringLiteral("Sidebar"))->trigger();
+    AppTestSupport::settleEvents();
+    EXPECT_FALSE(controller->canvasTools()) << "in the sidebar, the tools leave the canvas";
+    EXPECT_TRUE(controller->sidebarTools());
 }
 
 TEST_F(PalettesMenuTest, PointingAtAPaletteItemHighlightsItsPalette)

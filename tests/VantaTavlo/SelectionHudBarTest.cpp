@@ -76,6 +76,17 @@ protected:
         return nullptr;
     }
     static SolidGraphic *solid(const GraphicPtr &graphic) { return dynamic_cast<SolidGraphic *>(graphic.get()); }
+    /// Gives the narrow shape a text and begins editing it.
+    bool editNarrowText()
+    {
+        VFWithoutUndo(undo(), [&] {
+            solid(narrow)->setTextContents(AttributedString(QStringLiteral("narrow text"), defaultTextAttributes()));
+        });
+        select({narrow});
+        const bool editing = view->editText(narrow);
+        settle();
+        return editing;
+    }
 };
 
 TEST_F(SelectionHudBarTest, AButtonOpensItsPaletteAndOnePopoverAtATime)
@@ -208,12 +219,7 @@ TEST_F(SelectionHudBarTest, TheUnlockButtonUnlocksTheSelectionInOneStep)
 // The text controls show while a shape's text is edited, and write to the editor's selection.
 TEST_F(SelectionHudBarTest, TextControlsWriteTheSelectionOfTheTextBeingEdited)
 {
-    VFWithoutUndo(undo(), [&] {
-        solid(narrow)->setTextContents(AttributedString(QStringLiteral("narrow text"), defaultTextAttributes()));
-    });
-    select({narrow});
-    ASSERT_TRUE(view->editText(narrow));
-    settle();
+    ASSERT_TRUE(editNarrowText());
     VSStyledTextView *editor = solid(narrow)->textArea()->personalEditor();
     ASSERT_TRUE(editor);
     editor->setSelectedRange({0, 6}); // "narrow"
@@ -294,6 +300,26 @@ TEST_F(SelectionHudBarTest, TextControlsWriteTheSelectionOfTheTextBeingEdited)
     EXPECT_EQ(written.fontFamily, chosen);
     EXPECT_EQ(written.foregroundColor, QColor(255, 0, 0));
     EXPECT_NE(colours->colorDisplaySettingFromSelection(), ColorDisplaySetting::text) << "editing ended";
+}
+
+// A popover opened from the bar while a text is edited takes the keyboard; once it closes, the
+// keyboard is back on the canvas, where the edited text takes the keys.
+TEST_F(SelectionHudBarTest, ClosingAPopoverGivesTheKeyboardBackToTheEditedText)
+{
+    ASSERT_TRUE(editNarrowText());
+    SelectionHUDView *hud = bar();
+    ASSERT_TRUE(hud && hud->isVisible());
+    auto *color = qobject_cast<HUDButton *>(hud->control(PaletteType::color));
+    ASSERT_TRUE(color);
+    QTest::mouseClick(color, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(hud->openPopover());
+    color->setFocus();
+    ASSERT_NE(controller->window()->focusWidget(), view);
+    hud->closePopover();
+    settle();
+    EXPECT_EQ(controller->window()->focusWidget(), view);
+    controller->endEditing();
 }
 
 // The font size and font palettes at HUD size, and the References palette from the symbol menu.

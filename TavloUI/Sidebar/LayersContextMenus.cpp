@@ -233,6 +233,10 @@ void LayersContextMenus::fillGraphicMenu(QMenu &menu)
         if (portfolio) {
             QMenu *toCanvas = addSubmenu(menu, tr("Move to Canvas", "move to canvas menu"));
             addItem(*toCanvas, tr("New Canvas", "new canvas context menu action"), Commands::NewCanvasFromGraphics);
+            toCanvas->addSeparator();
+            for (const VTModelPtr &destination : portfolio->models())
+                addItem(*toCanvas, destination->sheetTitle(), Commands::MoveGraphicsToCanvas,
+                        QVariant::fromValue(destination.get()));
         }
         addItem(menu, tr("Create Symbol…", "context menu"), Commands::CreateReferenceObjects);
     }

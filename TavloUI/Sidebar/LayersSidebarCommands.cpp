@@ -387,6 +387,14 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
                      qsizetype(graphics.size()));
         return canChange && !onReferenceCanvas && !layer->isLocked();
     }
+    if (command == MoveGraphicsToCanvas) {
+        auto *destination = item.data().value<VTModel *>();
+        if (!destination || onReferenceCanvas)
+            return false;
+        item.setCheckable(true);
+        item.setChecked(destination == model);
+        return canChange;
+    }
     if (command == NewLayerFromGraphics || command == NewCanvasFromGraphics)
         return canChange && !onReferenceCanvas;
     if (command == CreateReferenceObjects) {
@@ -706,6 +714,17 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
             return;
         selection->clearAndSelectGraphics(moving);
         model->moveSelection(*selection, layer);
+    } else if (command == MoveGraphicsToCanvas) {
+        // Onto the destination's first visible, unlocked layer, as the canvas's Move to Canvas does.
+        auto *destination = argument.value<VTModel *>();
+        const VTPortfolio *portfolio = model->portfolio();
+        if (!destination || destination == model || !portfolio)
+            return;
+        const auto &canvases = portfolio->models();
+        const auto at = std::find_if(canvases.begin(), canvases.end(),
+                                     [destination](const VTModelPtr &each) { return each.get() == destination; });
+        if (at != canvases.end())
+            onCanvas(Window::MoveToCanvas, editableGraphics(graphics), int(at - canvases.begin()));
     } else if (command == NewLayerFromGraphics) {
         if (selection) {
             VTLayer *made = model->newLayerFromGraphics(graphics, *selection);

@@ -87,6 +87,7 @@ public:
     static inline const QString ExpandSubgraph = QStringLiteral("expandSubgraph:");
     static inline const QString MoveGraphicsToLayer = QStringLiteral("moveGraphicsToLayer:");
     static inline const QString NewLayerFromGraphics = QStringLiteral("newLayerFromGraphics:");
+    static inline const QString MoveGraphicsToCanvas = QStringLiteral("moveGraphicsToCanvas:");
     static inline const QString NewCanvasFromGraphics = QStringLiteral("newCanvasFromGraphics:");
     static inline const QString CreateReferenceObjects = QStringLiteral("createReferenceObjects:");
     static inline const QString InspectGraphics = QStringLiteral("inspectGraphics:");

@@ -243,9 +243,10 @@ public:
     enum class GraphicCommand {
         Cut, Delete, Duplicate, PasteAbove, CopyAsVantaLink, CreateReferenceObjects, CopyStyle, PasteStyle,
         SaveStyle, SaveTextStyle, ThemeBase, ThemeVariant, ClearThemeOverrides, ClearTheme, CollapseSubgraph,
-        ExpandSubgraph, Inspect
+        ExpandSubgraph, Inspect, MoveToCanvas
     };
-    /// Runs `command` (with `argument`: the variant index of ThemeVariant) on `graphics`; false
+    /// Runs `command` (with `argument`: the variant index of ThemeVariant, the canvas's index
+    /// among the document's canvases for MoveToCanvas) on `graphics`; false
     /// when the canvas refuses it for them.
     virtual bool runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument = 0)
     {

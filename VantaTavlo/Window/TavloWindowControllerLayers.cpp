@@ -59,6 +59,8 @@ QString commandFor(WindowControllerInterface::GraphicCommand command)
         return EditingCommandIds::ExpandSubgraph;
     case Command::Inspect:
         return WindowCommandIds::InspectSelection;
+    case Command::MoveToCanvas:
+        return CanvasCommandIds::MoveSelectionToCanvas;
     }
     return {};
 }
@@ -125,5 +127,6 @@ bool TavloWindowController::runGraphicCommand(GraphicCommand command, const Grap
     if (!view || !view->selection() || graphics.empty())
         return false;
     view->selection()->clearAndSelectGraphics(graphics);
-    return runIfEnabled(commandFor(command), command == GraphicCommand::ThemeVariant ? QVariant(argument) : QVariant());
+    const bool takesArgument = command == GraphicCommand::ThemeVariant || command == GraphicCommand::MoveToCanvas;
+    return runIfEnabled(commandFor(command), takesArgument ? QVariant(argument) : QVariant());
 }

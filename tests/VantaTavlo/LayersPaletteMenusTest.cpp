@@ -449,6 +449,23 @@ TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)
     EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1);
     EXPECT_EQ(canvas->layerAtIndex(1)->graphicCount(), 1);
     expectOneStepBackTo(saved);
+
+    // Move to Canvas: onto another canvas of the document, the current one checked.
+    VTModel *other = document->portfolio()->addModel();
+    ASSERT_TRUE(other);
+    outline->expandAll();
+    selectRows({});
+    saved = before();
+    std::unique_ptr<QMenu> menu = menuAt(graphicRow(0, 0));
+    QAction *here = item(*menu, QStringLiteral("Move to Canvas/") + canvas->sheetTitle());
+    ASSERT_TRUE(here);
+    EXPECT_TRUE(here->isChecked());
+    const GraphicPtr moving = tree->graphicAt(graphicRow(0, 0));
+    choose(graphicRow(0, 0), QStringLiteral("Move to Canvas/") + other->sheetTitle());
+    ASSERT_TRUE(moving->layer());
+    EXPECT_EQ(moving->layer()->model(), other);
+    EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1);
+    expectOneStepBackTo(saved);
 }
 
 TEST_F(LayersPaletteMenusTest, DeleteKeepsALayerAndSparesLockedOnes)

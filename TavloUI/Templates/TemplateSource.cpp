@@ -158,8 +158,11 @@ void TemplateSource::setDefaultTemplate(const QString &path)
         preference->restoreDefaultValue();
         return;
     }
+    // Only a built-in template is kept by its path in the built-in folders: a relative name
+    // is looked up there first, so a user's template of the same name would come back as
+    // the built-in one.
     const QString canonical = QFileInfo(path).absoluteFilePath();
-    for (const QString &folder : templateFolders()) {
+    for (const QString &folder : builtInFolders()) {
         const QString relative = QDir(folder).relativeFilePath(canonical);
         if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) {
             preference->setStringValue(relative);

@@ -34,8 +34,9 @@ public:
     /// Whether New makes the document from the default template instead of showing the picker.
     static bool useDocumentTemplate();
     static void setUseDocumentTemplate(bool use);
-    /// Makes `path` the default template: stored relative to the template folder it lies in,
-    /// absolute elsewhere. Leaves whether New uses it as it was.
+    /// Makes `path` the default template: stored relative to the built-in folder it lies in,
+    /// absolute elsewhere (the user's own and connected folders too). Leaves whether New uses
+    /// it as it was.
     static void setDefaultTemplate(const QString &path);
     /// Makes `path` the default template and New use it; an empty path: New shows the picker.
     static void makeDefaultTemplate(const QString &path);

@@ -11,7 +11,10 @@
 #include <VantaTavlo/Preferences/PreferenceControls.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
 #include <VantaTavlo/Preferences/VTModePreferences.h>
+#include <VantaTavlo/Documents/ResourceFolders.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Shell/TemplateFolders.h>
+#include <VantaTavlo/Shell/TemplatePicker.h>
 
 #include <TavloShapes/Actions/AppleScriptTrust.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
@@ -309,6 +312,48 @@ TEST(GeneralPreferencesTest, NewDocumentsUseThePickerOrTheChosenTemplate)
         QApplication::setPalette(before);
     }
     page->templateSheet()->reject();
+}
+
+// A user's own copy of a built-in template, at the same place in the user's folder, stays the
+// one chosen: New makes documents from it, not from the built-in one of the same name.
+TEST(GeneralPreferencesTest, AUsersTemplateNamedLikeABuiltInOneStaysTheChosenOne)
+{
+    Sandbox sandbox;
+    TemplateFolders::install();
+    const QString name = QStringLiteral("UX and UI/Blank.ttemplate");
+    const QString builtIn = QDir::cleanPath(sandbox.path(QStringLiteral("installed/Templates/") + name));
+    const QString users = QDir::cleanPath(ResourceFolders::templatesURL() + QLatin1Char('/') + name);
+    for (const QString &path : {builtIn, users}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_TRUE(AppTestSupport::writeDocument(path, path == users ? 3 : 1));
+    }
+    auto page = makePage<GeneralPreferences>();
+    page->show();
+    page->useTemplateButton()->click();
+    ASSERT_TRUE(TemplateSource::useDocumentTemplate());
+    struct Case
+    {
+        QString chosen;
+        QString stored;
+    };
+    // The built-in one is kept by its place among the built-in templates, the user's by its path.
+    for (const Case &c : {Case{users, users}, Case{builtIn, name}, Case{users, users}}) {
+        page->chooseTemplateButton()->click();
+        ASSERT_TRUE(page->templateSheet());
+        auto *picker = page->templateSheet()->findChild<TemplatePicker *>();
+        ASSERT_TRUE(picker);
+        ASSERT_TRUE(picker->selectTemplate(c.chosen)) << c.chosen.toStdString();
+        picker->chooseButton()->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->stringValue(), c.stored);
+        EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), c.chosen);
+        EXPECT_EQ(TavloAppDelegate::defaultTemplateWithFallback(), c.chosen) << "the template New uses";
+    }
+    // A relative name stored before still finds a template only the user's folder holds.
+    const QString own = QDir::cleanPath(ResourceFolders::templatesURL() + QStringLiteral("/Own.ttemplate"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(own, 1));
+    VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->setStringValue(QStringLiteral("Own.ttemplate"));
+    EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), own);
 }
 
 TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)

@@ -174,10 +174,10 @@ TEST(TemplatePickerTest, ATemplateNamedInTwoFoldersIsTheEarlierFolders)
         << "the import filters' lookup is the same";
     EXPECT_EQ(VTImportTemplates::titles(), (QStringList{"Only/Here", "Plan", "Team"}));
 
-    // The default template is found the same way, by its place in the first folder holding it.
+    // The default template: a built-in one by its place in the first folder holding it, any
+    // other by its path.
     TemplateSource::setDefaultTemplate(connectedOnly);
-    EXPECT_EQ(VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->stringValue(),
-              QStringLiteral("Only/Here.ttemplate"));
+    EXPECT_EQ(VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->stringValue(), connectedOnly);
     EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), connectedOnly);
     VFPreference::preferenceForKey(TemplateSource::DefaultTemplateKey)->setStringValue(QStringLiteral("Plan.ttemplate"));
     EXPECT_EQ(TemplateSource::defaultDocumentTemplateURL(), builtInPlan);

@@ -1976,6 +1976,53 @@ TEST_F(CanvasToolsTest, TheStripRunsFromItsCornerInEveryCornerAndDirection)
     }
 }
 
+// A strip made while its room is small (a window opening, a window made smaller) takes its
+// whole length again once the room grows: every tool and the "…" button show.
+TEST_F(CanvasToolsTest, TheStripTakesItsWholeLengthWhenItsWindowGrowsAndInTheNextWindow)
+{
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    const QList<int> all = strip->shownToolTypes();
+    ASSERT_GE(all.size(), 10);
+    const auto expectWhole = [&](ToolPaletteHostingView *shown, const char *when) {
+        EXPECT_EQ(shown->shownToolTypes(), all) << when;
+        EXPECT_TRUE(shown->hiddenTools().isEmpty()) << when;
+        EXPECT_EQ(shown->size(), shown->sizeHint()) << when;
+        ASSERT_TRUE(shown->customizeButton()) << when;
+        EXPECT_TRUE(shown->rect().contains(shown->customizeButton()->geometry())) << when << ": the \"…\" button";
+        for (int type : all) {
+            auto *button = shown->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(type));
+            ASSERT_TRUE(button) << when << " " << type;
+            EXPECT_TRUE(shown->rect().contains(button->geometry())) << when << " " << type;
+        }
+    };
+    expectWhole(strip, "at first");
+
+    QWidget *window = controller->window();
+    window->resize(700, 360);
+    settle();
+    EXPECT_FALSE(strip->hiddenTools().isEmpty()) << "a small window leaves tools off";
+    const QSize held = strip->size();
+    window->resize(1400, 1000);
+    settle();
+    EXPECT_GT(strip->size().height() + strip->size().width(), held.height() + held.width());
+    expectWhole(strip, "after the window grew");
+
+    // The next window opens with the stored placement, small until it is shown at its size.
+    auto next = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(next);
+    windows.showDocument(*next);
+    TavloWindowController *other = AppTestSupport::showWindowOf(windows, *next, QSize(1400, 1000));
+    settle();
+    auto *scroll = qobject_cast<ZoomScrollView *>(other->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    auto *again = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ASSERT_TRUE(again) << "the tools stay on the canvas";
+    expectWhole(again, "in the next window");
+    other->window()->close();
+    settle();
+}
+
 // The strip is no child of the canvas: a right click on it, on a button or between them,
 // never reaches the canvas, so no canvas menu opens.
 TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)

@@ -315,6 +315,12 @@ void ZoomScrollView::tileToolView()
 {
     if (!m_toolView || m_toolDragging)
         return;
+    // The view may take its full size within the room; the room of a window that grew lets a
+    // view held small before take that size again.
+    const QSizeF room = toolViewRoom();
+    const QSize most(std::max(0, int(room.width())), std::max(0, int(room.height())));
+    m_toolView->setMaximumSize(most);
+    m_toolView->resize(m_toolView->sizeHint().boundedTo(most));
     const QRectF v = visibleRect();
     const QRectF k = cornerFrame();
     const QSizeF size = m_toolView->size();
@@ -340,8 +346,6 @@ void ZoomScrollView::tileToolView()
         break;
     }
     m_toolView->move(at.toPoint());
-    const QSizeF room = toolViewRoom();
-    m_toolView->setMaximumSize(std::max(0, int(room.width())), std::max(0, int(room.height())));
 }
 
 QSizeF ZoomScrollView::toolViewRoom() const

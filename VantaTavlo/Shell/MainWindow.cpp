@@ -167,8 +167,7 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::ActualSize, tr("Actual Size")},
                                                {CommandIds::ZoomToSelection, tr("Zoom to Selection")},
                                                {CommandIds::FitInWindow, tr("Fit in Window")},
-                                               {CommandIds::PreviousZoom, tr("Previous Zoom")},
-                                               {CommandIds::ToggleRulers, tr("Show Rulers")}});
+                                               {CommandIds::PreviousZoom, tr("Previous Zoom")}});
     QMenu *statusBar = view->addMenu(tr("Status Bar Items"));
     for (const auto &[identifier, title] : {std::pair {CommandIds::ToggleZoomControls, tr("Zoom Controls")},
                                             std::pair {CommandIds::ToggleStatusText, tr("Status Text")},

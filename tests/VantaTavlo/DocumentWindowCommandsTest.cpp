@@ -503,6 +503,24 @@ TEST_F(DocumentWindowCommandsTest, RulersToggleUndoablyAndTheMenuTitleFollows)
     EXPECT_FALSE(document->undoManager()->canUndo());
 }
 
+TEST_F(DocumentWindowCommandsTest, NoMenuOfTheWindowListsAnItemTwice)
+{
+    TavloWindowController *controller = showNew(1);
+    controller->validateWindowItems();
+    for (QAction *menu : controller->window()->menuBar()->actions()) {
+        if (!menu->menu())
+            continue;
+        QStringList titles;
+        for (QAction *action : menu->menu()->actions()) {
+            if (action->isSeparator() || action->text().isEmpty() || !action->isVisible())
+                continue;
+            EXPECT_FALSE(titles.contains(action->text()))
+                << qPrintable(menu->text().remove(QLatin1Char('&'))) << " > " << qPrintable(action->text());
+            titles << action->text();
+        }
+    }
+}
+
 TEST_F(DocumentWindowCommandsTest, ExtrasHideAllWhenAnyShowsAndTheOriginAloneCountsAsNone)
 {
     TavloWindowController *controller = showNew(1);

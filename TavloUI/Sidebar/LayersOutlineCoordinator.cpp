@@ -535,14 +535,17 @@ void PaletteOutlineViewCoordinator::refreshSelection()
     // A tree about to be read again selects its rows once it is read.
     if (!view || !view->selectionModel() || !selection || m_reloadPending)
         return;
-    // Rows hidden in a collapsed layer or group are not selected; their row is framed instead.
+    // Chosen layers are the later choice (a change of the canvas's selection forgets them): the
+    // rows show them alone, or else the selected graphics; rows of one kind only.
     QModelIndexList indexes;
-    for (const GraphicPtr &graphic : selection->selectedGraphics())
-        if (const QModelIndex index = indexOfGraphic(graphic.get()); index.isValid() && isShown(index))
-            indexes.push_back(index);
     for (const VTLayerPtr &layer : m_viewModel->selectedLayers.get())
         if (const QModelIndex index = indexOfLayer(layer.get()); index.isValid())
             indexes.push_back(index);
+    // Rows hidden in a collapsed layer or group are not selected; their row is framed instead.
+    if (indexes.isEmpty())
+        for (const GraphicPtr &graphic : selection->selectedGraphics())
+            if (const QModelIndex index = indexOfGraphic(graphic.get()); index.isValid() && isShown(index))
+                indexes.push_back(index);
     m_ignoreSelectionChange = true;
     view->selectionModel()->select(contiguousRanges(indexes), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     m_ignoreSelectionChange = false;

@@ -360,6 +360,9 @@ bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         if (QLineEdit *field = nameFieldOf(watched))
             return nameFieldPress(field, static_cast<QMouseEvent *>(event));
+    if ((event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonRelease) && m_pressedNameField
+        && watched == m_pressedNameField)
+        return nameFieldDrag(static_cast<QMouseEvent *>(event));
     if (event->type() == QEvent::KeyPress)
         if (auto *field = qobject_cast<QLineEdit *>(watched)) {
             // A name that ends its editing gives the keys back to the list, unless its handler
@@ -381,6 +384,7 @@ bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
 // the row is already selected; any other click is the row's.
 bool PaletteNSOutlineView::nameFieldPress(QLineEdit *field, QMouseEvent *event)
 {
+    m_pressedNameField = nullptr;
     if (field->hasFocus())
         return false;
     const QPoint position = viewport()->mapFromGlobal(event->globalPosition().toPoint());
@@ -398,10 +402,28 @@ bool PaletteNSOutlineView::nameFieldPress(QLineEdit *field, QMouseEvent *event)
     }
     QMouseEvent forwarded(event->type(), QPointF(position), event->globalPosition(), event->button(), event->buttons(),
                           event->modifiers());
+    // The field keeps the mouse until the release: its moves and release are the list's too, so
+    // that a press on a name can start dragging the row.
+    m_pressedNameField = field;
     if (event->type() == QEvent::MouseButtonDblClick)
         mouseDoubleClickEvent(&forwarded);
     else
         mousePressEvent(&forwarded);
+    return true;
+}
+
+bool PaletteNSOutlineView::nameFieldDrag(QMouseEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        m_pressedNameField = nullptr;
+    else if (!(event->buttons() & Qt::LeftButton))
+        return false;
+    QMouseEvent forwarded(event->type(), viewport()->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                          event->button(), event->buttons(), event->modifiers());
+    if (event->type() == QEvent::MouseButtonRelease)
+        mouseReleaseEvent(&forwarded);
+    else
+        mouseMoveEvent(&forwarded);
     return true;
 }
 
@@ -778,6 +800,8 @@ void PaletteNSOutlineView::startDrag(Qt::DropActions supportedActions)
     QMimeData *data = model()->mimeData(rows);
     if (!data)
         return;
+    // The drag takes the mouse up: no release comes to a name field it started from.
+    m_pressedNameField = nullptr;
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     if (QWidget *view = rowView(rows.front()))

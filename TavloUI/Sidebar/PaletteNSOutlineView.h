@@ -123,6 +123,8 @@ private:
     void forwardOutlineCommand(OutlineCommand command, QObject *sender);
     void watchNameFields(QWidget *rowView);
     bool nameFieldPress(QLineEdit *field, QMouseEvent *event);
+    /// A move or release of the name field whose press went to the list, passed on to the list.
+    bool nameFieldDrag(QMouseEvent *event);
     void scheduleRowViews();
     void scheduleRefreshSelection();
     void saveExpansion(const QModelIndex &index, bool expanded);
@@ -138,5 +140,6 @@ private:
     bool m_installing = false;
     bool m_restoring = false;
     QPersistentModelIndex m_clickedIndex;
+    QPointer<QLineEdit> m_pressedNameField;
     QList<QMetaObject::Connection> m_modelConnections;
 };

@@ -3,6 +3,7 @@
 // keyboard in the list the Edit menu's Delete and Copy act on canvases, not on graphics.
 
 #include "support/AppTestSupport.h"
+#include "support/DropPicture.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -594,6 +595,29 @@ TEST_F(CanvasesPaletteTest, TheListReadsInLightAndDark)
     }
     showThumbnails(true);
     EXPECT_TRUE(thumbnails->boolValue());
+    QApplication::setPalette(light);
+}
+
+// While canvas rows are dragged over the list, it marks where they would go; pictures in both
+// palettes are kept beside the tests.
+TEST_F(CanvasesPaletteTest, TheListMarksWhereADropWouldLand)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    clickRow(2);
+    std::unique_ptr<QMimeData> section(palette->listView()->dragData());
+    ASSERT_TRUE(section);
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? PaletteColors::darkPalette() : light);
+        settle();
+        const QRect first = list()->visualRect(list()->model()->index(0, 0));
+        const QRect second = list()->visualRect(list()->model()->index(1, 0));
+        const QString suffix = QLatin1String(dark ? "dark" : "light");
+        pictureOfDragOver(*list(), *palette, *section, QPoint(first.center().x(), first.bottom() - 1))
+            .save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-list-drop-between-rows-%1.png").arg(suffix));
+        pictureOfDragOver(*list(), *palette, *section, second.center())
+            .save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-list-drop-on-row-%1.png").arg(suffix));
+    }
     QApplication::setPalette(light);
 }
 

@@ -2,6 +2,7 @@
 // the list itself (onto a layer, between graphics, between layers), the rows of a shared
 // layer's clone, and the list while symbols are edited.
 
+#include "support/DropPicture.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
@@ -23,6 +24,9 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
+#include <QtGui/QDrag>
+#include <QtGui/QWindow>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QEnterEvent>
@@ -273,6 +277,136 @@ TEST_F(LayersListTest, TheListReadsInLightAndDark)
                     contrast = std::max(contrast, std::abs(image.pixelColor(x, y).lightnessF() - background.lightnessF()));
             EXPECT_GT(contrast, 0.4) << name->text().toStdString() << (dark ? " dark" : " light");
         }
+    }
+    QApplication::setPalette(light);
+}
+
+// A row drags from its name as from the rest of it (the name field fills most of the row); a
+// click on the name still selects the row, and a double click still renames it. The mouse goes
+// through the window, as the window system delivers it.
+TEST_F(LayersListTest, ARowDragsFromItsName)
+{
+    // The drag the list starts is made on the list; its data is read before the drag goes.
+    struct DragWatch : QObject {
+        QList<QPointer<QObject>> made;
+        QStringList formats;
+        QStringList dragged()
+        {
+            for (const QPointer<QObject> &object : made)
+                if (auto *drag = qobject_cast<QDrag *>(object.data()); drag && drag->mimeData())
+                    formats = drag->mimeData()->formats();
+            return formats;
+        }
+        void forget()
+        {
+            for (const QPointer<QObject> &object : made)
+                if (auto *drag = qobject_cast<QDrag *>(object.data()))
+                    delete drag;
+            made.clear();
+            formats.clear();
+        }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::ChildAdded) {
+                QObject *child = static_cast<QChildEvent *>(event)->child();
+                made.push_back(child);
+                child->installEventFilter(this);
+            } else if (event->type() == QEvent::DeferredDelete) {
+                dragged();
+            }
+            return false;
+        }
+    } watch;
+    outline()->installEventFilter(&watch);
+    QWindow *window = content->windowHandle();
+    ASSERT_TRUE(window);
+    const QPoint away(QApplication::startDragDistance() + 6, 0);
+    const struct {
+        const char *row;
+        QModelIndex index;
+        QString type;
+    } rows[] = {{"layer", ink(), QStringLiteral("application/x-vantatavlo-layers")},
+                {"graphic", tree->index(0, 0, ink()), QStringLiteral("application/x-vantatavlo-graphics")}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.row);
+        outline()->clearSelection();
+        outline()->installVisibleRowViews();
+        settle();
+        QWidget *rowView = outline()->rowView(row.index);
+        ASSERT_TRUE(rowView);
+        auto *name = rowView->findChild<QLineEdit *>();
+        ASSERT_TRUE(name && !name->isReadOnly());
+        const QPoint onName = name->mapTo(content.get(), name->rect().center());
+
+        // A plain click selects the row and leaves the name alone.
+        QTest::mouseClick(window, Qt::LeftButton, {}, onName);
+        settle();
+        EXPECT_TRUE(outline()->selectionModel()->isRowSelected(row.index.row(), row.index.parent()));
+        EXPECT_FALSE(name->hasFocus());
+        EXPECT_TRUE(watch.dragged().isEmpty()) << "a click starts no drag";
+
+        // Pressed and moved past the drag distance: the row is dragged.
+        outline()->clearSelection();
+        settle();
+        QTest::mousePress(window, Qt::LeftButton, {}, onName);
+        QTest::mouseMove(window, onName + away / 2);
+        EXPECT_TRUE(watch.dragged().isEmpty()) << "not yet past the drag distance";
+        QTest::mouseMove(window, onName + away);
+        EXPECT_TRUE(watch.dragged().contains(row.type)) << "no drag of the row started from its name";
+        EXPECT_EQ(outline()->selectionModel()->selectedRows(), QModelIndexList {row.index.siblingAtColumn(0)});
+        EXPECT_TRUE(name->selectedText().isEmpty()) << "the name's text is not selected by the move";
+        QTest::mouseRelease(window, Qt::LeftButton, {}, onName + away);
+        settle();
+        watch.forget();
+
+        // A double click on the name edits it.
+        QTest::mouseDClick(window, Qt::LeftButton, {}, onName);
+        settle();
+        EXPECT_TRUE(name->hasFocus()) << "a double click renames the row";
+        outline()->takeFocus();
+        settle();
+    }
+}
+
+// A chosen layer that goes away (deleted here; dragged out to another window alike) passes the
+// choice to the canvas's active layer; the list then shows that layer's row alone, not beside
+// rows of the graphics the canvas still has selected.
+TEST_F(LayersListTest, WhenTheChosenLayerGoesTheRowsStayOfOneKind)
+{
+    VTLayer *inkLayer = canvas->layerAtIndex(0);
+    VTLayer *paperLayer = canvas->layerAtIndex(1);
+    select(GraphicList {inkLayer->graphics()[0]});
+    settle();
+    QTest::mouseClick(content->windowHandle(), Qt::LeftButton, {},
+                      outline()->viewport()->mapTo(content.get(), at(paper(), Edge::middle)));
+    settle();
+    ASSERT_EQ(outline()->selectionModel()->selectedRows(), QModelIndexList {paper()});
+    ASSERT_EQ(canvas->activeLayer(), paperLayer);
+    ASSERT_TRUE(canvas->deleteLayers({paperLayer}));
+    settle();
+    const QModelIndexList rows = outline()->selectionModel()->selectedRows();
+    ASSERT_FALSE(rows.isEmpty());
+    for (const QModelIndex &row : rows)
+        EXPECT_TRUE(tree->layerAt(row)) << "a graphic row is selected beside a layer row";
+}
+
+// While rows are dragged over the list, it marks where they would land: on a layer's row, or
+// between two graphic rows; pictures in both palettes are kept beside the tests.
+TEST_F(LayersListTest, TheListMarksWhereADropWouldLand)
+{
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? PaletteColors::darkPalette() : light);
+        settle();
+        outline()->expandAll();
+        outline()->installVisibleRowViews();
+        settle();
+        const auto dragged = drag(tree->index(1, 0, ink()));
+        const QString suffix = QLatin1String(dark ? "dark" : "light");
+        pictureOfDragOver(*outline(), *content, *dragged, at(paper(), Edge::middle))
+            .save(QStringLiteral(VT_BINARY_DIR "/tests/layers-list-drop-on-row-%1.png").arg(suffix));
+        pictureOfDragOver(*outline(), *content, *dragged, at(tree->index(0, 0, ink()), Edge::bottom))
+            .save(QStringLiteral(VT_BINARY_DIR "/tests/layers-list-drop-between-rows-%1.png").arg(suffix));
     }
     QApplication::setPalette(light);
 }

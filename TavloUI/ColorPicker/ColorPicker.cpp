@@ -319,6 +319,8 @@ void ColorPicker::rebuild()
     }
     m_content = content;
     m_body->addWidget(content);
+    // A layout leaves a child not shown yet out of its minimum: the new page counts once shown.
+    content->show();
     setMinimumWidth(layout()->minimumSize().width());
     if (QWidget *top = window(); top && top->isWindow() && top != this)
         top->adjustSize();

@@ -252,7 +252,6 @@ PatternColorPicker::PatternColorPicker(ColorBinding color, ColorEditGesture gest
     controls->addWidget(m_swap, 2, 0, 1, 2, Qt::AlignCenter);
     addColor(3, m_wheel2, m_brightness2, m_alpha2, QStringLiteral("background"));
     row->addLayout(controls, 1);
-    setMinimumSize(160, 230);
 
     setControls(0, VTColor::whiteColor());
     setControls(1, VTColor::blackColor());
@@ -264,6 +263,11 @@ PatternColorPicker::PatternColorPicker(ColorBinding color, ColorEditGesture gest
     m_colorToken = m_color.observe([this](const MultipleValues<VTColor> &value) { readColor(value); });
     refreshSwatches();
     readColor(m_color.value());
+}
+
+QSize PatternColorPicker::minimumSizeHint() const
+{
+    return QWidget::minimumSizeHint().expandedTo(QSize(160, 230));
 }
 
 PatternColorPicker::~PatternColorPicker() = default;

@@ -108,6 +108,9 @@ public:
     QSlider *alphaSlider(int which) const { return which == 0 ? m_alpha1 : m_alpha2; }
     QToolButton *swapButton() const { return m_swap; }
 
+    /// At least 160 × 230, and never less than the list, the wheels and their sliders need.
+    QSize minimumSizeHint() const override;
+
 private:
     void readColor(const MultipleValues<VTColor> &value);
     void setControls(int which, const VTColor &color);

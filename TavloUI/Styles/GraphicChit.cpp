@@ -7,10 +7,15 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/GraphicReferenceContext.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
+
+#include <Vanta/UndoManager.h>
 
 #include <QtGui/QFontDatabase>
 
@@ -47,34 +52,50 @@ double tieredStrokeWidth(double width)
     return width > 0 ? 1 : 0;
 }
 
-std::shared_ptr<ShapedGraphic> solidChitPrototype(const SolidGraphic &graphic)
+namespace {
+
+void styleAfter(ShapedGraphic &proto, const SolidGraphic &graphic, const VSStyleContext *styles)
 {
-    std::shared_ptr<ShapedGraphic> proto = StyleChit::letterShape();
-    proto->setBounds(QRectF(1, 1, 16, 16));
+    proto.configureTextStyleWithStyleContext(styles);
+    proto.setBounds(QRectF(1, 1, 16, 16));
     const bool artboard = graphic.layer() && graphic.layer()->isArtboardLayer();
     if (artboard) {
-        proto->setFillStyleDraws(false);
-        proto->setShadowStyleDraws(false);
-        proto->setStrokeStyle(proto->strokeStyle()->styleWithLineWidth(1));
+        proto.setFillStyleDraws(false);
+        proto.setShadowStyleDraws(false);
+        proto.setStrokeStyle(proto.strokeStyle()->styleWithLineWidth(1));
     }
     PlistDictionary style;
     graphic.addStyle(artboard ? ArtboardChitStyles : ChitStyles, style);
-    GraphicReferenceContext::performWithoutInheritanceUpdates([&] { proto->applyStyle(style); });
+    GraphicReferenceContext::performWithoutInheritanceUpdates([&] { proto.applyStyle(style); });
     const auto *shaped = dynamic_cast<const ShapedGraphic *>(&graphic);
-    proto->setShape(shaped && shaped->shape() ? shaped->shape() : Shape::shapeWithShapeName(QStringLiteral("Rectangle")),
-                    proto->geometricBounds());
-    if (proto->strokeStyle()->cornerRadius() > MaximumCornerRadius)
-        proto->setStrokeStyle(proto->strokeStyle()->styleWithCornerRadius(MaximumCornerRadius));
-    const double width = tieredStrokeWidth(proto->strokeStyle()->lineWidth());
+    proto.setShape(shaped && shaped->shape() ? shaped->shape() : Shape::shapeWithShapeName(QStringLiteral("Rectangle")),
+                   proto.geometricBounds());
+    if (proto.strokeStyle()->cornerRadius() > MaximumCornerRadius)
+        proto.setStrokeStyle(proto.strokeStyle()->styleWithCornerRadius(MaximumCornerRadius));
+    const double width = tieredStrokeWidth(proto.strokeStyle()->lineWidth());
     if (width > 0)
-        proto->setStrokeStyle(proto->strokeStyle()->styleWithLineWidth(width));
+        proto.setStrokeStyle(proto.strokeStyle()->styleWithLineWidth(width));
     else
-        proto->setStrokeStyleDraws(false);
+        proto.setStrokeStyleDraws(false);
     if (graphic.rotation() != 0)
-        proto->setRotation(graphic.rotation());
-    proto->setImageFill(graphic.imageFill());
-    proto->allowNotifications();
-    proto->setTextContents(graphic.textContents().isEmpty() ? AttributedString() : letterLike(graphic));
+        proto.setRotation(graphic.rotation());
+    proto.setImageFill(graphic.imageFill());
+    proto.allowNotifications();
+    // Where the letter's first run leaves a value open, it shows the graphic's text style. A
+    // graphic without one keeps none: asking for it would make one in the document.
+    if (graphic.hasTextStyle())
+        proto.textStyle()->setCascadeStyles({graphic.textStyle()});
+    proto.setTextContents(graphic.textContents().isEmpty() ? AttributedString() : letterLike(graphic));
+}
+
+} // namespace
+
+std::shared_ptr<ShapedGraphic> solidChitPrototype(const SolidGraphic &graphic)
+{
+    std::shared_ptr<ShapedGraphic> proto = StyleChit::letterShape();
+    // Styling the sample is no edit of the document: nothing of it reaches the undo stack.
+    const VSStyleContext *styles = graphic.portfolio() ? &graphic.portfolio()->styleContext() : nullptr;
+    VFWithoutUndo(styles ? styles->undoManager() : nullptr, [&] { styleAfter(*proto, graphic, styles); });
     return proto;
 }
 

@@ -260,6 +260,14 @@ QString GraphicAccessible::text(int startOffset, int endOffset) const
     return all.substring(startOffset, endOffset - startOffset).plainText();
 }
 
+/// A value as the attribute list carries it: its own separators behind a backslash.
+QString escapedAttributeValue(QString value)
+{
+    for (const QChar special : {u'\\', u':', u';', u',', u'='})
+        value.replace(special, QStringLiteral("\\") + special);
+    return value;
+}
+
 QString GraphicAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
     const AttributedString all = contents();
@@ -273,7 +281,7 @@ QString GraphicAccessible::attributes(int offset, int *startOffset, int *endOffs
     *endOffset = start + length;
     // One pass, so that a family name holding "%1" stays as it is.
     QString described = QStringLiteral("font-family:%1;font-size:%2pt;font-weight:%3;font-style:%4;color:rgb(%5,%6,%7);")
-                            .arg(a.fontFamily, QString::number(a.fontSize),
+                            .arg(escapedAttributeValue(a.fontFamily), QString::number(a.fontSize),
                                  a.isBold() ? QStringLiteral("bold") : QStringLiteral("normal"),
                                  a.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
                                  QString::number(a.foregroundColor.red()), QString::number(a.foregroundColor.green()),

@@ -2,6 +2,7 @@
 // (a stroke of 3, 2 or 1 point, a corner radius of at most 5, the first character's font at 10
 // points), a line's style chit, and the double-density picture when asked for.
 
+#include "TavloShapes/support/ModelFixture.h"
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/Styles/GraphicChit.h>
@@ -14,6 +15,8 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/TextAttributes.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
 
 #include <QtGui/QPainter>
 
@@ -104,6 +107,39 @@ TEST(GraphicChit, PicturesAreEighteenPointsAtTheScaleAskedFor)
     }
     painter.end();
     strip.save(QStringLiteral("GraphicChitTest-chits.png"));
+}
+
+TEST(GraphicChit, TheLetterFollowsTheGraphicsTextStyleAndLeavesNoUndo)
+{
+    ensureApplication();
+    ModelFixture model;
+    const QColor red(220, 0, 0);
+    auto shape = ShapedGraphic::make(QRectF(0, 0, 100, 80), QStringLiteral("Rectangle"));
+    VFWithoutUndo(&model.undo, [&] {
+        VSNamedStylePtr warning = model.portfolio.styleContext().addNamedStyle(QStringLiteral("Warning"));
+        warning->setValue(red, VSStyleAttribute::fontFillColor(), false);
+        shape->setFillStyleDraws(false);
+        shape->setTextContents(AttributedString(QStringLiteral("Pump")));
+        model.canvas->addGraphic(shape);
+        shape->textStyle()->setCascadeStyles({warning});
+    });
+    ASSERT_FALSE(model.undo.canUndo());
+
+    const auto proto = GraphicChit::solidChitPrototype(*shape);
+    EXPECT_TRUE(proto->textStyle()->cascadesOn(shape->textStyle().get()));
+    EXPECT_EQ(proto->textStyle()->valueForAttribute(VSStyleAttribute::fontFillColor()).value<QColor>(), red);
+
+    const QImage chit = GraphicChit::outlineImageChit(*shape, 2).convertToFormat(QImage::Format_ARGB32);
+    bool redLetter = false;
+    for (int y = 0; y < chit.height() && !redLetter; ++y) {
+        for (int x = 0; x < chit.width() && !redLetter; ++x) {
+            const QColor pixel = chit.pixelColor(x, y);
+            redLetter = pixel.alpha() > 128 && pixel.red() > 150 && pixel.green() < 80 && pixel.blue() < 80;
+        }
+    }
+    EXPECT_TRUE(redLetter) << "the letter is drawn in the style's colour";
+    EXPECT_FALSE(model.undo.canUndo()) << "drawing chits is no edit";
+    EXPECT_TRUE(model.undo.isUndoRegistrationEnabled());
 }
 
 } // namespace

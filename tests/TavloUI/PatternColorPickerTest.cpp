@@ -7,6 +7,7 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/ColorPicker/ColorList.h>
+#include <TavloUI/ColorPicker/ColorPanelWindow.h>
 #include <TavloUI/ColorPicker/ColorPicker.h>
 #include <TavloUI/ColorPicker/ColorPickerViewState.h>
 #include <TavloUI/ColorPicker/PatternColorPicker.h>
@@ -16,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
@@ -183,6 +185,33 @@ TEST_F(PatternColorPickerTest, ThePatternPaletteIsATabOfThePicker)
     value.setValue(Colors::one(*VTColor::pattern(7, VTColor::whiteColor(), VTColor::blackColor())));
     picker.show();
     saveLightAndDarkShots(QStringLiteral("PatternColorPickerTest-pattern-page"), [&picker] { return picker.grab().toImage(); });
+}
+
+TEST_F(PatternColorPickerTest, ChoosingThePageInTheColorsWindowShowsAllOfIt)
+{
+    ColorPanelWindow panel;
+    panel.show(VTColor::redColor());
+    ASSERT_TRUE(panel.picker());
+    QComboBox *tabs = panel.picker()->tabChooser();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key_End); // the last item, "Pattern Palette"
+    QApplication::processEvents();
+    auto *page = qobject_cast<PatternColorPicker *>(panel.picker()->editor());
+    ASSERT_TRUE(page);
+    QWidget *window = panel.window();
+    QList<QWidget *> controls {page->patternList(), page->swapButton()};
+    for (int which : {0, 1})
+        controls << page->wheel(which) << page->brightnessSlider(which) << page->alphaSlider(which);
+    for (QWidget *control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        const QRect inWindow(control->mapTo(window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(control->isVisible());
+        EXPECT_FALSE(inWindow.isEmpty());
+        EXPECT_TRUE(window->rect().contains(inWindow)) << "at " << inWindow.x() << "," << inWindow.y() << " "
+                                                       << inWindow.width() << "x" << inWindow.height() << " in "
+                                                       << window->width() << "x" << window->height();
+    }
+    panel.hide();
 }
 
 } // namespace

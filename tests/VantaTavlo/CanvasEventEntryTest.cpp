@@ -225,10 +225,11 @@ TEST_F(CanvasClickRules, AssistiveTechnologiesSeeTheGraphicsOfTheCanvas)
 
 TEST_F(CanvasClickRules, AnElementReadsTheGraphicsDescriptionAndItsTextsByRange)
 {
-    const auto withText = [&](const QRectF &bounds, const QString &text, bool bold = false) {
+    const auto withText = [&](const QRectF &bounds, const QString &text, bool bold = false,
+                              const QString &family = QStringLiteral("Helvetica")) {
         const GraphicPtr shape = h.addShape(bounds);
         CharacterAttributes character;
-        character.fontFamily = QStringLiteral("Helvetica");
+        character.fontFamily = family;
         character.setBold(bold);
         h.withoutUndo([&] {
             static_cast<SolidGraphic *>(shape.get())->setTextContents(AttributedString(text, TextAttributes {character, {}}));
@@ -283,6 +284,14 @@ TEST_F(CanvasClickRules, AnElementReadsTheGraphicsDescriptionAndItsTextsByRange)
     EXPECT_EQ(end, 5);
     EXPECT_TRUE(text->attributes(6, &start, &end).contains(QStringLiteral("font-weight:normal;")));
     EXPECT_EQ(start, 5);
+    // The list's own separators inside a family name are escaped, so the list still parses.
+    const GraphicPtr odd = withText(QRectF(300, 200, 40, 40), QStringLiteral("Odd"), false,
+                                    QStringLiteral("Tall; Narrow:2,a=b\\c"));
+    QAccessibleInterface *oddElement = elementOf(odd);
+    ASSERT_TRUE(oddElement && oddElement->textInterface());
+    const QString escaped = oddElement->textInterface()->attributes(0, &start, &end);
+    EXPECT_TRUE(escaped.startsWith(QStringLiteral("font-family:Tall\\; Narrow\\:2\\,a\\=b\\\\c;font-size:")))
+        << escaped.toStdString();
     ASSERT_TRUE(plainElement->textInterface());
     EXPECT_EQ(plainElement->textInterface()->characterCount(), 0);
     EXPECT_FALSE(plainElement->rect().isEmpty());

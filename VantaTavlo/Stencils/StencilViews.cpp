@@ -3,6 +3,7 @@
 #include "StencilViewDataSource.h"
 
 #include "Library/StencilDomain.h"
+#include "Library/StencilFavorites.h"
 #include "Library/StencilGraphicSearch.h"
 #include "Library/StencilResourceManager.h"
 #include "Library/StencilSearchManager.h"
@@ -10,10 +11,12 @@
 #include "Shell/ResourceNames.h"
 
 #include "StencilCanvasArea.h"
+#include "StencilEditCommands.h"
 #include "StencilPaletteWindowHost.h"
 #include "StencilWarningBar.h"
 
 #include "Preferences/VTIStencilPresenter.h"
+#include "Window/TavloWindowController.h"
 
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -23,12 +26,17 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
@@ -52,6 +60,31 @@ void removeCanvasAreas(QWidget *owner, std::unique_ptr<StencilPaletteWindowHost>
     for (StencilCanvasArea *area : owner->findChildren<StencilCanvasArea *>(Qt::FindDirectChildrenOnly))
         delete area;
     host.reset();
+}
+
+constexpr int HeartSize = 14;
+
+/// A heart, filled for a favourite stencil and outlined for the others.
+QIcon heartIcon(bool filled, const QColor &outline)
+{
+    QPixmap pixmap(HeartSize * 2, HeartSize * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = HeartSize;
+    QPainterPath heart;
+    heart.moveTo(s / 2, s * 0.9);
+    heart.cubicTo(s * 0.05, s * 0.55, s * 0.0, s * 0.2, s * 0.28, s * 0.12);
+    heart.cubicTo(s * 0.42, s * 0.08, s * 0.5, s * 0.2, s / 2, s * 0.28);
+    heart.cubicTo(s * 0.5, s * 0.2, s * 0.58, s * 0.08, s * 0.72, s * 0.12);
+    heart.cubicTo(s * 1.0, s * 0.2, s * 0.95, s * 0.55, s / 2, s * 0.9);
+    if (filled)
+        painter.fillPath(heart, QColor(0xE0, 0x3A, 0x5E));
+    else
+        painter.strokePath(heart, QPen(outline, 1.2));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -104,6 +137,12 @@ void StencilPalette::load()
     StencilCanvasArea *scroll = addCanvasArea(canvases->front().get(), this, m_viewModel, m_host);
     m_view = scroll->view();
     layout()->addWidget(scroll);
+    // The Edit menu works on the stencil while its canvas has focus.
+    const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
+    auto *window = viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
+    VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile());
+    if (window && presenter)
+        new StencilEditCommands(*scroll->view(), *presenter, window->router());
 }
 
 void StencilPalette::clear()
@@ -190,6 +229,10 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     auto *split = new QSplitter(Qt::Vertical, this);
     m_list = new QListWidget(split);
     m_list->setObjectName(QStringLiteral("stencilList"));
+    m_list->setIconSize(QSize(HeartSize, HeartSize));
+    m_list->viewport()->installEventFilter(this);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QListWidget::customContextMenuRequested, this, &StencilBrowser::showRowMenu);
     split->addWidget(m_list);
     if (displaySize == DisplayMode::Compact)
         m_list->setMaximumHeight(120);
@@ -199,8 +242,15 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     // The stencil chosen last, in this window or another, is shown again.
     for (const StencilSelection &selected : StencilSelection::selectedStencils())
         for (int row = 0; selected.url() && row < m_list->count(); ++row)
-            if (m_list->item(row)->data(Qt::UserRole).toString() == *selected.url() && !m_shown)
+            if (m_list->item(row)->data(Qt::UserRole).toString() == *selected.url()
+                && m_list->item(row)->data(DomainRole).toInt() == int(selected.stencilDomain()) && !m_shown)
                 m_list->setCurrentRow(row);
+    // A heart changed in this window or another.
+    m_followsFavorites = VFPreference::addObserverForPreference(
+        VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString()), [this](VFPreference *) {
+            if (m_searchField->text().isEmpty())
+                populate();
+        });
     connect(&StencilResourceManager::shared(), &StencilResourceManager::stencilsDidUpdate, this, [this] {
         if (!m_searchField->text().isEmpty())
             return;
@@ -229,6 +279,7 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
 void StencilBrowser::populate()
 {
     const QString shownPath = m_shown ? m_shown->url().toLocalFile() : QString();
+    const QVariant shownDomain = m_list->currentItem() ? m_list->currentItem()->data(DomainRole) : QVariant();
     const bool showingResults = m_results;
     const QSignalBlocker blocker(m_list);
     m_list->clear();
@@ -245,6 +296,19 @@ void StencilBrowser::populate()
     }
     if (showingResults)
         clearShown();
+    const QStringList favorites = StencilFavorites::favoriteStencils();
+    const QColor outline = palette().color(QPalette::PlaceholderText);
+    const auto addHearted = [&](const QString &path, StencilDomain domain) {
+        QListWidgetItem *item = addStencil(path);
+        item->setData(DomainRole, int(domain));
+        item->setData(FavoriteRole, favorites.contains(path));
+        item->setIcon(heartIcon(favorites.contains(path), outline));
+    };
+    if (!favorites.isEmpty()) {
+        addSection(StencilDomains::title(StencilDomain::favorites));
+        for (const QString &path : favorites)
+            addHearted(path, StencilDomain::favorites);
+    }
     const StencilResourceManager::Snapshot groups = StencilResourceManager::readSnapshot();
     const std::pair<StencilDomain, const std::vector<ResourceGroupPtr> *> sections[] = {
         {StencilDomain::local, &groups.local}, {StencilDomain::builtIn, &groups.builtIn}, {StencilDomain::linked, &groups.linked}};
@@ -259,14 +323,20 @@ void StencilBrowser::populate()
             continue;
         addSection(StencilDomains::title(domain));
         for (const QString &path : std::as_const(paths))
-            addStencil(path)->setData(DomainRole, int(domain));
+            addHearted(path, domain);
         listed << paths;
     }
-    if (listed.isEmpty())
+    if (listed.isEmpty() && favorites.isEmpty())
         new QListWidgetItem(tr("No stencils"), m_list);
-    for (int row = 0; row < m_list->count(); ++row)
-        if (!shownPath.isEmpty() && m_list->item(row)->data(Qt::UserRole).toString() == shownPath)
-            m_list->setCurrentRow(row);
+    // The row shown stays current: under the same source when it is still there.
+    QListWidgetItem *current = nullptr;
+    for (int row = 0; !shownPath.isEmpty() && row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (item->data(Qt::UserRole).toString() == shownPath && (!current || item->data(DomainRole) == shownDomain))
+            current = item;
+    }
+    if (current)
+        m_list->setCurrentItem(current);
 }
 
 void StencilBrowser::addSection(const QString &title)
@@ -289,6 +359,45 @@ QListWidgetItem *StencilBrowser::addStencil(const QString &path)
     item->setData(RowKindRole, int(RowKind::Stencil));
     item->setToolTip(path);
     return item;
+}
+
+QRect StencilBrowser::heartRect(QListWidgetItem *item) const
+{
+    const QRect row = m_list->visualItemRect(item);
+    return {row.left(), row.top(), m_list->iconSize().width() + 8, row.height()};
+}
+
+bool StencilBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        QListWidgetItem *item = m_list->itemAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && item && item->data(FavoriteRole).isValid()
+            && heartRect(item).contains(press->position().toPoint())) {
+            toggleFavorite(item);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StencilBrowser::toggleFavorite(QListWidgetItem *item)
+{
+    const QString path = item->data(Qt::UserRole).toString();
+    StencilFavorites::setFavorite(path, !item->data(FavoriteRole).toBool());
+}
+
+void StencilBrowser::showRowMenu(const QPoint &position)
+{
+    QListWidgetItem *item = m_list->itemAt(position);
+    if (!item || !item->data(FavoriteRole).isValid())
+        return;
+    QMenu menu(this);
+    const QString path = item->data(Qt::UserRole).toString();
+    const bool favorite = item->data(FavoriteRole).toBool();
+    QAction *toggle = menu.addAction(favorite ? tr("Remove from Favorites") : tr("Add to Favorites"));
+    if (menu.exec(m_list->viewport()->mapToGlobal(position)) == toggle)
+        StencilFavorites::setFavorite(path, !favorite);
 }
 
 QSize StencilBrowser::sizeHint() const

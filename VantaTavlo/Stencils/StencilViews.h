@@ -101,6 +101,8 @@ public:
     static constexpr int RowKindRole = Qt::UserRole + 1;
     /// The source of a stencil file row (a StencilDomain).
     static constexpr int DomainRole = Qt::UserRole + 2;
+    /// Whether a stencil file row's heart is filled (the file is a favourite).
+    static constexpr int FavoriteRole = Qt::UserRole + 3;
 
     StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                    const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode displaySize,
@@ -117,11 +119,18 @@ public:
     /// As much room as the list alone asks: the search field does not take room from the
     /// palettes above.
     QSize sizeHint() const override;
+    /// Where a stencil row's heart is drawn (in the list's viewport); a click there toggles it.
+    QRect heartRect(QListWidgetItem *item) const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void populate();
     void addSection(const QString &title);
     QListWidgetItem *addStencil(const QString &path);
+    void toggleFavorite(QListWidgetItem *item);
+    void showRowMenu(const QPoint &position);
     void rowChosen(QListWidgetItem *item);
     void showStencil(const QString &path);
     void showMatchingObjects();
@@ -134,4 +143,5 @@ private:
     QPointer<StencilPalette> m_shown;
     QPointer<MatchingObjectsView> m_results;
     QMetaObject::Connection m_followsIndex;
+    NotificationToken m_followsFavorites;
 };

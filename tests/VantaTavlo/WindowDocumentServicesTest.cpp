@@ -15,7 +15,11 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Preferences/VTIStencilPresenter.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Library/StencilFavorites.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
+#include <VantaTavlo/Stencils/Library/StencilSelection.h>
 #include <VantaTavlo/Stencils/Library/StencilScriptTrust.h>
 #include <VantaTavlo/Stencils/StencilWarningBar.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
@@ -62,6 +66,7 @@
 #include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/VFPreference.h>
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 
@@ -72,6 +77,8 @@
 #include <QtCore/QTranslator>
 #include <QtCore/QPointer>
 #include <QtCore/QUrlQuery>
+#include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -759,6 +766,158 @@ TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
     ASSERT_TRUE(other && other != browser);
     ASSERT_TRUE(other->shownStencil()) << "the new window shows the stencil chosen in the first";
     EXPECT_EQ(other->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+}
+
+TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindowAndAMissingFavoriteStaysStored)
+{
+    writeStencil(QStringLiteral("Flowchart"));
+    const QString network = writeStencil(QStringLiteral("Network"));
+    // A favourite on a drive that is not mounted now.
+    const QByteArray gone = QByteArrayLiteral("/media/away/Gone.tstencil").toBase64();
+    VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString())
+        ->setStringValue(QStringLiteral("[\"%1\"]").arg(QString::fromLatin1(gone)));
+    TavloWindowController *first = showNew(1);
+    TavloWindowController *second = showNew(1);
+    auto *browser = first->window()->findChild<StencilBrowser *>();
+    auto *other = second->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser && other);
+    first->window()->show();
+    const auto texts = [](StencilBrowser *shown) {
+        QStringList rows;
+        for (int row = 0; row < shown->stencilList()->count(); ++row)
+            rows << shown->stencilList()->item(row)->text();
+        return rows;
+    };
+    ASSERT_EQ(texts(browser), (QStringList {QStringLiteral("On This Device"), QStringLiteral("Flowchart"), QStringLiteral("Network")}))
+        << "a favourite that cannot be found is not listed";
+
+    QListWidget *list = browser->stencilList();
+    EXPECT_FALSE(list->item(2)->data(StencilBrowser::FavoriteRole).toBool());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, browser->heartRect(list->item(2)).center());
+    const QStringList withFavorite {QStringLiteral("Favorite Stencils"), QStringLiteral("Network"), QStringLiteral("On This Device"),
+                                   QStringLiteral("Flowchart"), QStringLiteral("Network")};
+    EXPECT_EQ(texts(browser), withFavorite);
+    EXPECT_EQ(texts(other), withFavorite) << "every window shows the same favourites";
+    EXPECT_FALSE(browser->shownStencil()) << "the heart is not a click on the row";
+    EXPECT_TRUE(list->item(1)->data(StencilBrowser::FavoriteRole).toBool());
+    EXPECT_TRUE(list->item(4)->data(StencilBrowser::FavoriteRole).toBool()) << "its row under its source is hearted too";
+
+    list->setCurrentRow(1);
+    ASSERT_TRUE(browser->shownStencil());
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
+    EXPECT_EQ(StencilSelection::selectedStencils().front().stencilDomain(), StencilDomain::favorites);
+
+    // Taken out again in the other window: the stencil shown stays, the section goes.
+    QTest::mouseClick(other->stencilList()->viewport(), Qt::LeftButton, {},
+                      other->heartRect(other->stencilList()->item(1)).center());
+    EXPECT_EQ(texts(browser), (QStringList {QStringLiteral("On This Device"), QStringLiteral("Flowchart"), QStringLiteral("Network")}));
+    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
+    EXPECT_TRUE(StencilFavorites::favoriteStencils().isEmpty());
+    const StencilFavorites::StoredList stored = StencilFavorites::decodeList(
+        VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString())->stringValue().toUtf8());
+    ASSERT_EQ(stored.unresolved.size(), 1u) << "the favourite away is kept for when its drive is back";
+    EXPECT_EQ(stored.unresolved.front().toString().toLatin1(), gone);
+}
+
+TEST_F(StencilViewsTest, StoredFavoritesAreReadEntryByEntry)
+{
+    const QString network = writeStencil(QStringLiteral("Network"));
+    const QString flowchart = writeStencil(QStringLiteral("Flowchart"));
+    const auto base64 = [](const QString &path) { return QString::fromLatin1(path.toUtf8().toBase64()); };
+    const struct
+    {
+        QString stored;
+        QStringList favorites;
+        size_t kept;
+    } cases[] = {
+        {QString(), {}, 0},
+        {QStringLiteral("not json"), {}, 0},
+        {QStringLiteral("{}"), {}, 0},
+        {QStringLiteral("[\"%1\", 7, \"@@\", \"%2\", \"%1\"]").arg(base64(network), base64(flowchart)), {network, flowchart}, 2},
+    };
+    for (const auto &each : cases) {
+        const StencilFavorites::StoredList list = StencilFavorites::decodeList(each.stored.toUtf8());
+        EXPECT_EQ(list.paths, each.favorites) << each.stored.toStdString();
+        EXPECT_EQ(list.unresolved.size(), each.kept) << each.stored.toStdString();
+    }
+    VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString())
+        ->setStringValue(QStringLiteral("[7, \"%1\"]").arg(base64(network)));
+    StencilFavorites::setFavorite(flowchart, true);
+    EXPECT_EQ(VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString())->stringValue(),
+              QStringLiteral("[\"%1\",\"%2\",7]").arg(base64(network), base64(flowchart)))
+        << "the user's order first, the entries not understood kept";
+}
+
+TEST_F(StencilViewsTest, DeletingOrCuttingFromAStencilIsUndoneExactlyAndSavedAfterEachStep)
+{
+    TavloWindowController *controller = nullptr;
+    std::unique_ptr<QWidget> palette;
+    StencilPaletteView *view = showBoxStencil(QStringLiteral("Boxes"), controller, palette);
+    ASSERT_TRUE(view);
+    const QString path = static_cast<StencilPalette &>(*palette).url().toLocalFile();
+    // The saved stencil, but for the time of the save and the preview picture.
+    const auto saved = [&path] {
+        QFile file(path);
+        QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        static const QRegularExpression volatileEntries(
+            QStringLiteral("\\s*<key>(ModificationDate|QuickLookThumbnail)</key>\\s*<(date|data)>[^<]*</(date|data)>"));
+        return text.remove(volatileEntries);
+    };
+    const QString original = saved();
+    ASSERT_FALSE(original.isEmpty());
+    CommandRouter &router = controller->router();
+    const auto pickBox = [&] {
+        palette->activateWindow();
+        view->setFocus();
+        settle();
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->documentToView(QPointF(50, 40)).toPoint());
+        settle();
+        return view->myViewModel()->currentSelection()->selectedGraphics().size() == 1;
+    };
+
+    ASSERT_TRUE(pickBox());
+    ASSERT_TRUE(QApplication::focusWidget() == view) << "the stencil's canvas has focus";
+    ASSERT_TRUE(router.validate(CommandIds::Delete).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    settle();
+    EXPECT_TRUE(view->graphModel()->graphics().empty());
+    const QString deleted = saved();
+    EXPECT_NE(deleted, original) << "saved at once";
+    EXPECT_EQ(router.validate(CommandIds::Undo).title, QStringLiteral("Undo Delete"));
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+    settle();
+    EXPECT_EQ(view->graphModel()->graphics().size(), 1u);
+    EXPECT_EQ(saved(), original) << "undone exactly, and saved";
+    ASSERT_TRUE(router.perform(CommandIds::Redo));
+    settle();
+    EXPECT_EQ(saved(), deleted);
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+    settle();
+
+    // Cut: the clipboard holds the box, the stencil is saved without it; undone, as before.
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(pickBox());
+    ASSERT_TRUE(router.perform(CommandIds::Cut));
+    settle();
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(clipboard && clipboard->hasFormat(QStringLiteral("application/x-vantatavlo-graphics")));
+    EXPECT_EQ(saved(), deleted);
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+    settle();
+    EXPECT_EQ(saved(), original);
+
+    // A stencil the user may not change: nothing to cut or delete, the file stays.
+    GraphDocument *stencil = view->graphModel()->portfolio()->document();
+    ASSERT_TRUE(stencil);
+    stencil->setReadOnly(true);
+    ASSERT_TRUE(pickBox());
+    EXPECT_TRUE(router.validate(CommandIds::Copy).enabled);
+    EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
+    EXPECT_FALSE(router.validate(CommandIds::Cut).enabled);
+    EXPECT_FALSE(router.perform(CommandIds::Delete));
+    EXPECT_EQ(view->graphModel()->graphics().size(), 1u);
+    EXPECT_FALSE(router.validate(CommandIds::Undo).enabled);
+    EXPECT_EQ(saved(), original);
 }
 
 TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFindsObjects)

@@ -1,0 +1,162 @@
+#include "StencilEditCommands.h"
+
+#include "Library/StencilResourceGroup.h"
+#include "Library/StencilResourceManager.h"
+#include "Preferences/VTIStencilPresenter.h"
+#include "Shell/CommandIds.h"
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Stencils/StencilPaletteView.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+
+namespace {
+
+GraphicList selectedGraphics(const StencilPaletteView *view)
+{
+    VTSelection *selection = view && view->myViewModel() ? view->myViewModel()->currentSelection() : nullptr;
+    return selection ? selection->selectedGraphics() : GraphicList();
+}
+
+} // namespace
+
+StencilEditCommands::StencilEditCommands(StencilPaletteView &view, VTIStencilPresenter &presenter, CommandRouter &router)
+    : QObject(&view), m_view(&view), m_presenter(&presenter), m_router(&router)
+{
+    const auto hasSelection = [this](CommandState &state, const QVariant &) { state.enabled = !selectedGraphics(m_view).empty(); };
+    const auto canRemove = [this](CommandState &state, const QVariant &) {
+        state.enabled = !selectedGraphics(m_view).empty() && isWritable();
+    };
+    m_context.addCommand(CommandIds::Copy, [this](const QVariant &) { copy(); }, hasSelection);
+    m_context.addCommand(CommandIds::Cut, [this](const QVariant &) { cut(); }, canRemove);
+    m_context.addCommand(CommandIds::Delete, [this](const QVariant &) { deleteSelection(); }, canRemove);
+    const auto undoManager = [this]() -> UndoManager * {
+        GraphDocument *document = m_presenter ? m_presenter->document() : nullptr;
+        return document && isWritable() ? document->undoManager() : nullptr;
+    };
+    m_context.addCommand(CommandIds::Undo, [this](const QVariant &) { undo(); }, [undoManager](CommandState &state, const QVariant &) {
+        UndoManager *undo = undoManager();
+        state.enabled = undo && undo->canUndo();
+        if (undo && undo->canUndo())
+            state.title = undo->undoMenuItemTitle();
+    });
+    m_context.addCommand(CommandIds::Redo, [this](const QVariant &) { redo(); }, [undoManager](CommandState &state, const QVariant &) {
+        UndoManager *undo = undoManager();
+        state.enabled = undo && undo->canRedo();
+        if (undo && undo->canRedo())
+            state.title = undo->redoMenuItemTitle();
+    });
+    router.setContextForWidget(&view, &m_context);
+}
+
+StencilEditCommands::~StencilEditCommands()
+{
+    if (m_router)
+        m_router->removeContext(&m_context);
+}
+
+bool StencilEditCommands::isWritable() const
+{
+    GraphDocument *document = m_presenter ? m_presenter->document() : nullptr;
+    if (!document || document->readOnly())
+        return false;
+    const QString path = m_presenter->fileURL();
+    const QFileInfo file(path);
+    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+        return false;
+    for (const ResourceGroupPtr &group : StencilResourceManager::readSnapshot().builtIn)
+        if (group->allStencilURLs().contains(path))
+            return false;
+    return true;
+}
+
+void StencilEditCommands::copy()
+{
+    const GraphicList graphics = selectedGraphics(m_view);
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    if (!model) {
+        QApplication::beep();
+        return;
+    }
+    auto data = std::make_unique<QMimeData>();
+    PasteboardHelper::pasteboardHelper()->loadGraphics(graphics, model, QColor(Qt::white), 1.0, *data, model->isReferenceModel());
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void StencilEditCommands::cut()
+{
+    if (selectedGraphics(m_view).empty() || !isWritable()) {
+        QApplication::beep();
+        return;
+    }
+    copy();
+    remove(tr("Cut"));
+}
+
+void StencilEditCommands::deleteSelection()
+{
+    remove(tr("Delete"));
+}
+
+bool StencilEditCommands::remove(const QString &actionName)
+{
+    const GraphicList graphics = selectedGraphics(m_view);
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    if (!model || !isWritable()) {
+        QApplication::beep();
+        return false;
+    }
+    UndoManager *undo = m_presenter->document()->undoManager();
+    undo->beginUndoGrouping();
+    model->removeGraphics(graphics);
+    undo->setActionName(actionName);
+    undo->endUndoGrouping();
+    m_view->myViewModel()->currentSelection()->clearSelection();
+    save();
+    return true;
+}
+
+void StencilEditCommands::undo()
+{
+    replay(true);
+}
+
+void StencilEditCommands::redo()
+{
+    replay(false);
+}
+
+void StencilEditCommands::replay(bool undoing)
+{
+    GraphDocument *document = m_presenter ? m_presenter->document() : nullptr;
+    UndoManager *history = document && isWritable() ? document->undoManager() : nullptr;
+    if (!history || !(undoing ? history->canUndo() : history->canRedo())) {
+        QApplication::beep();
+        return;
+    }
+    undoing ? history->undo() : history->redo();
+    save();
+}
+
+void StencilEditCommands::save()
+{
+    Error error;
+    if (m_presenter && m_presenter->forceSave(&error))
+        return;
+    auto *alert = new QMessageBox(QMessageBox::Warning, tr("The stencil could not be saved."), error.localizedDescription(),
+                                  QMessageBox::Ok, m_view ? m_view->window() : nullptr);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}

@@ -22,3 +22,9 @@ QColor VTLayerClone::masterLayerColor()
 {
     return QColor::fromRgbF(0.55f, 0.35f, 0.85f, 1.0f);
 }
+
+GraphicList shownGraphics(const VTLayer &layer)
+{
+    const auto *clone = dynamic_cast<const VTLayerClone *>(&layer);
+    return clone ? clone->masterGraphics() : layer.graphics();
+}

@@ -28,3 +28,7 @@ public:
 private:
     std::weak_ptr<VTLayer> m_master;
 };
+
+/// The graphics a layer shows on its canvas: its own, or for a shared layer's clone the master
+/// layer's.
+TAVLOSHAPES_EXPORT GraphicList shownGraphics(const VTLayer &layer);

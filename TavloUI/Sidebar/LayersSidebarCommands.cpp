@@ -496,8 +496,7 @@ void LayersSidebarCommands::copyLayers(const std::vector<VTLayerPtr> &layers) co
     GraphicList graphics;
     std::vector<const VTLayer *> copied;
     for (const VTLayerPtr &layer : layers) {
-        const auto *clone = dynamic_cast<const VTLayerClone *>(layer.get());
-        const GraphicList own = clone ? clone->masterGraphics() : layer->graphics();
+        const GraphicList own = shownGraphics(*layer);
         graphics.insert(graphics.end(), own.begin(), own.end());
         copied.push_back(layer.get());
     }
@@ -581,8 +580,7 @@ void LayersSidebarCommands::performLayerCommand(const QString &command, const QV
             return;
         GraphicList graphics;
         for (const VTLayerPtr &layer : layers) {
-            const auto *clone = dynamic_cast<const VTLayerClone *>(layer.get());
-            const GraphicList own = clone ? clone->masterGraphics() : layer->graphics();
+            const GraphicList own = shownGraphics(*layer);
             graphics.insert(graphics.end(), own.begin(), own.end());
         }
         selection->clearAndSelectGraphics(graphics);

@@ -398,8 +398,12 @@ public:
     bool isDocumentWritable() const;
 
     // Actions of graphics (LinkWindowController) ---------------------------------------------------
-    void setActivatedLinkGraphic(Graphic *graphic) override { m_activatedLinkGraphic = graphic; }
-    Graphic *activatedLinkGraphic() const { return m_activatedLinkGraphic; }
+    void setActivatedLinkGraphic(Graphic *graphic) override
+    {
+        m_activatedLinkGraphic = graphic ? graphic->weak_from_this() : std::weak_ptr<Graphic>();
+    }
+    /// The graphic whose link was followed last, or null once it is gone.
+    GraphicPtr activatedLinkGraphic() const { return m_activatedLinkGraphic.lock(); }
     void performJump(const DocumentJump &jump) override;
     /// Opens for editing the groups a "/set-mask" link names by "groupID" (the last one stays
     /// open) and clears the selection; a group that is not there closes every open group.
@@ -518,7 +522,7 @@ private:
     std::optional<TextMatch> m_lastMatch;
     QString m_lastMisspelling;
     QPointer<SpellingPanel> m_spellingPanel;
-    Graphic *m_activatedLinkGraphic = nullptr;
+    std::weak_ptr<Graphic> m_activatedLinkGraphic;
     int m_beeps = 0;
     QMetaObject::Connection m_focusConnection;
     /// The zoom commands of the scroll view around the canvas.

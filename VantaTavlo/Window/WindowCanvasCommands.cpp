@@ -514,11 +514,11 @@ void WindowCanvasCommands::installCommands()
         VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
         if (layers.empty() || !selection)
             return;
-        selection->clearAndSelectGraphics(layers.front()->graphics());
+        selection->clearAndSelectGraphics(shownGraphics(*layers.front()));
         m_controller.tavloView()->setFocus();
     }, [this](CommandState &state, const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
-        state.enabled = editable() && !layers.empty() && !layers.front()->isLocked() && !layers.front()->graphics().empty();
+        state.enabled = editable() && !layers.empty() && !layers.front()->isLocked() && !shownGraphics(*layers.front()).empty();
     });
 
     const auto layerAt = [this](const QVariant &argument) -> VTLayer * {

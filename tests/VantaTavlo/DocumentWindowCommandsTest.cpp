@@ -1676,6 +1676,27 @@ TEST_F(DocumentWindowCommandsTest, RemoveLayersAsksBeforeTheOnlyCopyOfASharedLay
     EXPECT_EQ(controller->beepCount(), 0);
 }
 
+TEST_F(DocumentWindowCommandsTest, SelectAllInLayerSelectsWhatASharedLayerShows)
+{
+    TavloWindowController *controller = showNew(1);
+    VTModel *model = canvas(0);
+    controller->displayModel(model);
+    settle();
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
+    ASSERT_EQ(model->layerClones().size(), 1u);
+    const VTLayerPtr shared = model->layerClones().front();
+    const VTLayerPtr master = std::static_pointer_cast<VTLayerClone>(shared)->masterLayer();
+    ASSERT_TRUE(master);
+    const GraphicPtr shape = ShapedGraphic::make(QRectF(10, 10, 60, 40));
+    VFWithoutUndo(document->undoManager(), [&] { master->model()->addGraphic(shape, master.get()); });
+    controller->tavloView()->setFocus();
+    controller->viewModel()->selectedLayers.set({shared});
+    settle();
+    ASSERT_TRUE(router.validate(WindowCommandIds::SelectAllInLayer).enabled);
+    ASSERT_TRUE(router.perform(WindowCommandIds::SelectAllInLayer));
+    EXPECT_EQ(controller->tavloView()->selection()->selectedGraphics(), GraphicList {shape});
+}
+
 TEST_F(DocumentWindowCommandsTest, TheArrowKeysStepThroughTheArtboardsWhilePresenting)
 {
     TavloWindowController *controller = showNew(3);

@@ -72,6 +72,14 @@ VFPreference *thumbnailsPreference()
     return VFPreference::preferenceForKey(LayerViewDisplayThumbnailsPreference, true);
 }
 
+
+// Cut, Delete and the Delete key leave locked layers where they are.
+std::vector<VTLayerPtr> unlocked(std::vector<VTLayerPtr> layers)
+{
+    std::erase_if(layers, [](const VTLayerPtr &layer) { return layer->isLocked(); });
+    return layers;
+}
+
 } // namespace
 
 QStringList LayersSidebarCommands::pasteBoardTypes()
@@ -189,9 +197,7 @@ GraphicList LayersSidebarCommands::selectedGraphics() const
 
 std::vector<VTLayerPtr> LayersSidebarCommands::selectedUnlockedLayers() const
 {
-    std::vector<VTLayerPtr> layers = selectedLayers();
-    std::erase_if(layers, [](const VTLayerPtr &layer) { return layer->isLocked(); });
-    return layers;
+    return unlocked(selectedLayers());
 }
 
 GraphicList LayersSidebarCommands::editableGraphics(const GraphicList &graphics)
@@ -542,19 +548,20 @@ void LayersSidebarCommands::performLayerCommand(const QString &command, const QV
     } else if (command == CopyLayers) {
         copyLayers(layers.empty() ? selectedLayers() : layers);
     } else if (command == CutLayers) {
-        if (layers.empty() || !writable())
+        const std::vector<VTLayerPtr> removable = unlocked(layers);
+        if (removable.empty() || !writable())
             return;
-        copyLayers(layers);
+        copyLayers(removable);
         if (window)
-            window->removeLayersAction(raw(layers));
+            window->removeLayersAction(raw(removable));
     } else if (command == PasteLayers) {
         pasteLayers();
     } else if (command == DuplicateLayers) {
         if (first && writable())
             model->duplicateLayer(first);
     } else if (command == DeleteLayers) {
-        if (!layers.empty() && window && writable())
-            window->removeLayersAction(raw(layers));
+        if (const std::vector<VTLayerPtr> removable = unlocked(layers); !removable.empty() && window && writable())
+            window->removeLayersAction(raw(removable));
     } else if (command == DeleteClonedLayers) {
         std::vector<VTLayer *> clones = raw(layers);
         std::erase_if(clones, [](VTLayer *layer) { return !isClone(layer); });

@@ -177,8 +177,13 @@ bool showPaletteInSidebar(TavloWindowController &controller, const Palette &pale
     if (!found)
         return false;
     const auto &[located, group, container, left] = *found;
-    if (container->hidden()) {
+    // A group of tabs (Canvases, Layers, Outline) comes to the palette's tab.
+    const auto bringForward = [&] {
         model->show({located}, group->id(), container->id());
+        group->setSelectedType(located->type());
+    };
+    if (container->hidden()) {
+        bringForward();
         return true;
     }
     if (QWidget *pane = controller.sidebarPane(left))
@@ -187,7 +192,7 @@ bool showPaletteInSidebar(TavloWindowController &controller, const Palette &pale
         model->hide({located}, group->id(), container->id());
         return true;
     }
-    model->show({located}, group->id(), container->id());
+    bringForward();
     if (container->compact())
         model->popoverPalette.set(located->type());
     return true;

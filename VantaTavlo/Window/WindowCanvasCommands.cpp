@@ -26,6 +26,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
 
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -110,13 +111,24 @@ std::vector<VTLayer *> WindowCanvasCommands::targetLayers() const
     return active ? std::vector<VTLayer *> {active} : std::vector<VTLayer *> {};
 }
 
-void WindowCanvasCommands::removeLayers(const std::vector<VTLayer *> &layers)
+void WindowCanvasCommands::removeLayers(const std::vector<VTLayer *> &layers, const VTLayer *confirmed)
 {
     // Held weakly: the layers after a sheet may go away while it is shown.
     std::vector<std::weak_ptr<VTLayer>> pending;
     for (VTLayer *layer : layers)
         if (layer)
             pending.push_back(layer->weak_from_this());
+    // The layers removed in one go make one undo step; those after an only-copy alert make one more.
+    UndoManager *undo = nullptr;
+    for (VTLayer *layer : layers)
+        if (layer && layer->model() && (undo = layer->model()->undoManager()))
+            break;
+    if (undo)
+        undo->beginUndoGrouping();
+    const auto closeStep = [undo] {
+        if (undo)
+            undo->endUndoGrouping();
+    };
     for (size_t i = 0; i < pending.size(); ++i) {
         const VTLayerPtr layer = pending[i].lock();
         if (!layer)
@@ -127,7 +139,7 @@ void WindowCanvasCommands::removeLayers(const std::vector<VTLayer *> &layers)
         VTPortfolio *portfolio = layer->model() ? layer->model()->portfolio() : nullptr;
         const bool onlyCopy = masterCanvas && SharedLayerCommands::dependentModels(*masterCanvas).size() == 1 && portfolio
                               && portfolio->models().size() >= 2;
-        if (!onlyCopy || !m_controller.window()) {
+        if (!onlyCopy || layer.get() == confirmed || !m_controller.window()) {
             forceRemoveLayer(layer.get());
             continue;
         }
@@ -141,22 +153,24 @@ void WindowCanvasCommands::removeLayers(const std::vector<VTLayer *> &layers)
         alert->setDefaultButton(remove);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setWindowModality(Qt::WindowModal);
-        const std::weak_ptr<VTLayer> confirmed = pending[i];
+        const std::weak_ptr<VTLayer> asked = pending[i];
         const std::vector<std::weak_ptr<VTLayer>> rest(pending.begin() + qsizetype(i) + 1, pending.end());
-        QObject::connect(alert, &QMessageBox::finished, &m_controller, [this, alert, remove, confirmed, rest] {
-            if (alert->clickedButton() == remove)
-                if (const VTLayerPtr layer = confirmed.lock())
-                    forceRemoveLayer(layer.get());
+        QObject::connect(alert, &QMessageBox::finished, &m_controller, [this, alert, remove, asked, rest] {
             std::vector<VTLayer *> following;
+            const VTLayerPtr accepted = alert->clickedButton() == remove ? asked.lock() : nullptr;
+            if (accepted)
+                following.push_back(accepted.get());
             for (const std::weak_ptr<VTLayer> &next : rest)
                 if (const VTLayerPtr layer = next.lock())
                     following.push_back(layer.get());
             if (!following.empty())
-                removeLayers(following);
+                removeLayers(following, accepted.get());
         });
+        closeStep();
         alert->open();
         return;
     }
+    closeStep();
 }
 
 void WindowCanvasCommands::forceRemoveLayer(VTLayer *layer)

@@ -38,7 +38,8 @@ public:
     /// Removes `layers` in order, each one undo step. The only copy of a shared layer in a
     /// document of several canvases is removed only once a sheet on the window confirms it;
     /// the layers after it wait for that sheet.
-    void removeLayers(const std::vector<VTLayer *> &layers);
+    // `confirmed`, when given, is a layer whose only-copy alert was already answered.
+    void removeLayers(const std::vector<VTLayer *> &layers, const VTLayer *confirmed = nullptr);
     /// Removes `layer` (a layer of its canvas, or a shared layer shown there) at once; beeps
     /// when the canvas refuses.
     void forceRemoveLayer(VTLayer *layer);

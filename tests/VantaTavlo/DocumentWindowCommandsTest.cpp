@@ -1591,6 +1591,28 @@ TEST_F(DocumentWindowCommandsTest, SharedLayersAreMadeConvertedAndDeletedFromAll
     EXPECT_EQ(controller->beepCount(), 0);
 }
 
+TEST_F(DocumentWindowCommandsTest, RemovingSeveralLayersIsOneUndoStep)
+{
+    TavloWindowController *controller = showNew(1);
+    controller->displayModel(canvas(0));
+    settle();
+    VTModel *model = canvas(0);
+    VTLayerPtr first, second;
+    VFWithoutUndo(document->undoManager(), [&] {
+        first = model->addLayerAtIndex(0)->shared_from_this();
+        second = model->addLayerAtIndex(0)->shared_from_this();
+    });
+    document->undoManager()->closeAutomaticGroup();
+    const std::vector<VTLayerPtr> before = model->combinedLayers();
+    controller->viewModel()->selectedLayers.set({first, second});
+    ASSERT_TRUE(router.perform(WindowCommandIds::RemoveLayers));
+    settle();
+    document->undoManager()->closeAutomaticGroup();
+    EXPECT_EQ(model->combinedLayers().size(), before.size() - 2);
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(model->combinedLayers(), before) << "one undo brings both layers back";
+}
+
 TEST_F(DocumentWindowCommandsTest, RemoveLayersAsksBeforeTheOnlyCopyOfASharedLayerGoesAndThenGoesOn)
 {
     TavloWindowController *controller = showNew(2);

@@ -507,6 +507,25 @@ TEST_F(LayersPaletteMenusTest, DeleteKeepsALayerAndSparesLockedOnes)
     expectOneStepBackTo(saved);
 }
 
+TEST_F(LayersPaletteMenusTest, TheMenusDeleteAndCutSpareALockedLayerLaterInTheSelection)
+{
+    open();
+    canvas->addLayerAtIndex(2)->setName(QStringLiteral("Spare"));
+    VTLayer *paper = canvas->layerAtIndex(1);
+    paper->setLocked(true);
+    settle();
+    for (const QString &title : {QStringLiteral("Delete"), QStringLiteral("Cut")}) {
+        SCOPED_TRACE(title.toStdString());
+        // Ink (unlocked) first, Paper (locked) after it: only Ink goes.
+        selectRows({layerRow(0), layerRow(1)});
+        const PlistDictionary saved = before();
+        choose(layerRow(0), title);
+        ASSERT_EQ(canvas->layers().size(), 2u);
+        EXPECT_EQ(canvas->layerAtIndex(0), paper) << "the locked layer stays";
+        expectOneStepBackTo(saved);
+    }
+}
+
 TEST_F(LayersPaletteMenusTest, PasteGoesOntoTheLayer)
 {
     open();

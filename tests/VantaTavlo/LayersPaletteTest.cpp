@@ -294,6 +294,19 @@ protected:
                             palettes->setSelectedType(type);
         settle();
     }
+    // The canvas menu's Reveal in Layers Palette, chosen as a person does.
+    void revealFromTheCanvasMenu()
+    {
+        std::unique_ptr<QMenu> menu(view->contextMenuForPoint({665, 115}));
+        QAction *reveal = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Reveal in Layers Palette"))
+                reveal = action;
+        ASSERT_TRUE(reveal);
+        reveal->trigger();
+        menu.reset();
+        settle();
+    }
     void showLayersTab()
     {
         showTab(PaletteType::layers);
@@ -524,15 +537,7 @@ TEST_F(LayersSelectionTest, TheCanvasMenuRevealsTheSelectionInTheList)
     // The sidebar shows another tab: the command brings the layers back.
     showTab(PaletteType::canvas);
     window->selectedLayers.set({paper->shared_from_this()});
-    std::unique_ptr<QMenu> menu(view->contextMenuForPoint({665, 115}));
-    QAction *reveal = nullptr;
-    for (QAction *action : menu->actions())
-        if (action->text() == QStringLiteral("Reveal in Layers Palette"))
-            reveal = action;
-    ASSERT_TRUE(reveal);
-    reveal->trigger();
-    menu.reset();
-    settle();
+    revealFromTheCanvasMenu();
     list = controller->window()->findChild<LayerView *>();
     ASSERT_TRUE(list);
     EXPECT_EQ(onCanvas(), (std::set<const void *> {group.get()})) << "the menu selects the group under it";
@@ -562,6 +567,29 @@ TEST_F(LayersSelectionTest, TheCanvasMenuRevealsTheSelectionInTheList)
     settle();
     EXPECT_TRUE(selectedLayers().empty());
     EXPECT_TRUE(chosen().empty());
+}
+
+TEST_F(LayersSelectionTest, RevealBringsTheLayersTabForwardFromTheOtherTabs)
+{
+    const auto layersTabChosen = [&] {
+        for (const PaletteContainerGroupPtr &containers : controller->paletteSidebars()->paletteModel().containerGroups())
+            for (const PaletteContainerPtr &container : containers->containers())
+                for (const PaletteGroupPtr &palettes : container->paletteGroups())
+                    for (const PalettePtr &each : palettes->palettes())
+                        if (each->type() == PaletteType::layers)
+                            return palettes->selectedType() == PaletteType::layers;
+        return false;
+    };
+    for (const PaletteType other : {PaletteType::outlining, PaletteType::canvas}) {
+        showTab(other);
+        ASSERT_FALSE(layersTabChosen());
+        select({wide});
+        revealFromTheCanvasMenu();
+        EXPECT_TRUE(layersTabChosen()) << "from tab " << PaletteTypes::rawValue(other).toStdString();
+        list = controller->window()->findChild<LayerView *>();
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(list->isVisible());
+    }
 }
 
 TEST_F(LayersSelectionTest, ANewLayerIsRenamedOnlyWhenThePreferenceSaysSo)

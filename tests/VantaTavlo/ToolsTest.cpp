@@ -2060,6 +2060,39 @@ TEST_F(CanvasToolsTest, ToolsPutOnAShortCanvasShowTheToolsThatFitAndTheColumnIts
     EXPECT_EQ(int(palette->toolButtons().size()), inTallColumn);
 }
 
+// A window made with the tools stored on the canvas (as at launch) offers to turn the strip in
+// its "…" menu.
+TEST_F(CanvasToolsTest, AStripMadeFromTheStoredPlacementOffersToTurn)
+{
+    ASSERT_TRUE(showCanvasTools());
+    auto next = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(next);
+    windows.showDocument(*next);
+    TavloWindowController *other = AppTestSupport::showWindowOf(windows, *next, QSize(1400, 1000));
+    settle();
+    auto *scroll = qobject_cast<ZoomScrollView *>(other->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    auto *strip = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ASSERT_TRUE(strip && strip->customizeButton());
+    auto *button = qobject_cast<CustomizePaletteToolsButton *>(strip->customizeButton());
+    ASSERT_TRUE(button);
+    button->validateMenu();
+    QAction *turn = button->toolsMenu()->findChild<QAction *>(QStringLiteral("toolOrientationAction"));
+    ASSERT_TRUE(turn);
+    EXPECT_TRUE(turn->isVisible());
+    EXPECT_EQ(turn->text(), strip->orientation() == ToolPaletteHostingView::Orientation::vertical
+                                ? QStringLiteral("Display Horizontally")
+                                : QStringLiteral("Display Vertically"));
+    const auto before = strip->orientation();
+    turn->trigger();
+    settle();
+    auto *turned = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ASSERT_TRUE(turned);
+    EXPECT_NE(turned->orientation(), before);
+    other->window()->close();
+    settle();
+}
+
 // The strip is no child of the canvas: a right click on it, on a button or between them,
 // never reaches the canvas, so no canvas menu opens.
 TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)

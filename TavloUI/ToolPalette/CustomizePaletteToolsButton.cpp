@@ -45,19 +45,18 @@ void CustomizePaletteToolsButton::buildMenu(ToolPaletteViewModel::Orientation or
 {
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("customizePaletteToolsMenu"));
-    TavloViewModel *viewModel = liveViewModel();
-    const std::shared_ptr<PaletteModel> palettes = viewModel ? viewModel->paletteModel.get() : nullptr;
-    if (palettes && palettes->toolPaletteOnCavas()) {
-        const bool vertical = orientation == ToolPaletteViewModel::Orientation::vertical;
-        QAction *turn = m_menu->addAction(vertical ? QStringLiteral("Display Horizontally")
-                                                   : QStringLiteral("Display Vertically"));
-        turn->setObjectName(QStringLiteral("toolOrientationAction"));
-        connect(turn, &QAction::triggered, this, [this] {
-            if (TavloViewModel *model = liveViewModel())
-                if (const std::shared_ptr<PaletteModel> palettes = model->paletteModel.get())
-                    palettes->toolOrientationAction();
-        });
-    }
+    // Whether the palette can turn is known only when the menu opens: at launch the button is
+    // made before the window's palettes are read.
+    const bool vertical = orientation == ToolPaletteViewModel::Orientation::vertical;
+    QAction *turn = m_menu->addAction(vertical ? QStringLiteral("Display Horizontally")
+                                               : QStringLiteral("Display Vertically"));
+    turn->setObjectName(QStringLiteral("toolOrientationAction"));
+    turn->setVisible(false);
+    connect(turn, &QAction::triggered, this, [this] {
+        if (TavloViewModel *model = liveViewModel())
+            if (const std::shared_ptr<PaletteModel> palettes = model->paletteModel.get())
+                palettes->toolOrientationAction();
+    });
     m_menu->addSeparator();
     const struct
     {
@@ -124,6 +123,10 @@ void CustomizePaletteToolsButton::validateMenu()
     const std::shared_ptr<PaletteModel> palettes = viewModel ? viewModel->paletteModel.get() : nullptr;
     const QList<ToolType> hidden = palettes ? palettes->canvasToolPalette()->hiddenTools() : QList<ToolType>();
     for (QAction *item : m_menu->actions()) {
+        if (item->objectName() == QLatin1String("toolOrientationAction")) {
+            item->setVisible(palettes && palettes->toolPaletteOnCavas());
+            continue;
+        }
         if (const QVariant setting = item->property(SettingProperty); setting.isValid()) {
             item->setEnabled(true);
             if (!controller) {

@@ -137,7 +137,9 @@ void SidebarToolPalette::fitTools(double height)
 {
     observeRecord();
     ToolPaletteViewModel *record = toolPaletteViewModel();
-    if (!record)
+    // A column folded away (the tools on the canvas or floating) leaves the shared list to the
+    // palette that shows it; it fits itself again when it is shown.
+    if (!record || !isVisible())
         return;
     WindowControllerInterface *controller = m_viewModel->tavloWindowController();
     if (const auto hidden = ToolTypes::overflow(controller, record->hiddenTools(), height))
@@ -199,6 +201,11 @@ bool SidebarToolPalette::eventFilter(QObject *watched, QEvent *event)
             fitTools(height);
         m_fittedHeight = height;
     }
+    if (watched == m_column && event->type() == QEvent::Show && m_fittedHeight >= 0)
+        QTimer::singleShot(0, this, [this] {
+            if (m_column)
+                fitTools(m_column->height());
+        });
     // The tools changed: the column is made again once the bar has its new actions.
     if (watched == m_bar && (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved)
         && !m_fillQueued) {

@@ -131,6 +131,8 @@ void ToolPaletteHostingView::followRecord()
     if (shownToolTypes().size() != m_buttons.size()) {
         rebuild();
         resize(sizeHint());
+        // The list may have been written for another palette's room.
+        fitIntoScrollView();
     }
 }
 

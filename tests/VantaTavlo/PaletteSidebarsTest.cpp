@@ -470,7 +470,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     // No orientation item off the canvas; the sidebar placement is ticked.
     QStringList titles;
     for (QAction *item : customize->toolsMenu()->actions())
-        if (!item->isSeparator() && !item->property("toolType").isValid())
+        if (item->isVisible() && !item->isSeparator() && !item->property("toolType").isValid())
             titles << item->text();
     EXPECT_EQ(titles, QStringList({"Show as Sidebar", "Show as Floating", "Show in Canvas", "Configure Tool Set"}));
     for (QAction *item : customize->toolsMenu()->actions()) {

@@ -2023,6 +2023,76 @@ TEST_F(CanvasToolsTest, TheStripTakesItsWholeLengthWhenItsWindowGrowsAndInTheNex
     settle();
 }
 
+// Put on the canvas while the canvas is shorter than the whole strip, the strip shows the
+// tools that fit, not only its grip and "…"; back in the sidebar, the column shows what its
+// own height holds, not the strip's share.
+TEST_F(CanvasToolsTest, ToolsPutOnAShortCanvasShowTheToolsThatFitAndTheColumnItsOwn)
+{
+    auto *palette = controller->window()->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(palette);
+    settle();
+    const int inTallColumn = int(palette->toolButtons().size());
+    ASSERT_GE(inTallColumn, 10);
+    QWidget *window = controller->window();
+    window->resize(1000, 360);
+    settle();
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    settle();
+    const QList<int> shown = strip->shownToolTypes();
+    EXPECT_GE(shown.size(), 3) << "the strip shows the tools that fit";
+    EXPECT_FALSE(strip->hiddenTools().isEmpty()) << "the room is short";
+    for (int type : shown) {
+        auto *button = strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(type));
+        ASSERT_TRUE(button) << type;
+        EXPECT_TRUE(strip->rect().contains(button->geometry())) << type;
+    }
+    ASSERT_TRUE(strip->customizeButton());
+    EXPECT_TRUE(strip->rect().contains(strip->customizeButton()->geometry()));
+
+    // Back in the sidebar of a tall window: the column's height holds every tool again.
+    window->findChild<QAction *>(WindowCommandIds::ToggleCanvasTools)->trigger();
+    settle();
+    window->resize(1400, 1000);
+    settle();
+    palette = window->findChild<SidebarToolPalette *>();
+    ASSERT_TRUE(palette && palette->isVisible());
+    EXPECT_EQ(int(palette->toolButtons().size()), inTallColumn);
+}
+
+// A window made with the tools stored on the canvas (as at launch) offers to turn the strip in
+// its "…" menu.
+TEST_F(CanvasToolsTest, AStripMadeFromTheStoredPlacementOffersToTurn)
+{
+    ASSERT_TRUE(showCanvasTools());
+    auto next = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(next);
+    windows.showDocument(*next);
+    TavloWindowController *other = AppTestSupport::showWindowOf(windows, *next, QSize(1400, 1000));
+    settle();
+    auto *scroll = qobject_cast<ZoomScrollView *>(other->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    auto *strip = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ASSERT_TRUE(strip && strip->customizeButton());
+    auto *button = qobject_cast<CustomizePaletteToolsButton *>(strip->customizeButton());
+    ASSERT_TRUE(button);
+    button->validateMenu();
+    QAction *turn = button->toolsMenu()->findChild<QAction *>(QStringLiteral("toolOrientationAction"));
+    ASSERT_TRUE(turn);
+    EXPECT_TRUE(turn->isVisible());
+    EXPECT_EQ(turn->text(), strip->orientation() == ToolPaletteHostingView::Orientation::vertical
+                                ? QStringLiteral("Display Horizontally")
+                                : QStringLiteral("Display Vertically"));
+    const auto before = strip->orientation();
+    turn->trigger();
+    settle();
+    auto *turned = qobject_cast<ToolPaletteHostingView *>(scroll->toolView());
+    ASSERT_TRUE(turned);
+    EXPECT_NE(turned->orientation(), before);
+    other->window()->close();
+    settle();
+}
+
 // The strip is no child of the canvas: a right click on it, on a button or between them,
 // never reaches the canvas, so no canvas menu opens.
 TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)

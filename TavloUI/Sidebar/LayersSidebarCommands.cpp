@@ -243,16 +243,14 @@ bool LayersSidebarCommands::mayMoveSelectionTo(const VTLayer *target) const
 {
     const VTModel *model = target ? target->model() : nullptr;
     const VTSelection *selection = canvasSelection();
+    // A shared layer's instance holds no graphics of its own: the canvas's graphics cannot go onto it.
     if (!model || !model->portfolio() || !selection || target->isLocked() || model->portfolio()->readOnly()
-        || model->isMasterModel())
+        || model->isMasterModel() || isClone(target))
         return false;
-    const auto *clone = dynamic_cast<const VTLayerClone *>(target);
     for (const GraphicPtr &graphic : selection->selectedGraphics()) {
         if (graphic->isLocked() || graphic->group() || !graphic->layer())
             continue;
-        if (clone && (!clone->masterLayer() || clone->masterLayer().get() != graphic->layer()))
-            return true;
-        if (!clone && graphic->layer() != target)
+        if (graphic->layer() != target)
             return true;
     }
     return false;
@@ -398,7 +396,7 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
         setStateFrom(item,
                      std::count_if(graphics.begin(), graphics.end(), [layer](const GraphicPtr &g) { return g->layer() == layer; }),
                      qsizetype(graphics.size()));
-        return canChange && !onReferenceCanvas && !layer->isLocked();
+        return canChange && !onReferenceCanvas && !layer->isLocked() && !isClone(layer);
     }
     if (command == MoveGraphicsToCanvas) {
         auto *destination = item.data().value<VTModel *>();

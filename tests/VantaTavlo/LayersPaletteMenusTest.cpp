@@ -642,4 +642,32 @@ TEST_F(LayersPaletteMenusTest, ASymbolInstanceOffersTheCanvasSymbolMenu)
     EXPECT_EQ(window->focusedGraphics(), GraphicList {master});
 }
 
+TEST_F(LayersPaletteMenusTest, GraphicsStayOffASharedLayersInstance)
+{
+    open();
+    VTLayerClone *shared = canvas->newSharedLayer();
+    ASSERT_TRUE(shared);
+    settle();
+    outline->expandAll();
+    settle();
+    const QModelIndex sharedRow = tree->indexOfLayer(shared);
+    ASSERT_TRUE(sharedRow.isValid());
+    view->selection()->clearAndSelectGraphic(wide);
+    settle();
+    const PlistDictionary saved = before();
+    // The instance shows the shared layer's own graphics: the canvas's graphics cannot go onto it.
+    EXPECT_FALSE(offered(sharedRow, Commands::MoveSelectedGraphicsToLayer));
+    tree->commands().perform(Commands::MoveSelectedGraphicsToLayer);
+    EXPECT_FALSE(offered(tree->indexOfGraphic(narrow.get()), Commands::MoveGraphicsToLayer, nullptr,
+                         QVariant::fromValue(static_cast<VTLayer *>(shared))));
+    tree->commands().perform(Commands::MoveGraphicsToLayer, QVariant::fromValue(static_cast<VTLayer *>(shared)));
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_FALSE(canvas->moveSelection(*view->selection(), shared)) << "nor through the canvas";
+    for (const GraphicPtr &graphic : {wide, narrow}) {
+        ASSERT_TRUE(graphic->layer());
+        EXPECT_EQ(graphic->layer(), canvas->layerAtIndex(0)) << "still on Ink";
+    }
+}
+
 } // namespace

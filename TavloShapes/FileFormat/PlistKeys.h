@@ -32,6 +32,7 @@ inline const QString ImageFile = QStringLiteral("File");     // an image's file 
 inline const QString DocumentUUID = QStringLiteral("UUID");
 inline const QString CurrentSheet = QStringLiteral("CurrentSheet");
 inline const QString ReadOnly = QStringLiteral("ReadOnly");
+inline const QString StencilViewMode = QStringLiteral("StencilViewMode");
 
 // Canvas -----------------------------------------------------------------------------------
 inline const QString SheetTitle = QStringLiteral("SheetTitle");     // `SheetTitleKey`

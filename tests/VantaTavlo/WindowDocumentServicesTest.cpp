@@ -1044,7 +1044,10 @@ TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanva
 
     ASSERT_EQ(canvas->graphics().size(), before + 1) << "the copy lands on the window's canvas";
     const GraphicPtr copy = canvas->graphics().back();
-    EXPECT_EQ(copy->bounds(), QRectF(10, 10, 80, 60));
+    EXPECT_EQ(copy->bounds().size(), QSizeF(80, 60));
+    const QPointF middle = controller->visibleRect().center();
+    EXPECT_NEAR(copy->geometricBounds().center().x(), middle.x(), 0.5) << "in the middle of what the window shows";
+    EXPECT_NEAR(copy->geometricBounds().center().y(), middle.y(), 0.5);
     EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), GraphicList {copy});
     UndoManager *undo = canvas->undoManager();
     ASSERT_TRUE(undo && undo->canUndo());
@@ -1112,7 +1115,8 @@ TEST_F(StencilViewsTest, AFloatingStencilWindowCopiesOntoTheCanvasOfTheDocumentW
         QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_EQ(canvas->graphics().size(), before + 1) << "the copy lands on the front window's canvas";
-        EXPECT_EQ(canvas->graphics().back()->bounds(), stencilGraphic->bounds());
+        EXPECT_EQ(canvas->graphics().back()->bounds().size(), stencilGraphic->bounds().size());
+        EXPECT_NEAR(canvas->graphics().back()->geometricBounds().center().x(), front->visibleRect().center().x(), 0.5);
         EXPECT_EQ(front->viewModel()->currentSelection()->selectedGraphics(), GraphicList {canvas->graphics().back()});
     }
     floating->close();

@@ -213,6 +213,7 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     StencilGraphicSearch &search = m_dataSource->graphicSearch();
     connect(m_searchField, &QLineEdit::textChanged, this, [this, &search](const QString &text) {
         search.search(text);
+        m_dataSource->setDisplaySearchResults(search.isSearching());
         showSelection();
         // A search typed before the index was complete finds what it holds once it is.
         if (!m_followsIndex)
@@ -226,14 +227,16 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
 
 void StencilBrowser::showSelection()
 {
-    if (m_dataSource && m_dataSource->graphicSearch().isSearching()) {
+    if (m_dataSource && m_dataSource->displaySearchResults()) {
         if (!m_results)
             showMatchingObjects();
         return;
     }
     if (m_results)
         clearShown();
-    for (const StencilSelection &selected : StencilSelection::selectedStencils()) {
+    if (!m_dataSource)
+        return;
+    for (const StencilSelection &selected : m_dataSource->selectedStencils()) {
         // A folder selected shows nothing.
         if (!selected.url() || !DocumentTypes::isStencilType(VFUTIForFileURLPreferringNative(*selected.url())))
             continue;

@@ -185,10 +185,13 @@ protected:
         QTest::keyClick(view->nameField(), Qt::Key_Return);
         AppTestSupport::settleEvents();
     }
-    static QStringList selectedPaths()
+    QStringList selectedPaths() const
     {
         QStringList paths;
-        for (const StencilSelection &entry : StencilSelection::selectedStencils())
+        auto *outline = controller ? controller->window()->findChild<StencilOutlineView *>() : nullptr;
+        if (!outline)
+            return paths;
+        for (const StencilSelection &entry : outline->coordinator().selectedStencils())
             paths << StencilDomains::rawValue(entry.stencilDomain()) + QLatin1Char(':') + entry.url().value_or(QString());
         return paths;
     }
@@ -348,7 +351,7 @@ TEST_F(StencilOutlineTest, SelectingRowsSelectsTheirStencilsAndTheSelectionComes
     select(*outline, {QStringLiteral("Shapes")});
     EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + QFileInfo(shapes).absoluteFilePath()}));
 
-    StencilSelection::setSelectedStencils({StencilSelection(StencilDomain::local, b)});
+    outline->coordinator().setSelectedStencils({StencilSelection(StencilDomain::local, b)});
     outline->coordinator().reloadData();
     AppTestSupport::settleEvents();
     ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
@@ -404,7 +407,7 @@ TEST_F(StencilOutlineTest, TheContextMenuListsOnlyTheCommandsThatApplyToTheRowsC
     expand(*outline, QStringLiteral("On This Device"));
     const QStringList ownStencil = menuFor(*outline, QStringLiteral("Second.tstencil"));
     EXPECT_EQ(ownStencil,
-              (QStringList {QStringLiteral("-"), QStringLiteral("Add to Favorites"), QStringLiteral("-"), QStringLiteral("Rename Stencil"),
+              (QStringList {QStringLiteral("Get Stencil Info"), QStringLiteral("-"), QStringLiteral("Add to Favorites"), QStringLiteral("-"), QStringLiteral("Rename Stencil"),
                             QStringLiteral("Duplicate Stencil"), QStringLiteral("Move to Trash"), QStringLiteral("Open in New Palette"),
                             QStringLiteral("Edit as Document"), QStringLiteral("Show in File Manager"), QStringLiteral("-"),
                             QStringLiteral("New Stencil"), QStringLiteral("New Stencil Group"), QStringLiteral("-"),
@@ -540,7 +543,7 @@ TEST_F(StencilOutlineTest, MoveToTrashAsksFirstAndMovesTheClickedStencilsToTheTr
         if (button->text() == QStringLiteral("Move to Trash"))
             button->click();
     EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !QFileInfo::exists(a) && !QFileInfo::exists(b); }, 5000));
-    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return StencilSelection::selectedStencils().empty(); }, 5000));
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return selectedPaths().empty(); }, 5000));
     QStringList trashed;
     for (QDirIterator it(sandbox.path(QStringLiteral("data/Trash/files")), QDir::Files); it.hasNext();)
         trashed << QFileInfo(it.next()).fileName();

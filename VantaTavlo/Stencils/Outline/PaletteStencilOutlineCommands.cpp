@@ -8,9 +8,9 @@
 
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTDocumentController.h"
-#include "Preferences/VTIStencilPresenter.h"
 #include "Shell/TavloAppDelegate.h"
-#include "Stencils/Library/StencilFavorites.h"
+#include "Stencils/Library/StencilViewData.h"
+#include "Stencils/Library/StencilWritability.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
 #include "Stencils/Library/StencilResourceManager.h"
 #include "Stencils/StencilViewDataSource.h"
@@ -179,10 +179,10 @@ bool PaletteStencilOutlineViewCoordinator::validateMenuItem(StencilOutlineComman
     case StencilOutlineCommand::test:
         return true;
     case StencilOutlineCommand::getStencilInfo:
-        return bool(stencilInfoPresenter()) && rows.size() == 1 && firstIsFile && isStencilFile(*first->url())
+        return rows.size() == 1 && firstIsFile && isStencilFile(*first->url())
                && first->domain() != StencilDomain::search && first->domain() != StencilDomain::referenceObjects;
     case StencilOutlineCommand::newSection: {
-        if (!firstIsFile || !StencilLibraryRows::isParentFolderWritable(*first->url()))
+        if (!firstIsFile || !isStencilURLWritable(first->url()))
             return false;
         if (rows.size() > 1) {
             if (item)
@@ -302,21 +302,16 @@ void PaletteStencilOutlineViewCoordinator::perform(StencilOutlineCommand command
 
 // ---- The commands
 
-PaletteStencilOutlineViewCoordinator::StencilInfoPresenter &PaletteStencilOutlineViewCoordinator::stencilInfoPresenter()
-{
-    static StencilInfoPresenter presenter;
-    return presenter;
-}
-
 void PaletteStencilOutlineViewCoordinator::getStencilInfo()
 {
     const std::vector<StencilViewRowData> rows = clickedRows();
-    if (rows.empty() || !rows.front().url() || !m_dataModel || !stencilInfoPresenter())
+    if (rows.empty() || !rows.front().url() || !m_dataModel)
         return;
     GraphDocument *document = m_dataModel->stencilDocument(*rows.front().url(), nullptr);
     if (!document)
         return;
-    stencilInfoPresenter()(*this, *document, StencilSelection(rows.front().domain(), rows.front().url()));
+    m_dataModel->setDisplayInfoDocument(document);
+    m_dataModel->setStencilInfoToDisplay(StencilSelection(rows.front().domain(), rows.front().url()));
 }
 
 void PaletteStencilOutlineViewCoordinator::newSection()
@@ -325,13 +320,11 @@ void PaletteStencilOutlineViewCoordinator::newSection()
     if (rows.empty() || !rows.front().url() || !m_dataModel)
         return;
     // Only a stencil the palette has open.
-    VTIStencilPresenter *presenter = m_dataModel->presenter(*rows.front().url());
-    if (!presenter || !presenter->document())
+    StencilViewData *stencil = m_dataModel->data(*rows.front().url());
+    if (!stencil || !stencil->document())
         return;
-    presenter->document()->portfolio()->addModel();
-    Error error;
-    if (!presenter->forceSave(&error))
-        showProblem(tr("The stencil could not be saved. %1").arg(error.localizedDescription()));
+    stencil->document()->portfolio()->addModel();
+    stencil->forceSaveAndReloadCache();
 }
 
 void PaletteStencilOutlineViewCoordinator::backgroundSetting(QAction *sender)
@@ -340,12 +333,12 @@ void PaletteStencilOutlineViewCoordinator::backgroundSetting(QAction *sender)
         return;
     const bool inherit = sender->property("tag").toInt() == 1;
     for (const StencilViewRowData &row : clickedRows()) {
-        if (!row.url() || !StencilLibraryRows::isParentFolderWritable(*row.url()))
+        if (!row.url() || !isStencilURLWritable(row.url()))
             continue;
-        VTIStencilPresenter *presenter = m_dataModel->presenter(*row.url());
-        if (!presenter || !presenter->document())
+        StencilViewData *stencil = m_dataModel->data(*row.url());
+        if (!stencil || !stencil->document())
             return;
-        GraphDocument *document = presenter->document();
+        GraphDocument *document = stencil->document();
         if (document->readOnly())
             continue;
         for (const VTModelPtr &canvas : document->portfolio()->models()) {
@@ -355,9 +348,7 @@ void PaletteStencilOutlineViewCoordinator::backgroundSetting(QAction *sender)
             const auto style = background->fillStyle()->styleWithInherits(inherit);
             GraphicReferenceContext::performWithoutInheritanceUpdates([&] { background->setFillStyle(style); });
         }
-        Error error;
-        if (!presenter->forceSave(&error))
-            showProblem(tr("The stencil could not be saved. %1").arg(error.localizedDescription()));
+        stencil->forceSaveAndReloadCache();
     }
 }
 
@@ -373,7 +364,8 @@ void PaletteStencilOutlineViewCoordinator::changeFavorites(bool add)
         favorites.erase(std::remove_if(favorites.begin(), favorites.end(), [&](const QString &each) { return containsPath(urls, each); }),
                         favorites.end());
     }
-    StencilFavorites::setFavoriteStencils(favorites);
+    if (m_dataModel)
+        m_dataModel->setFavoriteStencils(favorites);
 }
 
 void PaletteStencilOutlineViewCoordinator::changeRelated(bool add)

@@ -59,20 +59,24 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
     };
     m_model = new StencilOutlineModel(std::move(source), this);
     connect(&resourceManager(), &StencilResourceManager::stencilsDidUpdate, this, &PaletteStencilOutlineViewCoordinator::reloadData);
-    m_favorites = VFPreference::addObserverForPreference(
-        VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString()), [this](VFPreference *) {
-            if (outlineView())
-                m_model->reloadChildren(StencilDomain::favorites);
-        });
-    m_selection = VFPreference::addObserverForPreference(
-        VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey, QString()), [this](VFPreference *) {
-            if (!m_ignoreSelectionChange)
-                refreshSelection(false);
-            emit selectedStencilsChanged();
-        });
-    if (m_dataModel)
-        connect(&m_dataModel->graphicSearch(), &StencilGraphicSearch::resultsDidChange, this,
-                &PaletteStencilOutlineViewCoordinator::reloadData);
+    if (!m_dataModel)
+        return;
+    connect(m_dataModel.get(), &StencilViewDataSource::favoriteStencilsChanged, this, [this] {
+        if (outlineView())
+            m_model->reloadChildren(StencilDomain::favorites);
+    });
+    connect(m_dataModel.get(), &StencilViewDataSource::selectedStencilsChanged, this, [this] {
+        if (!m_ignoreSelectionChange)
+            refreshSelection(false);
+        emit selectedStencilsChanged();
+    });
+    connect(m_dataModel.get(), &StencilViewDataSource::displaySearchResultsChanged, this,
+            &PaletteStencilOutlineViewCoordinator::reloadData);
+    // The stencils found change while they are listed.
+    connect(&m_dataModel->stencilGraphicSearch(), &StencilGraphicSearch::resultsDidChange, this, [this] {
+        if (displaySearchResults())
+            reloadData();
+    });
 }
 
 PaletteStencilOutlineViewCoordinator::~PaletteStencilOutlineViewCoordinator() = default;
@@ -108,35 +112,35 @@ void PaletteStencilOutlineViewCoordinator::setOutlineView(PaletteNSOutlineView *
 
 std::vector<StencilSelection> PaletteStencilOutlineViewCoordinator::selectedStencils() const
 {
-    return StencilSelection::selectedStencils();
+    return m_dataModel ? m_dataModel->selectedStencils() : std::vector<StencilSelection>();
 }
 
 void PaletteStencilOutlineViewCoordinator::setSelectedStencils(const std::vector<StencilSelection> &selection)
 {
-    StencilSelection::setSelectedStencils(selection);
+    if (m_dataModel)
+        m_dataModel->setSelectedStencils(selection);
 }
 
 QStringList PaletteStencilOutlineViewCoordinator::favoriteStencils() const
 {
-    return StencilFavorites::favoriteStencils();
+    return m_dataModel ? m_dataModel->favoriteStencils() : StencilFavorites::favoriteStencils();
 }
 
 QStringList PaletteStencilOutlineViewCoordinator::documentStencils() const
 {
-    return {};
+    return m_dataModel ? m_dataModel->documentStencils() : QStringList();
 }
 
 bool PaletteStencilOutlineViewCoordinator::displaySearchResults() const
 {
-    return m_dataModel && m_dataModel->graphicSearch().isSearching();
+    return m_dataModel && m_dataModel->displaySearchResults();
 }
 
 void PaletteStencilOutlineViewCoordinator::setDisplaySearchResults(bool display)
 {
-    if (!m_dataModel || displaySearchResults() == display)
-        return;
-    m_dataModel->graphicSearch().setSearching(display);
-    reloadData();
+    // The data source tells the outline, which reads the tree again.
+    if (m_dataModel)
+        m_dataModel->setDisplaySearchResults(display);
 }
 
 bool PaletteStencilOutlineViewCoordinator::documentStencilsAvailable() const
@@ -151,7 +155,7 @@ void PaletteStencilOutlineViewCoordinator::setDocumentStencils(const QStringList
 int PaletteStencilOutlineViewCoordinator::numberOfChildren(const StencilOutlineItem *item) const
 {
     if (displaySearchResults())
-        return item ? 0 : int(m_dataModel->graphicSearch().stencils().size()) + 2;
+        return item ? 0 : int(m_dataModel->stencilGraphicSearch().stencils().size()) + 2;
     if (!item)
         return int(outlineDomains().size());
     if (const StencilDomain *domain = StencilOutlineItems::section(*item))
@@ -163,7 +167,7 @@ int PaletteStencilOutlineViewCoordinator::numberOfChildren(const StencilOutlineI
 StencilOutlineItem PaletteStencilOutlineViewCoordinator::child(const StencilOutlineItem *item, int index) const
 {
     if (displaySearchResults()) {
-        const QStringList &found = m_dataModel->graphicSearch().stencils();
+        const QStringList &found = m_dataModel->stencilGraphicSearch().stencils();
         if (index == 0)
             return StencilDomain::search;
         if (index == found.size() + 1)
@@ -196,7 +200,7 @@ void PaletteStencilOutlineViewCoordinator::reloadData()
     m_restoringExpandedItems = true;
     m_model->reload();
     m_restoringExpandedItems = false;
-    if (!m_groupPendingRename && !m_stencilPendingRename)
+    if (!m_dataModel || (!m_dataModel->groupURLPendingRename() && !m_dataModel->stencilURLPendingRename()))
         refreshSelection(true);
     processPendingRename();
 }
@@ -407,22 +411,26 @@ void PaletteStencilOutlineViewCoordinator::renameSelectedRow()
 
 void PaletteStencilOutlineViewCoordinator::scrollToAndRenameStencil(const QString &path)
 {
-    m_stencilPendingRename = path;
+    if (m_dataModel)
+        m_dataModel->setStencilURLPendingRename(path);
 }
 
 void PaletteStencilOutlineViewCoordinator::scrollToAndRenameGroup(const QString &folder)
 {
-    m_groupPendingRename = folder;
+    if (m_dataModel)
+        m_dataModel->setGroupURLPendingRename(folder);
 }
 
 void PaletteStencilOutlineViewCoordinator::processPendingRename()
 {
     PaletteNSOutlineView *view = outlineView();
-    if (!view)
+    if (!view || !m_dataModel)
         return;
+    const std::optional<QString> group = m_dataModel->groupURLPendingRename();
+    const std::optional<QString> stencil = m_dataModel->stencilURLPendingRename();
     const auto scheduleRename = [this] {
-        m_stencilPendingRename.reset();
-        m_groupPendingRename.reset();
+        m_dataModel->setStencilURLPendingRename(std::nullopt);
+        m_dataModel->setGroupURLPendingRename(std::nullopt);
         m_renameScheduled = true;
         QTimer::singleShot(PendingRenameDelay, this, [this] {
             m_renameScheduled = false;
@@ -431,8 +439,8 @@ void PaletteStencilOutlineViewCoordinator::processPendingRename()
             renameSelectedRow();
         });
     };
-    if (m_groupPendingRename) {
-        if (const std::optional<StencilViewRowData> row = StencilLibraryRows::groupRowData(*m_groupPendingRename, resourceManager())) {
+    if (group) {
+        if (const std::optional<StencilViewRowData> row = StencilLibraryRows::groupRowData(*group, resourceManager())) {
             const QModelIndex index = indexOfItem(*row);
             if (!index.isValid())
                 return;
@@ -443,9 +451,9 @@ void PaletteStencilOutlineViewCoordinator::processPendingRename()
             return;
         }
     }
-    if (m_stencilPendingRename) {
-        const std::optional<StencilSelection> entry = StencilLibraryRows::stencilSelection(
-            *m_stencilPendingRename, false, resourceManager(), {favoriteStencils(), documentStencils()});
+    if (stencil) {
+        const std::optional<StencilSelection> entry =
+            StencilLibraryRows::stencilSelection(*stencil, false, resourceManager(), {favoriteStencils(), documentStencils()});
         if (!entry)
             return;
         m_ignoreSelectionChange = true;

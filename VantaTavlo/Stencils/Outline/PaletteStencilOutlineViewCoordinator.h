@@ -24,7 +24,6 @@
 #include <memory>
 #include <optional>
 
-class GraphDocument;
 class QAction;
 class QMimeData;
 class StencilResourceManager;
@@ -113,11 +112,6 @@ public:
 
     /// Where the single-stencil palette of `path` shows for the window.
     PaletteWindowOpening::PaletteDisplayState paletteDisplayState(const QString &path) const;
-    /// Shows the information of a stencil (the information popover installs it); "Get Stencil
-    /// Info" is offered while one is installed.
-    using StencilInfoPresenter = std::function<void(PaletteStencilOutlineViewCoordinator &coordinator, GraphDocument &document,
-                                                    const StencilSelection &stencil)>;
-    static StencilInfoPresenter &stencilInfoPresenter();
 
     /// Renames the file or folder of `row` to `name` (typed without extension): refused with a
     /// message for a name that is not one or is taken; on success the renamed stencil is selected.
@@ -178,10 +172,6 @@ private:
     bool m_ignoreSelectionChange = false;
     bool m_restoringExpandedItems = false;
     bool m_renameScheduled = false;
-    std::optional<QString> m_stencilPendingRename;
-    std::optional<QString> m_groupPendingRename;
-    NotificationToken m_favorites;
-    NotificationToken m_selection;
     QList<QMetaObject::Connection> m_viewConnections;
 };
 

@@ -302,7 +302,10 @@ TEST_F(StencilOutlineTest, TheSidebarShowsTheSevenSourcesAndAFlatListWhileSearch
     StencilOutlineView *outline = showOutline();
     ASSERT_TRUE(outline);
     QStringList top = shownRows(*outline);
-    EXPECT_EQ(top, Sections) << "every source, even without rows";
+    EXPECT_EQ(top, Sections.mid(0, 6)) << "every source, even without rows; no get-more entry without a site";
+    VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())
+        ->setStringValue(QStringLiteral("https://stencils.example.org/"));
+    EXPECT_EQ(shownRows(*outline), Sections);
     expand(*outline, QStringLiteral("On This Device"));
     EXPECT_TRUE(shownRows(*outline).contains(QStringLiteral("  Flowchart.tstencil"))) << shownRows(*outline).join('|').toStdString();
 
@@ -648,17 +651,21 @@ TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
     expand(*outline, QStringLiteral("Built-In Stencils"));
     expand(*outline, QStringLiteral("On This Device"));
     select(*outline, {QStringLiteral("Flowchart.tstencil")});
+    outline->resize(260, 420);
     saveLightAndDarkShots(QStringLiteral("stencil-outline-menu"), [&] {
         QMenu menu;
         menuFor(*outline, QStringLiteral("Flowchart.tstencil"), menu);
-        const QRect rect = outline->outlineView()->visualRect(row(*outline, QStringLiteral("Flowchart.tstencil")));
-        menu.popup(outline->outlineView()->viewport()->mapToGlobal(rect.center()));
+        menu.popup(QPoint(0, 0));
         AppTestSupport::settleEvents();
-        QImage picture(outline->width() + menu.width() + 20, std::max(outline->height(), menu.height() + 40), QImage::Format_ARGB32);
+        const QRect rect = outline->outlineView()->visualRect(row(*outline, QStringLiteral("Flowchart.tstencil")));
+        const QPoint at = outline->outlineView()->viewport()->mapTo(outline, rect.center());
+        const QImage list = outline->grab().toImage();
+        const QImage items = menu.grab().toImage();
+        QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
         picture.fill(outline->palette().color(QPalette::Window));
         QPainter painter(&picture);
-        painter.drawImage(0, 0, outline->grab().toImage());
-        painter.drawImage(outline->width() / 2, std::max(0, rect.center().y()), menu.grab().toImage());
+        painter.drawImage(0, 0, list);
+        painter.drawImage(at, items);
         painter.end();
         menu.close();
         return picture;

@@ -98,11 +98,6 @@ int countContained(const QStringList &urls, const QStringList &list)
     return int(std::count_if(urls.begin(), urls.end(), [&](const QString &url) { return containsPath(list, url); }));
 }
 
-QString stencilSharingSite()
-{
-    return VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())->stringValue();
-}
-
 TavloWindowController *windowControllerOf(TavloViewModel *viewModel)
 {
     return viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
@@ -229,8 +224,9 @@ bool PaletteStencilOutlineViewCoordinator::validateMenuItem(StencilOutlineComman
     case StencilOutlineCommand::duplicateStencil:
     case StencilOutlineCommand::editAsDocument:
         return urls.size() == 1;
+    // Stencils that come with the application stay, whatever the file system allows.
     case StencilOutlineCommand::moveToTrash:
-        return !urls.isEmpty();
+        return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QString &url) { return isStencilURLWritable(url); });
     case StencilOutlineCommand::openInNewPalette:
         return urls.size() == 1 && paletteDisplayState(urls.front()) != PaletteWindowOpening::PaletteDisplayState::shown;
     case StencilOutlineCommand::showInFinder:
@@ -243,7 +239,7 @@ bool PaletteStencilOutlineViewCoordinator::validateMenuItem(StencilOutlineComman
                && (first->domain() == StencilDomain::local || first->domain() == StencilDomain::icloud
                    || first->domain() == StencilDomain::linked);
     case StencilOutlineCommand::getMoreStencils:
-        return !stencilSharingSite().isEmpty();
+        return !PaletteStencilOutlineViewCoordinator::stencilSharingSite().isEmpty();
     }
     return false;
 }
@@ -593,9 +589,14 @@ void PaletteStencilOutlineViewCoordinator::newStencilGroup()
     resourceManager().reload();
 }
 
+QString PaletteStencilOutlineViewCoordinator::stencilSharingSite()
+{
+    return VFPreference::preferenceForKey(StencilSharingSiteKey, QString())->stringValue();
+}
+
 void PaletteStencilOutlineViewCoordinator::getMoreStencils()
 {
-    const QUrl site(stencilSharingSite());
+    const QUrl site(PaletteStencilOutlineViewCoordinator::stencilSharingSite());
     // Only a web address is opened.
     if (site.isValid() && site.scheme() == QLatin1String("https"))
         QDesktopServices::openUrl(site);

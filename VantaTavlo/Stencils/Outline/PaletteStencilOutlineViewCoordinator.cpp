@@ -58,6 +58,8 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
         return row->url() ? *row->url() : row->folder().value_or(QString());
     };
     m_model = new StencilOutlineModel(std::move(source), this);
+    m_sharingSite = VFPreference::addObserverForPreference(VFPreference::preferenceForKey(StencilSharingSiteKey, QString()),
+                                                           [this](VFPreference *) { showGetMoreEntry(); });
     connect(&resourceManager(), &StencilResourceManager::stencilsDidUpdate, this, &PaletteStencilOutlineViewCoordinator::reloadData);
     if (!m_dataModel)
         return;
@@ -200,6 +202,7 @@ void PaletteStencilOutlineViewCoordinator::reloadData()
     m_restoringExpandedItems = true;
     m_model->reload();
     m_restoringExpandedItems = false;
+    showGetMoreEntry();
     if (!m_dataModel || (!m_dataModel->groupURLPendingRename() && !m_dataModel->stencilURLPendingRename()))
         refreshSelection(true);
     processPendingRename();
@@ -248,14 +251,15 @@ QWidget *PaletteStencilOutlineViewCoordinator::makeRowView(const QModelIndex &in
     return new PaletteStencilRow(std::get<StencilViewRowData>(*shown), *this, parent);
 }
 
-int PaletteStencilOutlineViewCoordinator::rowHeight(const QModelIndex &index) const
+void PaletteStencilOutlineViewCoordinator::showGetMoreEntry()
 {
     // The get-more entry is there only while there is a site to go to.
-    const std::optional<StencilOutlineItem> shown = item(index);
-    if (shown && StencilOutlineItems::section(*shown) && *StencilOutlineItems::section(*shown) == StencilDomain::getMore
-        && VFPreference::preferenceForKey(StencilSharingSiteKey, QString())->stringValue().isEmpty())
-        return 0;
-    return -1;
+    PaletteNSOutlineView *view = outlineView();
+    if (!view)
+        return;
+    const QModelIndex entry = indexOfItem(StencilDomain::getMore);
+    if (entry.isValid())
+        view->setRowHidden(entry.row(), entry.parent(), stencilSharingSite().isEmpty());
 }
 
 QString PaletteStencilOutlineViewCoordinator::persistentIdentifier(const QModelIndex &index) const

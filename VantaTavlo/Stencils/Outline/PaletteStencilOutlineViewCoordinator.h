@@ -47,6 +47,8 @@ public:
     static inline const QString StencilSharingSiteKey = QStringLiteral("StencilSharingSiteURL");
     /// The sections of the source tree, in order.
     static const std::vector<StencilDomain> &outlineDomains();
+    /// The address stored under StencilSharingSiteKey; empty while none is set.
+    static QString stencilSharingSite();
 
     PaletteStencilOutlineViewCoordinator(std::shared_ptr<StencilViewDataSource> dataModel,
                                          std::shared_ptr<TavloViewModel> viewModel, QObject *parent = nullptr);
@@ -62,7 +64,6 @@ public:
     TavloViewModel *viewModel() const override { return m_viewModel.get(); }
     void setOutlineView(PaletteNSOutlineView *view) override;
     QWidget *makeRowView(const QModelIndex &index, QWidget *parent) override;
-    int rowHeight(const QModelIndex &index) const override;
     QString persistentIdentifier(const QModelIndex &index) const override;
     bool shouldEdit(PaletteNSOutlineView &view, const QModelIndex &index) override;
     bool selfManagesExpansion(PaletteNSOutlineView &view, const QModelIndex &index) override;
@@ -147,6 +148,7 @@ private:
     void processPendingRename();
     void selectAndRevealRow(const StencilOutlineItem &item);
     void showProblem(const QString &message);
+    void showGetMoreEntry();
     StencilResourceManager &resourceManager() const;
 
     // The commands.
@@ -173,6 +175,7 @@ private:
     bool m_restoringExpandedItems = false;
     bool m_renameScheduled = false;
     QList<QMetaObject::Connection> m_viewConnections;
+    NotificationToken m_sharingSite;
 };
 
 /// Asks the coordinator of a stencil outline to rename, from views that do not own it; does

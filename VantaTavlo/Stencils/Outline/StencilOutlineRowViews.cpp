@@ -38,14 +38,39 @@ QHBoxLayout *rowLine(QWidget *row)
     return line;
 }
 
-/// The secondary text colour of a row.
-void useSecondaryText(QWidget *widget)
+/// Gives the texts of a row's parts the secondary text colour of the row's own colours, and
+/// again whenever those change (light and dark). The row itself keeps the colours it inherits.
+class SecondaryText : public QObject
 {
-    QPalette colours = widget->palette();
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        colours.setColor(role, PaletteColors::secondaryLabel(colours));
-    widget->setPalette(colours);
-}
+public:
+    SecondaryText(QWidget *row, QList<QWidget *> parts) : QObject(row), m_row(row), m_parts(std::move(parts))
+    {
+        apply();
+        row->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_row && event->type() == QEvent::PaletteChange)
+            apply();
+        return false;
+    }
+
+private:
+    void apply()
+    {
+        QPalette colours = m_row->palette();
+        const QColor secondary = PaletteColors::secondaryLabel(colours);
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            colours.setColor(role, secondary);
+        for (QWidget *part : std::as_const(m_parts))
+            part->setPalette(colours);
+    }
+
+    QWidget *m_row;
+    QList<QWidget *> m_parts;
+};
 
 QToolButton *flatButton(QWidget *parent)
 {
@@ -75,7 +100,6 @@ PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilO
     QFont small = font();
     small.setPointSizeF(QApplication::font().pointSizeF() * 11.0 / 13.0);
     setFont(small);
-    useSecondaryText(this);
     QHBoxLayout *line = rowLine(this);
     auto *title = new QLabel(StencilDomains::title(domain), this);
     title->setObjectName(QStringLiteral("sectionTitle"));
@@ -105,6 +129,7 @@ PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilO
     m_chevron->setFixedWidth(16);
     connect(m_chevron, &QToolButton::clicked, this, &PaletteOutlineHeader::toggleExpansion);
     line->addWidget(m_chevron);
+    new SecondaryText(this, {title, m_more, m_chevron});
     showChevron();
     setShowControls(false);
 }
@@ -185,6 +210,8 @@ PaletteStencilRow::PaletteStencilRow(StencilViewRowData rowData, PaletteStencilO
             },
             this);
         m_field->setObjectName(QStringLiteral("stencilName"));
+        // Names that can be edited look like the others.
+        m_field->setFont(font());
         resetRowText();
         line->addWidget(m_field, 1);
     } else {
@@ -276,8 +303,8 @@ GetMoreStencilsRow::GetMoreStencilsRow(std::function<void()> open, QWidget *pare
     auto *link = new QPushButton(StencilDomains::title(StencilDomain::getMore) + QStringLiteral("\u2026"), this);
     link->setFlat(true);
     link->setFocusPolicy(Qt::NoFocus);
-    useSecondaryText(link);
     connect(link, &QPushButton::clicked, this, [open = std::move(open)] { open(); });
+    new SecondaryText(this, {link});
     QHBoxLayout *line = rowLine(this);
     line->addWidget(link);
     line->addStretch(1);

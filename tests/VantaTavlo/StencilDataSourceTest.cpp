@@ -542,3 +542,41 @@ TEST_F(StencilDataSourceTest, SymbolsOfTheDocumentAreAskedAboutBeforeTheyGo)
     EXPECT_TRUE(source->selectedGraphics().empty());
     StencilViewDataSource::setSymbolDeletion(nullptr);
 }
+
+TEST_F(StencilDataSourceTest, ViewDataPreviewsAreMadeAgainAfterEveryChangeOfTheirCanvases)
+{
+    auto document = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+    const std::shared_ptr<VTModel> reference = document->portfolio()->referenceGraphicsModel();
+    StencilViewData single(reference, nullptr, nullptr);
+    EXPECT_EQ(single.filteredModels(), std::vector<std::shared_ptr<VTModel>> {reference});
+    EXPECT_FALSE(single.url());
+    EXPECT_FALSE(single.isWritable());
+    const auto *first = &single.graphicCollectionViewModels();
+    ASSERT_EQ(first->size(), 1u);
+    const auto preview = first->begin()->second;
+    EXPECT_EQ(single.graphicCollectionViewModels().begin()->second, preview) << "kept until something changes";
+
+    QSignalSpy dropped(&single, &StencilViewData::graphicCollectionViewModelsChanged);
+    symbols->addGraphic(std::make_shared<ShapedGraphic>());
+    EXPECT_GE(dropped.count(), 1) << "a graphic added to the canvas";
+    EXPECT_NE(single.graphicCollectionViewModels().begin()->second, preview);
+
+    // An equal list still makes the previews again; a null appearance leaves them.
+    dropped.clear();
+    single.setFilteredModels(single.filteredModels());
+    EXPECT_EQ(dropped.count(), 1);
+    const auto again = single.graphicCollectionViewModels().begin()->second;
+    single.setCanvasAppearanceSettings(nullptr);
+    EXPECT_EQ(single.graphicCollectionViewModels().begin()->second, again);
+
+    // Equality is the object's own; after invalidation nothing is shown.
+    StencilViewData other(reference, nullptr, nullptr);
+    EXPECT_NE(single.id(), other.id());
+    single.invalidate();
+    single.cacheStencils();
+    EXPECT_TRUE(single.filteredModels().empty());
+    EXPECT_FALSE(single.referenceGraphicModel());
+    symbols->addGraphic(std::make_shared<ShapedGraphic>());
+    EXPECT_TRUE(single.filteredModels().empty()) << "a change of the canvas after invalidation shows nothing";
+}

@@ -9,6 +9,7 @@
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/LayersSidebarCommands.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -712,6 +713,47 @@ TEST_F(LayersPaletteMenusTest, InspectOpensTheInspectorBesideTheRow)
     EXPECT_GE(popover->mapToGlobal(QPoint(0, 0)).x(), rowRight.x() - 1) << "at the right of the row";
     popover->close();
     settle();
+}
+
+TEST_F(LayersPaletteMenusTest, LayersDraggedTogetherMoveTogether)
+{
+    open();
+    VTLayer *ink = canvas->layerAtIndex(0);
+    VTLayer *paper = canvas->layerAtIndex(1);
+    VTLayer *spare = canvas->addLayerAtIndex(2);
+    spare->setName(QStringLiteral("Spare"));
+    settle();
+    const auto order = [this] {
+        std::vector<const VTLayer *> shown;
+        for (const VTLayerPtr &layer : canvas->layers())
+            shown.push_back(layer.get());
+        return shown;
+    };
+    const PlistDictionary saved = before();
+    // Both rows (picked bottom first), dropped onto Spare: after it, in the list's order.
+    std::unique_ptr<QMimeData> drag(tree->mimeData({layerRow(1), layerRow(0)}));
+    ASSERT_TRUE(drag);
+    const QModelIndex onto = tree->indexOfLayer(spare);
+    ASSERT_TRUE(tree->canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, onto));
+    ASSERT_TRUE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, onto));
+    settle();
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {spare, ink, paper}));
+    expectOneStepBackTo(saved);
+
+    // One layer dragged down onto the next: just after it, not further.
+    drag.reset(tree->mimeData({layerRow(0)}));
+    ASSERT_TRUE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree->indexOfLayer(paper)));
+    settle();
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {paper, ink, spare}));
+    expectOneStepBackTo(saved);
+
+    // A list that does not read moves nothing, not even the first layer.
+    drag.reset(tree->mimeData({layerRow(0), layerRow(1)}));
+    ASSERT_TRUE(drag);
+    drag->setData(SidebarDragPayload::LayerListMimeType, QByteArrayLiteral("not a list"));
+    EXPECT_FALSE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree->indexOfLayer(spare)));
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -649,6 +650,24 @@ void LayersSidebarCommands::performLayerCommand(const QString &command, const QV
     }
 }
 
+void LayersSidebarCommands::inspect(const GraphicList &graphics)
+{
+    PaletteNSOutlineView *view = m_coordinator.outlineView();
+    WindowControllerInterface *window = windowController();
+    VTSelection *selection = canvasSelection();
+    if (!view || !window || !selection || graphics.empty())
+        return;
+    // Beside the first graphic's row; a row out of sight has nothing to open beside.
+    const QModelIndex row = m_coordinator.indexOfGraphic(graphics.front().get());
+    const QRect shown = row.isValid() ? view->visualRect(row) : QRect();
+    if (!shown.isValid() || !view->viewport()->rect().intersects(shown))
+        return;
+    selection->clearAndSelectGraphics(graphics);
+    const QRect whole(0, shown.y(), view->viewport()->width(), shown.height());
+    window->presentPalettePopoverBeside(PaletteTypes::rawValue(PaletteType::smart),
+                                        QRect(view->viewport()->mapToGlobal(whole.topLeft()), whole.size()));
+}
+
 void LayersSidebarCommands::performGraphicCommand(const QString &command, const QVariant &argument)
 {
     using Window = WindowControllerInterface::GraphicCommand;
@@ -683,7 +702,7 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
         if (window)
             window->zoomToGraphics(graphics);
     } else if (command == InspectGraphics) {
-        onCanvas(Window::Inspect, graphics);
+        inspect(graphics);
     } else if (command == SelectSimilar || command == SelectConnected) {
         if (selection)
             selection->clearAndSelectGraphics(command == SelectSimilar ? model->similarGraphics(graphics)

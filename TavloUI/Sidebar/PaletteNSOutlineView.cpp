@@ -440,6 +440,12 @@ void PaletteNSOutlineView::mouseDoubleClickEvent(QMouseEvent *event) { handleCli
 void PaletteNSOutlineView::handleClick(QMouseEvent *event, int clickCount)
 {
     const QPoint position = event->position().toPoint();
+    // A right click chooses no row: its menu acts on the row under the pointer alone when that
+    // row lies outside the selection (the menu comes with the context menu event).
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     // The menu key of a click (Control on a Mac keyboard, Meta here); Ctrl-click adds to the selection.
     if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier) && showMenuAt(position))
         return;

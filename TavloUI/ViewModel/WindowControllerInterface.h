@@ -10,6 +10,7 @@
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QList>
+#include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -244,7 +245,7 @@ public:
     enum class GraphicCommand {
         Cut, Delete, Duplicate, PasteAbove, CopyAsVantaLink, CreateReferenceObjects, CopyStyle, PasteStyle,
         SaveStyle, SaveTextStyle, ThemeBase, ThemeVariant, ClearThemeOverrides, ClearTheme, CollapseSubgraph,
-        ExpandSubgraph, Inspect, MoveToCanvas
+        ExpandSubgraph, MoveToCanvas
     };
     /// Runs `command` (with `argument`: the variant index of ThemeVariant, the canvas's index
     /// among the document's canvases for MoveToCanvas) on `graphics`; false
@@ -255,6 +256,12 @@ public:
         return false;
     }
 
+    /// Shows the palette of `paletteType` (its raw value) in a popover at the right-hand side of
+    /// `area` (screen coordinates), for the canvas selection; nothing without the window's palettes.
+    virtual void presentPalettePopoverBeside(const QString &paletteType, const QRect &area)
+    {
+        (void)paletteType; (void)area;
+    }
     /// The canvas's menu of a symbol instance (editing its symbol, copying its style to the
     /// symbol) for the list's rows: a chosen item makes `instance` the canvas selection and runs
     /// on it. Null without a canvas view or for a graphic that is no instance; the caller owns it.

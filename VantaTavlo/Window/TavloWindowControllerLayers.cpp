@@ -1,6 +1,6 @@
 // The window's services to the sidebar's layers list: the paste onto a layer, the removal of
 // layers, copies of graphics it names, the canvas commands it runs on its own rows and the
-// menu of a symbol instance.
+// menu of a symbol instance, and the popovers it opens beside its rows.
 
 #include "TavloWindowController.h"
 
@@ -11,9 +11,12 @@
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "WindowCanvasCommands.h"
+#include "PaletteSidebars.h"
+#include "VTWindow.h"
 #include "WindowCommandIds.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -59,8 +62,6 @@ QString commandFor(WindowControllerInterface::GraphicCommand command)
         return EditingCommandIds::CollapseSubgraph;
     case Command::ExpandSubgraph:
         return EditingCommandIds::ExpandSubgraph;
-    case Command::Inspect:
-        return WindowCommandIds::InspectSelection;
     case Command::MoveToCanvas:
         return CanvasCommandIds::MoveSelectionToCanvas;
     }
@@ -139,4 +140,12 @@ QMenu *TavloWindowController::instancePopupMenu(const GraphicPtr &instance, QWid
     if (!view || !instance || !instance->isReferenceInstance())
         return nullptr;
     return view->instanceMenu(instance, parent);
+}
+
+void TavloWindowController::presentPalettePopoverBeside(const QString &paletteType, const QRect &area)
+{
+    const std::optional<PaletteType> type = PaletteTypes::fromRawValue(paletteType);
+    if (!type || !m_paletteSidebars || !m_window)
+        return;
+    m_paletteSidebars->openPalettePopover(*type, QRect(m_window->mapFromGlobal(area.topLeft()), area.size()));
 }

@@ -4,10 +4,12 @@
 
 #include "support/InspectorWindowFixture.h"
 
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Sidebar/LayerView.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/LayersSidebarCommands.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -393,6 +395,28 @@ TEST_F(LayersPaletteMenusTest, ARightClickOpensTheMenuOfTheRowUnderThePointer)
     QApplication::sendEvent(name, &onName);
     settle();
     EXPECT_TRUE(shown.contains(QStringLiteral("Merge Layer Down"))) << shown.join(QStringLiteral(", ")).toStdString();
+
+    // A right click with the mouse, outside the selection: the menu of that row, and the chosen
+    // rows stay as they were.
+    outline->expandAll();
+    selectRows({layerRow(1)});
+    shown.clear();
+    QTimer::singleShot(100, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = titles(*menu);
+            menu->close();
+        }
+    });
+    // The press, then the context menu event the platform sends with it, then the release.
+    const QPoint at = outline->visualRect(graphicRow(0, 0)).center();
+    QTest::mousePress(outline->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent onShape(QContextMenuEvent::Mouse, at, outline->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(outline->viewport(), &onShape);
+    QTest::mouseRelease(outline->viewport(), Qt::RightButton, {}, at);
+    settle();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Lock"))) << "shown: " << shown.join(QStringLiteral(", ")).toStdString();
+    const QModelIndexList chosen = outline->selectionModel()->selectedRows();
+    EXPECT_EQ(chosen, (QModelIndexList {layerRow(1)})) << "the right click chooses no row";
 }
 
 TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)
@@ -668,6 +692,68 @@ TEST_F(LayersPaletteMenusTest, GraphicsStayOffASharedLayersInstance)
         ASSERT_TRUE(graphic->layer());
         EXPECT_EQ(graphic->layer(), canvas->layerAtIndex(0)) << "still on Ink";
     }
+}
+
+TEST_F(LayersPaletteMenusTest, InspectOpensTheInspectorBesideTheRow)
+{
+    open();
+    const QModelIndex row = graphicRow(0, 1);
+    const GraphicPtr graphic = tree->graphicAt(row);
+    view->selection()->clearAndSelectGraphic(tree->graphicAt(graphicRow(0, 0)));
+    settle();
+    const qsizetype before = PalettePopovers::openPopovers().size();
+    choose(row, QStringLiteral("Inspect"));
+    const QList<QWidget *> popovers = PalettePopovers::openPopovers();
+    ASSERT_EQ(popovers.size(), before + 1);
+    QWidget *popover = popovers.last();
+    EXPECT_EQ(popover->property("paletteType").toString(), QStringLiteral("smart"));
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {graphic}) << "the row's graphic is inspected";
+    const QRect shown = outline->visualRect(row);
+    const QPoint rowRight = outline->viewport()->mapToGlobal(QPoint(outline->viewport()->width(), shown.center().y()));
+    EXPECT_GE(popover->mapToGlobal(QPoint(0, 0)).x(), rowRight.x() - 1) << "at the right of the row";
+    popover->close();
+    settle();
+}
+
+TEST_F(LayersPaletteMenusTest, LayersDraggedTogetherMoveTogether)
+{
+    open();
+    VTLayer *ink = canvas->layerAtIndex(0);
+    VTLayer *paper = canvas->layerAtIndex(1);
+    VTLayer *spare = canvas->addLayerAtIndex(2);
+    spare->setName(QStringLiteral("Spare"));
+    settle();
+    const auto order = [this] {
+        std::vector<const VTLayer *> shown;
+        for (const VTLayerPtr &layer : canvas->layers())
+            shown.push_back(layer.get());
+        return shown;
+    };
+    const PlistDictionary saved = before();
+    // Both rows (picked bottom first), dropped onto Spare: after it, in the list's order.
+    std::unique_ptr<QMimeData> drag(tree->mimeData({layerRow(1), layerRow(0)}));
+    ASSERT_TRUE(drag);
+    const QModelIndex onto = tree->indexOfLayer(spare);
+    ASSERT_TRUE(tree->canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, onto));
+    ASSERT_TRUE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, onto));
+    settle();
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {spare, ink, paper}));
+    expectOneStepBackTo(saved);
+
+    // One layer dragged down onto the next: just after it, not further.
+    drag.reset(tree->mimeData({layerRow(0)}));
+    ASSERT_TRUE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree->indexOfLayer(paper)));
+    settle();
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {paper, ink, spare}));
+    expectOneStepBackTo(saved);
+
+    // A list that does not read moves nothing, not even the first layer.
+    drag.reset(tree->mimeData({layerRow(0), layerRow(1)}));
+    ASSERT_TRUE(drag);
+    drag->setData(SidebarDragPayload::LayerListMimeType, QByteArrayLiteral("not a list"));
+    EXPECT_FALSE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree->indexOfLayer(spare)));
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
 }
 
 } // namespace

@@ -381,9 +381,9 @@ bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
 }
 
 // A name field takes the keys on a double click, or on a single click when the list has them and
-// the row is already selected; any other click is the row's. A click with Command, Shift or
-// Control chooses rows (adds or takes out the row) and never renames, even on a name that has
-// the keys.
+// the row is already selected; any other click is the row's. A click with Ctrl, Shift or Meta
+// chooses rows (adds the row, takes it out, or opens the menu) and never renames, even on a name
+// that has the keys.
 bool PaletteNSOutlineView::nameFieldPress(QLineEdit *field, QMouseEvent *event)
 {
     m_pressedNameField = nullptr;

@@ -747,6 +747,21 @@ TEST_F(LayersPaletteMenusTest, LayersDraggedTogetherMoveTogether)
     EXPECT_EQ(order(), (std::vector<const VTLayer *> {paper, ink, spare}));
     expectOneStepBackTo(saved);
 
+    // Onto another canvas (as on its row of the canvases list): both go there, in order.
+    VTModel *other = document->portfolio()->addModel();
+    ASSERT_TRUE(other);
+    drag.reset(tree->mimeData({layerRow(0), layerRow(1)}));
+    ASSERT_TRUE(tree->logicProvider().layerDrop(*drag, SidebarDropTarget(other), false));
+    settle();
+    ASSERT_GE(other->layers().size(), 2u);
+    EXPECT_EQ(other->layerAtIndex(0)->name(), QStringLiteral("Ink"));
+    EXPECT_EQ(other->layerAtIndex(1)->name(), QStringLiteral("Paper"));
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {spare})) << "moved, not copied";
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
+
     // A list that does not read moves nothing, not even the first layer.
     drag.reset(tree->mimeData({layerRow(0), layerRow(1)}));
     ASSERT_TRUE(drag);

@@ -2,6 +2,7 @@
 // What the application's tests share: one QApplication for the process, and a sandbox that
 // keeps preferences, resource folders and autosaves of a test in a temporary folder.
 
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QTemporaryDir>
@@ -46,6 +47,11 @@ class CanvasSandbox : public Sandbox
 public:
     CanvasSandbox();
 };
+
+/// The environment the program runs in under a test: its settings and data in `home`, offscreen,
+/// and the session bus at `busAddress` (none unless given).
+QProcessEnvironment programEnvironment(const QString &home,
+                                       const QString &busAddress = QStringLiteral("unix:path=/nonexistent"));
 
 /// Runs the event loop until `condition` holds or `milliseconds` pass; answers the condition.
 bool waitUntil(const std::function<bool()> &condition, int milliseconds = 20000);

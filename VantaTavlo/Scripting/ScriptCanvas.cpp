@@ -1,0 +1,252 @@
+#include "ScriptCanvas.h"
+
+#include "ScriptEngine.h"
+#include "ScriptGraphic.h"
+#include "ScriptValues.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <QtCore/QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Scripting", text);
+}
+
+template<typename T>
+bool is(const Graphic &graphic)
+{
+    return dynamic_cast<const T *>(&graphic) != nullptr;
+}
+
+QJSValue graphicList(ScriptEngine &engine, const GraphicList &graphics)
+{
+    return engine.elements(ScriptGraphic::makeAll(graphics));
+}
+
+QJSValue layerList(ScriptEngine &engine, const VTModel &canvas)
+{
+    std::vector<std::unique_ptr<ScriptObject>> objects;
+    for (const auto &layer : canvas.combinedLayers())
+        objects.push_back(std::make_unique<ScriptLayer>(layer));
+    return engine.elements(std::move(objects));
+}
+
+using C = ScriptCanvas;
+using L = ScriptLayer;
+
+ScriptClass makeCanvasClass()
+{
+    ScriptClass c(QStringLiteral("Canvas"), nullptr);
+    c.property<C>(QStringLiteral("id"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->uniqueID()); });
+    c.property<C>(
+        QStringLiteral("name"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->sheetTitle()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            m.target()->setSheetTitle(ScriptValues::requireText(v, QStringLiteral("name")));
+        },
+        tr("Rename Canvas"));
+    c.property<C>(QStringLiteral("shared"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->isMasterModel()); });
+    c.property<C>(QStringLiteral("layers"), [](C &m, ScriptEngine &e) { return layerList(e, *m.target()); });
+    for (const QString &key : ScriptCanvas::classKeys())
+        c.property<C>(key, [key](C &m, ScriptEngine &e) {
+            return graphicList(e, ScriptCanvas::graphicsOfKey(m.target()->graphics(), key));
+        });
+    c.property<C>(
+        QStringLiteral("canvasSize"), [](C &m, ScriptEngine &e) {
+            const QSizeF size = m.target()->canvasSize();
+            return ScriptValues::pointValue(e.js(), QPointF(size.width(), size.height()));
+        },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            const QPointF size = ScriptValues::requirePoint(v, QStringLiteral("canvasSize"));
+            if (size.x() <= 0 || size.y() <= 0)
+                throw ScriptError::wrongType(QStringLiteral("canvasSize"), QStringLiteral("empty size"), QStringLiteral("size"));
+            m.target()->setCanvasSize(QSizeF(size.x(), size.y()));
+        },
+        tr("Change Canvas Size"));
+    c.property<C>(
+        QStringLiteral("horizontalPages"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->horizontalPages()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            const int across = int(ScriptValues::requireNumber(v, QStringLiteral("horizontalPages")));
+            if (across < 1)
+                throw ScriptError::wrongType(QStringLiteral("horizontalPages"), QString::number(across), QStringLiteral("1 or more"));
+            m.target()->setHorizontalPages(across, m.target()->verticalPages());
+        },
+        tr("Change Canvas Size"));
+    c.property<C>(
+        QStringLiteral("verticalPages"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->verticalPages()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            const int down = int(ScriptValues::requireNumber(v, QStringLiteral("verticalPages")));
+            if (down < 1)
+                throw ScriptError::wrongType(QStringLiteral("verticalPages"), QString::number(down), QStringLiteral("1 or more"));
+            m.target()->setHorizontalPages(m.target()->horizontalPages(), down);
+        },
+        tr("Change Canvas Size"));
+    c.property<C>(
+        QStringLiteral("userData"), [](C &m, ScriptEngine &e) { return ScriptValues::userDataValue(e.js(), m.target()->userData()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            m.target()->setUserData(ScriptValues::requireUserData(v, QStringLiteral("userData")));
+        },
+        tr("Change User Data"));
+    // The i-th graphic of a class, bounds-checked: an index past the class's graphics is a
+    // range error, never a read past the end.
+    c.method<C>(QStringLiteral("graphicAt"), 2, [](C &m, ScriptEngine &e, const QJSValueList &a) {
+        const QString key = ScriptValues::requireText(a[0], QStringLiteral("key"));
+        const double index = ScriptValues::requireNumber(a[1], QStringLiteral("index"));
+        const GraphicList graphics = ScriptCanvas::graphicsOfKey(m.target()->graphics(), key);
+        if (index < 0 || index >= double(graphics.size()) || index != std::floor(index))
+            throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no item %1 of the %2 (it has %3).")
+                                                              .arg(index).arg(key).arg(graphics.size()));
+        return e.wrap(ScriptGraphic::make(graphics[size_t(index)]));
+    });
+    return c;
+}
+
+ScriptClass makeLayerClass()
+{
+    ScriptClass c(QStringLiteral("Layer"), nullptr);
+    c.property<L>(QStringLiteral("id"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->identifier()); });
+    c.property<L>(
+        QStringLiteral("name"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->name()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setName(ScriptValues::requireText(v, QStringLiteral("name"))); },
+        tr("Rename Layer"));
+    c.property<L>(
+        QStringLiteral("visible"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isVisible()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setVisible(ScriptValues::requireBool(v, QStringLiteral("visible"))); },
+        tr("Change Layer"));
+    c.property<L>(
+        QStringLiteral("printable"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isPrintable()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) {
+            l.target()->setPrintable(ScriptValues::requireBool(v, QStringLiteral("printable")));
+        },
+        tr("Change Layer"));
+    c.property<L>(
+        QStringLiteral("locked"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isLocked()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setLocked(ScriptValues::requireBool(v, QStringLiteral("locked"))); },
+        tr("Change Layer"));
+    c.property<L>(QStringLiteral("canvas"), [](L &l, ScriptEngine &e) -> QJSValue {
+        const auto canvas = ScriptCanvas::sharedCanvas(l.target()->model());
+        return canvas ? e.wrap(std::make_unique<ScriptCanvas>(canvas)) : QJSValue(QJSValue::NullValue);
+    });
+    for (const QString &key : ScriptCanvas::classKeys())
+        c.property<L>(key, [key](L &l, ScriptEngine &e) {
+            return graphicList(e, ScriptCanvas::graphicsOfKey(l.target()->graphics(), key));
+        });
+    return c;
+}
+
+} // namespace
+
+std::shared_ptr<VTModel> ScriptCanvas::sharedCanvas(VTModel *canvas)
+{
+    if (!canvas || !canvas->portfolio())
+        return nullptr;
+    for (const auto &list : {canvas->portfolio()->models(), canvas->portfolio()->masterModels()})
+        for (const auto &candidate : list)
+            if (candidate.get() == canvas)
+                return candidate;
+    return nullptr;
+}
+
+const QStringList &ScriptCanvas::classKeys()
+{
+    static const QStringList keys {QStringLiteral("graphics"), QStringLiteral("solids"), QStringLiteral("shapes"),
+                                   QStringLiteral("polygons"), QStringLiteral("lines"), QStringLiteral("groups"),
+                                   QStringLiteral("subgraphs")};
+    return keys;
+}
+
+bool ScriptCanvas::isOfKey(const Graphic &graphic, const QString &key)
+{
+    if (key == QLatin1String("graphics"))
+        return true;
+    if (key == QLatin1String("solids"))
+        return is<SolidGraphic>(graphic);
+    if (key == QLatin1String("shapes") || key == QLatin1String("polygons"))
+        return is<ShapedGraphic>(graphic);
+    if (key == QLatin1String("lines"))
+        return is<LineGraphic>(graphic);
+    if (key == QLatin1String("groups"))
+        return is<Group>(graphic);
+    if (key == QLatin1String("subgraphs"))
+        return is<Subgraph>(graphic);
+    return false;
+}
+
+GraphicList ScriptCanvas::graphicsOfKey(const GraphicList &graphics, const QString &key)
+{
+    if (!classKeys().contains(key))
+        throw ScriptError(ScriptErrors::WrongType, tr("\"%1\" names no kind of graphic.").arg(key));
+    GraphicList result;
+    for (const GraphicPtr &graphic : graphics)
+        if (isOfKey(*graphic, key))
+            result.push_back(graphic);
+    return result;
+}
+
+const ScriptClass &ScriptCanvas::classInfo()
+{
+    static const ScriptClass scriptClass = makeCanvasClass();
+    return scriptClass;
+}
+
+UndoManager *ScriptCanvas::undoManager() const
+{
+    const auto canvas = weakTarget().lock();
+    return canvas ? canvas->undoManager() : nullptr;
+}
+
+QJsonObject ScriptCanvas::describe() const
+{
+    QJsonObject description = ScriptObject::describe();
+    description.insert(QStringLiteral("id"), target()->uniqueID());
+    description.insert(QStringLiteral("name"), target()->sheetTitle());
+    return description;
+}
+
+bool ScriptCanvas::matchesName(const QString &name) const
+{
+    return target()->sheetTitle() == name;
+}
+
+bool ScriptCanvas::isAttached(const VTModel &canvas) const
+{
+    return canvas.portfolio() != nullptr && !canvas.isInvalid();
+}
+
+const ScriptClass &ScriptLayer::classInfo()
+{
+    static const ScriptClass scriptClass = makeLayerClass();
+    return scriptClass;
+}
+
+UndoManager *ScriptLayer::undoManager() const
+{
+    const auto layer = weakTarget().lock();
+    return layer && layer->model() ? layer->model()->undoManager() : nullptr;
+}
+
+QJsonObject ScriptLayer::describe() const
+{
+    QJsonObject description = ScriptObject::describe();
+    description.insert(QStringLiteral("name"), target()->name());
+    return description;
+}
+
+bool ScriptLayer::matchesName(const QString &name) const
+{
+    return target()->name() == name;
+}
+
+bool ScriptLayer::isAttached(const VTLayer &layer) const
+{
+    return layer.model() != nullptr;
+}

@@ -1,0 +1,154 @@
+#include "ScriptDocument.h"
+
+#include "ScriptCanvas.h"
+#include "ScriptEngine.h"
+#include "ScriptHost.h"
+#include "ScriptValues.h"
+#include "ScriptWindow.h"
+
+#include "Documents/VTAbstractDocument.h"
+
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Scripting", text);
+}
+
+QJSValue canvasList(ScriptEngine &engine, const std::vector<VTModelPtr> &canvases)
+{
+    std::vector<std::unique_ptr<ScriptObject>> objects;
+    for (const auto &canvas : canvases)
+        objects.push_back(std::make_unique<ScriptCanvas>(canvas));
+    return engine.elements(std::move(objects));
+}
+
+using D = ScriptDocument;
+using Flag = VTPortfolio::ViewFlag;
+
+void addFlag(ScriptClass &c, const QString &name, Flag flag)
+{
+    c.property<D>(
+        name, [flag](D &d, ScriptEngine &) { return QJSValue(d.target()->portfolio()->viewFlag(flag)); },
+        [flag, name](D &d, ScriptEngine &, const QJSValue &v) {
+            d.target()->portfolio()->setViewFlag(flag, ScriptValues::requireBool(v, name));
+        },
+        tr("Change View Settings"));
+}
+
+ScriptClass makeClass()
+{
+    // The class the automation calls "TavloDocument".
+    ScriptClass c(QStringLiteral("TavloDocument"), nullptr);
+    c.property<D>(QStringLiteral("name"), [](D &d, ScriptEngine &) { return QJSValue(d.target()->displayName()); });
+    c.property<D>(QStringLiteral("path"), [](D &d, ScriptEngine &) {
+        const QString path = d.target()->fileURL();
+        return path.isEmpty() ? QJSValue(QJSValue::NullValue) : QJSValue(path);
+    });
+    c.property<D>(QStringLiteral("models"), [](D &d, ScriptEngine &e) { return canvasList(e, d.target()->portfolio()->models()); });
+    c.property<D>(QStringLiteral("canvases"), [](D &d, ScriptEngine &e) { return canvasList(e, d.target()->portfolio()->models()); });
+    c.property<D>(QStringLiteral("masterModels"), [](D &d, ScriptEngine &e) {
+        return canvasList(e, d.target()->portfolio()->masterModels());
+    });
+    addFlag(c, QStringLiteral("smartGuidesEnabled"), Flag::SmartGuidesEnabled);
+    addFlag(c, QStringLiteral("distanceGuidesEnabled"), Flag::DistanceGuidesEnabled);
+    addFlag(c, QStringLiteral("linksVisible"), Flag::LinksVisible);
+    addFlag(c, QStringLiteral("magnetsVisible"), Flag::MagnetsVisible);
+    addFlag(c, QStringLiteral("pageBreaksVisible"), Flag::PageBreaksVisible);
+    addFlag(c, QStringLiteral("showGuides"), Flag::ShowGuides);
+    c.property<D>(
+        QStringLiteral("template"), [](D &, ScriptEngine &) { return QJSValue(QJSValue::NullValue); },
+        [](D &, ScriptEngine &, const QJSValue &) {
+            throw ScriptError(ScriptErrors::CannotHandle, tr("A template may only be set when making a new document."));
+        },
+        QString());
+    c.property<D>(QStringLiteral("edited"), [](D &d, ScriptEngine &) { return QJSValue(d.target()->isDocumentEdited()); });
+    c.property<D>(QStringLiteral("portfolio"), [](D &d, ScriptEngine &e) {
+        return e.wrap(std::make_unique<ScriptPortfolio>(d.target()));
+    });
+    c.property<D>(QStringLiteral("windows"), [](D &d, ScriptEngine &e) {
+        std::vector<std::unique_ptr<ScriptObject>> objects;
+        for (TavloWindowController *controller : e.host().windows(*d.target()))
+            objects.push_back(std::make_unique<ScriptWindow>(controller));
+        return e.elements(std::move(objects));
+    });
+    c.method<D>(QStringLiteral("addLocalizations"), 1, [](D &, ScriptEngine &, const QJSValueList &a) -> QJSValue {
+        ScriptValues::requireText(a[0], QStringLiteral("text"));
+        throw ScriptError(ScriptErrors::CannotHandle, tr("Documents keep no localised texts of scripts."));
+    });
+    c.method<D>(QStringLiteral("export"), 1, [](D &d, ScriptEngine &, const QJSValueList &a) {
+        // One canvas (the current one) in the type asked for; the native type without one.
+        const QString path = ScriptValues::requireText(a[0], QStringLiteral("path"));
+        const QString type = a.size() > 1 ? ScriptValues::requireText(a[1], QStringLiteral("format")) : QString();
+        if (path.isEmpty())
+            throw ScriptError(ScriptErrors::MissingValue, tr("The export needs a file to write."));
+        Error error;
+        if (!d.target()->scriptingSaveTo(QFileInfo(path).absoluteFilePath(), type, &error))
+            throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
+        return QJSValue(path);
+    });
+    c.method<D>(QStringLiteral("undo"), 0, [](D &d, ScriptEngine &, const QJSValueList &) {
+        UndoManager *undo = d.target()->undoManager();
+        undo->closeAutomaticGroup();
+        return QJSValue(undo->undo());
+    });
+    c.method<D>(QStringLiteral("redo"), 0, [](D &d, ScriptEngine &, const QJSValueList &) {
+        UndoManager *undo = d.target()->undoManager();
+        undo->closeAutomaticGroup();
+        return QJSValue(undo->redo());
+    });
+    return c;
+}
+
+ScriptClass makePortfolioClass()
+{
+    ScriptClass c(QStringLiteral("Portfolio"), nullptr);
+    c.property<ScriptPortfolio>(QStringLiteral("document"), [](ScriptPortfolio &p, ScriptEngine &e) {
+        return e.wrap(std::make_unique<ScriptDocument>(p.target()));
+    });
+    return c;
+}
+
+} // namespace
+
+const ScriptClass &ScriptDocument::classInfo()
+{
+    static const ScriptClass scriptClass = makeClass();
+    return scriptClass;
+}
+
+UndoManager *ScriptDocument::undoManager() const
+{
+    const auto document = weakTarget().lock();
+    return document ? document->undoManager() : nullptr;
+}
+
+QJsonObject ScriptDocument::describe() const
+{
+    QJsonObject description = ScriptObject::describe();
+    const auto document = target();
+    description.insert(QStringLiteral("name"), document->displayName());
+    if (!document->fileURL().isEmpty())
+        description.insert(QStringLiteral("path"), document->fileURL());
+    return description;
+}
+
+bool ScriptDocument::matchesName(const QString &name) const
+{
+    return target()->displayName() == name;
+}
+
+const ScriptClass &ScriptPortfolio::classInfo()
+{
+    static const ScriptClass scriptClass = makePortfolioClass();
+    return scriptClass;
+}

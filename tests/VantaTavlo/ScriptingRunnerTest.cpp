@@ -1,0 +1,302 @@
+// Scripts through the command-line runner, as a person runs them: documents made and saved by
+// one run and read back by another, the element lists, the errors and their numbers, the
+// time limit, one undo step per change, and scripts that would run other scripts.
+#include "support/AppTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFileInfo>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScriptRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+    QJsonValue result() const
+    {
+        const QJsonDocument document = QJsonDocument::fromJson(("[" + output.trimmed() + "]").toUtf8());
+        return document.isArray() && !document.array().isEmpty() ? document.array().first() : QJsonValue();
+    }
+};
+
+class ScriptingRunnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+
+    QString path(const QString &name) const { return home.filePath(name); }
+
+    /// Runs `source` headless with `options` (--doc, --save …) and `arguments` after "--".
+    ScriptRun script(const QString &source, QStringList options = {}, const QStringList &arguments = {}, int timeoutMs = 60000)
+    {
+        const QString file = path(QStringLiteral("script-%1.js").arg(++m_scripts));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(source.toUtf8());
+        out.close();
+        QStringList all {QStringLiteral("--headless"), QStringLiteral("--run"), file};
+        all << options;
+        if (!arguments.isEmpty())
+            all << QStringLiteral("--") << arguments;
+        QProcess process;
+        process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
+        process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), all);
+        ScriptRun run;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        run.output = QString::fromUtf8(process.readAllStandardOutput());
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    /// A saved document with [shape "A", line "B", shape "C"] on its canvas, in that order.
+    QString threeGraphics()
+    {
+        const QString saved = path(QStringLiteral("three.tavlo"));
+        const ScriptRun run = script(QStringLiteral(R"(
+            var c = document.canvases[0];
+            app.make("shape", {at: c, properties: {name: "A", text: "Alpha", origin: [10, 10]}});
+            app.make("line", {at: c, properties: {name: "B"}});
+            app.make("shape", {at: c, properties: {name: "C", origin: [200, 10]}});
+            c.graphics.length)"),
+                               {QStringLiteral("--save"), saved});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.result().toInt(), 3);
+        return saved;
+    }
+
+    /// The bytes of a saved document: its file, or every file of its package in order.
+    static QByteArray contents(const QString &saved)
+    {
+        QByteArray bytes;
+        QStringList files {saved};
+        if (QFileInfo(saved).isDir()) {
+            files.clear();
+            QDirIterator it(saved, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+            files.sort();
+        }
+        for (const QString &name : files) {
+            QFile file(name);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += name.toUtf8() + file.readAll();
+        }
+        return bytes;
+    }
+
+    QTemporaryDir home;
+    int m_scripts = 0;
+};
+
+TEST_F(ScriptingRunnerTest, ShapesMadeAndSavedReadBackInASecondRun)
+{
+    const QString saved = path(QStringLiteral("made.tavlo"));
+    const ScriptRun make = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        for (var i = 0; i < args.length; ++i)
+            app.make("shape", {at: c, properties: {name: args[i], origin: [10 + 100 * i, 20], size: [80, 40],
+                                                    fillColor: i == 0 ? [1, 0, 0] : [65535, 0, 0],
+                                                    notes: "note " + i, userData: {kind: "box", index: String(i)}}});
+        c.shapes.length)"),
+                            {QStringLiteral("--save"), saved}, {QStringLiteral("first"), QStringLiteral("second")});
+    ASSERT_EQ(make.exitCode, 0) << make.errors.toStdString();
+    EXPECT_EQ(make.result().toInt(), 2);
+
+    const ScriptRun read = script(QStringLiteral(R"(
+        document.canvases[0].shapes.map(function (s) {
+            return {name: s.name, origin: s.origin, size: s.size, fill: s.fillColor, notes: s.notes, data: s.userData};
+        }))"),
+                            {QStringLiteral("--doc"), saved});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.toStdString();
+    const QJsonArray shapes = read.result().toArray();
+    ASSERT_EQ(shapes.size(), 2) << read.output.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject shape = shapes[i].toObject();
+        EXPECT_EQ(shape[u"name"].toString(), i == 0 ? u"first" : u"second");
+        EXPECT_EQ(shape[u"origin"].toArray(), (QJsonArray {10 + 100 * i, 20}));
+        EXPECT_EQ(shape[u"size"].toArray(), (QJsonArray {80, 40}));
+        // {1, 0, 0} and {65535, 0, 0} are the same red.
+        EXPECT_EQ(shape[u"fill"].toArray(), (QJsonArray {1, 0, 0})) << read.output.toStdString();
+        EXPECT_EQ(shape[u"notes"].toString(), QStringLiteral("note %1").arg(i));
+        EXPECT_EQ(shape[u"data"].toObject(), (QJsonObject {{QStringLiteral("kind"), QStringLiteral("box")}, {QStringLiteral("index"), QString::number(i)}}));
+    }
+}
+
+TEST_F(ScriptingRunnerTest, ElementListsCountByClassAndFindByNameAndId)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var a = c.graphics.byName("A");
+        var found = {
+            shape1: c.shapes[1].name, line0: c.lines[0].name, polygons: c.polygons.length, solids: c.solids.length,
+            byText: c.graphics.byName("Alpha").name, byId: c.graphics.byId(a.id).name, none: c.graphics.byName("Z"),
+            tables: typeof c.tables, classOfLine: c.lines[0].class
+        };
+        app.make("shape", {at: c.shapes[1], properties: {name: "N"}});
+        found.inserted = c.graphics.map(function (g) { return g.name; }).join();
+        found)"),
+                           {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonObject found = run.result().toObject();
+    EXPECT_EQ(found[u"shape1"].toString(), u"C");
+    EXPECT_EQ(found[u"line0"].toString(), u"B");
+    EXPECT_EQ(found[u"polygons"].toInt(), 2) << "polygons are the shapes";
+    EXPECT_EQ(found[u"solids"].toInt(), 2);
+    EXPECT_EQ(found[u"byText"].toString(), u"A") << "a name finds a graphic by its text too";
+    EXPECT_EQ(found[u"byId"].toString(), u"A");
+    EXPECT_TRUE(found[u"none"].isNull());
+    EXPECT_EQ(found[u"tables"].toString(), u"undefined") << "no element list is called tables";
+    EXPECT_EQ(found[u"classOfLine"].toString(), u"Line");
+    EXPECT_EQ(found[u"inserted"].toString(), u"A,B,N,C") << "made before shapes[1], at canvas position 2";
+}
+
+TEST_F(ScriptingRunnerTest, FailuresAreErrorsWithTheirNumbersAndChangeNothing)
+{
+    const QString doc = threeGraphics();
+    struct Case
+    {
+        const char *script;
+        int number;
+    };
+    const Case cases[] = {
+        {R"(app.make("document", {template: "No Such Template"}))", 3},
+        {R"(document.template = "Basic")", 4},
+        {R"(document.canvases[0].shapes[0].setUserDataItem("size", 12))", 6},
+        {R"(document.canvases[0].shapes[0].fillColor = [1, 0])", 6},
+        {R"(document.canvases[0].shapes[0].fillColor = "no such colour")", 6},
+        {R"(document.canvases[0].shapes[0].origin = [1, 2, 3])", 6},
+        {R"(document.canvases[0].lines[0].points = [[0, 0]])", -10024},
+        {R"(document.canvases[0].lines[0].points = 5)", -10001},
+        {R"(var s = document.canvases[0].shapes[0]; s.remove(); s.name)", -1728},
+        {R"(document.canvases[0].graphicAt("shapes", 2))", -1728},
+        {R"(document.canvases[0].graphicAt("tables", 0))", 6},
+        {R"(document.canvases[0].shapes[0].slide())", 5},
+        {R"(document.canvases[0].shapes[0].lineJoin = "sharp")", 6},
+        {R"(app.make("shape", {at: document.canvases[0], properties: {name: "X", fillColor: 7}}))", 6},
+        {R"(this is not javascript)", -2700},
+    };
+    for (const Case &c : cases) {
+        const ScriptRun run = script(QString::fromUtf8(c.script), {QStringLiteral("--doc"), doc});
+        EXPECT_NE(run.exitCode, 0) << c.script;
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error %1: ").arg(c.number)))
+            << c.script << " gave " << run.errors.toStdString();
+    }
+    // A failed make leaves no half-made graphic behind.
+    const ScriptRun count = script(QStringLiteral(R"(
+        try { app.make("shape", {at: document.canvases[0], properties: {name: "X", fillColor: 7}}); } catch (e) {}
+        document.canvases[0].graphics.length)"),
+                             {QStringLiteral("--doc"), doc});
+    EXPECT_EQ(count.result().toInt(), 3) << count.errors.toStdString();
+    // Errors carry their number into the script, which can catch them.
+    const ScriptRun caught = script(QStringLiteral("try { document.template = 'x'; } catch (e) { [e instanceof Error, e.number] }"),
+                              {QStringLiteral("--doc"), doc});
+    EXPECT_EQ(caught.result().toArray(), (QJsonArray {true, 4}));
+}
+
+TEST_F(ScriptingRunnerTest, AScriptThatRunsTooLongIsStoppedAndNothingIsSaved)
+{
+    const QString doc = threeGraphics();
+    const QByteArray before = contents(doc);
+    ASSERT_FALSE(before.isEmpty());
+    const QString out = path(QStringLiteral("never.tavlo"));
+    const ScriptRun run = script(QStringLiteral("document.canvases[0].shapes[0].name = 'changed'; while (true) {}"),
+                           {QStringLiteral("--doc"), doc, QStringLiteral("--save"), out, QStringLiteral("--time-limit"),
+                            QStringLiteral("1")},
+                           {}, 30000);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error -128: "))) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << "a failed script saves nothing";
+    EXPECT_EQ(contents(doc), before);
+}
+
+TEST_F(ScriptingRunnerTest, EachChangeIsOneUndoStepThatRestoresItExactly)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        function dump() {
+            return JSON.stringify(document.canvases[0].graphics.map(function (g) {
+                return [g.name, g.origin, g.size, g.strokeColor, g.thickness, g.notes, g.userData, g.fillColor];
+            }));
+        }
+        var s = document.canvases[0].shapes[0];
+        var states = [dump()];
+        s.fillColor = [0, 0, 1]; states.push(dump());
+        s.origin = [300, 300]; states.push(dump());
+        s.thickness = 5; states.push(dump());
+        app.make("shape", {at: document.canvases[0], properties: {name: "new", origin: [5, 5]}}); states.push(dump());
+        var restored = [];
+        for (var i = states.length - 2; i >= 0; --i) {
+            document.undo();
+            restored.push(dump() === states[i]);
+        }
+        document.redo();
+        restored.push(dump() === states[1]);
+        restored)"),
+                           {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {true, true, true, true, true})) << run.output.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, ScriptsSentByURLRunOnlyWithTrust)
+{
+    const QString doc = threeGraphics();
+    const QString source = QStringLiteral(R"(
+        app.openURL("vantatavlo:///run?script=" + encodeURIComponent(
+            'app.make("shape", {at: document.canvases[0], properties: {name: "sent"}})'));
+        document.canvases[0].graphics.byName("sent") !== null)");
+    const ScriptRun refused = script(source, {QStringLiteral("--doc"), doc});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.errors.contains(QLatin1String("Refused without --trust"))) << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains(QLatin1String("error 4: "))) << refused.errors.toStdString();
+
+    const ScriptRun trusted = script(source, {QStringLiteral("--doc"), doc, QStringLiteral("--trust")});
+    EXPECT_EQ(trusted.exitCode, 0) << trusted.errors.toStdString();
+    EXPECT_EQ(trusted.result(), QJsonValue(true));
+}
+
+TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun failed = script(QStringLiteral("document.export('/nonexistent/folder/x.png', 'public.png')"),
+                              {QStringLiteral("--doc"), doc});
+    EXPECT_NE(failed.exitCode, 0);
+    EXPECT_TRUE(failed.errors.startsWith(QLatin1String("error 6: "))) << failed.errors.toStdString();
+    EXPECT_TRUE(failed.output.isEmpty());
+
+    const QString png = path(QStringLiteral("x.png"));
+    const ScriptRun written = script(QStringLiteral("document.export(args[0], 'public.png')"), {QStringLiteral("--doc"), doc}, {png});
+    EXPECT_EQ(written.exitCode, 0) << written.errors.toStdString();
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+}
+
+TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        [typeof require, typeof XMLHttpRequest, typeof Qt, typeof console, typeof print, typeof app,
+         VantaTavlo.name, Object.keys(VantaTavlo.classes).length, app.windows.length])"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString undefined = QStringLiteral("undefined");
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
+                                                    QStringLiteral("VantaTavlo"), 13, 0}));
+}
+
+} // namespace

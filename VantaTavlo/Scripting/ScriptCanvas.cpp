@@ -5,6 +5,7 @@
 #include "ScriptValues.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -43,6 +44,75 @@ QJSValue layerList(ScriptEngine &engine, const VTModel &canvas)
 
 using C = ScriptCanvas;
 using L = ScriptLayer;
+using GS = ScriptGrid;
+
+/// Changes the canvas's grid (whose settings register their own undo and tell the views).
+template<typename F>
+void changeGrid(GS &grid, F &&change)
+{
+    const auto canvas = grid.target();
+    if (!canvas->gridInfo())
+        canvas->setGridInfo(GridInfo::make());
+    change(*canvas->gridInfo());
+}
+
+template<typename Get, typename Set>
+void addGridFlag(ScriptClass &c, const QString &name, Get get, Set set)
+{
+    c.property<GS>(
+        name, [get](GS &g, ScriptEngine &) { return QJSValue(g.target()->gridInfo() && (*g.target()->gridInfo().*get)()); },
+        [set, name](GS &g, ScriptEngine &, const QJSValue &v) {
+            const bool on = ScriptValues::requireBool(v, name);
+            changeGrid(g, [&](GridInfo &grid) { (grid.*set)(on); });
+        },
+        tr("Change Grid"));
+}
+
+ScriptClass makeGridClass()
+{
+    ScriptClass c(QStringLiteral("GridSettings"), nullptr);
+    for (const bool major : {false, true})
+        c.property<GS>(
+            major ? QStringLiteral("majorGridColor") : QStringLiteral("gridColor"),
+            [major](GS &g, ScriptEngine &e) -> QJSValue {
+                const auto grid = g.target()->gridInfo();
+                const auto color = grid ? VTColor::fromQColor(major ? grid->majorGridColor() : grid->gridColor()) : std::nullopt;
+                return color ? ScriptValues::colorValue(e.js(), *color) : QJSValue(QJSValue::NullValue);
+            },
+            [major](GS &g, ScriptEngine &, const QJSValue &v) {
+                const QColor color = ScriptValues::requireColor(v).toQColor();
+                changeGrid(g, [&](GridInfo &grid) { major ? grid.setMajorGridColor(color) : grid.setGridColor(color); });
+            },
+            tr("Change Grid"));
+    c.property<GS>(
+        QStringLiteral("majorGridSpacing"), [](GS &g, ScriptEngine &) {
+            return g.target()->gridInfo() ? QJSValue(g.target()->gridInfo()->majorGridSpacing()) : QJSValue();
+        },
+        [](GS &g, ScriptEngine &, const QJSValue &v) {
+            const double spacing = ScriptValues::requireNumber(v, QStringLiteral("majorGridSpacing"));
+            if (spacing <= 0)
+                throw ScriptError::wrongType(QStringLiteral("majorGridSpacing"), QString::number(spacing), QStringLiteral("a positive number"));
+            changeGrid(g, [&](GridInfo &grid) { grid.setMajorGridSpacing(spacing); });
+        },
+        tr("Change Grid"));
+    c.property<GS>(
+        QStringLiteral("minorGridSteps"), [](GS &g, ScriptEngine &) {
+            return g.target()->gridInfo() ? QJSValue(g.target()->gridInfo()->minorGridSteps()) : QJSValue();
+        },
+        [](GS &g, ScriptEngine &, const QJSValue &v) {
+            const double steps = ScriptValues::requireNumber(v, QStringLiteral("minorGridSteps"));
+            if (steps < 1 || steps != std::floor(steps))
+                throw ScriptError::wrongType(QStringLiteral("minorGridSteps"), QString::number(steps), QStringLiteral("a whole number from 1"));
+            changeGrid(g, [&](GridInfo &grid) { grid.setMinorGridSteps(int(steps)); });
+        },
+        tr("Change Grid"));
+    addGridFlag(c, QStringLiteral("snapsToGrid"), &GridInfo::snapsToGrid, &GridInfo::setSnapsToGrid);
+    addGridFlag(c, QStringLiteral("showsGrid"), &GridInfo::showsGrid, &GridInfo::setShowsGrid);
+    addGridFlag(c, QStringLiteral("drawsMajorGrid"), &GridInfo::drawMajorGrid, &GridInfo::setDrawMajorGrid);
+    addGridFlag(c, QStringLiteral("gridInFront"), &GridInfo::gridInFront, &GridInfo::setGridInFront);
+    addGridFlag(c, QStringLiteral("printsGrid"), &GridInfo::printsGrid, &GridInfo::setPrintsGrid);
+    return c;
+}
 
 ScriptClass makeCanvasClass()
 {
@@ -56,6 +126,7 @@ ScriptClass makeCanvasClass()
         tr("Rename Canvas"));
     c.property<C>(QStringLiteral("shared"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->isMasterModel()); });
     c.property<C>(QStringLiteral("layers"), [](C &m, ScriptEngine &e) { return layerList(e, *m.target()); });
+    c.property<C>(QStringLiteral("gridInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptGrid>(m.target())); });
     for (const QString &key : ScriptCanvas::classKeys())
         c.property<C>(key, [key](C &m, ScriptEngine &e) {
             return graphicList(e, ScriptCanvas::graphicsOfKey(m.target()->graphics(), key));
@@ -96,6 +167,10 @@ ScriptClass makeCanvasClass()
             m.target()->setUserData(ScriptValues::requireUserData(v, QStringLiteral("userData")));
         },
         tr("Change User Data"));
+    c.method<C>(QStringLiteral("replace"), 2, [](C &m, ScriptEngine &, const QJSValueList &a) {
+        return QJSValue(ScriptGraphic::replaceText(m.target()->graphics(), ScriptValues::requireText(a[0], QStringLiteral("find")),
+                                                   ScriptValues::requireText(a[1], QStringLiteral("with"))));
+    }, tr("Replace"));
     // The i-th graphic of a class, bounds-checked: an index past the class's graphics is a
     // range error, never a read past the end.
     c.method<C>(QStringLiteral("graphicAt"), 2, [](C &m, ScriptEngine &e, const QJSValueList &a) {
@@ -220,6 +295,12 @@ bool ScriptCanvas::matchesName(const QString &name) const
 bool ScriptCanvas::isAttached(const VTModel &canvas) const
 {
     return canvas.portfolio() != nullptr && !canvas.isInvalid();
+}
+
+const ScriptClass &ScriptGrid::classInfo()
+{
+    static const ScriptClass scriptClass = makeGridClass();
+    return scriptClass;
 }
 
 const ScriptClass &ScriptLayer::classInfo()

@@ -40,6 +40,16 @@ protected:
     bool isAttached(const VTModel &canvas) const override;
 };
 
+/// A canvas's grid settings; each change is one undo step.
+class VANTATAVLOAPP_EXPORT ScriptGrid : public ScriptCanvas
+{
+public:
+    using ScriptCanvas::ScriptCanvas;
+    static const ScriptClass &classInfo();
+    const ScriptClass &scriptClass() const override { return classInfo(); }
+    QJsonObject describe() const override { return ScriptObject::describe(); }
+};
+
 class VANTATAVLOAPP_EXPORT ScriptLayer : public ScriptHandle<VTLayer>
 {
 public:

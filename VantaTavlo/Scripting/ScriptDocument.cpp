@@ -2,6 +2,7 @@
 
 #include "ScriptCanvas.h"
 #include "ScriptEngine.h"
+#include "ScriptGraphic.h"
 #include "ScriptHost.h"
 #include "ScriptValues.h"
 #include "ScriptWindow.h"
@@ -96,6 +97,17 @@ ScriptClass makeClass()
             throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
         return QJSValue(path);
     });
+    c.method<D>(QStringLiteral("replace"), 2, [](D &d, ScriptEngine &, const QJSValueList &a) {
+        // Every canvas, then every shared canvas.
+        const QString find = ScriptValues::requireText(a[0], QStringLiteral("find"));
+        const QString with = ScriptValues::requireText(a[1], QStringLiteral("with"));
+        int replaced = 0;
+        VTPortfolio *portfolio = d.target()->portfolio();
+        for (const auto &list : {portfolio->models(), portfolio->masterModels()})
+            for (const auto &canvas : list)
+                replaced += ScriptGraphic::replaceText(canvas->graphics(), find, with);
+        return QJSValue(replaced);
+    }, tr("Replace"));
     c.method<D>(QStringLiteral("undo"), 0, [](D &d, ScriptEngine &, const QJSValueList &) {
         UndoManager *undo = d.target()->undoManager();
         undo->closeAutomaticGroup();

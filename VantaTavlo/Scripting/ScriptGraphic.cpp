@@ -324,6 +324,10 @@ void addCommands(ScriptClass &c)
             return made.empty() ? QJSValue(QJSValue::NullValue) : e.wrap(std::move(made.front()));
         return e.elements(std::move(made));
     }, tr("Connect"));
+    c.method<G>(QStringLiteral("replace"), 2, [](G &g, ScriptEngine &, const QJSValueList &a) {
+        return QJSValue(ScriptGraphic::replaceText({g.target()}, ScriptValues::requireText(a[0], QStringLiteral("find")),
+                                                   ScriptValues::requireText(a[1], QStringLiteral("with"))));
+    }, tr("Replace"));
     c.method<G>(QStringLiteral("remove"), 0, [](G &g, ScriptEngine &, const QJSValueList &) {
         const GraphicPtr graphic = g.target();
         if (graphic->group())
@@ -500,6 +504,30 @@ std::vector<std::unique_ptr<ScriptObject>> ScriptGraphic::makeAll(const GraphicL
     for (const GraphicPtr &graphic : graphics)
         objects.push_back(make(graphic));
     return objects;
+}
+
+int ScriptGraphic::replaceText(const GraphicList &graphics, const QString &find, const QString &replacement)
+{
+    if (find.isEmpty())
+        throw ScriptError(ScriptErrors::MissingValue, tr("Replace needs a text to find."));
+    int replaced = 0;
+    for (const GraphicPtr &graphic : graphics) {
+        if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
+            replaced += replaceText(group->graphics(), find, replacement);
+            continue;
+        }
+        auto *asSolid = dynamic_cast<SolidGraphic *>(graphic.get());
+        if (!asSolid || !asSolid->textContents().text().contains(find))
+            continue;
+        AttributedString text = asSolid->textContents();
+        // From the end, so that earlier positions stay where they are.
+        for (int at = text.text().lastIndexOf(find); at >= 0; at = at > 0 ? text.text().lastIndexOf(find, at - 1) : -1) {
+            text.replace(at, int(find.size()), replacement);
+            ++replaced;
+        }
+        asSolid->setTextContents(text);
+    }
+    return replaced;
 }
 
 void ScriptGraphic::applyProperties(ScriptObject &object, ScriptEngine &engine, const QJSValue &properties)

@@ -26,6 +26,10 @@ public:
     /// The graphic's name, or one of its texts.
     bool matchesName(const QString &name) const override;
 
+    /// Replaces every `find` (matched exactly) in the texts of `graphics` and their members by
+    /// `replacement`, keeping the texts' styles; answers how many were replaced.
+    static int replaceText(const GraphicList &graphics, const QString &find, const QString &replacement);
+
     /// Applies a record of properties (as `make` and `connect` take them), each through its setter.
     static void applyProperties(ScriptObject &object, ScriptEngine &engine, const QJSValue &properties);
 

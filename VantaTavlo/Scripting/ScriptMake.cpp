@@ -220,14 +220,15 @@ QJSValue assemble(ScriptEngine &engine, const QJSValue &list, const QJSValue &op
         result = canvas->groupGraphics(graphics, selection);
     } else {
         const auto [rows, columns] = tableShape(shape, qsizetype(graphics.size()));
-        auto table = TableGroup::tableWithGraphics(graphics, rows, columns);
-        if (!table)
-            throw ScriptError(ScriptErrors::WrongType, tr("Must fully specify table shape"));
-        // The table takes the place of its first cell.
+        if (graphics.size() > size_t(TableGroup::MaximumCells))
+            throw ScriptError(ScriptErrors::WrongType, tr("A table holds %1 cells at most.").arg(TableGroup::MaximumCells));
+        // The table takes the place of its first cell; the cells leave the canvas before
+        // they become the table's.
         VTLayer *layer = graphics.front()->layer();
         const qsizetype index = layer->indexOfGraphic(graphics.front().get());
         ScriptUndoStep step(canvas->undoManager(), tr("Make Table"));
         canvas->removeGraphics(graphics);
+        auto table = TableGroup::tableWithGraphics(graphics, rows, columns);
         canvas->insertGraphics({table}, std::min(index, layer->graphicCount()), layer);
         result = table;
     }

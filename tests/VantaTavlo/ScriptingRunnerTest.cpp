@@ -210,6 +210,74 @@ TEST_F(ScriptingRunnerTest, FailuresAreErrorsWithTheirNumbersAndChangeNothing)
     EXPECT_EQ(caught.result().toArray(), (QJsonArray {true, 4}));
 }
 
+TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var other = app.make("canvas", {at: document, properties: {name: "Other"}});
+        function shape(name, x, on) { return app.make("shape", {at: on || c, properties: {name: name, text: name + " text", origin: [x, 0]}}); }
+        var hub = shape("hub", 0), a = shape("a", 200), b = shape("b", 400), far = shape("far", 0, other);
+        var lines = hub.connect([a, b, far], {lineType: "orthogonal"});
+        var ends = lines.map(function (l) { return [l.source.name, l.destination.name, l.lineType]; });
+        var outgoing = hub.outgoingLines.length, incoming = a.incomingLines.length;
+        a.slide([5, 7]);
+        a.flip("vertical");
+        var six = [];
+        for (var i = 0; i < 6; ++i) six.push(shape("cell" + i, 100 * i));
+        var tooMany = "", zero = "";
+        try { app.assemble(six, {tableShape: [2, 4]}); } catch (e) { tooMany = e.number + " " + e.message; }
+        try { app.assemble(six, {tableShape: [0, 6]}); } catch (e) { zero = String(e.number); }
+        var table = app.assemble(six, {tableShape: [2]});
+        var group = app.assemble([a, b]);
+        var replaced = document.replace("text", "words");
+        [ends, outgoing, incoming, a.origin, a.verticallyFlipped, tooMany, zero, table.class, table.graphics.length,
+         group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("commands.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 14) << run.output.toStdString();
+    EXPECT_EQ(r[0].toArray(), (QJsonArray {QJsonArray {QStringLiteral("hub"), QStringLiteral("a"), QStringLiteral("orthogonal")},
+                                           QJsonArray {QStringLiteral("hub"), QStringLiteral("b"), QStringLiteral("orthogonal")}}))
+        << "a target on another canvas gives no line";
+    EXPECT_EQ(r[1].toInt(), 2);
+    EXPECT_EQ(r[2].toInt(), 1);
+    EXPECT_EQ(r[3].toArray(), (QJsonArray {205, 7}));
+    EXPECT_TRUE(r[4].toBool());
+    EXPECT_EQ(r[5].toString(), QStringLiteral("6 Table shape (4 by 2) must match the number of graphics (6)"));
+    EXPECT_EQ(r[6].toString(), QStringLiteral("6"));
+    EXPECT_EQ(r[7].toString(), QStringLiteral("Group")) << "a table is a group to scripts";
+    EXPECT_EQ(r[8].toInt(), 6);
+    EXPECT_EQ(r[9].toString(), QStringLiteral("Group"));
+    EXPECT_EQ(r[10].toInt(), 2);
+    EXPECT_EQ(r[11].toInt(), 10) << "every canvas's texts, members of groups included";
+    EXPECT_EQ(r[12].toString(), QStringLiteral("far words"));
+    EXPECT_EQ(r[13].toString(), QStringLiteral("hub"));
+}
+
+TEST_F(ScriptingRunnerTest, GridSettingsChangeAndUndo)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var grid = document.canvases[0].gridInfo;
+        var before = [grid.majorGridSpacing, grid.showsGrid];
+        grid.majorGridSpacing = 36;
+        grid.showsGrid = !before[1];
+        grid.gridColor = [65535, 0, 0];
+        var after = [grid.majorGridSpacing, grid.showsGrid, grid.gridColor];
+        document.undo(); document.undo(); document.undo();
+        var bad = 0;
+        try { grid.minorGridSteps = 0; } catch (e) { bad = e.number; }
+        [after, [grid.majorGridSpacing, grid.showsGrid], before, bad])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("grid.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 4) << run.output.toStdString();
+    const QJsonArray after = r[0].toArray();
+    EXPECT_EQ(after[0].toDouble(), 36);
+    EXPECT_EQ(after[2].toArray(), (QJsonArray {1, 0, 0}));
+    EXPECT_EQ(r[1].toArray(), r[2].toArray()) << "three changes, three steps back";
+    EXPECT_EQ(r[3].toInt(), 6);
+}
+
 TEST_F(ScriptingRunnerTest, AScriptThatRunsTooLongIsStoppedAndNothingIsSaved)
 {
     const QString doc = threeGraphics();
@@ -296,7 +364,7 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 13, 0}));
+                                                    QStringLiteral("VantaTavlo"), 14, 0}));
 }
 
 } // namespace

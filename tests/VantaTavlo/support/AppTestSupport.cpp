@@ -23,6 +23,9 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QProcess>
 #include <QtCore/QStringList>
 #include <QtWidgets/QApplication>
 
@@ -49,6 +52,28 @@ QProcessEnvironment programEnvironment(const QString &home, const QString &busAd
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     environment.remove(QStringLiteral("DISPLAY"));
     return environment;
+}
+
+ChildRun runUnderXvfb(const char *childVariable, const QString &testName, const QStringList &xvfbArguments)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")),
+                QStringList {QStringLiteral("-a")} + xvfbArguments +
+                    QStringList {QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + testName});
+    ChildRun run;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+        return run;
+    }
+    run.exitCode = child.exitCode();
+    run.output = QString::fromLocal8Bit(child.readAll());
+    return run;
 }
 
 bool waitUntil(const std::function<bool()> &condition, int milliseconds)

@@ -38,7 +38,7 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const QDBusReply<QString> reply = scripting.call(QStringLiteral("RunScript"),
-                                                         QStringLiteral("document.canvases[0].graphics.length"), QStringList());
+                                                         QStringLiteral("document.canvases.length"), QStringList());
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!reply.isValid()) {
             std::fprintf(stderr, "RunScript failed: %s\n", qPrintable(reply.error().message()));

@@ -6,6 +6,7 @@
 #include "ScriptGraphic.h"
 #include "ScriptHost.h"
 #include "ScriptMake.h"
+#include "ScriptUndoStep.h"
 #include "ScriptValues.h"
 #include "ScriptWindow.h"
 
@@ -70,6 +71,16 @@ ScriptClass makeClass()
     c.method<A>(QStringLiteral("make"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
         return ScriptMake::make(e, ScriptValues::requireText(a[0], QStringLiteral("new")),
                                 a.size() > 1 ? a[1] : QJSValue());
+    });
+    c.method<A>(QStringLiteral("layout"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
+        // A list of graphics of one canvas.
+        const GraphicList graphics = ScriptGraphic::listOf(e, a[0]);
+        if (graphics.empty())
+            return QJSValue();
+        UndoManager *undo = graphics.front()->undoManager();
+        ScriptUndoStep step(undo, QCoreApplication::translate("Scripting", "Layout"));
+        ScriptCanvas::layout(e, *graphics.front()->model(), graphics);
+        return QJSValue();
     });
     c.method<A>(QStringLiteral("assemble"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
         return ScriptMake::assemble(e, a[0], a.size() > 1 ? a[1] : QJSValue());

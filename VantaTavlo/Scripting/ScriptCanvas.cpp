@@ -5,6 +5,8 @@
 #include "ScriptValues.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -14,7 +16,11 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <Vanta/Error.h>
+
 #include <QtCore/QCoreApplication>
+
+#include <array>
 
 namespace {
 
@@ -66,6 +72,88 @@ void addGridFlag(ScriptClass &c, const QString &name, Get get, Set set)
             changeGrid(g, [&](GridInfo &grid) { (grid.*set)(on); });
         },
         tr("Change Grid"));
+}
+
+using LS = ScriptLayoutSettings;
+using V = ScriptValues::Code;
+
+constexpr std::array<V, 4> LayoutDirections {{{1, "top to bottom", "VTd1"}, {0, "left to right", "VTd2"},
+                                              {3, "bottom to top", "VTd3"}, {2, "right to left", "VTd4"}}};
+constexpr std::array<V, 4> LayoutTypes {{{0, "hierarchical", "VTl0"}, {1, "force directed", "VTl1"},
+                                         {2, "radial", "VTl2"}, {3, "circular", "VTl3"}}};
+const char *const LayoutEngines[] = {"dot", "neato", "twopi", "circo"};
+
+/// Changes the canvas's layout settings (which register their own undo and tell observers).
+template<typename F>
+void changeLayout(LS &settings, F &&change)
+{
+    const auto canvas = settings.target();
+    if (!canvas->layoutInfo())
+        canvas->setLayoutInfo(LayoutInfo::make());
+    change(*canvas->layoutInfo());
+}
+
+template<typename Get, typename Set>
+void addSpacing(ScriptClass &c, const QString &name, Get get, Set set, const char *overlapKey = nullptr)
+{
+    c.property<LS>(
+        name, [get](LS &l, ScriptEngine &) { return l.target()->layoutInfo() ? QJSValue((*l.target()->layoutInfo().*get)()) : QJSValue(); },
+        [set, name, overlapKey](LS &l, ScriptEngine &, const QJSValue &v) {
+            const double value = ScriptValues::requireNumber(v, name);
+            changeLayout(l, [&](LayoutInfo &info) {
+                (info.*set)(value);
+                // A repulsion of 0 lets shapes overlap.
+                if (overlapKey && QLatin1String(overlapKey) == QLatin1String("neato"))
+                    info.setNeatoOverlap(float(value) == 0.0f);
+                else if (overlapKey)
+                    info.setTwoPiOverlap(float(value) == 0.0f);
+            });
+        },
+        tr("Change Layout"));
+}
+
+ScriptClass makeLayoutClass()
+{
+    ScriptClass c(QStringLiteral("LayoutSettings"), nullptr);
+    c.property<LS>(
+        QStringLiteral("automaticLayout"), [](LS &l, ScriptEngine &) { return QJSValue(l.target()->layoutInfo() && l.target()->layoutInfo()->autoLayout() == 2); },
+        [](LS &l, ScriptEngine &, const QJSValue &v) {
+            const bool on = ScriptValues::requireBool(v, QStringLiteral("automaticLayout"));
+            changeLayout(l, [&](LayoutInfo &info) { info.setAutoLayout(on ? 2 : 0); });
+        },
+        tr("Change Layout"));
+    c.property<LS>(
+        QStringLiteral("layoutDirection"), [](LS &l, ScriptEngine &) {
+            const int orientation = l.target()->layoutInfo() ? l.target()->layoutInfo()->hierarchicalOrientation() : 1;
+            return QJSValue(ScriptValues::wordForCode(LayoutDirections, orientation < 0 || orientation > 3 ? 1 : orientation));
+        },
+        [](LS &l, ScriptEngine &, const QJSValue &v) {
+            const int orientation = ScriptValues::requireCode(LayoutDirections, v, QStringLiteral("layoutDirection"));
+            changeLayout(l, [&](LayoutInfo &info) { info.setHierarchicalOrientation(orientation); });
+        },
+        tr("Change Layout"));
+    c.property<LS>(
+        QStringLiteral("layoutType"), [](LS &l, ScriptEngine &) {
+            const QString engine = l.target()->layoutInfo() ? l.target()->layoutInfo()->layoutEngine() : QString();
+            int type = 0;
+            for (int i = 0; i < 4; ++i)
+                if (engine == QLatin1String(LayoutEngines[i]))
+                    type = i;
+            return QJSValue(ScriptValues::wordForCode(LayoutTypes, type));
+        },
+        [](LS &l, ScriptEngine &, const QJSValue &v) {
+            const int type = ScriptValues::requireCode(LayoutTypes, v, QStringLiteral("layoutType"));
+            changeLayout(l, [&](LayoutInfo &info) { info.setLayoutEngine(QString::fromLatin1(LayoutEngines[type])); });
+        },
+        tr("Change Layout"));
+    addSpacing(c, QStringLiteral("hierarchicalRankSeparation"), &LayoutInfo::dotRankSep, &LayoutInfo::setDotRankSep);
+    addSpacing(c, QStringLiteral("hierarchicalObjectSeparation"), &LayoutInfo::dotNodeSep, &LayoutInfo::setDotNodeSep);
+    addSpacing(c, QStringLiteral("forceDirectedLineLength"), &LayoutInfo::neatoLineLength, &LayoutInfo::setNeatoLineLength);
+    addSpacing(c, QStringLiteral("forceDirectedShapeRepulsion"), &LayoutInfo::neatoSeparation, &LayoutInfo::setNeatoSeparation, "neato");
+    addSpacing(c, QStringLiteral("radialShapeRepulsion"), &LayoutInfo::twoPiSeparation, &LayoutInfo::setTwoPiSeparation, "twopi");
+    addSpacing(c, QStringLiteral("radialLineLength"), &LayoutInfo::twoPiRankSep, &LayoutInfo::setTwoPiRankSep);
+    addSpacing(c, QStringLiteral("circularSeparation"), &LayoutInfo::circoMinDist, &LayoutInfo::setCircoMinDist);
+    return c;
 }
 
 ScriptClass makeGridClass()
@@ -126,6 +214,13 @@ ScriptClass makeCanvasClass()
         tr("Rename Canvas"));
     c.property<C>(QStringLiteral("shared"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->isMasterModel()); });
     c.property<C>(QStringLiteral("layers"), [](C &m, ScriptEngine &e) { return layerList(e, *m.target()); });
+    c.property<C>(QStringLiteral("layoutInfo"), [](C &m, ScriptEngine &e) {
+        return e.wrap(std::make_unique<ScriptLayoutSettings>(m.target()));
+    });
+    c.method<C>(QStringLiteral("layout"), 0, [](C &m, ScriptEngine &e, const QJSValueList &) {
+        ScriptCanvas::layout(e, *m.target(), m.target()->graphics());
+        return QJSValue();
+    }, tr("Layout"));
     c.property<C>(QStringLiteral("gridInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptGrid>(m.target())); });
     for (const QString &key : ScriptCanvas::classKeys())
         c.property<C>(key, [key](C &m, ScriptEngine &e) {
@@ -211,6 +306,10 @@ ScriptClass makeLayerClass()
         const auto canvas = ScriptCanvas::sharedCanvas(l.target()->model());
         return canvas ? e.wrap(std::make_unique<ScriptCanvas>(canvas)) : QJSValue(QJSValue::NullValue);
     });
+    c.method<L>(QStringLiteral("layout"), 0, [](L &l, ScriptEngine &e, const QJSValueList &) {
+        ScriptCanvas::layout(e, *l.target()->model(), l.target()->graphics());
+        return QJSValue();
+    }, tr("Layout"));
     for (const QString &key : ScriptCanvas::classKeys())
         c.property<L>(key, [key](L &l, ScriptEngine &e) {
             return graphicList(e, ScriptCanvas::graphicsOfKey(l.target()->graphics(), key));
@@ -295,6 +394,26 @@ bool ScriptCanvas::matchesName(const QString &name) const
 bool ScriptCanvas::isAttached(const VTModel &canvas) const
 {
     return canvas.portfolio() != nullptr && !canvas.isInvalid();
+}
+
+void ScriptCanvas::layout(ScriptEngine &engine, VTModel &canvas, const GraphicList &graphics)
+{
+    LayoutManager *manager = LayoutManager::layoutManagerForModel(&canvas);
+    if (!manager)
+        throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be laid out."));
+    if (!canvas.layoutInfo())
+        canvas.setLayoutInfo(LayoutInfo::make());
+    Error error;
+    // The layout ends early when the script is stopped.
+    QJSEngine *js = &engine.js();
+    if (!manager->layoutGraphicsNow(graphics, true, &error, {}, -1, [js] { return !js->isInterrupted(); }))
+        throw ScriptError(ScriptErrors::WrongType, error.localizedDescription());
+}
+
+const ScriptClass &ScriptLayoutSettings::classInfo()
+{
+    static const ScriptClass scriptClass = makeLayoutClass();
+    return scriptClass;
 }
 
 const ScriptClass &ScriptGrid::classInfo()

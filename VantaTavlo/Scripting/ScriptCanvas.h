@@ -32,6 +32,8 @@ public:
     static bool isOfKey(const Graphic &graphic, const QString &key);
     /// The element keys that name classes of graphics.
     static const QStringList &classKeys();
+    /// Lays out `graphics` of `canvas` now, as its layout settings say; error 6 when it fails.
+    static void layout(ScriptEngine &engine, VTModel &canvas, const GraphicList &graphics);
     /// The owning pointer of a canvas of a document (its canvases and shared canvases); null
     /// for a canvas in no document.
     static std::shared_ptr<VTModel> sharedCanvas(VTModel *canvas);
@@ -42,6 +44,16 @@ protected:
 
 /// A canvas's grid settings; each change is one undo step.
 class VANTATAVLOAPP_EXPORT ScriptGrid : public ScriptCanvas
+{
+public:
+    using ScriptCanvas::ScriptCanvas;
+    static const ScriptClass &classInfo();
+    const ScriptClass &scriptClass() const override { return classInfo(); }
+    QJsonObject describe() const override { return ScriptObject::describe(); }
+};
+
+/// A canvas's automatic layout settings; each change is one undo step.
+class VANTATAVLOAPP_EXPORT ScriptLayoutSettings : public ScriptCanvas
 {
 public:
     using ScriptCanvas::ScriptCanvas;

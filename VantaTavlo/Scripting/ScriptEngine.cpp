@@ -197,7 +197,7 @@ std::vector<const ScriptClass *> ScriptEngine::allClasses()
 {
     return {&ScriptApplication::classInfo(), &ScriptDocument::classInfo(), &ScriptPortfolio::classInfo(),
             &ScriptWindow::classInfo(),      &ScriptGraphicView::classInfo(), &ScriptActionSelection::classInfo(),
-            &ScriptCanvas::classInfo(),      &ScriptGrid::classInfo(),     &ScriptLayer::classInfo(),    &ScriptGraphic::classInfo(),
+            &ScriptCanvas::classInfo(),      &ScriptGrid::classInfo(),     &ScriptLayoutSettings::classInfo(),     &ScriptLayer::classInfo(),    &ScriptGraphic::classInfo(),
             &ScriptSolid::classInfo(),       &ScriptShape::classInfo(),    &ScriptLine::classInfo(),
             &ScriptGroup::classInfo()};
 }

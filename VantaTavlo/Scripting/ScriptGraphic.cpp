@@ -35,7 +35,19 @@ using V = ScriptValues::Code;
 constexpr std::array<V, 3> LineJoins {{{0, "miter", "VTmi"}, {1, "round", "VTro"}, {2, "bevel", "VTbe"}}};
 constexpr std::array<V, 3> LineCaps {{{0, "butt", "VTbu"}, {1, "round", "VTro"}, {2, "square", "VTsq"}}};
 constexpr std::array<V, 3> TextPlacements {{{0, "top", "VTv0"}, {1, "middle", "VEa1"}, {2, "bottom", "VTv2"}}};
-constexpr std::array<V, 4> LineTypes {{{0, "straight", "VTl0"}, {1, "curved", "VTl1"}, {2, "orthogonal", "VTl2"}, {3, "bezier", "VTl3"}}};
+constexpr std::array<V, 4> LineTypes {{{0, "straight", "VTL1"}, {1, "curved", "VTL2"}, {2, "orthogonal", "VTL3"}, {3, "bezier", "VTL4"}}};
+constexpr std::array<V, 12> HopTypes {{{0, "none", "VTH0"},
+                                      {1, "round over", "VTH1"},
+                                      {2, "square over", "VTH2"},
+                                      {3, "two hops over", "VTH3"},
+                                      {4, "three hops over", "VTH4"},
+                                      {100, "none under", "VTH5"},
+                                      {101, "gaps under", "VTH6"},
+                                      {102, "bridges under", "VTH7"},
+                                      {103, "round under", "VTH8"},
+                                      {104, "square under", "VTH9"},
+                                      {105, "two under", "VTHa"},
+                                      {106, "three under", "VTHb"}}};
 constexpr std::array<V, 2> FlipOrientations {{{0, "horizontal", "VTO0"}, {1, "vertical", "VTO1"}}};
 
 QJSValue lineList(ScriptEngine &engine, const Graphic &graphic, int ends)
@@ -459,6 +471,12 @@ ScriptClass makeLineClass()
         },
         tr("Change Line Type"));
     c.property<G>(
+        QStringLiteral("hopType"), [](G &g, ScriptEngine &) { return QJSValue(ScriptValues::wordForCode(HopTypes, int(line(g).hopType()))); },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            line(g).setHopType(VTHopType(ScriptValues::requireCode(HopTypes, v, QStringLiteral("hopType"))));
+        },
+        tr("Change Line Hops"));
+    c.property<G>(
         QStringLiteral("headType"), [](G &g, ScriptEngine &) { return QJSValue(line(g).headArrow()); },
         [](G &g, ScriptEngine &, const QJSValue &v) { line(g).setHeadArrow(ScriptValues::requireText(v, QStringLiteral("headType"))); },
         tr("Change Arrow"));
@@ -504,6 +522,21 @@ std::vector<std::unique_ptr<ScriptObject>> ScriptGraphic::makeAll(const GraphicL
     for (const GraphicPtr &graphic : graphics)
         objects.push_back(make(graphic));
     return objects;
+}
+
+GraphicList ScriptGraphic::listOf(ScriptEngine &engine, const QJSValue &list)
+{
+    if (!list.isArray())
+        throw ScriptError(ScriptErrors::NotAList, tr("Direct parameter must be a list"));
+    GraphicList graphics;
+    const int count = list.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i) {
+        auto *graphic = engine.unwrapAs<ScriptGraphic>(list.property(quint32(i)));
+        if (!graphic)
+            throw ScriptError(ScriptErrors::NotAList, tr("Item %1 is not a graphic").arg(i + 1));
+        graphics.push_back(graphic->target());
+    }
+    return graphics;
 }
 
 int ScriptGraphic::replaceText(const GraphicList &graphics, const QString &find, const QString &replacement)

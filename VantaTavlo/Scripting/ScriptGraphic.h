@@ -26,6 +26,10 @@ public:
     /// The graphic's name, or one of its texts.
     bool matchesName(const QString &name) const override;
 
+    /// The graphics of a list of script graphics; error -10001 for a value that is not a list
+    /// or an item that is not a graphic.
+    static GraphicList listOf(ScriptEngine &engine, const QJSValue &list);
+
     /// Replaces every `find` (matched exactly) in the texts of `graphics` and their members by
     /// `replacement`, keeping the texts' styles; answers how many were replaced.
     static int replaceText(const GraphicList &graphics, const QString &find, const QString &replacement);

@@ -191,16 +191,7 @@ namespace ScriptMake {
 
 QJSValue assemble(ScriptEngine &engine, const QJSValue &list, const QJSValue &options)
 {
-    if (!list.isArray())
-        throw ScriptError(ScriptErrors::NotAList, tr("Direct parameter must be a list"));
-    GraphicList graphics;
-    const int count = list.property(QStringLiteral("length")).toInt();
-    for (int i = 0; i < count; ++i) {
-        auto *graphic = engine.unwrapAs<ScriptGraphic>(list.property(quint32(i)));
-        if (!graphic)
-            throw ScriptError(ScriptErrors::NotAList, tr("Item %1 is not a graphic").arg(i + 1));
-        graphics.push_back(graphic->target());
-    }
+    const GraphicList graphics = ScriptGraphic::listOf(engine, list);
     if (graphics.empty())
         return QJSValue(QJSValue::NullValue);
     VTModel *canvas = graphics.front()->model();

@@ -28,19 +28,15 @@ namespace {
 constexpr double MinimumZoom = 0.05;
 constexpr double MaximumZoom = 64.0;
 
+/// One graphic or a list of them.
 GraphicList graphicsOf(ScriptEngine &engine, const QJSValue &value)
 {
-    GraphicList graphics;
-    const bool many = value.isArray();
-    const int count = many ? value.property(QStringLiteral("length")).toInt() : 1;
-    for (int i = 0; i < count; ++i) {
-        const QJSValue item = many ? value.property(quint32(i)) : value;
-        auto *graphic = engine.unwrapAs<ScriptGraphic>(item);
-        if (!graphic)
-            throw ScriptError::wrongType(QStringLiteral("graphics"), ScriptValues::typeName(item), QStringLiteral("graphic"));
-        graphics.push_back(graphic->target());
-    }
-    return graphics;
+    if (value.isArray())
+        return ScriptGraphic::listOf(engine, value);
+    auto *graphic = engine.unwrapAs<ScriptGraphic>(value);
+    if (!graphic)
+        throw ScriptError::wrongType(QStringLiteral("graphics"), ScriptValues::typeName(value), QStringLiteral("graphic"));
+    return {graphic->target()};
 }
 
 /// The canvas the window shows, or null.

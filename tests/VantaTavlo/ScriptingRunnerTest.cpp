@@ -254,6 +254,34 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
     EXPECT_EQ(r[13].toString(), QStringLiteral("hub"));
 }
 
+TEST_F(ScriptingRunnerTest, LayoutSettingsAndTheLayoutOfACanvasALayerAndAList)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        function place() {
+            var made = [];
+            for (var i = 0; i < 3; ++i) made.push(app.make("shape", {at: c, properties: {origin: [0, 0]}}));
+            made[0].connect([made[1], made[2]]);
+            return made;
+        }
+        function spread(made) { return made[0].origin.join() !== made[1].origin.join(); }
+        var l = c.layoutInfo;
+        l.layoutType = "VTl0";
+        l.layoutDirection = "left to right";
+        l.forceDirectedShapeRepulsion = 0;
+        var first = place(); c.layout();
+        var second = place(); first[0].layer.layout();
+        var third = place(); app.layout(third);
+        var codes = [];
+        try { l.layoutType = "VTl9"; } catch (e) { codes.push(e.number); }
+        [spread(first), spread(second), spread(third), l.layoutType, l.layoutDirection, codes])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("layout.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {true, true, true, QStringLiteral("hierarchical"), QStringLiteral("left to right"),
+                                                    QJsonArray {6}}))
+        << run.output.toStdString();
+}
+
 TEST_F(ScriptingRunnerTest, GridSettingsChangeAndUndo)
 {
     const ScriptRun run = script(QStringLiteral(R"(
@@ -364,7 +392,7 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 14, 0}));
+                                                    QStringLiteral("VantaTavlo"), 15, 0}));
 }
 
 } // namespace

@@ -40,7 +40,8 @@ bool leftOut(const Graphic &graphic, const QString &name)
         return true;
     if (dynamic_cast<const LineGraphic *>(&graphic))
         return name == QLatin1String("origin") || name == QLatin1String("size");
-    if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath"))
+    if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
+        name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
         return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
     if (const auto *shape = dynamic_cast<const ShapedGraphic *>(&graphic))
         return name == QLatin1String("shapeName") && shape->isBezierShaped();

@@ -218,6 +218,26 @@ void addStyle(ScriptClass &c)
         },
         tr("Change Shadow Color"));
     c.property<G>(
+        QStringLiteral("shadowVector"), [](G &g, ScriptEngine &e) {
+            return g.target()->shadowStyle() ? ScriptValues::pointValue(e.js(), g.target()->shadowStyle()->shadowVector()) : QJSValue(QJSValue::NullValue);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const QPointF vector = ScriptValues::requirePoint(v, QStringLiteral("shadowVector"));
+            changeShadow(*g.target(), [&](const ShadowStyleElement &s) { return s.styleWithShadowVector(vector); });
+        },
+        tr("Change Shadow"));
+    c.property<G>(
+        QStringLiteral("shadowFuzziness"), [](G &g, ScriptEngine &) {
+            return g.target()->shadowStyle() ? QJSValue(g.target()->shadowStyle()->fuzziness()) : QJSValue(QJSValue::NullValue);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const double fuzziness = ScriptValues::requireNumber(v, QStringLiteral("shadowFuzziness"));
+            if (fuzziness < 0)
+                throw ScriptError::wrongType(QStringLiteral("shadowFuzziness"), QStringLiteral("negative number"), QStringLiteral("0 or more"));
+            changeShadow(*g.target(), [&](const ShadowStyleElement &s) { return s.styleWithFuzziness(fuzziness); });
+        },
+        tr("Change Shadow"));
+    c.property<G>(
         QStringLiteral("shadowBeneath"), [](G &g, ScriptEngine &) {
             return QJSValue(g.target()->shadowStyle() && g.target()->shadowStyle()->shadowType() == VTShadowType::BelowEverything);
         },
@@ -283,14 +303,27 @@ void addData(ScriptClass &c)
             g.target()->setLink(source.isEmpty() ? nullptr : std::make_shared<const Link>(Link::withScriptSource(source)));
         },
         tr("Change Action"));
-    c.property<G>(QStringLiteral("layer"), [](G &g, ScriptEngine &e) -> QJSValue {
-        VTLayer *layer = g.target()->greatestAncestor()->layer();
-        if (layer && layer->model())
-            for (const auto &candidate : layer->model()->layers())
-                if (candidate.get() == layer)
-                    return e.wrap(std::make_unique<ScriptLayer>(candidate));
-        return QJSValue(QJSValue::NullValue);
-    });
+    c.property<G>(
+        QStringLiteral("layer"), [](G &g, ScriptEngine &e) -> QJSValue {
+            VTLayer *layer = g.target()->greatestAncestor()->layer();
+            if (layer && layer->model())
+                for (const auto &candidate : layer->model()->layers())
+                    if (candidate.get() == layer)
+                        return e.wrap(std::make_unique<ScriptLayer>(candidate));
+            return QJSValue(QJSValue::NullValue);
+        },
+        [](G &g, ScriptEngine &e, const QJSValue &v) {
+            auto *layer = e.unwrapAs<ScriptLayer>(v);
+            if (!layer)
+                throw ScriptError::wrongType(QStringLiteral("layer"), ScriptValues::typeName(v), QStringLiteral("layer"));
+            const GraphicPtr graphic = g.target();
+            const auto target = layer->target();
+            // Only to a layer of the same canvas, and only a graphic in no group.
+            if (graphic->group() || target->model() != graphic->model() || target.get() == graphic->layer())
+                return;
+            graphic->model()->moveGraphic(graphic, target->graphicCount(), target.get());
+        },
+        tr("Move to Layer"));
     c.property<G>(QStringLiteral("lines"), [](G &g, ScriptEngine &e) { return lineList(e, *g.target(), 0); });
     c.property<G>(QStringLiteral("incomingLines"), [](G &g, ScriptEngine &e) { return lineList(e, *g.target(), 1); });
     c.property<G>(QStringLiteral("outgoingLines"), [](G &g, ScriptEngine &e) { return lineList(e, *g.target(), 2); });

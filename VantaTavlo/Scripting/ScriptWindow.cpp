@@ -61,7 +61,21 @@ ScriptClass makeWindowClass()
 {
     // A document window.
     ScriptClass c(QStringLiteral("Window"), nullptr);
-    c.property<W>(QStringLiteral("selection"), [](W &w, ScriptEngine &e) { return e.wrap(selectionOf(w.controller())); });
+    c.property<W>(
+        QStringLiteral("selection"), [](W &w, ScriptEngine &e) { return e.wrap(selectionOf(w.controller())); },
+        [](W &w, ScriptEngine &e, const QJSValue &v) {
+            // The graphics of the canvas shown, in the list's order; others are skipped.
+            VTSelection *selection = w.controller().tavloView() ? w.controller().tavloView()->selection() : nullptr;
+            if (!selection)
+                return;
+            GraphicList shown;
+            VTModel *canvas = w.controller().currentModel();
+            for (const GraphicPtr &graphic : ScriptGraphic::listOf(e, v))
+                if (canvas && graphic->model() == canvas && !graphic->group())
+                    shown.push_back(graphic);
+            selection->clearAndSelectGraphics(shown);
+        },
+        QString());
     c.property<W>(QStringLiteral("document"), [](W &w, ScriptEngine &e) {
         return e.wrap(std::make_unique<ScriptDocument>(w.controller().document()));
     });

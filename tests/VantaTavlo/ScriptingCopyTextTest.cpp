@@ -134,9 +134,12 @@ TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
         var zoom = w.zoom;
         w.zoom = 1000;
         w.setViewForCanvas(document.canvases[1], 3, [50, 60]);
-        [document.windows.length, w.page.name, extended, replaced, zoom, w.zoom, w.selection.document.name === document.name])"));
+        var elsewhere = app.make("shape", {at: document.canvases[1], properties: {name: "elsewhere"}});
+        w.selection = [elsewhere, a];
+        var set = w.selection.graphics.map(function (g) { return g.name; });
+        [document.windows.length, w.page.name, extended, replaced, zoom, w.zoom, w.selection.document.name === document.name, set])"));
     ASSERT_TRUE(result.ok) << result.errorText().toStdString();
-    EXPECT_EQ(result.json, QStringLiteral("[1,\"Canvas 1\",2,[\"b\"],2,64,true]"));
+    EXPECT_EQ(result.json, QStringLiteral("[1,\"Canvas 1\",2,[\"b\"],2,64,true,[\"a\"]]"));
     // The canvas not shown keeps the zoom for when it is shown; the shown one is unchanged.
     AppTestSupport::settleEvents();
     VTModel *second = document->portfolio()->models()[1].get();

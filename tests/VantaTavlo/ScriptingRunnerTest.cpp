@@ -230,12 +230,16 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
         var table = app.assemble(six, {tableShape: [2]});
         var group = app.assemble([a, b]);
         var replaced = document.replace("text", "words");
+        var top = app.make("layer", {at: c, properties: {name: "Top"}});
+        hub.layer = top;
+        hub.shadow = true; hub.shadowVector = [4, 5]; hub.shadowFuzziness = 2;
+        var moved = [hub.layer.name, top.graphics.length, hub.shadowVector, hub.shadowFuzziness];
         [ends, outgoing, incoming, a.origin, a.verticallyFlipped, tooMany, zero, table.class, table.graphics.length,
-         group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name])"),
+         group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name, moved])"),
                                  {QStringLiteral("--save"), path(QStringLiteral("commands.tavlo"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QJsonArray r = run.result().toArray();
-    ASSERT_EQ(r.size(), 14) << run.output.toStdString();
+    ASSERT_EQ(r.size(), 15) << run.output.toStdString();
     EXPECT_EQ(r[0].toArray(), (QJsonArray {QJsonArray {QStringLiteral("hub"), QStringLiteral("a"), QStringLiteral("orthogonal")},
                                            QJsonArray {QStringLiteral("hub"), QStringLiteral("b"), QStringLiteral("orthogonal")}}))
         << "a target on another canvas gives no line";
@@ -252,6 +256,7 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
     EXPECT_EQ(r[11].toInt(), 10) << "every canvas's texts, members of groups included";
     EXPECT_EQ(r[12].toString(), QStringLiteral("far words"));
     EXPECT_EQ(r[13].toString(), QStringLiteral("hub"));
+    EXPECT_EQ(r[14].toArray(), (QJsonArray {QStringLiteral("Top"), 1, QJsonArray {4, 5}, 2}));
 }
 
 TEST_F(ScriptingRunnerTest, LayoutSettingsAndTheLayoutOfACanvasALayerAndAList)

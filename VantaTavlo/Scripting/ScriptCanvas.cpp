@@ -262,6 +262,14 @@ ScriptClass makeCanvasClass()
             m.target()->setUserData(ScriptValues::requireUserData(v, QStringLiteral("userData")));
         },
         tr("Change User Data"));
+    c.method<C>(QStringLiteral("remove"), 0, [](C &m, ScriptEngine &, const QJSValueList &) {
+        const auto canvas = m.target();
+        VTPortfolio *portfolio = canvas->portfolio();
+        const bool removed = canvas->isMasterModel() ? portfolio->deleteMasterModel(canvas.get()) : portfolio->deleteModel(canvas.get());
+        if (!removed)
+            throw ScriptError(ScriptErrors::CannotHandle, tr("The last canvas of a document cannot be removed."));
+        return QJSValue();
+    }, tr("Delete Canvas"));
     c.method<C>(QStringLiteral("replace"), 2, [](C &m, ScriptEngine &, const QJSValueList &a) {
         return QJSValue(ScriptGraphic::replaceText(m.target()->graphics(), ScriptValues::requireText(a[0], QStringLiteral("find")),
                                                    ScriptValues::requireText(a[1], QStringLiteral("with"))));
@@ -393,7 +401,8 @@ bool ScriptCanvas::matchesName(const QString &name) const
 
 bool ScriptCanvas::isAttached(const VTModel &canvas) const
 {
-    return canvas.portfolio() != nullptr && !canvas.isInvalid();
+    // A deleted canvas keeps its portfolio (for undo) but is no longer among its canvases.
+    return !canvas.isInvalid() && sharedCanvas(const_cast<VTModel *>(&canvas)) != nullptr;
 }
 
 void ScriptCanvas::layout(ScriptEngine &engine, VTModel &canvas, const GraphicList &graphics)
@@ -448,5 +457,10 @@ bool ScriptLayer::matchesName(const QString &name) const
 
 bool ScriptLayer::isAttached(const VTLayer &layer) const
 {
-    return layer.model() != nullptr;
+    if (!layer.model())
+        return false;
+    for (const auto &candidate : layer.model()->combinedLayers())
+        if (candidate.get() == &layer)
+            return true;
+    return false;
 }

@@ -97,6 +97,28 @@ ScriptClass makeClass()
             throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
         return QJSValue(path);
     });
+    c.method<D>(QStringLiteral("insertCanvas"), 1, [](D &d, ScriptEngine &e, const QJSValueList &a) {
+        // A canvas of this document moves; one of another document is copied, which stays as it is.
+        auto *given = e.unwrapAs<ScriptCanvas>(a[0]);
+        if (!given)
+            throw ScriptError::wrongType(QStringLiteral("canvas"), ScriptValues::typeName(a[0]), QStringLiteral("canvas"));
+        const auto canvas = given->target();
+        VTPortfolio *portfolio = d.target()->portfolio();
+        const bool shared = a.size() > 2 && ScriptValues::requireBool(a[2], QStringLiteral("shared"));
+        const int count = int(shared ? portfolio->masterModels().size() : portfolio->models().size());
+        const double index = a.size() > 1 && !ScriptValues::isMissing(a[1]) ? ScriptValues::requireNumber(a[1], QStringLiteral("index")) : count;
+        if (index < 0 || index > count || index != std::floor(index))
+            throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no place %1 among %2 canvases.").arg(index).arg(count));
+        if (canvas->portfolio() == portfolio) {
+            if (!canvas->isMasterModel() && !shared)
+                portfolio->moveModel(canvas.get(), int(index));
+            return e.wrap(std::make_unique<ScriptCanvas>(canvas));
+        }
+        VTModel *copy = portfolio->duplicateModel(*canvas, int(index), shared);
+        if (!copy)
+            throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be copied."));
+        return e.wrap(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
+    }, tr("Insert Canvas"));
     c.method<D>(QStringLiteral("replace"), 2, [](D &d, ScriptEngine &, const QJSValueList &a) {
         // Every canvas, then every shared canvas.
         const QString find = ScriptValues::requireText(a[0], QStringLiteral("find"));

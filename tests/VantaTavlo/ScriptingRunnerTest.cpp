@@ -287,6 +287,31 @@ TEST_F(ScriptingRunnerTest, LayoutSettingsAndTheLayoutOfACanvasALayerAndAList)
         << run.output.toStdString();
 }
 
+TEST_F(ScriptingRunnerTest, CanvasesOfAnotherDocumentAreCopiedAndOwnOnesMove)
+{
+    const QString other = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var source = app.open(args[0]);
+        var copied = document.insertCanvas(source.canvases[0], 0);
+        var second = app.make("canvas", {at: document, properties: {name: "Second"}});
+        document.insertCanvas(second, 0);
+        var names = document.canvases.map(function (c) { return c.name; });
+        var copiedShapes = copied.shapes.length;
+        var lastError = 0;
+        second.remove();
+        var afterRemove = document.canvases.length;
+        try { second.name; } catch (e) { lastError = e.number; }
+        var refused = 0;
+        document.canvases[0].remove();
+        try { document.canvases[0].remove(); } catch (e) { refused = e.number; }
+        [app.documents.length, names.length, names[0], copiedShapes, source.canvases.length,
+         source.canvases[0].graphics.length, afterRemove, lastError, refused, document.canvases.length])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("canvases.tavlo"))}, {other});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {2, 3, QStringLiteral("Second"), 2, 1, 3, 2, -1728, 4, 1}))
+        << run.output.toStdString();
+}
+
 TEST_F(ScriptingRunnerTest, GridSettingsChangeAndUndo)
 {
     const ScriptRun run = script(QStringLiteral(R"(

@@ -9,6 +9,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 
 #include <Vanta/Error.h>
@@ -43,6 +44,12 @@ bool leftOut(const Graphic &graphic, const QString &name)
     if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
         name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
         return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
+    if (name == QLatin1String("gradientAngle"))
+        return !graphic.fillStyle() || graphic.fillStyle()->fillType() != VTFillType::LinearGradient;
+    if (name == QLatin1String("gradientColor")) {
+        const VTFillType type = graphic.fillStyle() ? graphic.fillStyle()->fillType() : VTFillType::None;
+        return type != VTFillType::LinearGradient && type != VTFillType::RadialGradient;
+    }
     if (const auto *shape = dynamic_cast<const ShapedGraphic *>(&graphic))
         return name == QLatin1String("shapeName") && shape->isBezierShaped();
     return false;

@@ -48,6 +48,16 @@ constexpr std::array<V, 12> HopTypes {{{0, "none", "VTH0"},
                                       {104, "square under", "VTH9"},
                                       {105, "two under", "VTHa"},
                                       {106, "three under", "VTHb"}}};
+constexpr std::array<V, 10> FillTypes {{{0, "none", "VTf0"},
+                                        {1, "solid", "VTf1"},
+                                        {2, "linear gradient", "VTf2"},
+                                        {3, "radial gradient", "VTf3"},
+                                        {4, "stipple", "VTf4"},
+                                        {5, "squiggle", "VTf5"},
+                                        {6, "plastic", "VTf6"},
+                                        {7, "marker", "VTf7"},
+                                        {8, "gradient", "VTf8"},
+                                        {9, "solid like", "VTf9"}}};
 constexpr std::array<V, 2> FlipOrientations {{{0, "horizontal", "VTO0"}, {1, "vertical", "VTO1"}}};
 
 QJSValue lineList(ScriptEngine &engine, const Graphic &graphic, int ends)
@@ -422,6 +432,36 @@ ScriptClass makeSolidClass()
                 g.target()->setFillStyle(fill->styleWithDraws(true)->styleWithColor(color));
         },
         tr("Change Fill Color"));
+    c.property<G>(
+        QStringLiteral("fillType"), [](G &g, ScriptEngine &) {
+            return QJSValue(ScriptValues::wordForCode(FillTypes, g.target()->fillStyle() ? int(g.target()->fillStyle()->fillType()) : 0));
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const auto type = VTFillType(ScriptValues::requireCode(FillTypes, v, QStringLiteral("fillType")));
+            if (const auto fill = g.target()->fillStyle())
+                g.target()->setFillStyle(fill->styleWithFillType(type));
+        },
+        tr("Change Fill"));
+    c.property<G>(
+        QStringLiteral("gradientColor"), [](G &g, ScriptEngine &e) {
+            return g.target()->fillStyle() ? ScriptValues::colorValue(e.js(), g.target()->fillStyle()->lastSwatchColor()) : QJSValue(QJSValue::NullValue);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const VTColor color = ScriptValues::requireColor(v);
+            if (const auto fill = g.target()->fillStyle())
+                g.target()->setFillStyle(fill->styleWithLastSwatchColor(color));
+        },
+        tr("Change Fill Color"));
+    c.property<G>(
+        QStringLiteral("gradientAngle"), [](G &g, ScriptEngine &) {
+            return g.target()->fillStyle() ? QJSValue(g.target()->fillStyle()->gradientAngle()) : QJSValue(QJSValue::NullValue);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const double angle = ScriptValues::requireNumber(v, QStringLiteral("gradientAngle"));
+            if (const auto fill = g.target()->fillStyle())
+                g.target()->setFillStyle(fill->styleWithGradientAngle(angle));
+        },
+        tr("Change Fill"));
     c.property<G>(
         QStringLiteral("textPlacement"), [](G &g, ScriptEngine &) { return QJSValue(ScriptValues::wordForCode(TextPlacements, int(solid(g).textPlacement()))); },
         [](G &g, ScriptEngine &, const QJSValue &v) {

@@ -112,7 +112,8 @@ TEST_F(ScriptingRunnerTest, ShapesMadeAndSavedReadBackInASecondRun)
         for (var i = 0; i < args.length; ++i)
             app.make("shape", {at: c, properties: {name: args[i], origin: [10 + 100 * i, 20], size: [80, 40],
                                                     fillColor: i == 0 ? [1, 0, 0] : [65535, 0, 0],
-                                                    notes: "note " + i, userData: {kind: "box", index: String(i)}}});
+                                                    notes: "note " + i, userData: {kind: "box", index: String(i)},
+                                                    fillType: i == 0 ? "VTf2" : "solid", gradientColor: "blue", gradientAngle: 30 * i}});
         c.shapes.length)"),
                             {QStringLiteral("--save"), saved}, {QStringLiteral("first"), QStringLiteral("second")});
     ASSERT_EQ(make.exitCode, 0) << make.errors.toStdString();
@@ -120,7 +121,8 @@ TEST_F(ScriptingRunnerTest, ShapesMadeAndSavedReadBackInASecondRun)
 
     const ScriptRun read = script(QStringLiteral(R"(
         document.canvases[0].shapes.map(function (s) {
-            return {name: s.name, origin: s.origin, size: s.size, fill: s.fillColor, notes: s.notes, data: s.userData};
+            return {name: s.name, origin: s.origin, size: s.size, fill: s.fillColor, notes: s.notes, data: s.userData,
+                    fillType: s.fillType, gradient: s.gradientColor, angle: s.gradientAngle};
         }))"),
                             {QStringLiteral("--doc"), saved});
     ASSERT_EQ(read.exitCode, 0) << read.errors.toStdString();
@@ -134,6 +136,9 @@ TEST_F(ScriptingRunnerTest, ShapesMadeAndSavedReadBackInASecondRun)
         // {1, 0, 0} and {65535, 0, 0} are the same red.
         EXPECT_EQ(shape[u"fill"].toArray(), (QJsonArray {1, 0, 0})) << read.output.toStdString();
         EXPECT_EQ(shape[u"notes"].toString(), QStringLiteral("note %1").arg(i));
+        EXPECT_EQ(shape[u"fillType"].toString(), i == 0 ? u"linear gradient" : u"solid");
+        EXPECT_EQ(shape[u"gradient"].toArray(), (QJsonArray {0, 0, 1}));
+        EXPECT_EQ(shape[u"angle"].toDouble(), 30 * i);
         EXPECT_EQ(shape[u"data"].toObject(), (QJsonObject {{QStringLiteral("kind"), QStringLiteral("box")}, {QStringLiteral("index"), QString::number(i)}}));
     }
 }

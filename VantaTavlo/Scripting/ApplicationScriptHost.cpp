@@ -37,6 +37,12 @@ std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::openDocument(const QS
     return m_documents.openDocument(path, m_windows != nullptr, error);
 }
 
+std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::readDocument(const QString &path, Error *error)
+{
+    const QString type = m_documents.typeForContentsOfURL(path, error);
+    return type.isEmpty() ? nullptr : m_documents.makeDocumentWithContentsOfURL(path, type, error);
+}
+
 std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::newDocument(const QString &templatePath, Error *error)
 {
     return m_documents.newDocumentFromTemplate(templatePath, error);

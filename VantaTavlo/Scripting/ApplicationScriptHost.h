@@ -19,6 +19,7 @@ public:
 
     std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override;
     std::shared_ptr<VTAbstractDocument> openDocument(const QString &path, Error *error) override;
+    std::shared_ptr<VTAbstractDocument> readDocument(const QString &path, Error *error) override;
     std::shared_ptr<VTAbstractDocument> newDocument(const QString &templatePath, Error *error) override;
     bool openURL(const QUrl &url, Error *error) override;
     QList<TavloWindowController *> windows(const VTAbstractDocument &document) const override;

@@ -119,6 +119,20 @@ ScriptClass makeClass()
             throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be copied."));
         return e.wrap(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
     }, tr("Insert Canvas"));
+    c.method<D>(QStringLiteral("import"), 1, [](D &d, ScriptEngine &e, const QJSValueList &a) {
+        // The file's canvases are added at the end: the file is read, never opened.
+        const QString path = ScriptValues::requireText(a[0], QStringLiteral("path"));
+        Error error;
+        const auto read = e.host().readDocument(QFileInfo(path).absoluteFilePath(), &error);
+        if (!read)
+            throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
+        VTPortfolio *portfolio = d.target()->portfolio();
+        std::vector<std::unique_ptr<ScriptObject>> canvases;
+        for (const auto &canvas : read->portfolio()->models())
+            if (VTModel *copy = portfolio->duplicateModel(*canvas, int(portfolio->models().size()), false))
+                canvases.push_back(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
+        return e.elements(std::move(canvases));
+    }, tr("Import"));
     c.method<D>(QStringLiteral("replace"), 2, [](D &d, ScriptEngine &, const QJSValueList &a) {
         // Every canvas, then every shared canvas.
         const QString find = ScriptValues::requireText(a[0], QStringLiteral("find"));

@@ -25,6 +25,14 @@ public:
     virtual std::vector<std::shared_ptr<VTAbstractDocument>> documents() const = 0;
     /// Opens (or finds open) the document at `path`; null with `error` on failure.
     virtual std::shared_ptr<VTAbstractDocument> openDocument(const QString &path, Error *error) = 0;
+    /// Reads the file at `path` (a native document, or any type an import filter reads) into a
+    /// document that is not opened; null with `error` on failure.
+    virtual std::shared_ptr<VTAbstractDocument> readDocument(const QString &path, Error *error)
+    {
+        (void)path;
+        (void)error;
+        return nullptr;
+    }
     /// Makes a new document, from the template at `templatePath` when one is given.
     virtual std::shared_ptr<VTAbstractDocument> newDocument(const QString &templatePath, Error *error) = 0;
     /// Opens one of the application's URLs; false with `error` when it is not understood or

@@ -317,6 +317,24 @@ TEST_F(ScriptingRunnerTest, CanvasesOfAnotherDocumentAreCopiedAndOwnOnesMove)
         << run.output.toStdString();
 }
 
+TEST_F(ScriptingRunnerTest, ImportAddsTheCanvasesOfAFileReadThroughItsFilter)
+{
+    const QString graph = path(QStringLiteral("graph.dot"));
+    QFile file(graph);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("digraph { a -> b; b -> c; }\n");
+    file.close();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var made = document.import(args[0]);
+        var failed = 0;
+        try { document.import(args[1]); } catch (e) { failed = e.number; }
+        [made.length, document.canvases.length, made[0].shapes.length, made[0].lines.length, failed, app.documents.length])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("imported.tavlo"))},
+                                 {graph, path(QStringLiteral("missing.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {1, 2, 3, 2, 6, 1})) << run.output.toStdString();
+}
+
 TEST_F(ScriptingRunnerTest, GridSettingsChangeAndUndo)
 {
     const ScriptRun run = script(QStringLiteral(R"(

@@ -9,6 +9,8 @@
 
 #include "Documents/VTAbstractDocument.h"
 
+#include <TavloShapes/Export/ExportType.h>
+#include <TavloShapes/Export/VTExportSettings.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -17,6 +19,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -44,6 +49,53 @@ void addFlag(ScriptClass &c, const QString &name, Flag flag)
             d.target()->portfolio()->setViewFlag(flag, ScriptValues::requireBool(v, name));
         },
         tr("Change View Settings"));
+}
+
+constexpr std::array<ScriptValues::Code, 5> ExportAreas {{{0, "selection", "VTe0"},
+                                                          {1, "all objects", "VTe1"},
+                                                          {2, "canvas range", "VTe2"},
+                                                          {3, "current canvas", "VTe3"},
+                                                          {4, "entire document", "VTe4"}}};
+
+/// The export options of a script: area, scale (bitmaps), includeBorder, borderAmount,
+/// drawsBackground, includeNonPrintingLayers.
+std::function<void(VTExportSettings &)> exportOptions(const QJSValue &options, const QString &type)
+{
+    std::vector<std::function<void(VTExportSettings &)>> changes;
+    auto option = [&options](const char *name) { return options.property(QString::fromLatin1(name)); };
+    if (const QJSValue area = option("area"); !ScriptValues::isMissing(area)) {
+        const auto value = VTExportAreaType(ScriptValues::requireCode(ExportAreas, area, QStringLiteral("area")));
+        changes.push_back([value](VTExportSettings &s) { s.exportAreaType = value; });
+    }
+    if (const QJSValue scale = option("scale"); !ScriptValues::isMissing(scale)) {
+        const double value = ScriptValues::requireNumber(scale, QStringLiteral("scale"));
+        const auto exportType = ExportTypes::exportTypeForIdentifier(type);
+        if (!(value > 0) || !exportType || !ExportTypes::isBitmap(*exportType))
+            throw ScriptError(ScriptErrors::WrongType, tr("A scale is a positive number, for pictures of pixels only."));
+        changes.push_back([value, exportType](VTExportSettings &s) { s.setPixelsPerPoint(value, *exportType); });
+    }
+    if (const QJSValue border = option("includeBorder"); !ScriptValues::isMissing(border)) {
+        const bool value = ScriptValues::requireBool(border, QStringLiteral("includeBorder"));
+        changes.push_back([value](VTExportSettings &s) { s.borderSpace = value; });
+    }
+    if (const QJSValue amount = option("borderAmount"); !ScriptValues::isMissing(amount)) {
+        const double value = ScriptValues::requireNumber(amount, QStringLiteral("borderAmount"));
+        if (value < 0)
+            throw ScriptError::wrongType(QStringLiteral("borderAmount"), QStringLiteral("negative number"), QStringLiteral("0 or more"));
+        changes.push_back([value](VTExportSettings &s) { s.borderAmount = float(value); });
+    }
+    if (const QJSValue background = option("drawsBackground"); !ScriptValues::isMissing(background)) {
+        const bool value = ScriptValues::requireBool(background, QStringLiteral("drawsBackground"));
+        changes.push_back([value](VTExportSettings &s) { s.drawTIFFBackground = value; });
+    }
+    if (const QJSValue layers = option("includeNonPrintingLayers"); !ScriptValues::isMissing(layers)) {
+        const bool value = ScriptValues::requireBool(layers, QStringLiteral("includeNonPrintingLayers"));
+        changes.push_back([value](VTExportSettings &s) { s.exportNonPrintingLayers = value; });
+    }
+    return [changes](VTExportSettings &settings) {
+        for (const auto &change : changes)
+            change(settings);
+    };
 }
 
 ScriptClass makeClass()
@@ -87,13 +139,18 @@ ScriptClass makeClass()
         throw ScriptError(ScriptErrors::CannotHandle, tr("Documents keep no localised texts of scripts."));
     });
     c.method<D>(QStringLiteral("export"), 1, [](D &d, ScriptEngine &, const QJSValueList &a) {
-        // One canvas (the current one) in the type asked for; the native type without one.
+        // The current canvas unless the options name another area; the native type without a format.
         const QString path = ScriptValues::requireText(a[0], QStringLiteral("path"));
         const QString type = a.size() > 1 ? ScriptValues::requireText(a[1], QStringLiteral("format")) : QString();
         if (path.isEmpty())
             throw ScriptError(ScriptErrors::MissingValue, tr("The export needs a file to write."));
+        const QJSValue options = a.value(2);
+        if (!ScriptValues::isMissing(options) && (!options.isObject() || options.isArray()))
+            throw ScriptError::wrongType(QStringLiteral("options"), ScriptValues::typeName(options), QStringLiteral("record"));
+        // Read before anything is written: a wrong option writes nothing.
+        std::function<void(VTExportSettings &)> adjust = exportOptions(options, type);
         Error error;
-        if (!d.target()->scriptingSaveTo(QFileInfo(path).absoluteFilePath(), type, &error))
+        if (!d.target()->scriptingSaveTo(QFileInfo(path).absoluteFilePath(), type, adjust, &error))
             throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
         return QJSValue(path);
     });

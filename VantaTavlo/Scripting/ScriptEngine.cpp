@@ -288,17 +288,6 @@ ScriptResult ScriptEngine::run(const QString &source, const QStringList &argumen
     return result;
 }
 
-bool ScriptEngine::checkSyntax(const QString &source, QString *message)
-{
-    QJSValue function = m_js.globalObject().property(QStringLiteral("Function"));
-    const QJSValue made = function.callAsConstructor({source});
-    if (!made.isError())
-        return true;
-    if (message)
-        *message = made.toString();
-    return false;
-}
-
 QJSValue ScriptEngine::wrap(std::unique_ptr<ScriptObject> object)
 {
     if (!object)

@@ -84,8 +84,6 @@ public:
 
     /// Runs `source` with `arguments` as the global `args`; `fileName` names it in errors.
     ScriptResult run(const QString &source, const QStringList &arguments = {}, const QString &fileName = {});
-    /// Whether `source` is a valid script; false with the syntax error's text.
-    bool checkSyntax(const QString &source, QString *message = nullptr);
 
     // For the scripting classes ---------------------------------------------------------------
     /// The script value of an object (null for none).

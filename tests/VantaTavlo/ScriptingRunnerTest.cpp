@@ -13,6 +13,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -435,6 +436,23 @@ TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
     QFile file(png);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+
+    // The area and the scale of the options: twice the pixels of the same area at scale 1.
+    const QString one = path(QStringLiteral("one.png")), two = path(QStringLiteral("two.png"));
+    const QString svg = path(QStringLiteral("scaled.svg"));
+    const ScriptRun scaled = script(QStringLiteral(R"(
+        document.export(args[0], "public.png", {area: "all objects"});
+        document.export(args[1], "public.png", {area: "VTe1", scale: 2});
+        var refused = 0;
+        try { document.export(args[2], "public.svg-image", {scale: 2}); } catch (e) { refused = e.number; }
+        refused)"),
+                                    {QStringLiteral("--doc"), doc}, {one, two, svg});
+    ASSERT_EQ(scaled.exitCode, 0) << scaled.errors.toStdString();
+    EXPECT_EQ(scaled.result().toInt(), 6) << "an SVG has no scale";
+    EXPECT_FALSE(QFile::exists(svg));
+    const QImage small(one), large(two);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(large.size(), small.size() * 2);
 }
 
 TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)

@@ -9,6 +9,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Shapes/Shape.h>
@@ -144,6 +145,16 @@ void addGeometry(ScriptClass &c)
                 g.target()->flipVertically();
         },
         tr("Flip"));
+    c.property<G>(
+        QStringLiteral("allowsConnections"), [](G &g, ScriptEngine &) { return QJSValue(g.target()->allowConnections()); },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const bool allow = ScriptValues::requireBool(v, QStringLiteral("allowsConnections"));
+            if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(g.target().get()))
+                magnetic->setAllowConnections(allow);
+            else if (auto *asLine = dynamic_cast<LineGraphic *>(g.target().get()))
+                asLine->setAllowConnections(allow);
+        },
+        tr("Change Connections"));
     c.property<G>(
         QStringLiteral("locked"), [](G &g, ScriptEngine &) { return QJSValue(g.target()->isLocked() || g.target()->ancestorIsLocked()); },
         [](G &g, ScriptEngine &, const QJSValue &v) {

@@ -130,6 +130,10 @@ TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
         var extended = w.selection.graphics.length;
         view.select([b]);
         var replaced = w.selection.graphics.map(function (g) { return g.name; });
+        w.zoom = 1;
+        var r = view.visibleRect;
+        view.visibleRect = [r[0], r[1], r[2] / 2, r[3] / 2];
+        var fitted = Math.round(w.zoom * 100) / 100;
         w.zoom = 2;
         var zoom = w.zoom;
         w.zoom = 1000;
@@ -137,9 +141,10 @@ TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
         var elsewhere = app.make("shape", {at: document.canvases[1], properties: {name: "elsewhere"}});
         w.selection = [elsewhere, a];
         var set = w.selection.graphics.map(function (g) { return g.name; });
-        [document.windows.length, w.page.name, extended, replaced, zoom, w.zoom, w.selection.document.name === document.name, set])"));
+        [document.windows.length, w.page.name, extended, replaced, zoom, w.zoom, w.selection.document.name === document.name, set, fitted])"));
     ASSERT_TRUE(result.ok) << result.errorText().toStdString();
-    EXPECT_EQ(result.json, QStringLiteral("[1,\"Canvas 1\",2,[\"b\"],2,64,true,[\"a\"]]"));
+    EXPECT_EQ(result.json, QStringLiteral("[1,\"Canvas 1\",2,[\"b\"],2,64,true,[\"a\"],2]"))
+        << "a rectangle of half the shown extent doubles the zoom";
     // The canvas not shown keeps the zoom for when it is shown; the shown one is unchanged.
     AppTestSupport::settleEvents();
     VTModel *second = document->portfolio()->models()[1].get();

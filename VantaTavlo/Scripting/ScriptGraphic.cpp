@@ -9,6 +9,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -582,6 +583,31 @@ ScriptClass makeGroupClass()
     return c;
 }
 
+ScriptClass makeTableClass()
+{
+    ScriptClass c(QStringLiteral("Table"), &ScriptGroup::classInfo());
+    auto table = [](G &g) -> TableGroup & { return static_cast<TableGroup &>(*g.target()); };
+    c.property<G>(QStringLiteral("rowCount"), [table](G &g, ScriptEngine &) { return QJSValue(table(g).numberOfRows()); });
+    c.property<G>(QStringLiteral("columnCount"), [table](G &g, ScriptEngine &) { return QJSValue(table(g).numberOfColumns()); });
+    // Each row (or column) as the list of its cells; a cell spanning several appears in each.
+    for (const bool rows : {true, false})
+        c.property<G>(rows ? QStringLiteral("rows") : QStringLiteral("columns"), [table, rows](G &g, ScriptEngine &e) {
+            TableGroup &t = table(g);
+            const int count = rows ? t.numberOfRows() : t.numberOfColumns();
+            const int length = rows ? t.numberOfColumns() : t.numberOfRows();
+            QJSValue list = e.js().newArray(quint32(count));
+            for (int i = 0; i < count; ++i) {
+                GraphicList cells;
+                for (int j = 0; j < length; ++j)
+                    if (GraphicPtr cell = rows ? t.graphicAtRow(i, j) : t.graphicAtRow(j, i))
+                        cells.push_back(cell);
+                list.setProperty(quint32(i), e.elements(ScriptGraphic::makeAll(cells)));
+            }
+            return list;
+        });
+    return c;
+}
+
 } // namespace
 
 std::unique_ptr<ScriptObject> ScriptGraphic::make(const GraphicPtr &graphic)
@@ -594,6 +620,8 @@ std::unique_ptr<ScriptObject> ScriptGraphic::make(const GraphicPtr &graphic)
         return std::make_unique<ScriptSolid>(graphic);
     if (dynamic_cast<const LineGraphic *>(graphic.get()))
         return std::make_unique<ScriptLine>(graphic);
+    if (dynamic_cast<const TableGroup *>(graphic.get()))
+        return std::make_unique<ScriptTable>(graphic);
     if (dynamic_cast<const Group *>(graphic.get()))
         return std::make_unique<ScriptGroup>(graphic);
     return std::make_unique<ScriptGraphic>(graphic);
@@ -717,5 +745,11 @@ const ScriptClass &ScriptLine::classInfo()
 const ScriptClass &ScriptGroup::classInfo()
 {
     static const ScriptClass scriptClass = makeGroupClass();
+    return scriptClass;
+}
+
+const ScriptClass &ScriptTable::classInfo()
+{
+    static const ScriptClass scriptClass = makeTableClass();
     return scriptClass;
 }

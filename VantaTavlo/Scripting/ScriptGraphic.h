@@ -72,3 +72,12 @@ public:
     static const ScriptClass &classInfo();
     const ScriptClass &scriptClass() const override { return classInfo(); }
 };
+
+/// A table: a group whose cells lie in rows and columns.
+class VANTATAVLOAPP_EXPORT ScriptTable : public ScriptGroup
+{
+public:
+    using ScriptGroup::ScriptGroup;
+    static const ScriptClass &classInfo();
+    const ScriptClass &scriptClass() const override { return classInfo(); }
+};

@@ -234,6 +234,8 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
         try { app.assemble(six, {tableShape: [2, 4]}); } catch (e) { tooMany = e.number + " " + e.message; }
         try { app.assemble(six, {tableShape: [0, 6]}); } catch (e) { zero = String(e.number); }
         var table = app.assemble(six, {tableShape: [2]});
+        var shape = [table.rowCount, table.columnCount, table.rows[1].map(function (g) { return g.name; }).join(),
+                     table.columns[0].map(function (g) { return g.name; }).join()];
         var group = app.assemble([a, b]);
         var replaced = document.replace("text", "words");
         var top = app.make("layer", {at: c, properties: {name: "Top"}});
@@ -241,11 +243,11 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
         hub.shadow = true; hub.shadowVector = [4, 5]; hub.shadowFuzziness = 2;
         var moved = [hub.layer.name, top.graphics.length, hub.shadowVector, hub.shadowFuzziness];
         [ends, outgoing, incoming, a.origin, a.verticallyFlipped, tooMany, zero, table.class, table.graphics.length,
-         group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name, moved])"),
+         group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name, moved, shape])"),
                                  {QStringLiteral("--save"), path(QStringLiteral("commands.tavlo"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QJsonArray r = run.result().toArray();
-    ASSERT_EQ(r.size(), 15) << run.output.toStdString();
+    ASSERT_EQ(r.size(), 16) << run.output.toStdString();
     EXPECT_EQ(r[0].toArray(), (QJsonArray {QJsonArray {QStringLiteral("hub"), QStringLiteral("a"), QStringLiteral("orthogonal")},
                                            QJsonArray {QStringLiteral("hub"), QStringLiteral("b"), QStringLiteral("orthogonal")}}))
         << "a target on another canvas gives no line";
@@ -255,7 +257,7 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
     EXPECT_TRUE(r[4].toBool());
     EXPECT_EQ(r[5].toString(), QStringLiteral("6 Table shape (4 by 2) must match the number of graphics (6)"));
     EXPECT_EQ(r[6].toString(), QStringLiteral("6"));
-    EXPECT_EQ(r[7].toString(), QStringLiteral("Group")) << "a table is a group to scripts";
+    EXPECT_EQ(r[7].toString(), QStringLiteral("Table"));
     EXPECT_EQ(r[8].toInt(), 6);
     EXPECT_EQ(r[9].toString(), QStringLiteral("Group"));
     EXPECT_EQ(r[10].toInt(), 2);
@@ -263,6 +265,9 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
     EXPECT_EQ(r[12].toString(), QStringLiteral("far words"));
     EXPECT_EQ(r[13].toString(), QStringLiteral("hub"));
     EXPECT_EQ(r[14].toArray(), (QJsonArray {QStringLiteral("Top"), 1, QJsonArray {4, 5}, 2}));
+    EXPECT_EQ(r[15].toArray(), (QJsonArray {2, 3, QStringLiteral("cell3,cell4,cell5"),
+                                            QStringLiteral("cell0,cell3")}))
+        << "six graphics with [2] are 2 rows of 3, in the order given";
 }
 
 TEST_F(ScriptingRunnerTest, LayoutSettingsAndTheLayoutOfACanvasALayerAndAList)
@@ -463,7 +468,7 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 15, 0}));
+                                                    QStringLiteral("VantaTavlo"), 16, 0}));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -60,6 +61,7 @@ constexpr std::array<V, 10> FillTypes {{{0, "none", "VTf0"},
                                         {7, "marker", "VTf7"},
                                         {8, "gradient", "VTf8"},
                                         {9, "solid like", "VTf9"}}};
+constexpr std::array<V, 3> Autosizings {{{0, "fixed", "VTt0"}, {1, "fit text", "VTt1"}, {2, "fit text within width", "VTt2"}}};
 constexpr std::array<V, 2> FlipOrientations {{{0, "horizontal", "VTO0"}, {1, "vertical", "VTO1"}}};
 
 QJSValue lineList(ScriptEngine &engine, const Graphic &graphic, int ends)
@@ -475,6 +477,12 @@ ScriptClass makeSolidClass()
         },
         tr("Change Fill"));
     c.property<G>(
+        QStringLiteral("autosizing"), [](G &g, ScriptEngine &) { return QJSValue(ScriptValues::wordForCode(Autosizings, solid(g).autosizing())); },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            solid(g).setAutosizing(ScriptValues::requireCode(Autosizings, v, QStringLiteral("autosizing")));
+        },
+        tr("Change Text Size"));
+    c.property<G>(
         QStringLiteral("textPlacement"), [](G &g, ScriptEngine &) { return QJSValue(ScriptValues::wordForCode(TextPlacements, int(solid(g).textPlacement()))); },
         [](G &g, ScriptEngine &, const QJSValue &v) {
             solid(g).setTextPlacement(VTTextVerticalPlacement(ScriptValues::requireCode(TextPlacements, v, QStringLiteral("textPlacement"))));
@@ -561,6 +569,22 @@ ScriptClass makeLineClass()
             line(g).setHopType(VTHopType(ScriptValues::requireCode(HopTypes, v, QStringLiteral("hopType"))));
         },
         tr("Change Line Hops"));
+    for (const bool head : {true, false})
+        c.property<G>(
+            head ? QStringLiteral("headScale") : QStringLiteral("tailScale"),
+            [head](G &g, ScriptEngine &) {
+                const auto style = g.target()->lineStyle();
+                return style ? QJSValue(head ? style->headScale() : style->tailScale()) : QJSValue(QJSValue::NullValue);
+            },
+            [head](G &g, ScriptEngine &, const QJSValue &v) {
+                const double scale = ScriptValues::requireNumber(v, head ? QStringLiteral("headScale") : QStringLiteral("tailScale"));
+                if (!(scale > 0))
+                    throw ScriptError::wrongType(head ? QStringLiteral("headScale") : QStringLiteral("tailScale"),
+                                                 QString::number(scale), QStringLiteral("a positive number"));
+                if (const auto style = g.target()->lineStyle())
+                    g.target()->setLineStyle(head ? style->styleWithHeadScale(scale) : style->styleWithTailScale(scale));
+            },
+            tr("Change Arrow"));
     c.property<G>(
         QStringLiteral("headType"), [](G &g, ScriptEngine &) { return QJSValue(line(g).headArrow()); },
         [](G &g, ScriptEngine &, const QJSValue &v) { line(g).setHeadArrow(ScriptValues::requireText(v, QStringLiteral("headType"))); },

@@ -463,6 +463,31 @@ TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
     EXPECT_EQ(large.size(), small.size() * 2);
 }
 
+TEST_F(ScriptingRunnerTest, TheCommandLineIsCheckedBeforeAnythingRuns)
+{
+    QProcess process;
+    process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
+    const struct
+    {
+        QStringList arguments;
+        const char *error;
+    } cases[] = {
+        {{QStringLiteral("--run"), QStringLiteral("x.js")}, "go with --headless"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run")}, "--run needs a value"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
+          QStringLiteral("soon")},
+         "--time-limit needs a number"},
+        {{QStringLiteral("--headless")}, "error 5: --headless needs --run FILE.js"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("none.js"))}, "error 3: "},
+    };
+    for (const auto &c : cases) {
+        process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << c.error;
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QLatin1String(c.error))) << c.error;
+    }
+}
+
 TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
 {
     const ScriptRun run = script(QStringLiteral(R"(

@@ -10,6 +10,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Graphics/ConnectionMagnet.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -23,6 +24,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtQml/QJSValueIterator>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -432,6 +434,27 @@ ScriptClass makeSolidClass()
             solid(g).setTextContents(AttributedString(text, current.isEmpty() ? TextAttributes() : current.attributesAt(0)));
         },
         tr("Typing"));
+    c.property<G>(
+        QStringLiteral("magnets"), [](G &g, ScriptEngine &e) {
+            const auto &magnets = static_cast<VTMagneticGraphic &>(solid(g)).magnets();
+            QJSValue list = e.js().newArray(quint32(magnets.size()));
+            for (size_t i = 0; i < magnets.size(); ++i)
+                list.setProperty(quint32(i), ScriptValues::pointValue(e.js(), magnets[i].magnetLocation()));
+            return list;
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            // Each magnet as [x, y] in fractions of the graphic's size, each clamped to -1 ... 1.
+            if (!v.isArray())
+                throw ScriptError(ScriptErrors::NotAList, tr("The magnets must be a list."));
+            std::vector<ConnectionMagnet> magnets;
+            const int count = v.property(QStringLiteral("length")).toInt();
+            for (int i = 0; i < count; ++i) {
+                const QPointF point = ScriptValues::requirePoint(v.property(quint32(i)), QStringLiteral("magnets"));
+                magnets.emplace_back(QPointF(std::clamp(point.x(), -1.0, 1.0), std::clamp(point.y(), -1.0, 1.0)));
+            }
+            static_cast<VTMagneticGraphic &>(solid(g)).setMagnets(magnets);
+        },
+        tr("Change Magnets"));
     c.property<G>(
         QStringLiteral("fill"), [](G &g, ScriptEngine &) { return QJSValue(g.target()->fillStyle() && g.target()->fillStyle()->draws()); },
         [](G &g, ScriptEngine &, const QJSValue &v) { g.target()->setFillStyleDraws(ScriptValues::requireBool(v, QStringLiteral("fill"))); },

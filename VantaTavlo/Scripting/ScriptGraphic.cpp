@@ -4,6 +4,7 @@
 #include "ScriptEngine.h"
 #include "ScriptValues.h"
 
+#include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -14,6 +15,7 @@
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
@@ -317,6 +319,26 @@ void addData(ScriptClass &c)
         [](G &g, ScriptEngine &, const QJSValue &v) {
             const QString url = ScriptValues::requireText(v, QStringLiteral("URL"));
             g.target()->setLink(url.isEmpty() ? nullptr : std::make_shared<const Link>(Link::withURLString(url)));
+        },
+        tr("Change Action"));
+    c.property<G>(
+        QStringLiteral("jump"), [](G &g, ScriptEngine &e) -> QJSValue {
+            const auto link = g.target()->link();
+            const auto jump = link ? link->documentJump() : std::nullopt;
+            const auto canvas = jump ? jump->model() : nullptr;
+            return canvas && ScriptCanvas::sharedCanvas(canvas.get()) ? e.wrap(std::make_unique<ScriptCanvas>(canvas))
+                                                                      : QJSValue(QJSValue::NullValue);
+        },
+        [](G &g, ScriptEngine &e, const QJSValue &v) {
+            auto *canvas = e.unwrapAs<ScriptCanvas>(v);
+            if (!canvas)
+                throw ScriptError::wrongType(QStringLiteral("jump"), ScriptValues::typeName(v), QStringLiteral("canvas"));
+            const auto target = canvas->target();
+            // Only to a canvas of the graphic's own document.
+            const auto &models = g.target()->model()->portfolio()->models();
+            if (std::find(models.begin(), models.end(), target) == models.end())
+                return;
+            g.target()->setLink(std::make_shared<const Link>(Link::withDocumentJump(DocumentJump(target, CanvasJumpRegion::AsIs))));
         },
         tr("Change Action"));
     c.property<G>(

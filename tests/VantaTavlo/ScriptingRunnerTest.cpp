@@ -245,7 +245,9 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
         lines[0].headScale = 2;
         hub.autosizing = "VTt1";
         hub.magnets = [[0.5, 0], [2, -3]];
-        moved.push(lines[0].headScale, hub.autosizing, hub.magnets);
+        a.jump = other;
+        b.jump = document.canvases[0];
+        moved.push(lines[0].headScale, hub.autosizing, hub.magnets, a.jump.name, b.jump.name);
         [ends, outgoing, incoming, a.origin, a.verticallyFlipped, tooMany, zero, table.class, table.graphics.length,
          group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name, moved, shape])"),
                                  {QStringLiteral("--save"), path(QStringLiteral("commands.tavlo"))});
@@ -269,7 +271,8 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
     EXPECT_EQ(r[12].toString(), QStringLiteral("far words"));
     EXPECT_EQ(r[13].toString(), QStringLiteral("hub"));
     EXPECT_EQ(r[14].toArray(), (QJsonArray {QStringLiteral("Top"), 1, QJsonArray {4, 5}, 2, 2, QStringLiteral("fit text"),
-                                            QJsonArray {QJsonArray {0.5, 0}, QJsonArray {1, -1}}}));
+                                            QJsonArray {QJsonArray {0.5, 0}, QJsonArray {1, -1}}, QStringLiteral("Other"),
+                                            QStringLiteral("Canvas 1")}));
     EXPECT_EQ(r[15].toArray(), (QJsonArray {2, 3, QStringLiteral("cell3,cell4,cell5"),
                                             QStringLiteral("cell0,cell3")}))
         << "six graphics with [2] are 2 rows of 3, in the order given";

@@ -35,7 +35,7 @@ public:
 /// Properties a copy never writes: where the graphic is, and what the lines made later restore.
 bool leftOut(const Graphic &graphic, const QString &name)
 {
-    static const std::set<QString> always {QStringLiteral("layer"), QStringLiteral("centerPoint"),
+    static const std::set<QString> always {QStringLiteral("layer"), QStringLiteral("centerPoint"), QStringLiteral("jump"),
                                            QStringLiteral("source"), QStringLiteral("destination")};
     if (always.count(name))
         return true;

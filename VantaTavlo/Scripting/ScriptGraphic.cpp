@@ -4,15 +4,18 @@
 #include "ScriptEngine.h"
 #include "ScriptValues.h"
 
+#include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Graphics/ConnectionMagnet.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
@@ -23,6 +26,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtQml/QJSValueIterator>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -318,6 +322,26 @@ void addData(ScriptClass &c)
         },
         tr("Change Action"));
     c.property<G>(
+        QStringLiteral("jump"), [](G &g, ScriptEngine &e) -> QJSValue {
+            const auto link = g.target()->link();
+            const auto jump = link ? link->documentJump() : std::nullopt;
+            const auto canvas = jump ? jump->model() : nullptr;
+            return canvas && ScriptCanvas::sharedCanvas(canvas.get()) ? e.wrap(std::make_unique<ScriptCanvas>(canvas))
+                                                                      : QJSValue(QJSValue::NullValue);
+        },
+        [](G &g, ScriptEngine &e, const QJSValue &v) {
+            auto *canvas = e.unwrapAs<ScriptCanvas>(v);
+            if (!canvas)
+                throw ScriptError::wrongType(QStringLiteral("jump"), ScriptValues::typeName(v), QStringLiteral("canvas"));
+            const auto target = canvas->target();
+            // Only to a canvas of the graphic's own document.
+            const auto &models = g.target()->model()->portfolio()->models();
+            if (std::find(models.begin(), models.end(), target) == models.end())
+                return;
+            g.target()->setLink(std::make_shared<const Link>(Link::withDocumentJump(DocumentJump(target, CanvasJumpRegion::AsIs))));
+        },
+        tr("Change Action"));
+    c.property<G>(
         QStringLiteral("script"), [](G &g, ScriptEngine &) {
             const auto link = g.target()->link();
             return link && link->linkType() == VTLinkType::ScriptSource ? QJSValue(link->scriptSource()) : QJSValue(QJSValue::NullValue);
@@ -432,6 +456,27 @@ ScriptClass makeSolidClass()
             solid(g).setTextContents(AttributedString(text, current.isEmpty() ? TextAttributes() : current.attributesAt(0)));
         },
         tr("Typing"));
+    c.property<G>(
+        QStringLiteral("magnets"), [](G &g, ScriptEngine &e) {
+            const auto &magnets = static_cast<VTMagneticGraphic &>(solid(g)).magnets();
+            QJSValue list = e.js().newArray(quint32(magnets.size()));
+            for (size_t i = 0; i < magnets.size(); ++i)
+                list.setProperty(quint32(i), ScriptValues::pointValue(e.js(), magnets[i].magnetLocation()));
+            return list;
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            // Each magnet as [x, y] in fractions of the graphic's size, each clamped to -1 ... 1.
+            if (!v.isArray())
+                throw ScriptError(ScriptErrors::NotAList, tr("The magnets must be a list."));
+            std::vector<ConnectionMagnet> magnets;
+            const int count = v.property(QStringLiteral("length")).toInt();
+            for (int i = 0; i < count; ++i) {
+                const QPointF point = ScriptValues::requirePoint(v.property(quint32(i)), QStringLiteral("magnets"));
+                magnets.emplace_back(QPointF(std::clamp(point.x(), -1.0, 1.0), std::clamp(point.y(), -1.0, 1.0)));
+            }
+            static_cast<VTMagneticGraphic &>(solid(g)).setMagnets(magnets);
+        },
+        tr("Change Magnets"));
     c.property<G>(
         QStringLiteral("fill"), [](G &g, ScriptEngine &) { return QJSValue(g.target()->fillStyle() && g.target()->fillStyle()->draws()); },
         [](G &g, ScriptEngine &, const QJSValue &v) { g.target()->setFillStyleDraws(ScriptValues::requireBool(v, QStringLiteral("fill"))); },

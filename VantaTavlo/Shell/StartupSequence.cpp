@@ -194,6 +194,10 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             options.error = QStringLiteral("unknown option %1").arg(argument);
         }
     }
+    const bool scriptOptions = !options.runScript.isEmpty() || !options.scriptDocument.isEmpty() ||
+                               !options.scriptSave.isEmpty() || options.trustScripts;
+    if (scriptOptions && !options.headless && options.error.isEmpty())
+        options.error = QStringLiteral("--run, --doc, --save and --trust go with --headless");
     return options;
 }
 

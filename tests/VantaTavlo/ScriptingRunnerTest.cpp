@@ -244,7 +244,10 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
         var moved = [hub.layer.name, top.graphics.length, hub.shadowVector, hub.shadowFuzziness];
         lines[0].headScale = 2;
         hub.autosizing = "VTt1";
-        moved.push(lines[0].headScale, hub.autosizing);
+        hub.magnets = [[0.5, 0], [2, -3]];
+        a.jump = other;
+        b.jump = document.canvases[0];
+        moved.push(lines[0].headScale, hub.autosizing, hub.magnets, a.jump.name, b.jump.name);
         [ends, outgoing, incoming, a.origin, a.verticallyFlipped, tooMany, zero, table.class, table.graphics.length,
          group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name, moved, shape])"),
                                  {QStringLiteral("--save"), path(QStringLiteral("commands.tavlo"))});
@@ -267,7 +270,9 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
     EXPECT_EQ(r[11].toInt(), 10) << "every canvas's texts, members of groups included";
     EXPECT_EQ(r[12].toString(), QStringLiteral("far words"));
     EXPECT_EQ(r[13].toString(), QStringLiteral("hub"));
-    EXPECT_EQ(r[14].toArray(), (QJsonArray {QStringLiteral("Top"), 1, QJsonArray {4, 5}, 2, 2, QStringLiteral("fit text")}));
+    EXPECT_EQ(r[14].toArray(), (QJsonArray {QStringLiteral("Top"), 1, QJsonArray {4, 5}, 2, 2, QStringLiteral("fit text"),
+                                            QJsonArray {QJsonArray {0.5, 0}, QJsonArray {1, -1}}, QStringLiteral("Other"),
+                                            QStringLiteral("Canvas 1")}));
     EXPECT_EQ(r[15].toArray(), (QJsonArray {2, 3, QStringLiteral("cell3,cell4,cell5"),
                                             QStringLiteral("cell0,cell3")}))
         << "six graphics with [2] are 2 rows of 3, in the order given";
@@ -461,6 +466,31 @@ TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
     const QImage small(one), large(two);
     ASSERT_FALSE(small.isNull());
     EXPECT_EQ(large.size(), small.size() * 2);
+}
+
+TEST_F(ScriptingRunnerTest, TheCommandLineIsCheckedBeforeAnythingRuns)
+{
+    QProcess process;
+    process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
+    const struct
+    {
+        QStringList arguments;
+        const char *error;
+    } cases[] = {
+        {{QStringLiteral("--run"), QStringLiteral("x.js")}, "go with --headless"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run")}, "--run needs a value"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
+          QStringLiteral("soon")},
+         "--time-limit needs a number"},
+        {{QStringLiteral("--headless")}, "error 5: --headless needs --run FILE.js"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("none.js"))}, "error 3: "},
+    };
+    for (const auto &c : cases) {
+        process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << c.error;
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QLatin1String(c.error))) << c.error;
+    }
 }
 
 TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)

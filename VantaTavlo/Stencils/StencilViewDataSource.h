@@ -8,6 +8,8 @@
 
 #include <TavloUI/ViewModel/StencilViewDataSourceProtocol.h>
 
+#include "Menus/StencilInfoDisplay.h"
+
 #include <Vanta/CallbackList.h>
 
 #include <QtCore/QString>
@@ -65,6 +67,15 @@ public:
     };
     [[nodiscard]] NotificationToken observeStencils(std::function<void(const StencilChange &change)> observer);
 
+    /// Tells the views showing the stencil at `path` to show it again (its sections changed).
+    void reloadStencil(const QString &path)
+    {
+        m_changes.notify({true, path, path});
+        m_changes.notify({false, path, path});
+    }
+    /// What the palette shows information about.
+    StencilInfoDisplay &infoDisplay() { return m_infoDisplay; }
+
 private:
     void presenterWillChange(VTIStencilPresenter &presenter);
     void presenterDidUpdate(VTIStencilPresenter &presenter);
@@ -78,4 +89,5 @@ private:
     std::vector<std::unique_ptr<VTIStencilPresenter>> m_retired;
     CallbackList<const StencilChange &> m_changes;
     std::unique_ptr<StencilGraphicSearch> m_search;
+    StencilInfoDisplay m_infoDisplay;
 };

@@ -10,6 +10,11 @@
 #include "Library/StencilSelection.h"
 #include "Shell/ResourceNames.h"
 
+#include "Actions/StencilGraphicDrop.h"
+#include "Menus/StencilAlert.h"
+#include "Menus/StencilGroupControls.h"
+#include "Menus/StencilMenu.h"
+
 #include "StencilCanvasArea.h"
 #include "StencilEditCommands.h"
 #include "StencilPaletteWindowHost.h"
@@ -23,6 +28,7 @@
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -38,6 +44,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -60,6 +67,26 @@ void removeCanvasAreas(QWidget *owner, std::unique_ptr<StencilPaletteWindowHost>
     for (StencilCanvasArea *area : owner->findChildren<StencilCanvasArea *>(Qt::FindDirectChildrenOnly))
         delete area;
     host.reset();
+}
+
+/// The menus' environment over `anchor`, the selected stencil objects those of `selection`.
+StencilMenuEnvironment stencilMenuEnvironment(const std::shared_ptr<StencilViewDataSource> &dataSource,
+                                              const std::weak_ptr<TavloViewModel> &viewModel, QWidget *anchor,
+                                              const std::function<VTSelection *()> &selection)
+{
+    StencilMenuEnvironment env;
+    env.dataSource = dataSource;
+    env.viewModel = viewModel;
+    env.anchor = anchor;
+    env.selectedStencilGraphics = [selection] {
+        VTSelection *current = selection();
+        return current ? current->selectedGraphics() : GraphicList();
+    };
+    env.setSelectedStencilGraphics = [selection](const GraphicList &graphics) {
+        if (VTSelection *current = selection())
+            current->clearAndSelectGraphics(graphics);
+    };
+    return env;
 }
 
 constexpr int HeartSize = 14;
@@ -94,6 +121,9 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
     : QWidget(parent), m_url(url), m_viewModel(viewModel), m_dataSource(stencilDataSource)
 {
     setObjectName(QStringLiteral("stencilPalette"));
+    // A palette of its own asks its confirmations itself; in the browser, the browser asks.
+    if (!StencilAlert::forWidget(this))
+        StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     load();
@@ -143,6 +173,49 @@ void StencilPalette::load()
     VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile());
     if (window && presenter)
         new StencilEditCommands(*scroll->view(), *presenter, window->router());
+    // A right click shows the commands on the object under the pointer, else on the section.
+    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view))
+        stencilView->setContextMenuHandler([this](StencilPaletteView &view, const GraphicPtr &graphic, const QPoint &at) {
+            QMenu menu(&view);
+            fillCanvasMenu(menu, graphic);
+            menu.exec(at);
+        });
+    // Graphics dropped on the stencil's canvas: reordered, moved in from another section, or
+    // copied in from a document, into a stencil the user may change.
+    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view)) {
+        QPointer<StencilPaletteView> target = stencilView;
+        stencilView->setDropHandler(
+            {[this](const QMimeData &data) {
+                 return StencilGraphicDrop::canDrop(m_dataSource.get(), m_url.toLocalFile(), data);
+             },
+             [this, target](const QMimeData &data) {
+                 VTModel *canvas = target ? target->graphModel() : nullptr;
+                 return canvas && StencilGraphicDrop::dropGraphic(m_dataSource.get(), m_url.toLocalFile(), data, *canvas, 0, this);
+             }});
+    }
+}
+
+VTSelection *StencilPalette::selection() const
+{
+    auto *view = qobject_cast<StencilPaletteView *>(m_view);
+    return view && view->myViewModel() ? view->myViewModel()->currentSelection() : nullptr;
+}
+
+StencilMenuEnvironment StencilPalette::menuEnvironment()
+{
+    return stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilPalette>(this)] {
+        return self ? self->selection() : nullptr;
+    });
+}
+
+void StencilPalette::fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic)
+{
+    VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
+    const QStringList stencils{m_url.toLocalFile()};
+    if (graphic)
+        StencilMenu::addObjectActions(menu, menuEnvironment(), stencils, canvas, graphic);
+    else
+        StencilMenu::addModelActions(menu, menuEnvironment(), stencils, canvas, true);
 }
 
 void StencilPalette::clear()
@@ -219,13 +292,20 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     : QWidget(parent), m_viewModel(viewModel), m_dataSource(stencilDataSource)
 {
     setObjectName(QStringLiteral("stencilBrowser"));
+    // The browser's menus ask their confirmations here, one at a time.
+    StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("stencilSearchField"));
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
-    layout->addWidget(m_searchField);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->addWidget(m_searchField, 1);
+    m_more = new StencilGroupControls(menuEnvironment(), this);
+    searchRow->addWidget(m_more);
+    layout->addLayout(searchRow);
     auto *split = new QSplitter(Qt::Vertical, this);
     m_list = new QListWidget(split);
     m_list->setObjectName(QStringLiteral("stencilList"));
@@ -387,17 +467,30 @@ void StencilBrowser::toggleFavorite(QListWidgetItem *item)
     StencilFavorites::setFavorite(path, !item->data(FavoriteRole).toBool());
 }
 
+StencilMenuEnvironment StencilBrowser::menuEnvironment()
+{
+    return stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilBrowser>(this)] {
+        return self && self->m_shown ? self->m_shown->selection() : nullptr;
+    });
+}
+
+void StencilBrowser::fillRowMenu(QMenu &menu, QListWidgetItem *item)
+{
+    if (!item || RowKind(item->data(RowKindRole).toInt()) != RowKind::Stencil)
+        return;
+    StencilMenu::addPaletteActions(menu, menuEnvironment(), {item->data(Qt::UserRole).toString()});
+}
+
 void StencilBrowser::showRowMenu(const QPoint &position)
 {
     QListWidgetItem *item = m_list->itemAt(position);
-    if (!item || !item->data(FavoriteRole).isValid())
+    if (!item || RowKind(item->data(RowKindRole).toInt()) != RowKind::Stencil)
         return;
+    // The menu is about the row clicked: it becomes the chosen stencil.
+    m_list->setCurrentItem(item);
     QMenu menu(this);
-    const QString path = item->data(Qt::UserRole).toString();
-    const bool favorite = item->data(FavoriteRole).toBool();
-    QAction *toggle = menu.addAction(favorite ? tr("Remove from Favorites") : tr("Add to Favorites"));
-    if (menu.exec(m_list->viewport()->mapToGlobal(position)) == toggle)
-        StencilFavorites::setFavorite(path, !favorite);
+    fillRowMenu(menu, item);
+    menu.exec(m_list->viewport()->mapToGlobal(position));
 }
 
 QSize StencilBrowser::sizeHint() const

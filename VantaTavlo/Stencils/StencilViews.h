@@ -10,6 +10,8 @@
 
 #include "StencilWarningBar.h"
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QPointer>
@@ -23,11 +25,15 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QPushButton;
 class StencilGraphicSearch;
+class StencilGroupControls;
 class StencilPaletteWindowHost;
 class StencilViewDataSource;
 class TavloViewModel;
+class VTSelection;
+struct StencilMenuEnvironment;
 
 /// Follows its stencil file: shown again when the file changes on disk, under the new name
 /// when it is renamed, and saying so when it is deleted.
@@ -47,6 +53,12 @@ public:
     QString problem() const;
     /// The bar over a stencil whose script actions nobody accepted, or null.
     StencilWarningBar *warningBar() const { return m_warningBar; }
+    /// The selection of the stencil's canvas, or null.
+    VTSelection *selection() const;
+    /// What the stencil menus opened over the stencil work with.
+    StencilMenuEnvironment menuEnvironment();
+    /// The menu of a right click on `graphic` (null: on the section), built as it would be shown.
+    void fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic);
 
 private:
     void load();
@@ -109,6 +121,8 @@ public:
                    QWidget *parent = nullptr);
 
     QListWidget *stencilList() const { return m_list; }
+    /// The More button beside the search field.
+    StencilGroupControls *moreButton() const { return m_more; }
     QLineEdit *searchField() const { return m_searchField; }
     /// The stencil shown beside the list, or null.
     StencilPalette *shownStencil() const { return m_shown; }
@@ -121,6 +135,10 @@ public:
     QSize sizeHint() const override;
     /// Where a stencil row's heart is drawn (in the list's viewport); a click there toggles it.
     QRect heartRect(QListWidgetItem *item) const;
+    /// What the stencil menus opened in the browser work with.
+    StencilMenuEnvironment menuEnvironment();
+    /// The menu of a right click on `item` (null: none), built as it would be shown.
+    void fillRowMenu(QMenu &menu, QListWidgetItem *item);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -139,6 +157,7 @@ private:
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
     QLineEdit *m_searchField = nullptr;
+    StencilGroupControls *m_more = nullptr;
     QListWidget *m_list = nullptr;
     QPointer<StencilPalette> m_shown;
     QPointer<MatchingObjectsView> m_results;

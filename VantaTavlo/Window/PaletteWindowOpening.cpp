@@ -251,4 +251,19 @@ void revealInLayersPalette(TavloWindowController &controller, const GraphicList 
     });
 }
 
+PaletteDisplayState displayState(TavloWindowController &controller, const Palette &palette)
+{
+    PaletteModel *model = paletteModelOf(controller);
+    if (!model)
+        return PaletteDisplayState::notShown;
+    if (const std::optional<Location> found = paletteContainer(*model, palette))
+        return found->group->hidden() ? PaletteDisplayState::hiddenOrClosed : PaletteDisplayState::shown;
+    const std::optional<PaletteWindowLocation> floating =
+        PaletteLocations::paletteLocation(PaletteWindowDataManager::shared().windows(), palette);
+    if (!floating)
+        return PaletteDisplayState::notShown;
+    return floating->location.group->hidden() || floating->window.closed() ? PaletteDisplayState::hiddenOrClosed
+                                                                           : PaletteDisplayState::shown;
+}
+
 } // namespace PaletteWindowOpening

@@ -10,9 +10,13 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Preferences/VTIStencilPresenter.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Actions/DocumentStencils.h>
 #include <VantaTavlo/Stencils/Actions/StencilFileActions.h>
+#include <VantaTavlo/Stencils/Actions/StencilGraphicDrop.h>
+#include <VantaTavlo/Stencils/Actions/StencilTargets.h>
+#include <VantaTavlo/Stencils/Actions/StencilUndoActions.h>
 #include <VantaTavlo/Stencils/Actions/StencilPasteboardActions.h>
-#include <VantaTavlo/Stencils/Library/StencilFavorites.h>
+#include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilSelection.h>
 #include <VantaTavlo/Stencils/Menus/StencilAlert.h>
 #include <VantaTavlo/Stencils/Menus/StencilDisplayControls.h>
@@ -25,6 +29,7 @@
 #include <VantaTavlo/Window/VTWindow.h>
 
 #include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -38,16 +43,17 @@
 #include <Vanta/ObservablePreference.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
+#include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -152,6 +158,7 @@ protected:
         Error error;
         empty.writeSafelyToURL(installed + QStringLiteral("/StencilTemplate.tstencil"), {}, SaveOperation::Save, &error);
         ResourceFolders::setInstalledRootsForTesting({installed});
+        StencilResourceManager::shared().reload();
     }
     ~StencilMenusTest() override { ResourceFolders::setInstalledRootsForTesting({}); }
 
@@ -180,24 +187,27 @@ protected:
     /// A new window's stencils sidebar, with the stencil at `path` chosen in it.
     StencilBrowser *showBrowserWith(const QString &path)
     {
+        // The library lists the files written, as it does after its short pause.
+        StencilResourceManager::shared().reload();
         controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
         auto *browser = controller->window()->findChild<StencilBrowser *>();
         if (!browser)
             return nullptr;
-        QListWidget *list = browser->stencilList();
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->data(Qt::UserRole).toString() == path)
-                list->setCurrentRow(row);
-        settle();
+        choose(*browser, path);
         return browser->shownStencil() && browser->shownStencil()->paletteView() ? browser : nullptr;
     }
-    static QListWidgetItem *rowOf(StencilBrowser &browser, const QString &path)
+    void choose(StencilBrowser &browser, const QString &path)
     {
-        QListWidget *list = browser.stencilList();
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->data(Qt::UserRole).toString() == path)
-                return list->item(row);
-        return nullptr;
+        const StencilDomain domain = path == builtIn ? StencilDomain::builtIn : StencilDomain::local;
+        browser.menuEnvironment().dataSource->setSelectedStencils({StencilSelection(domain, path)});
+        AppTestSupport::waitUntil([&] { return browser.shownStencil() && browser.shownStencil()->url() == QUrl::fromLocalFile(path); },
+                                  5000);
+        settle();
+    }
+    /// The menu of the chosen stencils as a whole (the More button's with no object picked).
+    static void fillStencilMenu(QMenu &menu, StencilBrowser &browser, const QString &path)
+    {
+        StencilMenu::addPaletteActions(menu, browser.menuEnvironment(), {path});
     }
     static StencilPaletteView *shownView(StencilBrowser &browser)
     {
@@ -269,12 +279,12 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
     {
         // The row of one of the user's stencils, the only one selected.
         QMenu menu;
-        browser->fillRowMenu(menu, rowOf(*browser, boxes));
+        fillStencilMenu(menu, *browser, boxes);
         const QString items = itemsOf(menu);
         EXPECT_EQ(items,
                   QStringLiteral("getStencilInfo | addObjectFromPasteboard | stencilUndo(off) stencilRedo(off) | newSection "
                                  "stencilBackground{backgroundDefault[x] backgroundMatchesCanvas} | Stencil Display Mode(off) "
-                                 "viewModeGrid[x] viewModeList viewModeCanvas | addToFavorites | renameStencil(off) "
+                                 "viewModeGrid[x] viewModeList viewModeCanvas | addToFavorites addToRelatedStencils | renameStencil "
                                  "duplicateStencil moveToTrash openInNewPalette editAsDocument showInFileManager | viewOptions{"
                                  "Preview Size(off) Small Medium[x] Large | Search Results(off) Hide Duplicate Matching Objects[x] | "
                                  "reverseOrder[x] showNonPrinting}"))
@@ -313,17 +323,15 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
 
     // A stencil that comes with the application: nothing that would change it.
     {
-        QListWidget *list = browser->stencilList();
-        list->setCurrentItem(rowOf(*browser, builtIn));
-        settle();
+        choose(*browser, builtIn);
         ASSERT_TRUE(browser->shownStencil());
         QMenu menu;
-        browser->fillRowMenu(menu, rowOf(*browser, builtIn));
+        fillStencilMenu(menu, *browser, builtIn);
         const QString items = itemsOf(menu);
         EXPECT_TRUE(items.startsWith(QStringLiteral("getStencilInfo | newSection(off) stencilBackground{")))
             << items.toStdString();
         EXPECT_EQ(findItem(menu, QStringLiteral("newSection"))->text(), QStringLiteral("New Section in Stencil"));
-        EXPECT_TRUE(items.contains(QStringLiteral("addToFavorites | duplicateStencil openInNewPalette showInFileManager |")))
+        EXPECT_TRUE(items.contains(QStringLiteral("addToFavorites addToRelatedStencils | duplicateStencil openInNewPalette showInFileManager |")))
             << items.toStdString();
         EXPECT_FALSE(findItem(menu, QStringLiteral("stencilUndo")));
         EXPECT_FALSE(findItem(menu, QStringLiteral("moveToTrash")));
@@ -332,21 +340,23 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
 
     // Two stencils selected: no information and no section commands; the move counts them.
     const QString other = writeOwnStencil(QStringLiteral("Others"));
-    StencilSelection::setSelectedStencils({StencilSelection(StencilDomain::local, boxes), StencilSelection(StencilDomain::local, other)});
-    StencilFavorites::setFavoriteStencils({boxes});
+    StencilResourceManager::shared().reload();
+    const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
+    dataSource->setSelectedStencils({StencilSelection(StencilDomain::local, boxes), StencilSelection(StencilDomain::local, other)});
+    dataSource->setFavoriteStencils({boxes});
     {
         QMenu menu;
         StencilMenu::addPaletteActions(menu, browser->menuEnvironment(), {boxes, other});
         const QString items = itemsOf(menu);
         EXPECT_TRUE(items.startsWith(QStringLiteral("Stencil Display Mode(off) viewModeGrid viewModeList viewModeCanvas | "
-                                                    "addToFavorites removeFromFavorites | moveToTrash | viewOptions")))
+                                                    "addToFavorites removeFromFavorites addToRelatedStencils | moveToTrash | viewOptions")))
             << items.toStdString();
         QAction *grid = findItem(menu, QStringLiteral("viewModeList"));
         grid->trigger();
         EXPECT_EQ(VFPreference::preferenceForKey(StencilMenu::StencilViewModeKey)->integerValue(), 0)
             << "without one stencil chosen there is no mode to change";
         findItem(menu, QStringLiteral("addToFavorites"))->trigger();
-        EXPECT_EQ(StencilFavorites::favoriteStencils(), (QStringList{boxes, other})) << "the first is not doubled";
+        EXPECT_EQ(dataSource->favoriteStencils(), (QStringList{boxes, other})) << "the first is not doubled";
     }
 }
 
@@ -443,7 +453,7 @@ TEST_F(StencilMenusTest, DisplayOptionsWriteTheirSettingsAtOnce)
     for (const auto &[size, value] : stored)
         EXPECT_EQ(StencilDisplayControls::storedImageSize(size), value);
     const auto viewOptions = [&](QMenu &menu) {
-        browser->fillRowMenu(menu, rowOf(*browser, boxes));
+        fillStencilMenu(menu, *browser, boxes);
         return findItem(menu, QStringLiteral("viewOptions"))->menu();
     };
     {
@@ -455,9 +465,9 @@ TEST_F(StencilMenusTest, DisplayOptionsWriteTheirSettingsAtOnce)
     // The list view's lines appear with the list mode; turning one off writes it alone.
     {
         QMenu menu;
-        browser->fillRowMenu(menu, rowOf(*browser, boxes));
+        fillStencilMenu(menu, *browser, boxes);
         findItem(menu, QStringLiteral("viewModeList"))->trigger();
-        EXPECT_EQ(VFPreference::preferenceForKey(StencilMenu::StencilViewModeKey)->integerValue(), 1);
+        EXPECT_EQ(browser->menuEnvironment().dataSource->stencilViewMode(), VTStencilViewMode::list);
     }
     {
         QMenu menu;
@@ -473,7 +483,7 @@ TEST_F(StencilMenusTest, DisplayOptionsWriteTheirSettingsAtOnce)
         EXPECT_TRUE(hide->isChecked()) << "always on";
     }
     // The document's reference objects have no canvas mode and no non-printing layers.
-    StencilSelection::setSelectedStencils({StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
+    browser->menuEnvironment().dataSource->setSelectedStencils({StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
     {
         QMenu menu;
         StencilMenu::addPaletteActions(menu, browser->menuEnvironment(), {});
@@ -482,7 +492,6 @@ TEST_F(StencilMenusTest, DisplayOptionsWriteTheirSettingsAtOnce)
         EXPECT_TRUE(findItem(menu, QStringLiteral("viewModeGrid"))->isChecked());
         findItem(menu, QStringLiteral("viewModeList"))->trigger();
         EXPECT_EQ(VFPreference::preferenceForKey(StencilMenu::ReferenceObjectsViewModeKey)->integerValue(), 1);
-        EXPECT_EQ(VFPreference::preferenceForKey(StencilMenu::StencilViewModeKey)->integerValue(), 1) << "the stencils' own stays";
     }
 }
 
@@ -504,20 +513,20 @@ TEST_F(StencilMenusTest, DuplicatingTrashingAndMakingStencilsAndGroups)
     ASSERT_TRUE(browser);
     {
         QMenu menu;
-        browser->fillRowMenu(menu, rowOf(*browser, boxes));
+        fillStencilMenu(menu, *browser, boxes);
         findItem(menu, QStringLiteral("duplicateStencil"))->trigger();
         settle();
     }
     const QString copy = QFileInfo(boxes).dir().filePath(QStringLiteral("Shapes-2.tstencil"));
     EXPECT_TRUE(QFileInfo::exists(copy));
-    ASSERT_EQ(StencilSelection::selectedStencils().size(), 1u);
-    EXPECT_EQ(StencilSelection::selectedStencils().front().url(), copy) << "the copy is the stencil chosen";
+    const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
+    ASSERT_EQ(dataSource->selectedStencils().size(), 1u);
+    EXPECT_EQ(dataSource->selectedStencils().front().url(), copy) << "the copy is the stencil chosen";
 
     // The move to the Trash asks first, then takes the selected stencils and clears the choice.
-    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return rowOf(*browser, copy) != nullptr; }, 5000)) << "the copy is listed";
     {
         QMenu menu;
-        browser->fillRowMenu(menu, rowOf(*browser, copy));
+        fillStencilMenu(menu, *browser, copy);
         findItem(menu, QStringLiteral("moveToTrash"))->trigger();
     }
     QMessageBox *question = shownConfirmation();
@@ -527,12 +536,12 @@ TEST_F(StencilMenusTest, DuplicatingTrashingAndMakingStencilsAndGroups)
     EXPECT_TRUE(QFileInfo::exists(copy));
     {
         QMenu menu;
-        browser->fillRowMenu(menu, rowOf(*browser, copy));
+        fillStencilMenu(menu, *browser, copy);
         findItem(menu, QStringLiteral("moveToTrash"))->trigger();
     }
     if (answerConfirmation(QStringLiteral("Move to Trash")) && !QFileInfo::exists(copy)) {
         settle();
-        EXPECT_TRUE(StencilSelection::selectedStencils().empty());
+        EXPECT_TRUE(dataSource->selectedStencils().empty());
     } else {
         // No trash on this machine: the file stays and the problem is shown.
         EXPECT_TRUE(QFileInfo::exists(copy));
@@ -558,6 +567,123 @@ TEST_F(StencilMenusTest, DuplicatingTrashingAndMakingStencilsAndGroups)
     QMenu disabled;
     StencilMenu::addGroupActions(disabled, env, boxes, true);
     EXPECT_EQ(itemsOf(disabled), QStringLiteral("newStencil newStencilGroup(off)"));
+}
+
+TEST_F(StencilMenusTest, GraphicsDroppedOnAStencilAreReorderedMovedOrCopiedInAndUndoneExactly)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 2);
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
+    GraphDocument *stencil = dataSource->presenter(boxes)->document();
+    VTModel *first = stencil->portfolio()->models()[0].get();
+    VTModel *second = stencil->portfolio()->models()[1].get();
+    VFWithoutUndo(stencil->undoManager(), [&] { first->addGraphic(ShapedGraphic::make(QRectF(100, 10, 40, 40))); });
+    ASSERT_TRUE(StencilTargets::save(*StencilTargets::find(dataSource.get(), boxes), nullptr));
+    const QString original = savedText(boxes);
+    const auto drop = [&](const GraphicList &graphics, VTModel &onto, int index) {
+        std::unique_ptr<QMimeData> data(SidebarDragPayload::graphicsItemProvider(graphics));
+        return StencilGraphicDrop::dropGraphic(dataSource.get(), boxes, *data, onto, index, nullptr);
+    };
+    const auto undo = [&] { return StencilUndoActions::perform(dataSource.get(), boxes, true, nullptr); };
+
+    // Within its section: to exactly the place dropped on.
+    const GraphicPtr front = first->graphics().front();
+    const GraphicPtr back = first->graphics().back();
+    ASSERT_TRUE(drop({back}, *first, 0));
+    EXPECT_EQ(first->graphics().front(), back);
+    EXPECT_NE(savedText(boxes), original) << "saved at once";
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(first->graphics().front(), front);
+    EXPECT_EQ(savedText(boxes), original) << "undone exactly, and saved";
+
+    // From another section: moved, so it is there once.
+    ASSERT_TRUE(drop({front}, *second, 0));
+    EXPECT_EQ(first->graphics().size(), 1u);
+    EXPECT_EQ(second->graphics().size(), 2u);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(savedText(boxes), original);
+
+    // From a document: copied in, the document keeps its own.
+    VTTavloDocument drawing;
+    VTModel *page = nullptr;
+    VFWithoutUndo(drawing.undoManager(), [&] {
+        page = drawing.portfolio()->addModel();
+        page->addGraphic(ShapedGraphic::make(QRectF(0, 0, 20, 20)));
+    });
+    ASSERT_TRUE(drop(page->graphics(), *second, 0));
+    EXPECT_EQ(second->graphics().size(), 2u);
+    EXPECT_EQ(page->graphics().size(), 1u);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(savedText(boxes), original);
+
+    // What is no graphics, and a stencil that comes with the application, take nothing.
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    EXPECT_FALSE(StencilGraphicDrop::dropGraphic(dataSource.get(), boxes, text, *second, 0, nullptr));
+    choose(*browser, builtIn);
+    std::unique_ptr<QMimeData> data(SidebarDragPayload::graphicsItemProvider(page->graphics()));
+    EXPECT_FALSE(StencilGraphicDrop::canDrop(dataSource.get(), builtIn, *data));
+    const std::optional<StencilTarget> shipped = StencilTargets::find(dataSource.get(), builtIn);
+    ASSERT_TRUE(shipped);
+    const QString shippedText = savedText(builtIn);
+    EXPECT_FALSE(StencilGraphicDrop::dropGraphic(dataSource.get(), builtIn, *data, *shipped->canvas, 0, nullptr));
+    EXPECT_EQ(shipped->canvas->graphics().size(), 1u);
+    EXPECT_EQ(savedText(builtIn), shippedText);
+    EXPECT_EQ(savedText(boxes), original);
+}
+
+TEST_F(StencilMenusTest, ADocumentsRelatedStencilsAreFoundByPathOrNameAndKeptInTheDocument)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    const QString lines = writeOwnStencil(QStringLiteral("Lines"));
+    StencilResourceManager::shared().reload();
+    DocumentStencils::LibraryNames names;
+    const QStringList resolved = DocumentStencils::resolve(
+        {boxes, QStringLiteral("/elsewhere/Lines.tstencil"), QStringLiteral("/elsewhere/lines.tstencil"),
+         QStringLiteral("/elsewhere/Gone.tstencil")},
+        names, StencilResourceManager::shared());
+    EXPECT_EQ(resolved, (QStringList{boxes, lines})) << "a moved file by its name; letter case counts; the lost left out";
+
+    // Kept in the document file, as a change that can be undone.
+    const QString path = sandbox.path(QStringLiteral("Drawing.tavlo"));
+    {
+        VTTavloDocument drawing;
+        VFWithoutUndo(drawing.undoManager(), [&] { drawing.portfolio()->addModel(); });
+        drawing.portfolio()->setDocumentStencils({boxes, lines});
+        EXPECT_TRUE(drawing.undoManager()->canUndo());
+        Error error;
+        ASSERT_TRUE(drawing.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    }
+    Error error;
+    auto read = GraphDocument::documentWithContentsOfURL(path, VFUTIForFileURLPreferringNative(path), &error);
+    ASSERT_TRUE(read) << error.toString().toStdString();
+    EXPECT_EQ(read->portfolio()->documentStencils(), (QStringList{boxes, lines}));
+    EXPECT_EQ(DocumentStencils::read(*read->portfolio()), (QStringList{boxes, lines}));
+
+    // The menu files stencils into the front document's list, and out again.
+    auto front = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(front->undoManager(), [&] { front->portfolio()->addModel(); });
+    VTDocumentController::shared().addDocument(front);
+    StencilMenuEnvironment env;
+    env.dataSource = std::make_shared<StencilViewDataSource>(nullptr, nullptr, nullptr);
+    {
+        QMenu menu;
+        StencilMenu::addMembershipSection(menu, env, {boxes}, nullptr);
+        EXPECT_EQ(itemsOf(menu), QStringLiteral("addToFavorites addToRelatedStencils"));
+        findItem(menu, QStringLiteral("addToRelatedStencils"))->trigger();
+    }
+    EXPECT_EQ(front->portfolio()->documentStencils(), QStringList{boxes});
+    {
+        QMenu menu;
+        StencilMenu::addMembershipSection(menu, env, {boxes}, nullptr);
+        EXPECT_EQ(itemsOf(menu), QStringLiteral("addToFavorites removeFromRelatedStencils showInOriginalLocation"))
+            << "a related stencil's place can be shown";
+        findItem(menu, QStringLiteral("removeFromRelatedStencils"))->trigger();
+    }
+    EXPECT_TRUE(front->portfolio()->documentStencils().isEmpty());
+    env.dataSource->invalidate();
+    VTDocumentController::shared().closeDocument(front);
 }
 
 TEST_F(StencilMenusTest, TheMoreMenuInLightAndDark)

@@ -1,5 +1,6 @@
 #include "StencilPasteboardActions.h"
 
+#include "DocumentStencils.h"
 #include "StencilTargets.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
@@ -192,12 +193,8 @@ void deleteStencilObject(StencilViewDataSource *dataSource, VTModel *model, cons
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setIcon(QMessageBox::Warning);
     alert->setText(QStringLiteral("Delete \"%1\"?").arg(placeholderName(*graphic)));
-    QString informative = QStringLiteral("This action cannot be undone.");
-    if (reference)
-        informative = graphic->referenceInstances().empty()
-                          ? QStringLiteral("There are no instances of this symbol in the document. This action can not be undone.")
-                          : QStringLiteral("Any instances of this symbol will be detached first. This action can not be undone.");
-    alert->setInformativeText(informative);
+    alert->setInformativeText(reference ? DocumentStencils::symbolDeletionMessage(*graphic)
+                                        : QStringLiteral("This action cannot be undone."));
     QPushButton *remove = alert->addButton(reference ? QStringLiteral("Delete Symbol") : QStringLiteral("Delete Object"),
                                            QMessageBox::AcceptRole);
     QPushButton *cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);

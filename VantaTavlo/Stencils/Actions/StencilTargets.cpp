@@ -1,7 +1,7 @@
 #include "StencilTargets.h"
 
-#include "Stencils/Library/StencilResourceGroup.h"
-#include "Stencils/Library/StencilResourceManager.h"
+#include "Stencils/Library/StencilViewData.h"
+#include "Stencils/Library/StencilWritability.h"
 #include "Stencils/StencilViewDataSource.h"
 
 #include "Preferences/VTIStencilPresenter.h"
@@ -16,6 +16,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtWidgets/QMessageBox>
 
 namespace StencilTargets {
@@ -25,11 +26,22 @@ std::optional<StencilTarget> find(StencilViewDataSource *dataSource, const QStri
 {
     if (!dataSource || path.isEmpty())
         return std::nullopt;
+    // The stencil as a palette of its own shows it, else as the window's palette loaded it.
     VTIStencilPresenter *presenter = dataSource->presenter(path);
+    StencilViewData *viewData = nullptr;
+    if (!presenter || !presenter->document()) {
+        viewData = dataSource->data(path);
+        presenter = viewData ? viewData->stencilPresenter() : nullptr;
+    }
     GraphDocument *document = presenter ? presenter->document() : nullptr;
     if (!document || document->portfolio()->models().empty())
         return std::nullopt;
-    StencilTarget target{dataSource, path, document, presenter, nullptr, nullptr};
+    StencilTarget target;
+    target.dataSource = dataSource;
+    target.path = path;
+    target.document = document;
+    target.presenter = presenter;
+    target.viewData = viewData;
     const std::vector<VTModelPtr> &canvases = document->portfolio()->models();
     for (const VTModelPtr &canvas : canvases)
         if (model && canvas->uniqueID() == model->uniqueID()) {
@@ -51,17 +63,7 @@ std::optional<StencilTarget> find(StencilViewDataSource *dataSource, const QStri
 
 bool isStencilURLWritable(const QString &path)
 {
-    if (path.isEmpty())
-        return false;
-    const QFileInfo file(path);
-    if (!file.exists() || !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
-        return false;
-    const QString canonical = file.canonicalFilePath();
-    for (const ResourceGroupPtr &group : StencilResourceManager::readSnapshot().builtIn)
-        for (const QString &builtIn : group->allStencilURLs())
-            if (builtIn == path || QFileInfo(builtIn).canonicalFilePath() == canonical)
-                return false;
-    return true;
+    return ::isStencilURLWritable(std::optional<QString>(path));
 }
 
 bool isStencilFile(const QString &path)
@@ -104,8 +106,13 @@ void saveAfter(const StencilTarget &target, const std::function<void()> &change,
     if (target.document->portfolio()->models() == before || !target.presenter || !target.dataSource)
         return;
     // The views let go of the sections on the next turn, not under the menu that asked.
-    QMetaObject::invokeMethod(target.presenter, [dataSource = target.dataSource, path = target.path] {
-        dataSource->reloadStencil(path);
+    QPointer<StencilViewData> viewData = target.viewData;
+    const bool loaded = target.viewData;
+    QMetaObject::invokeMethod(target.presenter, [dataSource = target.dataSource, path = target.path, viewData, loaded] {
+        if (!loaded)
+            dataSource->reloadStencil(path);
+        else if (viewData)
+            viewData->cacheStencils();
     }, Qt::QueuedConnection);
 }
 

@@ -15,6 +15,7 @@
 
 class GraphDocument;
 class QWidget;
+class StencilViewData;
 class StencilViewDataSource;
 class UndoManager;
 class VTIStencilPresenter;
@@ -27,6 +28,8 @@ struct VANTATAVLOAPP_EXPORT StencilTarget
     QString path;
     GraphDocument *document = nullptr;
     VTIStencilPresenter *presenter = nullptr;
+    /// The loaded stencil's view data; null while the stencil is shown on its own presenter.
+    StencilViewData *viewData = nullptr;
     /// The stencil's canvas with the unique identifier of the one asked for, else its current one.
     VTModel *canvas = nullptr;
     /// The graphic of `canvas` with the identifier of the one asked for, or null.
@@ -39,8 +42,7 @@ namespace StencilTargets {
 /// it; nothing when it is not loaded (or either argument is missing).
 VANTATAVLOAPP_EXPORT std::optional<StencilTarget> find(StencilViewDataSource *dataSource, const QString &path,
                                                        const VTModel *model = nullptr, const Graphic *graphic = nullptr);
-/// Whether the stencil file at `path` may be changed: it exists, the user may write it and its
-/// folder, and it is not one of the stencils that come with the application.
+/// Whether the stencil file at `path` may be changed (the stencil library's test).
 VANTATAVLOAPP_EXPORT bool isStencilURLWritable(const QString &path);
 /// Whether `path` is a stencil document (flat file or package) by its type.
 VANTATAVLOAPP_EXPORT bool isStencilFile(const QString &path);

@@ -2,14 +2,15 @@
 
 #include "StencilAlert.h"
 #include "StencilDisplayControls.h"
-#include "StencilInfoDisplay.h"
 
+#include "Stencils/Actions/DocumentStencils.h"
 #include "Stencils/Actions/StencilFileActions.h"
 #include "Stencils/Actions/StencilPasteboardActions.h"
 #include "Stencils/Actions/StencilSectionActions.h"
 #include "Stencils/Actions/StencilTargets.h"
 #include "Stencils/Actions/StencilUndoActions.h"
 #include "Stencils/Library/StencilFavorites.h"
+#include "Stencils/Library/StencilViewData.h"
 #include "Stencils/StencilViewDataSource.h"
 
 #include "Documents/ResourceFolders.h"
@@ -125,18 +126,23 @@ bool stencilPaletteShown(const StencilMenuEnvironment &env, const QString &stenc
 
 // What the sections read ----------------------------------------------------------------------
 
-std::vector<StencilSelection> selectedStencils(const StencilMenuEnvironment &)
+std::vector<StencilSelection> selectedStencils(const StencilMenuEnvironment &env)
 {
-    return StencilSelection::selectedStencils();
+    return env.dataSource ? env.dataSource->selectedStencils() : StencilSelection::selectedStencils();
 }
 
-void setSelectedStencils(const StencilMenuEnvironment &, const std::vector<StencilSelection> &stencils)
+void setSelectedStencils(const StencilMenuEnvironment &env, const std::vector<StencilSelection> &stencils)
 {
-    StencilSelection::setSelectedStencils(stencils);
+    if (env.dataSource)
+        env.dataSource->setSelectedStencils(stencils);
+    else
+        StencilSelection::setSelectedStencils(stencils);
 }
 
 QStringList stencilURLs(const StencilMenuEnvironment &env)
 {
+    if (env.dataSource)
+        return env.dataSource->stencilURLs();
     QStringList urls;
     for (const StencilSelection &selection : selectedStencils(env))
         if (selection.url() && !urls.contains(*selection.url()))
@@ -155,7 +161,11 @@ QStringList loadedStencils(const StencilMenuEnvironment &env)
 
 GraphicList selectedStencilGraphics(const StencilMenuEnvironment &env)
 {
-    return env.selectedStencilGraphics ? env.selectedStencilGraphics() : GraphicList();
+    GraphicList graphics = env.selectedStencilGraphics ? env.selectedStencilGraphics() : GraphicList();
+    if (graphics.empty() && env.dataSource)
+        for (Graphic *graphic : env.dataSource->selectedStencilGraphics())
+            graphics.push_back(graphic->shared_from_this());
+    return graphics;
 }
 
 StencilDomain selectedDomain(const StencilMenuEnvironment &env)
@@ -164,14 +174,17 @@ StencilDomain selectedDomain(const StencilMenuEnvironment &env)
     return selected.empty() ? StencilDomain::none : selected.front().stencilDomain();
 }
 
-VTStencilViewMode stencilViewMode(const StencilMenuEnvironment &)
+VTStencilViewMode stencilViewMode(const StencilMenuEnvironment &env)
 {
-    return modeFrom(viewModeSetting(StencilViewModeKey)->value());
+    return env.dataSource ? env.dataSource->stencilViewMode() : modeFrom(viewModeSetting(StencilViewModeKey)->value());
 }
 
-void setStencilViewMode(const StencilMenuEnvironment &, VTStencilViewMode mode)
+void setStencilViewMode(const StencilMenuEnvironment &env, VTStencilViewMode mode)
 {
-    viewModeSetting(StencilViewModeKey)->setValue(int(mode));
+    if (env.dataSource)
+        env.dataSource->setStencilViewMode(mode);
+    else
+        viewModeSetting(StencilViewModeKey)->setValue(int(mode));
 }
 
 VTStencilViewMode effectiveViewMode(const StencilMenuEnvironment &env)
@@ -196,7 +209,7 @@ void addInfoSection(QMenu &menu, const StencilMenuEnvironment &env)
         addItem(menu, tr("Get Info", "show stencil graphic information popover"), QStringLiteral("getInfo"),
                 [dataSource, graphic = graphics.front()] {
                     if (dataSource)
-                        dataSource->infoDisplay().displayInfoGraphic.set(graphic);
+                        dataSource->setDisplayInfoGraphic(graphic);
                 });
         return;
     }
@@ -212,7 +225,8 @@ void addInfoSection(QMenu &menu, const StencilMenuEnvironment &env)
                     loaded.isEmpty() ? std::nullopt : StencilTargets::find(env.dataSource.get(), loaded.front());
                 if (!first || !selection.url() || first->path != *selection.url())
                     return;
-                env.dataSource->infoDisplay().displayInfo(first->document, selection);
+                env.dataSource->setDisplayInfoDocument(first->document);
+                env.dataSource->setStencilInfoToDisplay(selection);
             });
     menu.addSeparator();
 }
@@ -350,33 +364,67 @@ void addDisplayModeSection(QMenu &menu, const StencilMenuEnvironment &env)
 void addMembershipSection(QMenu &menu, const StencilMenuEnvironment &env, const QStringList &stencils,
                           const GraphicPtr &graphic)
 {
-    const QStringList favorites = StencilFavorites::favoriteStencils();
+    const std::shared_ptr<StencilViewDataSource> dataSource = env.dataSource;
+    const auto favoritesNow = [dataSource] {
+        return dataSource ? dataSource->favoriteStencils() : StencilFavorites::favoriteStencils();
+    };
+    const auto storeFavorites = [dataSource](const QStringList &list) {
+        if (dataSource)
+            dataSource->setFavoriteStencils(list);
+        else
+            StencilFavorites::setFavoriteStencils(list);
+    };
+    const QStringList favorites = favoritesNow();
     const auto count = [&stencils](const QStringList &list) {
         return std::count_if(stencils.begin(), stencils.end(), [&list](const QString &path) { return list.contains(path); });
     };
     const qsizetype favoriteCount = count(favorites);
     if (favoriteCount != stencils.size())
-        addItem(menu, tr("Add to Favorites", "add stencil to favorites action"), QStringLiteral("addToFavorites"), [stencils] {
-            QStringList list = StencilFavorites::favoriteStencils();
-            for (const QString &path : stencils)
-                if (!list.contains(path))
-                    list << path;
-            StencilFavorites::setFavoriteStencils(list);
-        });
+        addItem(menu, tr("Add to Favorites", "add stencil to favorites action"), QStringLiteral("addToFavorites"),
+                [stencils, favoritesNow, storeFavorites] {
+                    QStringList list = favoritesNow();
+                    for (const QString &path : stencils)
+                        if (!list.contains(path))
+                            list << path;
+                    storeFavorites(list);
+                });
+    const QStringList related = dataSource ? dataSource->documentStencils() : QStringList();
+    const qsizetype relatedCount = count(related);
+    const auto relatedItem = [&](bool add) {
+        addItem(menu,
+                add ? tr("Add to Document's Related Stencils", "add stencil to document stencils action")
+                    : tr("Remove from Document's Related Stencils", "remove stencil from document stencils action"),
+                add ? QStringLiteral("addToRelatedStencils") : QStringLiteral("removeFromRelatedStencils"),
+                [dataSource, stencils, add] {
+                    QStringList list = dataSource ? dataSource->documentStencils() : QStringList();
+                    if (add) {
+                        for (const QString &path : stencils)
+                            if (!list.contains(path))
+                                list << path;
+                    } else {
+                        list.removeIf([&stencils](const QString &path) { return stencils.contains(path); });
+                    }
+                    DocumentStencils::write(list);
+                });
+    };
     if (favoriteCount != 0)
         addItem(menu, tr("Remove from Favorites", "remove stencil from favorites action"),
-                QStringLiteral("removeFromFavorites"), [stencils] {
-                    QStringList list = StencilFavorites::favoriteStencils();
+                QStringLiteral("removeFromFavorites"), [stencils, favoritesNow, storeFavorites] {
+                    QStringList list = favoritesNow();
                     list.removeIf([&stencils](const QString &path) { return stencils.contains(path); });
-                    StencilFavorites::setFavoriteStencils(list);
+                    storeFavorites(list);
                 });
+    if (relatedCount != stencils.size())
+        relatedItem(true);
+    if (relatedCount != 0)
+        relatedItem(false);
     // The location to show: the stencil an object was found in, else the one stencil when it
-    // is a favourite.
+    // is related or a favourite.
     std::optional<QString> location;
     if (graphic && graphic->sourceGraphicBookmark()) {
         location = graphic->sourceGraphicBookmark()->url();
     }
-    if (!location && stencils.size() == 1 && favorites.contains(stencils.front()))
+    if (!location && stencils.size() == 1 && (related.contains(stencils.front()) || favorites.contains(stencils.front())))
         location = stencils.front();
     if (location) {
         QAction *show = addItem(menu, tr("Show in Original Location", "show stencil in original location action"),
@@ -386,7 +434,6 @@ void addMembershipSection(QMenu &menu, const StencilMenuEnvironment &env, const 
                                 });
         show->setEnabled(stencils.size() == 1);
     }
-    Q_UNUSED(env);
 }
 
 // Stencil files --------------------------------------------------------------------------------
@@ -524,6 +571,17 @@ void addObjectActions(QMenu &menu, const StencilMenuEnvironment &env, const QStr
     const CanvasRef canvas(model);
     QPointer<QWidget> anchor = env.anchor;
     const bool reference = model && model->isReferenceModel();
+    // A symbol picked is edited among the document's reference objects, in this window.
+    if (const GraphicList picked = selectedStencilGraphics(env); !picked.empty()) {
+        const GraphicPtr symbol = picked.front();
+        VTModel *canvas = symbol->model();
+        VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+        if (canvas && portfolio && portfolio->referenceGraphicsModel().get() == canvas)
+            addItem(menu, tr("Edit", "copy stencil object action"), QStringLiteral("editReferenceGraphic"), [env, symbol] {
+                if (TavloWindowController *controller = windowControllerOf(env))
+                    controller->newReferenceGraphicsEditor({symbol}, false);
+            });
+    }
     if (model && graphic)
         addItem(menu, tr("Copy", "copy stencil object action"), QStringLiteral("copyStencilObject"),
                 [graphic, canvas] { StencilPasteboardActions::copyStencilObject(graphic, canvas.get()); });
@@ -552,6 +610,14 @@ void addObjectActions(QMenu &menu, const StencilMenuEnvironment &env, const QStr
                     });
         }
     }
+    // An object found in the search results shows the stencil it came from.
+    if (graphic && graphic->sourceGraphicBookmark())
+        if (const std::optional<QString> source = graphic->sourceGraphicBookmark()->url())
+            addItem(menu, tr("Reveal in \"%1\"").arg(QFileInfo(*source).completeBaseName()), QStringLiteral("revealSourceStencil"),
+                    [shared, bookmark = graphic->sourceGraphicBookmark()] {
+                        if (shared)
+                            shared->select(*bookmark);
+                    });
     menu.addSeparator();
     if (reference) {
         addDisplayModeSection(menu, env);

@@ -19,6 +19,8 @@
 #include "Stencils/Library/StencilDomain.h"
 #include "Stencils/Library/StencilSelection.h"
 
+#include <TavloShapes/Document/StencilViewMode.h>
+
 #include <QtCore/QStringList>
 
 #include <optional>
@@ -26,9 +28,6 @@
 
 class QMenu;
 class VTModel;
-
-/// How a stencil's objects are shown; stored as these numbers.
-enum class VTStencilViewMode { grid = 0, list = 1, canvas = 2 };
 
 namespace StencilMenu {
 

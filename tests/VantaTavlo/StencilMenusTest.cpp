@@ -50,6 +50,10 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
@@ -684,6 +688,54 @@ TEST_F(StencilMenusTest, ADocumentsRelatedStencilsAreFoundByPathOrNameAndKeptInT
     EXPECT_TRUE(front->portfolio()->documentStencils().isEmpty());
     env.dataSource->invalidate();
     VTDocumentController::shared().closeDocument(front);
+}
+
+TEST_F(StencilMenusTest, ARightClickOnTheStencilShowsItsMenuAndGraphicsDropOnIt)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    StencilPaletteView *view = shownView(*browser);
+    ASSERT_TRUE(view);
+    const auto rightClick = [&](const QPointF &documentPoint) {
+        QString shown;
+        QTimer::singleShot(50, [&shown] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                shown = itemsOf(*popup);
+                popup->close();
+            }
+        });
+        const QPoint at = view->documentToView(documentPoint).toPoint();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &event);
+        return shown;
+    };
+    EXPECT_TRUE(rightClick(QPointF(50, 40)).startsWith(QStringLiteral("getInfo | copyStencilObject"))) << "on the box";
+    EXPECT_EQ(view->myViewModel()->currentSelection()->selectedGraphics().size(), 1u) << "the box is picked";
+    view->myViewModel()->currentSelection()->clearSelection();
+    EXPECT_TRUE(rightClick(QPointF(5, 5)).startsWith(QStringLiteral("addObjectFromPasteboard |"))) << "beside it: the section";
+
+    // Dropped on the view: taken into the stencil; words are not.
+    VTTavloDocument drawing;
+    VTModel *page = nullptr;
+    VFWithoutUndo(drawing.undoManager(), [&] {
+        page = drawing.portfolio()->addModel();
+        page->addGraphic(ShapedGraphic::make(QRectF(0, 0, 20, 20)));
+    });
+    QMimeData words;
+    words.setText(QStringLiteral("words"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    std::unique_ptr<QMimeData> data(SidebarDragPayload::graphicsItemProvider(page->graphics()));
+    EXPECT_TRUE(view->acceptDrops());
+    QDragEnterEvent graphics(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &graphics);
+    EXPECT_TRUE(graphics.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(view->graphModel()->graphics().size(), 2u);
 }
 
 TEST_F(StencilMenusTest, TheMoreMenuInLightAndDark)

@@ -62,6 +62,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using AppTestSupport::Sandbox;
@@ -736,6 +738,66 @@ TEST_F(StencilMenusTest, ARightClickOnTheStencilShowsItsMenuAndGraphicsDropOnIt)
     QApplication::sendEvent(view, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(view->graphModel()->graphics().size(), 2u);
+}
+
+TEST_F(StencilMenusTest, PastedObjectsLandBehindNextToOrInPlaceOfTheirTargetAndDeletingAsksFirst)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
+    GraphDocument *stencil = dataSource->presenter(boxes)->document();
+    VTModel *canvas = stencil->portfolio()->models().front().get();
+    VFWithoutUndo(stencil->undoManager(), [&] {
+        canvas->addGraphic(ShapedGraphic::make(QRectF(100, 10, 40, 40)));
+        canvas->addGraphic(ShapedGraphic::make(QRectF(200, 10, 40, 40)));
+    });
+    const GraphicList before = canvas->graphics();
+    ASSERT_EQ(before.size(), 3u);
+    const GraphicPtr middle = before[1];
+    VTTavloDocument drawing;
+    VTModel *page = nullptr;
+    VFWithoutUndo(drawing.undoManager(), [&] {
+        page = drawing.portfolio()->addModel();
+        page->addGraphic(ShapedGraphic::make(QRectF(0, 0, 15, 15)));
+    });
+    StencilPasteboardActions::copyStencilObject(page->graphics().front(), page);
+    const auto pastedAt = [&]() -> qsizetype {
+        const GraphicList now = canvas->graphics();
+        for (qsizetype i = 0; i < qsizetype(now.size()); ++i)
+            if (std::find(before.begin(), before.end(), now[size_t(i)]) == before.end())
+                return i;
+        return -1;
+    };
+    const auto undo = [&] { return StencilUndoActions::perform(dataSource.get(), boxes, true, nullptr); };
+
+    ASSERT_TRUE(StencilPasteboardActions::addObjectFromPasteboard(dataSource.get(), canvas, boxes, nullptr));
+    EXPECT_EQ(pastedAt(), 3) << "behind every other";
+    ASSERT_TRUE(undo());
+    ASSERT_TRUE(StencilPasteboardActions::insertFromPasteboard(dataSource.get(), canvas, middle, boxes, nullptr));
+    EXPECT_EQ(pastedAt(), 2) << "right behind its target";
+    ASSERT_TRUE(undo());
+    ASSERT_TRUE(StencilPasteboardActions::replaceWithPasteboard(dataSource.get(), boxes, canvas, middle, nullptr));
+    EXPECT_EQ(pastedAt(), 1) << "where its target was";
+    EXPECT_EQ(canvas->graphics().size(), 3u) << "the target went";
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(canvas->graphics(), before);
+
+    // Deleting an object asks; cancelling keeps it, confirming takes it out (undoably).
+    int cleared = 0;
+    StencilPasteboardActions::deleteStencilObject(dataSource.get(), canvas, middle, boxes, browser, [&cleared] { ++cleared; });
+    QMessageBox *question = shownConfirmation();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->text().startsWith(QStringLiteral("Delete \""))) << question->text().toStdString();
+    EXPECT_EQ(question->informativeText(), QStringLiteral("This action cannot be undone."));
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Cancel")));
+    EXPECT_EQ(canvas->graphics().size(), 3u);
+    StencilPasteboardActions::deleteStencilObject(dataSource.get(), canvas, middle, boxes, browser, [&cleared] { ++cleared; });
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Delete Object")));
+    EXPECT_EQ(canvas->graphics().size(), 2u);
+    EXPECT_EQ(cleared, 1) << "no stencil object stays picked";
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(canvas->graphics(), before);
 }
 
 TEST_F(StencilMenusTest, TheMoreMenuInLightAndDark)

@@ -553,6 +553,26 @@ TEST_F(StencilMenusTest, DuplicatingTrashingAndMakingStencilsAndGroups)
         EXPECT_TRUE(QFileInfo::exists(copy));
     }
 
+    // A group's menu moves the group, not the stencils selected elsewhere.
+    const QString group = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Basics"));
+    QDir().mkpath(group);
+    writeBoxStencil(group, QStringLiteral("Inside"), 1);
+    const QString more = writeOwnStencil(QStringLiteral("More"));
+    dataSource->setSelectedStencils({StencilSelection(StencilDomain::local, boxes), StencilSelection(StencilDomain::local, more)});
+    {
+        QMenu menu;
+        StencilMenu::addFileCommands(menu, browser->menuEnvironment(), group);
+        EXPECT_EQ(itemsOf(menu), QStringLiteral("renameStencil moveToTrash openInNewPalette showInFileManager"))
+            << itemsOf(menu).toStdString();
+        EXPECT_EQ(findItem(menu, QStringLiteral("renameStencil"))->text(), QStringLiteral("Rename Group"));
+        EXPECT_EQ(findItem(menu, QStringLiteral("moveToTrash"))->text(), QStringLiteral("Move \"Basics\" to Trash"));
+        findItem(menu, QStringLiteral("moveToTrash"))->trigger();
+    }
+    if (answerConfirmation(QStringLiteral("Move to Trash")) && !QFileInfo::exists(group))
+        EXPECT_TRUE(QFileInfo::exists(boxes) && QFileInfo::exists(more)) << "the stencils selected stay";
+    else
+        EXPECT_TRUE(QFileInfo::exists(boxes) && QFileInfo::exists(more));
+
     // New stencils come from the installed template under free names; a group holds one.
     QString asked;
     StencilMenuEnvironment env = browser->menuEnvironment();

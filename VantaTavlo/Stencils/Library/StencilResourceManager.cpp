@@ -18,14 +18,22 @@ QString stencilExtension()
     return VFTypeRegistry::shared().preferredExtension(DocumentTypes::Stencil);
 }
 
-void collectFolders(const ResourceGroupPtr &group, QStringList &folders)
+/// The folders of `group` and its subgroups, and every stencil in them (a package's folder and
+/// its files): a write into an existing stencil file changes no folder of the group.
+void collectWatchedPaths(const ResourceGroupPtr &group, QStringList &paths)
 {
     if (!group)
         return;
     if (group->isFolderGroup())
-        folders << group->folderURL();
+        paths << group->folderURL();
+    for (const QString &stencil : group->stencilURLs()) {
+        paths << stencil;
+        if (QFileInfo(stencil).isDir())
+            for (const QFileInfo &file : QDir(stencil).entryInfoList(QDir::Files))
+                paths << file.absoluteFilePath();
+    }
     for (const ResourceGroupPtr &subgroup : group->subgroups())
-        collectFolders(subgroup, folders);
+        collectWatchedPaths(subgroup, paths);
 }
 
 } // namespace
@@ -43,6 +51,7 @@ StencilResourceManager::StencilResourceManager(QObject *parent)
     m_pause.setInterval(300);
     connect(&m_pause, &QTimer::timeout, this, &StencilResourceManager::reload);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &StencilResourceManager::scheduleReload);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &StencilResourceManager::scheduleReload);
     m_connectedFolders = ConnectedFolderRegistry::applicationRegistry().observeChanges([this] { scheduleReload(); });
     reload();
 }
@@ -125,20 +134,23 @@ void StencilResourceManager::scheduleReload()
 
 void StencilResourceManager::watch(const std::vector<ResourceGroupPtr> &groups)
 {
-    QStringList folders;
+    QStringList paths;
     for (const ResourceGroupPtr &group : groups)
-        collectFolders(group, folders);
-    const QStringList watched = m_watcher->directories();
+        collectWatchedPaths(group, paths);
+    // A file replaced by a save (written aside, then renamed over) is no longer the one watched:
+    // its watch is set again from the paths, not from what the watcher still holds.
+    const QStringList watched = m_watcher->directories() + m_watcher->files();
     QStringList gone;
-    for (const QString &folder : watched)
-        if (!folders.contains(folder))
-            gone << folder;
+    for (const QString &path : watched)
+        if (!paths.contains(path))
+            gone << path;
     if (!gone.isEmpty())
         m_watcher->removePaths(gone);
+    const QStringList kept = m_watcher->directories() + m_watcher->files();
     QStringList added;
-    for (const QString &folder : std::as_const(folders))
-        if (!watched.contains(folder))
-            added << folder;
+    for (const QString &path : std::as_const(paths))
+        if (!kept.contains(path) && !added.contains(path))
+            added << path;
     if (!added.isEmpty())
         m_watcher->addPaths(added);
 }

@@ -2,9 +2,9 @@
 // The stencil library's folders as groups: the stencils that come with the application, the
 // user's own stencil folder and the connected folders that serve stencils. Each folder is read
 // into a folder group (its stencil files, then a group per subfolder; a stencil package, a
-// folder named like a stencil file, counts as a file). Every folder read is watched; a change,
-// or a change of the connected folders, reads the folders again after a short pause and posts
-// stencilsDidUpdate().
+// folder named like a stencil file, counts as a file). Every folder read and every stencil in
+// it (a file, or a package's folder) is watched; a change, or a change of the connected folders,
+// reads the folders again after a short pause and posts stencilsDidUpdate().
 //
 // There are no cloud stencil folders on this system: iCloudStencils() is always empty.
 //

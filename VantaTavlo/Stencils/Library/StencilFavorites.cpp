@@ -1,5 +1,7 @@
 #include "StencilFavorites.h"
 
+#include "StencilResourceManager.h"
+
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
@@ -21,6 +23,13 @@ QString normalized(const QString &path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+/// A stencil file, or a stencil package (a folder named like one), that is there now.
+bool isExistingStencil(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() || (info.isDir() && StencilResourceManager::isStencilFileName(path));
+}
+
 } // namespace
 
 StencilFavorites::StoredList StencilFavorites::decodeList(const QByteArray &json)
@@ -38,7 +47,7 @@ StencilFavorites::StoredList StencilFavorites::decodeList(const QByteArray &json
     for (const QJsonValue &entry : document.array()) {
         const auto decoded = QByteArray::fromBase64Encoding(entry.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         const QString path = decoded ? QString::fromUtf8(decoded.decoded) : QString();
-        if (entry.isString() && !path.isEmpty() && QFileInfo(path).isFile()) {
+        if (entry.isString() && !path.isEmpty() && isExistingStencil(path)) {
             if (!list.paths.contains(normalized(path)))
                 list.paths << normalized(path);
         } else if (std::find(list.unresolved.begin(), list.unresolved.end(), entry) == list.unresolved.end()) {

@@ -407,6 +407,24 @@ QStringList StencilIndex::stencilURLs(const QString &text) const
     return paths;
 }
 
+QString StencilIndex::storedPathOf(const QString &path) const
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    Statement exact(m_db, QStringLiteral("SELECT 1 FROM stencil WHERE path = ?1"));
+    exact.bind(1, absolute);
+    if (exact.step())
+        return absolute;
+    // Reached another way (a linked folder, a link to the file): compare the files themselves.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return absolute;
+    Statement stored(m_db, QStringLiteral("SELECT path FROM stencil"));
+    while (stored.step())
+        if (QFileInfo(stored.text(0)).canonicalFilePath() == canonical)
+            return stored.text(0);
+    return absolute;
+}
+
 std::vector<StencilIndex::GraphicRow> StencilIndex::stencilGraphicsMatching(const QString &text,
                                                                             const std::optional<QString> &focusedOn,
                                                                             int limit) const
@@ -447,7 +465,7 @@ std::vector<StencilIndex::GraphicRow> StencilIndex::stencilGraphicsMatching(cons
     for (qsizetype i = 0; i < words.size(); ++i)
         query.bind(int(i) + 1, words[i]);
     if (focusedOn)
-        query.bind(focusParameter, QFileInfo(*focusedOn).absoluteFilePath());
+        query.bind(focusParameter, storedPathOf(*focusedOn));
     while (query.step()) {
         GraphicRow row;
         row.id = query.integer(0);

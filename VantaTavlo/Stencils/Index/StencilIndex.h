@@ -93,8 +93,9 @@ public:
     };
     /// The graphics whose searchable text holds every word of `text` (nothing counts as a word
     /// but blanks and tabs between), ordered by stencil path, canvas name and then as indexed;
-    /// with `focusedOn`, only those of that stencil file (the exact path). At most `limit` rows
-    /// (no limit when negative).
+    /// with `focusedOn`, only those of that stencil file (the same file, by its canonical path,
+    /// whichever folder or link it was stored through). At most `limit` rows (no limit when
+    /// negative).
     std::vector<GraphicRow> stencilGraphicsMatching(const QString &text, const std::optional<QString> &focusedOn = {},
                                                     int limit = -1) const;
     /// The exported shape `name` (exact, case-sensitive) of canvas `canvasID`; nothing when
@@ -110,6 +111,9 @@ public:
 
 private:
     bool exec(const char *sql) const;
+    /// The stored path of the stencil file `path` names: the path itself when stored, else the
+    /// stored path of the same canonical file; `path` made absolute when none is.
+    QString storedPathOf(const QString &path) const;
     bool createSchema();
     qint64 insertGraphic(const PlistDictionary &graphic, qint64 canvasID);
     void insertShape(const PlistDictionary &shape, qint64 canvasID);

@@ -16,6 +16,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
 #include <QtCore/QHash>
 #include <QtCore/QUuid>
@@ -65,6 +66,7 @@ StencilGraphicSearch::StencilGraphicSearch(std::shared_ptr<VTModel> referenceMod
                                            QObject *parent)
     : QObject(parent), m_referenceModel(std::move(referenceModel)), m_library(library)
 {
+    m_reader.setMaxThreadCount(1);
     m_referencePause.setSingleShot(true);
     m_referencePause.setInterval(250);
     connect(&m_referencePause, &QTimer::timeout, this, [this] {
@@ -125,6 +127,38 @@ void StencilGraphicSearch::showMoreResults()
     search(m_searchString);
 }
 
+/// What a search found in the library index, read on a worker thread.
+struct StencilGraphicSearch::LibraryMatches
+{
+    QStringList stencils;
+    std::vector<StencilIndex::GraphicRow> rows;
+    /// The property list of each row, decoded; empty where it could not be.
+    std::vector<std::optional<PlistDictionary>> graphics;
+};
+
+namespace {
+
+/// Decodes the stored property lists of `rows` (logging those that cannot be read).
+std::vector<std::optional<PlistDictionary>> decodedGraphics(const std::vector<StencilIndex::GraphicRow> &rows)
+{
+    std::vector<std::optional<PlistDictionary>> graphics;
+    graphics.reserve(rows.size());
+    for (const StencilIndex::GraphicRow &row : rows) {
+        if (row.propertyList.isEmpty()) {
+            graphics.emplace_back();
+            continue;
+        }
+        QString problem;
+        graphics.push_back(StencilIndex::decodePropertyList(row.propertyList, &problem));
+        if (!graphics.back())
+            qInfo().noquote() << QStringLiteral("could not resolve properties of %1: %2")
+                                     .arg(row.name.isEmpty() ? QStringLiteral("stencil graphic") : row.name, problem);
+    }
+    return graphics;
+}
+
+} // namespace
+
 void StencilGraphicSearch::search(const QString &text)
 {
     if (text != m_searchString)
@@ -132,43 +166,71 @@ void StencilGraphicSearch::search(const QString &text)
     m_searchString = text;
     // Blanks and tabs alone hold no word: no search, not a search for everything.
     m_searching = !StencilSearchText::words(text).isEmpty();
+    const quint64 generation = ++m_generation;
     if (!m_searching) {
+        m_activeSearch = false;
         clearResults();
         return;
     }
     m_activeSearch = true;
-    StencilSearchManager &library = m_library ? *m_library : StencilSearchManager::shared();
+    StencilSearchManager *library = m_library ? m_library : &StencilSearchManager::shared();
+    // The library is read on a worker thread; a keystroke typed meanwhile starts a newer search,
+    // and only the newest is shown.
+    const std::optional<QString> focus = m_focusedStencil;
+    const int limit = m_limit;
+    const std::weak_ptr<const bool> alive = m_alive;
+    // A read not started yet is for a text typed over: it is dropped.
+    m_reader.clear();
+    m_reader.start([this, alive, library, text, focus, limit, generation] {
+        auto matches = std::make_shared<LibraryMatches>();
+        matches->stencils = library->stencilURLs(text);
+        // One row more than can be shown tells whether there are more.
+        matches->rows = library->stencilGraphicsMatching(text, focus, limit + 1);
+        matches->graphics = decodedGraphics(matches->rows);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, matches, generation] {
+            if (alive.lock() && generation == m_generation)
+                build(*matches);
+        }, Qt::QueuedConnection);
+    });
+}
 
+void StencilGraphicSearch::build(const LibraryMatches &library)
+{
     auto built = std::make_shared<Built>();
-    built->stencils = library.stencilURLs(text);
-    // One row more than can be shown tells whether there are more.
+    built->stencils = library.stencils;
     std::vector<StencilIndex::GraphicRow> candidates;
     if (m_referenceIndex)
-        candidates = m_referenceIndex->stencilGraphicsMatching(text, std::nullopt, m_limit + 1);
-    std::vector<StencilIndex::GraphicRow> libraryRows = library.stencilGraphicsMatching(text, m_focusedStencil, m_limit + 1);
-    built->hasMore = candidates.size() > size_t(m_limit) || libraryRows.size() > size_t(m_limit);
-    candidates.insert(candidates.end(), std::make_move_iterator(libraryRows.begin()),
-                      std::make_move_iterator(libraryRows.end()));
+        candidates = m_referenceIndex->stencilGraphicsMatching(m_searchString, std::nullopt, m_limit + 1);
+    built->hasMore = candidates.size() > size_t(m_limit) || library.rows.size() > size_t(m_limit);
+    std::vector<std::optional<PlistDictionary>> decoded = decodedGraphics(candidates);
+    candidates.insert(candidates.end(), library.rows.begin(), library.rows.end());
+    decoded.insert(decoded.end(), library.graphics.begin(), library.graphics.end());
 
+    StencilSearchManager &shapesLibrary = m_library ? *m_library : StencilSearchManager::shared();
+    // Whether a stencil's scripts were accepted is asked once a search: the answer reads the file.
+    QHash<QString, bool> acceptedStencils;
+    const auto isAccepted = [&](const QString &path) {
+        if (!m_accepted || path.isEmpty())
+            return false;
+        auto found = acceptedStencils.constFind(path);
+        if (found == acceptedStencils.constEnd())
+            found = acceptedStencils.insert(path, m_accepted(path));
+        return *found;
+    };
     PlistArray graphics;
     PlistArray shapes;
     QHash<QByteArray, std::shared_ptr<const GraphicReferenceBookmark>> bookmarks;
     QHash<QByteArray, size_t> positions;
-    for (const StencilIndex::GraphicRow &row : candidates) {
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const StencilIndex::GraphicRow &row = candidates[i];
         if (graphics.size() >= size_t(m_limit)) {
             built->hasMore = true;
             break;
         }
-        if (row.propertyList.isEmpty())
+        std::optional<PlistDictionary> graphic = decoded[i];
+        if (!graphic)
             continue;
-        QString problem;
-        std::optional<PlistDictionary> graphic = StencilIndex::decodePropertyList(row.propertyList, &problem);
-        if (!graphic) {
-            qInfo().noquote() << QStringLiteral("could not resolve properties of %1: %2")
-                                     .arg(row.name.isEmpty() ? QStringLiteral("stencil graphic") : row.name, problem);
-            continue;
-        }
-        if (row.hasScript && !(m_accepted && !row.stencilPath.isEmpty() && m_accepted(row.stencilPath)))
+        if (row.hasScript && !isAccepted(row.stencilPath))
             graphic = StencilSearchText::withoutScriptActions(*graphic);
         if (row.stencilPath.isEmpty()) {
             // A reference object: no file to come from, never merged.
@@ -185,7 +247,7 @@ void StencilGraphicSearch::search(const QString &text)
         bookmarks.insert(key, GraphicReferenceBookmark::create(row.stencilPath, graphic->integerValue(PlistKeys::UID)));
         built->sources.push_back({row.stencilPath});
         if (graphic->value(PlistKeys::Shape).isString())
-            if (std::optional<PlistDictionary> shape = library.loadableShapeProperties(graphic->stringValue(PlistKeys::Shape), row.canvasID))
+            if (std::optional<PlistDictionary> shape = shapesLibrary.loadableShapeProperties(graphic->stringValue(PlistKeys::Shape), row.canvasID))
                 shapes.push_back(*shape);
         graphics.push_back(*graphic);
     }
@@ -203,7 +265,7 @@ void StencilGraphicSearch::search(const QString &text)
         qInfo().noquote() << "Unable to load the matching objects:" << error.localizedDescription();
     built->canvas->setSheetTitle(ResultTitle);
     built->portfolio->insertModel(built->canvas, 0);
-    QMetaObject::invokeMethod(this, [this, built] { publish(built); }, Qt::QueuedConnection);
+    publish(built);
 }
 
 void StencilGraphicSearch::publish(std::shared_ptr<Built> built)

@@ -11,7 +11,9 @@
 // document unasked.
 //
 // Text of blanks and tabs only is no search: it clears the results as an empty text does.
-// The result canvas is published on the next turn of the event loop (resultsDidChange()).
+// The library index is read and its graphics decoded on a worker thread; the result canvas is
+// made and published on this object's thread when that is done (resultsDidChange()). A search
+// started before the last one finished replaces it: only the newest is published.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -21,6 +23,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QStringList>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -86,6 +89,8 @@ signals:
 
 private:
     struct Built;
+    struct LibraryMatches;
+    void build(const LibraryMatches &library);
     void publish(std::shared_ptr<Built> built);
     void clearResults();
 
@@ -107,5 +112,7 @@ private:
     std::shared_ptr<VTModel> m_resultModel;
     std::vector<QStringList> m_resultSources;
     bool m_hasMore = false;
-    quint64 m_generation = 0;
+    quint64 m_generation = 0; ///< of the newest search; older answers are dropped
+    std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true); ///< for answers arriving late
+    QThreadPool m_reader; ///< one library read at a time; let go of (waited for) first
 };

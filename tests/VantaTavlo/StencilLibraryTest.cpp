@@ -5,6 +5,7 @@
 
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Stencils/Library/StencilDomain.h>
+#include <VantaTavlo/Stencils/Library/StencilFavorites.h>
 #include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Index/StencilIndex.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceGroup.h>
@@ -28,6 +29,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +218,31 @@ TEST(StencilSearchTextTest, FoldingWordsAndSearchableText)
     EXPECT_EQ(StencilSearchText::withoutScriptActions(url), url) << "other links stay";
 }
 
+TEST(StencilFavoritesTest, AStencilPackageIsAFavouriteLikeAFileAndOtherFoldersAreNot)
+{
+    Sandbox sandbox;
+    const QString flat = sandbox.path(QStringLiteral("Arrows.tstencil"));
+    const QString package = sandbox.path(QStringLiteral("Pkg.tstencil"));
+    const QString folder = sandbox.path(QStringLiteral("Plain"));
+    ASSERT_TRUE(QDir().mkpath(package) && QDir().mkpath(folder));
+    {
+        QFile made(flat);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    for (const QString &path : {flat, package}) {
+        StencilFavorites::setFavorite(path, true);
+        EXPECT_TRUE(StencilFavorites::isFavorite(path)) << path.toStdString();
+    }
+    EXPECT_EQ(StencilFavorites::favoriteStencils(), (QStringList {flat, package}));
+    StencilFavorites::setFavorite(package, false);
+    EXPECT_EQ(StencilFavorites::favoriteStencils(), QStringList {flat}) << "the package's heart takes it off again";
+    EXPECT_TRUE(StencilFavorites::decodeList(StencilFavorites::encodeList({package})).unresolved.empty());
+
+    const StencilFavorites::StoredList notAStencil = StencilFavorites::decodeList(StencilFavorites::encodeList({folder}));
+    EXPECT_TRUE(notAStencil.paths.isEmpty());
+    EXPECT_EQ(notAStencil.unresolved.size(), 1u);
+}
+
 class StencilIndexTest : public ::testing::Test
 {
 protected:
@@ -356,7 +383,7 @@ TEST_F(StencilIndexTest, OnlyVisibleGraphicsOnPrintingLayersAreKept)
     EXPECT_EQ(names(index.stencilGraphicsMatching(QString())), QStringList {QStringLiteral("Shown")});
 }
 
-TEST_F(StencilIndexTest, ResultsComeByPathAndCanvasAndAFocusIsTheExactFile)
+TEST_F(StencilIndexTest, ResultsComeByPathAndCanvasAndAFocusIsTheSameFileHoweverReached)
 {
     StencilIndex index;
     const QString upper = stencilPath(QStringLiteral("Foo"));
@@ -374,6 +401,12 @@ TEST_F(StencilIndexTest, ResultsComeByPathAndCanvasAndAFocusIsTheExactFile)
         << "by path as stored (\"Foo Extra\" before \"Foo.\", capitals first), then by canvas name";
     EXPECT_EQ(names(index.stencilGraphicsMatching(QString(), upper)), QStringList {QStringLiteral("upper")});
     EXPECT_EQ(names(index.stencilGraphicsMatching(QString(), {}, 2)).size(), 2);
+    // The same file through a link to its folder.
+    const QString linked = sandbox.path(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(folder, linked));
+    EXPECT_EQ(names(index.stencilGraphicsMatching(QString(), QDir(linked).filePath(QStringLiteral("Foo.tstencil")))),
+              QStringList {QStringLiteral("upper")});
+    EXPECT_TRUE(index.stencilGraphicsMatching(QString(), QDir(linked).filePath(QStringLiteral("Gone.tstencil"))).empty());
 }
 
 TEST_F(StencilIndexTest, ExportedShapesAreFoundByTheirExactName)
@@ -495,6 +528,41 @@ TEST_F(StencilSearchManagerTest, FilesOfSourcesNoLongerWalkedAreDropped)
     EXPECT_EQ(names(manager.stencilGraphicsMatching(QString())), QStringList {QStringLiteral("Mine")}) << "the folder was disconnected";
 }
 
+TEST_F(StencilSearchManagerTest, StencilsRewrittenInPlaceAreIndexedAgain)
+{
+    const QString user = ResourceFolders::stencilsURL();
+    const QString mine = QDir(user).filePath(QStringLiteral("Mine.tstencil"));
+    const QString package = QDir(user).filePath(QStringLiteral("Pkg.tstencil/data.plist"));
+    const auto stencilOf = [](const QString &text) {
+        return PlistDictionary {{QStringLiteral("Sheets"), PlistArray {Plist(canvas(QStringLiteral("C"), {Plist(shape(1, {}, text))}))}}};
+    };
+    ASSERT_TRUE(writePlist(mine, stencilOf(QStringLiteral("zebra"))));
+    ASSERT_TRUE(writePlist(package, stencilOf(QStringLiteral("koala"))));
+
+    StencilResourceManager resources;
+    StencilSearchManager manager(indexPath);
+    const auto sources = [&] {
+        return std::vector<StencilSearchManager::Source> {{QStringLiteral("local"), resources.localStencils()}};
+    };
+    QObject::connect(&resources, &StencilResourceManager::stencilsDidUpdate, &manager, [&] { manager.updateIndex(sources()); });
+    manager.updateIndex(sources());
+    manager.waitUntilIdle();
+    ASSERT_EQ(manager.stencilGraphicsMatching(QStringLiteral("zebra")).size(), 1u);
+    ASSERT_EQ(manager.stencilGraphicsMatching(QStringLiteral("koala")).size(), 1u);
+
+    // Written over in place: the same files, no folder of the library changes.
+    ASSERT_TRUE(writePlist(mine, stencilOf(QStringLiteral("wombat"))));
+    ASSERT_TRUE(writePlist(package, stencilOf(QStringLiteral("numbat"))));
+    const auto found = [&](const QString &word) { return manager.stencilGraphicsMatching(word).size(); };
+    for (int i = 0; i < 50 && !(found(QStringLiteral("wombat")) && found(QStringLiteral("numbat"))); ++i) {
+        QTest::qWait(100);
+        manager.waitUntilIdle();
+    }
+    EXPECT_EQ(found(QStringLiteral("wombat")), 1u);
+    EXPECT_EQ(found(QStringLiteral("numbat")), 1u) << "a package's contents are watched too";
+    EXPECT_EQ(found(QStringLiteral("zebra")) + found(QStringLiteral("koala")), 0u);
+}
+
 class StencilGraphicSearchTest : public StencilSearchManagerTest
 {
 protected:
@@ -562,22 +630,56 @@ TEST_F(StencilGraphicSearchTest, BlankTextIsNoSearchAndResultsAreCappedWithMore)
 
 TEST_F(StencilGraphicSearchTest, ScriptActionsOfUnacceptedStencilsAreLeftOut)
 {
-    PlistDictionary scripted = shape(1, QStringLiteral("Launcher"));
-    scripted.insert(QStringLiteral("Link"), PlistDictionary {{QStringLiteral("LinkType"), qint64(2)},
-                                                             {QStringLiteral("Script"), QStringLiteral("do shell script \"x\"")}});
+    PlistArray launchers;
+    for (qint64 id : {1, 2}) {
+        PlistDictionary scripted = shape(id, QStringLiteral("Launcher %1").arg(id));
+        scripted.insert(QStringLiteral("Link"), PlistDictionary {{QStringLiteral("LinkType"), qint64(2)},
+                                                                 {QStringLiteral("Script"), QStringLiteral("do shell script \"x\"")}});
+        launchers.push_back(Plist(scripted));
+    }
     const QString path = stencilPath(QStringLiteral("Scripts"));
-    ASSERT_TRUE(writeStencil(path, {Plist(canvas(QStringLiteral("C"), {Plist(scripted)}))}));
+    ASSERT_TRUE(writeStencil(path, {Plist(canvas(QStringLiteral("C"), launchers))}));
     index(sourcesOf(folder));
     StencilGraphicSearch search(nullptr, &manager);
     run(search, QStringLiteral("launcher"));
     ASSERT_TRUE(search.searchResultModel());
-    ASSERT_EQ(search.searchResultModel()->graphics().size(), 1u);
-    EXPECT_FALSE(search.searchResultModel()->graphics().front()->link()) << "no script reaches a document unasked";
+    ASSERT_EQ(search.searchResultModel()->graphics().size(), 2u);
+    for (const GraphicPtr &graphic : search.searchResultModel()->graphics())
+        EXPECT_FALSE(graphic->link()) << "no script reaches a document unasked";
 
-    search.setScriptAcceptance([&](const QString &stencil) { return stencil == path; });
+    int asked = 0;
+    search.setScriptAcceptance([&](const QString &stencil) {
+        ++asked;
+        return stencil == path;
+    });
     run(search, QStringLiteral("launcher "));
-    ASSERT_EQ(search.searchResultModel()->graphics().size(), 1u);
-    EXPECT_TRUE(search.searchResultModel()->graphics().front()->link()) << "accepted, the action stays";
+    ASSERT_EQ(search.searchResultModel()->graphics().size(), 2u);
+    for (const GraphicPtr &graphic : search.searchResultModel()->graphics())
+        EXPECT_TRUE(graphic->link()) << "accepted, the action stays";
+    EXPECT_EQ(asked, 1) << "the stencil is looked at once a search, not once a result";
+}
+
+TEST_F(StencilGraphicSearchTest, OnlyTheNewestSearchIsShown)
+{
+    ASSERT_TRUE(writeStencil(stencilPath(QStringLiteral("Pumps")),
+                             {Plist(canvas(QStringLiteral("C"), {Plist(shape(1, QStringLiteral("Pump"))), Plist(shape(2, QStringLiteral("Valve")))}))}));
+    index(sourcesOf(folder));
+    StencilGraphicSearch search(nullptr, &manager);
+    QSignalSpy published(&search, &StencilGraphicSearch::resultsDidChange);
+    search.search(QStringLiteral("pump"));
+    search.search(QStringLiteral("valve"));
+    ASSERT_TRUE(published.wait(2000));
+    QTest::qWait(200);
+    ASSERT_TRUE(search.searchResultModel());
+    EXPECT_EQ(search.searchResultModel()->graphics().size(), 1u);
+    EXPECT_EQ(search.searchResultModel()->graphics().front()->graphicName(), QStringLiteral("Valve"));
+    EXPECT_FALSE(search.isActiveSearch());
+
+    search.search(QStringLiteral("pump"));
+    search.search(QStringLiteral("  "));
+    QTest::qWait(300);
+    EXPECT_FALSE(search.searchResultModel()) << "the text was cleared before the search for \"pump\" came back";
+    EXPECT_FALSE(search.isActiveSearch());
 }
 
 TEST_F(StencilGraphicSearchTest, TheWindowsReferenceObjectsComeFirstWithoutASource)

@@ -1,4 +1,5 @@
 #include "VTColor.h"
+#include "VTColorLabCache.h"
 
 #include <Vanta/Error.h>
 
@@ -10,7 +11,9 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -86,6 +89,47 @@ public:
 private:
     cmsHTRANSFORM m_transform = nullptr;
 };
+
+using RGB = std::array<double, 3>;
+
+struct RGBHash
+{
+    std::size_t operator()(const RGB &rgb) const
+    {
+        std::size_t seed = 0;
+        for (double v : rgb)
+            seed = seed * 1000003u ^ std::hash<std::uint64_t>()(std::bit_cast<std::uint64_t>(v));
+        return seed;
+    }
+};
+
+} // namespace
+
+class VTColorLabCache::Entries
+{
+public:
+    cmsCIELab lab(const RGB &rgb)
+    {
+        const auto [entry, added] = m_labs.try_emplace(rgb);
+        if (added)
+            entry->second = LabConverter::shared().lab(rgb[0], rgb[1], rgb[2]);
+        return entry->second;
+    }
+
+private:
+    std::unordered_map<RGB, cmsCIELab, RGBHash> m_labs;
+};
+
+namespace {
+
+thread_local VTColorLabCache::Entries *activeLabCache = nullptr;
+
+cmsCIELab labOf(const RGB &rgb)
+{
+    if (activeLabCache)
+        return activeLabCache->lab(rgb);
+    return LabConverter::shared().lab(rgb[0], rgb[1], rgb[2]);
+}
 
 struct SpaceName
 {
@@ -400,10 +444,23 @@ std::optional<VTColor> VTColor::blendedColorWithFraction(double fraction, const 
 double VTColor::deltaE(const VTColor &other) const
 {
     const Components a = rgb(), b = other.rgb();
-    const LabConverter &converter = LabConverter::shared();
-    const cmsCIELab labA = converter.lab(a[0], a[1], a[2]);
-    const cmsCIELab labB = converter.lab(b[0], b[1], b[2]);
+    const cmsCIELab labA = labOf({a[0], a[1], a[2]});
+    const cmsCIELab labB = labOf({b[0], b[1], b[2]});
     return cmsCIE2000DeltaE(&labA, &labB, 1, 1, 1);
+}
+
+VTColorLabCache::VTColorLabCache()
+{
+    if (!activeLabCache) {
+        m_entries = std::make_unique<Entries>();
+        activeLabCache = m_entries.get();
+    }
+}
+
+VTColorLabCache::~VTColorLabCache()
+{
+    if (m_entries && activeLabCache == m_entries.get())
+        activeLabCache = nullptr;
 }
 
 bool VTColor::isSimilarToColor(const VTColor &other) const

@@ -2,6 +2,8 @@
 
 #include "VTDrawingViewProperties.h"
 
+#include <QtGui/QPainterPath>
+
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 
@@ -28,6 +30,33 @@ bool paintsPixelsPlainly(QPainter &painter, const QTransform &device)
     const QPaintEngine *engine = painter.paintEngine();
     return engine && engine->type() == QPaintEngine::Raster && painter.opacity() == 1.0 &&
            painter.compositionMode() == QPainter::CompositionMode_SourceOver && device.type() <= QTransform::TxScale;
+}
+
+/// Keeps only the painted pixels of `picture`, answering where they start (a null picture when
+/// none is painted): the bounds measured leave room for corners and overflowing text, and
+/// every pixel kept is blended at every repaint.
+QPoint keepPaintedPixels(QImage &picture)
+{
+    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (line[x] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) {
+        picture = QImage();
+        return {};
+    }
+    const QRect painted(QPoint(left, top), QPoint(right, bottom));
+    if (painted != picture.rect())
+        picture = picture.copy(painted);
+    return painted.topLeft();
 }
 
 } // namespace
@@ -99,25 +128,91 @@ bool GraphicPictureCache::draw(QPainter &painter, const Graphic &graphic, const 
     } else {
         ++m_reuses;
     }
-    if (!entry.picture.isNull()) {
-        // Copied pixel for pixel onto the device pixels it was made for, with a transform
-        // under which the painter's coordinates are device pixels (changing the transform
-        // for every picture would cost more than the copy).
-        if (m_copying != &painter) {
-            finishCopying(painter);
-            m_copying = &painter;
-            m_world = painter.worldTransform();
-            m_device = device;
-            const QTransform toDevice = m_world.inverted() * device;
-            painter.setWorldTransform(toDevice.inverted());
-        }
-        painter.drawImage(QPointF(pixels.topLeft() + entry.offset), entry.picture);
-    }
+    if (!entry.picture.isNull())
+        copy(painter, device, QPointF(pixels.topLeft() + entry.offset), entry.picture);
     if (graphic.drawsOverBody(properties)) {
         finishCopying(painter);
         graphic.drawOverBody(painter, properties);
     }
     keepWithinBudget();
+    return true;
+}
+
+void GraphicPictureCache::copy(QPainter &painter, const QTransform &device, const QPointF &at, const QImage &picture)
+{
+    // Copied pixel for pixel onto the device pixels it was made for, with a transform under
+    // which the painter's coordinates are device pixels (changing the transform for every
+    // picture would cost more than the copy).
+    if (m_copying != &painter) {
+        finishCopying(painter);
+        m_copying = &painter;
+        m_world = painter.worldTransform();
+        m_device = device;
+        const QTransform toDevice = m_world.inverted() * device;
+        painter.setWorldTransform(toDevice.inverted());
+    }
+    painter.drawImage(at, picture);
+}
+
+bool GraphicPictureCache::drawStroke(QPainter &painter, const QPainterPath &outline, const QPen &pen)
+{
+    const QTransform device = m_copying == &painter ? m_device : painter.deviceTransform();
+    if (!paintsPixelsPlainly(painter, device))
+        return false;
+    const QPainterPath mapped = device.map(outline);
+    // Half the pen each side, its diagonal at square ends, and a pixel for antialiasing.
+    const double reach = pen.widthF() * std::max(std::abs(device.m11()), std::abs(device.m22())) * 0.75 + 1;
+    const QRect pixels = mapped.controlPointRect().adjusted(-reach, -reach, reach, reach).toAlignedRect();
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > MaximumPicturePixels)
+        return false;
+    std::vector<qint32> key;
+    key.reserve(std::size_t(mapped.elementCount()) * 3);
+    std::size_t hash = qHash(pixels.width()) ^ (qHash(pixels.height()) << 1);
+    for (int i = 0; i < mapped.elementCount(); ++i) {
+        const QPainterPath::Element &element = mapped.elementAt(i);
+        for (qint32 value : {qint32(element.type), qint32(std::lround((element.x - pixels.x()) * 1024)),
+                             qint32(std::lround((element.y - pixels.y()) * 1024))}) {
+            key.push_back(value);
+            hash = hash * 1000003u ^ std::size_t(quint32(value));
+        }
+    }
+    auto [first, last] = m_strokes.equal_range(hash);
+    auto kept = std::find_if(first, last, [&](const auto &entry) {
+        const Stroke &stroke = entry.second;
+        return stroke.size == pixels.size() && stroke.scaleX == device.m11() && stroke.scaleY == device.m22()
+               && stroke.pen == pen && stroke.outline == key;
+    });
+    if (kept == last) {
+        // Seen once: remembered, stroked directly.
+        if (m_strokeBytes > StrokeBudgetBytes) {
+            m_strokes.clear();
+            m_strokeBytes = 0;
+            m_strokePictures = 0;
+        }
+        m_strokeBytes += EntryOverhead + qint64(key.size() * sizeof(qint32));
+        m_strokes.emplace(hash, Stroke {std::move(key), device.m11(), device.m22(), pen, pixels.size(), false, {}, {}});
+        return false;
+    }
+    Stroke &stroke = kept->second;
+    if (!stroke.made) {
+        // Stroked as the painter would, with the picture's top left at the origin.
+        finishCopying(painter);
+        QImage picture(stroke.size, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter stroking(&picture);
+            stroking.setRenderHints(painter.renderHints() | QPainter::Antialiasing);
+            stroking.setTransform(device * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
+            stroking.strokePath(outline, pen);
+        }
+        stroke.offset = keepPaintedPixels(picture);
+        stroke.picture = std::move(picture);
+        stroke.made = true;
+        m_strokeBytes += stroke.picture.sizeInBytes();
+        ++m_strokePictures;
+    }
+    if (!stroke.picture.isNull())
+        copy(painter, device, QPointF(pixels.topLeft() + stroke.offset), stroke.picture);
     return true;
 }
 
@@ -140,28 +235,9 @@ void GraphicPictureCache::make(Entry &entry, QPainter &painter, const Graphic &g
         body.setTransform(entry.placement);
         graphic.drawBody(body, properties);
     }
-    // Only the painted pixels are kept: the bounds measured leave room for mitred corners and
-    // overflowing text, and every pixel kept is blended at every repaint.
-    int left = picture.width(), right = -1, top = picture.height(), bottom = -1;
-    for (int y = 0; y < picture.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
-            if (line[x] == 0)
-                continue;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-        }
-    }
     entry.made = true;
-    if (right < 0) {
-        entry.picture = QImage();
-        return;
-    }
-    const QRect painted(QPoint(left, top), QPoint(right, bottom));
-    entry.offset = painted.topLeft();
-    entry.picture = painted == picture.rect() ? std::move(picture) : picture.copy(painted);
+    entry.offset = keepPaintedPixels(picture);
+    entry.picture = std::move(picture);
 }
 
 quint32 GraphicPictureCache::find(const Graphic &graphic) const
@@ -245,6 +321,9 @@ void GraphicPictureCache::keepWithinBudget()
 
 void GraphicPictureCache::clear()
 {
+    m_strokes.clear();
+    m_strokeBytes = 0;
+    m_strokePictures = 0;
     m_entries.clear();
     m_free.clear();
     m_index.clear();

@@ -5,12 +5,16 @@
 // drawn afresh.
 // A picture is made the second time a graphic is drawn alike, so a zoom that changes every
 // frame, or a graphic that changes every frame, is drawn directly without the extra cost.
+// Strokes (selection highlights) are kept by what they look like instead: outlines that are
+// the same in device pixels share one picture, whichever graphic they belong to, so the
+// highlights of a large selection, nudged a pixel at a time, are copied instead of stroked.
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QSize>
 #include <QtGui/QImage>
+#include <QtGui/QPen>
 #include <QtGui/QTransform>
 
 #include <memory>
@@ -18,6 +22,7 @@
 #include <vector>
 
 class QPainter;
+class QPainterPath;
 struct VTDrawingViewProperties;
 
 class TAVLOSHAPES_EXPORT GraphicPictureCache
@@ -36,6 +41,14 @@ public:
     /// graphic or the painter allows no picture, or when none is kept yet: the caller then
     /// draws the graphic itself.
     bool draw(QPainter &painter, const Graphic &graphic, const VTDrawingViewProperties &properties);
+    /// Strokes `outline` with `pen`, antialiased, as QPainter::strokePath() would, from a kept
+    /// picture of the same stroke in the same device pixels (to a thousandth of a pixel). False
+    /// when the painter allows no picture, or when none is kept yet: the caller then strokes.
+    bool drawStroke(QPainter &painter, const QPainterPath &outline, const QPen &pen);
+    /// What the kept strokes may take; past it they are all forgotten.
+    static constexpr qint64 StrokeBudgetBytes = 8ll * 1024 * 1024;
+    int strokePictureCount() const { return m_strokePictures; }
+
     /// Pictures shown one after the other are copied with one transform that maps them pixel
     /// for pixel; the painter keeps it after draw() until this puts back the one it had.
     /// Whoever paints anything else with the painter after draw() calls this first.
@@ -72,6 +85,24 @@ private:
         quint32 older = None;
     };
 
+    struct Stroke
+    {
+        /// The outline in device pixels from the picture's top left, to a thousandth of a
+        /// pixel: element types and coordinates.
+        std::vector<qint32> outline;
+        /// The device scale and the pen, which is scaled with it.
+        double scaleX = 1;
+        double scaleY = 1;
+        QPen pen;
+        QSize size;
+        bool made = false;
+        QImage picture;
+        QPoint offset;
+    };
+
+    /// Copies `picture` onto the device pixels at `at` under the copying transform.
+    void copy(QPainter &painter, const QTransform &device, const QPointF &at, const QImage &picture);
+
     /// The slot of `graphic`'s entry, or None.
     quint32 find(const Graphic &graphic) const;
     quint32 add(const Graphic &graphic);
@@ -97,6 +128,10 @@ private:
     std::vector<quint32> m_free;
     /// For graphics whose own slot names another cache (two views of one canvas).
     std::unordered_map<const Graphic *, quint32> m_index;
+    /// By the hash of their outlines and sizes.
+    std::unordered_multimap<std::size_t, Stroke> m_strokes;
+    qint64 m_strokeBytes = 0;
+    int m_strokePictures = 0;
     quint32 m_newest = None;
     quint32 m_oldest = None;
 };

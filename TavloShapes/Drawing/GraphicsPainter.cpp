@@ -168,8 +168,9 @@ private:
 
     void highlight(const Graphic &graphic)
     {
+        // Kept highlights are copied like kept bodies, under the same copying transform.
         if (m_options.isSelected && !m_properties.printing && m_options.isSelected(graphic))
-            GraphicsPainter::drawSelectionHighlight(painter(), graphic, m_properties);
+            GraphicsPainter::drawSelectionHighlight(m_properties.drawingCache ? m_painter : painter(), graphic, m_properties);
     }
 
     /// The painter, as the walk left it: pictures copied one after the other share one
@@ -205,9 +206,16 @@ void GraphicsPainter::drawSelectionHighlight(QPainter &painter, const Graphic &g
 {
     QPen pen(selectionHighlightColor(graphic, properties), properties.selectionHighlightWidth / std::max(properties.scale, 1e-6));
     pen.setJoinStyle(Qt::RoundJoin);
+    // A screen keeps the pictures of highlights: a large selection costs a copy for each.
+    const QPainterPath outline = graphic.outlinePath();
+    if (properties.drawingCache && !properties.printing && !properties.exporting && !properties.vector
+        && properties.drawingCache->drawStroke(painter, outline, pen))
+        return;
+    if (properties.drawingCache)
+        properties.drawingCache->finishCopying(painter);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.strokePath(graphic.outlinePath(), pen);
+    painter.strokePath(outline, pen);
     painter.restore();
 }
 

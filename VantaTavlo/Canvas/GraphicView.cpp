@@ -43,6 +43,8 @@
 #include <TavloShapes/Notify/HeldInvalidations.h>
 #include <TavloShapes/UndoStrings.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
@@ -64,6 +66,26 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+
+namespace {
+
+/// Paints what waits to be painted in the view's window before the event being handled ends,
+/// ahead of the palettes, which catch up with a change on a later turn: with many graphics
+/// changed their refresh takes as long as the painting.
+void paintPendingNow(QWidget &view, QWidget *overlay)
+{
+    if (QWidget *top = view.window(); top && view.isVisible()) {
+        // The views gather what to repaint for a later turn: that turn comes first.
+        QCoreApplication::sendPostedEvents(&view, QEvent::MetaCall);
+        if (overlay)
+            QCoreApplication::sendPostedEvents(overlay, QEvent::MetaCall);
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(top, &request);
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -402,6 +424,8 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     const GraphicList movable = movableGraphics(true);
     if (movable.empty())
         return;
+    // What the nudge changed is painted once its notices are out.
+    const auto paintFirst = qScopeGuard([this] { paintPendingNow(*this, overlayView()); });
     // The moved graphics' changes go out as one notice when the nudge is done, however many move.
     VTPortfolio *portfolio = model->portfolio();
     if (portfolio)

@@ -19,7 +19,8 @@
 //   drag NAME POINT N         presses at POINT (not as a double click), N pointer moves of
 //                             4 pixels across and down, out and back, each timed, and lets go
 //   select NAME POINT POINT N N clicks, on the first point and on the second by turns, each timed
-// With VT_PROBE_VERBOSE set, every changed area is told on the standard error.
+// With VT_PROBE_VERBOSE set, every changed area is told on the standard error, with the time
+// since the probe started.
 // Each timed step prints its samples and a line
 //   NAME: median M ms, 95th percentile P ms (first change: median F ms), N samples
 #include <X11/Xlib.h>
@@ -155,7 +156,8 @@ private:
             const size_t bytes = size_t(w * bytesPerPixel);
             if (std::memcmp(mirrored, fresh, bytes) != 0) {
                 if (!changed && m_verbose)
-                    std::fprintf(stderr, "input-probe: changed %d x %d at %d, %d\n", w, h, x, y);
+                    std::fprintf(stderr, "input-probe: changed %d x %d at %d, %d (%.1f ms)\n", w, h, x, y,
+                                 millisecondsBetween(m_started, Clock::now()));
                 changed = true;
                 std::memcpy(mirrored, fresh, bytes);
             }
@@ -172,6 +174,7 @@ private:
     int m_height = 0;
     XImage *m_mirror = nullptr;
     bool m_verbose = std::getenv("VT_PROBE_VERBOSE") != nullptr;
+    Clock::time_point m_started = Clock::now();
 };
 
 std::string windowTitle(Display *display, Window window)

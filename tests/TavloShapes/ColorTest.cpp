@@ -1,5 +1,6 @@
 #include <TavloShapes/Color/ColorStop.h>
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Color/VTColorLabCache.h>
 
 #include <Vanta/Error.h>
 
@@ -210,6 +211,20 @@ TEST(Color, Similarity)
         EXPECT_EQ(c.a.isSimilarToColor(c.b), c.similar) << "deltaE " << c.a.deltaE(c.b);
         EXPECT_EQ(c.b.isSimilarToColor(c.a), c.similar);
     }
+    // Measured again while a cache of converted colours lives (and one inside it): the same
+    // differences, for colours met for the first time and for those met before.
+    std::vector<double> uncached;
+    for (const Case &c : cases)
+        uncached.push_back(c.a.deltaE(c.b));
+    {
+        const VTColorLabCache cache;
+        for (int round = 0; round < 2; ++round) {
+            const VTColorLabCache inner;
+            for (size_t i = 0; i < cases.size(); ++i)
+                EXPECT_EQ(cases[i].a.deltaE(cases[i].b), uncached[i]) << cases[i].name;
+        }
+    }
+    EXPECT_EQ(cases[1].a.deltaE(cases[1].b), uncached[1]);
 }
 
 TEST(Color, Blending)

@@ -29,7 +29,7 @@ namespace {
 using Surface = std::function<void(QPainter &)>;
 
 QImage drawn(const GraphicList &graphics, GraphicPictureCache *pictures, VTDrawingViewProperties properties = {},
-             const Surface &setup = {})
+             const Surface &setup = {}, const GraphicsPainter::SelectionTest &isSelected = {})
 {
     QImage image(240, 160, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -37,7 +37,7 @@ QImage drawn(const GraphicList &graphics, GraphicPictureCache *pictures, VTDrawi
     if (setup)
         setup(painter);
     properties.drawingCache = pictures;
-    GraphicsPainter::drawLayerGraphics(painter, graphics, properties);
+    GraphicsPainter::drawLayerGraphics(painter, graphics, properties, isSelected);
     return image;
 }
 
@@ -133,6 +133,56 @@ TEST(GraphicPictureCache, ShownAgainOnlyWhileTheGraphicAndItsPlacementStayTheSam
             EXPECT_LE(largestDifference(drawn(graphics, &pictures, {}, change.setup), afresh), 2) << i;
         EXPECT_EQ(pictures.reuses() - before, change.shown);
     }
+}
+
+TEST(GraphicPictureCache, HighlightsOfOutlinesAlikeInDevicePixelsShareAPicture)
+{
+    ensureGuiApplication();
+    // Four rectangles a whole number of pixels apart, two circles, one rectangle half a
+    // pixel off, one turned; all selected, in the translucent highlight colour the screen uses.
+    GraphicList graphics;
+    for (int i = 0; i < 4; ++i)
+        graphics.push_back(shape(QRectF(10 + i * 30, 10, 20, 15)));
+    graphics.push_back(shape(QRectF(10, 50, 20, 20), QStringLiteral("Circle")));
+    graphics.push_back(shape(QRectF(60, 50, 20, 20), QStringLiteral("Circle")));
+    graphics.push_back(shape(QRectF(130.5, 50, 20, 15)));
+    auto turned = shape(QRectF(10, 100, 40, 20));
+    turned->setRotation(20);
+    graphics.push_back(turned);
+    const auto all = [](const Graphic &) { return true; };
+    VTDrawingViewProperties properties;
+    properties.highlightColor = QColor(59, 153, 252, 153);
+    struct Case
+    {
+        const char *name;
+        Surface setup;
+        /// Pictures kept after three drawings: one for the rectangles, one for the circles,
+        /// one each for the rectangle off the pixel grid and the turned one.
+        int pictures;
+    };
+    const std::vector<Case> cases {
+        {"at 100 %", {}, 4},
+        {"scrolled by whole pixels", [](QPainter &p) { p.translate(3, 7); }, 4},
+        {"at 200 %, where the half pixel is a whole one", [](QPainter &p) { p.scale(2, 2); }, 3},
+        {"at 150 %", [](QPainter &p) { p.scale(1.5, 1.5); }, 4},
+        {"turned view", [](QPainter &p) { p.rotate(10); }, 0},
+        {"faded", [](QPainter &p) { p.setOpacity(0.5); }, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GraphicPictureCache pictures;
+        const QImage afresh = drawn(graphics, nullptr, properties, c.setup, all);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_LE(largestDifference(drawn(graphics, &pictures, properties, c.setup, all), afresh), 1) << i;
+        EXPECT_EQ(pictures.strokePictureCount(), c.pictures);
+    }
+    // Exports and prints stroke every highlight.
+    GraphicPictureCache pictures;
+    VTDrawingViewProperties exporting = properties;
+    exporting.exporting = true;
+    for (int i = 0; i < 3; ++i)
+        (void)drawn(graphics, &pictures, exporting, {}, all);
+    EXPECT_EQ(pictures.strokePictureCount(), 0);
 }
 
 TEST(GraphicPictureCache, TextBeingEditedAndTokensAreDrawnAfresh)

@@ -17,6 +17,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/GraphicSimilarity.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -90,6 +91,70 @@ TEST_F(SelectionBinsTest, GraphicsJoinTheFirstLookAlikeBinAndShapesComeBeforeLin
     scheduler.advance(0.1);
     EXPECT_EQ(selection().selectionBins().size(), 2u);
     EXPECT_EQ(selection().selectionBins().front()->graphics().size(), 3u);
+}
+
+TEST_F(SelectionBinsTest, RepeatedLooksGoWhereComparingEachWouldPutThem)
+{
+    // Reds a fraction of a step apart: each is like its neighbours but not like the next but
+    // one, so which graphic comes first decides the bins. Every look comes back several times,
+    // in scrambled order, as circles and rectangles, beside lines.
+    SelectionBinHelper::selectionFilterPreference()->setIntegerValue(StyleType::Fill | StyleType::Shape);
+    unsigned seed = 7;
+    VFWithoutUndo(&undo, [&] {
+        for (int i = 0; i < 240; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const int shade = int((seed >> 16) % 40);
+            GraphicPtr shape = ShapedGraphic::make(QRectF(i, 0, 10, 10), shade % 3 ? QStringLiteral("Rectangle") : QStringLiteral("Circle"));
+            shape->setFillStyle(shape->fillStyle()->styleWithColor(VTColor::srgb(0.4 + shade * 0.004, 0.1, 0.1)));
+            canvases[0]->addGraphic(shape, canvases[0]->layers().front().get());
+            if (i % 30 == 0)
+                canvases[0]->addGraphic(LineGraphic::make({QPointF(i, 0), QPointF(i, 9)}), canvases[0]->layers().front().get());
+        }
+    });
+    update();
+    // Each graphic compared with the first member of every bin of its kind, in order.
+    const StyleTypeMask filter = StyleType::Fill | StyleType::Shape;
+    std::vector<GraphicList> shapes;
+    std::vector<GraphicList> lines;
+    for (const GraphicPtr &graphic : canvases[0]->allGraphics()) {
+        std::vector<GraphicList> &section = dynamic_cast<const LineGraphic *>(graphic.get()) ? lines : shapes;
+        const auto bin = std::find_if(section.begin(), section.end(), [&](const GraphicList &members) {
+            return GraphicSimilarity::isSimilarToGraphic(*members.front(), *graphic, filter);
+        });
+        if (bin == section.end())
+            section.push_back({graphic});
+        else
+            bin->push_back(graphic);
+    }
+    shapes.insert(shapes.end(), lines.begin(), lines.end());
+    std::vector<GraphicList> binned;
+    for (const SelectionBinPtr &bin : selection().selectionBins())
+        binned.push_back(bin->graphics());
+    EXPECT_GT(shapes.size(), 6u);
+    EXPECT_EQ(binned, shapes);
+}
+
+TEST(GraphicSimilarityTest, LooksAreEqualForEqualValuesOfTheFilteredKindsOnly)
+{
+    const auto make = [](double red, double width, const QString &shape = QStringLiteral("Rectangle")) {
+        GraphicPtr graphic = ShapedGraphic::make(QRectF(0, 0, 10, 10), shape);
+        graphic->setFillStyle(graphic->fillStyle()->styleWithColor(VTColor::srgb(red, 0, 0)));
+        graphic->setStrokeStyle(graphic->strokeStyle()->styleWithLineWidth(width));
+        return graphic;
+    };
+    using GraphicSimilarity::Look;
+    const GraphicPtr a = make(1, 1);
+    const StyleTypeMask fill = StyleType::Fill;
+    // Elements of their own with the same values.
+    EXPECT_EQ(Look(*a, fill), Look(*make(1, 1), fill));
+    EXPECT_EQ(Look(*a, fill).hash(), Look(*make(1, 1), fill).hash());
+    EXPECT_EQ(Look(*a, fill), Look(*make(1, 4), fill)) << "the stroke is not in the filter";
+    EXPECT_FALSE(Look(*a, fill | StyleType::Stroke) == Look(*make(1, 4), fill | StyleType::Stroke));
+    // A similar colour is not the same colour.
+    EXPECT_FALSE(Look(*a, fill) == Look(*make(0.999, 1), fill));
+    EXPECT_FALSE(Look(*a, fill | StyleType::Shape) == Look(*make(1, 1, QStringLiteral("Circle")), fill | StyleType::Shape));
+    EXPECT_FALSE(Look(*a, fill) == Look(*a, fill | StyleType::Stroke)) << "looks of two filters";
+    EXPECT_FALSE(Look(*a, 0) == Look(*LineGraphic::make({QPointF(0, 0), QPointF(1, 1)}), 0));
 }
 
 TEST_F(SelectionBinsTest, GraphicsOnHiddenOrLockedLayersAreInNoBin)

@@ -5,7 +5,7 @@
 #include <TavloShapes/Model/MasterCanvases.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTSelection.h>
-#include <TavloShapes/Styles/GraphicSimilarity.h>
+#include <TavloShapes/Color/VTColorLabCache.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -101,20 +101,29 @@ void SelectionBinHelper::updateSelectionCounts()
     }
 }
 
-void SelectionBinHelper::sortIntoBin(const GraphicPtr &graphic, StyleTypeMask filter)
+void SelectionBinHelper::sortIntoBin(const GraphicPtr &graphic, StyleTypeMask filter, PlacedLooks &placed)
 {
     if (const VTLayer *layer = graphic->layer(); layer && !layer->isVisibleAndUnlocked())
         return;
+    // Bins only ever grow at the end of their kind's section, and the bins that came before
+    // the one an equal look went to were unlike it then and still are.
+    GraphicSimilarity::Look look(*graphic, filter);
+    if (const auto known = placed.find(look); known != placed.end()) {
+        known->second->addGraphic(graphic, isGraphicSelected(*graphic));
+        return;
+    }
     for (const SelectionBinPtr &bin : m_temporarySelectionBins) {
         if (bin->graphics().empty())
             continue;
         if (GraphicSimilarity::isSimilarToGraphic(*bin->graphics().front(), *graphic, filter)) {
             bin->addGraphic(graphic, isGraphicSelected(*graphic));
+            placed.emplace(std::move(look), bin.get());
             return;
         }
     }
     const auto [start, count] = binRange(*graphic);
     auto bin = std::make_shared<SelectionBin>(GraphicList {graphic}, isGraphicSelected(*graphic) ? 1 : 0);
+    placed.emplace(std::move(look), bin.get());
     m_temporarySelectionBins.insert(m_temporarySelectionBins.begin() + start + count, std::move(bin));
     switch (kindOf(*graphic)) {
     case Kind::Shape:
@@ -167,9 +176,12 @@ void SelectionBinHelper::rebuildBins(const GraphicList &graphics, const Selectio
     m_lastGraphics.clear();
     for (const GraphicPtr &graphic : graphics)
         m_lastGraphics.insert(graphic.get());
+    // The bins' first members are measured against many graphics: each colour is converted once.
+    const VTColorLabCache labs;
+    PlacedLooks placed;
     for (const GraphicPtr &graphic : graphics) {
         if (graphic)
-            sortIntoBin(graphic, filter);
+            sortIntoBin(graphic, filter, placed);
         if (m_cancelUpdate)
             break;
     }

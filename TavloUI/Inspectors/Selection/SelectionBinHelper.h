@@ -6,7 +6,8 @@
 //
 // The published list holds first the bins of shapes, then those of lines, then the rest; a
 // graphic joins the first bin whose first member is like it. Graphics on hidden or locked
-// layers are in no bin. Main thread only.
+// layers are in no bin. A graphic that looks exactly like one sorted before it goes where that
+// one went, which is where comparing it would have put it. Main thread only.
 
 #include <TavloUI/Inspectors/Selection/SelectionBin.h>
 #include <TavloUI/TavloUIExport.h>
@@ -14,10 +15,12 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Styles/GraphicSimilarity.h>
 #include <TavloShapes/Styles/StyleType.h>
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -66,7 +69,9 @@ private:
     static Kind kindOf(const Graphic &graphic);
     /// The section of the working list that holds bins of the graphic's kind: start and count.
     std::pair<int, int> binRange(const Graphic &graphic) const;
-    void sortIntoBin(const GraphicPtr &graphic, StyleTypeMask filter);
+    /// The bin each look went to in this rebuild.
+    using PlacedLooks = std::unordered_map<GraphicSimilarity::Look, SelectionBin *, GraphicSimilarity::LookHash>;
+    void sortIntoBin(const GraphicPtr &graphic, StyleTypeMask filter, PlacedLooks &placed);
     void updateSelectionCounts();
     void enterSelections(const SelectionList &selections);
     void finishUpdate();

@@ -86,9 +86,12 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
         var b = app.make("shape", {at: c, properties: {name: "B", origin: [300, 30], notes: "it's \\ \"quoted\""}});
         var l = a.connect(b);
         l.name = "link";
+        app.make("shape", {at: c, properties: {name: "star", origin: [20, 200], starPoints: 6, innerRadius: 0.6}});
+        app.make("shape", {at: c, properties: {name: "free", pointList: [[200, 200], [220, 200], [300, 200], [300, 220],
+                                                                          [300, 300], [300, 300], [200, 300], [200, 280], [200, 200]]}});
         c.graphics.length)").replace(QStringLiteral("args_name"), ScriptCopyText::literal(hostile)));
     ASSERT_TRUE(made.ok) << made.errorText().toStdString();
-    ASSERT_EQ(made.json, QStringLiteral("3"));
+    ASSERT_EQ(made.json, QStringLiteral("5"));
 
     VTModel *canvas = source->portfolio()->models().front().get();
     controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
@@ -105,13 +108,14 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     const QString describe = QStringLiteral(R"(
         JSON.stringify(document.canvases[0].graphics.map(function (g) {
             return [g.class, g.name, g.text, g.origin, g.size, g.fillColor, g.notes,
-                    g.source ? g.source.name : null, g.destination ? g.destination.name : null];
+                    g.source ? g.source.name : null, g.destination ? g.destination.name : null,
+                    g.shapeName, g.starPoints, g.innerRadius, g.pointList];
         })))");
     const ScriptResult original = run(source, describe);
     const ScriptResult again = run(copy, describe);
     ASSERT_TRUE(original.ok && again.ok);
-    EXPECT_EQ(again.json, original.json);
-    EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 3u) << "nothing injected was made";
+    EXPECT_EQ(again.json.toStdString(), original.json.toStdString());
+    EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 5u) << "nothing injected was made";
 }
 
 TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)

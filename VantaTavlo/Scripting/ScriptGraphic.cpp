@@ -10,6 +10,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
@@ -823,6 +824,45 @@ ScriptClass makeGroupClass()
     return c;
 }
 
+ScriptClass makeSubgraphClass()
+{
+    ScriptClass c(QStringLiteral("Subgraph"), &ScriptGroup::classInfo());
+    auto subgraph = [](G &g) -> Subgraph & { return static_cast<Subgraph &>(*g.target()); };
+    struct Side
+    {
+        const char *key;
+        qreal (QMarginsF::*get)() const;
+        void (QMarginsF::*set)(qreal);
+    };
+    for (const Side &side : {Side {"topMargin", &QMarginsF::top, &QMarginsF::setTop},
+                             Side {"leftMargin", &QMarginsF::left, &QMarginsF::setLeft},
+                             Side {"bottomMargin", &QMarginsF::bottom, &QMarginsF::setBottom},
+                             Side {"rightMargin", &QMarginsF::right, &QMarginsF::setRight}}) {
+        const QString key = QString::fromLatin1(side.key);
+        c.property<G>(
+            key, [subgraph, side](G &g, ScriptEngine &) { return QJSValue((subgraph(g).margins().*side.get)()); },
+            [subgraph, side, key](G &g, ScriptEngine &, const QJSValue &v) {
+                QMarginsF margins = subgraph(g).margins();
+                (margins.*side.set)(std::max(0.0, ScriptValues::requireNumber(v, key)));
+                subgraph(g).setMargins(margins);
+            },
+            tr("Change Margins"));
+    }
+    c.property<G>(
+        QStringLiteral("collapsed"), [subgraph](G &g, ScriptEngine &) { return QJSValue(subgraph(g).isCollapsed()); },
+        [subgraph](G &g, ScriptEngine &, const QJSValue &v) {
+            const bool collapsed = ScriptValues::requireBool(v, QStringLiteral("collapsed"));
+            if (collapsed == subgraph(g).isCollapsed())
+                return;
+            if (collapsed)
+                subgraph(g).collapse();
+            else
+                subgraph(g).expand();
+        },
+        tr("Collapse or Expand"));
+    return c;
+}
+
 ScriptClass makeTableClass()
 {
     ScriptClass c(QStringLiteral("Table"), &ScriptGroup::classInfo());
@@ -862,6 +902,8 @@ std::unique_ptr<ScriptObject> ScriptGraphic::make(const GraphicPtr &graphic)
         return std::make_unique<ScriptLine>(graphic);
     if (dynamic_cast<const TableGroup *>(graphic.get()))
         return std::make_unique<ScriptTable>(graphic);
+    if (dynamic_cast<const Subgraph *>(graphic.get()))
+        return std::make_unique<ScriptSubgraph>(graphic);
     if (dynamic_cast<const Group *>(graphic.get()))
         return std::make_unique<ScriptGroup>(graphic);
     return std::make_unique<ScriptGraphic>(graphic);
@@ -985,6 +1027,12 @@ const ScriptClass &ScriptLine::classInfo()
 const ScriptClass &ScriptGroup::classInfo()
 {
     static const ScriptClass scriptClass = makeGroupClass();
+    return scriptClass;
+}
+
+const ScriptClass &ScriptSubgraph::classInfo()
+{
+    static const ScriptClass scriptClass = makeSubgraphClass();
     return scriptClass;
 }
 

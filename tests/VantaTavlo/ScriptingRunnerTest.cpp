@@ -484,6 +484,35 @@ TEST_F(ScriptingRunnerTest, AdjustableShapesPaddingAndFreeOutlines)
     EXPECT_EQ(start.result().toArray(), (QJsonArray {4, QStringLiteral("Rectangle")})) << start.output.toStdString();
 }
 
+TEST_F(ScriptingRunnerTest, SubgraphMarginsAndCollapsing)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var a = app.make("shape", {at: c, properties: {origin: [10, 10]}});
+        var b = app.make("shape", {at: c, properties: {origin: [200, 10]}});
+        var g = app.assemble([a, b], {subgraph: true});
+        function margins() { return [g.topMargin, g.leftMargin, g.bottomMargin, g.rightMargin]; }
+        var out = {kind: [g.class, g.collapsed], margins: [margins()]};
+        g.topMargin = -4; out.margins.push(margins());
+        g.rightMargin = 30; out.margins.push(margins());
+        g.collapsed = true;
+        g.collapsed = true;
+        out.collapsed = [g.collapsed];
+        document.undo();
+        out.collapsed.push(g.collapsed);
+        document.undo();
+        out.margins.push(margins());
+        out)"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("subgraph.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonObject out = run.result().toObject();
+    EXPECT_EQ(out[u"kind"].toArray(), (QJsonArray {QStringLiteral("Subgraph"), false})) << run.output.toStdString();
+    EXPECT_EQ(out[u"margins"].toArray(), (QJsonArray {QJsonArray {18, 18, 18, 18}, QJsonArray {0, 18, 18, 18},
+                                                      QJsonArray {0, 18, 18, 30}, QJsonArray {0, 18, 18, 18}}));
+    // Collapsing what is collapsed is no step of its own: one undo expands it again.
+    EXPECT_EQ(out[u"collapsed"].toArray(), (QJsonArray {true, false}));
+}
+
 TEST_F(ScriptingRunnerTest, ScriptsSentByURLRunOnlyWithTrust)
 {
     const QString doc = threeGraphics();
@@ -568,7 +597,7 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 16, 0}));
+                                                    QStringLiteral("VantaTavlo"), 17, 0}));
 }
 
 } // namespace

@@ -156,4 +156,21 @@ TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
     EXPECT_EQ(controller->currentModel(), document->portfolio()->models()[0].get());
 }
 
+TEST_F(ScriptingCopyTextTest, ClosingAllMainWindowsClosesEachDocumentWindow)
+{
+    std::shared_ptr<VTTavloDocument> first;
+    std::shared_ptr<VTTavloDocument> second;
+    ASSERT_TRUE(AppTestSupport::showNewDocument(documents, windows, first, 1));
+    ASSERT_TRUE(AppTestSupport::showNewDocument(documents, windows, second, 1));
+    const ScriptResult changed = run(second, QStringLiteral("app.make('shape', {at: document.canvases[0]}); app.documents.length"));
+    ASSERT_TRUE(changed.ok) << changed.errorText().toStdString();
+    ASSERT_EQ(changed.json, QStringLiteral("2"));
+    const ScriptResult closed = run(first, QStringLiteral("app.closeAllMainWindows()"));
+    ASSERT_TRUE(closed.ok) << closed.errorText().toStdString();
+    AppTestSupport::settleEvents();
+    // The changed one was asked about (and not saved) like any closed window.
+    EXPECT_TRUE(windows.controllersFor(first.get()).isEmpty());
+    EXPECT_TRUE(windows.controllersFor(second.get()).isEmpty());
+}
+
 } // namespace

@@ -11,10 +11,13 @@
 #include "ScriptWindow.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Window/TavloWindowController.h"
+#include "Window/VTWindow.h"
 
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 
 namespace {
 
@@ -60,6 +63,19 @@ ScriptClass makeClass()
             throw ScriptError(ScriptErrors::WrongType,
                               QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
         return e.wrap(std::make_unique<ScriptDocument>(document));
+    });
+    // Closes every document window as its close button would (a changed document asks to be
+    // saved); the windows are taken first, so closing one does not change which are closed.
+    c.method<A>(QStringLiteral("closeAllMainWindows"), 0, [](A &, ScriptEngine &e, const QJSValueList &) {
+        QList<QPointer<VTWindow>> windows;
+        for (const auto &document : e.host().documents())
+            for (TavloWindowController *controller : e.host().windows(*document))
+                if (VTWindow *window = controller->window())
+                    windows << window;
+        for (const QPointer<VTWindow> &window : windows)
+            if (window)
+                window->close();
+        return QJSValue();
     });
     c.method<A>(QStringLiteral("openURL"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
         const QUrl url(ScriptValues::requireText(a[0], QStringLiteral("url")));

@@ -9,6 +9,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Shapes/AdjustableShapes.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 
@@ -50,8 +51,18 @@ bool leftOut(const Graphic &graphic, const QString &name)
         const VTFillType type = graphic.fillStyle() ? graphic.fillStyle()->fillType() : VTFillType::None;
         return type != VTFillType::LinearGradient && type != VTFillType::RadialGradient;
     }
-    if (const auto *shape = dynamic_cast<const ShapedGraphic *>(&graphic))
-        return name == QLatin1String("shapeName") && shape->isBezierShaped();
+    if (const auto *shape = dynamic_cast<const ShapedGraphic *>(&graphic)) {
+        // An adjustable shape's parameters only for that shape: any of them makes one.
+        const Shape *kind = shape->shape().get();
+        if (name == QLatin1String("starPoints") || name == QLatin1String("innerRadius"))
+            return !dynamic_cast<const VTAdjustableStarShape *>(kind);
+        if (name == QLatin1String("endAngle"))
+            return !dynamic_cast<const VTAdjustableWedgeShape *>(kind);
+        if (name == QLatin1String("arrowWidth") || name == QLatin1String("shaftHeight"))
+            return !dynamic_cast<const VTAdjustableArrowShape *>(kind);
+        // A free outline is written as its points.
+        return name == QLatin1String("startAngle") || (name == QLatin1String("shapeName") && shape->isBezierShaped());
+    }
     return false;
 }
 

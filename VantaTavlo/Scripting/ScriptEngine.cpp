@@ -199,7 +199,7 @@ std::vector<const ScriptClass *> ScriptEngine::allClasses()
             &ScriptWindow::classInfo(),      &ScriptGraphicView::classInfo(), &ScriptActionSelection::classInfo(),
             &ScriptCanvas::classInfo(),      &ScriptGrid::classInfo(),     &ScriptLayoutSettings::classInfo(),     &ScriptLayer::classInfo(),    &ScriptGraphic::classInfo(),
             &ScriptSolid::classInfo(),       &ScriptShape::classInfo(),    &ScriptLine::classInfo(),
-            &ScriptGroup::classInfo(),       &ScriptTable::classInfo()};
+            &ScriptGroup::classInfo(),       &ScriptSubgraph::classInfo(), &ScriptTable::classInfo()};
 }
 
 void ScriptEngine::installModule()

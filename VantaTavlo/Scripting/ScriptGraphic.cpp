@@ -10,12 +10,15 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Shapes/AdjustableShapes.h>
+#include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -533,7 +537,103 @@ ScriptClass makeSolidClass()
             solid(g).setTextPlacement(VTTextVerticalPlacement(ScriptValues::requireCode(TextPlacements, v, QStringLiteral("textPlacement"))));
         },
         tr("Change Text Placement"));
+    // Padding in whole canvas points; the side padding carries a linked top and bottom along.
+    c.property<G>(
+        QStringLiteral("sidePadding"), [](G &g, ScriptEngine &) { return QJSValue(int(std::trunc(solid(g).paddingAroundTextInModelPoints()))); },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            solid(g).textArea()->setPaddingAroundTextInPixels(std::trunc(ScriptValues::requireNumber(v, QStringLiteral("sidePadding"))));
+        },
+        tr("Change Text Padding"));
+    c.property<G>(
+        QStringLiteral("topBottomPadding"), [](G &g, ScriptEngine &) { return QJSValue(int(std::trunc(solid(g).verticalPaddingInModelPoints()))); },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            solid(g).textArea()->setVerticalPadding(std::trunc(ScriptValues::requireNumber(v, QStringLiteral("topBottomPadding"))));
+        },
+        tr("Change Text Padding"));
     return c;
+}
+
+ShapedGraphic &shaped(G &g)
+{
+    return static_cast<ShapedGraphic &>(*g.target());
+}
+
+/// The graphic's shape when it is an `S`, else null.
+template <class S>
+std::shared_ptr<const S> shapeAs(G &g)
+{
+    return std::dynamic_pointer_cast<const S>(shaped(g).shape());
+}
+
+/// The graphic's shape as an `S`: another shape is first replaced by the named adjustable one
+/// with its default parameters, in the graphic's bounds.
+template <class S>
+std::shared_ptr<const S> adjustableShape(G &g, const QString &name)
+{
+    if (auto shape = shapeAs<S>(g))
+        return shape;
+    auto shape = std::dynamic_pointer_cast<const S>(Shape::shapeWithShapeName(name));
+    if (!shape)
+        shape = std::make_shared<const S>();
+    shaped(g).setShape(shape);
+    return shape;
+}
+
+/// The outline of a free shape in canvas coordinates: its start, then control, control and end
+/// of each curve; the curve back to the start ends with its two controls (the start is not
+/// repeated), so the count is a multiple of three. A straight side counts as a curve whose
+/// controls lie at its ends.
+std::vector<QPointF> outlinePoints(const ShapedGraphic &graphic)
+{
+    const QPainterPath path = graphic.bezierPath();
+    std::vector<QPointF> points;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (!points.empty())
+                break; // the first outline only
+            points.push_back(e);
+        } else if (e.isLineTo()) {
+            points.push_back(points.back());
+            points.push_back(e);
+            points.push_back(e);
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+            points.push_back(e);
+            points.push_back(path.elementAt(i + 1));
+            points.push_back(path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    if (points.size() > 3 && points.back() == points.front())
+        points.pop_back();
+    return points;
+}
+
+QString pointCountText()
+{
+    return tr("Points must be in multiples of three (end point plus two bezier control points), and there must be at least 6 points.");
+}
+
+QJSValue pointsValue(ScriptEngine &e, const std::vector<QPointF> &points)
+{
+    QJSValue list = e.js().newArray(quint32(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        list.setProperty(quint32(i), ScriptValues::pointValue(e.js(), points[i]));
+    return list;
+}
+
+/// The points of the list `v` for `key`; a count `countFits` refuses is error -10024 `countText`.
+std::vector<QPointF> requirePoints(const QJSValue &v, const QString &key, bool (*countFits)(int), const QString &countText)
+{
+    if (!v.isArray())
+        throw ScriptError(ScriptErrors::NotAList, tr("The points must be a list."));
+    const int count = v.property(QStringLiteral("length")).toInt();
+    if (!countFits(count))
+        throw ScriptError(ScriptErrors::WrongPointCount, countText);
+    std::vector<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(ScriptValues::requirePoint(v.property(quint32(i)), key));
+    return points;
 }
 
 ScriptClass makeShapeClass()
@@ -546,12 +646,95 @@ ScriptClass makeShapeClass()
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
             const QString name = ScriptValues::requireText(v, QStringLiteral("shapeName"));
+            const auto &current = shaped(g).shape();
+            if (current && current->shapeName() == name)
+                return; // the same shape keeps its parameters
             const ShapePtr shape = Shape::shapeWithShapeName(name);
             if (!shape || shape->shapeName() != name)
                 throw ScriptError(ScriptErrors::WrongType, tr("There is no shape named \"%1\".").arg(name));
             static_cast<ShapedGraphic &>(*g.target()).setShape(shape);
         },
         tr("Change Shape"));
+    // The adjustable shapes' parameters read 0 on any other shape; setting one turns the shape
+    // into the adjustable one first. The shapes keep each parameter in its own range.
+    c.property<G>(
+        QStringLiteral("starPoints"), [](G &g, ScriptEngine &) {
+            const auto star = shapeAs<VTAdjustableStarShape>(g);
+            return QJSValue(star ? star->pointCount() : 0);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const int count = int(ScriptValues::requireNumber(v, QStringLiteral("starPoints")));
+            const auto star = adjustableShape<VTAdjustableStarShape>(g, QStringLiteral("AdjustableStar"));
+            shaped(g).setShape(std::make_shared<VTAdjustableStarShape>(count, star->innerRadiusRatio()));
+        },
+        tr("Change Shape"));
+    c.property<G>(
+        QStringLiteral("innerRadius"), [](G &g, ScriptEngine &) {
+            const auto star = shapeAs<VTAdjustableStarShape>(g);
+            return QJSValue(star ? star->innerRadiusRatio() : 0.0);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const double radius = ScriptValues::requireNumber(v, QStringLiteral("innerRadius"));
+            const auto star = adjustableShape<VTAdjustableStarShape>(g, QStringLiteral("AdjustableStar"));
+            shaped(g).setShape(std::make_shared<VTAdjustableStarShape>(star->pointCount(), radius));
+        },
+        tr("Change Shape"));
+    // A wedge here always starts at the top: its start angle is 0 and its end angle its sweep.
+    c.property<G>(
+        QStringLiteral("startAngle"), [](G &, ScriptEngine &) { return QJSValue(0.0); },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::requireNumber(v, QStringLiteral("startAngle")) != 0.0)
+                throw ScriptError(ScriptErrors::CannotHandle, tr("A wedge always starts at the top (start angle 0)."));
+            adjustableShape<VTAdjustableWedgeShape>(g, QStringLiteral("AdjustableWedge"));
+        },
+        tr("Change Shape"));
+    c.property<G>(
+        QStringLiteral("endAngle"), [](G &g, ScriptEngine &) {
+            const auto wedge = shapeAs<VTAdjustableWedgeShape>(g);
+            return QJSValue(wedge ? wedge->angle() : 0.0);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const double angle = ScriptValues::requireNumber(v, QStringLiteral("endAngle"));
+            adjustableShape<VTAdjustableWedgeShape>(g, QStringLiteral("AdjustableWedge"));
+            shaped(g).setShape(std::make_shared<VTAdjustableWedgeShape>(angle));
+        },
+        tr("Change Shape"));
+    c.property<G>(
+        QStringLiteral("arrowWidth"), [](G &g, ScriptEngine &) {
+            const auto arrow = shapeAs<VTAdjustableArrowShape>(g);
+            return QJSValue(arrow ? arrow->arrowWidth() : 0.0);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const double width = std::max(0.0, ScriptValues::requireNumber(v, QStringLiteral("arrowWidth")));
+            const auto arrow = adjustableShape<VTAdjustableArrowShape>(g, QStringLiteral("AdjustableArrow"));
+            shaped(g).setShape(arrow->withArrowWidth(width, arrow->shaftHeightRatio()));
+        },
+        tr("Change Shape"));
+    c.property<G>(
+        QStringLiteral("shaftHeight"), [](G &g, ScriptEngine &) {
+            const auto arrow = shapeAs<VTAdjustableArrowShape>(g);
+            return QJSValue(arrow ? arrow->shaftHeightRatio() : 0.0);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const double ratio = std::clamp(ScriptValues::requireNumber(v, QStringLiteral("shaftHeight")), 0.0, 1.0);
+            const auto arrow = adjustableShape<VTAdjustableArrowShape>(g, QStringLiteral("AdjustableArrow"));
+            shaped(g).setShape(arrow->withArrowWidth(arrow->arrowWidth(), ratio));
+        },
+        tr("Change Shape"));
+    c.property<G>(
+        QStringLiteral("pointList"), [](G &g, ScriptEngine &e) {
+            if (!shaped(g).isBezierShaped())
+                return QJSValue(QJSValue::NullValue);
+            return pointsValue(e, outlinePoints(shaped(g)));
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const std::vector<QPointF> points = requirePoints(
+                v, QStringLiteral("pointList"), [](int count) { return count >= 6 && count % 3 == 0; }, pointCountText());
+            QRectF bounds;
+            const auto shape = BezierShape::bezierShapeWithScaledPoints(points, &shaped(g), &bounds);
+            shaped(g).setShape(shape, bounds);
+        },
+        tr("Reshape"));
     return c;
 }
 
@@ -584,22 +767,11 @@ ScriptClass makeLineClass()
         tr("Connect"));
     c.property<G>(
         QStringLiteral("points"), [](G &g, ScriptEngine &e) {
-            const auto &points = line(g).points();
-            QJSValue list = e.js().newArray(quint32(points.size()));
-            for (size_t i = 0; i < points.size(); ++i)
-                list.setProperty(quint32(i), ScriptValues::pointValue(e.js(), points[i]));
-            return list;
+            return pointsValue(e, line(g).points());
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
-            if (!v.isArray())
-                throw ScriptError(ScriptErrors::NotAList, tr("The points must be a list."));
-            const int count = v.property(QStringLiteral("length")).toInt();
-            if (count < 2)
-                throw ScriptError(ScriptErrors::WrongPointCount, tr("A line needs at least two points."));
-            std::vector<QPointF> points;
-            for (int i = 0; i < count; ++i)
-                points.push_back(ScriptValues::requirePoint(v.property(quint32(i)), QStringLiteral("points")));
-            line(g).setPoints(points);
+            line(g).setPoints(requirePoints(v, QStringLiteral("points"), [](int count) { return count >= 2; },
+                                            tr("A line needs at least two points.")));
         },
         tr("Reshape"));
     c.property<G>(
@@ -652,6 +824,45 @@ ScriptClass makeGroupClass()
     return c;
 }
 
+ScriptClass makeSubgraphClass()
+{
+    ScriptClass c(QStringLiteral("Subgraph"), &ScriptGroup::classInfo());
+    auto subgraph = [](G &g) -> Subgraph & { return static_cast<Subgraph &>(*g.target()); };
+    struct Side
+    {
+        const char *key;
+        qreal (QMarginsF::*get)() const;
+        void (QMarginsF::*set)(qreal);
+    };
+    for (const Side &side : {Side {"topMargin", &QMarginsF::top, &QMarginsF::setTop},
+                             Side {"leftMargin", &QMarginsF::left, &QMarginsF::setLeft},
+                             Side {"bottomMargin", &QMarginsF::bottom, &QMarginsF::setBottom},
+                             Side {"rightMargin", &QMarginsF::right, &QMarginsF::setRight}}) {
+        const QString key = QString::fromLatin1(side.key);
+        c.property<G>(
+            key, [subgraph, side](G &g, ScriptEngine &) { return QJSValue((subgraph(g).margins().*side.get)()); },
+            [subgraph, side, key](G &g, ScriptEngine &, const QJSValue &v) {
+                QMarginsF margins = subgraph(g).margins();
+                (margins.*side.set)(std::max(0.0, ScriptValues::requireNumber(v, key)));
+                subgraph(g).setMargins(margins);
+            },
+            tr("Change Margins"));
+    }
+    c.property<G>(
+        QStringLiteral("collapsed"), [subgraph](G &g, ScriptEngine &) { return QJSValue(subgraph(g).isCollapsed()); },
+        [subgraph](G &g, ScriptEngine &, const QJSValue &v) {
+            const bool collapsed = ScriptValues::requireBool(v, QStringLiteral("collapsed"));
+            if (collapsed == subgraph(g).isCollapsed())
+                return;
+            if (collapsed)
+                subgraph(g).collapse();
+            else
+                subgraph(g).expand();
+        },
+        tr("Collapse or Expand"));
+    return c;
+}
+
 ScriptClass makeTableClass()
 {
     ScriptClass c(QStringLiteral("Table"), &ScriptGroup::classInfo());
@@ -691,6 +902,8 @@ std::unique_ptr<ScriptObject> ScriptGraphic::make(const GraphicPtr &graphic)
         return std::make_unique<ScriptLine>(graphic);
     if (dynamic_cast<const TableGroup *>(graphic.get()))
         return std::make_unique<ScriptTable>(graphic);
+    if (dynamic_cast<const Subgraph *>(graphic.get()))
+        return std::make_unique<ScriptSubgraph>(graphic);
     if (dynamic_cast<const Group *>(graphic.get()))
         return std::make_unique<ScriptGroup>(graphic);
     return std::make_unique<ScriptGraphic>(graphic);
@@ -814,6 +1027,12 @@ const ScriptClass &ScriptLine::classInfo()
 const ScriptClass &ScriptGroup::classInfo()
 {
     static const ScriptClass scriptClass = makeGroupClass();
+    return scriptClass;
+}
+
+const ScriptClass &ScriptSubgraph::classInfo()
+{
+    static const ScriptClass scriptClass = makeSubgraphClass();
     return scriptClass;
 }
 

@@ -73,6 +73,15 @@ public:
     const ScriptClass &scriptClass() const override { return classInfo(); }
 };
 
+/// A subgraph: a group drawn on a background with margins around its members, which can collapse.
+class VANTATAVLOAPP_EXPORT ScriptSubgraph : public ScriptGroup
+{
+public:
+    using ScriptGroup::ScriptGroup;
+    static const ScriptClass &classInfo();
+    const ScriptClass &scriptClass() const override { return classInfo(); }
+};
+
 /// A table: a group whose cells lie in rows and columns.
 class VANTATAVLOAPP_EXPORT ScriptTable : public ScriptGroup
 {

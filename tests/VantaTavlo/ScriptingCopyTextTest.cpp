@@ -86,9 +86,12 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
         var b = app.make("shape", {at: c, properties: {name: "B", origin: [300, 30], notes: "it's \\ \"quoted\""}});
         var l = a.connect(b);
         l.name = "link";
+        app.make("shape", {at: c, properties: {name: "star", origin: [20, 200], starPoints: 6, innerRadius: 0.6}});
+        app.make("shape", {at: c, properties: {name: "free", pointList: [[200, 200], [220, 200], [300, 200], [300, 220],
+                                                                          [300, 300], [300, 300], [200, 300], [200, 280], [200, 200]]}});
         c.graphics.length)").replace(QStringLiteral("args_name"), ScriptCopyText::literal(hostile)));
     ASSERT_TRUE(made.ok) << made.errorText().toStdString();
-    ASSERT_EQ(made.json, QStringLiteral("3"));
+    ASSERT_EQ(made.json, QStringLiteral("5"));
 
     VTModel *canvas = source->portfolio()->models().front().get();
     controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
@@ -105,13 +108,14 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     const QString describe = QStringLiteral(R"(
         JSON.stringify(document.canvases[0].graphics.map(function (g) {
             return [g.class, g.name, g.text, g.origin, g.size, g.fillColor, g.notes,
-                    g.source ? g.source.name : null, g.destination ? g.destination.name : null];
+                    g.source ? g.source.name : null, g.destination ? g.destination.name : null,
+                    g.shapeName, g.starPoints, g.innerRadius, g.pointList];
         })))");
     const ScriptResult original = run(source, describe);
     const ScriptResult again = run(copy, describe);
     ASSERT_TRUE(original.ok && again.ok);
-    EXPECT_EQ(again.json, original.json);
-    EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 3u) << "nothing injected was made";
+    EXPECT_EQ(again.json.toStdString(), original.json.toStdString());
+    EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 5u) << "nothing injected was made";
 }
 
 TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
@@ -150,6 +154,23 @@ TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
     VTModel *second = document->portfolio()->models()[1].get();
     EXPECT_DOUBLE_EQ(controller->viewModel()->zoomLevelForModel(second), 3.0);
     EXPECT_EQ(controller->currentModel(), document->portfolio()->models()[0].get());
+}
+
+TEST_F(ScriptingCopyTextTest, ClosingAllMainWindowsClosesEachDocumentWindow)
+{
+    std::shared_ptr<VTTavloDocument> first;
+    std::shared_ptr<VTTavloDocument> second;
+    ASSERT_TRUE(AppTestSupport::showNewDocument(documents, windows, first, 1));
+    ASSERT_TRUE(AppTestSupport::showNewDocument(documents, windows, second, 1));
+    const ScriptResult changed = run(second, QStringLiteral("app.make('shape', {at: document.canvases[0]}); app.documents.length"));
+    ASSERT_TRUE(changed.ok) << changed.errorText().toStdString();
+    ASSERT_EQ(changed.json, QStringLiteral("2"));
+    const ScriptResult closed = run(first, QStringLiteral("app.closeAllMainWindows()"));
+    ASSERT_TRUE(closed.ok) << closed.errorText().toStdString();
+    AppTestSupport::settleEvents();
+    // The changed one was asked about (and not saved) like any closed window.
+    EXPECT_TRUE(windows.controllersFor(first.get()).isEmpty());
+    EXPECT_TRUE(windows.controllersFor(second.get()).isEmpty());
 }
 
 } // namespace

@@ -417,6 +417,102 @@ TEST_F(ScriptingRunnerTest, EachChangeIsOneUndoStepThatRestoresItExactly)
     EXPECT_EQ(run.result().toArray(), (QJsonArray {true, true, true, true, true})) << run.output.toStdString();
 }
 
+TEST_F(ScriptingRunnerTest, AdjustableShapesPaddingAndFreeOutlines)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var s = app.make("shape", {at: c, properties: {origin: [10, 20], size: [100, 50]}});
+        var out = {plain: [s.starPoints, s.innerRadius, s.endAngle, s.arrowWidth, s.shaftHeight, s.pointList]};
+        s.starPoints = 7;
+        out.star = [s.shapeName, s.starPoints, s.origin, s.size];
+        s.innerRadius = 0.5;
+        out.radius = [s.starPoints, s.innerRadius];
+        s.arrowWidth = -5;
+        out.arrow = [s.shapeName, s.arrowWidth, s.starPoints];
+        s.shaftHeight = 1.5; out.arrow.push(s.shaftHeight);
+        s.shaftHeight = -0.2; out.arrow.push(s.shaftHeight);
+        s.endAngle = 90;
+        out.wedge = [s.shapeName, s.startAngle, s.endAngle, s.origin, s.size];
+        document.undo();
+        out.undone = [s.shapeName, s.shaftHeight];
+        s.sidePadding = 12.7;
+        out.padding = [s.sidePadding, s.topBottomPadding];
+        s.topBottomPadding = 3;
+        out.padding.push(s.topBottomPadding, s.sidePadding);
+        var b = app.make("shape", {at: c});
+        b.pointList = [[0, 0], [0, 0], [100, 0], [100, 0], [100, 0], [100, 100], [100, 100], [0, 100], [0, 100]];
+        out.outline = [b.shapeName, b.pointList.length, b.pointList[5], b.origin, b.size];
+        out)"), {QStringLiteral("--save"), path(QStringLiteral("shapes.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonObject out = run.result().toObject();
+    EXPECT_EQ(out[u"plain"].toArray(), (QJsonArray {0, 0, 0, 0, 0, QJsonValue::Null})) << run.output.toStdString();
+    // A rectangle turns into a star in the same bounds.
+    EXPECT_EQ(out[u"star"].toArray(), (QJsonArray {QStringLiteral("AdjustableStar"), 7, QJsonArray {10, 20}, QJsonArray {100, 50}}));
+    EXPECT_EQ(out[u"radius"].toArray(), (QJsonArray {7, 0.5}));
+    // The arrow keeps its parameters in the shape's ranges (0.05 ... 1).
+    EXPECT_EQ(out[u"arrow"].toArray(), (QJsonArray {QStringLiteral("AdjustableArrow"), 0.05, 0, 1, 0.05}));
+    EXPECT_EQ(out[u"wedge"].toArray(),
+              (QJsonArray {QStringLiteral("AdjustableWedge"), 0, 90, QJsonArray {10, 20}, QJsonArray {100, 50}}));
+    EXPECT_EQ(out[u"undone"].toArray(), (QJsonArray {QStringLiteral("AdjustableArrow"), 0.05}));
+    // Padding is whole points; the side padding brings the linked top and bottom along.
+    EXPECT_EQ(out[u"padding"].toArray(), (QJsonArray {12, 12, 3, 12}));
+    EXPECT_EQ(out[u"outline"].toArray(),
+              (QJsonArray {QStringLiteral("Bezier"), 9, QJsonArray {100, 100}, QJsonArray {0, 0}, QJsonArray {100, 100}}))
+        << run.output.toStdString();
+
+    struct Case
+    {
+        const char *script;
+        int number;
+    };
+    const Case cases[] = {
+        {"[[0,0],[1,1],[2,2],[3,3],[4,4],[5,5],[6,6],[7,7]]", -10024},
+        {"[[0,0],[1,1],[2,2]]", -10024},
+        {"7", -10001},
+    };
+    for (const Case &c : cases) {
+        const ScriptRun bad = script(QStringLiteral(R"(
+            var s = app.make("shape", {at: document.canvases[0]});
+            try { s.pointList = %1; } catch (e) { [e.number, s.shapeName] })").arg(QString::fromUtf8(c.script)),
+                                     {QStringLiteral("--save"), path(QStringLiteral("bad.tavlo"))});
+        EXPECT_EQ(bad.result().toArray(), (QJsonArray {c.number, QStringLiteral("Rectangle")})) << c.script << bad.output.toStdString();
+    }
+    const ScriptRun start = script(QStringLiteral(R"(
+        var s = app.make("shape", {at: document.canvases[0]});
+        try { s.startAngle = 30; } catch (e) { [e.number, s.shapeName] })"),
+                                     {QStringLiteral("--save"), path(QStringLiteral("start.tavlo"))});
+    EXPECT_EQ(start.result().toArray(), (QJsonArray {4, QStringLiteral("Rectangle")})) << start.output.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, SubgraphMarginsAndCollapsing)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var a = app.make("shape", {at: c, properties: {origin: [10, 10]}});
+        var b = app.make("shape", {at: c, properties: {origin: [200, 10]}});
+        var g = app.assemble([a, b], {subgraph: true});
+        function margins() { return [g.topMargin, g.leftMargin, g.bottomMargin, g.rightMargin]; }
+        var out = {kind: [g.class, g.collapsed], margins: [margins()]};
+        g.topMargin = -4; out.margins.push(margins());
+        g.rightMargin = 30; out.margins.push(margins());
+        g.collapsed = true;
+        g.collapsed = true;
+        out.collapsed = [g.collapsed];
+        document.undo();
+        out.collapsed.push(g.collapsed);
+        document.undo();
+        out.margins.push(margins());
+        out)"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("subgraph.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonObject out = run.result().toObject();
+    EXPECT_EQ(out[u"kind"].toArray(), (QJsonArray {QStringLiteral("Subgraph"), false})) << run.output.toStdString();
+    EXPECT_EQ(out[u"margins"].toArray(), (QJsonArray {QJsonArray {18, 18, 18, 18}, QJsonArray {0, 18, 18, 18},
+                                                      QJsonArray {0, 18, 18, 30}, QJsonArray {0, 18, 18, 18}}));
+    // Collapsing what is collapsed is no step of its own: one undo expands it again.
+    EXPECT_EQ(out[u"collapsed"].toArray(), (QJsonArray {true, false}));
+}
+
 TEST_F(ScriptingRunnerTest, ScriptsSentByURLRunOnlyWithTrust)
 {
     const QString doc = threeGraphics();
@@ -501,7 +597,7 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 16, 0}));
+                                                    QStringLiteral("VantaTavlo"), 17, 0}));
 }
 
 } // namespace

@@ -143,12 +143,18 @@ std::unique_ptr<GraphDocument> GraphDocument::documentWithContentsOfURL(const QS
     return document;
 }
 
-std::unique_ptr<GraphDocument> GraphDocument::themelessDocumentWithContentsOfURL(const QString &path,
-                                                                                 const QString &type, Error *error)
+std::unique_ptr<GraphDocument> GraphDocument::themelessDocument()
 {
     auto document = std::make_unique<GraphDocument>();
     document->m_themeless = true;
     document->m_requiresTheme = false;
+    return document;
+}
+
+std::unique_ptr<GraphDocument> GraphDocument::themelessDocumentWithContentsOfURL(const QString &path,
+                                                                                 const QString &type, Error *error)
+{
+    std::unique_ptr<GraphDocument> document = themelessDocument();
     if (!document->readFromURL(path, type, error))
         return nullptr;
     return document;
@@ -171,11 +177,17 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
     std::optional<PlistDictionary> plist = readTavloPlistFromPath(type, path, &package, &compression, error);
     if (!plist)
         return false;
-    const bool read = readPlist(*plist, package, int(compression), package ? path : QString(), error);
+    const bool read = readFromPropertyListOfURL(*plist, path, type, package, compression, error);
     // A large document's tree is millions of small blocks; the graphics are built from it, so a
     // worker frees it.
     VFReleaseInBackground(std::move(*plist));
-    if (!read)
+    return read;
+}
+
+bool GraphDocument::readFromPropertyListOfURL(const PlistDictionary &plist, const QString &path, const QString &type,
+                                              bool package, VFCompression compression, Error *error)
+{
+    if (!readPlist(plist, package, int(compression), package ? path : QString(), error))
         return false;
     m_fileURL = path;
     if (!type.isEmpty())
@@ -282,6 +294,7 @@ bool GraphDocument::loadPropertyListRepresentation(const PlistDictionary &plist,
     m_currentModelIndex = int(std::clamp<qint64>(plist.integerValue(PlistKeys::CurrentSheet), 0,
                                                  PortfolioCoding::maximumCanvases));
     const bool readOnly = plist.boolValue(PlistKeys::ReadOnly);
+    m_stencilViewMode = VTStencilViewMode(plist.integerValue(PlistKeys::StencilViewMode));
     const PrintInfo printInfo = PrintInfo::fromPropertyList(plist.dictionaryValue(PlistKeys::PrintInfo));
     if (!PortfolioCoding::loadPropertyListRepresentation(*m_portfolio, plist, context, error, m_packageFiles))
         return false;
@@ -362,6 +375,8 @@ PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListEx
         plist.insert(PlistKeys::SaveQuickLookFiles, QStringLiteral("NO"));
     if (readOnly())
         plist.insert(PlistKeys::ReadOnly, true);
+    if (m_stencilViewMode != VTStencilViewMode::grid)
+        plist.insert(PlistKeys::StencilViewMode, qint64(m_stencilViewMode));
     if (m_currentModelIndex > 0)
         plist.insert(PlistKeys::CurrentSheet, m_currentModelIndex);
     if (!m_windowInfo.isEmpty())

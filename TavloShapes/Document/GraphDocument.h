@@ -14,6 +14,7 @@
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/PrintInfo.h>
+#include <TavloShapes/Document/StencilViewMode.h>
 #include <TavloShapes/Export/VTExportSettings.h>
 
 #include <Vanta/Plist.h>
@@ -76,6 +77,8 @@ public:
     /// The same, with the canvases left without a theme while loading.
     static std::unique_ptr<GraphDocument> themelessDocumentWithContentsOfURL(const QString &path, const QString &type,
                                                                              Error *error);
+    /// An empty document whose canvases will be left without a theme while loading.
+    static std::unique_ptr<GraphDocument> themelessDocument();
 
     VTPortfolio *portfolio() const { return m_portfolio.get(); }
     UndoManager *undoManager() const { return m_undoManager.get(); }
@@ -89,6 +92,10 @@ public:
     /// Replaces the content with a flat document's property list already read (by
     /// readTavloPlistFromPath, say), so a caller that looked at it first need not read it twice.
     bool readFromPropertyList(const PlistDictionary &plist, VFCompression compression, Error *error);
+    /// Replaces the content with the document at `path` whose property list was read already
+    /// (readTavloPlistFromPath, on any thread), as readFromURL() would.
+    bool readFromPropertyListOfURL(const PlistDictionary &plist, const QString &path, const QString &type, bool package,
+                                   VFCompression compression, Error *error);
     bool revertToContentsOfURL(const QString &path, const QString &type, Error *error);
     bool isReverting() const { return m_reverting; }
     void setIsReverting(bool reverting) { m_reverting = reverting; }
@@ -142,6 +149,10 @@ public:
     void setReadOnly(bool readOnly);
     bool saveQuickLookFiles() const { return m_saveQuickLookFiles; }
     void setSaveQuickLookFiles(bool save) { m_saveQuickLookFiles = save; }
+    /// How a stencil palette shows this stencil unless the user chose otherwise for its file
+    /// (saved with the document as "StencilViewMode").
+    VTStencilViewMode stencilViewMode() const { return m_stencilViewMode; }
+    void setStencilViewMode(VTStencilViewMode mode) { m_stencilViewMode = mode; }
     /// While set, writes store linked images as images of their files' bytes (native copies).
     bool isCopyingLinkedImages() const { return m_copyingLinkedImages; }
     void setIsCopyingLinkedImages(bool copying) { m_copyingLinkedImages = copying; }
@@ -252,6 +263,7 @@ private:
     PreferredFileType m_preferredFileType = PreferredFileType::Automatic;
     bool m_saveCompressed = false;
     bool m_saveQuickLookFiles = true;
+    VTStencilViewMode m_stencilViewMode = VTStencilViewMode::grid;
     bool m_copyingLinkedImages = false;
     bool m_requiresTheme = true;
     bool m_themeless = false;

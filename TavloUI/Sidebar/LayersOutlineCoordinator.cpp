@@ -401,23 +401,26 @@ Qt::ItemFlags PaletteOutlineViewCoordinator::flags(const QModelIndex &index) con
 
 QStringList PaletteOutlineViewCoordinator::mimeTypes() const
 {
-    return {SidebarDragPayload::LayerMimeType, PasteboardTypes::GraphicUTType, PasteboardTypes::GraphicsPasteboardType};
+    return {SidebarDragPayload::LayerMimeType, SidebarDragPayload::LayerListMimeType, PasteboardTypes::GraphicUTType,
+            PasteboardTypes::GraphicsPasteboardType};
 }
 
 QMimeData *PaletteOutlineViewCoordinator::mimeData(const QModelIndexList &indexes) const
 {
     GraphicList graphics;
-    VTLayerPtr layer;
-    for (const QModelIndex &index : indexes) {
+    std::vector<VTLayerPtr> layers;
+    QModelIndexList rows = indexes;
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex &a, const QModelIndex &b) { return isAbove(a, b); });
+    for (const QModelIndex &index : rows) {
         const Node *node = nodeAt(index);
-        if (node->layer && !layer)
-            layer = node->layer;
+        if (node->layer && std::find(layers.begin(), layers.end(), node->layer) == layers.end())
+            layers.push_back(node->layer);
         else if (node->graphic && std::find(graphics.begin(), graphics.end(), node->graphic) == graphics.end())
             graphics.push_back(node->graphic);
     }
     if (!graphics.empty())
         return SidebarDragPayload::graphicsItemProvider(graphics);
-    return layer ? SidebarDragPayload::layerItemProvider(layer) : nullptr;
+    return SidebarDragPayload::layersItemProvider(layers);
 }
 
 Qt::DropActions PaletteOutlineViewCoordinator::supportedDropActions() const

@@ -145,6 +145,10 @@ private:
     void copyGraphicsAs(const GraphicList &graphics, const QStringList &types) const;
     void copyLayers(const std::vector<VTLayerPtr> &layers) const;
     void pasteLayers();
+    /// Selects `graphics` on the canvas and opens the object inspector beside the first one's row.
+    void inspect(const GraphicList &graphics);
+    /// Merges `layer` into the one below it, which becomes the active layer (one undo step).
+    void mergeLayerDown(VTLayer &layer);
     void announceNewLayer(VTLayer *layer);
 
     PaletteOutlineViewCoordinator &m_coordinator;

@@ -364,6 +364,23 @@ bool LayersSidebarLogicProvider::layerDrop(const std::vector<QByteArray> &layerD
 
 bool LayersSidebarLogicProvider::layerDrop(const QMimeData &data, const SidebarDropTarget &target, bool copy)
 {
-    const QByteArray bytes = layerPayload(data);
-    return !bytes.isEmpty() && layerDrop(bytes, target, copy);
+    const std::vector<QByteArray> payloads =
+        SidebarDragPayload::layerPayloads(data, {SidebarDragPayload::LayerMimeType, PasteboardTypes::LayerPasteboardType});
+    if (payloads.size() <= 1)
+        return !payloads.empty() && layerDrop(payloads.front(), target, copy);
+    // Layers dragged together, in one step: from the last to the first, each landing at the
+    // drop's place, so that they keep their order there.
+    VTModel *model = nullptr;
+    if (auto *const *canvas = std::get_if<VTModel *>(&target))
+        model = *canvas;
+    else if (auto *const *layer = std::get_if<VTLayer *>(&target); layer && *layer)
+        model = (*layer)->model();
+    if (!model || !isWritable(model))
+        return false;
+    bool any = false;
+    CommandSupport::runCommand(model->undoManager(), copy ? tr("Copy Layers") : tr("Move Layers"), [&] {
+        for (auto payload = payloads.rbegin(); payload != payloads.rend(); ++payload)
+            any = layerDrop(*payload, target, copy) || any;
+    });
+    return any;
 }

@@ -374,9 +374,22 @@ bool LayersSidebarLogicProvider::drop(const std::vector<VTLayer *> &layers, VTMo
                     if (VTModel *source = layer->model(); source && !layer->isClone())
                         source->removeLayer(layer);
         }
+        // The moved layers go just before the first layer from `at` on that stays (or to the
+        // end), in their order.
+        VTLayer *anchor = nullptr;
+        if (made.empty()) {
+            const std::vector<VTLayerPtr> combined = model.combinedLayers();
+            for (size_t i = size_t(at); i < combined.size() && !anchor; ++i)
+                if (std::find(moved.begin(), moved.end(), combined[i].get()) == moved.end())
+                    anchor = combined[i].get();
+        }
         for (VTLayer *layer : moved) {
             int to = at;
-            if (!made.empty()) {
+            if (made.empty()) {
+                const int from = model.layerIndexInCombinedLayers(layer);
+                const int before = anchor ? model.layerIndexInCombinedLayers(anchor) : int(model.combinedLayers().size());
+                to = from < before ? before - 1 : before;
+            } else {
                 const int from = model.layerIndexInCombinedLayers(layer);
                 int last = -1;
                 for (const VTLayerPtr &read : made)

@@ -381,15 +381,21 @@ bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
 }
 
 // A name field takes the keys on a double click, or on a single click when the list has them and
-// the row is already selected; any other click is the row's.
+// the row is already selected; any other click is the row's. A click with Ctrl, Shift or Meta
+// chooses rows (adds the row, takes it out, or opens the menu) and never renames, even on a name
+// that has the keys.
 bool PaletteNSOutlineView::nameFieldPress(QLineEdit *field, QMouseEvent *event)
 {
     m_pressedNameField = nullptr;
-    if (field->hasFocus())
-        return false;
+    const bool choosing = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (field->hasFocus()) {
+        if (!choosing)
+            return false;
+        takeFocus();
+    }
     const QPoint position = viewport()->mapFromGlobal(event->globalPosition().toPoint());
     const QModelIndex index = indexAt(position);
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && !choosing) {
         const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
         const bool accepted = doubleClick
                               || (QApplication::focusWidget() == this && index.isValid()
@@ -405,7 +411,7 @@ bool PaletteNSOutlineView::nameFieldPress(QLineEdit *field, QMouseEvent *event)
     // The field keeps the mouse until the release: its moves and release are the list's too, so
     // that a press on a name can start dragging the row.
     m_pressedNameField = field;
-    if (event->type() == QEvent::MouseButtonDblClick)
+    if (event->type() == QEvent::MouseButtonDblClick && !choosing)
         mouseDoubleClickEvent(&forwarded);
     else
         mousePressEvent(&forwarded);
@@ -434,6 +440,12 @@ void PaletteNSOutlineView::mouseDoubleClickEvent(QMouseEvent *event) { handleCli
 void PaletteNSOutlineView::handleClick(QMouseEvent *event, int clickCount)
 {
     const QPoint position = event->position().toPoint();
+    // A right click chooses no row: its menu acts on the row under the pointer alone when that
+    // row lies outside the selection (the menu comes with the context menu event).
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
     // The menu key of a click (Control on a Mac keyboard, Meta here); Ctrl-click adds to the selection.
     if (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::MetaModifier) && showMenuAt(position))
         return;

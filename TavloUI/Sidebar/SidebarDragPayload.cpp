@@ -161,6 +161,48 @@ QMimeData *layerItemProvider(const VTLayerPtr &layer)
         "problem encoding layer data");
 }
 
+QMimeData *layersItemProvider(const std::vector<VTLayerPtr> &layers)
+{
+    if (layers.empty())
+        return nullptr;
+    QMimeData *data = layerItemProvider(layers.front());
+    if (layers.size() > 1) {
+        PlistArray payloads;
+        for (const VTLayerPtr &layer : layers)
+            payloads.push_back(Plist(layerDragPropertyList(*layer)));
+        data->setData(LayerListMimeType, PlistIO::write(Plist(payloads), PlistIO::Format::Binary));
+    }
+    return data;
+}
+
+std::vector<QByteArray> layerPayloads(const QMimeData &data, const QStringList &singleTypes)
+{
+    if (data.hasFormat(LayerListMimeType)) {
+        const QByteArray bytes = data.data(LayerListMimeType);
+        Error error;
+        const Plist list = bytes.size() > PasteboardHelper::MaximumDataSize ? Plist() : PlistIO::read(bytes, &error);
+        if (!error.isNull() || !list.isArray() || list.toArray().empty()
+            || qsizetype(list.toArray().size()) > MaximumDraggedLayers) {
+            qCDebug(sidebarDrag, "layer drop: problem extracting the list of layers");
+            return {};
+        }
+        std::vector<QByteArray> payloads;
+        for (const Plist &payload : list.toArray()) {
+            if (!payload.isDictionary()) {
+                qCDebug(sidebarDrag, "layer drop: property list data issue");
+                return {};
+            }
+            payloads.push_back(encode(payload.toDictionary()));
+        }
+        return payloads;
+    }
+    for (const QString &type : singleTypes)
+        if (data.hasFormat(type))
+            if (QByteArray bytes = data.data(type); !bytes.isEmpty())
+                return {bytes};
+    return {};
+}
+
 QMimeData *graphicsItemProvider(const GraphicList &graphics, bool resetInheritance, bool replaceBookmark)
 {
     auto *data = new PayloadMimeData(

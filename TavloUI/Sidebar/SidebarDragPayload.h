@@ -72,6 +72,17 @@ TAVLOUI_EXPORT QByteArray encode(const PlistDictionary &payload);
 /// Drag data of one layer: the payload under the layer type and the layers clipboard type,
 /// made when a drop asks for it.
 TAVLOUI_EXPORT QMimeData *layerItemProvider(const VTLayerPtr &layer);
+/// The drag type of layers dragged together: a binary property list holding the array of their
+/// payloads, in the list's order.
+inline const QString LayerListMimeType = QStringLiteral("application/x-vantatavlo-layer-list");
+/// Most layers one drag may carry.
+inline constexpr qsizetype MaximumDraggedLayers = 10000;
+/// Drag data of layers dragged together: the first as layerItemProvider() gives it (for a
+/// receiver of one layer) and, for more than one, all of them under LayerListMimeType.
+TAVLOUI_EXPORT QMimeData *layersItemProvider(const std::vector<VTLayerPtr> &layers);
+/// The layer payloads of drag data, in the list's order: those of LayerListMimeType (none when
+/// that data does not read as a list of payloads), else the single layer's of `singleTypes`.
+TAVLOUI_EXPORT std::vector<QByteArray> layerPayloads(const QMimeData &data, const QStringList &singleTypes);
 /// Drag data of graphics: the payload under the graphic type and the graphics clipboard type,
 /// and, for a list that is not empty, PDF, PNG and TIFF pictures of them; all made when asked.
 TAVLOUI_EXPORT QMimeData *graphicsItemProvider(const GraphicList &graphics, bool resetInheritance = false,

@@ -10,6 +10,7 @@
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QList>
+#include <QtCore/QRect>
 #include <QtCore/QRectF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
 class QMimeData;
 class QWidget;
 class VTLayer;
@@ -243,7 +245,7 @@ public:
     enum class GraphicCommand {
         Cut, Delete, Duplicate, PasteAbove, CopyAsVantaLink, CreateReferenceObjects, CopyStyle, PasteStyle,
         SaveStyle, SaveTextStyle, ThemeBase, ThemeVariant, ClearThemeOverrides, ClearTheme, CollapseSubgraph,
-        ExpandSubgraph, Inspect, MoveToCanvas
+        ExpandSubgraph, MoveToCanvas
     };
     /// Runs `command` (with `argument`: the variant index of ThemeVariant, the canvas's index
     /// among the document's canvases for MoveToCanvas) on `graphics`; false
@@ -252,6 +254,21 @@ public:
     {
         (void)command; (void)graphics; (void)argument;
         return false;
+    }
+
+    /// Shows the palette of `paletteType` (its raw value) in a popover at the right-hand side of
+    /// `area` (screen coordinates), for the canvas selection; nothing without the window's palettes.
+    virtual void presentPalettePopoverBeside(const QString &paletteType, const QRect &area)
+    {
+        (void)paletteType; (void)area;
+    }
+    /// The canvas's menu of a symbol instance (editing its symbol, copying its style to the
+    /// symbol) for the list's rows: a chosen item makes `instance` the canvas selection and runs
+    /// on it. Null without a canvas view or for a graphic that is no instance; the caller owns it.
+    virtual QMenu *instancePopupMenu(const GraphicPtr &instance, QWidget *parent)
+    {
+        (void)instance; (void)parent;
+        return nullptr;
     }
 
     // Outline editing ----------------------------------------------------------------------------

@@ -68,6 +68,7 @@ const std::vector<ForwardedName> &forwardedNames()
         {u"copyAsPNG", Ids::CopyAsPNG, {}},
         {u"copyAsTIFF", Ids::CopyAsTIFF, {}},
         {u"copyAsSVG", Ids::CopyAsSVG, {}},
+        {u"copyAsJavaScript", Ids::CopyAsJavaScript, {}},
         {u"copyAsVantaLink", Ids::CopyAsVantaLink, {}},
         {u"showGuides", Ids::ShowGuides, {}},
         {u"lockGuides", Ids::LockGuides, {}},

@@ -252,12 +252,21 @@ QString VTAbstractDocument::displayName() const
 
 bool VTAbstractDocument::scriptingSaveTo(const QString &path, const QString &type, Error *error)
 {
+    return scriptingSaveTo(path, type, {}, error);
+}
+
+bool VTAbstractDocument::scriptingSaveTo(const QString &path, const QString &type,
+                                         const std::function<void(VTExportSettings &)> &adjust, Error *error)
+{
     if (type.isEmpty() || DocumentTypes::isNativeType(type))
         return writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
     if (!checkTypeForTarget(path, type, error))
         return false;
     SaveOperationScope scope(m_saveOperation, SaveOperation::SaveTo);
-    return exportCopy(path, type, scriptingExportSettings(), error);
+    VTExportSettings settings = scriptingExportSettings();
+    if (adjust)
+        adjust(settings);
+    return exportCopy(path, type, settings, error);
 }
 
 std::optional<VTAbstractDocument::ActiveWindow> VTAbstractDocument::activeWindow() const

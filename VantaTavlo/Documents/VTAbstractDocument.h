@@ -194,6 +194,9 @@ public:
     /// Scripted save: one canvas exported (or the native file written) to `path`, whatever the
     /// document's export settings say.
     bool scriptingSaveTo(const QString &path, const QString &type, Error *error);
+    /// The same with the scripted export's settings changed by `adjust` (area, scale…).
+    bool scriptingSaveTo(const QString &path, const QString &type, const std::function<void(VTExportSettings &)> &adjust,
+                         Error *error);
     /// The same into a private temporary file, answered as bytes.
     std::optional<QByteArray> scriptingFileWrapperOfType(const QString &type, Error *error);
 

@@ -17,6 +17,7 @@ inline const QString CopyAsPNG = QStringLiteral("edit.copyAsPNG");
 inline const QString CopyAsTIFF = QStringLiteral("edit.copyAsTIFF");
 inline const QString CopyAsSVG = QStringLiteral("edit.copyAsSVG");
 inline const QString CopyAsVantaLink = QStringLiteral("edit.copyAsVantaLink");
+inline const QString CopyAsJavaScript = QStringLiteral("edit.copyAsJavaScript");
 inline const QString PasteInPlace = QStringLiteral("edit.pasteInPlace");
 inline const QString PasteAsOutline = QStringLiteral("edit.pasteAsOutline");
 inline const QString PasteAbove = QStringLiteral("edit.pasteAbove");

@@ -14,6 +14,7 @@
 #include "Canvas/GraphicView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Shell/CommandRouter.h"
+#include "Scripting/ScriptCopyText.h"
 #include "Window/VantaLinkCopying.h"
 #include "Window/TavloWindowController.h"
 
@@ -182,6 +183,10 @@ void EditingCommands::install(CommandContext &commands)
         commands.addCommand(identifier, [this, type = type](const QVariant &) { m_clipboard.copyAs(type); },
                             canvasRuleOr(identifier, hasGraphics));
     commands.addCommand(Ids::CopyAsVantaLink, [this](const QVariant &) { copyAsLink(); }, enabledWhen(hasCanvas));
+    commands.addCommand(Ids::CopyAsJavaScript, [this](const QVariant &) {
+        const GraphicList graphics = m_host.selection() ? m_host.selection()->orderedSelectedGraphics() : GraphicList();
+        QGuiApplication::clipboard()->setText(ScriptCopyText::scriptFor(graphics));
+    }, canvasRuleOr(Ids::CopyAsJavaScript, hasGraphics));
 
     const std::pair<QString, unsigned> selections[] = {{Ids::SelectGraphicLeft, DirectionalCommands::Left},
                                                        {Ids::SelectGraphicAbove, DirectionalCommands::Up},
@@ -322,6 +327,7 @@ void EditingCommands::addMenuItems(QMenuBar &menuBar, CommandRouter &router)
                       {Ids::CopyAsPNG, tr("PNG")},
                       {Ids::CopyAsTIFF, tr("TIFF")},
                       {Ids::CopyAsSVG, tr("SVG")},
+                      {Ids::CopyAsJavaScript, tr("JavaScript")},
                       {Ids::CopyAsVantaLink, tr("Vanta Link")}});
     }
     if (edit) {

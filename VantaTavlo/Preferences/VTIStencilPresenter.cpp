@@ -1,6 +1,7 @@
 #include "VTIStencilPresenter.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Document/TavloPlistReader.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFTypeRegistry.h>
@@ -59,6 +60,28 @@ VTIStencilPresenter::VTIStencilPresenter(const QString &path, Callback didUpdate
     watch();
 }
 
+VTIStencilPresenter::Reading VTIStencilPresenter::read(const QString &path)
+{
+    Reading reading;
+    reading.path = path;
+    reading.modificationDate = fileModificationDate(path);
+    Error error;
+    std::optional<PlistDictionary> plist = readTavloPlistFromPath(QString(), path, &reading.package, &reading.compression, &error);
+    if (plist)
+        reading.plist = std::make_shared<const PlistDictionary>(std::move(*plist));
+    else
+        reading.problem = error.localizedDescription();
+    return reading;
+}
+
+VTIStencilPresenter::VTIStencilPresenter(const Reading &reading, Callback didUpdate, Callback didMove, QObject *parent)
+    : QObject(parent), m_path(reading.path), m_didUpdate(std::move(didUpdate)), m_didMove(std::move(didMove))
+{
+    readDocument(false, &reading);
+    m_registered = true;
+    watch();
+}
+
 VTIStencilPresenter::~VTIStencilPresenter()
 {
     invalidate();
@@ -91,15 +114,25 @@ QString VTIStencilPresenter::fileType() const
 
 // Reading ----------------------------------------------------------------------------------------------------
 
-void VTIStencilPresenter::readDocument(bool notify)
+void VTIStencilPresenter::readDocument(bool notify, const Reading *reading)
 {
-    const std::optional<QDateTime> date = fileModificationDate(m_path);
+    const std::optional<QDateTime> date = reading ? reading->modificationDate : fileModificationDate(m_path);
     const bool accepted = policy().accepted && policy().accepted(m_path);
     if (m_modificationDate && date == m_modificationDate && accepted == m_actionsAllowed)
         return;
 
     Error error;
-    std::unique_ptr<GraphDocument> document = GraphDocument::themelessDocumentWithContentsOfURL(m_path, fileType(), &error);
+    std::unique_ptr<GraphDocument> document;
+    if (!reading) {
+        document = GraphDocument::themelessDocumentWithContentsOfURL(m_path, fileType(), &error);
+    } else if (!reading->plist) {
+        error = Error(QStringLiteral("com.vantaworks.vantatavlo.stencil"), 1, reading->problem, m_path);
+    } else {
+        document = GraphDocument::themelessDocument();
+        if (!document->readFromPropertyListOfURL(*reading->plist, m_path, fileType(), reading->package,
+                                                 reading->compression, &error))
+            document.reset();
+    }
     if (!document) {
         logReadError(error, m_path);
         m_readProblem = error.localizedDescription();

@@ -10,6 +10,9 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <Vanta/Plist.h>
+#include <Vanta/VFCompression.h>
+
 #include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -49,6 +52,22 @@ public:
     /// Reads the stencil at once (a failure is logged and leaves no document) and starts
     /// following the file.
     VTIStencilPresenter(const QString &path, Callback didUpdate, Callback didMove, QObject *parent = nullptr);
+
+    /// The slow part of opening a stencil, which may run on any thread: the file read and its
+    /// property list parsed (or why that failed).
+    struct Reading
+    {
+        QString path;
+        std::shared_ptr<const PlistDictionary> plist;
+        bool package = false;
+        VFCompression compression = VFCompression::None;
+        QString problem;
+        std::optional<QDateTime> modificationDate;
+    };
+    static Reading read(const QString &path);
+    /// Makes the document of a reading done already and starts following the file; a failed
+    /// reading leaves no document, as the other constructor does.
+    VTIStencilPresenter(const Reading &reading, Callback didUpdate, Callback didMove, QObject *parent = nullptr);
     ~VTIStencilPresenter() override;
 
     /// Stops following the file and drops the callbacks and the document.
@@ -86,7 +105,7 @@ public:
     void accommodatePresentedItemDeletion();
 
 private:
-    void readDocument(bool notify);
+    void readDocument(bool notify, const Reading *reading = nullptr);
     void documentDidChange();
     void didMoveToURL(const QString &path);
     void watch();

@@ -34,6 +34,8 @@ public:
     /// (or there is no bus).
     bool registerAsPrimary(Error *error = nullptr);
     bool isPrimary() const { return m_primary; }
+    /// The bus connection the name is held on (other services of the instance answer there).
+    QDBusConnection connection() const { return m_connection; }
     /// Hands `arguments` to the running instance; false with an error when none answers.
     bool forwardToPrimary(const QStringList &arguments, Error *error = nullptr);
 

@@ -14,6 +14,11 @@
 #include "URLSchemeHandler.h"
 #include "VantaLink.h"
 
+#include "Scripting/ApplicationScriptHost.h"
+#include "Scripting/ScriptContexts.h"
+#include "Scripting/ScriptRunner.h"
+#include "Scripting/ScriptService.h"
+
 #include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
 #include "Documents/ThemeFilter.h"
@@ -160,12 +165,39 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             options.newDocument = true;
         } else if (argument == QLatin1String("--open-document")) {
             options.openPanel = true;
+        } else if (argument == QLatin1String("--headless")) {
+            options.headless = true;
+        } else if (argument == QLatin1String("--trust")) {
+            options.trustScripts = true;
+        } else if (argument == QLatin1String("--run") || argument == QLatin1String("--doc") ||
+                   argument == QLatin1String("--save") || argument == QLatin1String("--time-limit")) {
+            if (i + 1 >= arguments.size()) {
+                options.error = QStringLiteral("%1 needs a value").arg(argument);
+                continue;
+            }
+            const QString value = arguments[++i];
+            if (argument == QLatin1String("--run"))
+                options.runScript = value;
+            else if (argument == QLatin1String("--doc"))
+                options.scriptDocument = value;
+            else if (argument == QLatin1String("--save"))
+                options.scriptSave = value;
+            else {
+                bool ok = false;
+                options.scriptTimeLimit = value.toDouble(&ok);
+                if (!ok || options.scriptTimeLimit <= 0)
+                    options.error = QStringLiteral("--time-limit needs a number of seconds");
+            }
         } else if (argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("-style"))) {
             ++i; // Qt's own options take a value
         } else {
             options.error = QStringLiteral("unknown option %1").arg(argument);
         }
     }
+    const bool scriptOptions = !options.runScript.isEmpty() || !options.scriptDocument.isEmpty() ||
+                               !options.scriptSave.isEmpty() || options.trustScripts;
+    if (scriptOptions && !options.headless && options.error.isEmpty())
+        options.error = QStringLiteral("--run, --doc, --save and --trust go with --headless");
     return options;
 }
 
@@ -218,7 +250,16 @@ QString LaunchOptions::helpText()
                           "      --new-instance     run on its own even when VantaTavlo runs already\n"
                           "      --new-document     make a new document\n"
                           "      --open-document    choose documents to open\n"
-                          "      --quit-after-launch  start, open what was given, and quit (for checks)\n");
+                          "      --quit-after-launch  start, open what was given, and quit (for checks)\n\n"
+                          "Scripts:\n"
+                          "  vantatavlo --headless --run FILE.js [--doc IN] [--save OUT] [--trust]\n"
+                          "             [--time-limit SECONDS] [-- ARGS...]\n"
+                          "                         run a JavaScript file without windows; the result is\n"
+                          "                         printed as JSON, a failure as \"error N: text\"\n"
+                          "      --doc IN           the document the script works on\n"
+                          "      --save OUT         save the document there when the script succeeded\n"
+                          "      --trust            allow scripts the script asks to run (vantatavlo:/run)\n"
+                          "      --time-limit SECONDS  stop the script after this time (30 unless given)\n");
 }
 
 QString LaunchOptions::versionText()
@@ -273,6 +314,9 @@ int run(int argc, char **argv)
         return 0;
     }
 
+    // A headless run draws offscreen: it needs no display and shows no window.
+    if (options.headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     setUpApplicationIdentity();
     if (!CrashReporter::enableCrashCatching())
@@ -282,7 +326,7 @@ int run(int argc, char **argv)
 
     // A later start hands its files and URLs to the running instance and ends.
     auto instance = std::make_unique<SingleInstance>();
-    if (!options.newInstance && !options.quitAfterLaunch && instance->isBusAvailable() &&
+    if (!options.newInstance && !options.quitAfterLaunch && !options.headless && instance->isBusAvailable() &&
         !instance->registerAsPrimary()) {
         Error error;
         // The running instance has a working folder of its own: relative names are resolved here.
@@ -296,6 +340,9 @@ int run(int argc, char **argv)
     ShellLoadActions::registerAll(loadActions);
     loadActions.runAll();
     registerImportFilters();
+    if (options.headless)
+        return ScriptRunner::run({options.runScript, options.scriptDocument, options.scriptSave, options.trustScripts,
+                                  options.scriptTimeLimit, options.arguments});
 
     VTDocumentController &documents = VTDocumentController::shared();
     TavloAppDelegate delegate(documents);
@@ -324,6 +371,18 @@ int run(int argc, char **argv)
         LinkOpening::install();
     }
     LinkOpening::installSupportMail();
+    // Scripts: a context per document, vantatavlo:/run links (after the user agreed) and the
+    // session bus's RunScript.
+    ApplicationScriptHost scriptHost(documents, delegate.urlHandler(), &windows);
+    ScriptContexts scripts(scriptHost);
+    scripts.installURLActions(delegate.urlHandler(), [](const ScriptResult &result) {
+        VTAbstractDocument::presentError(Error(QStringLiteral("com.vantaworks.vantatavlo.script"), result.number,
+                                               QObject::tr("The script failed."), result.errorText()),
+                                         nullptr);
+    });
+    ScriptService scriptService(scripts);
+    if (instance->isPrimary())
+        scriptService.registerOn(instance->connection());
     delegate.applicationDidFinishLaunching();
     handleLaunch(delegate, options, ConsentDialog::canAsk());
     // Stencils with script actions nobody accepted show a warning; an accepted one opens as a document.

@@ -18,7 +18,13 @@ struct VANTATAVLOAPP_EXPORT LaunchOptions
     bool newInstance = false; ///< do not hand over to a running instance
     bool newDocument = false; ///< make a new document (the desktop entry's "New")
     bool openPanel = false;   ///< ask for documents to open (the desktop entry's "Open…")
-    QStringList arguments;    ///< files, folders and URLs to open
+    QStringList arguments;    ///< files, folders and URLs to open (a script's arguments when headless)
+    bool headless = false;    ///< run a script without windows (--headless --run FILE.js)
+    QString runScript;        ///< the script --run names
+    QString scriptDocument;   ///< --doc: the document the script works on
+    QString scriptSave;       ///< --save: where the document is saved after the script
+    bool trustScripts = false; ///< --trust: agree to scripts the script would run
+    double scriptTimeLimit = 30; ///< --time-limit: seconds a script may run
     QString error;            ///< an unknown option
 
     static LaunchOptions parse(const QStringList &arguments);

@@ -94,7 +94,11 @@ bool URLSchemeHandler::openURL(const QUrl &url, const QString &sender, Error *er
     }
     if (path == RunScriptPath || path == InstallScriptPath) {
         const bool run = path == RunScriptPath;
-        const QString script = query.queryItemValue(QStringLiteral("script"), QUrl::FullyDecoded).left(MaximumShownScript);
+        const QString script = query.queryItemValue(QStringLiteral("script"), QUrl::FullyDecoded);
+        // The user agrees to what is shown: a script too long to show whole is not run.
+        if (script.size() > MaximumShownScript)
+            return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed,
+                                         tr("The script of the link is too long to be shown; it was not run.")));
         const QString origin = sender.isEmpty() ? tr("an unknown program") : sender;
         if (!ask(run ? ConsentRequest::Kind::RunScript : ConsentRequest::Kind::InstallScript, url, sender,
                  run ? tr("Run a script sent by %1.").arg(origin) : tr("Install a script sent by %1.").arg(origin),

@@ -1,5 +1,6 @@
 #include "StencilPaletteWindowHost.h"
 
+#include "Canvas/GraphicView.h"
 #include "Editing/NamedUndoStep.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
@@ -115,12 +116,24 @@ void StencilPaletteWindowHost::copyStencilGraphic(const GraphicPtr &graphic, boo
     PasteboardHelper helper;
     Error error;
     bool copied = false;
-    namedStep(canvas->undoManager(), UndoStrings::tr("Copy from Stencil"),
-              [&] { copied = helper.copyGraphics({graphic}, canvas, resetInheritance, &error); });
     WindowControllerInterface *window = viewModel->tavloWindowController();
+    auto *tavloWindow = dynamic_cast<TavloWindowController *>(window);
+    namedStep(canvas->undoManager(), UndoStrings::tr("Copy from Stencil"), [&] {
+        copied = helper.copyGraphics({graphic}, canvas, resetInheritance, &error);
+        // The copy lands in the middle of what the window shows.
+        const QRectF visible = tavloWindow ? tavloWindow->visibleRect() : QRectF();
+        if (!copied || visible.isEmpty())
+            return;
+        QRectF bounds;
+        for (const GraphicPtr &copy : helper.graphics())
+            bounds = bounds.isNull() ? copy->geometricBounds() : bounds.united(copy->geometricBounds());
+        const QPointF delta = visible.center() - bounds.center();
+        for (const GraphicPtr &copy : helper.graphics())
+            copy->moveBy(delta);
+    });
     if (!copied) {
         // The click must not seem to do nothing: the window tells why.
-        if (auto *tavloWindow = dynamic_cast<TavloWindowController *>(window))
+        if (tavloWindow)
             tavloWindow->displayError(error);
         else
             QApplication::beep();
@@ -128,4 +141,6 @@ void StencilPaletteWindowHost::copyStencilGraphic(const GraphicPtr &graphic, boo
     }
     if (window)
         window->clearAndSelectGraphics(helper.graphics());
+    if (auto *view = tavloWindow ? qobject_cast<GraphicView *>(tavloWindow->graphicView()) : nullptr)
+        view->scrollSelectionToVisible();
 }

@@ -1,28 +1,676 @@
 #include "StencilViewDataSource.h"
 
+#include "Library/StencilBookmark.h"
+#include "Library/StencilFavorites.h"
 #include "Library/StencilGraphicSearch.h"
+#include "Library/StencilLoader.h"
 #include "Library/StencilResourceManager.h"
 #include "Library/StencilScriptTrust.h"
+#include "Library/StencilViewData.h"
+#include "Library/StencilWritability.h"
 #include "Preferences/VTIStencilPresenter.h"
+#include "Shell/OpenPanel.h"
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/GraphicReferenceBookmark.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
+
+Q_LOGGING_CATEGORY(lcStencilDataSource, "vantatavlo.stencils.datasource")
+
+namespace {
+
+std::shared_ptr<VTModel> sharedModel(VTModel *model)
+{
+    return model ? model->weak_from_this().lock() : nullptr;
+}
+
+StencilViewDataSource::DocumentStencilsReader &documentStencilsReader()
+{
+    static StencilViewDataSource::DocumentStencilsReader reader;
+    return reader;
+}
+
+StencilViewDataSource::SymbolDeletion &symbolDeletion()
+{
+    static StencilViewDataSource::SymbolDeletion confirm;
+    return confirm;
+}
+
+/// The stored selection, printing what could not be read of it.
+std::vector<StencilSelection> readStoredSelection()
+{
+    const QByteArray stored = VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey, QString())
+                                  ->stringValue()
+                                  .toUtf8();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(stored, &error);
+    if (!document.isArray()) {
+        std::printf("Error decoding selected stencils: %s\n",
+                    qPrintable(stored.isEmpty() ? QStringLiteral("no stored selection")
+                               : error.error == QJsonParseError::NoError ? QStringLiteral("not an array")
+                                                                         : error.errorString()));
+        return {};
+    }
+    for (const QJsonValue &entry : document.array()) {
+        QString problem;
+        if (!StencilSelection::fromJson(entry, &problem))
+            std::printf("Error decoding selected stencils: %s\n", qPrintable(problem));
+    }
+    std::fflush(stdout);
+    return StencilSelection::decodeList(stored).records;
+}
+
+} // namespace
 
 StencilViewDataSource::StencilViewDataSource(const std::shared_ptr<VTModel> &referenceGraphicModel, VTModel *theme,
                                              const std::shared_ptr<CanvasAppearanceSettings> &canvasAppearanceSettings)
-    : m_referenceModel(referenceGraphicModel), m_theme(theme), m_settings(canvasAppearanceSettings)
+    : m_referenceModel(referenceGraphicModel), m_theme(sharedModel(theme)), m_settings(canvasAppearanceSettings),
+      m_search(std::make_unique<StencilGraphicSearch>(referenceGraphicModel)), m_loader(std::make_unique<StencilLoader>(*this))
 {
+    m_search->setScriptAcceptance(StencilScriptTrust::isAccepted);
+    connect(m_search.get(), &StencilGraphicSearch::resultsDidChange, this,
+            [this] { searchResultModelChanged(m_search->searchResultModel()); });
+
+    // The favourites are stored back at once in their clean form (with the entries whose files
+    // are away kept), and only when that differs, so other windows are not told of no change.
+    VFPreference *favourites = VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString());
+    const StencilFavorites::StoredList stored = StencilFavorites::decodeList(favourites->stringValue().toUtf8());
+    const QString clean = QString::fromUtf8(StencilFavorites::encodeList(stored.paths, stored.unresolved));
+    if (clean != favourites->stringValue())
+        favourites->setStringValue(clean);
+    m_followsFavorites =
+        VFPreference::addObserverForPreference(favourites, [this](VFPreference *) { emit favoriteStencilsChanged(); });
+
+    setSelectedStencils(readStoredSelection());
+
+    connect(&StencilResourceManager::shared(), &StencilResourceManager::stencilsDidUpdate, this,
+            &StencilViewDataSource::reconcileStencilData);
 }
 
-StencilViewDataSource::~StencilViewDataSource() = default;
+StencilViewDataSource::~StencilViewDataSource()
+{
+    m_loader.reset();
+    // Presenters held elsewhere no longer call back here.
+    invalidate();
+}
+
+// Canvases -------------------------------------------------------------------------------------------------
+
+void StencilViewDataSource::setTheme(VTModel *theme)
+{
+    const std::shared_ptr<VTModel> shared = sharedModel(theme);
+    const bool changed = shared != m_theme;
+    m_theme = shared;
+    if (changed)
+        emit themeChanged();
+    for (const ViewDataPtr &data : m_stencilData)
+        data->setTheme(m_theme);
+}
+
+void StencilViewDataSource::setCanvasAppearanceSettings(const std::shared_ptr<CanvasAppearanceSettings> &settings)
+{
+    const bool changed = settings != m_settings;
+    m_settings = settings;
+    if (changed)
+        emit canvasAppearanceSettingsChanged();
+    for (const ViewDataPtr &data : m_stencilData)
+        data->setCanvasAppearanceSettings(m_settings);
+}
+
+StencilResourceManager &StencilViewDataSource::resourceManager() const
+{
+    return StencilResourceManager::shared();
+}
+
+void StencilViewDataSource::invalidate()
+{
+    for (const ViewDataPtr &data : m_stencilData)
+        data->invalidate();
+}
+
+void StencilViewDataSource::invalidateDataSources(const TavloViewModel &viewModel)
+{
+    if (auto *source = dynamic_cast<StencilViewDataSource *>(viewModel.stencilViewDataSource.get().get()))
+        source->invalidate();
+    for (const auto &[url, single] : viewModel.stencilViewDataSources.get())
+        if (auto *source = dynamic_cast<StencilViewDataSource *>(single.get()))
+            source->invalidate();
+}
+
+// The selection --------------------------------------------------------------------------------------------
+
+void StencilViewDataSource::setSelectedStencils(std::vector<StencilSelection> stencils)
+{
+    const bool changed = stencils != m_selectedStencils;
+    m_selectedStencils = std::move(stencils);
+    if (changed)
+        emit selectedStencilsChanged();
+    selectedStencilsDidChange();
+}
+
+void StencilViewDataSource::addSelectedStencil(const StencilSelection &stencil)
+{
+    m_selectedStencils.push_back(stencil);
+    emit selectedStencilsChanged();
+    selectedStencilsDidChange();
+}
+
+void StencilViewDataSource::removeSelectedStencil(const StencilSelection &stencil)
+{
+    const auto found = std::find(m_selectedStencils.begin(), m_selectedStencils.end(), stencil);
+    if (found != m_selectedStencils.end())
+        m_selectedStencils.erase(found);
+    emit selectedStencilsChanged();
+    selectedStencilsDidChange();
+}
+
+void StencilViewDataSource::replaceSelectedStencil(const StencilSelection &old, const StencilSelection &replacement)
+{
+    const auto found = std::find(m_selectedStencils.begin(), m_selectedStencils.end(), old);
+    if (found != m_selectedStencils.end())
+        *found = replacement;
+    emit selectedStencilsChanged();
+    selectedStencilsDidChange();
+}
+
+void StencilViewDataSource::selectedStencilsDidChange()
+{
+    StencilSelection::setSelectedStencils(m_selectedStencils);
+    reconcileStencilData();
+    setSelectedGraphics({});
+    VTStencilViewMode mode = VTStencilViewMode::grid;
+    if (!m_selectedStencils.empty())
+        if (const StencilViewData *first = loadedStencilData(m_selectedStencils.front()); first && first->stencilPresenter())
+            mode = StencilViewModes::storedViewMode(first->stencilPresenter());
+    setStencilViewMode(mode);
+}
+
+bool StencilViewDataSource::isSelected(StencilDomain domain, const std::optional<QString> &url) const
+{
+    return std::any_of(m_selectedStencils.begin(), m_selectedStencils.end(), [&](const StencilSelection &selected) {
+        return selected.stencilDomain() == domain && selected.url() == url;
+    });
+}
+
+QStringList StencilViewDataSource::stencilURLs() const
+{
+    QStringList urls;
+    std::set<QString> taken;
+    for (const StencilSelection &selected : m_selectedStencils)
+        if (selected.url() && taken.insert(*selected.url()).second)
+            urls << *selected.url();
+    return urls;
+}
+
+std::optional<QString> StencilViewDataSource::stencilURL() const
+{
+    const QStringList urls = stencilURLs();
+    if (urls.isEmpty())
+        return std::nullopt;
+    return urls.front();
+}
+
+QStringList StencilViewDataSource::expandStencilFolders(const QStringList &urls) const
+{
+    QStringList result;
+    for (const QString &url : urls) {
+        const QFileInfo item(url);
+        // A stencil package is a folder that stands for one file.
+        if (!item.isDir() || StencilResourceManager::isStencilFileName(url) || OpenPanel::isPackage(url)) {
+            result << url;
+            continue;
+        }
+        const ResourceGroup *group = folderGroup(url);
+        if (!group) {
+            qCDebug(lcStencilDataSource).noquote() << QStringLiteral("skipping folder at %1; no group in resource manager").arg(url);
+            continue;
+        }
+        const QStringList before = result;
+        for (const QString &file : stencilFileURLs(*group))
+            if (!before.contains(file))
+                result << file;
+    }
+    return result;
+}
+
+QStringList StencilViewDataSource::stencilFileURLs(const ResourceGroup &group)
+{
+    QStringList files = group.stencilURLs();
+    for (const ResourceGroupPtr &subgroup : group.subgroups())
+        files << stencilFileURLs(*subgroup);
+    std::stable_sort(files.begin(), files.end(), [](const QString &a, const QString &b) {
+        return QFileInfo(a).fileName().normalized(QString::NormalizationForm_C)
+            < QFileInfo(b).fileName().normalized(QString::NormalizationForm_C);
+    });
+    return files;
+}
+
+const ResourceGroup *StencilViewDataSource::folderGroup(const QString &folder) const
+{
+    // The manager's groups are immutable and kept while it holds them; the lists read here are
+    // the ones it holds now.
+    for (const auto &list : {resourceManager().builtInStencils(), resourceManager().localStencils()})
+        for (const ResourceGroupPtr &group : list)
+            if (group->isFolderGroup())
+                if (const ResourceGroup *found = group->groupFor(folder))
+                    return found;
+    return nullptr;
+}
+
+bool StencilViewDataSource::displayReferenceGraphics() const
+{
+    return std::any_of(m_selectedStencils.begin(), m_selectedStencils.end(), [](const StencilSelection &selected) {
+        return selected.stencilDomain() == StencilDomain::referenceObjects;
+    });
+}
+
+void StencilViewDataSource::select(const GraphicReferenceBookmark &bookmark)
+{
+    const std::optional<QString> url = bookmark.url();
+    if (!url)
+        return;
+    setDisplaySearchResults(false);
+    m_search->setSearching(false);
+    const auto holds = [&](const std::vector<ResourceGroupPtr> &groups) {
+        return std::any_of(groups.begin(), groups.end(), [&](const ResourceGroupPtr &group) {
+            return group->stencilURLs().contains(*url) || (group->isFolderGroup() && group->groupFor(*url));
+        });
+    };
+    std::optional<StencilDomain> domain;
+    if (favoriteStencils().contains(*url))
+        domain = StencilDomain::favorites;
+    else if (documentStencils().contains(*url))
+        domain = StencilDomain::related;
+    else if (holds(resourceManager().builtInStencils()))
+        domain = StencilDomain::builtIn;
+    else if (holds(resourceManager().iCloudStencils()))
+        domain = StencilDomain::icloud;
+    else if (holds(resourceManager().localStencils()))
+        domain = StencilDomain::local;
+    if (domain)
+        setSelectedStencils({StencilSelection(*domain, *url)});
+    setSelectedGraphics({SelectedStencilGraphic {bookmark.graphicID(), url}});
+}
+
+// View modes ------------------------------------------------------------------------------------------------
+
+void StencilViewDataSource::setStencilViewMode(VTStencilViewMode mode)
+{
+    if (mode != m_viewMode) {
+        m_viewMode = mode;
+        emit stencilViewModeChanged();
+    }
+    stencilViewModeDidChange();
+}
+
+void StencilViewDataSource::stencilViewModeDidChange()
+{
+    if (m_loading)
+        return;
+    for (const StencilSelection &selected : std::vector<StencilSelection>(m_selectedStencils)) {
+        if (!selected.url())
+            continue;
+        const auto found = std::find_if(m_stencilData.begin(), m_stencilData.end(),
+                                        [&](const ViewDataPtr &data) { return data->url() == selected.url(); });
+        if (found == m_stencilData.end() || !(*found)->document())
+            continue;
+        const ViewDataPtr data = *found;
+        data->setViewMode(m_viewMode);
+        StencilViewModes::saveViewMode(m_viewMode, *selected.url());
+        writeViewMode(m_viewMode, *data);
+    }
+}
+
+void StencilViewDataSource::writeViewMode(VTStencilViewMode mode, StencilViewData &data)
+{
+    GraphDocument *document = data.document();
+    if (!document || document->readOnly() || document->fileURL().isEmpty() || !isStencilURLWritable(document->fileURL())
+        || document->stencilViewMode() == mode || !data.stencilPresenter())
+        return;
+    document->setStencilViewMode(mode);
+    // The mode is the stencil's own from now on: it is saved with it, so the document does not
+    // stay edited (an edited stencil no longer follows changes made to its file elsewhere).
+    Error error;
+    if (!data.stencilPresenter()->forceSave(&error))
+        qCWarning(lcStencilDataSource).noquote() << "error saving stencil" << error.toString();
+}
+
+// Favourites --------------------------------------------------------------------------------------------------
+
+QStringList StencilViewDataSource::favoriteStencils() const
+{
+    return StencilFavorites::favoriteStencils();
+}
+
+void StencilViewDataSource::setFavoriteStencils(const QStringList &paths)
+{
+    StencilFavorites::setFavoriteStencils(paths);
+}
+
+QStringList StencilViewDataSource::documentStencils() const
+{
+    return documentStencilsReader() ? documentStencilsReader()(*this) : QStringList();
+}
+
+void StencilViewDataSource::setDocumentStencilsReader(DocumentStencilsReader reader)
+{
+    documentStencilsReader() = std::move(reader);
+}
+
+// Loaded stencils ----------------------------------------------------------------------------------------------
+
+StencilViewData *StencilViewDataSource::data(const QString &url) const
+{
+    const auto found = std::find_if(m_stencilData.begin(), m_stencilData.end(),
+                                    [&](const ViewDataPtr &data) { return data->url() == url; });
+    if (found == m_stencilData.end() || !(*found)->document())
+        return nullptr;
+    return found->get();
+}
+
+StencilViewData *StencilViewDataSource::loadedStencilData(const StencilSelection &selection) const
+{
+    return selection.url() ? data(*selection.url()) : nullptr;
+}
+
+void StencilViewDataSource::reconcileStencilData()
+{
+    const QStringList files = expandStencilFolders(stencilURLs());
+    const std::shared_ptr<VTModel> reference = m_referenceModel.lock();
+    const bool showsReference = displayReferenceGraphics() && reference;
+    const std::size_t expected = std::size_t(files.size()) + (showsReference ? 1 : 0);
+    if (expected == m_stencilData.size()) {
+        const auto has = [&](auto &&test) { return std::any_of(m_stencilData.begin(), m_stencilData.end(), test); };
+        const bool current =
+            std::all_of(m_stencilData.begin(), m_stencilData.end(), [](const ViewDataPtr &data) { return data->document(); })
+            && (!displayReferenceGraphics() || has([&](const ViewDataPtr &data) { return data->referenceGraphicModel() == reference; }))
+            && std::all_of(files.begin(), files.end(),
+                           [&](const QString &file) { return has([&](const ViewDataPtr &data) { return data->url() == file; }); });
+        if (current) {
+            setLoading(false);
+            return;
+        }
+    }
+    m_loader->cancel();
+    setLoading(true);
+    invalidate();
+    setStencilData({});
+    m_loader->start(files);
+}
+
+void StencilViewDataSource::loadDidFinish(std::vector<ViewDataPtr> stencils)
+{
+    std::vector<ViewDataPtr> list;
+    const std::shared_ptr<VTModel> reference = m_referenceModel.lock();
+    if (displayReferenceGraphics() && reference) {
+        auto documentStencil = std::make_shared<StencilViewData>(reference, m_theme, m_settings);
+        documentStencil->setTitle(QCoreApplication::translate("StencilViewDataSource", "Document Stencil"));
+        list.push_back(std::move(documentStencil));
+    }
+    if (m_displaySearchResults)
+        if (const std::shared_ptr<VTModel> results = sharedModel(m_search->searchResultModel()))
+            list.push_back(std::make_shared<StencilViewData>(results, m_theme, m_settings));
+    list.insert(list.end(), std::make_move_iterator(stencils.begin()), std::make_move_iterator(stencils.end()));
+    setStencilData(std::move(list));
+    // Still loading: the mode is not handed to the stencils, each keeps its own.
+    setStencilViewMode(m_stencilData.empty() ? VTStencilViewMode::grid : m_stencilData.front()->viewMode());
+    setLoading(false);
+}
+
+void StencilViewDataSource::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit isLoadingChanged();
+}
+
+void StencilViewDataSource::setStencilData(std::vector<ViewDataPtr> data)
+{
+    m_stencilData = std::move(data);
+    emit stencilDataChanged();
+    // The information on show goes with its stencil.
+    if (m_infoDocument && std::none_of(m_stencilData.begin(), m_stencilData.end(),
+                                       [&](const ViewDataPtr &data) { return data->document() == m_infoDocument; }))
+        setDisplayInfoDocument(nullptr);
+}
+
+void StencilViewDataSource::stencilPresenterDidUpdate(VTIStencilPresenter *presenter)
+{
+    const auto found = std::find_if(m_stencilData.begin(), m_stencilData.end(),
+                                    [&](const ViewDataPtr &data) { return data->stencilPresenter() == presenter; });
+    if (found != m_stencilData.end())
+        (*found)->cacheStencils();
+}
+
+void StencilViewDataSource::searchResultModelChanged(VTModel *model)
+{
+    const std::shared_ptr<VTModel> results = sharedModel(model);
+    if (!results || !m_displaySearchResults)
+        return;
+    std::vector<ViewDataPtr> kept;
+    std::copy_if(m_stencilData.begin(), m_stencilData.end(), std::back_inserter(kept),
+                 [](const ViewDataPtr &data) { return !data->referenceGraphicModel(); });
+    setStencilData(std::move(kept));
+    if (!m_displaySearchResults)
+        return;
+    std::vector<ViewDataPtr> withResults {std::make_shared<StencilViewData>(results, m_theme, m_settings)};
+    withResults.insert(withResults.end(), m_stencilData.begin(), m_stencilData.end());
+    setStencilData(std::move(withResults));
+}
+
+// Search, renaming and information ------------------------------------------------------------------------------
+
+void StencilViewDataSource::setDisplaySearchResults(bool display)
+{
+    if (display == m_displaySearchResults)
+        return;
+    m_displaySearchResults = display;
+    emit displaySearchResultsChanged();
+}
+
+void StencilViewDataSource::setStencilURLPendingRename(const std::optional<QString> &url)
+{
+    if (url == m_stencilPendingRename)
+        return;
+    m_stencilPendingRename = url;
+    emit stencilURLPendingRenameChanged();
+}
+
+void StencilViewDataSource::setGroupURLPendingRename(const std::optional<QString> &url)
+{
+    if (url == m_groupPendingRename)
+        return;
+    m_groupPendingRename = url;
+    emit groupURLPendingRenameChanged();
+}
+
+void StencilViewDataSource::setDisplayInfoGraphic(const std::shared_ptr<Graphic> &graphic)
+{
+    if (graphic == m_infoGraphic)
+        return;
+    m_infoGraphic = graphic;
+    emit displayInfoGraphicChanged();
+}
+
+void StencilViewDataSource::setDisplayInfoDocument(GraphDocument *document)
+{
+    m_infoDocument = document;
+    emit displayInfoDocumentChanged();
+}
+
+void StencilViewDataSource::setPushedUndoManager(bool pushed)
+{
+    if (pushed == m_pushedUndoManager)
+        return;
+    m_pushedUndoManager = pushed;
+    emit pushedUndoManagerChanged();
+}
+
+void StencilViewDataSource::setStencilInfoToDisplay(const std::optional<StencilSelection> &stencil)
+{
+    if (stencil == m_infoStencil)
+        return;
+    m_infoStencil = stencil;
+    emit stencilInfoToDisplayChanged();
+}
+
+// Picked graphics -------------------------------------------------------------------------------------------------
+
+void StencilViewDataSource::setSelectedGraphics(std::vector<SelectedStencilGraphic> graphics)
+{
+    if (graphics == m_selectedGraphics)
+        return;
+    m_selectedGraphics = std::move(graphics);
+    emit selectedGraphicsChanged();
+}
+
+bool StencilViewDataSource::isSelected(const Graphic &graphic) const
+{
+    const SelectedStencilGraphic record = SelectedStencilGraphic::of(graphic);
+    return std::find(m_selectedGraphics.begin(), m_selectedGraphics.end(), record) != m_selectedGraphics.end();
+}
+
+void StencilViewDataSource::select(const Graphic &graphic)
+{
+    setSelectedGraphics({SelectedStencilGraphic::of(graphic)});
+}
+
+void StencilViewDataSource::toggleSelection(const Graphic &graphic)
+{
+    if (isSelected(graphic))
+        setSelectedGraphics({});
+    else
+        select(graphic);
+}
+
+std::vector<Graphic *> StencilViewDataSource::selectedStencilGraphics() const
+{
+    std::vector<Graphic *> graphics;
+    if (m_stencilData.empty())
+        return graphics;
+    std::vector<VTModel *> canvases;
+    for (const ViewDataPtr &data : m_stencilData)
+        for (const std::shared_ptr<VTModel> &canvas : data->filteredModels())
+            canvases.push_back(canvas.get());
+    const auto documentURL = [](const VTModel *canvas) -> std::optional<QString> {
+        const VTPortfolio *portfolio = canvas->portfolio();
+        const GraphDocument *document = portfolio ? portfolio->document() : nullptr;
+        if (!document || document->fileURL().isEmpty())
+            return std::nullopt;
+        return document->fileURL();
+    };
+    for (const SelectedStencilGraphic &record : m_selectedGraphics) {
+        const auto canvas = std::find_if(canvases.begin(), canvases.end(),
+                                         [&](const VTModel *canvas) { return documentURL(canvas) == record.stencilURL; });
+        if (canvas == canvases.end())
+            continue;
+        for (const GraphicPtr &graphic : (*canvas)->graphics())
+            if (graphic->uniqueID() == record.graphicID) {
+                graphics.push_back(graphic.get());
+                break;
+            }
+    }
+    return graphics;
+}
+
+void StencilViewDataSource::setSymbolDeletion(SymbolDeletion confirm)
+{
+    symbolDeletion() = std::move(confirm);
+}
+
+void StencilViewDataSource::copy()
+{
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    if (!model) {
+        QApplication::beep();
+        return;
+    }
+    GraphicList shared;
+    for (Graphic *graphic : graphics)
+        if (GraphicPtr kept = graphic->weak_from_this().lock())
+            shared.push_back(kept);
+    auto data = std::make_unique<QMimeData>();
+    PasteboardHelper::pasteboardHelper()->loadGraphics(shared, model, QColor(Qt::white), 1.0, *data, model->isReferenceModel());
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void StencilViewDataSource::cut()
+{
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
+    if (!document || !isStencilURLWritable(document->fileURL())) {
+        QApplication::beep();
+        return;
+    }
+    copy();
+    removeSelection(QCoreApplication::translate("StencilViewDataSource", "Cut"));
+}
+
+void StencilViewDataSource::deleteSelection()
+{
+    removeSelection(QCoreApplication::translate("StencilViewDataSource", "Delete"));
+}
+
+bool StencilViewDataSource::removeSelection(const QString &actionName)
+{
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
+    if (!document || !isStencilURLWritable(document->fileURL())) {
+        QApplication::beep();
+        return false;
+    }
+    if (model->isReferenceModel()) {
+        if (symbolDeletion())
+            symbolDeletion()(graphics, *model);
+    } else {
+        GraphicList removed;
+        for (Graphic *graphic : graphics)
+            if (GraphicPtr kept = graphic->weak_from_this().lock())
+                removed.push_back(kept);
+        // A step of the stencil's own history, so that Undo brings the graphics back.
+        UndoManager *undo = document->undoManager();
+        undo->beginUndoGrouping();
+        model->removeGraphics(removed);
+        undo->setActionName(actionName);
+        undo->endUndoGrouping();
+    }
+    setSelectedGraphics({});
+    if (StencilViewData *data = this->data(document->fileURL()))
+        data->forceSaveAndReloadCache();
+    else
+        qCInfo(lcStencilDataSource) << "stencil delete: missing stencil data";
+    return true;
+}
+
+// The single-stencil palette's access ------------------------------------------------------------------------------
 
 QStringList StencilViewDataSource::stencilFiles()
 {
@@ -34,15 +682,6 @@ QStringList StencilViewDataSource::stencilFiles()
                 if (!files.contains(path))
                     files << path;
     return files;
-}
-
-StencilGraphicSearch &StencilViewDataSource::graphicSearch()
-{
-    if (!m_search) {
-        m_search = std::make_unique<StencilGraphicSearch>(m_referenceModel.lock());
-        m_search->setScriptAcceptance(StencilScriptTrust::isAccepted);
-    }
-    return *m_search;
 }
 
 GraphDocument *StencilViewDataSource::stencilDocument(const QString &path, Error *error)

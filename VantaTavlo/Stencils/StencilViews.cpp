@@ -3,41 +3,46 @@
 #include "StencilViewDataSource.h"
 
 #include "Library/StencilDomain.h"
-#include "Library/StencilFavorites.h"
 #include "Library/StencilGraphicSearch.h"
-#include "Library/StencilResourceManager.h"
 #include "Library/StencilSearchManager.h"
 #include "Library/StencilSelection.h"
 #include "Shell/ResourceNames.h"
+
+#include "Actions/StencilGraphicDrop.h"
+#include "Menus/StencilAlert.h"
+#include "Menus/StencilGroupControls.h"
+#include "Menus/StencilMenu.h"
 
 #include "StencilCanvasArea.h"
 #include "StencilEditCommands.h"
 #include "StencilPaletteWindowHost.h"
 #include "StencilWarningBar.h"
 
+#include "Outline/StencilOutlineView.h"
+
 #include "Preferences/VTIStencilPresenter.h"
 #include "Window/TavloWindowController.h"
 
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
-#include <Vanta/VFPreference.h>
+#include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QFileInfo>
-#include <QtGui/QMouseEvent>
-#include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -62,29 +67,24 @@ void removeCanvasAreas(QWidget *owner, std::unique_ptr<StencilPaletteWindowHost>
     host.reset();
 }
 
-constexpr int HeartSize = 14;
-
-/// A heart, filled for a favourite stencil and outlined for the others.
-QIcon heartIcon(bool filled, const QColor &outline)
+/// The menus' environment over `anchor`, the selected stencil objects those of `selection`.
+StencilMenuEnvironment stencilMenuEnvironment(const std::shared_ptr<StencilViewDataSource> &dataSource,
+                                              const std::weak_ptr<TavloViewModel> &viewModel, QWidget *anchor,
+                                              const std::function<VTSelection *()> &selection)
 {
-    QPixmap pixmap(HeartSize * 2, HeartSize * 2);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = HeartSize;
-    QPainterPath heart;
-    heart.moveTo(s / 2, s * 0.9);
-    heart.cubicTo(s * 0.05, s * 0.55, s * 0.0, s * 0.2, s * 0.28, s * 0.12);
-    heart.cubicTo(s * 0.42, s * 0.08, s * 0.5, s * 0.2, s / 2, s * 0.28);
-    heart.cubicTo(s * 0.5, s * 0.2, s * 0.58, s * 0.08, s * 0.72, s * 0.12);
-    heart.cubicTo(s * 1.0, s * 0.2, s * 0.95, s * 0.55, s / 2, s * 0.9);
-    if (filled)
-        painter.fillPath(heart, QColor(0xE0, 0x3A, 0x5E));
-    else
-        painter.strokePath(heart, QPen(outline, 1.2));
-    painter.end();
-    return QIcon(pixmap);
+    StencilMenuEnvironment env;
+    env.dataSource = dataSource;
+    env.viewModel = viewModel;
+    env.anchor = anchor;
+    env.selectedStencilGraphics = [selection] {
+        VTSelection *current = selection();
+        return current ? current->selectedGraphics() : GraphicList();
+    };
+    env.setSelectedStencilGraphics = [selection](const GraphicList &graphics) {
+        if (VTSelection *current = selection())
+            current->clearAndSelectGraphics(graphics);
+    };
+    return env;
 }
 
 } // namespace
@@ -94,6 +94,9 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
     : QWidget(parent), m_url(url), m_viewModel(viewModel), m_dataSource(stencilDataSource)
 {
     setObjectName(QStringLiteral("stencilPalette"));
+    // A palette of its own asks its confirmations itself; in the browser, the browser asks.
+    if (!StencilAlert::forWidget(this))
+        StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     load();
@@ -143,6 +146,56 @@ void StencilPalette::load()
     VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile());
     if (window && presenter)
         new StencilEditCommands(*scroll->view(), *presenter, window->router());
+    // A right click shows the commands on the object under the pointer, else on the section.
+    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view))
+        stencilView->setContextMenuHandler([this](StencilPaletteView &view, const GraphicPtr &graphic, const QPoint &at) {
+            QMenu menu(&view);
+            fillCanvasMenu(menu, graphic);
+            menu.exec(at);
+        });
+    // Graphics dropped on the stencil's canvas: reordered, moved in from another section, or
+    // copied in from a document, into a stencil the user may change.
+    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view)) {
+        QPointer<StencilPaletteView> target = stencilView;
+        stencilView->setDropHandler(
+            {[this](const QMimeData &data) {
+                 return StencilGraphicDrop::canDrop(m_dataSource.get(), m_url.toLocalFile(), data);
+             },
+             [this, target](const QMimeData &data) {
+                 VTModel *canvas = target ? target->graphModel() : nullptr;
+                 return canvas && StencilGraphicDrop::dropGraphic(m_dataSource.get(), m_url.toLocalFile(), data, *canvas, 0, this);
+             }});
+    }
+}
+
+VTSelection *StencilPalette::selection() const
+{
+    auto *view = qobject_cast<StencilPaletteView *>(m_view);
+    return view && view->myViewModel() ? view->myViewModel()->currentSelection() : nullptr;
+}
+
+StencilMenuEnvironment StencilPalette::menuEnvironment()
+{
+    StencilMenuEnvironment env = stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilPalette>(this)] {
+        return self ? self->selection() : nullptr;
+    });
+    // In the browser, renaming goes through its outline.
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        if (auto *browser = qobject_cast<StencilBrowser *>(ancestor)) {
+            browser->addOutlineHooks(env);
+            break;
+        }
+    return env;
+}
+
+void StencilPalette::fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic)
+{
+    VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
+    const QStringList stencils{m_url.toLocalFile()};
+    if (graphic)
+        StencilMenu::addObjectActions(menu, menuEnvironment(), stencils, canvas, graphic);
+    else
+        StencilMenu::addModelActions(menu, menuEnvironment(), stencils, canvas, true);
 }
 
 void StencilPalette::clear()
@@ -219,50 +272,37 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     : QWidget(parent), m_viewModel(viewModel), m_dataSource(stencilDataSource)
 {
     setObjectName(QStringLiteral("stencilBrowser"));
+    // The browser's menus ask their confirmations here, one at a time.
+    StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("stencilSearchField"));
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
-    layout->addWidget(m_searchField);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->addWidget(m_searchField, 1);
+    m_more = new StencilGroupControls(menuEnvironment(), this);
+    searchRow->addWidget(m_more);
+    layout->addLayout(searchRow);
     auto *split = new QSplitter(Qt::Vertical, this);
-    m_list = new QListWidget(split);
-    m_list->setObjectName(QStringLiteral("stencilList"));
-    m_list->setIconSize(QSize(HeartSize, HeartSize));
-    m_list->viewport()->installEventFilter(this);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_list, &QListWidget::customContextMenuRequested, this, &StencilBrowser::showRowMenu);
-    split->addWidget(m_list);
+    m_outline = new StencilOutlineView(viewModel, stencilDataSource, split);
+    split->addWidget(m_outline);
     if (displaySize == DisplayMode::Compact)
-        m_list->setMaximumHeight(120);
+        m_outline->setMaximumHeight(120);
     layout->addWidget(split);
-    populate();
-    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { rowChosen(item); });
-    // The stencil chosen last, in this window or another, is shown again.
-    for (const StencilSelection &selected : StencilSelection::selectedStencils())
-        for (int row = 0; selected.url() && row < m_list->count(); ++row)
-            if (m_list->item(row)->data(Qt::UserRole).toString() == *selected.url()
-                && m_list->item(row)->data(DomainRole).toInt() == int(selected.stencilDomain()) && !m_shown)
-                m_list->setCurrentRow(row);
-    // A heart changed in this window or another.
-    m_followsFavorites = VFPreference::addObserverForPreference(
-        VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString()), [this](VFPreference *) {
-            if (m_searchField->text().isEmpty())
-                populate();
-        });
-    connect(&StencilResourceManager::shared(), &StencilResourceManager::stencilsDidUpdate, this, [this] {
-        if (!m_searchField->text().isEmpty())
-            return;
-        populate();
-    });
+    // The stencil chosen, in this window or another, is shown.
+    connect(&m_outline->coordinator(), &PaletteStencilOutlineViewCoordinator::selectedStencilsChanged, this,
+            &StencilBrowser::showSelection);
+    showSelection();
     if (!m_dataSource)
         return;
     StencilGraphicSearch &search = m_dataSource->graphicSearch();
     connect(m_searchField, &QLineEdit::textChanged, this, [this, &search](const QString &text) {
         search.search(text);
-        if (!search.isSearching())
-            populate();
+        m_dataSource->setDisplaySearchResults(search.isSearching());
+        showSelection();
         // A search typed before the index was complete finds what it holds once it is.
         if (!m_followsIndex)
             m_followsIndex = connect(&StencilSearchManager::shared(), &StencilSearchManager::indexDidUpdate, this, [&search] {
@@ -270,167 +310,73 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                     search.search(search.searchString());
             });
     });
-    connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
-        if (search.isSearching())
-            populate();
-    });
+    connect(&search, &StencilGraphicSearch::resultsDidChange, this, &StencilBrowser::showSelection);
 }
 
-void StencilBrowser::populate()
+void StencilBrowser::showSelection()
 {
-    const QString shownPath = m_shown ? m_shown->url().toLocalFile() : QString();
-    const QVariant shownDomain = m_list->currentItem() ? m_list->currentItem()->data(DomainRole) : QVariant();
-    const bool showingResults = m_results;
-    const QSignalBlocker blocker(m_list);
-    m_list->clear();
-    const bool searching = m_dataSource && m_dataSource->graphicSearch().isSearching();
-    if (searching) {
-        auto *results = new QListWidgetItem(StencilGraphicSearch::ResultTitle, m_list);
-        results->setData(RowKindRole, int(RowKind::MatchingObjects));
-        for (const QString &path : m_dataSource->graphicSearch().stencils())
-            addStencil(path);
-        m_list->setCurrentItem(results);
-        if (!showingResults)
+    if (m_dataSource && m_dataSource->displaySearchResults()) {
+        if (!m_results)
             showMatchingObjects();
         return;
     }
-    if (showingResults)
+    if (m_results)
         clearShown();
-    const QStringList favorites = StencilFavorites::favoriteStencils();
-    const QColor outline = palette().color(QPalette::PlaceholderText);
-    const auto addHearted = [&](const QString &path, StencilDomain domain) {
-        QListWidgetItem *item = addStencil(path);
-        item->setData(DomainRole, int(domain));
-        item->setData(FavoriteRole, favorites.contains(path));
-        item->setIcon(heartIcon(favorites.contains(path), outline));
-    };
-    if (!favorites.isEmpty()) {
-        addSection(StencilDomains::title(StencilDomain::favorites));
-        for (const QString &path : favorites)
-            addHearted(path, StencilDomain::favorites);
-    }
-    const StencilResourceManager::Snapshot groups = StencilResourceManager::readSnapshot();
-    const std::pair<StencilDomain, const std::vector<ResourceGroupPtr> *> sections[] = {
-        {StencilDomain::local, &groups.local}, {StencilDomain::builtIn, &groups.builtIn}, {StencilDomain::linked, &groups.linked}};
-    QStringList listed;
-    for (const auto &[domain, list] : sections) {
-        QStringList paths;
-        for (const ResourceGroupPtr &group : *list)
-            for (const QString &path : group->allStencilURLs())
-                if (!listed.contains(path) && !paths.contains(path))
-                    paths << path;
-        if (paths.isEmpty())
-            continue;
-        addSection(StencilDomains::title(domain));
-        for (const QString &path : std::as_const(paths))
-            addHearted(path, domain);
-        listed << paths;
-    }
-    if (listed.isEmpty() && favorites.isEmpty())
-        new QListWidgetItem(tr("No stencils"), m_list);
-    // The row shown stays current: under the same source when it is still there.
-    QListWidgetItem *current = nullptr;
-    for (int row = 0; !shownPath.isEmpty() && row < m_list->count(); ++row) {
-        QListWidgetItem *item = m_list->item(row);
-        if (item->data(Qt::UserRole).toString() == shownPath && (!current || item->data(DomainRole) == shownDomain))
-            current = item;
-    }
-    if (current)
-        m_list->setCurrentItem(current);
-}
-
-void StencilBrowser::addSection(const QString &title)
-{
-    auto *item = new QListWidgetItem(title, m_list);
-    item->setData(RowKindRole, int(RowKind::Section));
-    item->setFlags(Qt::ItemIsEnabled);
-    QFont font = item->font();
-    font.setBold(true);
-    item->setFont(font);
-}
-
-QListWidgetItem *StencilBrowser::addStencil(const QString &path)
-{
-    // Stencils show their names in the user's language.
-    auto *item = new QListWidgetItem(
-        ResourceNames::localizedNameForResource(QFileInfo(path).completeBaseName(), int(ResourceNames::ResourceType::Stencil)),
-        m_list);
-    item->setData(Qt::UserRole, path);
-    item->setData(RowKindRole, int(RowKind::Stencil));
-    item->setToolTip(path);
-    return item;
-}
-
-QRect StencilBrowser::heartRect(QListWidgetItem *item) const
-{
-    const QRect row = m_list->visualItemRect(item);
-    return {row.left(), row.top(), m_list->iconSize().width() + 8, row.height()};
-}
-
-bool StencilBrowser::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto *press = static_cast<QMouseEvent *>(event);
-        QListWidgetItem *item = m_list->itemAt(press->position().toPoint());
-        if (press->button() == Qt::LeftButton && item && item->data(FavoriteRole).isValid()
-            && heartRect(item).contains(press->position().toPoint())) {
-            toggleFavorite(item);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void StencilBrowser::toggleFavorite(QListWidgetItem *item)
-{
-    const QString path = item->data(Qt::UserRole).toString();
-    StencilFavorites::setFavorite(path, !item->data(FavoriteRole).toBool());
-}
-
-void StencilBrowser::showRowMenu(const QPoint &position)
-{
-    QListWidgetItem *item = m_list->itemAt(position);
-    if (!item || !item->data(FavoriteRole).isValid())
+    if (!m_dataSource)
         return;
-    QMenu menu(this);
-    const QString path = item->data(Qt::UserRole).toString();
-    const bool favorite = item->data(FavoriteRole).toBool();
-    QAction *toggle = menu.addAction(favorite ? tr("Remove from Favorites") : tr("Add to Favorites"));
-    if (menu.exec(m_list->viewport()->mapToGlobal(position)) == toggle)
-        StencilFavorites::setFavorite(path, !favorite);
+    for (const StencilSelection &selected : m_dataSource->selectedStencils()) {
+        // A folder selected shows nothing.
+        if (!selected.url() || !DocumentTypes::isStencilType(VFUTIForFileURLPreferringNative(*selected.url())))
+            continue;
+        if (!m_shown || m_shown->url() != QUrl::fromLocalFile(*selected.url()))
+            showStencil(*selected.url());
+        return;
+    }
+}
+
+StencilMenuEnvironment StencilBrowser::menuEnvironment()
+{
+    StencilMenuEnvironment env = stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilBrowser>(this)] {
+        return self && self->m_shown ? self->m_shown->selection() : nullptr;
+    });
+    addOutlineHooks(env);
+    return env;
+}
+
+void StencilBrowser::addOutlineHooks(StencilMenuEnvironment &env)
+{
+    QPointer<PaletteStencilOutlineViewCoordinator> outline = m_outline ? &m_outline->coordinator() : nullptr;
+    env.renameSelectedRow = [outline] {
+        if (outline)
+            outline->renameSelectedRow();
+    };
+    env.scrollToAndRenameStencil = [outline](const QString &path) {
+        if (outline)
+            outline->scrollToAndRenameStencil(path);
+    };
+    env.scrollToAndRenameGroup = [outline](const QString &path) {
+        if (outline)
+            outline->scrollToAndRenameGroup(path);
+    };
 }
 
 QSize StencilBrowser::sizeHint() const
 {
-    return m_list->sizeHint();
+    return m_outline->sizeHint();
 }
 
 QStringList StencilBrowser::stencilNames() const
 {
     QStringList names;
-    for (int row = 0; row < m_list->count(); ++row)
-        if (m_list->item(row)->data(RowKindRole).toInt() == int(RowKind::Stencil))
-            names << m_list->item(row)->text();
-    return names;
-}
-
-void StencilBrowser::rowChosen(QListWidgetItem *item)
-{
-    if (!item)
-        return;
-    switch (RowKind(item->data(RowKindRole).toInt())) {
-    case RowKind::Stencil:
-        showStencil(item->data(Qt::UserRole).toString());
-        if (item->data(DomainRole).isValid())
-            StencilSelection::setSelectedStencils(
-                {StencilSelection(StencilDomain(item->data(DomainRole).toInt()), item->data(Qt::UserRole).toString())});
-        break;
-    case RowKind::MatchingObjects:
-        showMatchingObjects();
-        break;
-    case RowKind::Section:
-        break;
+    PaletteNSOutlineView *view = m_outline->outlineView();
+    for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index)) {
+        const std::optional<StencilOutlineItem> item = m_outline->coordinator().item(index);
+        const StencilViewRowData *row = item ? StencilOutlineItems::row(*item) : nullptr;
+        if (row && row->url())
+            names << ResourceNames::localizedNameForResource(QFileInfo(*row->url()).completeBaseName(),
+                                                             int(ResourceNames::ResourceType::Stencil));
     }
+    return names;
 }
 
 void StencilBrowser::clearShown()

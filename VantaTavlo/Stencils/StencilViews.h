@@ -1,14 +1,15 @@
 #pragma once
 // The stencil views of a window's stencil palettes: one stencil file (StencilPalette), the
-// objects a search found (MatchingObjectsView), and the browser (StencilBrowser) listing the
-// stencil files of each source (this device, built in, connected folders) under the source's
-// title, with a search field above: typing a word lists "Matching Objects" and the stencils
-// whose names hold it, and shows the objects found. All read through the window's stencil data
-// source.
+// objects a search found (MatchingObjectsView), and the browser (StencilBrowser): the outline of
+// the stencil sources, with a search field above (typing a word lists "Matching Objects" and
+// the stencils whose names hold it, and shows the objects found) and the stencil selected in the
+// outline below. All read through the window's stencil data source.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include "StencilWarningBar.h"
+
+#include <TavloShapes/Graphics/Graphic.h>
 
 #include <Vanta/NotificationToken.h>
 
@@ -21,13 +22,16 @@
 class PaletteView;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QMenu;
 class QPushButton;
 class StencilGraphicSearch;
+class StencilGroupControls;
+class StencilOutlineView;
 class StencilPaletteWindowHost;
 class StencilViewDataSource;
 class TavloViewModel;
+class VTSelection;
+struct StencilMenuEnvironment;
 
 /// Follows its stencil file: shown again when the file changes on disk, under the new name
 /// when it is renamed, and saying so when it is deleted.
@@ -47,6 +51,12 @@ public:
     QString problem() const;
     /// The bar over a stencil whose script actions nobody accepted, or null.
     StencilWarningBar *warningBar() const { return m_warningBar; }
+    /// The selection of the stencil's canvas, or null.
+    VTSelection *selection() const;
+    /// What the stencil menus opened over the stencil work with.
+    StencilMenuEnvironment menuEnvironment();
+    /// The menu of a right click on `graphic` (null: on the section), built as it would be shown.
+    void fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic);
 
 private:
     void load();
@@ -95,43 +105,33 @@ class VANTATAVLOAPP_EXPORT StencilBrowser : public QWidget
 
 public:
     enum class DisplayMode { Compact, Full };
-    /// What a row of the list stands for (Qt::UserRole + 1): a source's title, a stencil file
-    /// (its path in Qt::UserRole), the search results.
-    enum class RowKind { Section = 1, Stencil = 2, MatchingObjects = 3 };
-    static constexpr int RowKindRole = Qt::UserRole + 1;
-    /// The source of a stencil file row (a StencilDomain).
-    static constexpr int DomainRole = Qt::UserRole + 2;
-    /// Whether a stencil file row's heart is filled (the file is a favourite).
-    static constexpr int FavoriteRole = Qt::UserRole + 3;
 
     StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                    const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode displaySize,
                    QWidget *parent = nullptr);
 
-    QListWidget *stencilList() const { return m_list; }
+    /// The outline of the stencil sources above the stencils shown.
+    StencilOutlineView *outline() const { return m_outline; }
+    /// The More button beside the search field.
+    StencilGroupControls *moreButton() const { return m_more; }
     QLineEdit *searchField() const { return m_searchField; }
     /// The stencil shown beside the list, or null.
     StencilPalette *shownStencil() const { return m_shown; }
     /// The search results shown beside the list, or null.
     MatchingObjectsView *shownResults() const { return m_results; }
-    /// The stencil file rows' texts (section titles left out).
+    /// The names of the stencil rows the outline shows, in order.
     QStringList stencilNames() const;
     /// As much room as the list alone asks: the search field does not take room from the
     /// palettes above.
     QSize sizeHint() const override;
-    /// Where a stencil row's heart is drawn (in the list's viewport); a click there toggles it.
-    QRect heartRect(QListWidgetItem *item) const;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    /// What the stencil menus opened in the browser work with.
+    StencilMenuEnvironment menuEnvironment();
+    /// Renaming in `env` goes through the browser's outline.
+    void addOutlineHooks(StencilMenuEnvironment &env);
 
 private:
-    void populate();
-    void addSection(const QString &title);
-    QListWidgetItem *addStencil(const QString &path);
-    void toggleFavorite(QListWidgetItem *item);
-    void showRowMenu(const QPoint &position);
-    void rowChosen(QListWidgetItem *item);
+    /// Shows the first selected stencil, or the search results while a word is searched.
+    void showSelection();
     void showStencil(const QString &path);
     void showMatchingObjects();
     void clearShown();
@@ -139,9 +139,9 @@ private:
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
     QLineEdit *m_searchField = nullptr;
-    QListWidget *m_list = nullptr;
+    StencilGroupControls *m_more = nullptr;
+    StencilOutlineView *m_outline = nullptr;
     QPointer<StencilPalette> m_shown;
     QPointer<MatchingObjectsView> m_results;
     QMetaObject::Connection m_followsIndex;
-    NotificationToken m_followsFavorites;
 };

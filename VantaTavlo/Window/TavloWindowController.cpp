@@ -354,6 +354,7 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         }
         if (m_viewModel) {
             m_viewModel->updateGraphicPaletteDisabled.set(true);
+            StencilViewDataSource::invalidateDataSources(*m_viewModel);
             m_viewModel->invalidateViewModels();
         }
         setViewModel(nullptr);

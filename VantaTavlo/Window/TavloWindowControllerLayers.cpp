@@ -1,17 +1,22 @@
 // The window's services to the sidebar's layers list: the paste onto a layer, the removal of
-// layers, copies of graphics it names, and the canvas commands it runs on its own rows.
+// layers, copies of graphics it names, the canvas commands it runs on its own rows and the
+// menu of a symbol instance, and the popovers it opens beside its rows.
 
 #include "TavloWindowController.h"
 
 #include "Canvas/CanvasCommandIds.h"
+#include "Canvas/GraphicView.h"
 #include "CanvasCommandForwarding.h"
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "WindowCanvasCommands.h"
+#include "PaletteSidebars.h"
+#include "VTWindow.h"
 #include "WindowCommandIds.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -57,8 +62,6 @@ QString commandFor(WindowControllerInterface::GraphicCommand command)
         return EditingCommandIds::CollapseSubgraph;
     case Command::ExpandSubgraph:
         return EditingCommandIds::ExpandSubgraph;
-    case Command::Inspect:
-        return WindowCommandIds::InspectSelection;
     case Command::MoveToCanvas:
         return CanvasCommandIds::MoveSelectionToCanvas;
     }
@@ -129,4 +132,20 @@ bool TavloWindowController::runGraphicCommand(GraphicCommand command, const Grap
     view->selection()->clearAndSelectGraphics(graphics);
     const bool takesArgument = command == GraphicCommand::ThemeVariant || command == GraphicCommand::MoveToCanvas;
     return runIfEnabled(commandFor(command), takesArgument ? QVariant(argument) : QVariant());
+}
+
+QMenu *TavloWindowController::instancePopupMenu(const GraphicPtr &instance, QWidget *parent)
+{
+    auto *view = dynamic_cast<GraphicView *>(tavloView());
+    if (!view || !instance || !instance->isReferenceInstance())
+        return nullptr;
+    return view->instanceMenu(instance, parent);
+}
+
+void TavloWindowController::presentPalettePopoverBeside(const QString &paletteType, const QRect &area)
+{
+    const std::optional<PaletteType> type = PaletteTypes::fromRawValue(paletteType);
+    if (!type || !m_paletteSidebars || !m_window)
+        return;
+    m_paletteSidebars->openPalettePopover(*type, QRect(m_window->mapFromGlobal(area.topLeft()), area.size()));
 }

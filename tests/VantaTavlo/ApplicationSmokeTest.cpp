@@ -31,15 +31,7 @@ protected:
 
     QProcessEnvironment environment(const QString &busAddress = QStringLiteral("unix:path=/nonexistent")) const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), home.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-        environment.remove(QStringLiteral("DISPLAY"));
-        return environment;
+        return AppTestSupport::programEnvironment(home.path(), busAddress);
     }
 
     /// The program, with its settings and data in a temporary home and no session bus.

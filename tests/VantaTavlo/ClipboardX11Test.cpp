@@ -155,16 +155,9 @@ TEST(ClipboardX11Test, OtherProgramsSeeAndGiveClipboardContent)
     if (xvfbRun.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xclip")).isEmpty())
         GTEST_SKIP() << "xvfb-run and xclip are needed (packages xvfb, xclip)";
     AppTestSupport::ensureApplication();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfbRun, {QStringLiteral("-a"), QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_filter=ClipboardX11Test.OtherProgramsSeeAndGiveClipboardContent")});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the clipboard test under Xvfb did not finish";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const AppTestSupport::ChildRun child =
+        AppTestSupport::runUnderXvfb(ChildVariable, QStringLiteral("ClipboardX11Test.OtherProgramsSeeAndGiveClipboardContent"));
+    ASSERT_NE(child.exitCode, -1) << "the clipboard test under Xvfb did not finish";
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
 }

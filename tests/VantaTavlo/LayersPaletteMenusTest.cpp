@@ -4,10 +4,12 @@
 
 #include "support/InspectorWindowFixture.h"
 
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Sidebar/LayerView.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/LayersSidebarCommands.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -393,6 +395,28 @@ TEST_F(LayersPaletteMenusTest, ARightClickOpensTheMenuOfTheRowUnderThePointer)
     QApplication::sendEvent(name, &onName);
     settle();
     EXPECT_TRUE(shown.contains(QStringLiteral("Merge Layer Down"))) << shown.join(QStringLiteral(", ")).toStdString();
+
+    // A right click with the mouse, outside the selection: the menu of that row, and the chosen
+    // rows stay as they were.
+    outline->expandAll();
+    selectRows({layerRow(1)});
+    shown.clear();
+    QTimer::singleShot(100, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = titles(*menu);
+            menu->close();
+        }
+    });
+    // The press, then the context menu event the platform sends with it, then the release.
+    const QPoint at = outline->visualRect(graphicRow(0, 0)).center();
+    QTest::mousePress(outline->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent onShape(QContextMenuEvent::Mouse, at, outline->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(outline->viewport(), &onShape);
+    QTest::mouseRelease(outline->viewport(), Qt::RightButton, {}, at);
+    settle();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Lock"))) << "shown: " << shown.join(QStringLiteral(", ")).toStdString();
+    const QModelIndexList chosen = outline->selectionModel()->selectedRows();
+    EXPECT_EQ(chosen, (QModelIndexList {layerRow(1)})) << "the right click chooses no row";
 }
 
 TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)
@@ -557,6 +581,193 @@ TEST_F(LayersPaletteMenusTest, PasteGoesOntoTheLayer)
     EXPECT_FALSE(tree->commands().addItemsFromPasteboard(*data));
     delete data;
     press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(savedCanvas(), saved);
+}
+
+TEST_F(LayersPaletteMenusTest, PasteItemsFollowTheClipboard)
+{
+    open();
+    const QModelIndex shape = graphicRow(0, 0);
+    const auto pasteItems = [&] {
+        std::unique_ptr<QMenu> menu = menuAt(shape);
+        return std::make_pair(item(*menu, QStringLiteral("Paste Above")) != nullptr,
+                              item(*menu, QStringLiteral("Format/Paste Object Style")) != nullptr);
+    };
+    QGuiApplication::clipboard()->clear();
+    settle();
+    EXPECT_EQ(pasteItems(), std::make_pair(false, false)) << "an empty clipboard";
+
+    choose(shape, QStringLiteral("Copy"));
+    EXPECT_EQ(pasteItems(), std::make_pair(true, false)) << "graphics, no style";
+
+    choose(shape, QStringLiteral("Format/Copy Object Style"));
+    EXPECT_TRUE(pasteItems().second) << "a copied style";
+    tree->graphicAt(shape)->setIsLocked(true);
+    settle();
+    EXPECT_FALSE(pasteItems().second) << "a locked graphic takes no style";
+}
+
+TEST_F(LayersPaletteMenusTest, MergingDownMakesTheLayerBelowActive)
+{
+    open();
+    VTLayer *paper = canvas->layerAtIndex(1);
+    VTLayer *spare = canvas->addLayerAtIndex(2);
+    spare->setName(QStringLiteral("Spare"));
+    canvas->setActiveLayer(spare);
+    const PlistDictionary saved = before();
+    choose(layerRow(0), QStringLiteral("Merge Layer Down"));
+    ASSERT_EQ(canvas->layers().size(), 2u);
+    EXPECT_EQ(canvas->layerAtIndex(0), paper);
+    EXPECT_EQ(paper->graphicCount(), 2);
+    EXPECT_EQ(canvas->activeLayer(), paper) << "the merged layer is the active one";
+    expectOneStepBackTo(saved);
+    EXPECT_EQ(canvas->activeLayer(), spare) << "undo brings the active layer back";
+}
+
+TEST_F(LayersPaletteMenusTest, ASymbolInstanceOffersTheCanvasSymbolMenu)
+{
+    open();
+    VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+    ASSERT_TRUE(symbols);
+    const GraphicPtr master = ShapedGraphic::make(QRectF(0, 0, 200, 100));
+    symbols->addGraphic(master, symbols->layerAtIndex(0));
+    ASSERT_TRUE(wide->setReferenceGraphic(master));
+    ASSERT_TRUE(wide->isReferenceInstance());
+    settle();
+    const QModelIndex instance = tree->indexOfGraphic(wide.get());
+    const QModelIndex plain = tree->indexOfGraphic(narrow.get());
+    ASSERT_TRUE(instance.isValid() && plain.isValid());
+
+    std::unique_ptr<QMenu> menu = menuAt(plain);
+    EXPECT_FALSE(item(*menu, QStringLiteral("Symbol"))) << "a graphic that is no instance";
+
+    // The instance's row: the canvas's items, and opening the menu leaves the selection alone.
+    view->selection()->clearAndSelectGraphic(narrow);
+    settle();
+    menu = menuAt(instance);
+    QAction *holder = item(*menu, QStringLiteral("Symbol"));
+    ASSERT_TRUE(holder && holder->menu());
+    EXPECT_EQ(titles(*holder->menu()), (QStringList {QStringLiteral("Edit Symbol"), QStringLiteral("Copy Style to Symbol")}));
+    const QStringList shown = titles(*menu);
+    EXPECT_EQ(shown.indexOf(QStringLiteral("Symbol")) + 2, shown.indexOf(QStringLiteral("Inspect")))
+        << "after the move items, before the separator above Inspect: " << shown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {narrow});
+    menu.reset();
+
+    // On a selection of both rows the first graphic decides.
+    selectRows({instance, plain});
+    menu = menuAt(plain);
+    EXPECT_EQ(item(*menu, QStringLiteral("Symbol")) != nullptr, instance.row() < plain.row());
+    menu.reset();
+
+    selectRows({});
+    choose(instance, QStringLiteral("Symbol/Edit Symbol"));
+    EXPECT_EQ(window->currentModel(), symbols) << "the symbol is edited";
+    EXPECT_EQ(window->focusedGraphics(), GraphicList {master});
+}
+
+TEST_F(LayersPaletteMenusTest, GraphicsStayOffASharedLayersInstance)
+{
+    open();
+    VTLayerClone *shared = canvas->newSharedLayer();
+    ASSERT_TRUE(shared);
+    settle();
+    outline->expandAll();
+    settle();
+    const QModelIndex sharedRow = tree->indexOfLayer(shared);
+    ASSERT_TRUE(sharedRow.isValid());
+    view->selection()->clearAndSelectGraphic(wide);
+    settle();
+    const PlistDictionary saved = before();
+    // The instance shows the shared layer's own graphics: the canvas's graphics cannot go onto it.
+    EXPECT_FALSE(offered(sharedRow, Commands::MoveSelectedGraphicsToLayer));
+    tree->commands().perform(Commands::MoveSelectedGraphicsToLayer);
+    EXPECT_FALSE(offered(tree->indexOfGraphic(narrow.get()), Commands::MoveGraphicsToLayer, nullptr,
+                         QVariant::fromValue(static_cast<VTLayer *>(shared))));
+    tree->commands().perform(Commands::MoveGraphicsToLayer, QVariant::fromValue(static_cast<VTLayer *>(shared)));
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_FALSE(canvas->moveSelection(*view->selection(), shared)) << "nor through the canvas";
+    for (const GraphicPtr &graphic : {wide, narrow}) {
+        ASSERT_TRUE(graphic->layer());
+        EXPECT_EQ(graphic->layer(), canvas->layerAtIndex(0)) << "still on Ink";
+    }
+}
+
+TEST_F(LayersPaletteMenusTest, InspectOpensTheInspectorBesideTheRow)
+{
+    open();
+    const QModelIndex row = graphicRow(0, 1);
+    const GraphicPtr graphic = tree->graphicAt(row);
+    view->selection()->clearAndSelectGraphic(tree->graphicAt(graphicRow(0, 0)));
+    settle();
+    const qsizetype before = PalettePopovers::openPopovers().size();
+    choose(row, QStringLiteral("Inspect"));
+    const QList<QWidget *> popovers = PalettePopovers::openPopovers();
+    ASSERT_EQ(popovers.size(), before + 1);
+    QWidget *popover = popovers.last();
+    EXPECT_EQ(popover->property("paletteType").toString(), QStringLiteral("smart"));
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {graphic}) << "the row's graphic is inspected";
+    const QRect shown = outline->visualRect(row);
+    const QPoint rowRight = outline->viewport()->mapToGlobal(QPoint(outline->viewport()->width(), shown.center().y()));
+    EXPECT_GE(popover->mapToGlobal(QPoint(0, 0)).x(), rowRight.x() - 1) << "at the right of the row";
+    popover->close();
+    settle();
+}
+
+TEST_F(LayersPaletteMenusTest, LayersDraggedTogetherMoveTogether)
+{
+    open();
+    VTLayer *ink = canvas->layerAtIndex(0);
+    VTLayer *paper = canvas->layerAtIndex(1);
+    VTLayer *spare = canvas->addLayerAtIndex(2);
+    spare->setName(QStringLiteral("Spare"));
+    settle();
+    const auto order = [this] {
+        std::vector<const VTLayer *> shown;
+        for (const VTLayerPtr &layer : canvas->layers())
+            shown.push_back(layer.get());
+        return shown;
+    };
+    const PlistDictionary saved = before();
+    // Both rows (picked bottom first), dropped onto Spare: after it, in the list's order.
+    std::unique_ptr<QMimeData> drag(tree->mimeData({layerRow(1), layerRow(0)}));
+    ASSERT_TRUE(drag);
+    const QModelIndex onto = tree->indexOfLayer(spare);
+    ASSERT_TRUE(tree->canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, onto));
+    ASSERT_TRUE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, onto));
+    settle();
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {spare, ink, paper}));
+    expectOneStepBackTo(saved);
+
+    // One layer dragged down onto the next: just after it, not further.
+    drag.reset(tree->mimeData({layerRow(0)}));
+    ASSERT_TRUE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree->indexOfLayer(paper)));
+    settle();
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {paper, ink, spare}));
+    expectOneStepBackTo(saved);
+
+    // Onto another canvas (as on its row of the canvases list): both go there, in order.
+    VTModel *other = document->portfolio()->addModel();
+    ASSERT_TRUE(other);
+    drag.reset(tree->mimeData({layerRow(0), layerRow(1)}));
+    ASSERT_TRUE(tree->logicProvider().layerDrop(*drag, SidebarDropTarget(other), false));
+    settle();
+    ASSERT_GE(other->layers().size(), 2u);
+    EXPECT_EQ(other->layerAtIndex(0)->name(), QStringLiteral("Ink"));
+    EXPECT_EQ(other->layerAtIndex(1)->name(), QStringLiteral("Paper"));
+    EXPECT_EQ(order(), (std::vector<const VTLayer *> {spare})) << "moved, not copied";
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
+
+    // A list that does not read moves nothing, not even the first layer.
+    drag.reset(tree->mimeData({layerRow(0), layerRow(1)}));
+    ASSERT_TRUE(drag);
+    drag->setData(SidebarDragPayload::LayerListMimeType, QByteArrayLiteral("not a list"));
+    EXPECT_FALSE(tree->dropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree->indexOfLayer(spare)));
+    settle();
     EXPECT_EQ(savedCanvas(), saved);
 }
 

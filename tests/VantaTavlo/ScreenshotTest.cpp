@@ -117,19 +117,12 @@ TEST(ScreenshotTest, SampleDocumentWindowShowsItsShapes)
     if (xvfbRun.isEmpty())
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window cannot be shown on an X server";
     AppTestSupport::ensureApplication();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                          QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_filter=ScreenshotTest.SampleDocumentWindowShowsItsShapes")});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the window test under Xvfb did not finish";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const AppTestSupport::ChildRun child =
+        AppTestSupport::runUnderXvfb(ChildVariable, QStringLiteral("ScreenshotTest.SampleDocumentWindowShowsItsShapes"),
+                                     {QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24")});
+    ASSERT_NE(child.exitCode, -1) << "the window test under Xvfb did not finish";
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
 }
 
 TEST(ScreenshotTest, ApplicationStartsWithTheSampleUnderXvfb)

@@ -23,6 +23,8 @@
 #include <VantaTavlo/Stencils/Library/StencilScriptTrust.h>
 #include <VantaTavlo/Stencils/StencilWarningBar.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineRowViews.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/StencilWindow.h>
 #include <VantaTavlo/Tools/EditingTools.h>
@@ -51,6 +53,7 @@
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/Palettes/PaletteWindowData.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -668,12 +671,47 @@ protected:
         });
         return view;
     }
+    /// The texts of the rows the browser's outline shows, in order.
+    static QStringList outlineRows(StencilBrowser &browser)
+    {
+        PaletteNSOutlineView *view = browser.outline()->outlineView();
+        view->doItemsLayout();
+        QStringList rows;
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            rows << index.data().toString();
+        return rows;
+    }
+    static QModelIndex outlineRow(StencilBrowser &browser, const QString &text)
+    {
+        PaletteNSOutlineView *view = browser.outline()->outlineView();
+        view->doItemsLayout();
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            if (index.data().toString() == text)
+                return index;
+        return QModelIndex();
+    }
+    static void expandSection(StencilBrowser &browser, const QString &title)
+    {
+        browser.outline()->outlineView()->expand(outlineRow(browser, title));
+        AppTestSupport::settleEvents();
+    }
+    /// Selects the row alone, as a click does.
+    static void chooseRow(StencilBrowser &browser, const QString &text)
+    {
+        const QModelIndex index = outlineRow(browser, text);
+        ASSERT_TRUE(index.isValid()) << text.toStdString();
+        browser.outline()->outlineView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect
+                                                                              | QItemSelectionModel::Rows);
+        AppTestSupport::settleEvents();
+    }
     QString writeStencil(const QString &name)
     {
         const QString folder = ResourceFolders::stencilsURL();
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
         EXPECT_TRUE(AppTestSupport::writeDocument(path, 1));
+        // The library lists it at once, as it does after its short pause.
+        StencilResourceManager::shared().reload();
         return path;
     }
 };
@@ -684,13 +722,15 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    QListWidget *list = browser->stencilList();
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("On This Device")) << "the source's title heads its stencils";
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Flowchart"));
-    list->setCurrentRow(0);
+    ASSERT_TRUE(outlineRows(*browser).contains(QStringLiteral("On This Device")));
+    EXPECT_FALSE(outlineRows(*browser).contains(QStringLiteral("Flowchart.tstencil"))) << "the sources start folded";
+    expandSection(*browser, QStringLiteral("On This Device"));
+    const QStringList rows = outlineRows(*browser);
+    ASSERT_EQ(rows.indexOf(QStringLiteral("Flowchart.tstencil")), rows.indexOf(QStringLiteral("On This Device")) + 1)
+        << "the source's title heads its stencils";
+    chooseRow(*browser, QStringLiteral("On This Device"));
     EXPECT_FALSE(browser->shownStencil()) << "a title shows nothing";
-    list->setCurrentRow(1);
+    chooseRow(*browser, QStringLiteral("Flowchart.tstencil"));
     ASSERT_TRUE(browser->shownStencil());
     ASSERT_TRUE(browser->shownStencil()->paletteView());
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
@@ -716,6 +756,7 @@ TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
+    expandSection(*browser, QStringLiteral("On This Device"));
     const QStringList shown = browser->stencilNames();
     QCoreApplication::removeTranslator(&names);
     EXPECT_EQ(shown, (QStringList {QStringLiteral("Organigramme"), QStringLiteral("Shapes")})) << "untranslated names stay";
@@ -734,12 +775,13 @@ TEST_F(StencilViewsTest, ABrokenStencilSaysWhyAndTheOthersShowAndANewFileAppears
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
+    expandSection(*browser, QStringLiteral("On This Device"));
     ASSERT_EQ(browser->stencilNames(), (QStringList {QStringLiteral("Broken"), QStringLiteral("Good")}));
-    browser->stencilList()->setCurrentRow(1);
+    chooseRow(*browser, QStringLiteral("Broken.tstencil"));
     ASSERT_TRUE(browser->shownStencil());
     EXPECT_FALSE(browser->shownStencil()->paletteView());
     EXPECT_FALSE(browser->shownStencil()->problem().isEmpty()) << "the row says why it shows nothing";
-    browser->stencilList()->setCurrentRow(2);
+    chooseRow(*browser, QStringLiteral("Good.tstencil"));
     ASSERT_TRUE(browser->shownStencil() && browser->shownStencil()->paletteView());
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good));
 
@@ -757,7 +799,8 @@ TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
     auto *browser = first->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
     EXPECT_FALSE(browser->shownStencil());
-    browser->stencilList()->setCurrentRow(2);
+    expandSection(*browser, QStringLiteral("On This Device"));
+    chooseRow(*browser, QStringLiteral("Network.tstencil"));
     ASSERT_TRUE(browser->shownStencil());
     ASSERT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(chosen));
 
@@ -782,35 +825,46 @@ TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindow
     auto *other = second->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser && other);
     first->window()->show();
-    const auto texts = [](StencilBrowser *shown) {
-        QStringList rows;
-        for (int row = 0; row < shown->stencilList()->count(); ++row)
-            rows << shown->stencilList()->item(row)->text();
-        return rows;
-    };
-    ASSERT_EQ(texts(browser), (QStringList {QStringLiteral("On This Device"), QStringLiteral("Flowchart"), QStringLiteral("Network")}))
+    for (StencilBrowser *each : {browser, other}) {
+        expandSection(*each, QStringLiteral("Favorite Stencils"));
+        expandSection(*each, QStringLiteral("On This Device"));
+    }
+    const QStringList before = outlineRows(*browser);
+    EXPECT_EQ(before.indexOf(QStringLiteral("On This Device")), before.indexOf(QStringLiteral("Favorite Stencils")) + 2)
         << "a favourite that cannot be found is not listed";
 
-    QListWidget *list = browser->stencilList();
-    EXPECT_FALSE(list->item(2)->data(StencilBrowser::FavoriteRole).toBool());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, browser->heartRect(list->item(2)).center());
-    const QStringList withFavorite {QStringLiteral("Favorite Stencils"), QStringLiteral("Network"), QStringLiteral("On This Device"),
-                                   QStringLiteral("Flowchart"), QStringLiteral("Network")};
-    EXPECT_EQ(texts(browser), withFavorite);
-    EXPECT_EQ(texts(other), withFavorite) << "every window shows the same favourites";
+    // The heart of a stencil row.
+    const auto heart = [](StencilBrowser &shown, const QString &row) -> QToolButton * {
+        shown.outline()->outlineView()->installVisibleRowViews();
+        auto *view = qobject_cast<PaletteStencilRow *>(shown.outline()->outlineView()->rowView(outlineRow(shown, row)));
+        return view ? view->heart() : nullptr;
+    };
+    QToolButton *networkHeart = heart(*browser, QStringLiteral("Network.tstencil"));
+    ASSERT_TRUE(networkHeart);
+    EXPECT_FALSE(networkHeart->isChecked());
+    networkHeart->click();
+    AppTestSupport::settleEvents();
+    for (StencilBrowser *each : {browser, other}) {
+        const QStringList rows = outlineRows(*each);
+        EXPECT_EQ(rows.indexOf(QStringLiteral("Network.tstencil")), rows.indexOf(QStringLiteral("Favorite Stencils")) + 1)
+            << "every window shows the same favourites";
+    }
     EXPECT_FALSE(browser->shownStencil()) << "the heart is not a click on the row";
-    EXPECT_TRUE(list->item(1)->data(StencilBrowser::FavoriteRole).toBool());
-    EXPECT_TRUE(list->item(4)->data(StencilBrowser::FavoriteRole).toBool()) << "its row under its source is hearted too";
+    ASSERT_TRUE(heart(*browser, QStringLiteral("Network.tstencil")));
+    EXPECT_TRUE(heart(*browser, QStringLiteral("Network.tstencil"))->isChecked());
 
-    list->setCurrentRow(1);
+    chooseRow(*browser, QStringLiteral("Network.tstencil"));
     ASSERT_TRUE(browser->shownStencil());
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
     EXPECT_EQ(StencilSelection::selectedStencils().front().stencilDomain(), StencilDomain::favorites);
 
-    // Taken out again in the other window: the stencil shown stays, the section goes.
-    QTest::mouseClick(other->stencilList()->viewport(), Qt::LeftButton, {},
-                      other->heartRect(other->stencilList()->item(1)).center());
-    EXPECT_EQ(texts(browser), (QStringList {QStringLiteral("On This Device"), QStringLiteral("Flowchart"), QStringLiteral("Network")}));
+    // Taken out again in the other window: the stencil shown stays, the favourite goes.
+    QToolButton *otherHeart = heart(*other, QStringLiteral("Network.tstencil"));
+    ASSERT_TRUE(otherHeart);
+    otherHeart->click();
+    AppTestSupport::settleEvents();
+    const QStringList after = outlineRows(*browser);
+    EXPECT_EQ(after.indexOf(QStringLiteral("On This Device")), after.indexOf(QStringLiteral("Favorite Stencils")) + 2);
     EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
     EXPECT_TRUE(StencilFavorites::favoriteStencils().isEmpty());
     const StencilFavorites::StoredList stored = StencilFavorites::decodeList(
@@ -937,9 +991,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    QListWidget *list = browser->stencilList();
-    ASSERT_GE(list->count(), 7);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils"));
+    expandSection(*browser, QStringLiteral("Built-In Stencils"));
     for (const char *name : {"Arrows", "Basic Shapes", "Callouts", "Flowchart", "Network", "Software"})
         EXPECT_TRUE(browser->stencilNames().contains(QLatin1String(name))) << name;
 
@@ -947,7 +999,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     ASSERT_TRUE(AppTestSupport::waitUntil([&] {
         return browser->shownResults() && browser->shownResults()->paletteView();
     })) << "the index is built in the background, then the search finds the object";
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Matching Objects"));
+    EXPECT_EQ(outlineRows(*browser).value(0), QStringLiteral("Matching Objects"));
     auto *view = qobject_cast<StencilPaletteView *>(browser->shownResults()->paletteView());
     ASSERT_TRUE(view);
     ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
@@ -969,7 +1021,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     EXPECT_EQ(canvas->graphics().size(), before);
 
     browser->searchField()->clear();
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils")) << "an empty field lists the sources again";
+    EXPECT_TRUE(outlineRows(*browser).contains(QStringLiteral("Built-In Stencils"))) << "an empty field lists the sources again";
     EXPECT_FALSE(browser->shownResults());
     controller->window()->grab().save(QStringLiteral("stencil-search.png"));
 }
@@ -992,7 +1044,10 @@ TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanva
 
     ASSERT_EQ(canvas->graphics().size(), before + 1) << "the copy lands on the window's canvas";
     const GraphicPtr copy = canvas->graphics().back();
-    EXPECT_EQ(copy->bounds(), QRectF(10, 10, 80, 60));
+    EXPECT_EQ(copy->bounds().size(), QSizeF(80, 60));
+    const QPointF middle = controller->visibleRect().center();
+    EXPECT_NEAR(copy->geometricBounds().center().x(), middle.x(), 0.5) << "in the middle of what the window shows";
+    EXPECT_NEAR(copy->geometricBounds().center().y(), middle.y(), 0.5);
     EXPECT_EQ(controller->viewModel()->currentSelection()->selectedGraphics(), GraphicList {copy});
     UndoManager *undo = canvas->undoManager();
     ASSERT_TRUE(undo && undo->canUndo());
@@ -1060,7 +1115,8 @@ TEST_F(StencilViewsTest, AFloatingStencilWindowCopiesOntoTheCanvasOfTheDocumentW
         QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
         ASSERT_EQ(canvas->graphics().size(), before + 1) << "the copy lands on the front window's canvas";
-        EXPECT_EQ(canvas->graphics().back()->bounds(), stencilGraphic->bounds());
+        EXPECT_EQ(canvas->graphics().back()->bounds().size(), stencilGraphic->bounds().size());
+        EXPECT_NEAR(canvas->graphics().back()->geometricBounds().center().x(), front->visibleRect().center().x(), 0.5);
         EXPECT_EQ(front->viewModel()->currentSelection()->selectedGraphics(), GraphicList {canvas->graphics().back()});
     }
     floating->close();

@@ -67,15 +67,19 @@ std::vector<ResourceGroupPtr> StencilResourceManager::linkedStencils() const
     return m_groups.linked;
 }
 
+bool StencilResourceManager::isStencilFileName(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".") + stencilExtension(), Qt::CaseInsensitive);
+}
+
 ResourceGroupPtr StencilResourceManager::readFolder(const QString &folder, const QString &name, bool editable)
 {
-    const QString extension = QStringLiteral(".") + stencilExtension();
     QStringList stencils;
     std::vector<ResourceGroupPtr> subgroups;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &entry : entries) {
-        if (entry.fileName().endsWith(extension, Qt::CaseInsensitive))
+        if (isStencilFileName(entry.fileName()))
             stencils << entry.absoluteFilePath();
         else if (entry.isDir() && !entry.isSymLink())
             subgroups.push_back(readFolder(entry.absoluteFilePath(), entry.fileName(), editable));

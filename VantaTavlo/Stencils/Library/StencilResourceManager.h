@@ -55,6 +55,8 @@ public:
 
     /// Reads the folders again now and posts stencilsDidUpdate().
     void reload();
+    /// Whether `path` names a stencil file by its name (a stencil package is a folder so named).
+    static bool isStencilFileName(const QString &path);
     /// The folder group of `folder`: its stencil files and subfolders, read now.
     static ResourceGroupPtr readFolder(const QString &folder, const QString &name, bool editable);
 

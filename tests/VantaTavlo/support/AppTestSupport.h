@@ -2,8 +2,10 @@
 // What the application's tests share: one QApplication for the process, and a sandbox that
 // keeps preferences, resource folders and autosaves of a test in a temporary folder.
 
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QSize>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 
 #include <functional>
@@ -46,6 +48,21 @@ class CanvasSandbox : public Sandbox
 public:
     CanvasSandbox();
 };
+
+/// The environment the program runs in under a test: its settings and data in `home`, offscreen,
+/// and the session bus at `busAddress` (none unless given).
+QProcessEnvironment programEnvironment(const QString &home,
+                                       const QString &busAddress = QStringLiteral("unix:path=/nonexistent"));
+
+/// What a test program run again as a child printed, and how it ended (-1: it did not finish).
+struct ChildRun
+{
+    int exitCode = -1;
+    QString output;
+};
+/// Runs this test program again under xvfb-run with the xcb platform and `childVariable` set,
+/// only for the test `testName` ("Suite.Test"); `xvfbArguments` go to xvfb-run first.
+ChildRun runUnderXvfb(const char *childVariable, const QString &testName, const QStringList &xvfbArguments = {});
 
 /// Runs the event loop until `condition` holds or `milliseconds` pass; answers the condition.
 bool waitUntil(const std::function<bool()> &condition, int milliseconds = 20000);

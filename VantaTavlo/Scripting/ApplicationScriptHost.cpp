@@ -1,0 +1,84 @@
+#include "ApplicationScriptHost.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Documents/VTDocumentController.h"
+#include "Shell/TemplatePicker.h"
+#include "Shell/URLSchemeHandler.h"
+#include "Stencils/Library/StencilResourceGroup.h"
+#include "Stencils/Library/StencilResourceManager.h"
+#include "Window/DocumentWindows.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QUrl>
+
+namespace {
+
+QString titleOf(const TemplateChoice &choice)
+{
+    return choice.group.isEmpty() ? choice.name : choice.group + QLatin1Char('/') + choice.name;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<VTAbstractDocument>> ApplicationScriptHost::documents() const
+{
+    std::vector<std::shared_ptr<VTAbstractDocument>> result;
+    const auto front = m_documents.topmostDocument();
+    if (front)
+        result.push_back(front);
+    for (const auto &document : m_documents.documents())
+        if (document != front)
+            result.push_back(document);
+    return result;
+}
+
+std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::openDocument(const QString &path, Error *error)
+{
+    return m_documents.openDocument(path, m_windows != nullptr, error);
+}
+
+std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::readDocument(const QString &path, Error *error)
+{
+    const QString type = m_documents.typeForContentsOfURL(path, error);
+    return type.isEmpty() ? nullptr : m_documents.makeDocumentWithContentsOfURL(path, type, error);
+}
+
+std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::newDocument(const QString &templatePath, Error *error)
+{
+    return m_documents.newDocumentFromTemplate(templatePath, error);
+}
+
+bool ApplicationScriptHost::openURL(const QUrl &url, Error *error)
+{
+    return m_urls.openURL(url, QCoreApplication::translate("Scripting", "a script"), error);
+}
+
+QList<TavloWindowController *> ApplicationScriptHost::windows(const VTAbstractDocument &document) const
+{
+    return m_windows ? m_windows->controllersFor(&document) : QList<TavloWindowController *>();
+}
+
+QStringList ApplicationScriptHost::availableTemplates() const
+{
+    QStringList titles;
+    for (const TemplateChoice &choice : TemplatePickerSource().templates())
+        titles << titleOf(choice);
+    return titles;
+}
+
+QString ApplicationScriptHost::templatePath(const QString &title) const
+{
+    for (const TemplateChoice &choice : TemplatePickerSource().templates())
+        if (titleOf(choice) == title || choice.name == title)
+            return choice.path;
+    return QString();
+}
+
+QStringList ApplicationScriptHost::localStencils() const
+{
+    QStringList paths;
+    for (const auto &group : StencilResourceManager::shared().localStencils())
+        for (const QString &url : group->allStencilURLs())
+            paths << (url.contains(QLatin1String("://")) ? QUrl(url).toLocalFile() : url);
+    return paths;
+}

@@ -1,0 +1,466 @@
+#include "ScriptCanvas.h"
+
+#include "ScriptEngine.h"
+#include "ScriptGraphic.h"
+#include "ScriptValues.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Layout/LayoutManager.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <array>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Scripting", text);
+}
+
+template<typename T>
+bool is(const Graphic &graphic)
+{
+    return dynamic_cast<const T *>(&graphic) != nullptr;
+}
+
+QJSValue graphicList(ScriptEngine &engine, const GraphicList &graphics)
+{
+    return engine.elements(ScriptGraphic::makeAll(graphics));
+}
+
+QJSValue layerList(ScriptEngine &engine, const VTModel &canvas)
+{
+    std::vector<std::unique_ptr<ScriptObject>> objects;
+    for (const auto &layer : canvas.combinedLayers())
+        objects.push_back(std::make_unique<ScriptLayer>(layer));
+    return engine.elements(std::move(objects));
+}
+
+using C = ScriptCanvas;
+using L = ScriptLayer;
+using GS = ScriptGrid;
+
+/// Changes the canvas's grid (whose settings register their own undo and tell the views).
+template<typename F>
+void changeGrid(GS &grid, F &&change)
+{
+    const auto canvas = grid.target();
+    if (!canvas->gridInfo())
+        canvas->setGridInfo(GridInfo::make());
+    change(*canvas->gridInfo());
+}
+
+template<typename Get, typename Set>
+void addGridFlag(ScriptClass &c, const QString &name, Get get, Set set)
+{
+    c.property<GS>(
+        name, [get](GS &g, ScriptEngine &) { return QJSValue(g.target()->gridInfo() && (*g.target()->gridInfo().*get)()); },
+        [set, name](GS &g, ScriptEngine &, const QJSValue &v) {
+            const bool on = ScriptValues::requireBool(v, name);
+            changeGrid(g, [&](GridInfo &grid) { (grid.*set)(on); });
+        },
+        tr("Change Grid"));
+}
+
+using LS = ScriptLayoutSettings;
+using V = ScriptValues::Code;
+
+constexpr std::array<V, 4> LayoutDirections {{{1, "top to bottom", "VTd1"}, {0, "left to right", "VTd2"},
+                                              {3, "bottom to top", "VTd3"}, {2, "right to left", "VTd4"}}};
+constexpr std::array<V, 4> LayoutTypes {{{0, "hierarchical", "VTl0"}, {1, "force directed", "VTl1"},
+                                         {2, "radial", "VTl2"}, {3, "circular", "VTl3"}}};
+const char *const LayoutEngines[] = {"dot", "neato", "twopi", "circo"};
+
+/// Changes the canvas's layout settings (which register their own undo and tell observers).
+template<typename F>
+void changeLayout(LS &settings, F &&change)
+{
+    const auto canvas = settings.target();
+    if (!canvas->layoutInfo())
+        canvas->setLayoutInfo(LayoutInfo::make());
+    change(*canvas->layoutInfo());
+}
+
+template<typename Get, typename Set>
+void addSpacing(ScriptClass &c, const QString &name, Get get, Set set, const char *overlapKey = nullptr)
+{
+    c.property<LS>(
+        name, [get](LS &l, ScriptEngine &) { return l.target()->layoutInfo() ? QJSValue((*l.target()->layoutInfo().*get)()) : QJSValue(); },
+        [set, name, overlapKey](LS &l, ScriptEngine &, const QJSValue &v) {
+            const double value = ScriptValues::requireNumber(v, name);
+            changeLayout(l, [&](LayoutInfo &info) {
+                (info.*set)(value);
+                // A repulsion of 0 lets shapes overlap.
+                if (overlapKey && QLatin1String(overlapKey) == QLatin1String("neato"))
+                    info.setNeatoOverlap(float(value) == 0.0f);
+                else if (overlapKey)
+                    info.setTwoPiOverlap(float(value) == 0.0f);
+            });
+        },
+        tr("Change Layout"));
+}
+
+ScriptClass makeLayoutClass()
+{
+    ScriptClass c(QStringLiteral("LayoutSettings"), nullptr);
+    c.property<LS>(
+        QStringLiteral("automaticLayout"), [](LS &l, ScriptEngine &) { return QJSValue(l.target()->layoutInfo() && l.target()->layoutInfo()->autoLayout() == 2); },
+        [](LS &l, ScriptEngine &, const QJSValue &v) {
+            const bool on = ScriptValues::requireBool(v, QStringLiteral("automaticLayout"));
+            changeLayout(l, [&](LayoutInfo &info) { info.setAutoLayout(on ? 2 : 0); });
+        },
+        tr("Change Layout"));
+    c.property<LS>(
+        QStringLiteral("layoutDirection"), [](LS &l, ScriptEngine &) {
+            const int orientation = l.target()->layoutInfo() ? l.target()->layoutInfo()->hierarchicalOrientation() : 1;
+            return QJSValue(ScriptValues::wordForCode(LayoutDirections, orientation < 0 || orientation > 3 ? 1 : orientation));
+        },
+        [](LS &l, ScriptEngine &, const QJSValue &v) {
+            const int orientation = ScriptValues::requireCode(LayoutDirections, v, QStringLiteral("layoutDirection"));
+            changeLayout(l, [&](LayoutInfo &info) { info.setHierarchicalOrientation(orientation); });
+        },
+        tr("Change Layout"));
+    c.property<LS>(
+        QStringLiteral("layoutType"), [](LS &l, ScriptEngine &) {
+            const QString engine = l.target()->layoutInfo() ? l.target()->layoutInfo()->layoutEngine() : QString();
+            int type = 0;
+            for (int i = 0; i < 4; ++i)
+                if (engine == QLatin1String(LayoutEngines[i]))
+                    type = i;
+            return QJSValue(ScriptValues::wordForCode(LayoutTypes, type));
+        },
+        [](LS &l, ScriptEngine &, const QJSValue &v) {
+            const int type = ScriptValues::requireCode(LayoutTypes, v, QStringLiteral("layoutType"));
+            changeLayout(l, [&](LayoutInfo &info) { info.setLayoutEngine(QString::fromLatin1(LayoutEngines[type])); });
+        },
+        tr("Change Layout"));
+    addSpacing(c, QStringLiteral("hierarchicalRankSeparation"), &LayoutInfo::dotRankSep, &LayoutInfo::setDotRankSep);
+    addSpacing(c, QStringLiteral("hierarchicalObjectSeparation"), &LayoutInfo::dotNodeSep, &LayoutInfo::setDotNodeSep);
+    addSpacing(c, QStringLiteral("forceDirectedLineLength"), &LayoutInfo::neatoLineLength, &LayoutInfo::setNeatoLineLength);
+    addSpacing(c, QStringLiteral("forceDirectedShapeRepulsion"), &LayoutInfo::neatoSeparation, &LayoutInfo::setNeatoSeparation, "neato");
+    addSpacing(c, QStringLiteral("radialShapeRepulsion"), &LayoutInfo::twoPiSeparation, &LayoutInfo::setTwoPiSeparation, "twopi");
+    addSpacing(c, QStringLiteral("radialLineLength"), &LayoutInfo::twoPiRankSep, &LayoutInfo::setTwoPiRankSep);
+    addSpacing(c, QStringLiteral("circularSeparation"), &LayoutInfo::circoMinDist, &LayoutInfo::setCircoMinDist);
+    return c;
+}
+
+ScriptClass makeGridClass()
+{
+    ScriptClass c(QStringLiteral("GridSettings"), nullptr);
+    for (const bool major : {false, true})
+        c.property<GS>(
+            major ? QStringLiteral("majorGridColor") : QStringLiteral("gridColor"),
+            [major](GS &g, ScriptEngine &e) -> QJSValue {
+                const auto grid = g.target()->gridInfo();
+                const auto color = grid ? VTColor::fromQColor(major ? grid->majorGridColor() : grid->gridColor()) : std::nullopt;
+                return color ? ScriptValues::colorValue(e.js(), *color) : QJSValue(QJSValue::NullValue);
+            },
+            [major](GS &g, ScriptEngine &, const QJSValue &v) {
+                const QColor color = ScriptValues::requireColor(v).toQColor();
+                changeGrid(g, [&](GridInfo &grid) { major ? grid.setMajorGridColor(color) : grid.setGridColor(color); });
+            },
+            tr("Change Grid"));
+    c.property<GS>(
+        QStringLiteral("majorGridSpacing"), [](GS &g, ScriptEngine &) {
+            return g.target()->gridInfo() ? QJSValue(g.target()->gridInfo()->majorGridSpacing()) : QJSValue();
+        },
+        [](GS &g, ScriptEngine &, const QJSValue &v) {
+            const double spacing = ScriptValues::requireNumber(v, QStringLiteral("majorGridSpacing"));
+            if (spacing <= 0)
+                throw ScriptError::wrongType(QStringLiteral("majorGridSpacing"), QString::number(spacing), QStringLiteral("a positive number"));
+            changeGrid(g, [&](GridInfo &grid) { grid.setMajorGridSpacing(spacing); });
+        },
+        tr("Change Grid"));
+    c.property<GS>(
+        QStringLiteral("minorGridSteps"), [](GS &g, ScriptEngine &) {
+            return g.target()->gridInfo() ? QJSValue(g.target()->gridInfo()->minorGridSteps()) : QJSValue();
+        },
+        [](GS &g, ScriptEngine &, const QJSValue &v) {
+            const double steps = ScriptValues::requireNumber(v, QStringLiteral("minorGridSteps"));
+            if (steps < 1 || steps != std::floor(steps))
+                throw ScriptError::wrongType(QStringLiteral("minorGridSteps"), QString::number(steps), QStringLiteral("a whole number from 1"));
+            changeGrid(g, [&](GridInfo &grid) { grid.setMinorGridSteps(int(steps)); });
+        },
+        tr("Change Grid"));
+    addGridFlag(c, QStringLiteral("snapsToGrid"), &GridInfo::snapsToGrid, &GridInfo::setSnapsToGrid);
+    addGridFlag(c, QStringLiteral("showsGrid"), &GridInfo::showsGrid, &GridInfo::setShowsGrid);
+    addGridFlag(c, QStringLiteral("drawsMajorGrid"), &GridInfo::drawMajorGrid, &GridInfo::setDrawMajorGrid);
+    addGridFlag(c, QStringLiteral("gridInFront"), &GridInfo::gridInFront, &GridInfo::setGridInFront);
+    addGridFlag(c, QStringLiteral("printsGrid"), &GridInfo::printsGrid, &GridInfo::setPrintsGrid);
+    return c;
+}
+
+ScriptClass makeCanvasClass()
+{
+    ScriptClass c(QStringLiteral("Canvas"), nullptr);
+    c.property<C>(QStringLiteral("id"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->uniqueID()); });
+    c.property<C>(
+        QStringLiteral("name"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->sheetTitle()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            m.target()->setSheetTitle(ScriptValues::requireText(v, QStringLiteral("name")));
+        },
+        tr("Rename Canvas"));
+    c.property<C>(QStringLiteral("shared"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->isMasterModel()); });
+    c.property<C>(QStringLiteral("layers"), [](C &m, ScriptEngine &e) { return layerList(e, *m.target()); });
+    c.property<C>(QStringLiteral("layoutInfo"), [](C &m, ScriptEngine &e) {
+        return e.wrap(std::make_unique<ScriptLayoutSettings>(m.target()));
+    });
+    c.method<C>(QStringLiteral("layout"), 0, [](C &m, ScriptEngine &e, const QJSValueList &) {
+        ScriptCanvas::layout(e, *m.target(), m.target()->graphics());
+        return QJSValue();
+    }, tr("Layout"));
+    c.property<C>(QStringLiteral("gridInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptGrid>(m.target())); });
+    for (const QString &key : ScriptCanvas::classKeys())
+        c.property<C>(key, [key](C &m, ScriptEngine &e) {
+            return graphicList(e, ScriptCanvas::graphicsOfKey(m.target()->graphics(), key));
+        });
+    c.property<C>(
+        QStringLiteral("canvasSize"), [](C &m, ScriptEngine &e) {
+            const QSizeF size = m.target()->canvasSize();
+            return ScriptValues::pointValue(e.js(), QPointF(size.width(), size.height()));
+        },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            const QPointF size = ScriptValues::requirePoint(v, QStringLiteral("canvasSize"));
+            if (size.x() <= 0 || size.y() <= 0)
+                throw ScriptError::wrongType(QStringLiteral("canvasSize"), QStringLiteral("empty size"), QStringLiteral("size"));
+            m.target()->setCanvasSize(QSizeF(size.x(), size.y()));
+        },
+        tr("Change Canvas Size"));
+    c.property<C>(
+        QStringLiteral("horizontalPages"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->horizontalPages()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            const int across = int(ScriptValues::requireNumber(v, QStringLiteral("horizontalPages")));
+            if (across < 1)
+                throw ScriptError::wrongType(QStringLiteral("horizontalPages"), QString::number(across), QStringLiteral("1 or more"));
+            m.target()->setHorizontalPages(across, m.target()->verticalPages());
+        },
+        tr("Change Canvas Size"));
+    c.property<C>(
+        QStringLiteral("verticalPages"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->verticalPages()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            const int down = int(ScriptValues::requireNumber(v, QStringLiteral("verticalPages")));
+            if (down < 1)
+                throw ScriptError::wrongType(QStringLiteral("verticalPages"), QString::number(down), QStringLiteral("1 or more"));
+            m.target()->setHorizontalPages(m.target()->horizontalPages(), down);
+        },
+        tr("Change Canvas Size"));
+    c.property<C>(
+        QStringLiteral("userData"), [](C &m, ScriptEngine &e) { return ScriptValues::userDataValue(e.js(), m.target()->userData()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            m.target()->setUserData(ScriptValues::requireUserData(v, QStringLiteral("userData")));
+        },
+        tr("Change User Data"));
+    c.method<C>(QStringLiteral("remove"), 0, [](C &m, ScriptEngine &, const QJSValueList &) {
+        const auto canvas = m.target();
+        VTPortfolio *portfolio = canvas->portfolio();
+        const bool removed = canvas->isMasterModel() ? portfolio->deleteMasterModel(canvas.get()) : portfolio->deleteModel(canvas.get());
+        if (!removed)
+            throw ScriptError(ScriptErrors::CannotHandle, tr("The last canvas of a document cannot be removed."));
+        return QJSValue();
+    }, tr("Delete Canvas"));
+    c.method<C>(QStringLiteral("replace"), 2, [](C &m, ScriptEngine &, const QJSValueList &a) {
+        return QJSValue(ScriptGraphic::replaceText(m.target()->graphics(), ScriptValues::requireText(a[0], QStringLiteral("find")),
+                                                   ScriptValues::requireText(a[1], QStringLiteral("with"))));
+    }, tr("Replace"));
+    // The i-th graphic of a class, bounds-checked: an index past the class's graphics is a
+    // range error, never a read past the end.
+    c.method<C>(QStringLiteral("graphicAt"), 2, [](C &m, ScriptEngine &e, const QJSValueList &a) {
+        const QString key = ScriptValues::requireText(a[0], QStringLiteral("key"));
+        const double index = ScriptValues::requireNumber(a[1], QStringLiteral("index"));
+        const GraphicList graphics = ScriptCanvas::graphicsOfKey(m.target()->graphics(), key);
+        if (index < 0 || index >= double(graphics.size()) || index != std::floor(index))
+            throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no item %1 of the %2 (it has %3).")
+                                                              .arg(index).arg(key).arg(graphics.size()));
+        return e.wrap(ScriptGraphic::make(graphics[size_t(index)]));
+    });
+    return c;
+}
+
+ScriptClass makeLayerClass()
+{
+    ScriptClass c(QStringLiteral("Layer"), nullptr);
+    c.property<L>(QStringLiteral("id"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->identifier()); });
+    c.property<L>(
+        QStringLiteral("name"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->name()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setName(ScriptValues::requireText(v, QStringLiteral("name"))); },
+        tr("Rename Layer"));
+    c.property<L>(
+        QStringLiteral("visible"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isVisible()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setVisible(ScriptValues::requireBool(v, QStringLiteral("visible"))); },
+        tr("Change Layer"));
+    c.property<L>(
+        QStringLiteral("printable"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isPrintable()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) {
+            l.target()->setPrintable(ScriptValues::requireBool(v, QStringLiteral("printable")));
+        },
+        tr("Change Layer"));
+    c.property<L>(
+        QStringLiteral("locked"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isLocked()); },
+        [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setLocked(ScriptValues::requireBool(v, QStringLiteral("locked"))); },
+        tr("Change Layer"));
+    c.property<L>(QStringLiteral("canvas"), [](L &l, ScriptEngine &e) -> QJSValue {
+        const auto canvas = ScriptCanvas::sharedCanvas(l.target()->model());
+        return canvas ? e.wrap(std::make_unique<ScriptCanvas>(canvas)) : QJSValue(QJSValue::NullValue);
+    });
+    c.method<L>(QStringLiteral("layout"), 0, [](L &l, ScriptEngine &e, const QJSValueList &) {
+        ScriptCanvas::layout(e, *l.target()->model(), l.target()->graphics());
+        return QJSValue();
+    }, tr("Layout"));
+    for (const QString &key : ScriptCanvas::classKeys())
+        c.property<L>(key, [key](L &l, ScriptEngine &e) {
+            return graphicList(e, ScriptCanvas::graphicsOfKey(l.target()->graphics(), key));
+        });
+    return c;
+}
+
+} // namespace
+
+std::shared_ptr<VTModel> ScriptCanvas::sharedCanvas(VTModel *canvas)
+{
+    if (!canvas || !canvas->portfolio())
+        return nullptr;
+    for (const auto &list : {canvas->portfolio()->models(), canvas->portfolio()->masterModels()})
+        for (const auto &candidate : list)
+            if (candidate.get() == canvas)
+                return candidate;
+    return nullptr;
+}
+
+const QStringList &ScriptCanvas::classKeys()
+{
+    static const QStringList keys {QStringLiteral("graphics"), QStringLiteral("solids"), QStringLiteral("shapes"),
+                                   QStringLiteral("polygons"), QStringLiteral("lines"), QStringLiteral("groups"),
+                                   QStringLiteral("subgraphs")};
+    return keys;
+}
+
+bool ScriptCanvas::isOfKey(const Graphic &graphic, const QString &key)
+{
+    if (key == QLatin1String("graphics"))
+        return true;
+    if (key == QLatin1String("solids"))
+        return is<SolidGraphic>(graphic);
+    if (key == QLatin1String("shapes") || key == QLatin1String("polygons"))
+        return is<ShapedGraphic>(graphic);
+    if (key == QLatin1String("lines"))
+        return is<LineGraphic>(graphic);
+    if (key == QLatin1String("groups"))
+        return is<Group>(graphic);
+    if (key == QLatin1String("subgraphs"))
+        return is<Subgraph>(graphic);
+    return false;
+}
+
+GraphicList ScriptCanvas::graphicsOfKey(const GraphicList &graphics, const QString &key)
+{
+    if (!classKeys().contains(key))
+        throw ScriptError(ScriptErrors::WrongType, tr("\"%1\" names no kind of graphic.").arg(key));
+    GraphicList result;
+    for (const GraphicPtr &graphic : graphics)
+        if (isOfKey(*graphic, key))
+            result.push_back(graphic);
+    return result;
+}
+
+const ScriptClass &ScriptCanvas::classInfo()
+{
+    static const ScriptClass scriptClass = makeCanvasClass();
+    return scriptClass;
+}
+
+UndoManager *ScriptCanvas::undoManager() const
+{
+    const auto canvas = weakTarget().lock();
+    return canvas ? canvas->undoManager() : nullptr;
+}
+
+QJsonObject ScriptCanvas::describe() const
+{
+    QJsonObject description = ScriptObject::describe();
+    description.insert(QStringLiteral("id"), target()->uniqueID());
+    description.insert(QStringLiteral("name"), target()->sheetTitle());
+    return description;
+}
+
+bool ScriptCanvas::matchesName(const QString &name) const
+{
+    return target()->sheetTitle() == name;
+}
+
+bool ScriptCanvas::isAttached(const VTModel &canvas) const
+{
+    // A deleted canvas keeps its portfolio (for undo) but is no longer among its canvases.
+    return !canvas.isInvalid() && sharedCanvas(const_cast<VTModel *>(&canvas)) != nullptr;
+}
+
+void ScriptCanvas::layout(ScriptEngine &engine, VTModel &canvas, const GraphicList &graphics)
+{
+    LayoutManager *manager = LayoutManager::layoutManagerForModel(&canvas);
+    if (!manager)
+        throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be laid out."));
+    if (!canvas.layoutInfo())
+        canvas.setLayoutInfo(LayoutInfo::make());
+    Error error;
+    // The layout ends early when the script is stopped.
+    QJSEngine *js = &engine.js();
+    if (!manager->layoutGraphicsNow(graphics, true, &error, {}, -1, [js] { return !js->isInterrupted(); }))
+        throw ScriptError(ScriptErrors::WrongType, error.localizedDescription());
+}
+
+const ScriptClass &ScriptLayoutSettings::classInfo()
+{
+    static const ScriptClass scriptClass = makeLayoutClass();
+    return scriptClass;
+}
+
+const ScriptClass &ScriptGrid::classInfo()
+{
+    static const ScriptClass scriptClass = makeGridClass();
+    return scriptClass;
+}
+
+const ScriptClass &ScriptLayer::classInfo()
+{
+    static const ScriptClass scriptClass = makeLayerClass();
+    return scriptClass;
+}
+
+UndoManager *ScriptLayer::undoManager() const
+{
+    const auto layer = weakTarget().lock();
+    return layer && layer->model() ? layer->model()->undoManager() : nullptr;
+}
+
+QJsonObject ScriptLayer::describe() const
+{
+    QJsonObject description = ScriptObject::describe();
+    description.insert(QStringLiteral("name"), target()->name());
+    return description;
+}
+
+bool ScriptLayer::matchesName(const QString &name) const
+{
+    return target()->name() == name;
+}
+
+bool ScriptLayer::isAttached(const VTLayer &layer) const
+{
+    if (!layer.model())
+        return false;
+    for (const auto &candidate : layer.model()->combinedLayers())
+        if (candidate.get() == &layer)
+            return true;
+    return false;
+}

@@ -1,0 +1,73 @@
+#include "ScriptContexts.h"
+
+#include "ScriptHost.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Shell/URLSchemeHandler.h"
+
+#include <QtCore/QUrlQuery>
+
+ScriptContexts::~ScriptContexts() = default;
+
+ScriptEngine &ScriptContexts::contextFor(const std::shared_ptr<VTAbstractDocument> &document)
+{
+    // Contexts of closed documents go.
+    std::erase_if(m_contexts, [](const Context &context) { return context.document.expired(); });
+    if (!document) {
+        if (!m_application) {
+            m_application = std::make_unique<ScriptEngine>(m_host);
+            m_application->setTimeLimit(m_timeLimit);
+        }
+        return *m_application;
+    }
+    for (Context &context : m_contexts)
+        if (context.document.lock() == document)
+            return *context.engine;
+    auto engine = std::make_unique<ScriptEngine>(m_host, document);
+    engine->setTimeLimit(m_timeLimit);
+    m_contexts.push_back({document, std::move(engine)});
+    return *m_contexts.back().engine;
+}
+
+ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList &arguments, const QString &origin)
+{
+    const auto documents = m_host.documents();
+    const auto front = documents.empty() ? nullptr : documents.front();
+    ScriptEngine *engine = &contextFor(front);
+    // A script started by a running script (through a link it opens) gets a context of its own.
+    std::unique_ptr<ScriptEngine> nested;
+    if (engine->isRunning()) {
+        nested = std::make_unique<ScriptEngine>(m_host, front);
+        nested->setTimeLimit(m_timeLimit);
+        engine = nested.get();
+    }
+    ScriptEngine *previous = m_running.exchange(engine);
+    ScriptResult result = engine->run(source, arguments, origin);
+    m_running = previous;
+    return result;
+}
+
+void ScriptContexts::setTimeLimit(std::chrono::milliseconds limit)
+{
+    m_timeLimit = limit;
+    if (m_application)
+        m_application->setTimeLimit(limit);
+    for (Context &context : m_contexts)
+        context.engine->setTimeLimit(limit);
+}
+
+void ScriptContexts::cancelRunning()
+{
+    if (ScriptEngine *engine = m_running.load())
+        engine->cancel();
+}
+
+void ScriptContexts::installURLActions(URLSchemeHandler &handler, std::function<void(const ScriptResult &)> report)
+{
+    handler.actions().runScript = [this, report](const QUrl &url) {
+        const QString source = QUrlQuery(url).queryItemValue(QStringLiteral("script"), QUrl::FullyDecoded);
+        const ScriptResult result = runInFront(source, {}, url.toString(QUrl::RemoveQuery));
+        if (!result.ok && report)
+            report(result);
+    };
+}

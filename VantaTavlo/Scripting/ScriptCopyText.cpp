@@ -1,0 +1,168 @@
+#include "ScriptCopyText.h"
+
+#include "ScriptEngine.h"
+#include "ScriptGraphic.h"
+#include "ScriptHost.h"
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+#include <map>
+#include <set>
+
+namespace {
+
+/// Reaches nothing: the copy only reads graphics.
+class ReadingHost : public ScriptHost
+{
+public:
+    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return {}; }
+    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
+    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
+    bool openURL(const QUrl &, Error *) override { return false; }
+};
+
+/// Properties a copy never writes: where the graphic is, and what the lines made later restore.
+bool leftOut(const Graphic &graphic, const QString &name)
+{
+    static const std::set<QString> always {QStringLiteral("layer"), QStringLiteral("centerPoint"), QStringLiteral("jump"),
+                                           QStringLiteral("source"), QStringLiteral("destination")};
+    if (always.count(name))
+        return true;
+    if (dynamic_cast<const LineGraphic *>(&graphic))
+        return name == QLatin1String("origin") || name == QLatin1String("size");
+    if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
+        name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
+        return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
+    if (name == QLatin1String("gradientAngle"))
+        return !graphic.fillStyle() || graphic.fillStyle()->fillType() != VTFillType::LinearGradient;
+    if (name == QLatin1String("gradientColor")) {
+        const VTFillType type = graphic.fillStyle() ? graphic.fillStyle()->fillType() : VTFillType::None;
+        return type != VTFillType::LinearGradient && type != VTFillType::RadialGradient;
+    }
+    if (const auto *shape = dynamic_cast<const ShapedGraphic *>(&graphic))
+        return name == QLatin1String("shapeName") && shape->isBezierShaped();
+    return false;
+}
+
+class Writer
+{
+public:
+    QString text;
+
+    /// Writes the commands for `graphic`; answers the variable that holds it.
+    QString write(const GraphicPtr &graphic)
+    {
+        if (const auto *group = dynamic_cast<const Group *>(graphic.get()))
+            return writeGroup(*group, graphic);
+        const QString variable = nextVariable(graphic);
+        const bool line = dynamic_cast<const LineGraphic *>(graphic.get()) != nullptr;
+        text += QStringLiteral("var %1 = app.make(\"%2\", {at: canvas, properties: %3});\n")
+                    .arg(variable, line ? QStringLiteral("line") : QStringLiteral("shape"), properties(graphic));
+        return variable;
+    }
+
+    /// Glues the copied lines to the copied graphics they connect.
+    void writeConnections()
+    {
+        for (const auto &[graphic, variable] : m_variables) {
+            const auto *line = dynamic_cast<const LineGraphic *>(graphic);
+            if (!line)
+                continue;
+            for (const auto &[key, end] : {std::pair {QStringLiteral("source"), line->tailGraphic()},
+                                           std::pair {QStringLiteral("destination"), line->headGraphic()}}) {
+                const auto found = end ? m_variables.find(end.get()) : m_variables.end();
+                if (found != m_variables.end())
+                    text += QStringLiteral("%1.%2 = %3;\n").arg(variable, key, found->second);
+            }
+        }
+    }
+
+private:
+    QString nextVariable(const GraphicPtr &graphic)
+    {
+        const QString variable = QStringLiteral("g%1").arg(m_variables.size() + 1);
+        m_variables.emplace(graphic.get(), variable);
+        return variable;
+    }
+
+    QString writeGroup(const Group &group, const GraphicPtr &graphic)
+    {
+        QStringList members;
+        for (const GraphicPtr &member : group.graphics())
+            members << write(member);
+        QString options;
+        if (dynamic_cast<const Subgraph *>(&group))
+            options = QStringLiteral(", {subgraph: true}");
+        else if (const auto *table = dynamic_cast<const TableGroup *>(&group))
+            options = QStringLiteral(", {tableShape: [%1, %2]}").arg(table->numberOfRows()).arg(table->numberOfColumns());
+        const QString variable = nextVariable(graphic);
+        text += QStringLiteral("var %1 = app.assemble([%2]%3);\n").arg(variable, members.join(QLatin1String(", ")), options);
+        return variable;
+    }
+
+    QString properties(const GraphicPtr &graphic)
+    {
+        std::unique_ptr<ScriptObject> object = ScriptGraphic::make(graphic);
+        QStringList entries;
+        std::vector<const ScriptClass *> chain;
+        for (const ScriptClass *c = &object->scriptClass(); c; c = c->base())
+            chain.insert(chain.begin(), c);
+        for (const ScriptClass *c : chain)
+            for (const ScriptProperty &property : c->properties()) {
+                if (!property.set || leftOut(*graphic, property.name))
+                    continue;
+                const QJSValue value = property.get(*object, m_engine);
+                if (value.isUndefined() || value.isNull())
+                    continue;
+                entries << QStringLiteral("%1: %2").arg(property.name, m_engine.toJSON(value));
+            }
+        return QStringLiteral("{") + entries.join(QLatin1String(", ")) + QStringLiteral("}");
+    }
+
+    ReadingHost m_host;
+    ScriptEngine m_engine {m_host};
+    std::map<const Graphic *, QString> m_variables;
+};
+
+/// JSON strings are script literals but for two line separators, which are escaped too.
+QString scriptSafe(QString json)
+{
+    return json.replace(QChar(0x2028), QLatin1String("\\u2028")).replace(QChar(0x2029), QLatin1String("\\u2029"));
+}
+
+} // namespace
+
+namespace ScriptCopyText {
+
+QString literal(const QString &text)
+{
+    const QByteArray json = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
+    return scriptSafe(QString::fromUtf8(json.mid(1, json.size() - 2)));
+}
+
+QString scriptFor(const GraphicList &graphics)
+{
+    Writer writer;
+    writer.text = QStringLiteral("// Makes the copied graphics again: in the document the script runs in, on the canvas its\n"
+                                 "// window shows (or its first canvas); else on the canvas of the front window.\n"
+                                 "var doc = typeof document !== \"undefined\" ? document : app.documents[0];\n"
+                                 "var canvas = doc.windows.length ? doc.windows[0].page : doc.canvases[0];\n");
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic && graphic->model())
+            writer.write(graphic);
+    writer.writeConnections();
+    return scriptSafe(writer.text);
+}
+
+} // namespace ScriptCopyText

@@ -1,0 +1,116 @@
+#pragma once
+// One JavaScript engine (QJSEngine) and what scripts reach in it: the module "VantaTavlo"
+// with its classes, the global `app`, and for a document's context `document` and
+// `portfolio`. Nothing else is installed: no files, network or processes, only the objects
+// below. Scripts run on the main thread; a watchdog stops one that runs past the time limit
+// or is cancelled. No native exception leaves the bridge: each becomes a JavaScript Error
+// with a "number".
+
+#include "ScriptClass.h"
+#include "ScriptError.h"
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+#include <QtQml/QJSEngine>
+#include <QtQml/QJSValue>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class ScriptHost;
+class VTAbstractDocument;
+
+/// What a run answers: the result as JSON text, or the error's number and text.
+struct VANTATAVLOAPP_EXPORT ScriptResult
+{
+    bool ok = false;
+    QString json;
+    int number = 0;
+    QString message;
+
+    /// "error N: text", the form the runner prints.
+    QString errorText() const { return QStringLiteral("error %1: %2").arg(number).arg(message); }
+};
+
+/// The bridge object behind every script wrapper: its three entry points check the target,
+/// the arguments and the values, make one undo step of each change and catch every failure.
+class VANTATAVLOAPP_EXPORT ScriptNative : public QObject
+{
+    Q_OBJECT
+
+public:
+    ScriptNative(ScriptEngine &engine, std::unique_ptr<ScriptObject> object);
+    ~ScriptNative() override;
+
+    ScriptObject &object() const { return *m_object; }
+
+    Q_INVOKABLE QJSValue get(const QString &name);
+    Q_INVOKABLE void set(const QString &name, const QJSValue &value);
+    Q_INVOKABLE QJSValue call(const QString &name, const QJSValue &arguments);
+    Q_INVOKABLE bool matchesName(const QString &name);
+
+private:
+    ScriptEngine &m_engine;
+    std::unique_ptr<ScriptObject> m_object;
+};
+
+class VANTATAVLOAPP_EXPORT ScriptEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// A script runs this long at most unless told otherwise.
+    static constexpr std::chrono::milliseconds DefaultTimeLimit {30000};
+
+    /// Scripts reach the application through `host` (not owned; it outlives the engine). A
+    /// document's context gets `document` and `portfolio` as globals.
+    explicit ScriptEngine(ScriptHost &host, const std::shared_ptr<VTAbstractDocument> &document = nullptr,
+                          QObject *parent = nullptr);
+    ~ScriptEngine() override;
+
+    ScriptHost &host() const { return m_host; }
+    QJSEngine &js() { return m_js; }
+    std::shared_ptr<VTAbstractDocument> document() const { return m_document.lock(); }
+
+    void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
+    /// Whether a script runs in the engine now.
+    bool isRunning() const { return m_running; }
+    /// Stops the running script (from any thread, or a signal handler).
+    void cancel();
+
+    /// Runs `source` with `arguments` as the global `args`; `fileName` names it in errors.
+    ScriptResult run(const QString &source, const QStringList &arguments = {}, const QString &fileName = {});
+
+    // For the scripting classes ---------------------------------------------------------------
+    /// The script value of an object (null for none).
+    QJSValue wrap(std::unique_ptr<ScriptObject> object);
+    /// An element list: an array with byName(name) and byId(id).
+    QJSValue elements(std::vector<std::unique_ptr<ScriptObject>> objects);
+    /// The object behind a script value, or null when it is no wrapper (or one of another class).
+    ScriptObject *unwrap(const QJSValue &value) const;
+    template<typename T>
+    T *unwrapAs(const QJSValue &value) const { return dynamic_cast<T *>(unwrap(value)); }
+    /// Throws `error` into the running script as an Error with its number.
+    void raise(const ScriptError &error);
+    /// The JSON text of a script value: wrappers as their description, functions as null.
+    QString toJSON(const QJSValue &value) const;
+
+    /// Every scripting class, in the order the documentation lists them.
+    static std::vector<const ScriptClass *> allClasses();
+
+private:
+    void installModule();
+    QJsonValue jsonOf(const QJSValue &value, int depth) const;
+
+    ScriptHost &m_host;
+    std::weak_ptr<VTAbstractDocument> m_document;
+    QJSEngine m_js;
+    QJSValue m_support;
+    std::vector<std::pair<const ScriptClass *, QJSValue>> m_prototypes;
+    std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;
+    std::atomic<bool> m_running {false};
+};

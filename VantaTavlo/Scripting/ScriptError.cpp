@@ -1,0 +1,10 @@
+#include "ScriptError.h"
+
+#include <QtCore/QCoreApplication>
+
+ScriptError ScriptError::wrongType(const QString &key, const QString &type, const QString &mustBe)
+{
+    return ScriptError(ScriptErrors::WrongType,
+                       QCoreApplication::translate("Scripting", "Attempted to set %1 to a value of type %2 (must be %3)")
+                           .arg(key, type, mustBe));
+}

@@ -1,0 +1,126 @@
+#include "ScriptRunner.h"
+
+#include "ApplicationScriptHost.h"
+#include "ScriptContexts.h"
+
+#include "Documents/VTAbstractDocument.h"
+#include "Documents/VTDocumentController.h"
+#include "Shell/URLSchemeHandler.h"
+
+#include <TavloShapes/Document/DocumentTypes.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+/// The longest script file read.
+constexpr qint64 MaximumScriptSize = 16 * 1024 * 1024;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Scripting", text);
+}
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+int fail(int number, const QString &message, int exitCode)
+{
+    print(stderr, QStringLiteral("error %1: %2").arg(number).arg(message));
+    return exitCode;
+}
+
+/// Stands for the user's agreement with --trust; refuses everything without it.
+class RunnerConsent : public ConsentProvider
+{
+public:
+    explicit RunnerConsent(bool trust) : m_trust(trust) {}
+    bool askConsent(const ConsentRequest &request) override
+    {
+        if (!m_trust)
+            print(stderr, tr("Refused without --trust: %1").arg(request.summary));
+        return m_trust;
+    }
+
+private:
+    bool m_trust;
+};
+
+ScriptContexts *runningContexts = nullptr;
+
+extern "C" void cancelOnInterrupt(int)
+{
+    if (runningContexts)
+        runningContexts->cancelRunning();
+}
+
+} // namespace
+
+namespace ScriptRunner {
+
+int run(const ScriptRunOptions &options)
+{
+    if (options.scriptPath.isEmpty())
+        return fail(ScriptErrors::MissingValue, tr("--headless needs --run FILE.js"), UsageError);
+    QFile file(options.scriptPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(ScriptErrors::CannotEvaluate, tr("%1: %2").arg(options.scriptPath, file.errorString()), UsageError);
+    if (file.size() > MaximumScriptSize)
+        return fail(ScriptErrors::WrongType, tr("%1: the script is larger than 16 MB").arg(options.scriptPath), UsageError);
+    const QString source = QString::fromUtf8(file.readAll());
+
+    VTDocumentController &documents = VTDocumentController::shared();
+    URLSchemeHandler urls;
+    RunnerConsent consent(options.trust);
+    urls.setConsentProvider(&consent);
+    ApplicationScriptHost host(documents, urls);
+    ScriptContexts contexts(host);
+    contexts.setTimeLimit(std::chrono::milliseconds(qint64(options.timeLimitSeconds * 1000)));
+    contexts.installURLActions(urls, [](const ScriptResult &result) { print(stderr, result.errorText()); });
+
+    std::shared_ptr<VTAbstractDocument> document;
+    Error error;
+    if (!options.documentPath.isEmpty()) {
+        document = documents.openDocument(options.documentPath, false, &error);
+        if (!document)
+            return fail(ScriptErrors::WrongType,
+                        QStringLiteral("%1: %2").arg(options.documentPath, error.localizedDescription()), UsageError);
+    } else if (!options.savePath.isEmpty()) {
+        document = documents.newDocumentFromTemplate({}, &error);
+        if (!document)
+            return fail(ScriptErrors::WrongType, error.localizedDescription(), UsageError);
+    }
+
+    runningContexts = &contexts;
+    auto previous = std::signal(SIGINT, cancelOnInterrupt);
+    const ScriptResult result = contexts.runInFront(source, options.arguments, QFileInfo(options.scriptPath).fileName());
+    std::signal(SIGINT, previous);
+    runningContexts = nullptr;
+
+    if (!result.ok)
+        return fail(result.number, result.message, ScriptFailed);
+    if (!options.savePath.isEmpty()) {
+        const QString type = document->fileType().isEmpty() ? DocumentTypes::Tavlo : document->fileType();
+        // The model writes through a temporary file and renames it: never a half-written file.
+        if (!document->writeSafelyToURL(QFileInfo(options.savePath).absoluteFilePath(),
+                                        DocumentTypes::isNativeType(type) ? type : DocumentTypes::Tavlo,
+                                        SaveOperation::SaveTo, &error))
+            return fail(ScriptErrors::CannotHandle,
+                        QStringLiteral("%1: %2").arg(options.savePath, error.localizedDescription()), SaveFailed);
+    }
+    print(stdout, result.json);
+    return Succeeded;
+}
+
+} // namespace ScriptRunner

@@ -1,0 +1,28 @@
+#pragma once
+// The command-line runner: `vantatavlo --headless --run FILE.js [--doc IN] [--save OUT]
+// [--trust] [--time-limit SECONDS] [-- ARGS]`. The core starts offscreen without windows,
+// opens IN, runs the script with ARGS as `args`, prints the result as JSON and saves to OUT,
+// atomically and only when the script succeeded. A failure prints "error N: text" on
+// standard error and ends with a non-zero code. Scripts that would run other scripts (a
+// vantatavlo:/run URL) are refused unless --trust stands for the user's agreement.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+struct VANTATAVLOAPP_EXPORT ScriptRunOptions
+{
+    QString scriptPath;
+    QString documentPath;
+    QString savePath;
+    bool trust = false;
+    double timeLimitSeconds = 30;
+    QStringList arguments;
+};
+
+namespace ScriptRunner {
+enum ExitCode { Succeeded = 0, ScriptFailed = 1, UsageError = 2, SaveFailed = 3 };
+/// Runs with the application object made; answers the exit code.
+VANTATAVLOAPP_EXPORT int run(const ScriptRunOptions &options);
+}

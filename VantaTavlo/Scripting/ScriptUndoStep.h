@@ -1,0 +1,32 @@
+#pragma once
+// One undo step named `name` around a scripted change, even inside a script that makes many:
+// the event's open automatic group is closed first, so each change is a step of its own.
+
+#include <Vanta/UndoManager.h>
+
+#include <QtCore/QString>
+
+class ScriptUndoStep
+{
+public:
+    ScriptUndoStep(UndoManager *undo, QString name) : m_undo(undo), m_name(std::move(name))
+    {
+        if (!m_undo)
+            return;
+        m_undo->closeAutomaticGroup();
+        m_undo->beginUndoGrouping();
+    }
+    ~ScriptUndoStep()
+    {
+        if (!m_undo)
+            return;
+        m_undo->setActionName(m_name);
+        m_undo->endUndoGrouping();
+    }
+    ScriptUndoStep(const ScriptUndoStep &) = delete;
+    ScriptUndoStep &operator=(const ScriptUndoStep &) = delete;
+
+private:
+    UndoManager *m_undo;
+    QString m_name;
+};

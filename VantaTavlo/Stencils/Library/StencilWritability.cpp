@@ -1,0 +1,18 @@
+#include "StencilWritability.h"
+
+#include "StencilResourceManager.h"
+
+#include <QtCore/QFileInfo>
+
+bool isStencilURLWritable(const std::optional<QString> &path)
+{
+    if (!path || path->isEmpty())
+        return false;
+    const QFileInfo file(*path);
+    if (!file.exists() || !file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
+        return false;
+    for (const ResourceGroupPtr &group : StencilResourceManager::shared().builtInStencils())
+        if (group->allStencilURLs().contains(file.absoluteFilePath()))
+            return false;
+    return true;
+}

@@ -1,0 +1,507 @@
+// Scripts through the command-line runner, as a person runs them: documents made and saved by
+// one run and read back by another, the element lists, the errors and their numbers, the
+// time limit, one undo step per change, and scripts that would run other scripts.
+#include "support/AppTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFileInfo>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ScriptRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+    QJsonValue result() const
+    {
+        const QJsonDocument document = QJsonDocument::fromJson(("[" + output.trimmed() + "]").toUtf8());
+        return document.isArray() && !document.array().isEmpty() ? document.array().first() : QJsonValue();
+    }
+};
+
+class ScriptingRunnerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(home.isValid()); }
+
+    QString path(const QString &name) const { return home.filePath(name); }
+
+    /// Runs `source` headless with `options` (--doc, --save …) and `arguments` after "--".
+    ScriptRun script(const QString &source, QStringList options = {}, const QStringList &arguments = {}, int timeoutMs = 60000)
+    {
+        const QString file = path(QStringLiteral("script-%1.js").arg(++m_scripts));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(source.toUtf8());
+        out.close();
+        QStringList all {QStringLiteral("--headless"), QStringLiteral("--run"), file};
+        all << options;
+        if (!arguments.isEmpty())
+            all << QStringLiteral("--") << arguments;
+        QProcess process;
+        process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
+        process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), all);
+        ScriptRun run;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        run.output = QString::fromUtf8(process.readAllStandardOutput());
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    /// A saved document with [shape "A", line "B", shape "C"] on its canvas, in that order.
+    QString threeGraphics()
+    {
+        const QString saved = path(QStringLiteral("three.tavlo"));
+        const ScriptRun run = script(QStringLiteral(R"(
+            var c = document.canvases[0];
+            app.make("shape", {at: c, properties: {name: "A", text: "Alpha", origin: [10, 10]}});
+            app.make("line", {at: c, properties: {name: "B"}});
+            app.make("shape", {at: c, properties: {name: "C", origin: [200, 10]}});
+            c.graphics.length)"),
+                               {QStringLiteral("--save"), saved});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(run.result().toInt(), 3);
+        return saved;
+    }
+
+    /// The bytes of a saved document: its file, or every file of its package in order.
+    static QByteArray contents(const QString &saved)
+    {
+        QByteArray bytes;
+        QStringList files {saved};
+        if (QFileInfo(saved).isDir()) {
+            files.clear();
+            QDirIterator it(saved, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+            files.sort();
+        }
+        for (const QString &name : files) {
+            QFile file(name);
+            if (file.open(QIODevice::ReadOnly))
+                bytes += name.toUtf8() + file.readAll();
+        }
+        return bytes;
+    }
+
+    QTemporaryDir home;
+    int m_scripts = 0;
+};
+
+TEST_F(ScriptingRunnerTest, ShapesMadeAndSavedReadBackInASecondRun)
+{
+    const QString saved = path(QStringLiteral("made.tavlo"));
+    const ScriptRun make = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        for (var i = 0; i < args.length; ++i)
+            app.make("shape", {at: c, properties: {name: args[i], origin: [10 + 100 * i, 20], size: [80, 40],
+                                                    fillColor: i == 0 ? [1, 0, 0] : [65535, 0, 0],
+                                                    notes: "note " + i, userData: {kind: "box", index: String(i)},
+                                                    fillType: i == 0 ? "VTf2" : "solid", gradientColor: "blue", gradientAngle: 30 * i}});
+        c.shapes.length)"),
+                            {QStringLiteral("--save"), saved}, {QStringLiteral("first"), QStringLiteral("second")});
+    ASSERT_EQ(make.exitCode, 0) << make.errors.toStdString();
+    EXPECT_EQ(make.result().toInt(), 2);
+
+    const ScriptRun read = script(QStringLiteral(R"(
+        document.canvases[0].shapes.map(function (s) {
+            return {name: s.name, origin: s.origin, size: s.size, fill: s.fillColor, notes: s.notes, data: s.userData,
+                    fillType: s.fillType, gradient: s.gradientColor, angle: s.gradientAngle};
+        }))"),
+                            {QStringLiteral("--doc"), saved});
+    ASSERT_EQ(read.exitCode, 0) << read.errors.toStdString();
+    const QJsonArray shapes = read.result().toArray();
+    ASSERT_EQ(shapes.size(), 2) << read.output.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject shape = shapes[i].toObject();
+        EXPECT_EQ(shape[u"name"].toString(), i == 0 ? u"first" : u"second");
+        EXPECT_EQ(shape[u"origin"].toArray(), (QJsonArray {10 + 100 * i, 20}));
+        EXPECT_EQ(shape[u"size"].toArray(), (QJsonArray {80, 40}));
+        // {1, 0, 0} and {65535, 0, 0} are the same red.
+        EXPECT_EQ(shape[u"fill"].toArray(), (QJsonArray {1, 0, 0})) << read.output.toStdString();
+        EXPECT_EQ(shape[u"notes"].toString(), QStringLiteral("note %1").arg(i));
+        EXPECT_EQ(shape[u"fillType"].toString(), i == 0 ? u"linear gradient" : u"solid");
+        EXPECT_EQ(shape[u"gradient"].toArray(), (QJsonArray {0, 0, 1}));
+        EXPECT_EQ(shape[u"angle"].toDouble(), 30 * i);
+        EXPECT_EQ(shape[u"data"].toObject(), (QJsonObject {{QStringLiteral("kind"), QStringLiteral("box")}, {QStringLiteral("index"), QString::number(i)}}));
+    }
+}
+
+TEST_F(ScriptingRunnerTest, ElementListsCountByClassAndFindByNameAndId)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var a = c.graphics.byName("A");
+        var found = {
+            shape1: c.shapes[1].name, line0: c.lines[0].name, polygons: c.polygons.length, solids: c.solids.length,
+            byText: c.graphics.byName("Alpha").name, byId: c.graphics.byId(a.id).name, none: c.graphics.byName("Z"),
+            tables: typeof c.tables, classOfLine: c.lines[0].class
+        };
+        app.make("shape", {at: c.shapes[1], properties: {name: "N"}});
+        found.inserted = c.graphics.map(function (g) { return g.name; }).join();
+        found)"),
+                           {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonObject found = run.result().toObject();
+    EXPECT_EQ(found[u"shape1"].toString(), u"C");
+    EXPECT_EQ(found[u"line0"].toString(), u"B");
+    EXPECT_EQ(found[u"polygons"].toInt(), 2) << "polygons are the shapes";
+    EXPECT_EQ(found[u"solids"].toInt(), 2);
+    EXPECT_EQ(found[u"byText"].toString(), u"A") << "a name finds a graphic by its text too";
+    EXPECT_EQ(found[u"byId"].toString(), u"A");
+    EXPECT_TRUE(found[u"none"].isNull());
+    EXPECT_EQ(found[u"tables"].toString(), u"undefined") << "no element list is called tables";
+    EXPECT_EQ(found[u"classOfLine"].toString(), u"Line");
+    EXPECT_EQ(found[u"inserted"].toString(), u"A,B,N,C") << "made before shapes[1], at canvas position 2";
+}
+
+TEST_F(ScriptingRunnerTest, FailuresAreErrorsWithTheirNumbersAndChangeNothing)
+{
+    const QString doc = threeGraphics();
+    struct Case
+    {
+        const char *script;
+        int number;
+    };
+    const Case cases[] = {
+        {R"(app.make("document", {template: "No Such Template"}))", 3},
+        {R"(document.template = "Basic")", 4},
+        {R"(document.canvases[0].shapes[0].setUserDataItem("size", 12))", 6},
+        {R"(document.canvases[0].shapes[0].fillColor = [1, 0])", 6},
+        {R"(document.canvases[0].shapes[0].fillColor = "no such colour")", 6},
+        {R"(document.canvases[0].shapes[0].origin = [1, 2, 3])", 6},
+        {R"(document.canvases[0].lines[0].points = [[0, 0]])", -10024},
+        {R"(document.canvases[0].lines[0].points = 5)", -10001},
+        {R"(var s = document.canvases[0].shapes[0]; s.remove(); s.name)", -1728},
+        {R"(document.canvases[0].graphicAt("shapes", 2))", -1728},
+        {R"(document.canvases[0].graphicAt("tables", 0))", 6},
+        {R"(document.canvases[0].shapes[0].slide())", 5},
+        {R"(document.canvases[0].shapes[0].lineJoin = "sharp")", 6},
+        {R"(app.make("shape", {at: document.canvases[0], properties: {name: "X", fillColor: 7}}))", 6},
+        {R"(this is not javascript)", -2700},
+    };
+    for (const Case &c : cases) {
+        const ScriptRun run = script(QString::fromUtf8(c.script), {QStringLiteral("--doc"), doc});
+        EXPECT_NE(run.exitCode, 0) << c.script;
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error %1: ").arg(c.number)))
+            << c.script << " gave " << run.errors.toStdString();
+    }
+    // A failed make leaves no half-made graphic behind.
+    const ScriptRun count = script(QStringLiteral(R"(
+        try { app.make("shape", {at: document.canvases[0], properties: {name: "X", fillColor: 7}}); } catch (e) {}
+        document.canvases[0].graphics.length)"),
+                             {QStringLiteral("--doc"), doc});
+    EXPECT_EQ(count.result().toInt(), 3) << count.errors.toStdString();
+    // Errors carry their number into the script, which can catch them.
+    const ScriptRun caught = script(QStringLiteral("try { document.template = 'x'; } catch (e) { [e instanceof Error, e.number] }"),
+                              {QStringLiteral("--doc"), doc});
+    EXPECT_EQ(caught.result().toArray(), (QJsonArray {true, 4}));
+}
+
+TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var other = app.make("canvas", {at: document, properties: {name: "Other"}});
+        function shape(name, x, on) { return app.make("shape", {at: on || c, properties: {name: name, text: name + " text", origin: [x, 0]}}); }
+        var hub = shape("hub", 0), a = shape("a", 200), b = shape("b", 400), far = shape("far", 0, other);
+        var lines = hub.connect([a, b, far], {lineType: "orthogonal"});
+        var ends = lines.map(function (l) { return [l.source.name, l.destination.name, l.lineType]; });
+        var outgoing = hub.outgoingLines.length, incoming = a.incomingLines.length;
+        a.slide([5, 7]);
+        a.flip("vertical");
+        var six = [];
+        for (var i = 0; i < 6; ++i) six.push(shape("cell" + i, 100 * i));
+        var tooMany = "", zero = "";
+        try { app.assemble(six, {tableShape: [2, 4]}); } catch (e) { tooMany = e.number + " " + e.message; }
+        try { app.assemble(six, {tableShape: [0, 6]}); } catch (e) { zero = String(e.number); }
+        var table = app.assemble(six, {tableShape: [2]});
+        var shape = [table.rowCount, table.columnCount, table.rows[1].map(function (g) { return g.name; }).join(),
+                     table.columns[0].map(function (g) { return g.name; }).join()];
+        var group = app.assemble([a, b]);
+        var replaced = document.replace("text", "words");
+        var top = app.make("layer", {at: c, properties: {name: "Top"}});
+        hub.layer = top;
+        hub.shadow = true; hub.shadowVector = [4, 5]; hub.shadowFuzziness = 2;
+        var moved = [hub.layer.name, top.graphics.length, hub.shadowVector, hub.shadowFuzziness];
+        lines[0].headScale = 2;
+        hub.autosizing = "VTt1";
+        hub.magnets = [[0.5, 0], [2, -3]];
+        a.jump = other;
+        b.jump = document.canvases[0];
+        moved.push(lines[0].headScale, hub.autosizing, hub.magnets, a.jump.name, b.jump.name);
+        [ends, outgoing, incoming, a.origin, a.verticallyFlipped, tooMany, zero, table.class, table.graphics.length,
+         group.class, group.shapes.length, replaced, far.text, c.graphics.byName("hub words").name, moved, shape])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("commands.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 16) << run.output.toStdString();
+    EXPECT_EQ(r[0].toArray(), (QJsonArray {QJsonArray {QStringLiteral("hub"), QStringLiteral("a"), QStringLiteral("orthogonal")},
+                                           QJsonArray {QStringLiteral("hub"), QStringLiteral("b"), QStringLiteral("orthogonal")}}))
+        << "a target on another canvas gives no line";
+    EXPECT_EQ(r[1].toInt(), 2);
+    EXPECT_EQ(r[2].toInt(), 1);
+    EXPECT_EQ(r[3].toArray(), (QJsonArray {205, 7}));
+    EXPECT_TRUE(r[4].toBool());
+    EXPECT_EQ(r[5].toString(), QStringLiteral("6 Table shape (4 by 2) must match the number of graphics (6)"));
+    EXPECT_EQ(r[6].toString(), QStringLiteral("6"));
+    EXPECT_EQ(r[7].toString(), QStringLiteral("Table"));
+    EXPECT_EQ(r[8].toInt(), 6);
+    EXPECT_EQ(r[9].toString(), QStringLiteral("Group"));
+    EXPECT_EQ(r[10].toInt(), 2);
+    EXPECT_EQ(r[11].toInt(), 10) << "every canvas's texts, members of groups included";
+    EXPECT_EQ(r[12].toString(), QStringLiteral("far words"));
+    EXPECT_EQ(r[13].toString(), QStringLiteral("hub"));
+    EXPECT_EQ(r[14].toArray(), (QJsonArray {QStringLiteral("Top"), 1, QJsonArray {4, 5}, 2, 2, QStringLiteral("fit text"),
+                                            QJsonArray {QJsonArray {0.5, 0}, QJsonArray {1, -1}}, QStringLiteral("Other"),
+                                            QStringLiteral("Canvas 1")}));
+    EXPECT_EQ(r[15].toArray(), (QJsonArray {2, 3, QStringLiteral("cell3,cell4,cell5"),
+                                            QStringLiteral("cell0,cell3")}))
+        << "six graphics with [2] are 2 rows of 3, in the order given";
+}
+
+TEST_F(ScriptingRunnerTest, LayoutSettingsAndTheLayoutOfACanvasALayerAndAList)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        function place() {
+            var made = [];
+            for (var i = 0; i < 3; ++i) made.push(app.make("shape", {at: c, properties: {origin: [0, 0]}}));
+            made[0].connect([made[1], made[2]]);
+            return made;
+        }
+        function spread(made) { return made[0].origin.join() !== made[1].origin.join(); }
+        var l = c.layoutInfo;
+        l.layoutType = "VTl0";
+        l.layoutDirection = "left to right";
+        l.forceDirectedShapeRepulsion = 0;
+        var first = place(); c.layout();
+        var second = place(); first[0].layer.layout();
+        var third = place(); app.layout(third);
+        var codes = [];
+        try { l.layoutType = "VTl9"; } catch (e) { codes.push(e.number); }
+        [spread(first), spread(second), spread(third), l.layoutType, l.layoutDirection, codes])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("layout.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {true, true, true, QStringLiteral("hierarchical"), QStringLiteral("left to right"),
+                                                    QJsonArray {6}}))
+        << run.output.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, CanvasesOfAnotherDocumentAreCopiedAndOwnOnesMove)
+{
+    const QString other = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var source = app.open(args[0]);
+        var copied = document.insertCanvas(source.canvases[0], 0);
+        var second = app.make("canvas", {at: document, properties: {name: "Second"}});
+        document.insertCanvas(second, 0);
+        var names = document.canvases.map(function (c) { return c.name; });
+        var copiedShapes = copied.shapes.length;
+        var lastError = 0;
+        second.remove();
+        var afterRemove = document.canvases.length;
+        try { second.name; } catch (e) { lastError = e.number; }
+        var refused = 0;
+        document.canvases[0].remove();
+        try { document.canvases[0].remove(); } catch (e) { refused = e.number; }
+        [app.documents.length, names.length, names[0], copiedShapes, source.canvases.length,
+         source.canvases[0].graphics.length, afterRemove, lastError, refused, document.canvases.length])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("canvases.tavlo"))}, {other});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {2, 3, QStringLiteral("Second"), 2, 1, 3, 2, -1728, 4, 1}))
+        << run.output.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, ImportAddsTheCanvasesOfAFileReadThroughItsFilter)
+{
+    const QString graph = path(QStringLiteral("graph.dot"));
+    QFile file(graph);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("digraph { a -> b; b -> c; }\n");
+    file.close();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var made = document.import(args[0]);
+        var failed = 0;
+        try { document.import(args[1]); } catch (e) { failed = e.number; }
+        [made.length, document.canvases.length, made[0].shapes.length, made[0].lines.length, failed, app.documents.length])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("imported.tavlo"))},
+                                 {graph, path(QStringLiteral("missing.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {1, 2, 3, 2, 6, 1})) << run.output.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, GridSettingsChangeAndUndo)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var grid = document.canvases[0].gridInfo;
+        var before = [grid.majorGridSpacing, grid.showsGrid];
+        grid.majorGridSpacing = 36;
+        grid.showsGrid = !before[1];
+        grid.gridColor = [65535, 0, 0];
+        var after = [grid.majorGridSpacing, grid.showsGrid, grid.gridColor];
+        document.undo(); document.undo(); document.undo();
+        var bad = 0;
+        try { grid.minorGridSteps = 0; } catch (e) { bad = e.number; }
+        [after, [grid.majorGridSpacing, grid.showsGrid], before, bad])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("grid.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 4) << run.output.toStdString();
+    const QJsonArray after = r[0].toArray();
+    EXPECT_EQ(after[0].toDouble(), 36);
+    EXPECT_EQ(after[2].toArray(), (QJsonArray {1, 0, 0}));
+    EXPECT_EQ(r[1].toArray(), r[2].toArray()) << "three changes, three steps back";
+    EXPECT_EQ(r[3].toInt(), 6);
+}
+
+TEST_F(ScriptingRunnerTest, AScriptThatRunsTooLongIsStoppedAndNothingIsSaved)
+{
+    const QString doc = threeGraphics();
+    const QByteArray before = contents(doc);
+    ASSERT_FALSE(before.isEmpty());
+    const QString out = path(QStringLiteral("never.tavlo"));
+    const ScriptRun run = script(QStringLiteral("document.canvases[0].shapes[0].name = 'changed'; while (true) {}"),
+                           {QStringLiteral("--doc"), doc, QStringLiteral("--save"), out, QStringLiteral("--time-limit"),
+                            QStringLiteral("1")},
+                           {}, 30000);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error -128: "))) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << "a failed script saves nothing";
+    EXPECT_EQ(contents(doc), before);
+}
+
+TEST_F(ScriptingRunnerTest, EachChangeIsOneUndoStepThatRestoresItExactly)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        function dump() {
+            return JSON.stringify(document.canvases[0].graphics.map(function (g) {
+                return [g.name, g.origin, g.size, g.strokeColor, g.thickness, g.notes, g.userData, g.fillColor];
+            }));
+        }
+        var s = document.canvases[0].shapes[0];
+        var states = [dump()];
+        s.fillColor = [0, 0, 1]; states.push(dump());
+        s.origin = [300, 300]; states.push(dump());
+        s.thickness = 5; states.push(dump());
+        app.make("shape", {at: document.canvases[0], properties: {name: "new", origin: [5, 5]}}); states.push(dump());
+        var restored = [];
+        for (var i = states.length - 2; i >= 0; --i) {
+            document.undo();
+            restored.push(dump() === states[i]);
+        }
+        document.redo();
+        restored.push(dump() === states[1]);
+        restored)"),
+                           {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {true, true, true, true, true})) << run.output.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, ScriptsSentByURLRunOnlyWithTrust)
+{
+    const QString doc = threeGraphics();
+    const QString source = QStringLiteral(R"(
+        app.openURL("vantatavlo:///run?script=" + encodeURIComponent(
+            'app.make("shape", {at: document.canvases[0], properties: {name: "sent"}})'));
+        document.canvases[0].graphics.byName("sent") !== null)");
+    const ScriptRun refused = script(source, {QStringLiteral("--doc"), doc});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.errors.contains(QLatin1String("Refused without --trust"))) << refused.errors.toStdString();
+    EXPECT_TRUE(refused.errors.contains(QLatin1String("error 4: "))) << refused.errors.toStdString();
+
+    const ScriptRun trusted = script(source, {QStringLiteral("--doc"), doc, QStringLiteral("--trust")});
+    EXPECT_EQ(trusted.exitCode, 0) << trusted.errors.toStdString();
+    EXPECT_EQ(trusted.result(), QJsonValue(true));
+}
+
+TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun failed = script(QStringLiteral("document.export('/nonexistent/folder/x.png', 'public.png')"),
+                              {QStringLiteral("--doc"), doc});
+    EXPECT_NE(failed.exitCode, 0);
+    EXPECT_TRUE(failed.errors.startsWith(QLatin1String("error 6: "))) << failed.errors.toStdString();
+    EXPECT_TRUE(failed.output.isEmpty());
+
+    const QString png = path(QStringLiteral("x.png"));
+    const ScriptRun written = script(QStringLiteral("document.export(args[0], 'public.png')"), {QStringLiteral("--doc"), doc}, {png});
+    EXPECT_EQ(written.exitCode, 0) << written.errors.toStdString();
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8).startsWith("\x89PNG"));
+
+    // The area and the scale of the options: twice the pixels of the same area at scale 1.
+    const QString one = path(QStringLiteral("one.png")), two = path(QStringLiteral("two.png"));
+    const QString svg = path(QStringLiteral("scaled.svg"));
+    const ScriptRun scaled = script(QStringLiteral(R"(
+        document.export(args[0], "public.png", {area: "all objects"});
+        document.export(args[1], "public.png", {area: "VTe1", scale: 2});
+        var refused = 0;
+        try { document.export(args[2], "public.svg-image", {scale: 2}); } catch (e) { refused = e.number; }
+        refused)"),
+                                    {QStringLiteral("--doc"), doc}, {one, two, svg});
+    ASSERT_EQ(scaled.exitCode, 0) << scaled.errors.toStdString();
+    EXPECT_EQ(scaled.result().toInt(), 6) << "an SVG has no scale";
+    EXPECT_FALSE(QFile::exists(svg));
+    const QImage small(one), large(two);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(large.size(), small.size() * 2);
+}
+
+TEST_F(ScriptingRunnerTest, TheCommandLineIsCheckedBeforeAnythingRuns)
+{
+    QProcess process;
+    process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
+    const struct
+    {
+        QStringList arguments;
+        const char *error;
+    } cases[] = {
+        {{QStringLiteral("--run"), QStringLiteral("x.js")}, "go with --headless"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run")}, "--run needs a value"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
+          QStringLiteral("soon")},
+         "--time-limit needs a number"},
+        {{QStringLiteral("--headless")}, "error 5: --headless needs --run FILE.js"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("none.js"))}, "error 3: "},
+    };
+    for (const auto &c : cases) {
+        process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), c.arguments);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 2) << c.error;
+        EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QLatin1String(c.error))) << c.error;
+    }
+}
+
+TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        [typeof require, typeof XMLHttpRequest, typeof Qt, typeof console, typeof print, typeof app,
+         VantaTavlo.name, Object.keys(VantaTavlo.classes).length, app.windows.length])"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString undefined = QStringLiteral("undefined");
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
+                                                    QStringLiteral("VantaTavlo"), 16, 0}));
+}
+
+} // namespace

@@ -205,7 +205,37 @@ private:
 
 GraphvizLayoutRunner::GraphvizLayoutRunner() = default;
 
-GraphvizLayoutRunner::~GraphvizLayoutRunner() = default;
+GraphvizLayoutRunner::~GraphvizLayoutRunner()
+{
+    endPrestarted();
+}
+
+void GraphvizLayoutRunner::prestart(const QString &engine)
+{
+    endPrestarted();
+    const QString helper = findHelper(nullptr);
+    if (helper.isEmpty())
+        return; // run() reports the missing helper
+    m_prestarted = std::make_unique<QProcess>();
+    m_prestarted->start(helper, {engine});
+    m_prestartedHelper = helper;
+    m_prestartedEngine = engine;
+}
+
+void GraphvizLayoutRunner::endPrestarted()
+{
+    takePrestarted({}, {});
+}
+
+std::unique_ptr<QProcess> GraphvizLayoutRunner::takePrestarted(const QString &helper, const QString &engine)
+{
+    std::unique_ptr<QProcess> process = std::move(m_prestarted);
+    if (process && (helper != m_prestartedHelper || engine != m_prestartedEngine || process->state() == QProcess::NotRunning)) {
+        endProcess(process.get());
+        process.reset();
+    }
+    return process;
+}
 
 QString GraphvizLayoutRunner::findHelper(Error *error) const
 {
@@ -250,13 +280,19 @@ std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, 
 {
     QString helper;
     const std::optional<QByteArray> dot = prepare(graph, &helper, error);
-    if (!dot)
+    if (!dot) {
+        endPrestarted();
         return std::nullopt;
+    }
     const int timeout = effectiveTimeout(timeoutMs);
     const QDeadlineTimer deadline = timeout == NoTimeLimit ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeout);
 
-    QProcess process;
-    process.start(helper, {graph.options.engine});
+    std::unique_ptr<QProcess> started = takePrestarted(helper, graph.options.engine);
+    if (!started) {
+        started = std::make_unique<QProcess>();
+        started->start(helper, {graph.options.engine});
+    }
+    QProcess &process = *started;
     if (!process.waitForStarted(std::max(1, int(std::min<qint64>(deadline.remainingTime(), 10000))))) {
         endProcess(&process);
         setError(error, notStarted(helper, process.errorString()));
@@ -311,6 +347,7 @@ void GraphvizLayoutRunner::start(const LayoutGraph &graph, Completion completion
         orphan->setRelease([orphan] { delete orphan; });
         return;
     }
+    endPrestarted();
     m_running = std::move(layout);
     m_running->setRelease([this] { m_running.reset(); });
     QString helper;

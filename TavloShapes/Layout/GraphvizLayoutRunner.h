@@ -27,6 +27,7 @@
 #include <optional>
 
 class LayoutGraph;
+class QProcess;
 
 class TAVLOSHAPES_EXPORT GraphvizLayoutRunner
 {
@@ -78,8 +79,19 @@ public:
 
     bool isRunning() const;
 
+    /// Starts the helper for `engine` now, to wait for the request of the next run(): a
+    /// caller that knows a layout follows overlaps the helper's start with its own work. A
+    /// helper started for another engine than the run's, or before start(), is ended unused.
+    void prestart(const QString &engine);
+    /// Ends a prestarted helper no run() took.
+    void endPrestarted();
+
 private:
     class AsyncLayout;
+
+    /// The prestarted helper when it is `helper` for `engine` and has not ended; any other
+    /// prestarted helper is ended.
+    std::unique_ptr<QProcess> takePrestarted(const QString &helper, const QString &engine);
 
     std::optional<QByteArray> prepare(const LayoutGraph &graph, QString *helper, Error *error) const;
     int effectiveTimeout(int timeoutMs) const { return timeoutMs < 0 ? m_defaultTimeoutMs : timeoutMs; }
@@ -87,4 +99,7 @@ private:
     QString m_helperPath;
     int m_defaultTimeoutMs = DefaultTimeoutMs;
     std::unique_ptr<AsyncLayout> m_running;
+    std::unique_ptr<QProcess> m_prestarted;
+    QString m_prestartedHelper;
+    QString m_prestartedEngine;
 };

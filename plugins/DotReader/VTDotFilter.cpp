@@ -157,6 +157,9 @@ bool VTDotFilter::readFromFileWithError(Error *error)
         parsed = DotParser::parse(text, &graph, error);
         if (!parsed)
             return; // nothing is built from a file that did not parse
+        // The layout helper starts while the graphics are built.
+        if (LayoutManager *layout = LayoutManager::layoutManagerForModel(canvas))
+            layout->runner().prestart(info->layoutEngine());
         builder.emplace(graph, canvas);
         builder->build();
         for (const GraphicPtr &graphic : builder->topLevelGraphics()) {
@@ -182,6 +185,7 @@ bool VTDotFilter::readFromFileWithError(Error *error)
                                             status.offersCancel() ? GraphvizLayoutRunner::NoTimeLimit : -1,
                                             [&status] { return status.keepWaiting(); });
     });
+    layout->runner().endPrestarted(); // when the graph needed no helper
     status.setCancellable(false);
     if (!laidOut && status.isCancelled())
         setError(error, makeError(TavloErrors::ReadOrConvertFailed, DotReader::tr(DotMessages::Cancelled)));

@@ -14,11 +14,14 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <csignal>
 
 namespace {
 
@@ -620,4 +623,72 @@ TEST(GraphvizLayout, AsyncLayoutMatchesSyncAndRefusesASecondStart)
     for (qsizetype i = 0; i < async.nodes.size(); ++i)
         EXPECT_EQ(async.nodes[i].center, sync->nodes[i].center);
     EXPECT_FALSE(runner.isRunning());
+}
+
+// A prestarted helper serves the next layout of its engine; one started for another engine,
+// or left unused, is ended and never answers a layout.
+TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString starts = dir.filePath(QStringLiteral("starts"));
+    const QString counting = dir.filePath(QStringLiteral("counting"));
+    {
+        QFile file(counting);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Notes its process and engine, then is the real helper.
+        file.write("#!/bin/sh\necho \"$$ $1\" >> '" + starts.toLocal8Bit() + "'\nexec "
+                   + GraphvizLayoutRunner().findHelper(nullptr).toLocal8Bit() + " \"$@\"\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const auto started = [&] {
+        QFile file(starts);
+        if (!file.open(QIODevice::ReadOnly))
+            return QList<QByteArray>();
+        const QByteArray text = file.readAll().trimmed();
+        return text.isEmpty() ? QList<QByteArray>() : text.split('\n');
+    };
+    const auto waitUntilUp = [&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (started().isEmpty() && clock.elapsed() < 10000)
+            QThread::msleep(10); // until the helper is up and waiting for its request
+    };
+    const LayoutGraph graph = sampleGraph("dot");
+    GraphvizLayoutRunner runner;
+    runner.setHelperPath(counting);
+    Error error;
+    const std::optional<LayoutResult> plain = runner.run(graph, &error);
+    ASSERT_TRUE(plain) << error.toString().toStdString();
+    ASSERT_EQ(started().size(), 1);
+
+    struct Case
+    {
+        const char *name;
+        QString engine;
+        int startsForTheLayout;
+    };
+    for (const Case &c : {Case{"same engine", QStringLiteral("dot"), 1}, Case{"other engine", QStringLiteral("neato"), 2}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(starts);
+        runner.prestart(c.engine);
+        waitUntilUp();
+        const std::optional<LayoutResult> result = runner.run(graph, &error);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        ASSERT_EQ(result->nodes.size(), plain->nodes.size());
+        for (qsizetype i = 0; i < result->nodes.size(); ++i)
+            EXPECT_EQ(result->nodes[i].center, plain->nodes[i].center);
+        const QList<QByteArray> lines = started();
+        ASSERT_EQ(lines.size(), c.startsForTheLayout);
+        EXPECT_TRUE(lines.last().endsWith(" dot"));
+    }
+
+    QFile::remove(starts);
+    runner.prestart(QStringLiteral("dot"));
+    waitUntilUp();
+    runner.endPrestarted();
+    const QList<QByteArray> lines = started();
+    ASSERT_EQ(lines.size(), 1);
+    const pid_t pid = pid_t(lines.first().split(' ').first().toLongLong());
+    EXPECT_NE(::kill(pid, 0), 0) << "an unused helper is ended";
 }

@@ -291,11 +291,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: vantatavlo-layout dot|neato|circo|fdp|twopi < graph.dot\n");
         return Usage;
     }
+    // Graphviz is made ready before the graph is read: an application that starts this
+    // program ahead of its request has it waiting with its libraries loaded.
+    GVC_t *context = gvContext();
     std::string text;
     if (!readAll(stdin, &text))
         return InputFailed;
 
-    GVC_t *context = gvContext();
     Agraph_t *graph = agmemread(text.c_str());
     if (!graph) {
         std::fprintf(stderr, "vantatavlo-layout: the graph is not valid DOT\n");
@@ -310,8 +312,7 @@ int main(int argc, char **argv)
     }
     writeAnswer(graph);
     std::fflush(stdout);
-    gvFreeLayout(context, graph);
-    agclose(graph);
-    gvFreeContext(context);
+    // The process ends here and the application waits for its end: the system takes the
+    // layout's memory back at once, far sooner than freeing it piece by piece would.
     return std::ferror(stdout) ? LayoutFailed : Done;
 }

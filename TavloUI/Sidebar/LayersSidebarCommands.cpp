@@ -692,6 +692,8 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
                              : command == CopyAsTIFF ? PasteboardTypes::TIFF
                                                      : SVGType;
         copyGraphicsAs(graphics, {type});
+    } else if (command == CopyAsJavascript) {
+        onCanvas(Window::CopyAsJavaScript, graphics);
     } else if (command == CopyAsVantaLink) {
         onCanvas(Window::CopyAsVantaLink, graphics);
     } else if (command == RevealOnCanvas) {

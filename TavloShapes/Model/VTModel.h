@@ -330,8 +330,11 @@ public:
     /// Copies of the selected top-level graphics moved by `offset`, in front of their layers
     /// and selected. Lines glued between copied graphics are glued to the copies.
     GraphicList duplicateSelection(VTSelection &selection, const QPointF &offset);
-    /// Moves the selected top-level graphics to the front of `layer` (an unlocked layer of
-    /// this canvas).
+    /// Whether graphics may be moved onto `layer`: an unlocked layer of this canvas that is no
+    /// shared layer's instance (which shows the shared layer's graphics and holds none of its own).
+    bool layerTakesGraphics(const VTLayer *layer) const;
+    /// Moves the selected top-level graphics to the front of `layer` (a layer that takes
+    /// graphics).
     bool moveSelection(VTSelection &selection, VTLayer *layer);
 
     /// Registers an undo closure run on this canvas (no-op without an undo manager).

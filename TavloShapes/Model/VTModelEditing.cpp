@@ -641,10 +641,14 @@ GraphicList VTModel::duplicateSelection(VTSelection &selection, const QPointF &o
     return copies;
 }
 
+bool VTModel::layerTakesGraphics(const VTLayer *layer) const
+{
+    return layer && layer->model() == this && !layer->isLocked() && !layer->isClone();
+}
+
 bool VTModel::moveSelection(VTSelection &selection, VTLayer *layer)
 {
-    // A shared layer's instance shows the shared layer's graphics and holds none of its own.
-    if (!layer || layer->model() != this || layer->isLocked() || layer->isClone())
+    if (!layerTakesGraphics(layer))
         return false;
     GraphicList chosen = editableGraphics(*this, selection.selectedGraphics(), true);
     std::erase_if(chosen, [layer](const GraphicPtr &g) { return g->layer() == layer; });

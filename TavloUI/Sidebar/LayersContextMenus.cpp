@@ -166,12 +166,13 @@ void LayersContextMenus::fillGraphicMenu(QMenu &menu)
     if (mayRemove)
         addItem(menu, tr("Cut", "cut action"), Commands::CutGraphics);
     addItem(menu, tr("Copy", "copy action"), Commands::CopyGraphics);
-    // "Applescript" and "Javascript" are not offered: this system runs neither kind of script.
+    // "Applescript" is not offered: this system runs no AppleScript.
     QMenu *copyAs = addSubmenu(menu, tr("Copy As", "copy as actions label"));
     addItem(*copyAs, tr("PDF", "copy as pdf action"), Commands::CopyAsPDF);
     addItem(*copyAs, tr("PNG", "copy as png action"), Commands::CopyAsPNG);
     addItem(*copyAs, tr("TIFF", "copy as tiff action"), Commands::CopyAsTIFF);
     addItem(*copyAs, tr("SVG", "copy as svg action"), Commands::CopyAsSVG);
+    addItem(*copyAs, tr("Javascript", "copy as javascript action"), Commands::CopyAsJavascript);
     addItem(*copyAs, tr("Vanta Link", "copy as vanta link action"), Commands::CopyAsVantaLink);
     if (!insideInstancesOnly) {
         addItem(menu, tr("Paste Above", "paste above action"), Commands::PasteGraphicsAbove);

@@ -244,9 +244,8 @@ bool LayersSidebarCommands::mayMoveSelectionTo(const VTLayer *target) const
 {
     const VTModel *model = target ? target->model() : nullptr;
     const VTSelection *selection = canvasSelection();
-    // A shared layer's instance holds no graphics of its own: the canvas's graphics cannot go onto it.
-    if (!model || !model->portfolio() || !selection || target->isLocked() || model->portfolio()->readOnly()
-        || model->isMasterModel() || isClone(target))
+    if (!model || !model->portfolio() || !selection || !model->layerTakesGraphics(target) || model->portfolio()->readOnly()
+        || model->isMasterModel())
         return false;
     for (const GraphicPtr &graphic : selection->selectedGraphics()) {
         if (graphic->isLocked() || graphic->group() || !graphic->layer())
@@ -397,7 +396,7 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
         setStateFrom(item,
                      std::count_if(graphics.begin(), graphics.end(), [layer](const GraphicPtr &g) { return g->layer() == layer; }),
                      qsizetype(graphics.size()));
-        return canChange && !onReferenceCanvas && !layer->isLocked() && !isClone(layer);
+        return canChange && !onReferenceCanvas && model->layerTakesGraphics(layer);
     }
     if (command == MoveGraphicsToCanvas) {
         auto *destination = item.data().value<VTModel *>();
@@ -693,6 +692,8 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
                              : command == CopyAsTIFF ? PasteboardTypes::TIFF
                                                      : SVGType;
         copyGraphicsAs(graphics, {type});
+    } else if (command == CopyAsJavascript) {
+        onCanvas(Window::CopyAsJavaScript, graphics);
     } else if (command == CopyAsVantaLink) {
         onCanvas(Window::CopyAsVantaLink, graphics);
     } else if (command == RevealOnCanvas) {

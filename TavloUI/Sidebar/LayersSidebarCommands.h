@@ -60,6 +60,7 @@ public:
     static inline const QString CopyAsPNG = QStringLiteral("copyAsPNG:");
     static inline const QString CopyAsTIFF = QStringLiteral("copyAsTIFF:");
     static inline const QString CopyAsSVG = QStringLiteral("copyAsSVG:");
+    static inline const QString CopyAsJavascript = QStringLiteral("copyAsJavascript:");
     static inline const QString CopyAsVantaLink = QStringLiteral("copyAsVantaLink:");
     static inline const QString PasteGraphicsAbove = QStringLiteral("pasteGraphicsAbove:");
     static inline const QString DuplicateGraphics = QStringLiteral("duplicateGraphics:");

@@ -243,7 +243,7 @@ public:
     /// The canvas commands the layers list runs on graphics it names: the graphics become the
     /// canvas selection and the canvas's own command runs on them (its own undo step).
     enum class GraphicCommand {
-        Cut, Delete, Duplicate, PasteAbove, CopyAsVantaLink, CreateReferenceObjects, CopyStyle, PasteStyle,
+        Cut, Delete, Duplicate, PasteAbove, CopyAsJavaScript, CopyAsVantaLink, CreateReferenceObjects, CopyStyle, PasteStyle,
         SaveStyle, SaveTextStyle, ThemeBase, ThemeVariant, ClearThemeOverrides, ClearTheme, CollapseSubgraph,
         ExpandSubgraph, MoveToCanvas
     };

@@ -153,10 +153,11 @@ std::optional<CommandState> GraphicView::contextCommandState(const QString &comm
     }
     if (!m_router)
         return std::nullopt;
-    const QList<CommandContext *> chain = m_router->chain();
+    // The canvas's own menu asks from the canvas, wherever the keyboard focus is.
+    const QList<CommandContext *> chain = m_router->chainFrom(this);
     if (std::none_of(chain.begin(), chain.end(), [&](CommandContext *context) { return context->handles(command); }))
         return std::nullopt;
-    return m_router->validate(command, argument);
+    return m_router->validate(command, argument, this);
 }
 
 void GraphicView::performContextCommand(const QString &command, const QVariant &argument)
@@ -168,7 +169,7 @@ void GraphicView::performContextCommand(const QString &command, const QVariant &
             m_commands->run(command, argument);
         else
             beep();
-    } else if (!m_router || !m_router->perform(command, argument)) {
+    } else if (!m_router || !m_router->perform(command, argument, this)) {
         beep();
     }
 }

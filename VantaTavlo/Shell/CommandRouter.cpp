@@ -76,22 +76,26 @@ void CommandRouter::removeContext(CommandContext *context)
     }
 }
 
-QList<CommandContext *> CommandRouter::chain() const
+QWidget *CommandRouter::focusWidget()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::focusWidget() : nullptr;
+}
+
+QList<CommandContext *> CommandRouter::chainFrom(const QWidget *start) const
 {
     QList<CommandContext *> contexts;
-    QWidget *focus = qobject_cast<QApplication *>(QCoreApplication::instance()) ? QApplication::focusWidget() : nullptr;
-    for (QWidget *widget = focus; widget; widget = widget->parentWidget()) {
-        if (CommandContext *context = m_widgetContexts.value(widget))
+    for (const QWidget *widget = start; widget; widget = widget->parentWidget()) {
+        if (CommandContext *context = m_widgetContexts.value(const_cast<QWidget *>(widget)))
             contexts.append(context);
     }
     contexts.append(m_applicationContexts);
     return contexts;
 }
 
-CommandState CommandRouter::validate(const QString &identifier, const QVariant &argument) const
+CommandState CommandRouter::validate(const QString &identifier, const QVariant &argument, const QWidget *widget) const
 {
     CommandState state;
-    for (CommandContext *context : chain()) {
+    for (CommandContext *context : chainFrom(widget)) {
         if (context->handles(identifier)) {
             context->validate(identifier, state, argument);
             return state;
@@ -101,9 +105,9 @@ CommandState CommandRouter::validate(const QString &identifier, const QVariant &
     return state;
 }
 
-bool CommandRouter::perform(const QString &identifier, const QVariant &argument)
+bool CommandRouter::perform(const QString &identifier, const QVariant &argument, const QWidget *widget)
 {
-    for (CommandContext *context : chain()) {
+    for (CommandContext *context : chainFrom(widget)) {
         if (!context->handles(identifier))
             continue;
         CommandState state;

@@ -76,11 +76,21 @@ public:
     void removeContext(CommandContext *context);
 
     /// The chain for the current focus: widget contexts upward, then the application's.
-    QList<CommandContext *> chain() const;
+    QList<CommandContext *> chain() const { return chainFrom(focusWidget()); }
+    /// The chain from `widget` (a menu of its own asks from there, wherever the focus is): its
+    /// context and its parents', then the application's.
+    QList<CommandContext *> chainFrom(const QWidget *widget) const;
     /// The state of a command; disabled when no context answers it.
-    CommandState validate(const QString &identifier, const QVariant &argument = {}) const;
+    CommandState validate(const QString &identifier, const QVariant &argument = {}) const
+    {
+        return validate(identifier, argument, focusWidget());
+    }
+    /// The same along the chain from `widget`.
+    CommandState validate(const QString &identifier, const QVariant &argument, const QWidget *widget) const;
     /// Runs the command when it is enabled; answers whether it ran.
-    bool perform(const QString &identifier, const QVariant &argument = {});
+    bool perform(const QString &identifier, const QVariant &argument = {}) { return perform(identifier, argument, focusWidget()); }
+    /// The same along the chain from `widget`.
+    bool perform(const QString &identifier, const QVariant &argument, const QWidget *widget);
 
     /// Binds a menu item: its trigger performs the command, validation sets it up. The
     /// action's data is the command's argument.
@@ -97,6 +107,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    static QWidget *focusWidget();
+
     QList<CommandContext *> m_applicationContexts;
     QHash<QWidget *, CommandContext *> m_widgetContexts;
     QHash<QAction *, QString> m_actions;

@@ -38,6 +38,8 @@ QString commandFor(WindowControllerInterface::GraphicCommand command)
         return CommandIds::Duplicate;
     case Command::PasteAbove:
         return EditingCommandIds::PasteAbove;
+    case Command::CopyAsJavaScript:
+        return EditingCommandIds::CopyAsJavaScript;
     case Command::CopyAsVantaLink:
         return EditingCommandIds::CopyAsVantaLink;
     case Command::CreateReferenceObjects:

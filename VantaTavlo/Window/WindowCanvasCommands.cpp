@@ -556,14 +556,11 @@ void WindowCanvasCommands::installCommands()
             VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
             state.state = CommandState::Check::Off;
             state.enabled = false;
-            if (!editable() || !layer || !selection || layer->isLocked() || (layer->model() && layer->model()->isMasterModel()))
+            if (!editable() || !selection || !canvas()->layerTakesGraphics(layer) || canvas()->isMasterModel())
                 return;
-            // Something would move: an unlocked, ungrouped graphic on another layer than the
-            // target (a shared layer's graphics live on its master layer).
-            const auto *clone = dynamic_cast<const VTLayerClone *>(layer);
-            const VTLayer *target = clone && clone->masterLayer() ? clone->masterLayer().get() : layer;
+            // Something would move: an unlocked, ungrouped graphic on another layer than the target.
             for (const GraphicPtr &graphic : selection->selectedGraphics()) {
-                if (graphic && !graphic->isLocked() && !graphic->group() && graphic->layer() != target) {
+                if (graphic && !graphic->isLocked() && !graphic->group() && graphic->layer() != layer) {
                     state.enabled = true;
                     return;
                 }

@@ -1427,6 +1427,13 @@ TEST_F(DocumentWindowCommandsTest, MoveToLayerIsOfferedOnlyWhenSomethingWouldMov
         EXPECT_EQ(offered(second), c.toSecond) << c.name;
     }
     document->setReadOnly(false);
+
+    // A shared layer's instance holds no graphics of its own: nothing is offered to move onto it.
+    VTLayer *shared = model->newSharedLayer();
+    ASSERT_TRUE(shared);
+    selection->clearAndSelectGraphics({loose});
+    EXPECT_FALSE(offered(shared));
+    EXPECT_TRUE(offered(second));
 }
 
 TEST_F(DocumentWindowCommandsTest, ANewSharedLayerShowsOnEveryCanvasSelectedInTheList)

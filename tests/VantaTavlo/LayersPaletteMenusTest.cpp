@@ -12,6 +12,8 @@
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <VantaTavlo/Editing/EditingCommandIds.h>
+
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -351,7 +353,7 @@ TEST_F(LayersPaletteMenusTest, TheMenuFollowsTheClickedRow)
     EXPECT_FALSE(graphicItems.contains(QStringLiteral("Group"))) << "one graphic is no group";
     EXPECT_EQ(titles(*item(*menu, QStringLiteral("Copy As"))->menu()),
               QStringList({QStringLiteral("PDF"), QStringLiteral("PNG"), QStringLiteral("TIFF"), QStringLiteral("SVG"),
-                           QStringLiteral("Vanta Link")}));
+                           QStringLiteral("Javascript"), QStringLiteral("Vanta Link")}));
     EXPECT_TRUE(item(*menu, QStringLiteral("Move to Layer/Ink"))->isChecked());
     EXPECT_FALSE(item(*menu, QStringLiteral("Move to Layer/Paper"))->isChecked());
 
@@ -607,6 +609,38 @@ TEST_F(LayersPaletteMenusTest, PasteItemsFollowTheClipboard)
     EXPECT_FALSE(pasteItems().second) << "a locked graphic takes no style";
 }
 
+TEST_F(LayersPaletteMenusTest, CopyAsJavascriptCopiesTheEditMenusScriptOfTheRows)
+{
+    open();
+    const auto editMenuText = [&](const GraphicList &graphics) {
+        view->selection()->clearAndSelectGraphics(graphics);
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(delegate.router().perform(EditingCommandIds::CopyAsJavaScript, {}, view));
+        return QGuiApplication::clipboard()->text();
+    };
+    const QModelIndex first = graphicRow(0, 0);
+    const QModelIndex second = graphicRow(0, 1);
+    struct Case
+    {
+        const char *name;
+        QModelIndexList chosen;
+        QModelIndex clicked;
+        GraphicList copied;
+    };
+    const Case cases[] = {
+        {"a row outside the selection alone", {first}, second, {tree->graphicAt(second)}},
+        {"the chosen rows", {first, second}, first, {tree->graphicAt(first), tree->graphicAt(second)}},
+    };
+    for (const Case &c : cases) {
+        const QString expected = editMenuText(c.copied);
+        ASSERT_FALSE(expected.isEmpty()) << c.name;
+        selectRows(c.chosen);
+        QGuiApplication::clipboard()->clear();
+        choose(c.clicked, QStringLiteral("Copy As/Javascript"));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), expected) << c.name;
+    }
+}
+
 TEST_F(LayersPaletteMenusTest, MergingDownMakesTheLayerBelowActive)
 {
     open();
@@ -711,8 +745,28 @@ TEST_F(LayersPaletteMenusTest, InspectOpensTheInspectorBesideTheRow)
     const QRect shown = outline->visualRect(row);
     const QPoint rowRight = outline->viewport()->mapToGlobal(QPoint(outline->viewport()->width(), shown.center().y()));
     EXPECT_GE(popover->mapToGlobal(QPoint(0, 0)).x(), rowRight.x() - 1) << "at the right of the row";
+    const QRect rowOnScreen(outline->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    const int top = popover->mapToGlobal(QPoint(0, 0)).y();
+    EXPECT_TRUE(top >= rowOnScreen.top() && top <= rowOnScreen.bottom())
+        << "level with the row: " << top << " for a row at " << rowOnScreen.top() << ".." << rowOnScreen.bottom();
     popover->close();
     settle();
+
+    // A row scrolled out of sight: no popover, and the canvas selection stays as it was.
+    for (int i = 0; i < 60; ++i)
+        canvas->addGraphic(ShapedGraphic::make(QRectF(10 * i, 500, 8, 8)), canvas->layerAtIndex(1));
+    outline->expandAll();
+    settle();
+    outline->scrollToBottom();
+    settle();
+    const QModelIndex hidden = graphicRow(0, 0);
+    ASSERT_FALSE(outline->viewport()->rect().intersects(outline->visualRect(hidden))) << "the row is out of sight";
+    const GraphicPtr other = tree->graphicAt(graphicRow(0, 1));
+    view->selection()->clearAndSelectGraphic(other);
+    settle();
+    choose(hidden, QStringLiteral("Inspect"));
+    EXPECT_EQ(PalettePopovers::openPopovers().size(), before);
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {other});
 }
 
 TEST_F(LayersPaletteMenusTest, LayersDraggedTogetherMoveTogether)

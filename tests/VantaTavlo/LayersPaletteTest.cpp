@@ -22,6 +22,7 @@
 #include <TavloUI/Palettes/PaletteContainerGroup.h>
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Sidebar/PaletteCanvasOutlineViewCoordinator.h>
 
 #include <VantaTavlo/Shell/CommandIds.h>
@@ -617,6 +618,43 @@ TEST_F(LayersSelectionTest, TheCanvasMenuRevealsTheSelectionInTheList)
     settle();
     EXPECT_TRUE(selectedLayers().empty());
     EXPECT_TRUE(chosen().empty());
+}
+
+TEST_F(LayersSelectionTest, TheCanvasMenuKeepsTheWindowsItemsWithoutAKeyboardFocus)
+{
+    // As right after the welcome window closes: no widget has the keyboard focus.
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    const auto chooseOnCanvas = [&](const QString &title) {
+        std::unique_ptr<QMenu> menu(view->contextMenuForPoint({665, 115}));
+        QAction *found = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text() == title)
+                found = action;
+        ASSERT_TRUE(found) << title.toStdString();
+        EXPECT_TRUE(found->isEnabled()) << title.toStdString();
+        found->trigger();
+        menu.reset();
+        settle();
+    };
+    for (const char *title : {"Inspect", "Align\u2026"}) {
+        const qsizetype before = PalettePopovers::openPopovers().size();
+        chooseOnCanvas(QString::fromUtf8(title));
+        const QList<QWidget *> popovers = PalettePopovers::openPopovers();
+        ASSERT_EQ(popovers.size(), before + 1) << title;
+        popovers.last()->close();
+        settle();
+    }
+    showTab(PaletteType::canvas);
+    if (QWidget *focus = QApplication::focusWidget())
+        focus->clearFocus();
+    settle();
+    chooseOnCanvas(QStringLiteral("Reveal in Layers Palette"));
+    list = controller->window()->findChild<LayerView *>();
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(chosen(), (std::set<const void *> {group.get()}));
 }
 
 TEST_F(LayersSelectionTest, RevealBringsTheLayersTabForwardFromTheOtherTabs)

@@ -16,6 +16,7 @@
 #include <VantaTavlo/Stencils/Outline/StencilOutlineRowViews.h>
 #include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/Outline/StencilViewRowData.h>
+#include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -474,6 +475,64 @@ TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAn
     EXPECT_FALSE(QFileInfo::exists(flow));
     EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + renamed})) << "the renamed stencil is selected";
     EXPECT_TRUE(AppTestSupport::waitUntil([&] { return row(*outline, QStringLiteral("Flowcharts.tstencil")).isValid(); }, 5000));
+}
+
+TEST_F(StencilOutlineTest, ARenameAskedForStartsInTheRowsFieldOnceTheRowIsShown)
+{
+    writeStencil(QStringLiteral("Alpha"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    const auto editing = [] { return qobject_cast<PaletteOutlineRowTextView *>(QApplication::focusWidget()); };
+
+    // From the context menu.
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Rename Stencil"));
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(editing()->text(), QStringLiteral("Alpha"));
+    outline->outlineView()->takeFocus();
+
+    // A stencil made elsewhere: its rename waits for the row, then selects it and edits it.
+    const QString later = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Later.tstencil"));
+    outline->proxy().scrollToAndRenameStencil(later);
+    outline->coordinator().reloadData();
+    ASSERT_TRUE(outline->coordinator().dataModel()->stencilURLPendingRename()) << "no row yet: the rename waits";
+    writeStencil(QStringLiteral("Later"));
+    reloadLibrary();
+    EXPECT_FALSE(outline->coordinator().dataModel()->stencilURLPendingRename());
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + later}));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return editing() && editing()->text() == QStringLiteral("Later"); }, 3000));
+
+    // Two rows selected: nothing to rename.
+    outline->outlineView()->takeFocus();
+    select(*outline, {QStringLiteral("Alpha.tstencil"), QStringLiteral("Later.tstencil")});
+    outline->proxy().renameSelectedRow();
+    EXPECT_FALSE(editing());
+}
+
+TEST_F(StencilOutlineTest, RowsDragTheirFileOrFolderAndACollapseKeepsTheSelectedStencilOpen)
+{
+    const QString alpha = writeStencil(QStringLiteral("Alpha"));
+    const QString shapes = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
+    writeStencil(QStringLiteral("Circle"), shapes);
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    QAbstractItemModel *model = outline->outlineView()->model();
+    const auto dragged = [&](const QString &name) {
+        std::unique_ptr<QMimeData> data(model->mimeData({row(*outline, name)}));
+        return data ? data->urls() : QList<QUrl>();
+    };
+    EXPECT_EQ(dragged(QStringLiteral("Alpha.tstencil")), QList<QUrl> {QUrl::fromLocalFile(alpha)});
+    EXPECT_EQ(dragged(QStringLiteral("Shapes")), QList<QUrl> {QUrl::fromLocalFile(QFileInfo(shapes).absoluteFilePath())});
+    EXPECT_TRUE(dragged(QStringLiteral("On This Device")).isEmpty()) << "a section is not dragged";
+
+    select(*outline, {QStringLiteral("Alpha.tstencil")});
+    outline->outlineView()->collapse(row(*outline, QStringLiteral("On This Device")));
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + alpha})) << "the stencil stays open";
+    expand(*outline, QStringLiteral("On This Device"));
+    ASSERT_EQ(outline->outlineView()->selectionModel()->selectedRows().size(), 1) << "and its row is selected again";
+    EXPECT_EQ(outline->outlineView()->selectionModel()->selectedRows().front().data().toString(), QStringLiteral("Alpha.tstencil"));
 }
 
 TEST_F(StencilOutlineTest, ABuiltInStencilShowsItsNameWithoutAField)

@@ -223,26 +223,30 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
             });
     });
     connect(&search, &StencilGraphicSearch::resultsDidChange, this, &StencilBrowser::showSelection);
+    connect(m_dataSource.get(), &StencilViewDataSource::displaySearchResultsChanged, this, &StencilBrowser::showSelection);
 }
 
 void StencilBrowser::showSelection()
 {
-    if (m_dataSource && m_dataSource->displaySearchResults()) {
-        if (!m_results)
-            showMatchingObjects();
-        return;
-    }
-    if (m_results)
-        clearShown();
     if (!m_dataSource)
         return;
+    const bool searching = m_dataSource->displaySearchResults();
     for (const StencilSelection &selected : m_dataSource->selectedStencils()) {
+        // While found stencils are listed, only one of them is shown instead of the objects found.
+        if (searching && selected.stencilDomain() != StencilDomain::search)
+            continue;
         // A folder selected shows nothing.
         if (!selected.url() || !DocumentTypes::isStencilType(VFUTIForFileURLPreferringNative(*selected.url())))
             continue;
         if (!m_shown || m_shown->url() != QUrl::fromLocalFile(*selected.url()))
             showStencil(*selected.url());
         return;
+    }
+    if (searching) {
+        if (!m_results)
+            showMatchingObjects();
+    } else if (m_results) {
+        clearShown();
     }
 }
 

@@ -17,6 +17,7 @@
 #include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/Outline/StencilViewRowData.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -438,6 +439,32 @@ TEST_F(StencilOutlineTest, TheContextMenuListsOnlyTheCommandsThatApplyToTheRowsC
     // A search result can be shown where it belongs.
     outline->coordinator().setDisplaySearchResults(true);
     EXPECT_FALSE(menuFor(*outline, QStringLiteral("Matching Objects")).contains(QStringLiteral("Show in Original Location")));
+}
+
+TEST_F(StencilOutlineTest, AFoundStencilIsShownInItsOwnSourceFromTheSearchResults)
+{
+    // The index of this process lives in the sandbox; stencils whose names hold the word are listed.
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path(QStringLiteral("cache"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VT_SOURCE_DIR "/resources/stencils/Flowchart.tstencil"),
+                            QDir(builtIn).filePath(QStringLiteral("Flowchart.tstencil"))));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QTest::keyClicks(browser->searchField(), QStringLiteral("flow"));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return row(*outline, QStringLiteral("Flowchart.tstencil")).isValid()
+                                                       && shownRows(*outline).value(0) == QStringLiteral("Matching Objects"); }))
+        << shownRows(*outline).join('|').toStdString();
+    EXPECT_FALSE(outline->outlineView()->model()->hasChildren(row(*outline, QStringLiteral("Flowchart.tstencil"))));
+    choose(*outline, QStringLiteral("Flowchart.tstencil"), QStringLiteral("Show in Original Location"));
+    EXPECT_FALSE(outline->coordinator().displaySearchResults()) << "the search results are left";
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        const QModelIndexList selected = outline->outlineView()->selectionModel()->selectedRows();
+        return selected.size() == 1 && selected.front().parent().data().toString() == QStringLiteral("Built-In Stencils");
+    }, 3000)) << "the stencil is selected under its own source";
+    qputenv("XDG_CACHE_HOME", cacheHome);
 }
 
 // ---- Renaming on disk

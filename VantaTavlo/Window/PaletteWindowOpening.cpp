@@ -177,10 +177,11 @@ bool showPaletteInSidebar(TavloWindowController &controller, const Palette &pale
     if (!found)
         return false;
     const auto &[located, group, container, left] = *found;
-    // A group of tabs (Canvases, Layers, Outline) comes to the palette's tab.
+    // A group of tabs (Canvases, Layers, Outline) comes to the palette's tab, as a click on the
+    // tab brings it: the tab the window remembers for the group is that one from now on.
     const auto bringForward = [&] {
         model->show({located}, group->id(), container->id());
-        group->setSelectedType(located->type());
+        model->selectInGroup(*container, group, *located);
     };
     if (container->hidden()) {
         bringForward();

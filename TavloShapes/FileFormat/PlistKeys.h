@@ -12,6 +12,8 @@ inline const QString Sheets = QStringLiteral("Sheets");             // `ModelsKe
 inline const QString MasterSheets = QStringLiteral("MasterSheets");
 inline const QString ReferenceSheet = QStringLiteral("ReferenceSheet"); // reference-objects canvas
 inline const QString UserInfo = QStringLiteral("UserInfo");
+/// A document's related stencils: an array of file paths.
+inline const QString DocumentStencils = QStringLiteral("DocumentStencils");
 inline const QString Creator = QStringLiteral("Creator");
 inline const QString CreationDate = QStringLiteral("CreationDate");
 inline const QString Modifier = QStringLiteral("Modifier");

@@ -151,6 +151,12 @@ void addPropertyListRepresentation(const VTPortfolio &portfolio, PlistDictionary
     plist.insert(PlistKeys::DocumentUUID, portfolio.UUID().toString(QUuid::WithoutBraces).toUpper());
     if (!portfolio.userData().isEmpty())
         plist.insert(PlistKeys::UserInfo, portfolio.userData());
+    if (!portfolio.documentStencils().isEmpty()) {
+        PlistArray stencils;
+        for (const QString &path : portfolio.documentStencils())
+            stencils.emplace_back(path);
+        plist.insert(PlistKeys::DocumentStencils, stencils);
+    }
     plist.insert(PlistKeys::Sheets, canvasList(portfolio.models(), context));
     if (!portfolio.masterModels().empty())
         plist.insert(PlistKeys::MasterSheets, canvasList(portfolio.masterModels(), context));
@@ -201,6 +207,13 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
     const PlistDictionary &userInfo = plist.dictionaryValue(PlistKeys::UserInfo);
     if (!userInfo.isEmpty())
         portfolio.setUserData(userInfo);
+    // Entries that are not file paths are left out.
+    QStringList documentStencils;
+    for (const Plist &entry : plist.arrayValue(PlistKeys::DocumentStencils))
+        if (entry.isString() && !entry.toString().isEmpty())
+            documentStencils << entry.toString();
+    if (!documentStencils.isEmpty())
+        portfolio.setDocumentStencils(documentStencils);
 
     // Named text styles before the canvases: their graphics' text styles cascade on them.
     if (!TextStyleCoding::decodeDocumentTextStyles(portfolio, plist, error,

@@ -246,6 +246,20 @@ void VTPortfolio::setUserData(const PlistDictionary &userData)
     post(ModelNotifications::DocumentDidChangeNotification, this);
 }
 
+void VTPortfolio::setDocumentStencils(const QStringList &stencils)
+{
+    if (stencils == m_documentStencils)
+        return;
+    const QStringList old = m_documentStencils;
+    m_documentStencils = stencils;
+    if (m_undoManager && m_undoManager->isUndoRegistrationEnabled()) {
+        m_undoManager->registerUndo(this, [this, old] { setDocumentStencils(old); });
+        if (!m_undoManager->isUndoing() && !m_undoManager->isRedoing())
+            m_undoManager->setActionName(UndoStrings::tr("Change Related Stencils"));
+    }
+    post(ModelNotifications::DocumentDidChangeNotification, this);
+}
+
 void VTPortfolio::pauseNotifications(const std::function<void()> &block)
 {
     disallowNotifications();

@@ -10,6 +10,7 @@
 #include <Vanta/NotificationToken.h>
 #include <Vanta/Plist.h>
 
+#include <QtCore/QStringList>
 #include <QtCore/QUuid>
 #include <QtCore/QVariantMap>
 
@@ -98,6 +99,9 @@ public:
     // Data -------------------------------------------------------------------------------
     const PlistDictionary &userData() const { return m_userData; }
     void setUserData(const PlistDictionary &userData); // W
+    /// The stencil files the document lists as its own (its related stencils), in order.
+    const QStringList &documentStencils() const { return m_documentStencils; }
+    void setDocumentStencils(const QStringList &stencils); // W
 
     // Images (Images/PortfolioImages.cpp) ---------------------------------------------------
     /// The images graphics of the document show, each once.
@@ -142,6 +146,7 @@ private:
     std::vector<VTModelPtr> m_masterModels;
     VTModelPtr m_referenceModel;
     PlistDictionary m_userData;
+    QStringList m_documentStencils;
     std::vector<std::shared_ptr<ImageReference>> m_images;
     NotificationSuppression m_notifications;
     int m_accumulating = 0;

@@ -98,6 +98,8 @@ QPalette paletteOf(const AppearanceColors &c)
     p.setColor(QPalette::Mid, faded(40));
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, faded(64));
+    // Menus etch disabled items with the light colour under them: none, so they read as dimmed.
+    p.setColor(QPalette::Disabled, QPalette::Light, Qt::transparent);
     return p;
 }
 

@@ -1,5 +1,8 @@
 #include "StencilPaletteView.h"
 
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
+
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Drawing/MagnetPainter.h>
@@ -540,7 +543,46 @@ void StencilPaletteView::doubleClickCheck(const GraphicPtr &clicked)
 
 void StencilPaletteView::contextMenuEvent(QContextMenuEvent *event)
 {
-    event->accept(); // the stencil view has no context menu
+    event->accept(); // no canvas menu: only the stencil's own, when there is one
+    if (!m_contextMenuHandler)
+        return;
+    const GraphicPtr graphic = graphicUnderPoint(viewToDocument(QPointF(event->pos())));
+    // The menu is about the graphic under the pointer, selected alone unless it is selected.
+    if (VTSelection *current = selection(); graphic && current && !current->graphicIsSelected(graphic.get()))
+        current->clearAndSelectGraphic(graphic);
+    m_contextMenuHandler(*this, graphic, event->globalPos());
+}
+
+void StencilPaletteView::setDropHandler(DropHandler handler)
+{
+    m_dropHandler = std::move(handler);
+    setAcceptDrops(bool(m_dropHandler.drop));
+}
+
+void StencilPaletteView::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Asked once per drag: the answer holds while it moves over the view.
+    m_dropAccepted = m_dropHandler.accepts && event->mimeData() && m_dropHandler.accepts(*event->mimeData());
+    if (m_dropAccepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void StencilPaletteView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_dropAccepted)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void StencilPaletteView::dropEvent(QDropEvent *event)
+{
+    if (m_dropHandler.drop && event->mimeData() && m_dropHandler.drop(*event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void StencilPaletteView::focusOutEvent(QFocusEvent *event)

@@ -19,10 +19,12 @@
 #include <QtCore/QUrl>
 #include <QtGui/QPixmap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QMimeData;
 class QTreeView;
 class StencilPaletteView;
 class VTSelection;
@@ -164,6 +166,20 @@ public:
     void emptyDrawingCache() { m_drawingCache = DrawingCache(); }
     void invalidateGraphicsNotification(const Notification &notification) override;
 
+    /// Shows the menu of a right click at `globalPosition` on `graphic` (null: on the canvas).
+    using ContextMenuHandler =
+        std::function<void(StencilPaletteView &view, const GraphicPtr &graphic, const QPoint &globalPosition)>;
+    /// Without a handler the view has no context menu.
+    void setContextMenuHandler(ContextMenuHandler handler) { m_contextMenuHandler = std::move(handler); }
+    /// Who takes what is dropped on the view: `accepts` answers whether the data may be dropped,
+    /// `drop` takes it (false: refused). Without a handler nothing can be dropped on the view.
+    struct DropHandler
+    {
+        std::function<bool(const QMimeData &data)> accepts;
+        std::function<bool(const QMimeData &data)> drop;
+    };
+    void setDropHandler(DropHandler handler);
+
     // Actions ------------------------------------------------------------------------------------
     void copyStencil();
     void newStencil();
@@ -180,6 +196,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void leaveEvent(QEvent *event) override;
@@ -207,4 +226,7 @@ private:
     GraphicPtr m_doubleClickedGraphic;
     std::vector<NotificationToken> m_contentTokens;
     DrawingCache m_drawingCache;
+    ContextMenuHandler m_contextMenuHandler;
+    DropHandler m_dropHandler;
+    bool m_dropAccepted = false;
 };

@@ -11,6 +11,7 @@
 #include "Documents/VTDocumentController.h"
 
 #include "Export/Sheet/ExportViewController.h"
+#include "Stencils/Actions/StencilFileActions.h"
 
 #include "Preferences/PreferenceClient.h"
 #include "Preferences/PreferencesController.h"
@@ -47,16 +48,6 @@ QString menuTitle(QString title)
 CommandState::Check checkFor(bool on)
 {
     return on ? CommandState::Check::On : CommandState::Check::Off;
-}
-
-QString stencilTemplatePath()
-{
-    for (const QString &root : ResourceFolders::installedRoots()) {
-        const QString path = QDir(root).filePath(QStringLiteral("StencilTemplate.tstencil"));
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return {};
 }
 
 } // namespace
@@ -220,7 +211,7 @@ void TavloAppDelegate::registerCommands()
             m_hooks.showOpenPanel();
     });
     m_commands.addCommand(CommandIds::NewStencil, [=](const QVariant &) {
-        withError([&](Error *error) { return documents->copyAndEditPalette(stencilTemplatePath(), error) != nullptr; });
+        withError([&](Error *error) { return documents->copyAndEditPalette(StencilFileActions::stencilTemplatePath(), error) != nullptr; });
     });
     m_commands.addCommand(CommandIds::NewTemplate, [=](const QVariant &) {
         withError([&](Error *error) { return documents->newTemplate(error) != nullptr; });

@@ -1,7 +1,6 @@
 #include "StencilEditCommands.h"
 
-#include "Library/StencilResourceGroup.h"
-#include "Library/StencilResourceManager.h"
+#include "Actions/StencilTargets.h"
 #include "Preferences/VTIStencilPresenter.h"
 #include "Shell/CommandIds.h"
 
@@ -12,14 +11,11 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
-#include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
-#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMessageBox>
 
 namespace {
 
@@ -71,14 +67,7 @@ bool StencilEditCommands::isWritable() const
     GraphDocument *document = m_presenter ? m_presenter->document() : nullptr;
     if (!document || document->readOnly())
         return false;
-    const QString path = m_presenter->fileURL();
-    const QFileInfo file(path);
-    if (!file.isWritable() || !QFileInfo(file.absolutePath()).isWritable())
-        return false;
-    for (const ResourceGroupPtr &group : StencilResourceManager::readSnapshot().builtIn)
-        if (group->allStencilURLs().contains(path))
-            return false;
-    return true;
+    return StencilTargets::isStencilURLWritable(m_presenter->fileURL());
 }
 
 void StencilEditCommands::copy()
@@ -151,12 +140,11 @@ void StencilEditCommands::replay(bool undoing)
 
 void StencilEditCommands::save()
 {
-    Error error;
-    if (m_presenter && m_presenter->forceSave(&error))
+    if (!m_presenter)
         return;
-    auto *alert = new QMessageBox(QMessageBox::Warning, tr("The stencil could not be saved."), error.localizedDescription(),
-                                  QMessageBox::Ok, m_view ? m_view->window() : nullptr);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
+    StencilTarget target;
+    target.path = m_presenter->fileURL();
+    target.document = m_presenter->document();
+    target.presenter = m_presenter;
+    StencilTargets::save(target, m_view);
 }

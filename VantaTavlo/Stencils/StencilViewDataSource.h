@@ -201,6 +201,12 @@ public:
     };
     [[nodiscard]] NotificationToken observeStencils(std::function<void(const StencilChange &change)> observer);
 
+    /// Tells the views showing the stencil at `path` to show it again (its sections changed).
+    void reloadStencil(const QString &path)
+    {
+        m_changes.notify({true, path, path});
+        m_changes.notify({false, path, path});
+    }
     /// The stencil files of the stencil folders (the user's first, then the built-in ones and
     /// those of connected folders), sorted by name in each.
     static QStringList stencilFiles();

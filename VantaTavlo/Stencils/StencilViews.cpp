@@ -8,6 +8,11 @@
 #include "Library/StencilSelection.h"
 #include "Shell/ResourceNames.h"
 
+#include "Actions/StencilGraphicDrop.h"
+#include "Menus/StencilAlert.h"
+#include "Menus/StencilGroupControls.h"
+#include "Menus/StencilMenu.h"
+
 #include "StencilCanvasArea.h"
 #include "StencilEditCommands.h"
 #include "StencilPaletteWindowHost.h"
@@ -25,6 +30,7 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -33,8 +39,10 @@
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
@@ -59,6 +67,26 @@ void removeCanvasAreas(QWidget *owner, std::unique_ptr<StencilPaletteWindowHost>
     host.reset();
 }
 
+/// The menus' environment over `anchor`, the selected stencil objects those of `selection`.
+StencilMenuEnvironment stencilMenuEnvironment(const std::shared_ptr<StencilViewDataSource> &dataSource,
+                                              const std::weak_ptr<TavloViewModel> &viewModel, QWidget *anchor,
+                                              const std::function<VTSelection *()> &selection)
+{
+    StencilMenuEnvironment env;
+    env.dataSource = dataSource;
+    env.viewModel = viewModel;
+    env.anchor = anchor;
+    env.selectedStencilGraphics = [selection] {
+        VTSelection *current = selection();
+        return current ? current->selectedGraphics() : GraphicList();
+    };
+    env.setSelectedStencilGraphics = [selection](const GraphicList &graphics) {
+        if (VTSelection *current = selection())
+            current->clearAndSelectGraphics(graphics);
+    };
+    return env;
+}
+
 } // namespace
 
 StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &viewModel,
@@ -66,6 +94,9 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
     : QWidget(parent), m_url(url), m_viewModel(viewModel), m_dataSource(stencilDataSource)
 {
     setObjectName(QStringLiteral("stencilPalette"));
+    // A palette of its own asks its confirmations itself; in the browser, the browser asks.
+    if (!StencilAlert::forWidget(this))
+        StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     load();
@@ -115,6 +146,56 @@ void StencilPalette::load()
     VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile());
     if (window && presenter)
         new StencilEditCommands(*scroll->view(), *presenter, window->router());
+    // A right click shows the commands on the object under the pointer, else on the section.
+    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view))
+        stencilView->setContextMenuHandler([this](StencilPaletteView &view, const GraphicPtr &graphic, const QPoint &at) {
+            QMenu menu(&view);
+            fillCanvasMenu(menu, graphic);
+            menu.exec(at);
+        });
+    // Graphics dropped on the stencil's canvas: reordered, moved in from another section, or
+    // copied in from a document, into a stencil the user may change.
+    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view)) {
+        QPointer<StencilPaletteView> target = stencilView;
+        stencilView->setDropHandler(
+            {[this](const QMimeData &data) {
+                 return StencilGraphicDrop::canDrop(m_dataSource.get(), m_url.toLocalFile(), data);
+             },
+             [this, target](const QMimeData &data) {
+                 VTModel *canvas = target ? target->graphModel() : nullptr;
+                 return canvas && StencilGraphicDrop::dropGraphic(m_dataSource.get(), m_url.toLocalFile(), data, *canvas, 0, this);
+             }});
+    }
+}
+
+VTSelection *StencilPalette::selection() const
+{
+    auto *view = qobject_cast<StencilPaletteView *>(m_view);
+    return view && view->myViewModel() ? view->myViewModel()->currentSelection() : nullptr;
+}
+
+StencilMenuEnvironment StencilPalette::menuEnvironment()
+{
+    StencilMenuEnvironment env = stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilPalette>(this)] {
+        return self ? self->selection() : nullptr;
+    });
+    // In the browser, renaming goes through its outline.
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
+        if (auto *browser = qobject_cast<StencilBrowser *>(ancestor)) {
+            browser->addOutlineHooks(env);
+            break;
+        }
+    return env;
+}
+
+void StencilPalette::fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic)
+{
+    VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
+    const QStringList stencils{m_url.toLocalFile()};
+    if (graphic)
+        StencilMenu::addObjectActions(menu, menuEnvironment(), stencils, canvas, graphic);
+    else
+        StencilMenu::addModelActions(menu, menuEnvironment(), stencils, canvas, true);
 }
 
 void StencilPalette::clear()
@@ -191,13 +272,20 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     : QWidget(parent), m_viewModel(viewModel), m_dataSource(stencilDataSource)
 {
     setObjectName(QStringLiteral("stencilBrowser"));
+    // The browser's menus ask their confirmations here, one at a time.
+    StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("stencilSearchField"));
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
-    layout->addWidget(m_searchField);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(0, 0, 0, 0);
+    searchRow->addWidget(m_searchField, 1);
+    m_more = new StencilGroupControls(menuEnvironment(), this);
+    searchRow->addWidget(m_more);
+    layout->addLayout(searchRow);
     auto *split = new QSplitter(Qt::Vertical, this);
     m_outline = new StencilOutlineView(viewModel, stencilDataSource, split);
     split->addWidget(m_outline);
@@ -248,6 +336,32 @@ void StencilBrowser::showSelection()
     } else if (m_results) {
         clearShown();
     }
+}
+
+StencilMenuEnvironment StencilBrowser::menuEnvironment()
+{
+    StencilMenuEnvironment env = stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilBrowser>(this)] {
+        return self && self->m_shown ? self->m_shown->selection() : nullptr;
+    });
+    addOutlineHooks(env);
+    return env;
+}
+
+void StencilBrowser::addOutlineHooks(StencilMenuEnvironment &env)
+{
+    QPointer<PaletteStencilOutlineViewCoordinator> outline = m_outline ? &m_outline->coordinator() : nullptr;
+    env.renameSelectedRow = [outline] {
+        if (outline)
+            outline->renameSelectedRow();
+    };
+    env.scrollToAndRenameStencil = [outline](const QString &path) {
+        if (outline)
+            outline->scrollToAndRenameStencil(path);
+    };
+    env.scrollToAndRenameGroup = [outline](const QString &path) {
+        if (outline)
+            outline->scrollToAndRenameGroup(path);
+    };
 }
 
 QSize StencilBrowser::sizeHint() const

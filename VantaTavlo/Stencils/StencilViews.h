@@ -9,6 +9,8 @@
 
 #include "StencilWarningBar.h"
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QPointer>
@@ -20,12 +22,16 @@
 class PaletteView;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class StencilGraphicSearch;
+class StencilGroupControls;
 class StencilOutlineView;
 class StencilPaletteWindowHost;
 class StencilViewDataSource;
 class TavloViewModel;
+class VTSelection;
+struct StencilMenuEnvironment;
 
 /// Follows its stencil file: shown again when the file changes on disk, under the new name
 /// when it is renamed, and saying so when it is deleted.
@@ -45,6 +51,12 @@ public:
     QString problem() const;
     /// The bar over a stencil whose script actions nobody accepted, or null.
     StencilWarningBar *warningBar() const { return m_warningBar; }
+    /// The selection of the stencil's canvas, or null.
+    VTSelection *selection() const;
+    /// What the stencil menus opened over the stencil work with.
+    StencilMenuEnvironment menuEnvironment();
+    /// The menu of a right click on `graphic` (null: on the section), built as it would be shown.
+    void fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic);
 
 private:
     void load();
@@ -100,6 +112,8 @@ public:
 
     /// The outline of the stencil sources above the stencils shown.
     StencilOutlineView *outline() const { return m_outline; }
+    /// The More button beside the search field.
+    StencilGroupControls *moreButton() const { return m_more; }
     QLineEdit *searchField() const { return m_searchField; }
     /// The stencil shown beside the list, or null.
     StencilPalette *shownStencil() const { return m_shown; }
@@ -110,6 +124,10 @@ public:
     /// As much room as the list alone asks: the search field does not take room from the
     /// palettes above.
     QSize sizeHint() const override;
+    /// What the stencil menus opened in the browser work with.
+    StencilMenuEnvironment menuEnvironment();
+    /// Renaming in `env` goes through the browser's outline.
+    void addOutlineHooks(StencilMenuEnvironment &env);
 
 private:
     /// Shows the first selected stencil, or the search results while a word is searched.
@@ -121,6 +139,7 @@ private:
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
     QLineEdit *m_searchField = nullptr;
+    StencilGroupControls *m_more = nullptr;
     StencilOutlineView *m_outline = nullptr;
     QPointer<StencilPalette> m_shown;
     QPointer<MatchingObjectsView> m_results;

@@ -1,0 +1,163 @@
+#include "DocumentStencils.h"
+
+#include "Stencils/Library/StencilResourceGroup.h"
+#include "Stencils/Library/StencilResourceManager.h"
+#include "Stencils/StencilViewDataSource.h"
+
+#include "Documents/VTDocumentController.h"
+#include "Documents/VTTavloDocument.h"
+
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Graphics/GraphicDescription.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace DocumentStencils {
+
+namespace {
+
+QString stencilName(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+void addStencils(const ResourceGroup &group, LibraryNames &names)
+{
+    for (const QString &path : group.stencilURLs()) {
+        names.files << path;
+        names.byName[stencilName(path)] = path;
+    }
+    for (const ResourceGroupPtr &subgroup : group.subgroups())
+        addStencils(*subgroup, names);
+}
+
+/// The library's names, kept between reads; rebuilt only when an entry is not known.
+LibraryNames &sharedNames()
+{
+    static LibraryNames names;
+    return names;
+}
+
+/// The window a symbol question is asked over: the active document window.
+QWidget *frontWindow()
+{
+    QWidget *window = QApplication::activeWindow();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+// The palette's data sources read and delete through here.
+[[maybe_unused]] const bool installed = [] {
+    StencilViewDataSource::setDocumentStencilsReader([](const StencilViewDataSource &) {
+        const VTPortfolio *portfolio = frontPortfolio();
+        return portfolio ? read(*portfolio) : QStringList();
+    });
+    StencilViewDataSource::setSymbolDeletion(
+        [](const std::vector<Graphic *> &symbols, VTModel &canvas) { confirmDeleteReferenceSymbols(symbols, canvas); });
+    return true;
+}();
+
+} // namespace
+
+void LibraryNames::rebuild(const StencilResourceManager &manager)
+{
+    byName.clear();
+    files.clear();
+    for (const auto &list : {manager.localStencils(), manager.builtInStencils(), manager.linkedStencils()})
+        for (const ResourceGroupPtr &group : list)
+            addStencils(*group, *this);
+}
+
+QStringList resolve(const QStringList &stored, LibraryNames &names, const StencilResourceManager &manager)
+{
+    QStringList resolved;
+    bool rebuilt = false;
+    for (const QString &path : stored) {
+        if (names.files.contains(path)) {
+            resolved << path;
+            continue;
+        }
+        const QString name = stencilName(path);
+        auto found = names.byName.find(name);
+        if (found == names.byName.end()) {
+            if (!rebuilt)
+                names.rebuild(manager);
+            rebuilt = true;
+            if (names.files.contains(path)) {
+                resolved << path;
+                continue;
+            }
+            found = names.byName.find(name);
+        }
+        if (found != names.byName.end())
+            resolved << found->second;
+    }
+    return resolved;
+}
+
+QStringList read(const VTPortfolio &portfolio)
+{
+    if (portfolio.documentStencils().isEmpty())
+        return {};
+    return resolve(portfolio.documentStencils(), sharedNames(), StencilResourceManager::shared());
+}
+
+VTPortfolio *frontPortfolio()
+{
+    const VTDocumentController::DocumentPtr front = VTDocumentController::shared().topmostDocument();
+    auto *drawing = dynamic_cast<VTTavloDocument *>(front.get());
+    return drawing ? drawing->portfolio() : nullptr;
+}
+
+void write(const QStringList &stencils)
+{
+    if (VTPortfolio *portfolio = frontPortfolio())
+        portfolio->setDocumentStencils(stencils);
+}
+
+QString symbolDeletionMessage(const Graphic &symbol)
+{
+    return symbol.referenceInstances().empty()
+               ? QStringLiteral("There are no instances of this symbol in the document. This action can not be undone.")
+               : QStringLiteral("Any instances of this symbol will be detached first. This action can not be undone.");
+}
+
+void confirmDeleteReferenceSymbols(const std::vector<Graphic *> &symbols, VTModel &canvas)
+{
+    if (!canvas.isReferenceModel())
+        return;
+    QWidget *window = frontWindow();
+    if (!window)
+        return;
+    const std::weak_ptr<VTModel> weakCanvas = canvas.weak_from_this();
+    for (Graphic *symbol : symbols) {
+        auto *alert = new QMessageBox(window);
+        alert->setObjectName(QStringLiteral("deleteSymbolAlert"));
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setIcon(QMessageBox::Warning);
+        const QString name = symbol->graphicName().isEmpty() ? GraphicDescription::shortHumanReadableDescription(*symbol)
+                                                              : symbol->graphicName();
+        alert->setText(QStringLiteral("Delete \"%1\"?").arg(name));
+        alert->setInformativeText(symbolDeletionMessage(*symbol));
+        QPushButton *remove = alert->addButton(QStringLiteral("Delete Symbol"), QMessageBox::AcceptRole);
+        alert->setEscapeButton(alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole));
+        alert->setDefaultButton(remove);
+        const int id = symbol->uniqueID();
+        QObject::connect(alert, &QMessageBox::buttonClicked, alert, [remove, weakCanvas, id](QAbstractButton *button) {
+            if (button != remove)
+                return;
+            // Looked up again: the symbol may have gone while the question was up.
+            const std::shared_ptr<VTModel> live = weakCanvas.lock();
+            if (Graphic *found = live ? live->getGraphicForUniqueID(id) : nullptr)
+                live->removeGraphic(found->shared_from_this());
+        });
+        alert->setWindowModality(Qt::WindowModal);
+        alert->open();
+    }
+}
+
+} // namespace DocumentStencils

@@ -1,0 +1,54 @@
+#pragma once
+// The stencils a drawing document lists as its own (its related stencils), as the stencil
+// palette shows them: the list stored in the front document, each entry found in the stencil
+// library by its path or else by its file name (so a document made on another machine, or with
+// a library that has moved since, still finds its stencils). Writing stores a list back into
+// the front document, as a change of it that can be undone.
+//
+// Also the question asked before the document's symbols (its reference objects) are deleted
+// from the palette: one sheet per symbol over the front window, saying whether placed copies of
+// it will be detached.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <map>
+#include <vector>
+
+class Graphic;
+class StencilResourceManager;
+class VTModel;
+class VTPortfolio;
+
+namespace DocumentStencils {
+
+/// Stencil name (file name without extension) to the library's file of that name, and every
+/// stencil file of the library.
+struct LibraryNames
+{
+    std::map<QString, QString> byName;
+    QStringList files;
+    /// Refills both from the manager's groups: this device, built in, connected folders; a
+    /// name met later wins.
+    void rebuild(const StencilResourceManager &manager);
+};
+
+/// `stored` resolved against the library: by path, else by name (the names rebuilt at most once,
+/// only for an entry not known); entries found nowhere are left out.
+VANTATAVLOAPP_EXPORT QStringList resolve(const QStringList &stored, LibraryNames &names, const StencilResourceManager &manager);
+/// The related stencils of `portfolio`, resolved against the application's library.
+VANTATAVLOAPP_EXPORT QStringList read(const VTPortfolio &portfolio);
+/// The front drawing document's portfolio, or null.
+VANTATAVLOAPP_EXPORT VTPortfolio *frontPortfolio();
+/// Stores `stencils` as the front document's related stencils (nothing without one).
+VANTATAVLOAPP_EXPORT void write(const QStringList &stencils);
+
+/// Asks, one sheet per symbol over the front window, before taking each of `symbols` out of
+/// the reference-objects canvas `canvas`; each answer applies to its own symbol.
+VANTATAVLOAPP_EXPORT void confirmDeleteReferenceSymbols(const std::vector<Graphic *> &symbols, VTModel &canvas);
+/// The question's informative text for `symbol`.
+VANTATAVLOAPP_EXPORT QString symbolDeletionMessage(const Graphic &symbol);
+
+} // namespace DocumentStencils

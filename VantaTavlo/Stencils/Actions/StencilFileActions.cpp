@@ -1,0 +1,150 @@
+#include "StencilFileActions.h"
+
+#include "StencilTargets.h"
+
+#include "Documents/ResourceFolders.h"
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+
+Q_LOGGING_CATEGORY(stencilFiles, "vantatavlo.stencils.files")
+
+namespace StencilFileActions {
+
+namespace {
+
+const QString ErrorDomain = QStringLiteral("com.vantaworks.vantatavlo.stencil");
+
+QString tr(const char *text, const char *comment = nullptr)
+{
+    return QCoreApplication::translate("StencilFileActions", text, comment);
+}
+
+/// Copies a file, or a folder (a package) with everything in it.
+bool copyItem(const QString &from, const QString &to)
+{
+    const QFileInfo source(from);
+    if (!source.isDir())
+        return QFile::copy(from, to);
+    if (!QDir().mkdir(to))
+        return false;
+    const QDir folder(from);
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (entry.isSymLink() || !copyItem(entry.filePath(), QDir(to).filePath(entry.fileName())))
+            return false;
+    return true;
+}
+
+/// A free name in `folder` made from `name` (and `extension`), the name itself when free.
+QString uniqueName(const QString &folder, const QString &name, const QString &extension)
+{
+    const QDir dir(folder);
+    const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    QString candidate = dir.filePath(name + suffix);
+    for (int counter = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++counter)
+        candidate = dir.filePath(QStringLiteral("%1 %2%3").arg(name).arg(counter).arg(suffix));
+    return candidate;
+}
+
+} // namespace
+
+bool isGroup(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !StencilTargets::isStencilFile(path);
+}
+
+QString uniqueDuplicatePath(const QString &candidate)
+{
+    const QFileInfo info(candidate);
+    const QString extension = info.suffix();
+    const QString base = info.completeBaseName();
+    const QDir folder = info.dir();
+    QString path = candidate;
+    for (int counter = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++counter)
+        path = folder.filePath(extension.isEmpty() ? QStringLiteral("%1-%2").arg(base).arg(counter)
+                                                   : QStringLiteral("%1-%2.%3").arg(base).arg(counter).arg(extension));
+    return path;
+}
+
+QString duplicateDestination(const QString &stencil)
+{
+    const QFileInfo info(stencil);
+    if (StencilTargets::isStencilURLWritable(stencil))
+        return uniqueDuplicatePath(stencil);
+    return uniqueDuplicatePath(QDir(ResourceFolders::stencilsURL()).filePath(info.fileName()));
+}
+
+QString duplicateStencil(const QString &stencil, Error *error)
+{
+    const QString destination = duplicateDestination(stencil);
+    QDir().mkpath(QFileInfo(destination).absolutePath());
+    if (!QFileInfo::exists(stencil) || !copyItem(stencil, destination)) {
+        if (error)
+            *error = Error(ErrorDomain, 2,
+                           tr("The stencil \"%1\" could not be duplicated.").arg(QFileInfo(stencil).completeBaseName()),
+                           destination);
+        return {};
+    }
+    return destination;
+}
+
+bool moveToTrash(const QStringList &paths, Error *error)
+{
+    for (const QString &path : paths)
+        if (!QFile::moveToTrash(path)) {
+            if (error)
+                *error = Error(ErrorDomain, 3,
+                               tr("\"%1\" could not be moved to the Trash.").arg(QFileInfo(path).completeBaseName()), path);
+            return false;
+        }
+    return true;
+}
+
+QString stencilTemplatePath()
+{
+    for (const QString &root : ResourceFolders::installedRoots()) {
+        const QString path = QDir(root).filePath(QStringLiteral("StencilTemplate.tstencil"));
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+QString createStencil(const QString &folder)
+{
+    const QString stencilTemplate = stencilTemplatePath();
+    if (stencilTemplate.isEmpty() || folder.isEmpty())
+        return {};
+    const QString path = uniqueName(folder, tr("Empty Stencil", "empty stencil title"), QStringLiteral("tstencil"));
+    if (!copyItem(stencilTemplate, path)) {
+        qCInfo(stencilFiles).noquote() << "stencil group problem: problem creating stencil in group at " + path + ": "
+                                              + QStringLiteral("the template could not be copied");
+        return {};
+    }
+    // The installed template may be read-only; the user's copy is theirs to change.
+    QFile(path).setPermissions(QFile(path).permissions() | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    return path;
+}
+
+QString createStencilGroup()
+{
+    const QString stencils = ResourceFolders::stencilsURL();
+    if (stencils.isEmpty())
+        return {};
+    QDir().mkpath(stencils);
+    const QString group = uniqueName(stencils, tr("Group", "new stencil group action"), QString());
+    if (!QDir().mkdir(group))
+        qCInfo(stencilFiles).noquote() << "stencil group problem: problem creating group at " + group + ": "
+                                              + QStringLiteral("the folder could not be made");
+    // A new group starts with one empty stencil.
+    createStencil(group);
+    return QFileInfo(group).isDir() ? group : QString();
+}
+
+} // namespace StencilFileActions

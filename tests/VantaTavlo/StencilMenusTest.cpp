@@ -1,0 +1,709 @@
+// The stencil palette's menus in the Stencils sidebar: the items each place shows (a stencil
+// row, a section, an object, a stencil that comes with the application, several stencils),
+// the one confirmation a palette area asks at a time, and the commands that change a stencil:
+// each one a step of the stencil's own history, saved at once and undone exactly.
+#include "TavloUI/support/LightAndDarkShots.h"
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/ResourceFolders.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Preferences/VTIStencilPresenter.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Actions/DocumentStencils.h>
+#include <VantaTavlo/Stencils/Actions/StencilFileActions.h>
+#include <VantaTavlo/Stencils/Actions/StencilGraphicDrop.h>
+#include <VantaTavlo/Stencils/Actions/StencilTargets.h>
+#include <VantaTavlo/Stencils/Actions/StencilUndoActions.h>
+#include <VantaTavlo/Stencils/Actions/StencilPasteboardActions.h>
+#include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
+#include <VantaTavlo/Stencils/Library/StencilSelection.h>
+#include <VantaTavlo/Stencils/Menus/StencilAlert.h>
+#include <VantaTavlo/Stencils/Menus/StencilDisplayControls.h>
+#include <VantaTavlo/Stencils/Menus/StencilGroupControls.h>
+#include <VantaTavlo/Stencils/Menus/StencilMenu.h>
+#include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/StencilViews.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
+#include <TavloUI/Stencils/StencilPaletteView.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/ObservablePreference.h>
+#include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
+#include <QtGui/QClipboard>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+using AppTestSupport::Sandbox;
+
+namespace {
+
+void settle()
+{
+    AppTestSupport::settleEvents();
+}
+
+/// The menu as a person reads it: each item's name (its text when it has none), "(off)" after a
+/// disabled one, "[x]" after a marked one, "|" for a separator Qt shows (none leading,
+/// trailing or doubled), a submenu as "name{...}".
+QString itemsOf(const QMenu &menu)
+{
+    QStringList items;
+    for (QAction *action : menu.actions()) {
+        if (!action->isVisible())
+            continue;
+        if (action->isSeparator()) {
+            if (!items.isEmpty() && items.back() != QLatin1String("|"))
+                items << QStringLiteral("|");
+            continue;
+        }
+        QString item = action->objectName().isEmpty() ? action->text() : action->objectName();
+        if (action->menu())
+            item += QLatin1Char('{') + itemsOf(*action->menu()) + QLatin1Char('}');
+        if (!action->isEnabled())
+            item += QStringLiteral("(off)");
+        if (action->isChecked())
+            item += QStringLiteral("[x]");
+        items << item;
+    }
+    while (!items.isEmpty() && items.back() == QLatin1String("|"))
+        items.removeLast();
+    return items.join(QLatin1Char(' '));
+}
+
+QAction *findItem(const QMenu &menu, const QString &name)
+{
+    for (QAction *action : menu.actions()) {
+        if (action->objectName() == name || action->text() == name)
+            return action;
+        if (action->menu())
+            if (QAction *inner = findItem(*action->menu(), name))
+                return inner;
+    }
+    return nullptr;
+}
+
+/// The saved stencil, but for the time of the save and the preview picture.
+QString savedText(const QString &path)
+{
+    QFile file(path);
+    QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    static const QRegularExpression volatileEntries(
+        QStringLiteral("\\s*<key>(ModificationDate|QuickLookThumbnail)</key>\\s*<(date|data)>[^<]*</(date|data)>"));
+    return text.remove(volatileEntries);
+}
+
+/// The confirmation on screen; answers it with the button titled `button`.
+bool answerConfirmation(const QString &button)
+{
+    settle();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            for (QAbstractButton *candidate : box->buttons())
+                if (candidate->text() == button) {
+                    candidate->click();
+                    settle();
+                    return true;
+                }
+    return false;
+}
+
+QMessageBox *shownConfirmation()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+class StencilMenusTest : public ::testing::Test
+{
+protected:
+    StencilMenusTest() : windows(documents, router)
+    {
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+        windows.hooks().presentError = [](const Error &, QWidget *) {};
+        // The installation: one stencil that comes with the application, and the template.
+        installed = sandbox.path(QStringLiteral("installed"));
+        QDir().mkpath(installed + QStringLiteral("/InternalStencils"));
+        builtIn = writeBoxStencil(installed + QStringLiteral("/InternalStencils"), QStringLiteral("Shipped"), 1);
+        VTTavloDocument empty;
+        VFWithoutUndo(empty.undoManager(), [&] { empty.portfolio()->addModel(); });
+        Error error;
+        empty.writeSafelyToURL(installed + QStringLiteral("/StencilTemplate.tstencil"), {}, SaveOperation::Save, &error);
+        ResourceFolders::setInstalledRootsForTesting({installed});
+        StencilResourceManager::shared().reload();
+    }
+    ~StencilMenusTest() override { ResourceFolders::setInstalledRootsForTesting({}); }
+
+    /// A stencil with one 80 x 60 shape at (10, 10) on each of `canvases` canvases.
+    static QString writeBoxStencil(const QString &folder, const QString &name, int canvases)
+    {
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
+        VTTavloDocument stencil;
+        VFWithoutUndo(stencil.undoManager(), [&] {
+            for (int i = 0; i < canvases; ++i) {
+                VTModel *canvas = stencil.portfolio()->addModel();
+                canvas->setSheetTitle(QStringLiteral("Section %1").arg(i + 1));
+                canvas->addGraphic(ShapedGraphic::make(QRectF(10, 10, 80, 60)));
+            }
+        });
+        Error error;
+        EXPECT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+        return path;
+    }
+    QString writeOwnStencil(const QString &name, int canvases = 1)
+    {
+        return writeBoxStencil(ResourceFolders::stencilsURL(), name, canvases);
+    }
+
+    /// A new window's stencils sidebar, with the stencil at `path` chosen in it.
+    StencilBrowser *showBrowserWith(const QString &path)
+    {
+        // The library lists the files written, as it does after its short pause.
+        StencilResourceManager::shared().reload();
+        controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
+        auto *browser = controller->window()->findChild<StencilBrowser *>();
+        if (!browser)
+            return nullptr;
+        choose(*browser, path);
+        return browser->shownStencil() && browser->shownStencil()->paletteView() ? browser : nullptr;
+    }
+    void choose(StencilBrowser &browser, const QString &path)
+    {
+        const StencilDomain domain = path == builtIn ? StencilDomain::builtIn : StencilDomain::local;
+        browser.menuEnvironment().dataSource->setSelectedStencils({StencilSelection(domain, path)});
+        AppTestSupport::waitUntil([&] { return browser.shownStencil() && browser.shownStencil()->url() == QUrl::fromLocalFile(path); },
+                                  5000);
+        settle();
+    }
+    /// The menu of the chosen stencils as a whole (the More button's with no object picked).
+    static void fillStencilMenu(QMenu &menu, StencilBrowser &browser, const QString &path)
+    {
+        StencilMenu::addPaletteActions(menu, browser.menuEnvironment(), {path});
+    }
+    static StencilPaletteView *shownView(StencilBrowser &browser)
+    {
+        return qobject_cast<StencilPaletteView *>(browser.shownStencil()->paletteView());
+    }
+
+    Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = nullptr;
+    QString installed;
+    QString builtIn;
+};
+
+TEST(StencilAlertTest, OneQuestionAtATimeWithDefaultsAndACleanRecordAfterEitherButton)
+{
+    AppTestSupport::ensureApplication();
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    StencilAlert *alert = StencilAlert::install(&first);
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(StencilAlert::install(&first), alert) << "an area has one alert";
+    auto *inner = new QWidget(&first);
+    EXPECT_EQ(StencilAlert::dataForWidget(inner), &alert->data()) << "found from inside the area";
+    EXPECT_EQ(StencilAlert::dataForWidget(&second), nullptr);
+    StencilAlert *other = StencilAlert::install(&second);
+
+    // Armed with no texts: an empty title, "Confirm" and "Cancel"; confirming runs the action.
+    int ran = 0;
+    alert->data().action = [&ran] { ++ran; };
+    alert->data().display.set(true);
+    settle();
+    ASSERT_TRUE(alert->dialog());
+    EXPECT_EQ(alert->dialog()->text(), QString());
+    EXPECT_FALSE(other->dialog()) << "the other area shows nothing";
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Confirm")));
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(alert->data().display.get());
+    EXPECT_FALSE(alert->data().title);
+
+    // Cancelling never runs the action; the next question starts from a clean record.
+    alert->data().arm(QStringLiteral("Delete?"), QStringLiteral("Sure?"), QStringLiteral("Delete"), QStringLiteral("Keep"),
+                      [&ran] { ++ran; });
+    settle();
+    ASSERT_TRUE(alert->dialog());
+    EXPECT_EQ(alert->dialog()->text(), QStringLiteral("Delete?"));
+    EXPECT_EQ(alert->dialog()->informativeText(), QStringLiteral("Sure?"));
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Keep")));
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(alert->data().confirmButtonTitle);
+    alert->data().display.set(true);
+    settle();
+    ASSERT_TRUE(alert->dialog());
+    EXPECT_EQ(alert->dialog()->text(), QString()) << "not the earlier texts";
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Cancel")));
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    const QString newSection = QStringLiteral("New Section in \u201cBoxes\u201d");
+    {
+        // The row of one of the user's stencils, the only one selected.
+        QMenu menu;
+        fillStencilMenu(menu, *browser, boxes);
+        const QString items = itemsOf(menu);
+        EXPECT_EQ(items,
+                  QStringLiteral("getStencilInfo | addObjectFromPasteboard | stencilUndo(off) stencilRedo(off) | newSection "
+                                 "stencilBackground{backgroundDefault[x] backgroundMatchesCanvas} | Stencil Display Mode(off) "
+                                 "viewModeGrid[x] viewModeList viewModeCanvas | addToFavorites addToRelatedStencils | renameStencil "
+                                 "duplicateStencil moveToTrash openInNewPalette editAsDocument showInFileManager | viewOptions{"
+                                 "Preview Size(off) Small Medium[x] Large | Search Results(off) Hide Duplicate Matching Objects[x] | "
+                                 "reverseOrder[x] showNonPrinting}"))
+            << items.toStdString();
+        EXPECT_EQ(findItem(menu, QStringLiteral("newSection"))->text(), newSection);
+        EXPECT_EQ(findItem(menu, QStringLiteral("moveToTrash"))->text(), QStringLiteral("Move \"Boxes\" to Trash"));
+    }
+    {
+        // A section of it: renaming and deleting the section; the view options at the end.
+        QMenu menu;
+        browser->shownStencil()->fillCanvasMenu(menu, nullptr);
+        EXPECT_EQ(itemsOf(menu).section(QLatin1Char('{'), 0, 0),
+                  QStringLiteral("addObjectFromPasteboard | stencilUndo(off) stencilRedo(off) | newSection renameSection "
+                                 "deleteSection stencilBackground"));
+    }
+    {
+        // One of its objects: the object commands, the stencil's in a submenu.
+        StencilPaletteView *view = shownView(*browser);
+        const GraphicPtr box = view->graphModel()->graphics().front();
+        view->myViewModel()->currentSelection()->clearAndSelectGraphic(box);
+        QMenu menu;
+        browser->shownStencil()->fillCanvasMenu(menu, box);
+        const QString items = itemsOf(menu);
+        EXPECT_TRUE(items.startsWith(QStringLiteral("getInfo | copyStencilObject addObjectFromPasteboard insertFromPasteboard "
+                                                    "replaceWithPasteboard deleteStencilObject | stencilSubmenu{")))
+            << items.toStdString();
+        EXPECT_TRUE(items.contains(QStringLiteral("renameSection deleteSection")));
+        // The More button offers the same while the object is selected.
+        QMenu *more = browser->moreButton()->menu();
+        emit more->aboutToShow();
+        EXPECT_TRUE(itemsOf(*more).startsWith(QStringLiteral("getInfo | copyStencilObject"))) << itemsOf(*more).toStdString();
+        view->myViewModel()->currentSelection()->clearSelection();
+        emit more->aboutToShow();
+        EXPECT_TRUE(itemsOf(*more).startsWith(QStringLiteral("getStencilInfo |"))) << "else the palette's commands";
+    }
+
+    // A stencil that comes with the application: nothing that would change it.
+    {
+        choose(*browser, builtIn);
+        ASSERT_TRUE(browser->shownStencil());
+        QMenu menu;
+        fillStencilMenu(menu, *browser, builtIn);
+        const QString items = itemsOf(menu);
+        EXPECT_TRUE(items.startsWith(QStringLiteral("getStencilInfo | newSection(off) stencilBackground{")))
+            << items.toStdString();
+        EXPECT_EQ(findItem(menu, QStringLiteral("newSection"))->text(), QStringLiteral("New Section in Stencil"));
+        EXPECT_TRUE(items.contains(QStringLiteral("addToFavorites addToRelatedStencils | duplicateStencil openInNewPalette showInFileManager |")))
+            << items.toStdString();
+        EXPECT_FALSE(findItem(menu, QStringLiteral("stencilUndo")));
+        EXPECT_FALSE(findItem(menu, QStringLiteral("moveToTrash")));
+        EXPECT_FALSE(findItem(menu, QStringLiteral("stencilBackground"))->isEnabled());
+    }
+
+    // Two stencils selected: no information and no section commands; the move counts them.
+    const QString other = writeOwnStencil(QStringLiteral("Others"));
+    StencilResourceManager::shared().reload();
+    const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
+    dataSource->setSelectedStencils({StencilSelection(StencilDomain::local, boxes), StencilSelection(StencilDomain::local, other)});
+    dataSource->setFavoriteStencils({boxes});
+    {
+        QMenu menu;
+        StencilMenu::addPaletteActions(menu, browser->menuEnvironment(), {boxes, other});
+        const QString items = itemsOf(menu);
+        EXPECT_TRUE(items.startsWith(QStringLiteral("Stencil Display Mode(off) viewModeGrid viewModeList viewModeCanvas | "
+                                                    "addToFavorites removeFromFavorites addToRelatedStencils | moveToTrash | viewOptions")))
+            << items.toStdString();
+        QAction *grid = findItem(menu, QStringLiteral("viewModeList"));
+        grid->trigger();
+        EXPECT_EQ(VFPreference::preferenceForKey(StencilMenu::StencilViewModeKey)->integerValue(), 0)
+            << "without one stencil chosen there is no mode to change";
+        findItem(menu, QStringLiteral("addToFavorites"))->trigger();
+        EXPECT_EQ(dataSource->favoriteStencils(), (QStringList{boxes, other})) << "the first is not doubled";
+    }
+}
+
+TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSavedAfterEachStep)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 2);
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    StencilPalette *palette = browser->shownStencil();
+    const QString original = savedText(boxes);
+    ASSERT_FALSE(original.isEmpty());
+    GraphDocument *stencil = browser->menuEnvironment().dataSource->presenter(boxes)->document();
+    ASSERT_TRUE(stencil);
+    const auto sectionMenuDo = [&](const QString &item) {
+        QMenu menu;
+        palette->fillCanvasMenu(menu, nullptr);
+        QAction *action = findItem(menu, item);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        settle();
+        return true;
+    };
+
+    // Delete the section: asked first; cancelling leaves the stencil as it was.
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("deleteSection")));
+    QMessageBox *question = shownConfirmation();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(), QStringLiteral("Delete Section \"Section 1\""));
+    EXPECT_EQ(question->informativeText(), QStringLiteral("This action cannot be undone."));
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Cancel")));
+    EXPECT_EQ(stencil->portfolio()->models().size(), 2u);
+    EXPECT_EQ(savedText(boxes), original);
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("deleteSection")));
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Delete Section")));
+    EXPECT_EQ(stencil->portfolio()->models().size(), 1u);
+    const QString deleted = savedText(boxes);
+    EXPECT_NE(deleted, original) << "saved at once";
+    palette = browser->shownStencil();
+    ASSERT_TRUE(palette && palette->paletteView());
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilUndo")));
+    EXPECT_EQ(stencil->portfolio()->models().size(), 2u);
+    EXPECT_EQ(savedText(boxes), original) << "undone exactly, and saved";
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilRedo")));
+    EXPECT_EQ(savedText(boxes), deleted);
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilUndo")));
+    EXPECT_EQ(savedText(boxes), original);
+
+    // Paste: the clipboard's box goes behind the others, saved; undone exactly.
+    palette = browser->shownStencil();
+    VTModel *canvas = palette->paletteView()->graphModel();
+    StencilPasteboardActions::copyStencilObject(canvas->graphics().front(), canvas);
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("addObjectFromPasteboard")));
+    EXPECT_EQ(canvas->graphics().size(), 2u);
+    const QString pasted = savedText(boxes);
+    EXPECT_NE(pasted, original);
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilUndo")));
+    EXPECT_EQ(canvas->graphics().size(), 1u);
+    EXPECT_EQ(savedText(boxes), original);
+
+    // Background: the section takes the background of the canvas it is shown over; undone.
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("backgroundMatchesCanvas")));
+    EXPECT_TRUE(canvas->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
+    {
+        QMenu menu;
+        palette->fillCanvasMenu(menu, nullptr);
+        EXPECT_TRUE(findItem(menu, QStringLiteral("backgroundMatchesCanvas"))->isChecked());
+    }
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilUndo")));
+    EXPECT_FALSE(canvas->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
+    EXPECT_EQ(savedText(boxes), original);
+
+    // A new section, saved; the text from the clipboard changes nothing.
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("newSection")));
+    EXPECT_EQ(stencil->portfolio()->models().size(), 3u);
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilUndo")));
+    EXPECT_EQ(savedText(boxes), original);
+    QGuiApplication::clipboard()->setText(QStringLiteral("words"));
+    ASSERT_TRUE(sectionMenuDo(QStringLiteral("addObjectFromPasteboard")));
+    EXPECT_EQ(canvas->graphics().size(), 1u);
+    EXPECT_EQ(savedText(boxes), original);
+}
+
+TEST_F(StencilMenusTest, DisplayOptionsWriteTheirSettingsAtOnce)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    // Sizes: what is chosen is stored as the palette's sizes; mini marks none.
+    const std::pair<PaletteControlSize, int> stored[] = {{PaletteControlSize::mini, 1},
+                                                         {PaletteControlSize::small, 1},
+                                                         {PaletteControlSize::regular, 2},
+                                                         {PaletteControlSize::large, 3}};
+    for (const auto &[size, value] : stored)
+        EXPECT_EQ(StencilDisplayControls::storedImageSize(size), value);
+    const auto viewOptions = [&](QMenu &menu) {
+        fillStencilMenu(menu, *browser, boxes);
+        return findItem(menu, QStringLiteral("viewOptions"))->menu();
+    };
+    {
+        QMenu menu;
+        findItem(*viewOptions(menu), QStringLiteral("Large"))->trigger();
+        settle();
+        EXPECT_EQ(PaletteConstants::shared().stencilImageSizeFromPreferences.get(), PaletteControlSize::large);
+    }
+    // The list view's lines appear with the list mode; turning one off writes it alone.
+    {
+        QMenu menu;
+        fillStencilMenu(menu, *browser, boxes);
+        findItem(menu, QStringLiteral("viewModeList"))->trigger();
+        EXPECT_EQ(browser->menuEnvironment().dataSource->stencilViewMode(), VTStencilViewMode::list);
+    }
+    {
+        QMenu menu;
+        QMenu *options = viewOptions(menu);
+        EXPECT_TRUE(itemsOf(*options).startsWith(QStringLiteral("Metadata(off) Object Name[x] Dimensions[x] Notes[x] Custom Data[x] |")))
+            << itemsOf(*options).toStdString();
+        EXPECT_TRUE(findItem(menu, QStringLiteral("viewModeList"))->isChecked());
+        findItem(*options, QStringLiteral("Notes"))->trigger();
+        EXPECT_FALSE(ObservablePreference<bool>::observable(StencilDisplayControls::ShowNotesKey, true)->value());
+        EXPECT_TRUE(ObservablePreference<bool>::observable(StencilDisplayControls::ShowNameKey, true)->value());
+        QAction *hide = findItem(*options, QStringLiteral("Hide Duplicate Matching Objects"));
+        hide->trigger();
+        EXPECT_TRUE(hide->isChecked()) << "always on";
+    }
+    // The document's reference objects have no canvas mode and no non-printing layers.
+    browser->menuEnvironment().dataSource->setSelectedStencils({StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
+    {
+        QMenu menu;
+        StencilMenu::addPaletteActions(menu, browser->menuEnvironment(), {});
+        EXPECT_FALSE(findItem(menu, QStringLiteral("viewModeCanvas")));
+        EXPECT_FALSE(findItem(menu, QStringLiteral("showNonPrinting")));
+        EXPECT_TRUE(findItem(menu, QStringLiteral("viewModeGrid"))->isChecked());
+        findItem(menu, QStringLiteral("viewModeList"))->trigger();
+        EXPECT_EQ(VFPreference::preferenceForKey(StencilMenu::ReferenceObjectsViewModeKey)->integerValue(), 1);
+    }
+}
+
+TEST_F(StencilMenusTest, DuplicatingTrashingAndMakingStencilsAndGroups)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Shapes"));
+    // Free names: the base is never read again.
+    EXPECT_EQ(QFileInfo(StencilFileActions::duplicateDestination(boxes)).fileName(), QStringLiteral("Shapes-1.tstencil"));
+    QFile(boxes).copy(QFileInfo(boxes).dir().filePath(QStringLiteral("Shapes-1.tstencil")));
+    EXPECT_EQ(QFileInfo(StencilFileActions::duplicateDestination(boxes)).fileName(), QStringLiteral("Shapes-2.tstencil"));
+    EXPECT_EQ(QFileInfo(StencilFileActions::duplicateDestination(QFileInfo(boxes).dir().filePath(QStringLiteral("Shapes-1.tstencil"))))
+                  .fileName(),
+              QStringLiteral("Shapes-1-1.tstencil"));
+    // A stencil that comes with the application is duplicated into the user's folder.
+    EXPECT_EQ(StencilFileActions::duplicateDestination(builtIn),
+              QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Shipped.tstencil")));
+
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    {
+        QMenu menu;
+        fillStencilMenu(menu, *browser, boxes);
+        findItem(menu, QStringLiteral("duplicateStencil"))->trigger();
+        settle();
+    }
+    const QString copy = QFileInfo(boxes).dir().filePath(QStringLiteral("Shapes-2.tstencil"));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
+    ASSERT_EQ(dataSource->selectedStencils().size(), 1u);
+    EXPECT_EQ(dataSource->selectedStencils().front().url(), copy) << "the copy is the stencil chosen";
+
+    // The move to the Trash asks first, then takes the selected stencils and clears the choice.
+    {
+        QMenu menu;
+        fillStencilMenu(menu, *browser, copy);
+        findItem(menu, QStringLiteral("moveToTrash"))->trigger();
+    }
+    QMessageBox *question = shownConfirmation();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(), QStringLiteral("Move \"Shapes-2\" to Trash?"));
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Cancel")));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    {
+        QMenu menu;
+        fillStencilMenu(menu, *browser, copy);
+        findItem(menu, QStringLiteral("moveToTrash"))->trigger();
+    }
+    if (answerConfirmation(QStringLiteral("Move to Trash")) && !QFileInfo::exists(copy)) {
+        settle();
+        EXPECT_TRUE(dataSource->selectedStencils().empty());
+    } else {
+        // No trash on this machine: the file stays and the problem is shown.
+        EXPECT_TRUE(QFileInfo::exists(copy));
+    }
+
+    // New stencils come from the installed template under free names; a group holds one.
+    QString asked;
+    StencilMenuEnvironment env = browser->menuEnvironment();
+    env.scrollToAndRenameStencil = [&asked](const QString &path) { asked = path; };
+    env.scrollToAndRenameGroup = [&asked](const QString &path) { asked = QStringLiteral("group:") + path; };
+    QMenu menu;
+    StencilMenu::addGroupActions(menu, env, std::nullopt, false);
+    EXPECT_EQ(itemsOf(menu), QStringLiteral("newStencil newStencilGroup"));
+    findItem(menu, QStringLiteral("newStencil"))->trigger();
+    findItem(menu, QStringLiteral("newStencil"))->trigger();
+    const QDir stencils(ResourceFolders::stencilsURL());
+    EXPECT_TRUE(stencils.exists(QStringLiteral("Empty Stencil.tstencil")));
+    EXPECT_TRUE(stencils.exists(QStringLiteral("Empty Stencil 2.tstencil"))) << "never over the first";
+    EXPECT_EQ(asked, stencils.filePath(QStringLiteral("Empty Stencil 2.tstencil")));
+    findItem(menu, QStringLiteral("newStencilGroup"))->trigger();
+    EXPECT_EQ(asked, QStringLiteral("group:") + stencils.filePath(QStringLiteral("Group"))) << "the group is named, not its stencil";
+    EXPECT_TRUE(QFileInfo::exists(stencils.filePath(QStringLiteral("Group/Empty Stencil.tstencil"))));
+    QMenu disabled;
+    StencilMenu::addGroupActions(disabled, env, boxes, true);
+    EXPECT_EQ(itemsOf(disabled), QStringLiteral("newStencil newStencilGroup(off)"));
+}
+
+TEST_F(StencilMenusTest, GraphicsDroppedOnAStencilAreReorderedMovedOrCopiedInAndUndoneExactly)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 2);
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
+    GraphDocument *stencil = dataSource->presenter(boxes)->document();
+    VTModel *first = stencil->portfolio()->models()[0].get();
+    VTModel *second = stencil->portfolio()->models()[1].get();
+    VFWithoutUndo(stencil->undoManager(), [&] { first->addGraphic(ShapedGraphic::make(QRectF(100, 10, 40, 40))); });
+    ASSERT_TRUE(StencilTargets::save(*StencilTargets::find(dataSource.get(), boxes), nullptr));
+    const QString original = savedText(boxes);
+    const auto drop = [&](const GraphicList &graphics, VTModel &onto, int index) {
+        std::unique_ptr<QMimeData> data(SidebarDragPayload::graphicsItemProvider(graphics));
+        return StencilGraphicDrop::dropGraphic(dataSource.get(), boxes, *data, onto, index, nullptr);
+    };
+    const auto undo = [&] { return StencilUndoActions::perform(dataSource.get(), boxes, true, nullptr); };
+
+    // Within its section: to exactly the place dropped on.
+    const GraphicPtr front = first->graphics().front();
+    const GraphicPtr back = first->graphics().back();
+    ASSERT_TRUE(drop({back}, *first, 0));
+    EXPECT_EQ(first->graphics().front(), back);
+    EXPECT_NE(savedText(boxes), original) << "saved at once";
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(first->graphics().front(), front);
+    EXPECT_EQ(savedText(boxes), original) << "undone exactly, and saved";
+
+    // From another section: moved, so it is there once.
+    ASSERT_TRUE(drop({front}, *second, 0));
+    EXPECT_EQ(first->graphics().size(), 1u);
+    EXPECT_EQ(second->graphics().size(), 2u);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(savedText(boxes), original);
+
+    // From a document: copied in, the document keeps its own.
+    VTTavloDocument drawing;
+    VTModel *page = nullptr;
+    VFWithoutUndo(drawing.undoManager(), [&] {
+        page = drawing.portfolio()->addModel();
+        page->addGraphic(ShapedGraphic::make(QRectF(0, 0, 20, 20)));
+    });
+    ASSERT_TRUE(drop(page->graphics(), *second, 0));
+    EXPECT_EQ(second->graphics().size(), 2u);
+    EXPECT_EQ(page->graphics().size(), 1u);
+    ASSERT_TRUE(undo());
+    EXPECT_EQ(savedText(boxes), original);
+
+    // What is no graphics, and a stencil that comes with the application, take nothing.
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    EXPECT_FALSE(StencilGraphicDrop::dropGraphic(dataSource.get(), boxes, text, *second, 0, nullptr));
+    choose(*browser, builtIn);
+    std::unique_ptr<QMimeData> data(SidebarDragPayload::graphicsItemProvider(page->graphics()));
+    EXPECT_FALSE(StencilGraphicDrop::canDrop(dataSource.get(), builtIn, *data));
+    const std::optional<StencilTarget> shipped = StencilTargets::find(dataSource.get(), builtIn);
+    ASSERT_TRUE(shipped);
+    const QString shippedText = savedText(builtIn);
+    EXPECT_FALSE(StencilGraphicDrop::dropGraphic(dataSource.get(), builtIn, *data, *shipped->canvas, 0, nullptr));
+    EXPECT_EQ(shipped->canvas->graphics().size(), 1u);
+    EXPECT_EQ(savedText(builtIn), shippedText);
+    EXPECT_EQ(savedText(boxes), original);
+}
+
+TEST_F(StencilMenusTest, ADocumentsRelatedStencilsAreFoundByPathOrNameAndKeptInTheDocument)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    const QString lines = writeOwnStencil(QStringLiteral("Lines"));
+    StencilResourceManager::shared().reload();
+    DocumentStencils::LibraryNames names;
+    const QStringList resolved = DocumentStencils::resolve(
+        {boxes, QStringLiteral("/elsewhere/Lines.tstencil"), QStringLiteral("/elsewhere/lines.tstencil"),
+         QStringLiteral("/elsewhere/Gone.tstencil")},
+        names, StencilResourceManager::shared());
+    EXPECT_EQ(resolved, (QStringList{boxes, lines})) << "a moved file by its name; letter case counts; the lost left out";
+
+    // Kept in the document file, as a change that can be undone.
+    const QString path = sandbox.path(QStringLiteral("Drawing.tavlo"));
+    {
+        VTTavloDocument drawing;
+        VFWithoutUndo(drawing.undoManager(), [&] { drawing.portfolio()->addModel(); });
+        drawing.portfolio()->setDocumentStencils({boxes, lines});
+        EXPECT_TRUE(drawing.undoManager()->canUndo());
+        Error error;
+        ASSERT_TRUE(drawing.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    }
+    Error error;
+    auto read = GraphDocument::documentWithContentsOfURL(path, VFUTIForFileURLPreferringNative(path), &error);
+    ASSERT_TRUE(read) << error.toString().toStdString();
+    EXPECT_EQ(read->portfolio()->documentStencils(), (QStringList{boxes, lines}));
+    EXPECT_EQ(DocumentStencils::read(*read->portfolio()), (QStringList{boxes, lines}));
+
+    // The menu files stencils into the front document's list, and out again.
+    auto front = std::make_shared<VTTavloDocument>();
+    VFWithoutUndo(front->undoManager(), [&] { front->portfolio()->addModel(); });
+    VTDocumentController::shared().addDocument(front);
+    StencilMenuEnvironment env;
+    env.dataSource = std::make_shared<StencilViewDataSource>(nullptr, nullptr, nullptr);
+    {
+        QMenu menu;
+        StencilMenu::addMembershipSection(menu, env, {boxes}, nullptr);
+        EXPECT_EQ(itemsOf(menu), QStringLiteral("addToFavorites addToRelatedStencils"));
+        findItem(menu, QStringLiteral("addToRelatedStencils"))->trigger();
+    }
+    EXPECT_EQ(front->portfolio()->documentStencils(), QStringList{boxes});
+    {
+        QMenu menu;
+        StencilMenu::addMembershipSection(menu, env, {boxes}, nullptr);
+        EXPECT_EQ(itemsOf(menu), QStringLiteral("addToFavorites removeFromRelatedStencils showInOriginalLocation"))
+            << "a related stencil's place can be shown";
+        findItem(menu, QStringLiteral("removeFromRelatedStencils"))->trigger();
+    }
+    EXPECT_TRUE(front->portfolio()->documentStencils().isEmpty());
+    env.dataSource->invalidate();
+    VTDocumentController::shared().closeDocument(front);
+}
+
+TEST_F(StencilMenusTest, TheMoreMenuInLightAndDark)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    StencilGroupControls *more = browser->moreButton();
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->width(), 25);
+    EXPECT_EQ(more->toolTip(), QStringLiteral("More"));
+    QMenu *menu = more->menu();
+    saveLightAndDarkShots(QStringLiteral(VT_BINARY_DIR "/tests/stencil-more-menu"), [&] {
+        menu->popup(more->mapToGlobal(QPoint(0, more->height())));
+        settle();
+        const QImage shot = menu->grab().toImage();
+        menu->hide();
+        return shot;
+    });
+    EXPECT_FALSE(menu->actions().isEmpty());
+}
+
+} // namespace

@@ -319,6 +319,9 @@ TEST_F(StencilOutlineTest, TheSidebarShowsTheSevenSourcesAndAFlatListWhileSearch
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(header, &enter);
     EXPECT_TRUE(header->chevron()->isVisible());
+    ASSERT_TRUE(header->moreButton()->isVisible()) << "the browser gives the headers the stencil menus";
+    emit header->moreButton()->menu()->aboutToShow();
+    EXPECT_FALSE(header->moreButton()->menu()->actions().isEmpty());
     header->toggleExpansion();
     EXPECT_TRUE(outline->outlineView()->isExpanded(row(*outline, QStringLiteral("Built-In Stencils"))));
     EXPECT_TRUE(row(*outline, QStringLiteral("Network.tstencil")).isValid());

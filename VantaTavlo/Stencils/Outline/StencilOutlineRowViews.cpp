@@ -24,12 +24,6 @@
 
 namespace {
 
-PaletteOutlineHeader::MoreMenuBuilder &moreMenuBuilder()
-{
-    static PaletteOutlineHeader::MoreMenuBuilder builder;
-    return builder;
-}
-
 QHBoxLayout *rowLine(QWidget *row)
 {
     auto *line = new QHBoxLayout(row);
@@ -87,11 +81,6 @@ QToolButton *flatButton(QWidget *parent)
 
 // ---- Section header
 
-void PaletteOutlineHeader::setMoreMenuBuilder(MoreMenuBuilder builder)
-{
-    moreMenuBuilder() = std::move(builder);
-}
-
 PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilOutlineViewCoordinator &coordinator,
                                            bool expanded, QWidget *parent)
     : QWidget(parent), m_domain(domain), m_coordinator(&coordinator), m_expanded(expanded)
@@ -120,8 +109,8 @@ PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilO
     m_more->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        if (moreMenuBuilder() && m_coordinator)
-            moreMenuBuilder()(*menu, m_domain, m_coordinator->dataModel());
+        if (m_coordinator && m_coordinator->sectionMenuBuilder())
+            m_coordinator->sectionMenuBuilder()(*menu, m_domain);
     });
     line->addWidget(m_more);
     m_chevron = flatButton(this);
@@ -143,7 +132,7 @@ void PaletteOutlineHeader::setShowControls(bool show)
 {
     m_showControls = show;
     // Hidden controls keep their room: the title stays where it is.
-    m_more->setVisible(show && bool(moreMenuBuilder()));
+    m_more->setVisible(show && m_coordinator && m_coordinator->sectionMenuBuilder());
     m_chevron->setVisible(show);
 }
 

@@ -760,4 +760,29 @@ TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
         return picture;
     });
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-menu.png")));
+
+    // A source's More menu, opened from its header.
+    outline->outlineView()->installVisibleRowViews();
+    auto *header = qobject_cast<PaletteOutlineHeader *>(outline->outlineView()->rowView(row(*outline, QStringLiteral("On This Device"))));
+    ASSERT_TRUE(header);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(header, &enter);
+    saveLightAndDarkShots(QStringLiteral("stencil-outline-more"), [&] {
+        QMenu *more = header->moreButton()->menu();
+        emit more->aboutToShow();
+        more->popup(QPoint(0, 0));
+        AppTestSupport::settleEvents();
+        const QPoint at = header->moreButton()->mapTo(outline, QPoint(0, header->moreButton()->height()));
+        const QImage list = outline->grab().toImage();
+        const QImage items = more->grab().toImage();
+        QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
+        picture.fill(outline->palette().color(QPalette::Window));
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, list);
+        painter.drawImage(at, items);
+        painter.end();
+        more->close();
+        return picture;
+    });
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-more-dark.png")));
 }

@@ -105,6 +105,8 @@ PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilO
     m_more->setFont(bold);
     m_more->setToolTip(tr("More"));
     m_more->setPopupMode(QToolButton::InstantPopup);
+    // The "…" says there is a menu; no arrow beside it.
+    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto *menu = new QMenu(m_more);
     m_more->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {

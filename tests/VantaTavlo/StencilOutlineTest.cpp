@@ -728,6 +728,25 @@ TEST_F(StencilOutlineTest, DropsTakeStencilFilesOnlyCopyFromOutsideMoveWithinAnd
 
 // ---- Pictures
 
+namespace {
+
+/// The outline with `menu` (open) drawn at `at`, then the menu closed.
+QImage withMenu(QWidget &outline, QMenu &menu, const QPoint &at)
+{
+    const QImage list = outline.grab().toImage();
+    const QImage items = menu.grab().toImage();
+    QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
+    picture.fill(outline.palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, list);
+    painter.drawImage(at, items);
+    painter.end();
+    menu.close();
+    return picture;
+}
+
+} // namespace
+
 TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
 {
     writeStencil(QStringLiteral("Flowchart"));
@@ -748,16 +767,7 @@ TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
         AppTestSupport::settleEvents();
         const QRect rect = outline->outlineView()->visualRect(row(*outline, QStringLiteral("Flowchart.tstencil")));
         const QPoint at = outline->outlineView()->viewport()->mapTo(outline, rect.center());
-        const QImage list = outline->grab().toImage();
-        const QImage items = menu.grab().toImage();
-        QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
-        picture.fill(outline->palette().color(QPalette::Window));
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, list);
-        painter.drawImage(at, items);
-        painter.end();
-        menu.close();
-        return picture;
+        return withMenu(*outline, menu, at);
     });
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-menu.png")));
 
@@ -773,16 +783,7 @@ TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
         more->popup(QPoint(0, 0));
         AppTestSupport::settleEvents();
         const QPoint at = header->moreButton()->mapTo(outline, QPoint(0, header->moreButton()->height()));
-        const QImage list = outline->grab().toImage();
-        const QImage items = more->grab().toImage();
-        QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
-        picture.fill(outline->palette().color(QPalette::Window));
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, list);
-        painter.drawImage(at, items);
-        painter.end();
-        more->close();
-        return picture;
+        return withMenu(*outline, *more, at);
     });
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-more-dark.png")));
 }

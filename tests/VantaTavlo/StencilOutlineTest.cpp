@@ -470,6 +470,27 @@ TEST_F(StencilOutlineTest, AFoundStencilIsShownInItsOwnSourceFromTheSearchResult
     qputenv("XDG_CACHE_HOME", cacheHome);
 }
 
+TEST_F(StencilOutlineTest, AStencilAddedToTheDocumentsRelatedStencilsIsListedUnderDocumentResources)
+{
+    writeStencil(QStringLiteral("Alpha"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    // The application's front document keeps the list.
+    VTDocumentController::shared().addDocument(document);
+    expand(*outline, QStringLiteral("On This Device"));
+    expand(*outline, QStringLiteral("Document Resources"));
+    EXPECT_FALSE(menuFor(*outline, QStringLiteral("Alpha.tstencil")).contains(QStringLiteral("Remove from Document's Related Stencils")));
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Add to Document's Related Stencils"));
+    AppTestSupport::settleEvents();
+    const QStringList rows = shownRows(*outline);
+    EXPECT_EQ(rows.mid(0, 3), (QStringList {QStringLiteral("Document Resources"), QStringLiteral("  Symbols"), QStringLiteral("  Alpha.tstencil")}))
+        << rows.join('|').toStdString();
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Remove from Document's Related Stencils"));
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(shownRows(*outline).value(2), QStringLiteral("Favorite Stencils"));
+    VTDocumentController::shared().closeDocument(document);
+}
+
 // ---- Renaming on disk
 
 TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAndLoseNothing)

@@ -137,7 +137,7 @@ public:
     QStringList documentStencils() const;
     bool displaySearchResults() const;
     void setDisplaySearchResults(bool display);
-    /// Whether the window's document keeps a list of related stencils.
+    /// Whether there is a front document to keep related stencils in, and storing its list.
     bool documentStencilsAvailable() const;
     void setDocumentStencils(const QStringList &paths);
 

@@ -289,6 +289,11 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     auto *split = new QSplitter(Qt::Vertical, this);
     m_outline = new StencilOutlineView(viewModel, stencilDataSource, split);
     split->addWidget(m_outline);
+    // A section header's More button offers the stencil menus' commands.
+    m_outline->coordinator().setSectionMenuBuilder([self = QPointer<StencilBrowser>(this)](QMenu &menu, StencilDomain) {
+        if (self)
+            StencilMenu::fillMoreMenu(menu, self->menuEnvironment());
+    });
     if (displaySize == DisplayMode::Compact)
         m_outline->setMaximumHeight(120);
     layout->addWidget(split);
@@ -311,26 +316,30 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
             });
     });
     connect(&search, &StencilGraphicSearch::resultsDidChange, this, &StencilBrowser::showSelection);
+    connect(m_dataSource.get(), &StencilViewDataSource::displaySearchResultsChanged, this, &StencilBrowser::showSelection);
 }
 
 void StencilBrowser::showSelection()
 {
-    if (m_dataSource && m_dataSource->displaySearchResults()) {
-        if (!m_results)
-            showMatchingObjects();
-        return;
-    }
-    if (m_results)
-        clearShown();
     if (!m_dataSource)
         return;
+    const bool searching = m_dataSource->displaySearchResults();
     for (const StencilSelection &selected : m_dataSource->selectedStencils()) {
+        // While found stencils are listed, only one of them is shown instead of the objects found.
+        if (searching && selected.stencilDomain() != StencilDomain::search)
+            continue;
         // A folder selected shows nothing.
         if (!selected.url() || !DocumentTypes::isStencilType(VFUTIForFileURLPreferringNative(*selected.url())))
             continue;
         if (!m_shown || m_shown->url() != QUrl::fromLocalFile(*selected.url()))
             showStencil(*selected.url());
         return;
+    }
+    if (searching) {
+        if (!m_results)
+            showMatchingObjects();
+    } else if (m_results) {
+        clearShown();
     }
 }
 
@@ -345,18 +354,19 @@ StencilMenuEnvironment StencilBrowser::menuEnvironment()
 
 void StencilBrowser::addOutlineHooks(StencilMenuEnvironment &env)
 {
-    QPointer<PaletteStencilOutlineViewCoordinator> outline = m_outline ? &m_outline->coordinator() : nullptr;
-    env.renameSelectedRow = [outline] {
-        if (outline)
-            outline->renameSelectedRow();
+    // The outline is looked up when a hook runs: the More button's environment is made first.
+    const QPointer<StencilBrowser> self(this);
+    env.renameSelectedRow = [self] {
+        if (self && self->m_outline)
+            self->m_outline->proxy().renameSelectedRow();
     };
-    env.scrollToAndRenameStencil = [outline](const QString &path) {
-        if (outline)
-            outline->scrollToAndRenameStencil(path);
+    env.scrollToAndRenameStencil = [self](const QString &path) {
+        if (self && self->m_outline)
+            self->m_outline->proxy().scrollToAndRenameStencil(path);
     };
-    env.scrollToAndRenameGroup = [outline](const QString &path) {
-        if (outline)
-            outline->scrollToAndRenameGroup(path);
+    env.scrollToAndRenameGroup = [self](const QString &path) {
+        if (self && self->m_outline)
+            self->m_outline->proxy().scrollToAndRenameGroup(path);
     };
 }
 

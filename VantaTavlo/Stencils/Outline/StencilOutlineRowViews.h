@@ -29,10 +29,6 @@ class VANTATAVLOAPP_EXPORT PaletteOutlineHeader : public QWidget
     Q_OBJECT
 
 public:
-    /// Fills the "More" menu of a source; the button shows only when one is installed.
-    using MoreMenuBuilder = std::function<void(QMenu &menu, StencilDomain domain, StencilViewDataSource *dataSource)>;
-    static void setMoreMenuBuilder(MoreMenuBuilder builder);
-
     PaletteOutlineHeader(StencilDomain domain, PaletteStencilOutlineViewCoordinator &coordinator, bool expanded,
                          QWidget *parent = nullptr);
 

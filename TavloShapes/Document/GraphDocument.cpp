@@ -461,7 +461,7 @@ std::optional<QByteArray> GraphDocument::dataOfType(const QString &type, Error *
         return std::nullopt;
     std::optional<QByteArray> data = encodedData(content->plist, error);
     // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
-    VFReleaseInBackground(std::move(content->plist));
+    VFReleaseInBackground(std::exchange(content->plist, PlistDictionary()));
     return data;
 }
 

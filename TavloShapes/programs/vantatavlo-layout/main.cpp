@@ -310,8 +310,7 @@ int main(int argc, char **argv)
     }
     writeAnswer(graph);
     std::fflush(stdout);
-    gvFreeLayout(context, graph);
-    agclose(graph);
-    gvFreeContext(context);
+    // The process ends here and the application waits for its end: the system takes the
+    // layout's memory back at once, far sooner than freeing it piece by piece would.
     return std::ferror(stdout) ? LayoutFailed : Done;
 }

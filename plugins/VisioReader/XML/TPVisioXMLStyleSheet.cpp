@@ -109,7 +109,8 @@ TPVisioXMLStyleSheet::TPVisioXMLStyleSheet(const xmlNode *element)
     fillStyle = attribute(element, "FillStyle");
     textStyle = attribute(element, "TextStyle");
     for (const char *section : InheritedSections) {
-        for (const xmlNode *c = child(element, section) ? child(element, section)->children : nullptr; c; c = c->next) {
+        const xmlNode *sectionElement = child(element, section);
+        for (const xmlNode *c = sectionElement ? sectionElement->children : nullptr; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE)
                 continue;
             const QString value = text(c);

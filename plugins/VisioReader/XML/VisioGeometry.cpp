@@ -6,6 +6,7 @@
 #include <QtGui/QTransform>
 
 #include <cmath>
+#include <string_view>
 #include <optional>
 #include <vector>
 
@@ -216,29 +217,30 @@ void SectionReader::read(const xmlNode *section)
 
 void SectionReader::row(const xmlNode *r)
 {
-    const QString name = VisioCells::name(r);
-    const bool knot = name == QLatin1String("SplineKnot");
+    // Rows come by the hundred thousand: their names are compared as the bytes they are.
+    const std::string_view name = r && r->name ? std::string_view(reinterpret_cast<const char *>(r->name)) : std::string_view();
+    const bool knot = name == "SplineKnot";
     if (m_inSpline && !knot) {
         drawSpline();
         m_inSpline = false;
     }
     const auto flag = [&] { return (leadingInteger(text(r)) & 0xff) != 0; };
-    if (name == QLatin1String("NoFill")) {
+    if (name == "NoFill") {
         m_noFill = m_noFill || flag();
         m_last.reset();
-    } else if (name == QLatin1String("NoLine")) {
+    } else if (name == "NoLine") {
         m_noLine = m_noLine || flag();
         if (m_noLine)
             m_result.cannotBeRepresentedAsLine = true;
         m_last.reset();
-    } else if (name == QLatin1String("NoShow")) {
+    } else if (name == "NoShow") {
         const bool hidden = flag();
         m_noFill = m_noFill || hidden;
         m_noLine = m_noLine || hidden;
         if (hidden)
             --m_result.geometryCount;
         m_last.reset();
-    } else if (name == QLatin1String("RelMoveTo")) {
+    } else if (name == "RelMoveTo") {
         if (!m_first)
             m_result.cannotBeRepresentedAsLine = true;
         ++m_moves;
@@ -247,26 +249,26 @@ void SectionReader::row(const xmlNode *r)
             strokeTarget()->moveTo(p);
         moveOrLine(fillTarget(), p, m_first);
         m_last = p;
-    } else if (name == QLatin1String("RelLineTo")) {
+    } else if (name == "RelLineTo") {
         const QPointF p = relativePoint(r, "X", "Y");
         lineBoth(p);
         m_last = p;
-    } else if (name == QLatin1String("RelCubBezTo")) {
+    } else if (name == "RelCubBezTo") {
         m_result.lineIsCurvy = true;
         const QPointF p = relativePoint(r, "X", "Y");
         curveBoth(relativePoint(r, "A", "B"), relativePoint(r, "C", "D"), p);
         m_last = p;
-    } else if (name == QLatin1String("RelQuadBezTo")) {
+    } else if (name == "RelQuadBezTo") {
         m_result.lineIsCurvy = true;
         const QPointF p = relativePoint(r, "X", "Y"), q = relativePoint(r, "A", "B");
         const QPointF p0 = m_last.value_or(p);
         curveBoth(p0 / 3 + 2 * q / 3, p / 3 + 2 * q / 3, p);
         m_last = p;
-    } else if (name == QLatin1String("RelEllipticalArcTo")) {
+    } else if (name == "RelEllipticalArcTo") {
         m_result.lineIsCurvy = true;
         ellipticalArcTo(relativePoint(r, "X", "Y"), relativePoint(r, "A", "B"), numberCell(r, "C", 0),
                         numberCell(r, "D", 1) * (m_height != 0 ? m_width / m_height : 1));
-    } else if (name == QLatin1String("MoveTo")) {
+    } else if (name == "MoveTo") {
         if (!m_first)
             m_result.cannotBeRepresentedAsLine = true;
         ++m_moves;
@@ -275,17 +277,17 @@ void SectionReader::row(const xmlNode *r)
             strokeTarget()->moveTo(p);
         moveOrLine(fillTarget(), p, m_first);
         m_last = p;
-    } else if (name == QLatin1String("LineTo")) {
+    } else if (name == "LineTo") {
         const QPointF p = pointCell(r, "X", "Y");
         lineBoth(p);
         m_last = p;
-    } else if (name == QLatin1String("ArcTo")) {
+    } else if (name == "ArcTo") {
         m_result.lineIsCurvy = true;
         arcTo(r);
-    } else if (name == QLatin1String("EllipticalArcTo")) {
+    } else if (name == "EllipticalArcTo") {
         m_result.lineIsCurvy = true;
         ellipticalArcTo(pointCell(r, "X", "Y"), pointCell(r, "A", "B"), numberCell(r, "C", 0), numberCell(r, "D", 1));
-    } else if (name == QLatin1String("Ellipse")) {
+    } else if (name == "Ellipse") {
         m_result.lineIsCurvy = true;
         const QPointF z = pointCell(r, "X", "Y");
         const QPointF a = pointCell(r, "A", "B") - z, b = pointCell(r, "C", "D") - z;
@@ -295,7 +297,7 @@ void SectionReader::row(const xmlNode *r)
             strokeTarget()->addEllipse(oval);
         if (fillTarget())
             fillTarget()->addEllipse(oval);
-    } else if (name == QLatin1String("InfiniteLine")) {
+    } else if (name == "InfiniteLine") {
         m_result.lineIsCurvy = true;
         for (QPainterPath *path : {strokeTarget(), fillTarget()}) {
             if (!path)
@@ -305,12 +307,12 @@ void SectionReader::row(const xmlNode *r)
             if (m_last)
                 path->moveTo(*m_last);
         }
-    } else if (name == QLatin1String("PolylineTo")) {
+    } else if (name == "PolylineTo") {
         polylineTo(r);
-    } else if (name == QLatin1String("NURBSTo")) {
+    } else if (name == "NURBSTo") {
         m_result.lineIsCurvy = true;
         nurbsTo(r);
-    } else if (name == QLatin1String("SplineStart")) {
+    } else if (name == "SplineStart") {
         m_result.lineIsCurvy = true;
         m_splineDegree = integerCell(r, "D", INT64_MAX);
         m_splinePoints.clear();

@@ -7,23 +7,24 @@
 #include "Library/StencilGraphicSearch.h"
 #include "Library/StencilResourceManager.h"
 #include "Library/StencilSearchManager.h"
-#include "Library/StencilSelection.h"
+#include "Library/StencilViewData.h"
 #include "Shell/ResourceNames.h"
-
-#include "StencilCanvasArea.h"
-#include "StencilEditCommands.h"
-#include "StencilPaletteWindowHost.h"
-#include "StencilWarningBar.h"
+#include "Shell/TavloAppDelegate.h"
+#include "Views/StencilCanvasView.h"
+#include "Views/StencilDataView.h"
+#include "Views/StencilEditingState.h"
+#include "Views/StencilInfoPopover.h"
+#include "Views/StencilPaletteToolbar.h"
+#include "Views/StencilView.h"
 
 #include "Preferences/VTIStencilPresenter.h"
 #include "Window/TavloWindowController.h"
 
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
-#include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
@@ -32,35 +33,18 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-/// A canvas area of `owner` showing `canvas`, its view working for the window of `viewModel`
-/// through `host` (made anew).
-StencilCanvasArea *addCanvasArea(VTModel *canvas, QWidget *owner, const std::weak_ptr<TavloViewModel> &viewModel,
-                                 std::unique_ptr<StencilPaletteWindowHost> &host)
-{
-    auto *area = new StencilCanvasArea(canvas, owner);
-    host = std::make_unique<StencilPaletteWindowHost>(viewModel);
-    host->setView(area->view());
-    area->view()->setHost(host.get());
-    return area;
-}
-
-/// Deletes the canvas areas of `owner` (each owns its view), then the host they worked through.
-void removeCanvasAreas(QWidget *owner, std::unique_ptr<StencilPaletteWindowHost> &host)
-{
-    for (StencilCanvasArea *area : owner->findChildren<StencilCanvasArea *>(Qt::FindDirectChildrenOnly))
-        delete area;
-    host.reset();
-}
 
 constexpr int HeartSize = 14;
 
@@ -87,164 +71,162 @@ QIcon heartIcon(bool filled, const QColor &outline)
     return QIcon(pixmap);
 }
 
+/// The "i" in a circle at the end of a stencil row.
+QIcon infoIcon(const QColor &color)
+{
+    QPixmap pixmap(HeartSize * 2, HeartSize * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.2));
+    painter.drawEllipse(QRectF(1, 1, HeartSize - 2, HeartSize - 2));
+    QFont font = painter.font();
+    font.setPixelSize(HeartSize - 5);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 0, HeartSize, HeartSize), Qt::AlignCenter, QStringLiteral("i"));
+    return QIcon(pixmap);
+}
+
+/// Draws a stencil row's information button while the pointer is over the row.
+class StencilRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const bool hovered = option.state & QStyle::State_MouseOver;
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        // A heart shows for a favourite, and for the others while the pointer is over the row;
+        // hidden, it keeps its place.
+        if (!hovered && index.data(StencilBrowser::FavoriteRole).isValid() && !index.data(StencilBrowser::FavoriteRole).toBool()) {
+            QPixmap blank(shown.decorationSize);
+            blank.fill(Qt::transparent);
+            shown.icon = QIcon(blank);
+        }
+        QStyle *style = shown.widget ? shown.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
+        if (!hovered || !index.data(StencilBrowser::FavoriteRole).isValid())
+            return;
+        const int side = option.decorationSize.width();
+        const QRect place(option.rect.right() + 1 - side - 4, option.rect.center().y() - side / 2, side, side);
+        infoIcon(PaletteColors::secondaryLabel(option.palette)).paint(painter, place);
+    }
+};
+
 } // namespace
+
+// The single-stencil palette --------------------------------------------------------------------
 
 StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &viewModel,
                                const std::shared_ptr<StencilViewDataSource> &stencilDataSource, QWidget *parent)
-    : QWidget(parent), m_url(url), m_viewModel(viewModel), m_dataSource(stencilDataSource)
+    : QWidget(parent), m_url(url), m_dataSource(stencilDataSource), m_editingState(new StencilEditingState(this))
 {
     setObjectName(QStringLiteral("stencilPalette"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    load();
-    if (!m_dataSource)
-        return;
-    m_stencilChanges = m_dataSource->observeStencils([this](const StencilViewDataSource::StencilChange &change) {
-        if (change.oldPath != m_url.toLocalFile())
-            return;
-        if (change.before) {
-            clear();
-        } else if (change.newPath.isEmpty()) {
-            clear();
-            showProblem(tr("The stencil \"%1\" was deleted.").arg(QFileInfo(change.oldPath).completeBaseName()));
-        } else {
-            m_url = QUrl::fromLocalFile(change.newPath);
-            clear();
-            load();
-        }
-    });
+    m_dataSource->setSelectedStencils({StencilSelection(StencilDomain::single, url.toLocalFile())});
+    m_dataSource->stencilGraphicSearch().setFocusedStencil(url.toLocalFile());
+    m_dataView = new StencilDataView(viewModel, *m_dataSource, *m_editingState, this);
+    layout->addWidget(m_dataView);
 }
 
-StencilPalette::~StencilPalette()
+StencilPalette::~StencilPalette() = default;
+
+QUrl StencilPalette::url() const
 {
-    // The view goes before the data source that keeps its canvas could.
-    clear();
+    const std::vector<StencilSelection> &selected = m_dataSource->selectedStencils();
+    if (!selected.empty() && selected.front().url())
+        return QUrl::fromLocalFile(*selected.front().url());
+    return m_url;
 }
 
-void StencilPalette::load()
+StencilPaletteView *StencilPalette::paletteView() const
 {
-    Error error;
-    GraphDocument *document = m_dataSource ? m_dataSource->stencilDocument(m_url.toLocalFile(), &error) : nullptr;
-    const std::vector<VTModelPtr> *canvases = document ? &document->portfolio()->models() : nullptr;
-    if (!canvases || canvases->empty()) {
-        showProblem(document ? tr("The stencil is empty.") : error.localizedDescription());
-        return;
-    }
-    if (VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile()); presenter && presenter->warning()) {
-        m_warningBar = new StencilWarningBar(*presenter, this);
-        layout()->addWidget(m_warningBar);
-    }
-    StencilCanvasArea *scroll = addCanvasArea(canvases->front().get(), this, m_viewModel, m_host);
-    m_view = scroll->view();
-    layout()->addWidget(scroll);
-    // The Edit menu works on the stencil while its canvas has focus.
-    const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
-    auto *window = viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
-    VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile());
-    if (window && presenter)
-        new StencilEditCommands(*scroll->view(), *presenter, window->router());
-}
-
-void StencilPalette::clear()
-{
-    delete m_problem;
-    m_problem = nullptr;
-    delete m_warningBar.data();
-    removeCanvasAreas(this, m_host);
-    m_view = nullptr;
-}
-
-void StencilPalette::showProblem(const QString &problem)
-{
-    m_problem = new QLabel(problem, this);
-    m_problem->setWordWrap(true);
-    m_problem->setAlignment(Qt::AlignCenter);
-    layout()->addWidget(m_problem);
+    return m_dataView->paletteView();
 }
 
 QString StencilPalette::problem() const
 {
-    return m_problem ? m_problem->text() : QString();
+    return m_dataView->problem();
 }
 
-MatchingObjectsView::MatchingObjectsView(const std::shared_ptr<TavloViewModel> &viewModel, StencilGraphicSearch &search,
-                                         QWidget *parent)
-    : QWidget(parent), m_viewModel(viewModel), m_search(search)
+StencilWarningBar *StencilPalette::warningBar() const
 {
-    setObjectName(QStringLiteral("matchingObjects"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_more = new QPushButton(tr("more…"), this);
-    m_more->setObjectName(QStringLiteral("moreMatchingObjects"));
-    m_more->setFlat(true);
-    layout->addWidget(m_more);
-    connect(m_more, &QPushButton::clicked, this, [this] { m_search.showMoreResults(); });
-    connect(&m_search, &StencilGraphicSearch::resultsDidChange, this, &MatchingObjectsView::showResults);
-    showResults();
+    return m_dataView->warningBar();
 }
 
-MatchingObjectsView::~MatchingObjectsView()
-{
-    clear();
-}
-
-void MatchingObjectsView::clear()
-{
-    delete m_empty;
-    m_empty = nullptr;
-    removeCanvasAreas(this, m_host);
-    m_view = nullptr;
-}
-
-void MatchingObjectsView::showResults()
-{
-    clear();
-    auto *layout = static_cast<QVBoxLayout *>(this->layout());
-    VTModel *canvas = m_search.searchResultModel();
-    if (!canvas || canvas->graphics().empty()) {
-        m_empty = new QLabel(m_search.isSearching() ? tr("No matching objects") : QString(), this);
-        m_empty->setAlignment(Qt::AlignCenter);
-        layout->insertWidget(0, m_empty);
-    } else {
-        StencilCanvasArea *area = addCanvasArea(canvas, this, m_viewModel, m_host);
-        m_view = area->view();
-        layout->insertWidget(0, area, 1);
-    }
-    m_more->setVisible(m_search.hasMoreResults());
-}
+// The browser ---------------------------------------------------------------------------------------
 
 StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
-                               const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode displaySize,
+                               const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode,
                                QWidget *parent)
-    : QWidget(parent), m_viewModel(viewModel), m_dataSource(stencilDataSource)
+    : QWidget(parent), m_viewModel(viewModel), m_dataSource(stencilDataSource), m_editingState(new StencilEditingState(this))
 {
     setObjectName(QStringLiteral("stencilBrowser"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("stencilSearchField"));
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
-    layout->addWidget(m_searchField);
-    auto *split = new QSplitter(Qt::Vertical, this);
-    m_list = new QListWidget(split);
+    auto *searchRow = new QVBoxLayout;
+    searchRow->setContentsMargins(5, 5, 5, 5);
+    searchRow->addWidget(m_searchField);
+    layout->addLayout(searchRow);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    layout->addWidget(divider);
+
+    m_split = new QSplitter(Qt::Vertical, this);
+    m_split->setObjectName(QStringLiteral("stencilSplitView"));
+    m_split->setChildrenCollapsible(false);
+    m_split->setHandleWidth(1);
+    m_list = new QListWidget(m_split);
     m_list->setObjectName(QStringLiteral("stencilList"));
+    m_list->setFrameShape(QFrame::NoFrame);
     m_list->setIconSize(QSize(HeartSize, HeartSize));
+    m_list->setMinimumHeight(MinimumPaneHeight);
+    m_list->setMouseTracking(true);
+    m_list->setItemDelegate(new StencilRowDelegate(m_list));
     m_list->viewport()->installEventFilter(this);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QListWidget::customContextMenuRequested, this, &StencilBrowser::showRowMenu);
-    split->addWidget(m_list);
-    if (displaySize == DisplayMode::Compact)
-        m_list->setMaximumHeight(120);
-    layout->addWidget(split);
+    m_split->addWidget(m_list);
+    auto *lower = new QWidget(m_split);
+    auto *lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    m_dataView = new StencilDataView(viewModel, *m_dataSource, *m_editingState, lower);
+    lowerLayout->addWidget(m_dataView, 1);
+    m_more = new QPushButton(tr("more…"), lower);
+    m_more->setObjectName(QStringLiteral("moreMatchingObjects"));
+    m_more->setFlat(true);
+    m_more->hide();
+    lowerLayout->addWidget(m_more);
+    lower->setMinimumHeight(MinimumPaneHeight);
+    m_split->addWidget(lower);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 2);
+    // The divider stays where it was left, in every window and after a relaunch.
+    VFPreference *divided = VFPreference::preferenceForKey(SplitViewAutosaveName, QString());
+    if (const QString stored = divided->stringValue(); !stored.isEmpty())
+        m_split->restoreState(QByteArray::fromBase64(stored.toLatin1()));
+    connect(m_split, &QSplitter::splitterMoved, this, [this, divided] {
+        divided->setStringValue(QString::fromLatin1(m_split->saveState().toBase64()));
+    });
+    layout->addWidget(m_split, 1);
+    m_toolbar = new StencilPaletteToolbar(*m_dataSource, this);
+    layout->addWidget(m_toolbar);
+
     populate();
     connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { rowChosen(item); });
-    // The stencil chosen last, in this window or another, is shown again.
-    for (const StencilSelection &selected : StencilSelection::selectedStencils())
-        for (int row = 0; selected.url() && row < m_list->count(); ++row)
-            if (m_list->item(row)->data(Qt::UserRole).toString() == *selected.url()
-                && m_list->item(row)->data(DomainRole).toInt() == int(selected.stencilDomain()) && !m_shown)
-                m_list->setCurrentRow(row);
+    showCurrentSelection();
     // A heart changed in this window or another.
     m_followsFavorites = VFPreference::addObserverForPreference(
         VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString()), [this](VFPreference *) {
@@ -252,50 +234,78 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                 populate();
         });
     connect(&StencilResourceManager::shared(), &StencilResourceManager::stencilsDidUpdate, this, [this] {
-        if (!m_searchField->text().isEmpty())
-            return;
-        populate();
-    });
-    if (!m_dataSource)
-        return;
-    StencilGraphicSearch &search = m_dataSource->graphicSearch();
-    connect(m_searchField, &QLineEdit::textChanged, this, [this, &search](const QString &text) {
-        search.search(text);
-        if (!search.isSearching())
+        if (m_searchField->text().isEmpty())
             populate();
-        // A search typed before the index was complete finds what it holds once it is.
-        if (!m_followsIndex)
-            m_followsIndex = connect(&StencilSearchManager::shared(), &StencilSearchManager::indexDidUpdate, this, [&search] {
-                if (search.isSearching())
-                    search.search(search.searchString());
-            });
     });
+    connect(m_dataSource.get(), &StencilViewDataSource::selectedStencilsChanged, this, &StencilBrowser::showCurrentSelection);
+    StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
+    connect(m_searchField, &QLineEdit::textChanged, this, &StencilBrowser::searchTextChanged);
+    connect(m_more, &QPushButton::clicked, this, [&search] { search.showMoreResults(); });
     connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
+        m_more->setVisible(search.isSearching() && search.hasMoreResults());
         if (search.isSearching())
             populate();
     });
 }
 
+StencilBrowser::~StencilBrowser() = default;
+
+QSize StencilBrowser::sizeHint() const
+{
+    return m_list->sizeHint();
+}
+
+void StencilBrowser::searchTextChanged(const QString &text)
+{
+    StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
+    search.search(text);
+    const bool searching = !text.isEmpty();
+    m_dataSource->setDisplaySearchResults(searching);
+    if (searching)
+        m_dataSource->setSelectedStencils({StencilSelection(StencilDomain::search, std::nullopt)});
+    m_more->setVisible(searching && search.hasMoreResults());
+    populate();
+    // A search typed before the index was complete finds what it holds once it is.
+    if (!m_followsIndex)
+        m_followsIndex = connect(&StencilSearchManager::shared(), &StencilSearchManager::indexDidUpdate, this, [&search] {
+            if (search.isSearching())
+                search.search(search.searchString());
+        });
+}
+
+void StencilBrowser::showCurrentSelection()
+{
+    // The row of the stencil selected last, in this window or another, is current.
+    const std::vector<StencilSelection> &selected = m_dataSource->selectedStencils();
+    if (selected.size() != 1)
+        return;
+    const StencilSelection &chosen = selected.front();
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        const bool matches = chosen.stencilDomain() == StencilDomain::search
+                                 ? item->data(RowKindRole).toInt() == int(RowKind::MatchingObjects)
+                                 : chosen.url() && item->data(Qt::UserRole).toString() == *chosen.url()
+                                       && item->data(DomainRole).toInt() == int(chosen.stencilDomain());
+        if (matches) {
+            const QSignalBlocker blocker(m_list);
+            m_list->setCurrentItem(item);
+            return;
+        }
+    }
+}
+
 void StencilBrowser::populate()
 {
-    const QString shownPath = m_shown ? m_shown->url().toLocalFile() : QString();
-    const QVariant shownDomain = m_list->currentItem() ? m_list->currentItem()->data(DomainRole) : QVariant();
-    const bool showingResults = m_results;
     const QSignalBlocker blocker(m_list);
     m_list->clear();
-    const bool searching = m_dataSource && m_dataSource->graphicSearch().isSearching();
-    if (searching) {
-        auto *results = new QListWidgetItem(StencilGraphicSearch::ResultTitle, m_list);
+    if (m_dataSource->stencilGraphicSearch().isSearching()) {
+        auto *results = new QListWidgetItem(tr("Matching Objects"), m_list);
         results->setData(RowKindRole, int(RowKind::MatchingObjects));
-        for (const QString &path : m_dataSource->graphicSearch().stencils())
-            addStencil(path);
+        for (const QString &path : m_dataSource->stencilGraphicSearch().stencils())
+            addStencil(path)->setData(DomainRole, int(StencilDomain::search));
         m_list->setCurrentItem(results);
-        if (!showingResults)
-            showMatchingObjects();
         return;
     }
-    if (showingResults)
-        clearShown();
     const QStringList favorites = StencilFavorites::favoriteStencils();
     const QColor outline = palette().color(QPalette::PlaceholderText);
     const auto addHearted = [&](const QString &path, StencilDomain domain) {
@@ -328,15 +338,7 @@ void StencilBrowser::populate()
     }
     if (listed.isEmpty() && favorites.isEmpty())
         new QListWidgetItem(tr("No stencils"), m_list);
-    // The row shown stays current: under the same source when it is still there.
-    QListWidgetItem *current = nullptr;
-    for (int row = 0; !shownPath.isEmpty() && row < m_list->count(); ++row) {
-        QListWidgetItem *item = m_list->item(row);
-        if (item->data(Qt::UserRole).toString() == shownPath && (!current || item->data(DomainRole) == shownDomain))
-            current = item;
-    }
-    if (current)
-        m_list->setCurrentItem(current);
+    showCurrentSelection();
 }
 
 void StencilBrowser::addSection(const QString &title)
@@ -377,6 +379,11 @@ bool StencilBrowser::eventFilter(QObject *watched, QEvent *event)
             toggleFavorite(item);
             return true;
         }
+        if (press->button() == Qt::LeftButton && item && item->data(FavoriteRole).isValid()
+            && infoRect(item).contains(press->position().toPoint())) {
+            showInfo(item);
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -384,7 +391,10 @@ bool StencilBrowser::eventFilter(QObject *watched, QEvent *event)
 void StencilBrowser::toggleFavorite(QListWidgetItem *item)
 {
     const QString path = item->data(Qt::UserRole).toString();
+    const StencilSelection selection(StencilDomain(item->data(DomainRole).toInt()), path);
     StencilFavorites::setFavorite(path, !item->data(FavoriteRole).toBool());
+    // The stencil whose heart was clicked becomes the one shown.
+    m_dataSource->setSelectedStencils({selection});
 }
 
 void StencilBrowser::showRowMenu(const QPoint &position)
@@ -396,13 +406,21 @@ void StencilBrowser::showRowMenu(const QPoint &position)
     const QString path = item->data(Qt::UserRole).toString();
     const bool favorite = item->data(FavoriteRole).toBool();
     QAction *toggle = menu.addAction(favorite ? tr("Remove from Favorites") : tr("Add to Favorites"));
-    if (menu.exec(m_list->viewport()->mapToGlobal(position)) == toggle)
+    QAction *palette = menu.addAction(tr("Open in New Palette"));
+    palette->setObjectName(QStringLiteral("openInNewPalette"));
+    palette->setEnabled(TavloAppDelegate::sharedController());
+    QAction *chosen = menu.exec(m_list->viewport()->mapToGlobal(position));
+    if (chosen == toggle)
         StencilFavorites::setFavorite(path, !favorite);
+    else if (chosen == palette)
+        TavloAppDelegate::sharedController()->showIndividualStencil(path);
 }
 
-QSize StencilBrowser::sizeHint() const
+QRect StencilBrowser::infoRect(QListWidgetItem *item) const
 {
-    return m_list->sizeHint();
+    const QRect row = m_list->visualItemRect(item);
+    const int side = m_list->iconSize().width() + 8;
+    return {row.right() + 1 - side, row.top(), side, row.height()};
 }
 
 QStringList StencilBrowser::stencilNames() const
@@ -420,39 +438,67 @@ void StencilBrowser::rowChosen(QListWidgetItem *item)
         return;
     switch (RowKind(item->data(RowKindRole).toInt())) {
     case RowKind::Stencil:
-        showStencil(item->data(Qt::UserRole).toString());
-        if (item->data(DomainRole).isValid())
-            StencilSelection::setSelectedStencils(
-                {StencilSelection(StencilDomain(item->data(DomainRole).toInt()), item->data(Qt::UserRole).toString())});
+        m_dataSource->setSelectedStencils({StencilSelection(StencilDomain(item->data(DomainRole).toInt()),
+                                                            item->data(Qt::UserRole).toString())});
         break;
     case RowKind::MatchingObjects:
-        showMatchingObjects();
+        m_dataSource->setSelectedStencils({StencilSelection(StencilDomain::search, std::nullopt)});
         break;
     case RowKind::Section:
         break;
     }
 }
 
-void StencilBrowser::clearShown()
+void StencilBrowser::showInfo(QListWidgetItem *item)
 {
-    delete m_shown.data();
-    delete m_results.data();
-}
-
-void StencilBrowser::showStencil(const QString &path)
-{
-    clearShown();
-    auto *split = findChild<QSplitter *>();
-    m_shown = new StencilPalette(QUrl::fromLocalFile(path), m_viewModel, m_dataSource, split);
-    split->addWidget(m_shown);
-}
-
-void StencilBrowser::showMatchingObjects()
-{
-    if (!m_dataSource)
+    if (!item || item->data(RowKindRole).toInt() != int(RowKind::Stencil))
         return;
-    clearShown();
-    auto *split = findChild<QSplitter *>();
-    m_results = new MatchingObjectsView(m_viewModel, m_dataSource->graphicSearch(), split);
-    split->addWidget(m_results);
+    const StencilSelection selection(StencilDomain(item->data(DomainRole).toInt()), item->data(Qt::UserRole).toString());
+    disconnect(m_awaitsInfo);
+    if (m_dataSource->selectedStencils() == std::vector<StencilSelection>{selection}) {
+        openInfoPopover(selection);
+        return;
+    }
+    // The stencil is selected alone first; its information shows once it is loaded.
+    m_dataSource->setSelectedStencils({selection});
+    m_awaitsInfo = connect(m_dataSource.get(), &StencilViewDataSource::stencilDataChanged, this, [this, selection] {
+        disconnect(m_awaitsInfo);
+        openInfoPopover(selection);
+    });
+}
+
+void StencilBrowser::openInfoPopover(const StencilSelection &selection)
+{
+    const std::vector<StencilViewDataSource::ViewDataPtr> &loaded = m_dataSource->stencilData();
+    // The stencil's own view data: the document stencil and search results come first.
+    StencilViewDataSource::ViewDataPtr data;
+    for (const StencilViewDataSource::ViewDataPtr &candidate : loaded)
+        if (candidate->url() && selection.url() && QFileInfo(*candidate->url()) == QFileInfo(*selection.url()))
+            data = candidate;
+    GraphDocument *document = data ? data->document() : nullptr;
+    if (!document)
+        return;
+    auto *window = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
+    auto *popover = new StencilInfoPopover(
+        *document, [data] { data->forceSaveAndReloadCache(); }, window ? &window->router() : nullptr, this);
+    m_dataSource->setStencilInfoToDisplay(selection);
+    connect(popover, &QObject::destroyed, m_dataSource.get(), [source = m_dataSource, selection] {
+        if (source->stencilInfoToDisplay() == selection)
+            source->setStencilInfoToDisplay(std::nullopt);
+    });
+    // One information popover per window: another stencil's replaces it.
+    connect(m_dataSource.get(), &StencilViewDataSource::stencilInfoToDisplayChanged, popover, [popover, source = m_dataSource, selection] {
+        if (source->stencilInfoToDisplay() != selection)
+            popover->close();
+    });
+    popover->adjustSize();
+    QListWidgetItem *row = nullptr;
+    for (int index = 0; index < m_list->count() && !row; ++index)
+        if (m_list->item(index)->data(Qt::UserRole).toString() == selection.url().value_or(QString())
+            && m_list->item(index)->data(DomainRole).toInt() == int(selection.stencilDomain()))
+            row = m_list->item(index);
+    const QRect anchor = row ? infoRect(row) : QRect(m_list->viewport()->rect().center(), QSize(1, 1));
+    const QPoint below = m_list->viewport()->mapToGlobal(QPoint(anchor.center().x() - popover->width() / 2, anchor.bottom()));
+    popover->move(below);
+    popover->show();
 }

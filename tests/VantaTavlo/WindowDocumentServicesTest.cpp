@@ -17,7 +17,11 @@
 #include <VantaTavlo/Preferences/VTIStencilPresenter.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Library/StencilBookmark.h>
 #include <VantaTavlo/Stencils/Library/StencilFavorites.h>
+#include <VantaTavlo/Stencils/Views/StencilCollectionView.h>
+#include <VantaTavlo/Stencils/Views/StencilDataView.h>
+#include <VantaTavlo/Stencils/Views/StencilView.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilSelection.h>
 #include <VantaTavlo/Stencils/Library/StencilScriptTrust.h>
@@ -631,6 +635,8 @@ protected:
             ADD_FAILURE() << error.toString().toStdString();
             return {};
         }
+        // Shown live, as a canvas.
+        StencilViewModes::saveViewMode(VTStencilViewMode::canvas, path);
         return path;
     }
     /// The window's single-stencil palette view of `path`, shown in `palette`; null on failure.
@@ -642,7 +648,9 @@ protected:
             return nullptr;
         palette->resize(240, 300);
         palette->show();
-        return qobject_cast<StencilPaletteView *>(static_cast<StencilPalette &>(*palette).paletteView());
+        auto &shown = static_cast<StencilPalette &>(*palette);
+        AppTestSupport::waitUntil([&] { return shown.paletteView() || shown.warningBar() || !shown.problem().isEmpty(); }, 5000);
+        return qobject_cast<StencilPaletteView *>(shown.paletteView());
     }
     /// A new window and the box stencil `name` in its palette; the stencil's view, or null on
     /// failure.
@@ -674,7 +682,30 @@ protected:
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
         EXPECT_TRUE(AppTestSupport::writeDocument(path, 1));
+        StencilViewModes::saveViewMode(VTStencilViewMode::canvas, path);
         return path;
+    }
+    /// Whether the browser shows a stencil (or why it cannot), once its stencils loaded.
+    static bool waitShown(StencilBrowser &browser)
+    {
+        return AppTestSupport::waitUntil([&] {
+            return !browser.dataView()->shownStencilURL().isEmpty() || !browser.dataView()->problem().isEmpty();
+        }, 5000);
+    }
+    static QUrl shownURL(StencilBrowser &browser)
+    {
+        waitShown(browser);
+        return QUrl::fromLocalFile(browser.dataView()->shownStencilURL());
+    }
+    static StencilPaletteView *shownCanvas(StencilBrowser &browser)
+    {
+        AppTestSupport::waitUntil([&] { return browser.dataView()->paletteView() != nullptr; }, 5000);
+        return qobject_cast<StencilPaletteView *>(browser.dataView()->paletteView());
+    }
+    static bool showsNothing(StencilBrowser &browser)
+    {
+        QTest::qWait(50);
+        return browser.dataView()->shownStencilURL().isEmpty() && browser.dataView()->problem().isEmpty();
     }
 };
 
@@ -689,12 +720,11 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("On This Device")) << "the source's title heads its stencils";
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Flowchart"));
     list->setCurrentRow(0);
-    EXPECT_FALSE(browser->shownStencil()) << "a title shows nothing";
+    EXPECT_TRUE(showsNothing(*browser)) << "a title shows nothing";
     list->setCurrentRow(1);
-    ASSERT_TRUE(browser->shownStencil());
-    ASSERT_TRUE(browser->shownStencil()->paletteView());
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
-    EXPECT_TRUE(browser->shownStencil()->paletteView()->graphModel());
+    ASSERT_TRUE(shownCanvas(*browser));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(shownCanvas(*browser)->graphModel());
     controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/stencil-browser.png"));
 }
 
@@ -736,17 +766,17 @@ TEST_F(StencilViewsTest, ABrokenStencilSaysWhyAndTheOthersShowAndANewFileAppears
     ASSERT_TRUE(browser);
     ASSERT_EQ(browser->stencilNames(), (QStringList {QStringLiteral("Broken"), QStringLiteral("Good")}));
     browser->stencilList()->setCurrentRow(1);
-    ASSERT_TRUE(browser->shownStencil());
-    EXPECT_FALSE(browser->shownStencil()->paletteView());
-    EXPECT_FALSE(browser->shownStencil()->problem().isEmpty()) << "the row says why it shows nothing";
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !browser->dataView()->problem().isEmpty(); }, 5000))
+        << "the row says why it shows nothing";
+    EXPECT_FALSE(browser->dataView()->paletteView());
     browser->stencilList()->setCurrentRow(2);
-    ASSERT_TRUE(browser->shownStencil() && browser->shownStencil()->paletteView());
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good));
+    ASSERT_TRUE(shownCanvas(*browser));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(good));
 
     // Another program adds a stencil to the folder: the list follows.
     writeStencil(QStringLiteral("Later"));
     EXPECT_TRUE(AppTestSupport::waitUntil([&] { return browser->stencilNames().contains(QStringLiteral("Later")); }, 5000));
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good)) << "the stencil shown stays";
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(good)) << "the stencil shown stays";
 }
 
 TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
@@ -756,16 +786,14 @@ TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
     TavloWindowController *first = showNew(1);
     auto *browser = first->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    EXPECT_FALSE(browser->shownStencil());
+    EXPECT_TRUE(showsNothing(*browser));
     browser->stencilList()->setCurrentRow(2);
-    ASSERT_TRUE(browser->shownStencil());
-    ASSERT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+    ASSERT_EQ(shownURL(*browser), QUrl::fromLocalFile(chosen));
 
     TavloWindowController *second = showNew(1);
     auto *other = second->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(other && other != browser);
-    ASSERT_TRUE(other->shownStencil()) << "the new window shows the stencil chosen in the first";
-    EXPECT_EQ(other->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+    EXPECT_EQ(shownURL(*other), QUrl::fromLocalFile(chosen)) << "the new window shows the stencil chosen in the first";
 }
 
 TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindowAndAMissingFavoriteStaysStored)
@@ -798,20 +826,19 @@ TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindow
                                    QStringLiteral("Flowchart"), QStringLiteral("Network")};
     EXPECT_EQ(texts(browser), withFavorite);
     EXPECT_EQ(texts(other), withFavorite) << "every window shows the same favourites";
-    EXPECT_FALSE(browser->shownStencil()) << "the heart is not a click on the row";
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network)) << "the stencil whose heart was clicked shows";
     EXPECT_TRUE(list->item(1)->data(StencilBrowser::FavoriteRole).toBool());
     EXPECT_TRUE(list->item(4)->data(StencilBrowser::FavoriteRole).toBool()) << "its row under its source is hearted too";
 
     list->setCurrentRow(1);
-    ASSERT_TRUE(browser->shownStencil());
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network));
     EXPECT_EQ(StencilSelection::selectedStencils().front().stencilDomain(), StencilDomain::favorites);
 
     // Taken out again in the other window: the stencil shown stays, the section goes.
     QTest::mouseClick(other->stencilList()->viewport(), Qt::LeftButton, {},
                       other->heartRect(other->stencilList()->item(1)).center());
     EXPECT_EQ(texts(browser), (QStringList {QStringLiteral("On This Device"), QStringLiteral("Flowchart"), QStringLiteral("Network")}));
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network));
     EXPECT_TRUE(StencilFavorites::favoriteStencils().isEmpty());
     const StencilFavorites::StoredList stored = StencilFavorites::decodeList(
         VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString())->stringValue().toUtf8());
@@ -944,14 +971,15 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
         EXPECT_TRUE(browser->stencilNames().contains(QLatin1String(name))) << name;
 
     QTest::keyClicks(browser->searchField(), QStringLiteral("decis"));
+    StencilCollectionView *results = nullptr;
     ASSERT_TRUE(AppTestSupport::waitUntil([&] {
-        return browser->shownResults() && browser->shownResults()->paletteView();
+        const auto shown = browser->dataView()->findChildren<StencilCollectionView *>();
+        results = shown.isEmpty() ? nullptr : shown.front();
+        return results && !results->displayedGraphics().empty();
     })) << "the index is built in the background, then the search finds the object";
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Matching Objects"));
-    auto *view = qobject_cast<StencilPaletteView *>(browser->shownResults()->paletteView());
-    ASSERT_TRUE(view);
-    ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
-    const GraphicPtr found = view->graphModel()->graphics().front();
+    ASSERT_EQ(results->displayedGraphics().size(), 1u);
+    const GraphicPtr found = results->displayedGraphics().front();
     EXPECT_EQ(found->graphicName(), QStringLiteral("Decision"));
     ASSERT_TRUE(found->sourceGraphicBookmark());
     EXPECT_EQ(found->sourceGraphicBookmark()->recordedPath(), QDir(builtIn).filePath(QStringLiteral("Flowchart.tstencil")));
@@ -960,17 +988,13 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     // Copied onto the canvas as one undoable step.
     VTModel *canvas = controller->viewModel()->currentModel();
     const size_t before = canvas->graphics().size();
-    const QPoint at = view->documentToView(found->bounds().center()).toPoint();
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(results, Qt::LeftButton, Qt::NoModifier, results->cellRect(0).center());
     ASSERT_EQ(canvas->graphics().size(), before + 1);
     canvas->undoManager()->undo();
     EXPECT_EQ(canvas->graphics().size(), before);
 
     browser->searchField()->clear();
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils")) << "an empty field lists the sources again";
-    EXPECT_FALSE(browser->shownResults());
     controller->window()->grab().save(QStringLiteral("stencil-search.png"));
 }
 
@@ -1161,7 +1185,7 @@ TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)
     std::unique_ptr<QWidget> a(palettes.singleStencilView(first));
     std::unique_ptr<QWidget> b(palettes.singleStencilView(first));
     ASSERT_TRUE(a && b);
-    EXPECT_TRUE(static_cast<StencilPalette &>(*a).paletteView());
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return static_cast<StencilPalette &>(*a).paletteView() != nullptr; }, 5000));
     ASSERT_EQ(viewModel.stencilViewDataSources.get().size(), 1u);
     const auto shared = viewModel.stencilViewDataSources.get().at(first.toString());
     std::unique_ptr<QWidget> c(palettes.singleStencilView(second));
@@ -1404,15 +1428,19 @@ TEST_F(StencilViewsTest, AStencilWithScriptsNobodyAcceptedShowsItsBarUntilAccept
         });
         Error error;
         EXPECT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error));
+        StencilViewModes::saveViewMode(VTStencilViewMode::canvas, path);
         return path;
     };
     const QString accepted = writeScripted(QStringLiteral("Accept me"));
     const QString stripped = writeScripted(QStringLiteral("Strip me"));
     TavloWindowController *controller = showNew(1);
     std::unique_ptr<QWidget> palette;
-    ASSERT_TRUE(showStencilPalette(*controller, accepted, palette));
+    showStencilPalette(*controller, accepted, palette);
+    ASSERT_TRUE(palette);
     auto *shown = static_cast<StencilPalette *>(palette.get());
     ASSERT_TRUE(shown->warningBar()) << "scripts nobody accepted";
+    EXPECT_FALSE(shown->paletteView()) << "the bar stands in place of the stencil's sections";
+    saveLightAndDarkShots(QStringLiteral("stencil-warning-bar"), [&] { return palette->grab().toImage(); });
 
     // More Info…, Accept Actions..., Accept.
     std::vector<int> answers {2, 1};
@@ -1431,7 +1459,8 @@ TEST_F(StencilViewsTest, AStencilWithScriptsNobodyAcceptedShowsItsBarUntilAccept
 
     // More Info…, Remove Actions..., Remove: saved without its scripts.
     std::unique_ptr<QWidget> other;
-    ASSERT_TRUE(showStencilPalette(*controller, stripped, other));
+    showStencilPalette(*controller, stripped, other);
+    ASSERT_TRUE(other);
     auto *strip = static_cast<StencilPalette *>(other.get());
     ASSERT_TRUE(strip->warningBar());
     answers = {1, 1};

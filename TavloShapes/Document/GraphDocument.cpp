@@ -25,6 +25,7 @@
 #include <QtCore/QFileInfo>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -53,23 +54,52 @@ struct NoticesOff
     VTPortfolio &portfolio;
 };
 
-bool writeFile(const QString &path, const QByteArray &data, Error *error)
+// Writes a new file at `path` through `write`, which answers whether every byte went out.
+bool writeNewFile(const QString &path, Error *error, const std::function<bool(QFile &file)> &write)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
                                      tr("The file \"%1\" could not be created.").arg(QFileInfo(path).fileName()),
                                      file.errorString()));
-    if (injectedFault == GraphDocumentTesting::Fault::FailHalfwayThroughData) {
-        file.write(data.left(data.size() / 2));
+    const bool written = write(file);
+    if (injectedFault == GraphDocumentTesting::Fault::FailHalfwayThroughData)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
                                      tr("The document could not be written."), QStringLiteral("injected failure")));
-    }
-    if (file.write(data) != data.size() || !file.flush())
+    if (!written || !file.flush())
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
                                      tr("The file \"%1\" could not be written.").arg(QFileInfo(path).fileName()),
                                      file.errorString()));
     return true;
+}
+
+// Writes `length` bytes, only half of them when a test asks the write to fail halfway.
+bool writeBytes(QFile &file, const char *bytes, qsizetype length)
+{
+    if (injectedFault == GraphDocumentTesting::Fault::FailHalfwayThroughData)
+        length /= 2;
+    return file.write(bytes, length) == length;
+}
+
+bool writeFile(const QString &path, const QByteArray &data, Error *error)
+{
+    return writeNewFile(path, error, [&](QFile &file) { return writeBytes(file, data.constData(), data.size()); });
+}
+
+// The flat file or "data.plist": `data`, or when nothing was encoded (a plain document saved
+// to a path), the plain text of `plist`, written into the file as it is made so that a large
+// document's text is never held whole.
+bool writeDataFile(const QString &path, const QByteArray &data, const PlistDictionary &plist, Error *error)
+{
+    if (!data.isEmpty())
+        return writeFile(path, data, error);
+    return writeNewFile(path, error, [&](QFile &file) {
+        bool written = true;
+        PlistIO::writeXML(Plist(plist), [&](const char *bytes, qsizetype length) {
+            written = written && writeBytes(file, bytes, length) && injectedFault == GraphDocumentTesting::Fault::None;
+        });
+        return written;
+    });
 }
 
 // Image files of packages are named by us ("image<N>.<ext>"); a name read from a file is
@@ -385,6 +415,7 @@ std::optional<QByteArray> GraphDocument::encodedData(const PlistDictionary &plis
 
 std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool package, Error *error)
 {
+    // The tree alone: the callers encode it, or have it written straight into the file.
     PropertyListExportContext context(m_portfolio.get());
     context.setEmbedsImageData(!package);
     context.setCopiesLinkedImages(m_copyingLinkedImages);
@@ -415,12 +446,6 @@ std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool pac
                 ordered.append(std::move(key), std::move(value));
         content.plist = std::move(ordered);
     }
-    std::optional<QByteArray> data = encodedData(content.plist, error);
-    if (!data)
-        return std::nullopt;
-    content.data = std::move(*data);
-    // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
-    VFReleaseInBackground(std::exchange(content.plist, PlistDictionary()));
     return content;
 }
 
@@ -434,7 +459,10 @@ std::optional<QByteArray> GraphDocument::dataOfType(const QString &type, Error *
     std::optional<SaveContent> content = contentForSave(false, error);
     if (!content)
         return std::nullopt;
-    return std::move(content->data);
+    std::optional<QByteArray> data = encodedData(content->plist, error);
+    // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
+    VFReleaseInBackground(std::move(content->plist));
+    return data;
 }
 
 bool GraphDocument::writePackage(const QString &path, const SaveContent &content,
@@ -444,7 +472,7 @@ bool GraphDocument::writePackage(const QString &path, const SaveContent &content
     if (!QDir().mkdir(path))
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
                                      tr("The document package could not be created."), path));
-    if (!writeFile(folder.filePath(PlistKeys::PackageDataFile), content.data, error))
+    if (!writeDataFile(folder.filePath(PlistKeys::PackageDataFile), content.data, content.plist, error))
         return false;
     if (injectedFault == GraphDocumentTesting::Fault::FailAfterPackageData)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
@@ -505,6 +533,18 @@ std::optional<GraphDocument::PreparedSave> GraphDocument::prepareSave(const QStr
         prepared.package = true;
         content = contentForSave(true, error);
     }
+    // A plain document saved to a path has its text written into the file as it is made (the
+    // tree is kept until then); copies and compressed documents are encoded now.
+    if (content && (path.isEmpty() || m_saveCompressed)) {
+        std::optional<QByteArray> data = encodedData(content->plist, error);
+        if (data) {
+            content->data = std::move(*data);
+            // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
+            VFReleaseInBackground(std::exchange(content->plist, PlistDictionary()));
+        } else {
+            content.reset();
+        }
+    }
     if (!content) {
         restoreMetadata(prepared.before);
         return std::nullopt;
@@ -529,7 +569,7 @@ bool GraphDocument::writePrepared(const QString &path, const PreparedSave &prepa
         path,
         [&](const QString &itemPath, Error *itemError) {
             return prepared.package ? writePackage(itemPath, prepared.content, sourceControlFolders, itemError)
-                                    : writeFile(itemPath, prepared.content.data, itemError);
+                                    : writeDataFile(itemPath, prepared.content.data, prepared.content.plist, itemError);
         },
         &problem);
     if (written)
@@ -574,6 +614,7 @@ bool GraphDocument::writeSafelyToURL(const QString &path, const QString &type, S
     if (prepared->package && QFileInfo(path).isDir())
         storeSourceControlFileWrappersInDirectoryAtPath(path);
     const bool written = writePrepared(path, *prepared, m_sourceControlFolders, error);
+    VFReleaseInBackground(std::exchange(prepared->content.plist, PlistDictionary()));
     if (!written || operation == SaveOperation::SaveTo) {
         restoreMetadata(prepared->before);
         return written;

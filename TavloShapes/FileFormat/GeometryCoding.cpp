@@ -2,9 +2,11 @@
 
 #include <QtCore/QLocale>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -74,33 +76,69 @@ std::optional<std::array<double, N>> numbersFromString(const QString &text)
     return numbers;
 }
 
+// "{a, b}" or "{{a, b}, {c, d}}" made in one buffer: geometry strings are written by the
+// hundred thousand when a large document is saved.
+template<size_t N>
+QString stringFromNumbers(const std::array<double, N> &numbers)
+{
+    static_assert(N == 2 || N == 4);
+    char text[N * (GeometryCoding::longestNumber + 4) + 4];
+    char *out = text;
+    *out++ = '{';
+    for (size_t i = 0; i < N; ++i) {
+        if (N == 4 && i % 2 == 0)
+            *out++ = '{';
+        out = GeometryCoding::writeNumber(out, numbers[i]);
+        if (N == 4 && i % 2 == 1)
+            *out++ = '}';
+        if (i + 1 < N) {
+            *out++ = ',';
+            *out++ = ' ';
+        }
+    }
+    *out++ = '}';
+    return QString::fromLatin1(text, out - text);
+}
+
 } // namespace
 
 namespace GeometryCoding {
 
+char *writeNumber(char *out, double value)
+{
+    // Below 1e15 the standard shortest form is the one Qt writes, and far quicker to make;
+    // larger numbers (where the two differ in the digits past the 17th) go through Qt.
+    if (value == 0.0) {
+        *out = '0'; // no "-0"
+        return out + 1;
+    }
+    if (std::abs(value) < largestCoordinate)
+        return std::to_chars(out, out + longestNumber, value).ptr;
+    const QByteArray text = QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1();
+    const qsizetype length = std::min<qsizetype>(text.size(), longestNumber);
+    std::memcpy(out, text.constData(), size_t(length));
+    return out + length;
+}
+
 QString stringFromNumber(double value)
 {
-    if (value == 0.0)
-        value = 0.0; // no "-0"
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    char text[longestNumber];
+    return QString::fromLatin1(text, writeNumber(text, value) - text);
 }
 
 QString stringFromPoint(const QPointF &point)
 {
-    return QLatin1Char('{') + stringFromNumber(point.x()) + QLatin1String(", ") + stringFromNumber(point.y()) +
-           QLatin1Char('}');
+    return stringFromNumbers<2>({point.x(), point.y()});
 }
 
 QString stringFromSize(const QSizeF &size)
 {
-    return QLatin1Char('{') + stringFromNumber(size.width()) + QLatin1String(", ") + stringFromNumber(size.height()) +
-           QLatin1Char('}');
+    return stringFromNumbers<2>({size.width(), size.height()});
 }
 
 QString stringFromRect(const QRectF &rect)
 {
-    return QLatin1Char('{') + stringFromPoint(rect.topLeft()) + QLatin1String(", ") + stringFromSize(rect.size()) +
-           QLatin1Char('}');
+    return stringFromNumbers<4>({rect.x(), rect.y(), rect.width(), rect.height()});
 }
 
 std::optional<QPointF> pointFromString(const QString &text)

@@ -13,6 +13,10 @@
 
 namespace GeometryCoding {
 
+/// Room enough for any number writeNumber writes.
+constexpr qsizetype longestNumber = 32;
+/// Writes `value` at `out` in the form stringFromNumber answers and answers the end.
+TAVLOSHAPES_EXPORT char *writeNumber(char *out, double value);
 TAVLOSHAPES_EXPORT QString stringFromNumber(double value);
 TAVLOSHAPES_EXPORT QString stringFromPoint(const QPointF &point);
 TAVLOSHAPES_EXPORT QString stringFromSize(const QSizeF &size);

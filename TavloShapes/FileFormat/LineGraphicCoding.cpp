@@ -12,7 +12,6 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QLocale>
 
 #include <cmath>
 
@@ -41,11 +40,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("FileFormat", text);
 }
 
-QString number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 std::optional<double> finite(const Plist &value)
 {
     if (!value.isNumber())
@@ -69,7 +63,7 @@ PlistDictionary encodeEnd(const VTConnection &end)
 
 QString LineGraphicCoding::stringForPoint(const QPointF &point)
 {
-    return QStringLiteral("{%1, %2}").arg(number(point.x()), number(point.y()));
+    return GeometryCoding::stringFromPoint(point);
 }
 
 std::optional<QPointF> LineGraphicCoding::pointFromPlist(const Plist &value)

@@ -136,6 +136,10 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
 
     PlistArray layers;
     PlistArray graphics;
+    size_t graphicCount = 0;
+    for (const VTLayerPtr &layer : model.layers())
+        graphicCount += layer->graphics().size();
+    graphics.reserve(graphicCount);
     int activeIndex = 0;
     int index = 0;
     for (const VTLayerPtr &layer : model.layers()) {

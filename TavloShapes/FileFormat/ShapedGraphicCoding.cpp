@@ -1,5 +1,7 @@
 #include "ShapedGraphicCoding.h"
 
+#include "GeometryCoding.h"
+
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Shapes/BezierShape.h>
@@ -15,7 +17,6 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QLocale>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
@@ -237,7 +238,7 @@ void collectShapes(const GraphicList &graphics, QSet<QString> &seen, PlistArray 
 
 QString ShapedGraphicCoding::pointString(const QPointF &p)
 {
-    return QStringLiteral("{%1, %2}").arg(QString::number(p.x(), 'g', QLocale::FloatingPointShortest), QString::number(p.y(), 'g', QLocale::FloatingPointShortest));
+    return GeometryCoding::stringFromPoint(p);
 }
 
 bool ShapedGraphicCoding::pointFromString(const QString &text, QPointF *point)

@@ -464,6 +464,32 @@ struct StyleCodingMemo::Entries
     };
     std::unordered_map<const void *, std::vector<Read>> reads;      // by the dictionary read
     std::unordered_map<const void *, std::vector<Written>> writes;  // by the element written
+
+    // The "Style" entry of a graphic other than a line follows from its elements alone:
+    // graphics sharing them share it.
+    struct StyleSet
+    {
+        std::shared_ptr<const FillStyleElement> fill;
+        std::shared_ptr<const StrokeStyleElement> stroke;
+        std::shared_ptr<const ShadowStyleElement> shadow;
+        std::shared_ptr<const LineStyleElement> line;
+        std::shared_ptr<const TextPositionStyleElement> textPosition;
+        StyleTypeMask accepted = 0;
+        friend bool operator==(const StyleSet &, const StyleSet &) = default;
+    };
+    struct StyleSetHash
+    {
+        size_t operator()(const StyleSet &set) const
+        {
+            size_t hash = std::hash<const void *>()(set.fill.get());
+            for (const void *part : {static_cast<const void *>(set.stroke.get()), static_cast<const void *>(set.shadow.get()),
+                                     static_cast<const void *>(set.line.get()),
+                                     static_cast<const void *>(set.textPosition.get())})
+                hash = hash * 31 + std::hash<const void *>()(part);
+            return hash * 31 + set.accepted;
+        }
+    };
+    std::unordered_map<StyleSet, Plist, StyleSetHash> styleSets; // null: nothing to write
 };
 
 namespace {
@@ -576,7 +602,10 @@ std::shared_ptr<const TextPositionStyleElement> fromPlist(const Plist &plist, co
     return remembered(plist, base, 0, [&] { return readElement(plist, base); });
 }
 
-void encodeStyles(const Graphic &graphic, PlistDictionary &plist)
+namespace {
+
+// The "Style" entry of `graphic`, or null when every kind it takes shows the default.
+Plist stylesOf(const Graphic &graphic)
 {
     // Kinds that show the default element are left out: plain graphics stay small, and the
     // reader starts from the defaults.
@@ -596,12 +625,34 @@ void encodeStyles(const Graphic &graphic, PlistDictionary &plist)
         kinds |= StyleType::TextPosition;
     kinds &= graphic.acceptedStyleTypes();
     if (kinds == StyleType::None)
-        return;
+        return {};
     PlistDictionary styles;
     graphic.addStyle(kinds, styles);
     styles.remove(key(StyleKeys::GraphicType));
     styles.remove(key(StyleKeys::StyleType));
-    plist.insert(key(StyleKeys::Style), styles);
+    return styles;
+}
+
+} // namespace
+
+void encodeStyles(const Graphic &graphic, PlistDictionary &plist)
+{
+    static const QString styleKey = key(StyleKeys::Style);
+    // A line's stroke as stored is its own; other graphics store the stroke they show, so
+    // their elements say all their entry holds.
+    if (!currentMemo || graphic.isConsideredALine()) {
+        if (Plist styles = stylesOf(graphic); !styles.isNull())
+            plist.insert(styleKey, std::move(styles));
+        return;
+    }
+    StyleCodingMemo::Entries::StyleSet set{graphic.fillStyle(),   graphic.strokeStyle(),       graphic.shadowStyle(),
+                                           graphic.lineStyle(),   graphic.textPositionStyle(), graphic.acceptedStyleTypes()};
+    auto &sets = currentMemo->entries->styleSets;
+    auto found = sets.find(set);
+    if (found == sets.end())
+        found = sets.emplace(std::move(set), stylesOf(graphic)).first;
+    if (!found->second.isNull())
+        plist.insert(styleKey, found->second);
 }
 
 void decodeStyles(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &)

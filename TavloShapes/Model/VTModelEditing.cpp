@@ -643,7 +643,8 @@ GraphicList VTModel::duplicateSelection(VTSelection &selection, const QPointF &o
 
 bool VTModel::moveSelection(VTSelection &selection, VTLayer *layer)
 {
-    if (!layer || layer->model() != this || layer->isLocked())
+    // A shared layer's instance shows the shared layer's graphics and holds none of its own.
+    if (!layer || layer->model() != this || layer->isLocked() || layer->isClone())
         return false;
     GraphicList chosen = editableGraphics(*this, selection.selectedGraphics(), true);
     std::erase_if(chosen, [layer](const GraphicPtr &g) { return g->layer() == layer; });

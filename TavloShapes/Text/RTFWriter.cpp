@@ -3,6 +3,7 @@
 #include "AttributedString.h"
 #include "Codepage_p.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace detail {
@@ -27,8 +28,11 @@ public:
     void controlWord(const char *word, qint64 parameter)
     {
         controlWord(word);
-        m_out += QByteArray::number(parameter);
+        char digits[24];
+        m_out.append(digits, std::to_chars(digits, digits + sizeof digits, parameter).ptr - digits);
     }
+
+    void reserve(qsizetype size) { m_out.reserve(size); }
 
     void raw(const char *text)
     {
@@ -163,6 +167,8 @@ public:
 
     QByteArray write()
     {
+        // The tables and a run's words come to about a hundred bytes; most text is plain.
+        m_out.reserve(160 + 2 * m_text.length());
         m_out.raw("{");
         m_out.controlWord("rtf", 1);
         m_out.controlWord("ansi");

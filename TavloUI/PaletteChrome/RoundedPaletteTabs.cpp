@@ -98,15 +98,10 @@ std::pair<qsizetype, qsizetype> RoundedPaletteTabView::dropTabIndexes() const
 
 void RoundedPaletteTabView::tap(QWidget *button)
 {
-    m_container->select(*m_palette, m_group);
-    if (PaletteModel *model = m_environment.paletteModel) {
-        QHash<QUuid, QString> selectedTypes = model->groupSelectedPaletteType();
-        selectedTypes.insert(m_group->id(), PaletteTypes::rawValue(m_palette->type()));
-        model->setGroupSelectedPaletteType(selectedTypes);
-        QList<QUuid> collapsed = model->groupsCollapsed();
-        if (collapsed.removeOne(m_group->id()))
-            model->setGroupsCollapsed(collapsed);
-    }
+    if (PaletteModel *model = m_environment.paletteModel)
+        model->selectInGroup(*m_container, m_group, *m_palette);
+    else
+        m_container->select(*m_palette, m_group);
     if (m_selected && m_showPopoverIfSelected && button)
         PalettePopovers::popover(m_palette, m_container, m_environment, button, Qt::BottomEdge);
 }

@@ -123,6 +123,10 @@ public:
     void setContainerCompactState(const QUuid &container, bool compact);
     const QList<QUuid> &groupsCollapsed() const { return m_groupsCollapsed; }
     void setGroupsCollapsed(const QList<QUuid> &ids) { store(m_groupsCollapsed, ids); }
+    /// Brings `palette` forward in `group` of `container` as a click on its tab does: the group
+    /// shows it, opened when it was collapsed, and the window's view state keeps the choice (a
+    /// group made again shows the palette last chosen).
+    void selectInGroup(PaletteContainer &container, const PaletteGroupPtr &group, const Palette &palette);
     /// The kind the chrome highlights, and the kind whose popover is requested; none for none.
     Property<PaletteType> highlightedPalette{PaletteType::none};
     Property<PaletteType> popoverPalette{PaletteType::none};

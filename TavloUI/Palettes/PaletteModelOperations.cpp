@@ -91,6 +91,19 @@ void PaletteModel::hide(const PaletteList &palettes, const QUuid &paletteGroup, 
     }
 }
 
+void PaletteModel::selectInGroup(PaletteContainer &container, const PaletteGroupPtr &group, const Palette &palette)
+{
+    container.select(palette, group);
+    if (!group)
+        return;
+    QHash<QUuid, QString> selectedTypes = m_groupSelectedPaletteType;
+    selectedTypes.insert(group->id(), PaletteTypes::rawValue(palette.type()));
+    setGroupSelectedPaletteType(selectedTypes);
+    QList<QUuid> collapsed = m_groupsCollapsed;
+    if (collapsed.removeOne(group->id()))
+        setGroupsCollapsed(collapsed);
+}
+
 void PaletteModel::show(const PaletteList &palettes, const QUuid &paletteGroup, const QUuid &container)
 {
     for (const PaletteContainerGroupPtr &group : containerGroups()) {

@@ -325,6 +325,15 @@ void restoreConnectionsAndWipeIDs(const GraphicList &graphics, PropertyListImpor
 
 } // namespace PasteboardDetail
 
+bool PasteboardHelper::holdsPastableGraphics(const QMimeData *data)
+{
+    if (!data)
+        return false;
+    return data->hasFormat(PasteboardTypes::GraphicsPasteboardType) || data->hasFormat(PasteboardTypes::v7GraphicsPasteboardType)
+           || data->hasUrls() || data->hasImage() || data->hasText() || data->hasHtml()
+           || data->hasFormat(QStringLiteral("text/rtf"));
+}
+
 QImage PasteboardHelper::newImageFromPasteboard(const QMimeData &data)
 {
     if (data.hasImage()) {

@@ -120,6 +120,9 @@ public:
     void loadGuides(const std::vector<std::shared_ptr<VTManualGuide>> &guides, QMimeData &data) const;
 
     // Reading graphics ---------------------------------------------------------------------------
+    /// Whether a paste of graphics finds something to make in `data`: the model's graphics,
+    /// files, a picture or text; false for no data.
+    static bool holdsPastableGraphics(const QMimeData *data);
     /// A picture on the clipboard (any image format Qt reads, else the first page of PDF data);
     /// a null image when there is none.
     static QImage newImageFromPasteboard(const QMimeData &data);

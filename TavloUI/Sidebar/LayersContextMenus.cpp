@@ -4,6 +4,7 @@
 #include <TavloUI/Sidebar/LayersSidebarCommands.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -240,6 +241,13 @@ void LayersContextMenus::fillGraphicMenu(QMenu &menu)
         }
         addItem(menu, tr("Create Symbol…", "context menu"), Commands::CreateReferenceObjects);
     }
+    // The canvas's own menu of a symbol instance, for the first graphic.
+    WindowControllerInterface *window = viewModel ? viewModel->tavloWindowController() : nullptr;
+    if (window && graphics.front()->isReferenceInstance())
+        if (QMenu *symbol = window->instancePopupMenu(graphics.front(), &menu)) {
+            symbol->setTitle(tr("Symbol", "context menu"));
+            menu.addMenu(symbol);
+        }
     menu.addSeparator();
     addItem(menu, tr("Inspect", "inspect action"), Commands::InspectGraphics);
     addItem(menu, tr("Reveal Canvas Selection", "reveal canvas selection action"), Commands::RevealCanvasSelection);

@@ -3,6 +3,7 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -242,16 +243,14 @@ bool LayersSidebarCommands::mayMoveSelectionTo(const VTLayer *target) const
 {
     const VTModel *model = target ? target->model() : nullptr;
     const VTSelection *selection = canvasSelection();
+    // A shared layer's instance holds no graphics of its own: the canvas's graphics cannot go onto it.
     if (!model || !model->portfolio() || !selection || target->isLocked() || model->portfolio()->readOnly()
-        || model->isMasterModel())
+        || model->isMasterModel() || isClone(target))
         return false;
-    const auto *clone = dynamic_cast<const VTLayerClone *>(target);
     for (const GraphicPtr &graphic : selection->selectedGraphics()) {
         if (graphic->isLocked() || graphic->group() || !graphic->layer())
             continue;
-        if (clone && (!clone->masterLayer() || clone->masterLayer().get() != graphic->layer()))
-            return true;
-        if (!clone && graphic->layer() != target)
+        if (graphic->layer() != target)
             return true;
     }
     return false;
@@ -334,7 +333,13 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
 
     if (command == PasteGraphicsAbove) {
         const WindowControllerInterface *window = windowController();
-        return canChange && window && !dynamic_cast<const TableGroup *>(window->openGroup());
+        return canChange && window && !dynamic_cast<const TableGroup *>(window->openGroup())
+               && PasteboardHelper::holdsPastableGraphics(QGuiApplication::clipboard()->mimeData());
+    }
+    if (command == PasteObjectStyle) {
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        return canChange && data && data->hasFormat(VTStyleMatrix::GraphicStyleType)
+               && any([](const GraphicPtr &g) { return !g->isLocked(); });
     }
     if (command == SaveObjectStyle)
         return dynamic_cast<const SolidGraphic *>(single) != nullptr;
@@ -391,7 +396,7 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
         setStateFrom(item,
                      std::count_if(graphics.begin(), graphics.end(), [layer](const GraphicPtr &g) { return g->layer() == layer; }),
                      qsizetype(graphics.size()));
-        return canChange && !onReferenceCanvas && !layer->isLocked();
+        return canChange && !onReferenceCanvas && !layer->isLocked() && !isClone(layer);
     }
     if (command == MoveGraphicsToCanvas) {
         auto *destination = item.data().value<VTModel *>();
@@ -416,8 +421,8 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
         return canChange && (!referenceCanvas || referenceCanvas != symbols);
     }
     // Changes of the document need one that may change; copies, reveals and zooms do not.
-    if (command == CutGraphics || command == DuplicateGraphics || command == DeleteGraphics
-        || command == PasteObjectStyle || command == NewLayer || command == NewSharedLayer)
+    if (command == CutGraphics || command == DuplicateGraphics || command == DeleteGraphics || command == NewLayer
+        || command == NewSharedLayer)
         return canChange;
     return true;
 }
@@ -536,6 +541,30 @@ void LayersSidebarCommands::pasteLayers()
     });
 }
 
+void LayersSidebarCommands::mergeLayerDown(VTLayer &layer)
+{
+    VTModel *owner = layer.model();
+    const std::vector<VTLayerPtr> combined = owner->combinedLayers();
+    const auto at = std::find_if(combined.begin(), combined.end(), [&layer](const VTLayerPtr &l) { return l.get() == &layer; });
+    if (at == combined.end() || at + 1 == combined.end())
+        return;
+    // The layer below takes the graphics and becomes the active layer; undo brings back the
+    // previous active layer with the merged one.
+    const VTLayerPtr result = *(at + 1);
+    VTModel *model = canvas();
+    VTLayer *active = model->activeLayer();
+    const std::weak_ptr<VTLayer> previous = active ? active->weak_from_this() : std::weak_ptr<VTLayer>();
+    CommandSupport::runCommand(owner->undoManager(), tr("Merge Layers"), [&] {
+        if (!owner->mergeLayerDown(&layer) || result->model() != model || model->activeLayer() == result.get())
+            return;
+        model->setActiveLayer(result.get());
+        model->registerUndo([previous](VTModel &shown) {
+            if (const VTLayerPtr back = previous.lock(); back && back->model() == &shown)
+                shown.setActiveLayer(back.get());
+        });
+    });
+}
+
 void LayersSidebarCommands::performLayerCommand(const QString &command, const QVariant &)
 {
     VTModel *model = canvas();
@@ -596,7 +625,7 @@ void LayersSidebarCommands::performLayerCommand(const QString &command, const QV
             model->moveSelection(*selection, first);
     } else if (command == MergeLayerDown) {
         if (first && first->model() && writable())
-            first->model()->mergeLayerDown(first);
+            mergeLayerDown(*first);
     } else if (command == ToggleLayerVisible) {
         if (first && writable())
             model->setLayersVisible(raw(layers), !first->isVisible());

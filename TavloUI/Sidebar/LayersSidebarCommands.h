@@ -145,6 +145,8 @@ private:
     void copyGraphicsAs(const GraphicList &graphics, const QStringList &types) const;
     void copyLayers(const std::vector<VTLayerPtr> &layers) const;
     void pasteLayers();
+    /// Merges `layer` into the one below it, which becomes the active layer (one undo step).
+    void mergeLayerDown(VTLayer &layer);
     void announceNewLayer(VTLayer *layer);
 
     PaletteOutlineViewCoordinator &m_coordinator;

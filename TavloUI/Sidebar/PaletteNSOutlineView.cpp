@@ -381,15 +381,21 @@ bool PaletteNSOutlineView::eventFilter(QObject *watched, QEvent *event)
 }
 
 // A name field takes the keys on a double click, or on a single click when the list has them and
-// the row is already selected; any other click is the row's.
+// the row is already selected; any other click is the row's. A click with Command, Shift or
+// Control chooses rows (adds or takes out the row) and never renames, even on a name that has
+// the keys.
 bool PaletteNSOutlineView::nameFieldPress(QLineEdit *field, QMouseEvent *event)
 {
     m_pressedNameField = nullptr;
-    if (field->hasFocus())
-        return false;
+    const bool choosing = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier);
+    if (field->hasFocus()) {
+        if (!choosing)
+            return false;
+        takeFocus();
+    }
     const QPoint position = viewport()->mapFromGlobal(event->globalPosition().toPoint());
     const QModelIndex index = indexAt(position);
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton && !choosing) {
         const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
         const bool accepted = doubleClick
                               || (QApplication::focusWidget() == this && index.isValid()
@@ -405,7 +411,7 @@ bool PaletteNSOutlineView::nameFieldPress(QLineEdit *field, QMouseEvent *event)
     // The field keeps the mouse until the release: its moves and release are the list's too, so
     // that a press on a name can start dragging the row.
     m_pressedNameField = field;
-    if (event->type() == QEvent::MouseButtonDblClick)
+    if (event->type() == QEvent::MouseButtonDblClick && !choosing)
         mouseDoubleClickEvent(&forwarded);
     else
         mousePressEvent(&forwarded);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
 class QMimeData;
 class QWidget;
 class VTLayer;
@@ -252,6 +253,15 @@ public:
     {
         (void)command; (void)graphics; (void)argument;
         return false;
+    }
+
+    /// The canvas's menu of a symbol instance (editing its symbol, copying its style to the
+    /// symbol) for the list's rows: a chosen item makes `instance` the canvas selection and runs
+    /// on it. Null without a canvas view or for a graphic that is no instance; the caller owns it.
+    virtual QMenu *instancePopupMenu(const GraphicPtr &instance, QWidget *parent)
+    {
+        (void)instance; (void)parent;
+        return nullptr;
     }
 
     // Outline editing ----------------------------------------------------------------------------

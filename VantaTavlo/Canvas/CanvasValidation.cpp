@@ -5,7 +5,7 @@
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 
-#include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <TavloUI/Styles/VTStyleMatrix.h>
 
@@ -72,11 +72,7 @@ bool clipboardTest(const CanvasCommandState &state, bool copying)
 
 bool pasteTest(const CanvasCommandState &state)
 {
-    const QMimeData *data = state.clipboard;
-    if (!data)
-        return false;
-    return data->hasFormat(PasteboardTypes::GraphicsPasteboardType) || data->hasFormat(PasteboardTypes::v7GraphicsPasteboardType) || data->hasUrls()
-           || data->hasImage() || data->hasText() || data->hasHtml() || data->hasFormat(QStringLiteral("text/rtf"));
+    return PasteboardHelper::holdsPastableGraphics(state.clipboard);
 }
 
 bool groupingTest(const CanvasCommandState &state)

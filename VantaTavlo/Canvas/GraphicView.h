@@ -344,6 +344,10 @@ public:
     /// to the symbol; for a symbol on the symbols canvas, duplicating it as a new symbol. The
     /// graphic becomes the selection so that the items act on it. The caller owns the menu.
     QMenu *badgeMenu(const GraphicPtr &graphic, bool instance);
+    /// The menu of a symbol instance's badge for a list that names the instance (the layers
+    /// list): opening it leaves the selection alone, and a chosen item makes the instance the
+    /// selection before it runs. The caller owns the menu.
+    QMenu *instanceMenu(const GraphicPtr &instance, QWidget *parent);
     /// Pops up badgeMenu() at `globalPoint`, kept as the open context menu.
     void popUpBadgeMenu(const GraphicPtr &graphic, bool instance, const QPoint &globalPoint);
 

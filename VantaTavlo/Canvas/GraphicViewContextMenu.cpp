@@ -482,6 +482,22 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
     ContextMenuBuilder::trimSeparators(&menu);
 }
 
+namespace {
+
+// The items of a symbol's badge: an instance edits its symbol or gives it its style; a symbol
+// on the symbols canvas is duplicated as a new one.
+void fillBadgeMenu(QMenu *menu, const ContextMenuBuilder &builder, bool instance)
+{
+    namespace Ids = EditingCommandIds;
+    if (instance)
+        builder.fill(menu, {{Ids::EditReferenceOfSelection, "Edit Symbol", Adding::Always},
+                            {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::Always}});
+    else
+        builder.fill(menu, {{Ids::DuplicateAsReference, "Duplicate as Symbol", Adding::Always}});
+}
+
+} // namespace
+
 QMenu *GraphicView::badgeMenu(const GraphicPtr &graphic, bool instance)
 {
     auto *menu = new QMenu(this);
@@ -492,12 +508,43 @@ QMenu *GraphicView::badgeMenu(const GraphicPtr &graphic, bool instance)
     const ContextMenuBuilder builder(
         [this](const QString &command, const QVariant &argument) { return contextCommandState(command, argument); },
         [this](const QString &command, const QVariant &argument) { performContextCommand(command, argument); });
-    namespace Ids = EditingCommandIds;
-    if (instance)
-        builder.fill(menu, {{Ids::EditReferenceOfSelection, "Edit Symbol", Adding::Always},
-                            {Ids::CopyInstanceStyleToReference, "Copy Style to Symbol", Adding::Always}});
-    else
-        builder.fill(menu, {{Ids::DuplicateAsReference, "Duplicate as Symbol", Adding::Always}});
+    fillBadgeMenu(menu, builder, instance);
+    return menu;
+}
+
+QMenu *GraphicView::instanceMenu(const GraphicPtr &instance, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    if (!selection() || !instance || !instance->isReferenceInstance() || presentationMode())
+        return menu;
+    const std::weak_ptr<Graphic> named = instance;
+    // Opening the menu leaves the selection alone: the instance becomes the selection when an
+    // item is chosen, and the command is checked again then. Until then an item is offered as
+    // the instance alone selected would offer it, or, while other graphics are selected, as the
+    // document allows a change.
+    const auto selectedAlone = [this, named] {
+        const GraphicPtr graphic = named.lock();
+        const GraphicList selected = selection() ? selection()->selectedGraphics() : GraphicList();
+        return graphic && selected.size() == 1 && selected.front() == graphic;
+    };
+    const ContextMenuBuilder builder(
+        [this, selectedAlone](const QString &command, const QVariant &argument) -> std::optional<CommandState> {
+            if (selectedAlone())
+                return contextCommandState(command, argument);
+            CommandState state;
+            state.enabled = command == EditingCommandIds::EditReferenceOfSelection || !isReadOnly();
+            return state;
+        },
+        [this, named](const QString &command, const QVariant &argument) {
+            const GraphicPtr graphic = named.lock();
+            if (!graphic || !selection() || graphic->model() != graphModel()) {
+                beep();
+                return;
+            }
+            selection()->clearAndSelectGraphic(graphic);
+            performContextCommand(command, argument);
+        });
+    fillBadgeMenu(menu, builder, true);
     return menu;
 }
 

@@ -20,7 +20,10 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
+
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
@@ -28,6 +31,9 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +52,12 @@ StencilViewDataSource::DocumentStencilsReader &documentStencilsReader()
 {
     static StencilViewDataSource::DocumentStencilsReader reader;
     return reader;
+}
+
+StencilViewDataSource::SymbolDeletion &symbolDeletion()
+{
+    static StencilViewDataSource::SymbolDeletion confirm;
+    return confirm;
 }
 
 /// The stored selection, printing what could not be read of it.
@@ -441,6 +453,10 @@ void StencilViewDataSource::setStencilData(std::vector<ViewDataPtr> data)
 {
     m_stencilData = std::move(data);
     emit stencilDataChanged();
+    // The information on show goes with its stencil.
+    if (m_infoDocument && std::none_of(m_stencilData.begin(), m_stencilData.end(),
+                                       [&](const ViewDataPtr &data) { return data->document() == m_infoDocument; }))
+        setDisplayInfoDocument(nullptr);
 }
 
 void StencilViewDataSource::stencilPresenterDidUpdate(VTIStencilPresenter *presenter)
@@ -491,6 +507,28 @@ void StencilViewDataSource::setGroupURLPendingRename(const std::optional<QString
         return;
     m_groupPendingRename = url;
     emit groupURLPendingRenameChanged();
+}
+
+void StencilViewDataSource::setDisplayInfoGraphic(const std::shared_ptr<Graphic> &graphic)
+{
+    if (graphic == m_infoGraphic)
+        return;
+    m_infoGraphic = graphic;
+    emit displayInfoGraphicChanged();
+}
+
+void StencilViewDataSource::setDisplayInfoDocument(GraphDocument *document)
+{
+    m_infoDocument = document;
+    emit displayInfoDocumentChanged();
+}
+
+void StencilViewDataSource::setPushedUndoManager(bool pushed)
+{
+    if (pushed == m_pushedUndoManager)
+        return;
+    m_pushedUndoManager = pushed;
+    emit pushedUndoManagerChanged();
 }
 
 void StencilViewDataSource::setStencilInfoToDisplay(const std::optional<StencilSelection> &stencil)
@@ -558,6 +596,78 @@ std::vector<Graphic *> StencilViewDataSource::selectedStencilGraphics() const
             }
     }
     return graphics;
+}
+
+void StencilViewDataSource::setSymbolDeletion(SymbolDeletion confirm)
+{
+    symbolDeletion() = std::move(confirm);
+}
+
+void StencilViewDataSource::copy()
+{
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    if (!model) {
+        QApplication::beep();
+        return;
+    }
+    GraphicList shared;
+    for (Graphic *graphic : graphics)
+        if (GraphicPtr kept = graphic->weak_from_this().lock())
+            shared.push_back(kept);
+    auto data = std::make_unique<QMimeData>();
+    PasteboardHelper::pasteboardHelper()->loadGraphics(shared, model, QColor(Qt::white), 1.0, *data, model->isReferenceModel());
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+void StencilViewDataSource::cut()
+{
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
+    if (!document || !isStencilURLWritable(document->fileURL())) {
+        QApplication::beep();
+        return;
+    }
+    copy();
+    removeSelection(QCoreApplication::translate("StencilViewDataSource", "Cut"));
+}
+
+void StencilViewDataSource::deleteSelection()
+{
+    removeSelection(QCoreApplication::translate("StencilViewDataSource", "Delete"));
+}
+
+bool StencilViewDataSource::removeSelection(const QString &actionName)
+{
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
+    GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
+    if (!document || !isStencilURLWritable(document->fileURL())) {
+        QApplication::beep();
+        return false;
+    }
+    if (model->isReferenceModel()) {
+        if (symbolDeletion())
+            symbolDeletion()(graphics, *model);
+    } else {
+        GraphicList removed;
+        for (Graphic *graphic : graphics)
+            if (GraphicPtr kept = graphic->weak_from_this().lock())
+                removed.push_back(kept);
+        // A step of the stencil's own history, so that Undo brings the graphics back.
+        UndoManager *undo = document->undoManager();
+        undo->beginUndoGrouping();
+        model->removeGraphics(removed);
+        undo->setActionName(actionName);
+        undo->endUndoGrouping();
+    }
+    setSelectedGraphics({});
+    if (StencilViewData *data = this->data(document->fileURL()))
+        data->forceSaveAndReloadCache();
+    else
+        qCInfo(lcStencilDataSource) << "stencil delete: missing stencil data";
+    return true;
 }
 
 // The single-stencil palette's access ------------------------------------------------------------------------------

@@ -151,6 +151,15 @@ public:
     void setGroupURLPendingRename(const std::optional<QString> &url);
     const std::optional<StencilSelection> &stencilInfoToDisplay() const { return m_infoStencil; }
     void setStencilInfoToDisplay(const std::optional<StencilSelection> &stencil);
+    /// The stencil graphic and the stencil document whose information is on show (the document
+    /// is let go when its stencil is), and whether that document's undo history stands in for
+    /// the main window's meanwhile.
+    const std::shared_ptr<Graphic> &displayInfoGraphic() const { return m_infoGraphic; }
+    void setDisplayInfoGraphic(const std::shared_ptr<Graphic> &graphic);
+    GraphDocument *displayInfoDocument() const { return m_infoDocument; }
+    void setDisplayInfoDocument(GraphDocument *document);
+    bool pushedUndoManager() const { return m_pushedUndoManager; }
+    void setPushedUndoManager(bool pushed);
 
     // Graphics picked inside the loaded stencils ------------------------------------------------
     const std::vector<SelectedStencilGraphic> &selectedGraphics() const { return m_selectedGraphics; }
@@ -161,6 +170,18 @@ public:
     void toggleSelection(const Graphic &graphic);
     /// The live graphics picked (those no longer there are left out).
     std::vector<Graphic *> selectedStencilGraphics() const;
+    /// Puts the picked graphics on the clipboard (symbols as references to the document's own).
+    void copy();
+    /// Copy, then the removal of Delete.
+    void cut();
+    /// Takes the picked graphics out of their stencil, as one step of the stencil's own undo
+    /// history, and saves the stencil; symbols of the document are asked about one by one.
+    /// Nothing picked, or a stencil that may not change: a beep, and nothing changes.
+    void deleteSelection();
+    /// Who asks whether to delete each of the document's symbols (the symbol-deletion code
+    /// installs itself); without one, symbols are not deleted.
+    using SymbolDeletion = std::function<void(const std::vector<Graphic *> &symbols, VTModel &canvas)>;
+    static void setSymbolDeletion(SymbolDeletion confirm);
 
     // The single-stencil palette's older access (until its views read stencilData()) -----------
     /// The stencil document at `path`, read on first request and followed from then on; null
@@ -194,6 +215,10 @@ signals:
     void stencilURLPendingRenameChanged();
     void groupURLPendingRenameChanged();
     void stencilInfoToDisplayChanged();
+    void displayInfoGraphicChanged();
+    /// Told on every store, also of the same document.
+    void displayInfoDocumentChanged();
+    void pushedUndoManagerChanged();
     void selectedGraphicsChanged();
     void themeChanged();
     void canvasAppearanceSettingsChanged();
@@ -201,6 +226,8 @@ signals:
 private:
     friend class StencilLoader;
     void selectedStencilsDidChange();
+    /// Removes the picked graphics (cut or delete) as `actionName`; false after a beep.
+    bool removeSelection(const QString &actionName);
     void stencilViewModeDidChange();
     void setLoading(bool loading);
     void setStencilData(std::vector<ViewDataPtr> data);
@@ -225,6 +252,9 @@ private:
     std::optional<QString> m_stencilPendingRename;
     std::optional<QString> m_groupPendingRename;
     std::optional<StencilSelection> m_infoStencil;
+    std::shared_ptr<Graphic> m_infoGraphic;
+    GraphDocument *m_infoDocument = nullptr;
+    bool m_pushedUndoManager = false;
     std::vector<SelectedStencilGraphic> m_selectedGraphics;
     NotificationToken m_followsFavorites;
 

@@ -1,7 +1,7 @@
 #pragma once
-// The two stencil palettes of a window. The browser: a search field, the list of stencil
-// files of each source (this device, built in, connected folders, favourites) above the
-// contents of the chosen stencils, the divider between them kept across launches, and a
+// The two stencil palettes of a window. The browser: a search field, the outline of the
+// stencil sources (this device, built in, connected folders, favourites) above the contents
+// of the chosen stencils, the divider between them kept across launches, and a
 // toolbar; typing a word lists "Matching Objects" and the stencils whose objects hold it and
 // shows the objects found. A single-stencil palette: the contents of one stencil file, with a
 // data source of its own. Each has its own editing state.
@@ -19,13 +19,12 @@
 #include <memory>
 
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QSplitter;
 class StencilDataView;
 class StencilEditingState;
 class StencilPaletteToolbar;
+class StencilOutlineView;
 class StencilPaletteView;
 class StencilViewDataSource;
 class StencilWarningBar;
@@ -65,15 +64,7 @@ class VANTATAVLOAPP_EXPORT StencilBrowser : public QWidget
 
 public:
     enum class DisplayMode { Compact, Full };
-    /// What a row of the list stands for (Qt::UserRole + 1): a source's title, a stencil file
-    /// (its path in Qt::UserRole), the search results.
-    enum class RowKind { Section = 1, Stencil = 2, MatchingObjects = 3 };
-    static constexpr int RowKindRole = Qt::UserRole + 1;
-    /// The source of a stencil file row (a StencilDomain).
-    static constexpr int DomainRole = Qt::UserRole + 2;
-    /// Whether a stencil file row's heart is filled (the file is a favourite).
-    static constexpr int FavoriteRole = Qt::UserRole + 3;
-    /// Where the divider between the stencil list and the contents is kept.
+    /// Where the divider between the stencil outline and the contents is kept.
     static inline const QString SplitViewAutosaveName = QStringLiteral("com.vantaworks.vantatavlo.stencilpalettesplitview");
     /// The least height of either pane.
     static constexpr int MinimumPaneHeight = 50;
@@ -83,7 +74,8 @@ public:
                    QWidget *parent = nullptr);
     ~StencilBrowser() override;
 
-    QListWidget *stencilList() const { return m_list; }
+    /// The outline of the stencil sources above the stencils shown.
+    StencilOutlineView *outline() const { return m_outline; }
     QLineEdit *searchField() const { return m_searchField; }
     QSplitter *splitView() const { return m_split; }
     StencilDataView *dataView() const { return m_dataView; }
@@ -91,41 +83,27 @@ public:
     StencilEditingState &editingState() const { return *m_editingState; }
     /// Shown while search results were left out.
     QPushButton *moreButton() const { return m_more; }
-    /// The stencil file rows' texts (section titles left out).
+    /// The names of the stencil rows the outline shows, in order.
     QStringList stencilNames() const;
-    /// As much room as the list alone asks: the browser does not take room from the palettes above.
+    /// As much room as the outline alone asks: the browser does not take room from the palettes above.
     QSize sizeHint() const override;
-    /// Where a stencil row's heart is drawn (in the list's viewport); a click there toggles it.
-    QRect heartRect(QListWidgetItem *item) const;
-    /// Where a stencil row's information button is drawn; a click there shows the stencil's information.
-    QRect infoRect(QListWidgetItem *item) const;
-    /// Shows the information of the stencil of `item` (selecting it alone first).
-    void showInfo(QListWidgetItem *item);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    /// Shows the information of the stencil `selection` names (selecting it alone first),
+    /// pointing at `anchor` (the outline when null).
+    void showInfo(const StencilSelection &selection, QWidget *anchor = nullptr);
 
 private:
-    void populate();
-    void addSection(const QString &title);
-    QListWidgetItem *addStencil(const QString &path);
-    void toggleFavorite(QListWidgetItem *item);
-    void showRowMenu(const QPoint &position);
-    void rowChosen(QListWidgetItem *item);
     void searchTextChanged(const QString &text);
-    void showCurrentSelection();
-    void openInfoPopover(const StencilSelection &selection);
+    void openInfoPopover(const StencilSelection &selection, QWidget *anchor);
 
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
     StencilEditingState *m_editingState;
     QLineEdit *m_searchField = nullptr;
-    QListWidget *m_list = nullptr;
+    StencilOutlineView *m_outline = nullptr;
     QSplitter *m_split = nullptr;
     StencilDataView *m_dataView = nullptr;
     QPushButton *m_more = nullptr;
     StencilPaletteToolbar *m_toolbar = nullptr;
     QMetaObject::Connection m_followsIndex;
     QMetaObject::Connection m_awaitsInfo;
-    NotificationToken m_followsFavorites;
 };

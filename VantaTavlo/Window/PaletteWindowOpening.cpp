@@ -177,10 +177,11 @@ bool showPaletteInSidebar(TavloWindowController &controller, const Palette &pale
     if (!found)
         return false;
     const auto &[located, group, container, left] = *found;
-    // A group of tabs (Canvases, Layers, Outline) comes to the palette's tab.
+    // A group of tabs (Canvases, Layers, Outline) comes to the palette's tab, as a click on the
+    // tab brings it: the tab the window remembers for the group is that one from now on.
     const auto bringForward = [&] {
         model->show({located}, group->id(), container->id());
-        group->setSelectedType(located->type());
+        model->selectInGroup(*container, group, *located);
     };
     if (container->hidden()) {
         bringForward();
@@ -249,6 +250,21 @@ void revealInLayersPalette(TavloWindowController &controller, const GraphicList 
         NotificationCenter::defaultCenter().post(PaletteOutlineViewCoordinator::RevealGraphicsNotification, window.get(),
                                                  info);
     });
+}
+
+PaletteDisplayState displayState(TavloWindowController &controller, const Palette &palette)
+{
+    PaletteModel *model = paletteModelOf(controller);
+    if (!model)
+        return PaletteDisplayState::notShown;
+    if (const std::optional<Location> found = paletteContainer(*model, palette))
+        return found->group->hidden() ? PaletteDisplayState::hiddenOrClosed : PaletteDisplayState::shown;
+    const std::optional<PaletteWindowLocation> floating =
+        PaletteLocations::paletteLocation(PaletteWindowDataManager::shared().windows(), palette);
+    if (!floating)
+        return PaletteDisplayState::notShown;
+    return floating->location.group->hidden() || floating->window.closed() ? PaletteDisplayState::hiddenOrClosed
+                                                                           : PaletteDisplayState::shown;
 }
 
 } // namespace PaletteWindowOpening

@@ -18,6 +18,10 @@ class TavloWindowController;
 
 namespace PaletteWindowOpening {
 
+/// Where a palette shows for a window: nowhere, on screen, or in a hidden tab group or a
+/// closed floating window.
+enum class PaletteDisplayState { notShown, shown, hiddenOrClosed };
+
 /// How long the opened palette stays highlighted, in milliseconds.
 inline constexpr int HighlightDuration = 1500;
 
@@ -37,5 +41,9 @@ VANTATAVLOAPP_EXPORT void highlightOpenedPalette(TavloWindowController &controll
 /// the graphic the request is about (the canvas menu's graphic), or null.
 VANTATAVLOAPP_EXPORT void revealInLayersPalette(TavloWindowController &controller, const GraphicList &graphics,
                                                 Graphic *target);
+
+/// Where the first palette matching `palette` is: the window's sidebars (hidden columns
+/// first), then the floating palette windows.
+VANTATAVLOAPP_EXPORT PaletteDisplayState displayState(TavloWindowController &controller, const Palette &palette);
 
 } // namespace PaletteWindowOpening

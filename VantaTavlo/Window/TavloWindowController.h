@@ -335,6 +335,7 @@ public:
     void removeLayersAction(const std::vector<VTLayer *> &layers) override;
     bool copyGraphics(const GraphicList &graphics, const QStringList &types, double pixelsPerPoint, QMimeData &data) override;
     bool runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument = 0) override;
+    QMenu *instancePopupMenu(const GraphicPtr &instance, QWidget *parent) override;
     /// The context that answers `command` now: the canvas view's (or its scroll view's), else the window's.
     CommandContext *contextFor(const QString &command) const;
     /// Runs `command` when it is enabled; false when nothing answers it or it is disabled.

@@ -1,9 +1,11 @@
 // The window's services to the sidebar's layers list: the paste onto a layer, the removal of
-// layers, copies of graphics it names, and the canvas commands it runs on its own rows.
+// layers, copies of graphics it names, the canvas commands it runs on its own rows and the
+// menu of a symbol instance.
 
 #include "TavloWindowController.h"
 
 #include "Canvas/CanvasCommandIds.h"
+#include "Canvas/GraphicView.h"
 #include "CanvasCommandForwarding.h"
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
@@ -129,4 +131,12 @@ bool TavloWindowController::runGraphicCommand(GraphicCommand command, const Grap
     view->selection()->clearAndSelectGraphics(graphics);
     const bool takesArgument = command == GraphicCommand::ThemeVariant || command == GraphicCommand::MoveToCanvas;
     return runIfEnabled(commandFor(command), takesArgument ? QVariant(argument) : QVariant());
+}
+
+QMenu *TavloWindowController::instancePopupMenu(const GraphicPtr &instance, QWidget *parent)
+{
+    auto *view = dynamic_cast<GraphicView *>(tavloView());
+    if (!view || !instance || !instance->isReferenceInstance())
+        return nullptr;
+    return view->instanceMenu(instance, parent);
 }

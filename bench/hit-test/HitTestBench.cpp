@@ -4,38 +4,27 @@
 // (microseconds per query, milliseconds for the first index build), then a drag of one shape
 // across the canvas: "drag <us> knobs <us> guides <us> cache <ms>" (per move: the move, the
 // handle hit test of the dragged shape and the smart-guide lookup; the guide cache's set-up).
+#include "../support/BenchPortfolio.h"
+
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/SpatialIndex.h>
-#include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
-
-#include <Vanta/NotificationCenter.h>
-#include <Vanta/UndoManager.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 int main(int argc, char **argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int queries = argc > 2 ? std::atoi(argv[2]) : 20000;
-    std::mt19937 random(4711);
-    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
-
-    NotificationCenter center;
-    UndoManager undo(&center);
-    VTPortfolio portfolio;
-    portfolio.setNotificationCenter(&center);
-    portfolio.setUndoManager(&undo);
-    VTModel *canvas = nullptr;
+    BenchPortfolio bench;
+    auto uniform = [&](double low, double high) { return bench.uniform(low, high); };
+    VTModel *canvas = bench.canvas;
     const QStringList shapes = {"Rectangle", "Circle", "Diamond", "RoundRect", "AdjustableStar"};
-    VFWithoutUndo(&undo, [&] {
-        canvas = portfolio.addModel();
+    bench.withoutUndo([&] {
         GraphicList graphics;
         for (int i = 0; i < count; ++i) {
             auto g = ShapedGraphic::make(QRectF(uniform(0, 10000), uniform(0, 10000), uniform(10, 200), uniform(10, 120)),
@@ -94,7 +83,7 @@ int main(int argc, char **argv)
     double knobNs = 0, guideNs = 0;
     size_t guides = 0;
     timer.restart();
-    VFWithoutUndo(&undo, [&] {
+    bench.withoutUndo([&] {
         QElapsedTimer part;
         for (int i = 0; i < moves; ++i) {
             const QPointF step(uniform(-3, 3), uniform(-3, 3));

@@ -1,41 +1,29 @@
 // Times what every shown canvas navigator does when the window scrolls: the extent of a canvas
 // of generated shapes (fixed seed) and the frame of the visible area. Prints
 // "scroll <us> navigators <n> goal 2000" (microseconds for one scroll, all navigators).
+#include "../support/BenchPortfolio.h"
+
 #include <TavloUI/ToolPalette/CanvasNavigatorGeometry.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
-#include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
-
-#include <Vanta/NotificationCenter.h>
-#include <Vanta/UndoManager.h>
 
 #include <QtCore/QElapsedTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 int main(int argc, char **argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int navigators = argc > 2 ? std::atoi(argv[2]) : 2;
     const int scrolls = argc > 3 ? std::atoi(argv[3]) : 500;
-    std::mt19937 random(4711);
-    auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
-
-    NotificationCenter center;
-    UndoManager undo(&center);
-    VTPortfolio portfolio;
-    portfolio.setNotificationCenter(&center);
-    portfolio.setUndoManager(&undo);
-    VTModel *canvas = nullptr;
-    VFWithoutUndo(&undo, [&] {
-        canvas = portfolio.addModel();
+    BenchPortfolio bench;
+    VTModel *canvas = bench.canvas;
+    bench.withoutUndo([&] {
         GraphicList graphics;
         for (int i = 0; i < count; ++i)
-            graphics.push_back(
-                ShapedGraphic::make(QRectF(uniform(0, 10000), uniform(0, 10000), uniform(10, 200), uniform(10, 120))));
+            graphics.push_back(ShapedGraphic::make(QRectF(bench.uniform(0, 10000), bench.uniform(0, 10000),
+                                                          bench.uniform(10, 200), bench.uniform(10, 120))));
         canvas->addGraphics(graphics);
     });
 

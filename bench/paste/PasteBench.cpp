@@ -1,16 +1,13 @@
 // vantatavlo-paste-bench N LINES: copies N shapes, pastes them into a fresh canvas, then pastes
 // LINES lines of text as an outline; prints the seconds of each paste on stdout.
 
+#include "../support/BenchPortfolio.h"
+
 #include "Editing/CanvasClipboard.h"
 #include "Editing/EditingHost.h"
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
-#include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
-
-#include <Vanta/NotificationCenter.h>
-#include <Vanta/UndoManager.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
@@ -22,22 +19,11 @@
 
 namespace {
 
-struct BenchCanvas : EditingHost
+struct BenchCanvas : BenchPortfolio, EditingHost
 {
-    NotificationCenter center;
-    UndoManager undo {&center};
-    VTPortfolio portfolio;
-    VTModel *canvas = nullptr;
     VTSelection canvasSelection {&center};
 
-    BenchCanvas()
-    {
-        undo.setGroupsByEvent(false);
-        portfolio.setNotificationCenter(&center);
-        portfolio.setUndoManager(&undo);
-        VFWithoutUndo(&undo, [&] { canvas = portfolio.addModel(); });
-        canvasSelection.setGraphModel(canvas);
-    }
+    BenchCanvas() { canvasSelection.setGraphModel(canvas); }
 
     VTModel *graphModel() const override { return canvas; }
     VTSelection *selection() const override { return const_cast<VTSelection *>(&canvasSelection); }
@@ -67,7 +53,7 @@ int main(int argc, char **argv)
     GraphicList graphics;
     for (int i = 0; i < shapes; ++i)
         graphics.push_back(ShapedGraphic::make(QRectF((i % 100) * 20.0, (i / 100) * 20.0, 15, 15)));
-    VFWithoutUndo(&source.undo, [&] { source.canvas->addGraphics(graphics); });
+    source.withoutUndo([&] { source.canvas->addGraphics(graphics); });
     source.canvasSelection.selectGraphics(graphics);
     CanvasClipboard(source).copy();
 

@@ -4,6 +4,8 @@
 // another layer with the reading of the tree after it. Goals: 16 ms for the selection, 50 ms
 // for the reading after a drop.
 
+#include "../support/BenchPortfolio.h"
+
 #include <TavloUI/Sidebar/LayerView.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
@@ -11,12 +13,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
-#include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
-
-#include <Vanta/NotificationCenter.h>
-#include <Vanta/UndoManager.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QApplication>
@@ -44,16 +41,12 @@ int main(int argc, char **argv)
     const int layers = argc > 2 ? std::max(2, std::atoi(argv[2])) : 50;
     const int selected = argc > 3 ? std::atoi(argv[3]) : 1000;
 
-    NotificationCenter center;
-    UndoManager undo {&center};
-    undo.setGroupsByEvent(false);
-    VTPortfolio portfolio;
-    portfolio.setNotificationCenter(&center);
-    portfolio.setUndoManager(&undo);
-    VTModel *canvas = nullptr;
+    BenchPortfolio bench;
+    NotificationCenter &center = bench.center;
+    VTPortfolio &portfolio = bench.portfolio;
+    VTModel *canvas = bench.canvas;
     GraphicList all;
-    VFWithoutUndo(&undo, [&] {
-        canvas = portfolio.addModel();
+    bench.withoutUndo([&] {
         for (int i = 1; i < layers; ++i)
             canvas->addLayerAtIndex(i);
         for (int i = 0; i < graphics; ++i) {

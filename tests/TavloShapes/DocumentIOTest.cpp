@@ -107,6 +107,27 @@ TEST_F(DocumentIOTest, ACompressedDocumentLargerThanTheDecompressionLimitReopens
     EXPECT_EQ(comparableContent(*reread), comparableContent(*document));
 }
 
+// A plain document's text goes into the file a piece at a time as it is made; the file holds
+// the same bytes as the text made whole, however many pieces it took.
+TEST_F(DocumentIOTest, APlainDocumentWrittenInPiecesHoldsTheWholeText)
+{
+    auto document = makeSampleDocument(9000);
+    document->setDocumentFormat(0);
+    const QString file = path(QStringLiteral("plain.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(file, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    const QString copy = path(QStringLiteral("copy.tavlo"));
+    ASSERT_TRUE(document->writeSafelyToURL(copy, {}, SaveOperation::SaveTo, &error)) << error.toString().toStdString();
+    const std::optional<QByteArray> whole = document->dataOfType({}, &error);
+    ASSERT_TRUE(whole);
+    EXPECT_GT(whole->size(), 2 << 20) << "the text takes several pieces";
+    EXPECT_TRUE(readAll(copy) == *whole);
+    EXPECT_TRUE(readAll(file) == *whole);
+    auto reread = reopen(file);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(comparableContent(*reread), comparableContent(*document));
+}
+
 TEST_F(DocumentIOTest, ReopenedDocumentKeepsModelDetails)
 {
     auto document = makeSampleDocument();

@@ -12,9 +12,13 @@
 
 #include <Vanta/Error.h>
 
+#include <QtCore/QLocale>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 using namespace DocumentTestSupport;
 
@@ -216,6 +220,40 @@ TEST(GeometryCodingTest, StringsReadBackExactlyAndRejectJunk)
     EXPECT_FALSE(GeometryCoding::pointFromString(QStringLiteral("{\u0661, 2}")));
     EXPECT_FALSE(GeometryCoding::pointFromString(QStringLiteral("{\uFF11, 2}")));
     EXPECT_FALSE(GeometryCoding::rectFromString(QString(10000, QLatin1Char('{'))));
+}
+
+// Stored files must not change with how the numbers are made: every number is written as
+// QString::number's shortest form wrote it, exponents and large values included.
+TEST(GeometryCodingTest, NumbersAreWrittenInTheirShortestForm)
+{
+    const std::pair<double, const char *> table[] = {
+        {0, "0"},           {-0.0, "0"},       {1, "1"},         {-2.5, "-2.5"},     {0.1, "0.1"},
+        {1.0 / 3, "0.3333333333333333"},       {100, "100"},     {120000, "120000"}, {1e5, "1e+05"},
+        {0.001, "0.001"},   {0.0001, "1e-04"}, {0.00012, "0.00012"}, {1e-7, "1e-07"},
+        {123456789.125, "123456789.125"},      {1e15, "1e+15"},  {-1e21, "-1e+21"},  {5e-324, "5e-324"},
+    };
+    for (const auto &[value, text] : table) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(GeometryCoding::stringFromNumber(value), QLatin1String(text));
+    }
+    std::mt19937_64 random(54);
+    for (int i = 0; i < 20000; ++i) {
+        quint64 bits = random();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        const double candidates[] = {value, std::ldexp(double(bits % 1000000), int(bits % 61) - 40),
+                                     std::round(double(qint64(bits % 2000001) - 1000000)) / 64};
+        for (const double number : candidates) {
+            if (!std::isfinite(number))
+                continue;
+            SCOPED_TRACE(number);
+            ASSERT_EQ(GeometryCoding::stringFromNumber(number),
+                      QString::number(number, 'g', QLocale::FloatingPointShortest));
+        }
+    }
+    EXPECT_EQ(GeometryCoding::stringFromRect(QRectF(1.5, -2, 1e-5, 300)), QStringLiteral("{{1.5, -2}, {1e-05, 300}}"));
+    EXPECT_EQ(GeometryCoding::stringFromPoint(QPointF(-0.0, 7)), QStringLiteral("{0, 7}"));
+    EXPECT_EQ(GeometryCoding::stringFromSize(QSizeF(2e20, 4)), QStringLiteral("{2e+20, 4}"));
 }
 
 } // namespace

@@ -560,4 +560,114 @@ TEST_F(LayersPaletteMenusTest, PasteGoesOntoTheLayer)
     EXPECT_EQ(savedCanvas(), saved);
 }
 
+TEST_F(LayersPaletteMenusTest, PasteItemsFollowTheClipboard)
+{
+    open();
+    const QModelIndex shape = graphicRow(0, 0);
+    const auto pasteItems = [&] {
+        std::unique_ptr<QMenu> menu = menuAt(shape);
+        return std::make_pair(item(*menu, QStringLiteral("Paste Above")) != nullptr,
+                              item(*menu, QStringLiteral("Format/Paste Object Style")) != nullptr);
+    };
+    QGuiApplication::clipboard()->clear();
+    settle();
+    EXPECT_EQ(pasteItems(), std::make_pair(false, false)) << "an empty clipboard";
+
+    choose(shape, QStringLiteral("Copy"));
+    EXPECT_EQ(pasteItems(), std::make_pair(true, false)) << "graphics, no style";
+
+    choose(shape, QStringLiteral("Format/Copy Object Style"));
+    EXPECT_TRUE(pasteItems().second) << "a copied style";
+    tree->graphicAt(shape)->setIsLocked(true);
+    settle();
+    EXPECT_FALSE(pasteItems().second) << "a locked graphic takes no style";
+}
+
+TEST_F(LayersPaletteMenusTest, MergingDownMakesTheLayerBelowActive)
+{
+    open();
+    VTLayer *paper = canvas->layerAtIndex(1);
+    VTLayer *spare = canvas->addLayerAtIndex(2);
+    spare->setName(QStringLiteral("Spare"));
+    canvas->setActiveLayer(spare);
+    const PlistDictionary saved = before();
+    choose(layerRow(0), QStringLiteral("Merge Layer Down"));
+    ASSERT_EQ(canvas->layers().size(), 2u);
+    EXPECT_EQ(canvas->layerAtIndex(0), paper);
+    EXPECT_EQ(paper->graphicCount(), 2);
+    EXPECT_EQ(canvas->activeLayer(), paper) << "the merged layer is the active one";
+    expectOneStepBackTo(saved);
+    EXPECT_EQ(canvas->activeLayer(), spare) << "undo brings the active layer back";
+}
+
+TEST_F(LayersPaletteMenusTest, ASymbolInstanceOffersTheCanvasSymbolMenu)
+{
+    open();
+    VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+    ASSERT_TRUE(symbols);
+    const GraphicPtr master = ShapedGraphic::make(QRectF(0, 0, 200, 100));
+    symbols->addGraphic(master, symbols->layerAtIndex(0));
+    ASSERT_TRUE(wide->setReferenceGraphic(master));
+    ASSERT_TRUE(wide->isReferenceInstance());
+    settle();
+    const QModelIndex instance = tree->indexOfGraphic(wide.get());
+    const QModelIndex plain = tree->indexOfGraphic(narrow.get());
+    ASSERT_TRUE(instance.isValid() && plain.isValid());
+
+    std::unique_ptr<QMenu> menu = menuAt(plain);
+    EXPECT_FALSE(item(*menu, QStringLiteral("Symbol"))) << "a graphic that is no instance";
+
+    // The instance's row: the canvas's items, and opening the menu leaves the selection alone.
+    view->selection()->clearAndSelectGraphic(narrow);
+    settle();
+    menu = menuAt(instance);
+    QAction *holder = item(*menu, QStringLiteral("Symbol"));
+    ASSERT_TRUE(holder && holder->menu());
+    EXPECT_EQ(titles(*holder->menu()), (QStringList {QStringLiteral("Edit Symbol"), QStringLiteral("Copy Style to Symbol")}));
+    const QStringList shown = titles(*menu);
+    EXPECT_EQ(shown.indexOf(QStringLiteral("Symbol")) + 2, shown.indexOf(QStringLiteral("Inspect")))
+        << "after the move items, before the separator above Inspect: " << shown.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {narrow});
+    menu.reset();
+
+    // On a selection of both rows the first graphic decides.
+    selectRows({instance, plain});
+    menu = menuAt(plain);
+    EXPECT_EQ(item(*menu, QStringLiteral("Symbol")) != nullptr, instance.row() < plain.row());
+    menu.reset();
+
+    selectRows({});
+    choose(instance, QStringLiteral("Symbol/Edit Symbol"));
+    EXPECT_EQ(window->currentModel(), symbols) << "the symbol is edited";
+    EXPECT_EQ(window->focusedGraphics(), GraphicList {master});
+}
+
+TEST_F(LayersPaletteMenusTest, GraphicsStayOffASharedLayersInstance)
+{
+    open();
+    VTLayerClone *shared = canvas->newSharedLayer();
+    ASSERT_TRUE(shared);
+    settle();
+    outline->expandAll();
+    settle();
+    const QModelIndex sharedRow = tree->indexOfLayer(shared);
+    ASSERT_TRUE(sharedRow.isValid());
+    view->selection()->clearAndSelectGraphic(wide);
+    settle();
+    const PlistDictionary saved = before();
+    // The instance shows the shared layer's own graphics: the canvas's graphics cannot go onto it.
+    EXPECT_FALSE(offered(sharedRow, Commands::MoveSelectedGraphicsToLayer));
+    tree->commands().perform(Commands::MoveSelectedGraphicsToLayer);
+    EXPECT_FALSE(offered(tree->indexOfGraphic(narrow.get()), Commands::MoveGraphicsToLayer, nullptr,
+                         QVariant::fromValue(static_cast<VTLayer *>(shared))));
+    tree->commands().perform(Commands::MoveGraphicsToLayer, QVariant::fromValue(static_cast<VTLayer *>(shared)));
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_FALSE(canvas->moveSelection(*view->selection(), shared)) << "nor through the canvas";
+    for (const GraphicPtr &graphic : {wide, narrow}) {
+        ASSERT_TRUE(graphic->layer());
+        EXPECT_EQ(graphic->layer(), canvas->layerAtIndex(0)) << "still on Ink";
+    }
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "support/InspectorWindowFixture.h"
 
+#include <TavloUI/PaletteChrome/PaletteTabButton.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteTabs.h>
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/PaletteControls/PaletteSlider.h>
 #include <TavloUI/Sidebar/LayerRowControls.h>
@@ -36,6 +38,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QEnterEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
 #include <set>
@@ -283,15 +286,20 @@ protected:
         LayersPaletteTest::TearDown();
     }
 
-    /// The sidebar's tab of `type` picked, as a person picks it.
+    /// The sidebar's tab of `type`, or null.
+    RoundedPaletteTabView *tabOf(PaletteType type) const
+    {
+        for (RoundedPaletteTabView *candidate : controller->window()->findChildren<RoundedPaletteTabView *>())
+            if (candidate->palette() && candidate->palette()->type() == type && candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+    /// The sidebar's tab of `type` picked, as a person picks it: a click on its tab.
     void showTab(PaletteType type)
     {
-        for (const PaletteContainerGroupPtr &containers : controller->paletteSidebars()->paletteModel().containerGroups())
-            for (const PaletteContainerPtr &container : containers->containers())
-                for (const PaletteGroupPtr &palettes : container->paletteGroups())
-                    for (const PalettePtr &each : palettes->palettes())
-                        if (each->type() == type)
-                            palettes->setSelectedType(type);
+        RoundedPaletteTabView *tab = tabOf(type);
+        ASSERT_TRUE(tab) << "a tab for " << PaletteTypes::rawValue(type).toStdString();
+        QTest::mouseClick(tab->button(), Qt::LeftButton);
         settle();
     }
     // The canvas menu's Reveal in Layers Palette, chosen as a person does.
@@ -417,6 +425,48 @@ TEST_F(LayersSelectionTest, ChosenRowsSelectOnTheCanvasAndTheCanvasSelectsRows)
     settle();
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(onCanvas(), (std::set<const void *> {loose.get()}));
+}
+
+TEST_F(LayersSelectionTest, AClickWithAModifierOnANameChoosesAndNeverRenames)
+{
+    expandAll();
+    const auto nameField = [&](const GraphicPtr &graphic) -> PaletteOutlineRowTextView * {
+        tree()->installVisibleRowViews();
+        auto *line = qobject_cast<PaletteOutlineRow *>(tree()->rowView(row(graphic)));
+        return line ? line->nameField() : nullptr;
+    };
+    const auto clickName = [&](const GraphicPtr &graphic, Qt::KeyboardModifiers modifiers) {
+        PaletteOutlineRowTextView *field = nameField(graphic);
+        ASSERT_TRUE(field);
+        QTest::mouseClick(field, Qt::LeftButton, modifiers, field->rect().center());
+        settle();
+    };
+    const auto renaming = [] { return qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr; };
+    // The list has the keys, the wide shape's row is chosen.
+    clickRow(row(wide));
+    tree()->setFocus();
+    settle();
+    ASSERT_EQ(chosen(), (std::set<const void *> {wide.get()}));
+
+    clickName(narrow, Qt::ControlModifier);
+    EXPECT_EQ(chosen(), (std::set<const void *> {wide.get(), narrow.get()})) << "an unchosen row is added";
+    EXPECT_FALSE(renaming());
+    clickName(narrow, Qt::ControlModifier);
+    EXPECT_EQ(chosen(), (std::set<const void *> {wide.get()})) << "a chosen row is taken out";
+    EXPECT_FALSE(renaming());
+    clickName(narrow, Qt::ControlModifier);
+    EXPECT_EQ(chosen(), (std::set<const void *> {wide.get(), narrow.get()})) << "a row chosen before is added again";
+    EXPECT_FALSE(renaming());
+    clickName(wide, Qt::ShiftModifier);
+    EXPECT_FALSE(renaming()) << "Shift chooses too";
+
+    // Without a modifier, a click on the name of the one chosen row renames it.
+    clickRow(row(wide));
+    tree()->setFocus();
+    settle();
+    clickName(wide, Qt::NoModifier);
+    EXPECT_TRUE(renaming());
+    EXPECT_EQ(QApplication::focusWidget(), nameField(wide));
 }
 
 TEST_F(LayersSelectionTest, RowsChosenTogetherAreOfOneKindAndOneGroup)
@@ -589,7 +639,21 @@ TEST_F(LayersSelectionTest, RevealBringsTheLayersTabForwardFromTheOtherTabs)
         list = controller->window()->findChild<LayerView *>();
         ASSERT_TRUE(list);
         EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(chosen(), (std::set<const void *> {group.get()})) << "the list shows the group the menu selected";
     }
+
+    // A double click on the tab folds the group of tabs away; a reveal opens it again.
+    RoundedPaletteTabView *tab = tabOf(PaletteType::layers);
+    ASSERT_TRUE(tab);
+    QTest::mouseDClick(tab->button(), Qt::LeftButton);
+    settle();
+    ASSERT_FALSE(controller->window()->findChild<LayerView *>() && controller->window()->findChild<LayerView *>()->isVisible());
+    select({wide});
+    revealFromTheCanvasMenu();
+    list = controller->window()->findChild<LayerView *>();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->isVisible()) << "from a folded group";
+    EXPECT_EQ(chosen(), (std::set<const void *> {group.get()}));
 }
 
 TEST_F(LayersSelectionTest, ANewLayerIsRenamedOnlyWhenThePreferenceSaysSo)

@@ -14,6 +14,7 @@
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilViewData.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/Views/StencilCanvasView.h>
 #include <VantaTavlo/Stencils/Views/StencilDataView.h>
@@ -44,7 +45,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
@@ -115,17 +115,17 @@ protected:
         return controller.window()->findChild<StencilBrowser *>();
     }
 
-    /// Chooses the row of `path` in the browser's list; the row, or null.
-    static QListWidgetItem *choose(StencilBrowser &browser, const QString &path)
+    static StencilViewDataSource &sourceOf(TavloWindowController &controller)
     {
-        QListWidget *list = browser.stencilList();
-        for (int row = 0; row < list->count(); ++row) {
-            if (list->item(row)->data(Qt::UserRole).toString() == path) {
-                list->setCurrentRow(row);
-                return list->item(row);
-            }
-        }
-        return nullptr;
+        return dynamic_cast<StencilViewDataSource &>(*controller.viewModel()->stencilViewDataSource.get());
+    }
+
+    /// Chooses the stencil at `path` of the user's stencils, as a click on its row does.
+    static StencilSelection choose(TavloWindowController &controller, const QString &path)
+    {
+        const StencilSelection selection(StencilDomain::local, path);
+        sourceOf(controller).setSelectedStencils({selection});
+        return selection;
     }
 
     /// The presentation of the first canvas the browser shows, once it shows one.
@@ -163,7 +163,7 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
     TavloWindowController *controller = showNew();
     StencilBrowser *browser = browserOf(*controller);
     ASSERT_TRUE(browser);
-    ASSERT_TRUE(choose(*browser, path));
+    choose(*controller, path);
     GraphicCollectionModeView *collection = shownCollection(*browser);
     ASSERT_TRUE(collection);
     auto *grid = qobject_cast<StencilGridView *>(collection->collectionView());
@@ -202,12 +202,14 @@ TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFo
     const QString path = writeBoxStencil(QStringLiteral("Shared"));
     TavloWindowController *first = showNew();
     StencilBrowser *browser = browserOf(*first);
-    ASSERT_TRUE(browser && choose(*browser, path));
+    ASSERT_TRUE(browser);
+    choose(*first, path);
     ASSERT_TRUE(shownCollection(*browser));
     std::shared_ptr<VTTavloDocument> firstDocument = document;
     TavloWindowController *second = showNew();
     StencilBrowser *other = browserOf(*second);
-    ASSERT_TRUE(other && choose(*other, path));
+    ASSERT_TRUE(other);
+    choose(*second, path);
     ASSERT_TRUE(shownCollection(*other));
 
     StencilPaletteToolbar *toolbar = browser->toolbar();
@@ -257,23 +259,22 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
     const QString path = writeBoxStencil(QStringLiteral("Searchable"));
     TavloWindowController *controller = showNew();
     StencilBrowser *browser = browserOf(*controller);
-    ASSERT_TRUE(browser && choose(*browser, path));
+    ASSERT_TRUE(browser);
+    choose(*controller, path);
     StencilViewDataSource *source = dynamic_cast<StencilViewDataSource *>(controller->viewModel()->stencilViewDataSource.get().get());
     ASSERT_TRUE(source);
-    const std::vector<StencilSelection> chosen = source->selectedStencils();
 
     QTest::keyClicks(browser->searchField(), QStringLiteral("box"));
     EXPECT_TRUE(source->displaySearchResults());
     ASSERT_EQ(source->selectedStencils().size(), 1u);
     EXPECT_EQ(source->selectedStencils().front().stencilDomain(), StencilDomain::search);
-    EXPECT_EQ(browser->stencilList()->item(0)->text(), QStringLiteral("Matching Objects"));
     EXPECT_EQ(browser->toolbar()->segments(), (std::vector<int>{0, 1})) << "search results offer no canvas";
-    AppTestSupport::waitUntil([&] { return browser->stencilList()->count() > 1; }, 5000);
+    AppTestSupport::waitUntil([&] { return !browser->dataView()->stencilViews().empty(); }, 5000);
     saveLightAndDarkShots(QStringLiteral("stencil-browser-search"), [&] { return controller->window()->grab().toImage(); });
 
     browser->searchField()->clear();
     EXPECT_FALSE(source->displaySearchResults());
-    EXPECT_NE(browser->stencilList()->item(0)->text(), QStringLiteral("Matching Objects")) << "the sources are listed again";
+    EXPECT_TRUE(browser->outline()->isVisible());
 }
 
 TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuAndIsSavedOnClose)
@@ -282,8 +283,7 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     TavloWindowController *controller = showNew();
     StencilBrowser *browser = browserOf(*controller);
     ASSERT_TRUE(browser);
-    QListWidgetItem *row = choose(*browser, path);
-    ASSERT_TRUE(row);
+    const StencilSelection row = choose(*controller, path);
     ASSERT_TRUE(shownCollection(*browser));
     browser->showInfo(row);
     StencilInfoPopover *popover = nullptr;

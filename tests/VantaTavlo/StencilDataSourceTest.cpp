@@ -27,6 +27,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -460,4 +463,82 @@ TEST_F(StencilDataSourceTest, TheDocumentStencilComesFirstAndPickedGraphicsAreFo
     EXPECT_EQ(source->selectedStencils(), (std::vector<StencilSelection> {local(QStringLiteral("Boxes"))}));
     EXPECT_EQ(source->selectedGraphics(), (std::vector<SelectedStencilGraphic> {{5, elsewhere}}));
     EXPECT_TRUE(source->selectedStencilGraphics().empty());
+}
+
+TEST_F(StencilDataSourceTest, CutAndDeleteOfPickedGraphicsAreUndoableStepsSavedAtOnce)
+{
+    auto source = makeSource();
+    source->setSelectedStencils({local(QStringLiteral("Arrows"))});
+    ASSERT_TRUE(loaded(*source));
+    StencilViewData *arrows = source->data(stencil(QStringLiteral("Arrows")));
+    ASSERT_TRUE(arrows);
+    const auto savedGraphics = [&] {
+        Error error;
+        auto saved = GraphDocument::documentWithContentsOfURL(stencil(QStringLiteral("Arrows")), DocumentTypes::Stencil, &error);
+        return saved ? saved->portfolio()->models().front()->graphics().size() : std::size_t(99);
+    };
+
+    // Nothing picked: nothing happens.
+    source->deleteSelection();
+    EXPECT_EQ(savedGraphics(), 2u);
+
+    QGuiApplication::clipboard()->clear();
+    source->select(*arrows->filteredModels().front()->graphics().at(0));
+    source->cut();
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->formats().isEmpty()) << "the cut graphic is on the clipboard";
+    EXPECT_TRUE(source->selectedGraphics().empty());
+    EXPECT_EQ(arrows->filteredModels().front()->graphics().size(), 1u);
+    EXPECT_EQ(savedGraphics(), 1u);
+    UndoManager *undo = arrows->document()->undoManager();
+    ASSERT_TRUE(undo->canUndo());
+    EXPECT_EQ(undo->undoMenuItemTitle(), QStringLiteral("Undo Cut"));
+    undo->undo();
+    EXPECT_EQ(arrows->filteredModels().front()->graphics().size(), 2u);
+
+    source->select(*arrows->filteredModels().front()->graphics().at(1));
+    source->deleteSelection();
+    EXPECT_EQ(savedGraphics(), 1u);
+    EXPECT_EQ(undo->undoMenuItemTitle(), QStringLiteral("Undo Delete"));
+
+    // A stencil that may not change: nothing is taken out.
+    arrows->document()->setReadOnly(true);
+    const QString builtIn = sandbox.path(QStringLiteral("installed/%1/Shipped.tstencil").arg(ResourceFolders::ApplicationStencilsName));
+    ASSERT_TRUE(writeStencil(builtIn, {QStringLiteral("S")}, 1));
+    StencilResourceManager::shared().reload();
+    source->setSelectedStencils({{StencilDomain::builtIn, builtIn}});
+    ASSERT_TRUE(loaded(*source));
+    StencilViewData *shipped = source->data(builtIn);
+    ASSERT_TRUE(shipped);
+    EXPECT_FALSE(shipped->isWritable());
+    source->select(*shipped->filteredModels().front()->graphics().front());
+    source->deleteSelection();
+    EXPECT_EQ(shipped->filteredModels().front()->graphics().size(), 1u);
+    EXPECT_EQ(source->selectedGraphics().size(), 1u) << "the pick stays when nothing was taken out";
+}
+
+TEST_F(StencilDataSourceTest, SymbolsOfTheDocumentAreAskedAboutBeforeTheyGo)
+{
+    const QString path = sandbox.path(QStringLiteral("Drawing.tavlo"));
+    auto document = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+    VFWithoutUndo(document->undoManager(), [&] { symbols->addGraphic(std::make_shared<ShapedGraphic>()); });
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, {}, SaveOperation::Save, &error));
+    std::vector<Graphic *> asked;
+    StencilViewDataSource::setSymbolDeletion([&](const std::vector<Graphic *> &graphics, VTModel &canvas) {
+        asked = graphics;
+        EXPECT_EQ(&canvas, symbols);
+    });
+    auto source = makeSource(document->portfolio()->referenceGraphicsModel());
+    source->setSelectedStencils({{StencilDomain::referenceObjects, std::nullopt}});
+    ASSERT_TRUE(loaded(*source));
+    Graphic *symbol = symbols->graphics().front().get();
+    source->select(*symbol);
+    source->copy();
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->formats().isEmpty());
+    source->deleteSelection();
+    EXPECT_EQ(asked, std::vector<Graphic *> {symbol});
+    EXPECT_EQ(symbols->graphics().size(), 1u) << "only the answer takes it out";
+    EXPECT_TRUE(source->selectedGraphics().empty());
+    StencilViewDataSource::setSymbolDeletion(nullptr);
 }

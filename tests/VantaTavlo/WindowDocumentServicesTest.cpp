@@ -27,6 +27,8 @@
 #include <VantaTavlo/Stencils/Library/StencilScriptTrust.h>
 #include <VantaTavlo/Stencils/StencilWarningBar.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineRowViews.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/StencilWindow.h>
 #include <VantaTavlo/Tools/EditingTools.h>
@@ -55,6 +57,7 @@
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/Palettes/PaletteWindowData.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -676,6 +679,39 @@ protected:
         });
         return view;
     }
+    /// The texts of the rows the browser's outline shows, in order.
+    static QStringList outlineRows(StencilBrowser &browser)
+    {
+        PaletteNSOutlineView *view = browser.outline()->outlineView();
+        view->doItemsLayout();
+        QStringList rows;
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            rows << index.data().toString();
+        return rows;
+    }
+    static QModelIndex outlineRow(StencilBrowser &browser, const QString &text)
+    {
+        PaletteNSOutlineView *view = browser.outline()->outlineView();
+        view->doItemsLayout();
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            if (index.data().toString() == text)
+                return index;
+        return QModelIndex();
+    }
+    static void expandSection(StencilBrowser &browser, const QString &title)
+    {
+        browser.outline()->outlineView()->expand(outlineRow(browser, title));
+        AppTestSupport::settleEvents();
+    }
+    /// Selects the row alone, as a click does.
+    static void chooseRow(StencilBrowser &browser, const QString &text)
+    {
+        const QModelIndex index = outlineRow(browser, text);
+        ASSERT_TRUE(index.isValid()) << text.toStdString();
+        browser.outline()->outlineView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect
+                                                                              | QItemSelectionModel::Rows);
+        AppTestSupport::settleEvents();
+    }
     QString writeStencil(const QString &name)
     {
         const QString folder = ResourceFolders::stencilsURL();
@@ -683,6 +719,8 @@ protected:
         const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
         EXPECT_TRUE(AppTestSupport::writeDocument(path, 1));
         StencilViewModes::saveViewMode(VTStencilViewMode::canvas, path);
+        // The library lists it at once, as it does after its short pause.
+        StencilResourceManager::shared().reload();
         return path;
     }
     /// Whether the browser shows a stencil (or why it cannot), once its stencils loaded.
@@ -696,6 +734,11 @@ protected:
     {
         waitShown(browser);
         return QUrl::fromLocalFile(browser.dataView()->shownStencilURL());
+    }
+    static QString shownProblem(StencilBrowser &browser)
+    {
+        AppTestSupport::waitUntil([&] { return !browser.dataView()->problem().isEmpty(); }, 5000);
+        return browser.dataView()->problem();
     }
     static StencilPaletteView *shownCanvas(StencilBrowser &browser)
     {
@@ -715,13 +758,16 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    QListWidget *list = browser->stencilList();
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("On This Device")) << "the source's title heads its stencils";
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Flowchart"));
-    list->setCurrentRow(0);
+    ASSERT_TRUE(outlineRows(*browser).contains(QStringLiteral("On This Device")));
+    EXPECT_FALSE(outlineRows(*browser).contains(QStringLiteral("Flowchart.tstencil"))) << "the sources start folded";
+    expandSection(*browser, QStringLiteral("On This Device"));
+    const QStringList rows = outlineRows(*browser);
+    ASSERT_EQ(rows.indexOf(QStringLiteral("Flowchart.tstencil")), rows.indexOf(QStringLiteral("On This Device")) + 1)
+        << "the source's title heads its stencils";
+    chooseRow(*browser, QStringLiteral("On This Device"));
     EXPECT_TRUE(showsNothing(*browser)) << "a title shows nothing";
-    list->setCurrentRow(1);
+    chooseRow(*browser, QStringLiteral("Flowchart.tstencil"));
+    ASSERT_TRUE(waitShown(*browser));
     ASSERT_TRUE(shownCanvas(*browser));
     EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(path));
     EXPECT_TRUE(shownCanvas(*browser)->graphModel());
@@ -746,6 +792,7 @@ TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
+    expandSection(*browser, QStringLiteral("On This Device"));
     const QStringList shown = browser->stencilNames();
     QCoreApplication::removeTranslator(&names);
     EXPECT_EQ(shown, (QStringList {QStringLiteral("Organigramme"), QStringLiteral("Shapes")})) << "untranslated names stay";
@@ -764,12 +811,13 @@ TEST_F(StencilViewsTest, ABrokenStencilSaysWhyAndTheOthersShowAndANewFileAppears
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
+    expandSection(*browser, QStringLiteral("On This Device"));
     ASSERT_EQ(browser->stencilNames(), (QStringList {QStringLiteral("Broken"), QStringLiteral("Good")}));
-    browser->stencilList()->setCurrentRow(1);
-    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !browser->dataView()->problem().isEmpty(); }, 5000))
-        << "the row says why it shows nothing";
+    chooseRow(*browser, QStringLiteral("Broken.tstencil"));
+    ASSERT_TRUE(waitShown(*browser));
     EXPECT_FALSE(browser->dataView()->paletteView());
-    browser->stencilList()->setCurrentRow(2);
+    EXPECT_FALSE(shownProblem(*browser).isEmpty()) << "the row says why it shows nothing";
+    chooseRow(*browser, QStringLiteral("Good.tstencil"));
     ASSERT_TRUE(shownCanvas(*browser));
     EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(good));
 
@@ -787,13 +835,16 @@ TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
     auto *browser = first->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
     EXPECT_TRUE(showsNothing(*browser));
-    browser->stencilList()->setCurrentRow(2);
+    expandSection(*browser, QStringLiteral("On This Device"));
+    chooseRow(*browser, QStringLiteral("Network.tstencil"));
+    ASSERT_TRUE(waitShown(*browser));
     ASSERT_EQ(shownURL(*browser), QUrl::fromLocalFile(chosen));
 
     TavloWindowController *second = showNew(1);
     auto *other = second->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(other && other != browser);
-    EXPECT_EQ(shownURL(*other), QUrl::fromLocalFile(chosen)) << "the new window shows the stencil chosen in the first";
+    ASSERT_TRUE(waitShown(*other)) << "the new window shows the stencil chosen in the first";
+    EXPECT_EQ(shownURL(*other), QUrl::fromLocalFile(chosen));
 }
 
 TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindowAndAMissingFavoriteStaysStored)
@@ -810,34 +861,52 @@ TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindow
     auto *other = second->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser && other);
     first->window()->show();
-    const auto texts = [](StencilBrowser *shown) {
-        QStringList rows;
-        for (int row = 0; row < shown->stencilList()->count(); ++row)
-            rows << shown->stencilList()->item(row)->text();
-        return rows;
-    };
-    ASSERT_EQ(texts(browser), (QStringList {QStringLiteral("On This Device"), QStringLiteral("Flowchart"), QStringLiteral("Network")}))
+    for (StencilBrowser *each : {browser, other}) {
+        expandSection(*each, QStringLiteral("Favorite Stencils"));
+        expandSection(*each, QStringLiteral("On This Device"));
+    }
+    const QStringList before = outlineRows(*browser);
+    EXPECT_EQ(before.indexOf(QStringLiteral("On This Device")), before.indexOf(QStringLiteral("Favorite Stencils")) + 2)
         << "a favourite that cannot be found is not listed";
 
-    QListWidget *list = browser->stencilList();
-    EXPECT_FALSE(list->item(2)->data(StencilBrowser::FavoriteRole).toBool());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, browser->heartRect(list->item(2)).center());
-    const QStringList withFavorite {QStringLiteral("Favorite Stencils"), QStringLiteral("Network"), QStringLiteral("On This Device"),
-                                   QStringLiteral("Flowchart"), QStringLiteral("Network")};
-    EXPECT_EQ(texts(browser), withFavorite);
-    EXPECT_EQ(texts(other), withFavorite) << "every window shows the same favourites";
-    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network)) << "the stencil whose heart was clicked shows";
-    EXPECT_TRUE(list->item(1)->data(StencilBrowser::FavoriteRole).toBool());
-    EXPECT_TRUE(list->item(4)->data(StencilBrowser::FavoriteRole).toBool()) << "its row under its source is hearted too";
+    // The heart of a stencil row.
+    const auto heart = [](StencilBrowser &shown, const QString &row) -> QToolButton * {
+        // A window tall enough, the divider dragged down: the outline shows all its rows.
+        shown.window()->resize(shown.window()->width(), 1000);
+        AppTestSupport::settleEvents();
+        const QList<int> sizes = shown.splitView()->sizes();
+        shown.splitView()->setSizes({sizes[0] + sizes[1] - StencilBrowser::MinimumPaneHeight, StencilBrowser::MinimumPaneHeight});
+        AppTestSupport::settleEvents();
+        shown.outline()->outlineView()->installVisibleRowViews();
+        auto *view = qobject_cast<PaletteStencilRow *>(shown.outline()->outlineView()->rowView(outlineRow(shown, row)));
+        return view ? view->heart() : nullptr;
+    };
+    QToolButton *networkHeart = heart(*browser, QStringLiteral("Network.tstencil"));
+    ASSERT_TRUE(networkHeart);
+    EXPECT_FALSE(networkHeart->isChecked());
+    networkHeart->click();
+    AppTestSupport::settleEvents();
+    for (StencilBrowser *each : {browser, other}) {
+        const QStringList rows = outlineRows(*each);
+        EXPECT_EQ(rows.indexOf(QStringLiteral("Network.tstencil")), rows.indexOf(QStringLiteral("Favorite Stencils")) + 1)
+            << "every window shows the same favourites";
+    }
+    EXPECT_TRUE(showsNothing(*browser)) << "the heart is not a click on the row";
+    ASSERT_TRUE(heart(*browser, QStringLiteral("Network.tstencil")));
+    EXPECT_TRUE(heart(*browser, QStringLiteral("Network.tstencil"))->isChecked());
 
-    list->setCurrentRow(1);
+    chooseRow(*browser, QStringLiteral("Network.tstencil"));
+    ASSERT_TRUE(waitShown(*browser));
     EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network));
     EXPECT_EQ(StencilSelection::selectedStencils().front().stencilDomain(), StencilDomain::favorites);
 
-    // Taken out again in the other window: the stencil shown stays, the section goes.
-    QTest::mouseClick(other->stencilList()->viewport(), Qt::LeftButton, {},
-                      other->heartRect(other->stencilList()->item(1)).center());
-    EXPECT_EQ(texts(browser), (QStringList {QStringLiteral("On This Device"), QStringLiteral("Flowchart"), QStringLiteral("Network")}));
+    // Taken out again in the other window: the stencil shown stays, the favourite goes.
+    QToolButton *otherHeart = heart(*other, QStringLiteral("Network.tstencil"));
+    ASSERT_TRUE(otherHeart);
+    otherHeart->click();
+    AppTestSupport::settleEvents();
+    const QStringList after = outlineRows(*browser);
+    EXPECT_EQ(after.indexOf(QStringLiteral("On This Device")), after.indexOf(QStringLiteral("Favorite Stencils")) + 2);
     EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network));
     EXPECT_TRUE(StencilFavorites::favoriteStencils().isEmpty());
     const StencilFavorites::StoredList stored = StencilFavorites::decodeList(
@@ -964,9 +1033,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     TavloWindowController *controller = showNew(1);
     auto *browser = controller->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    QListWidget *list = browser->stencilList();
-    ASSERT_GE(list->count(), 7);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils"));
+    expandSection(*browser, QStringLiteral("Built-In Stencils"));
     for (const char *name : {"Arrows", "Basic Shapes", "Callouts", "Flowchart", "Network", "Software"})
         EXPECT_TRUE(browser->stencilNames().contains(QLatin1String(name))) << name;
 
@@ -977,7 +1044,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
         results = shown.isEmpty() ? nullptr : shown.front();
         return results && !results->displayedGraphics().empty();
     })) << "the index is built in the background, then the search finds the object";
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Matching Objects"));
+    EXPECT_EQ(outlineRows(*browser).value(0), QStringLiteral("Matching Objects"));
     ASSERT_EQ(results->displayedGraphics().size(), 1u);
     const GraphicPtr found = results->displayedGraphics().front();
     EXPECT_EQ(found->graphicName(), QStringLiteral("Decision"));
@@ -994,7 +1061,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     EXPECT_EQ(canvas->graphics().size(), before);
 
     browser->searchField()->clear();
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Built-In Stencils")) << "an empty field lists the sources again";
+    EXPECT_TRUE(outlineRows(*browser).contains(QStringLiteral("Built-In Stencils"))) << "an empty field lists the sources again";
     controller->window()->grab().save(QStringLiteral("stencil-search.png"));
 }
 

@@ -20,6 +20,7 @@
 #include <graphviz/gvc.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -55,7 +56,15 @@ public:
         std::fputc('"', m_out);
     }
 
-    void number(double value) { std::fprintf(m_out, "%.6f", std::isfinite(value) ? value : 0.0); }
+    // "%.6f" as printf writes it in the C locale, made without the formatting machinery: a
+    // large graph's answer holds hundreds of thousands of numbers.
+    void number(double value)
+    {
+        char text[400];
+        const char *end = std::to_chars(text, text + sizeof text, std::isfinite(value) ? value : 0.0,
+                                        std::chars_format::fixed, 6).ptr;
+        std::fwrite(text, 1, std::size_t(end - text), m_out);
+    }
 
     void point(pointf p)
     {

@@ -162,6 +162,7 @@ bool StencilIndex::createSchema()
                 " canvas_id INTEGER NOT NULL REFERENCES canvas(id) ON DELETE CASCADE, name TEXT, plist BLOB);"
                 "CREATE INDEX IF NOT EXISTS canvas_by_stencil ON canvas(stencil_id);"
                 "CREATE INDEX IF NOT EXISTS graphic_by_canvas ON graphic(canvas_id);"
+                "CREATE INDEX IF NOT EXISTS graphic_search ON graphic(canvas_id, text_fold);"
                 "CREATE INDEX IF NOT EXISTS shape_by_name ON shape(canvas_id, name);");
 }
 
@@ -412,18 +413,31 @@ std::vector<StencilIndex::GraphicRow> StencilIndex::stencilGraphicsMatching(cons
 {
     const QStringList words = foldedWords(text);
     const int focusParameter = int(words.size()) + 1;
-    QString sql = QStringLiteral("SELECT g.id, g.name, g.plist, g.has_script, c.id, c.name, s.path, s.source"
-                                 " FROM graphic g JOIN canvas c ON g.canvas_id = c.id"
-                                 " LEFT JOIN stencil s ON c.stencil_id = s.id WHERE %1")
-                      .arg(wordConditions("g.text_fold", words.size(), 1));
-    if (focusedOn)
-        sql += QStringLiteral(" AND s.path = ?%1").arg(focusParameter);
+    // The words are looked for in the search index (texts and canvases only), and the matches
+    // put in order and cut to the limit there; only the graphics kept are read whole, so neither
+    // the scan nor the sort goes through the stored property lists. A store opened read-only
+    // before its writer added that index is searched without it.
     // Graphics of no stencil (reference objects) first, then by path and canvas name as stored
     // bytes, then in the order they were indexed.
-    sql += QStringLiteral(" ORDER BY s.path IS NOT NULL, s.path, c.name, g.id");
-    if (limit >= 0)
-        sql += QStringLiteral(" LIMIT %1").arg(limit);
-    Statement query(m_db, sql);
+    const auto statement = [&](bool searchIndex) {
+        QString picked = QStringLiteral("SELECT m.id AS id, c.id AS canvas_id, c.name AS canvas_name, s.path AS path,"
+                                        " s.source AS source FROM graphic m%1 JOIN canvas c ON m.canvas_id = c.id"
+                                        " LEFT JOIN stencil s ON c.stencil_id = s.id WHERE %2")
+                             .arg(searchIndex ? QStringLiteral(" INDEXED BY graphic_search") : QString(),
+                                  wordConditions("m.text_fold", words.size(), 1));
+        if (focusedOn)
+            picked += QStringLiteral(" AND s.path = ?%1").arg(focusParameter);
+        picked += QStringLiteral(" ORDER BY s.path IS NOT NULL, s.path, c.name, m.id");
+        if (limit >= 0)
+            picked += QStringLiteral(" LIMIT %1").arg(limit);
+        return QStringLiteral("SELECT g.id, g.name, g.plist, g.has_script, hit.canvas_id, hit.canvas_name, hit.path,"
+                              " hit.source FROM (%1) AS hit JOIN graphic g ON g.id = hit.id"
+                              " ORDER BY hit.path IS NOT NULL, hit.path, hit.canvas_name, hit.id")
+            .arg(picked);
+    };
+    Statement indexed(m_db, statement(true));
+    Statement plain(m_db, indexed.isValid() ? QString() : statement(false));
+    Statement &query = indexed.isValid() ? indexed : plain;
     std::vector<GraphicRow> rows;
     if (!query.isValid()) {
         qInfo().noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(text)

@@ -20,12 +20,8 @@ namespace {
 /// may hold).
 QThreadPool &readingPool()
 {
-    static QThreadPool *pool = [] {
-        auto *made = new QThreadPool(QCoreApplication::instance());
-        made->setObjectName(QStringLiteral("StencilReading"));
-        return made;
-    }();
-    return *pool;
+    static QThreadPool pool;
+    return pool;
 }
 
 } // namespace
@@ -87,7 +83,10 @@ void StencilLoader::start(const QStringList &stencilFiles)
                 return;
             auto reading = std::make_shared<VTIStencilPresenter::Reading>(VTIStencilPresenter::read(path));
             // The application object outlives every run; the run says whether it still counts.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [run, reading, source] {
+            QCoreApplication *application = QCoreApplication::instance();
+            if (!application || run->cancelled)
+                return;
+            QMetaObject::invokeMethod(application, [run, reading, source] {
                 if (!run->loader || run->cancelled)
                     return;
                 const auto didUpdate = [source](VTIStencilPresenter &presenter) {

@@ -186,6 +186,7 @@ bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteA
     if (!isNamed(r, "VisioDocument"))
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
     m_documentVersion = readerAttribute(r, "version");
+    m_documentVersionNumber = m_documentVersion.toDouble();
     HeldNotifications held(m_portfolio);
 
     // Where the reader stands: inside "Pages", a "Page" and its "Shapes" or "Connects".
@@ -290,10 +291,8 @@ bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteA
                 break;
             // The shape goes with its element once imported: what the page still needs of
             // it (its graphics, a line's layout section) is kept apart.
-            if (importPageShape(element)) {
+            if (importPageShape(element))
                 m_page.ownedShapes.pop_back();
-                m_resolvedStyles.clear();
-            }
             status = xmlTextReaderNext(r);
             continue;
         }
@@ -372,6 +371,7 @@ bool TPVisioXMLImporter::readDocument(xmlDoc *document, Error *error)
     if (!isElement(root, "VisioDocument"))
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
     m_documentVersion = attribute(root, "version");
+    m_documentVersionNumber = m_documentVersion.toDouble();
     HeldNotifications held(m_portfolio);
     for (const xmlNode *part = root->children; part; part = part->next)
         importTopLevel(part);
@@ -470,8 +470,9 @@ void TPVisioXMLImporter::importStyleSheet(const xmlNode *element)
     if (!hasAttribute(element, "ID"))
         return;
     // Results resolved through a sheet this one replaces must not outlive it.
-    m_resolvedStyles.clear();
+    ++m_styleGeneration;
     m_sharedStyles.clear();
+    m_stylesByCells.clear();
     m_styleSheets.insert(attribute(element, "ID"), std::make_shared<TPVisioXMLStyleSheet>(element));
 }
 
@@ -693,8 +694,9 @@ void TPVisioXMLImporter::endPage(VTModel *canvas)
     canvas->removeGraphics(invisible);
     m_page.graphics.clear();
     m_page.lineLayouts.clear();
-    m_resolvedStyles.clear();
+    ++m_styleGeneration;
     m_sharedStyles.clear();
+    m_stylesByCells.clear();
     m_fillStyles.clear();
     m_strokeStyles.clear();
     m_lineStyles.clear();

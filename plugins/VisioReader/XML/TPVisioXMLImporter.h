@@ -251,6 +251,7 @@ private:
     bool m_rebuildsGlue = false;
     bool m_startingCanvasUsed = false;
     QString m_documentVersion;
+    double m_documentVersionNumber = 0;
     QHash<QString, QColor> m_colorTable;
     QHash<QString, QString> m_fontTable;
     QHash<QString, TPVisioXMLStyleSheetPtr> m_styleSheets;
@@ -261,8 +262,9 @@ private:
     VTModel *m_stencilCanvas = nullptr;
     PageState m_page;
     qsizetype m_shapeCount = 0;
-    /// Resolved style sections by shape and section; emptied with every page's shapes.
-    mutable QHash<QPair<const TPVisioXMLShape *, int>, TPVisioXMLStyleSheetPtr> m_resolvedStyles;
+    /// Sections resolved before this changed (a style sheet came, a page ended) are resolved
+    /// again; the shapes keep what was resolved for them (TPVisioXMLShape::resolvedSections).
+    quint64 m_styleGeneration = 1;
     // The fill and shadow, and the stroke (before and after a line's ends), made for shapes
     // of a page, by what they are made from; emptied with every page.
     struct FillStyleKey
@@ -292,6 +294,8 @@ private:
     /// The results merged from style sheets alone (no shape's own cells), by the section and
     /// the sheets they were merged from.
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
+    /// The results merged with a shape's own cells, by the cells merged (emptied with the above).
+    mutable std::map<VisioCellMap, TPVisioXMLStyleSheetPtr> m_stylesByCells;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
     /// The line jump and routing defaults of the last page that set them ("PageLayout").

@@ -22,6 +22,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
@@ -88,6 +89,19 @@ SegmentSet segmentSetOf(const QPainterPath &path)
     return set;
 }
 
+// Whether the paths have the same elements, exactly (no tolerance, unlike operator==).
+bool sameElements(const QPainterPath &a, const QPainterPath &b)
+{
+    if (a.elementCount() != b.elementCount() || a.fillRule() != b.fillRule())
+        return false;
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element x = a.elementAt(i), y = b.elementAt(i);
+        if (x.type != y.type || x.x != y.x || x.y != y.y)
+            return false;
+    }
+    return true;
+}
+
 /// The built-in shape whose unit stroke and fill paths have the segments of these paths
 /// (the first in picker order), or null. An absent path is not compared.
 ShapePtr builtInShapeFor(const QPainterPath &unitStroke, const QPainterPath &unitFill)
@@ -106,14 +120,31 @@ ShapePtr builtInShapeFor(const QPainterPath &unitStroke, const QPainterPath &uni
         }
         return entries;
     }();
-    const SegmentSet stroke = segmentSetOf(unitStroke), fill = segmentSetOf(unitFill);
-    if (stroke.empty() && fill.empty())
-        return nullptr;
-    for (const Entry &entry : builtIns) {
-        if ((stroke.empty() || stroke == entry.stroke) && (fill.empty() || fill == entry.fill))
-            return entry.shape;
+    // A drawing's shapes mostly repeat a few geometries: the answers for the last ones met
+    // are kept, for paths of exactly the same elements (an empty slot: empty paths, none).
+    struct Answer
+    {
+        QPainterPath stroke, fill;
+        ShapePtr shape;
+    };
+    thread_local std::array<Answer, 8> answers;
+    thread_local size_t nextAnswer = 0;
+    for (const Answer &answer : answers) {
+        if (sameElements(answer.stroke, unitStroke) && sameElements(answer.fill, unitFill))
+            return answer.shape;
     }
-    return nullptr;
+    const SegmentSet stroke = segmentSetOf(unitStroke), fill = segmentSetOf(unitFill);
+    ShapePtr found;
+    if (!stroke.empty() || !fill.empty()) {
+        for (const Entry &entry : builtIns) {
+            if ((stroke.empty() || stroke == entry.stroke) && (fill.empty() || fill == entry.fill)) {
+                found = entry.shape;
+                break;
+            }
+        }
+    }
+    answers[nextAnswer++ % answers.size()] = {unitStroke, unitFill, found};
+    return found;
 }
 
 /// A shape of the Visio geometry: one path when stroke and fill agree (or one is absent),

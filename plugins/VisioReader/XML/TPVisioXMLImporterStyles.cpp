@@ -55,10 +55,16 @@ const QString &parentOf(const TPVisioXMLStyleSheet &sheet, int section)
     return section == 0 ? sheet.fillStyle : section == 2 || section == 4 ? sheet.textStyle : sheet.lineStyle;
 }
 
+// Whether the sheet's own cells set any of the section's: the flags its cells were read into.
 bool setsSection(const TPVisioXMLStyleSheet &sheet, int section)
 {
-    const QLatin1String prefix(sectionName(section));
-    return std::any_of(sheet.cells.begin(), sheet.cells.end(), [&](const VisioCellMap::Cell &cell) { return cell.first.startsWith(prefix); });
+    switch (section) {
+    case 0: return sheet.setsFill;
+    case 1: return sheet.setsLine;
+    case 2: return sheet.setsTextBlock;
+    case 3: return sheet.lookForHops;
+    default: return sheet.setsTextXForm;
+    }
 }
 
 void mergeSection(VisioCellMap &into, const TPVisioXMLStyleSheet &sheet, int section)
@@ -121,9 +127,9 @@ std::shared_ptr<const FillStyleElement> gradient(std::shared_ptr<const FillStyle
 TPVisioXMLStyleSheetPtr TPVisioXMLImporter::resolvedStyleSheet(const TPVisioXMLShape &shape, Section which) const
 {
     const int section = int(which);
-    const auto key = qMakePair(&shape, section);
-    if (const TPVisioXMLStyleSheetPtr cached = m_resolvedStyles.value(key))
-        return cached;
+    TPVisioXMLShape::ResolvedSection &cached = shape.resolvedSections[size_t(section)];
+    if (cached.generation == m_styleGeneration && cached.sheet)
+        return cached.sheet;
 
     // Cell by cell: the shape's own cells, then those of the master shapes it derives from,
     // then the style sheets they name, then style sheet "0". Every chain is bounded and
@@ -157,17 +163,24 @@ TPVisioXMLStyleSheetPtr TPVisioXMLImporter::resolvedStyleSheet(const TPVisioXMLS
     static const QString baseSheet = QStringLiteral("0");
     if (const auto base = m_styleSheets.constFind(baseSheet); base != m_styleSheets.cend() && *base)
         sources.push_back(base->get());
-    // Results with a shape's own cells are that shape's alone (and its sheet may go before
-    // the page ends), so only the others are shared.
+    // A shape's own sheet may go before the page ends, so results with its cells are shared
+    // by the cells merged rather than by the sheets they came from.
     TPVisioXMLStyleSheetPtr unshared;
     TPVisioXMLStyleSheetPtr &resolved = ownCells ? unshared : m_sharedStyles[sources];
     if (!resolved) {
         VisioCellMap cells;
         for (auto source = sources.begin() + 1; source != sources.end(); ++source)
             mergeSection(cells, **source, section);
-        resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+        if (ownCells) {
+            TPVisioXMLStyleSheetPtr &same = m_stylesByCells[cells];
+            if (!same)
+                same = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+            resolved = same;
+        } else {
+            resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
+        }
     }
-    m_resolvedStyles.insert(key, resolved);
+    cached = {m_styleGeneration, resolved};
     return resolved;
 }
 

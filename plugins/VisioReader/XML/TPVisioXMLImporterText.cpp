@@ -330,7 +330,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         }
     }
     // Drawings of version 11 and later end their text with one line end of no meaning.
-    if (m_documentVersion.toDouble() >= 11.0 && text.length() > 0 && text.text().endsWith(QLatin1Char('\n')))
+    if (m_documentVersionNumber >= 11.0 && text.length() > 0 && text.text().endsWith(QLatin1Char('\n')))
         text.replace(text.length() - 1, 1, QString());
     if (text.isEmpty() || text.plainText().trimmed().isEmpty())
         return nullptr;

@@ -14,6 +14,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,15 @@ public:
 
     std::vector<TPVisioXMLShapePtr> shapes;
     TPVisioXMLShape *parent = nullptr;
+
+    /// The shape's style sections as the importer resolved them (by section), each with the
+    /// generation of the importer's style sheets it was resolved from; the importer's own.
+    struct ResolvedSection
+    {
+        quint64 generation = 0;
+        TPVisioXMLStyleSheetPtr sheet;
+    };
+    mutable std::array<ResolvedSection, 5> resolvedSections;
 
     /// Local coordinates (points, y up, divided by `scale`) to canvas points (y down) when
     /// `pageHeight` > 0; the enclosing groups' transforms are included.

@@ -70,6 +70,8 @@ public:
     bool isEmpty() const { return m_cells.empty(); }
     std::vector<Cell>::const_iterator begin() const { return m_cells.begin(); }
     std::vector<Cell>::const_iterator end() const { return m_cells.end(); }
+    /// Cell by cell, in order (maps of equal cells compare equal).
+    bool operator<(const VisioCellMap &other) const { return m_cells < other.m_cells; }
 
 private:
     template<typename Key>

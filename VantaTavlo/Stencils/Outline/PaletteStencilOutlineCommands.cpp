@@ -1,0 +1,616 @@
+// The stencil outline's context menu (rebuilt at every opening with only the commands that
+// apply to the rows clicked) and its commands.
+
+#include "PaletteStencilOutlineViewCoordinator.h"
+
+#include "StencilItemRenaming.h"
+#include "StencilLibraryRows.h"
+
+#include "Documents/ResourceFolders.h"
+#include "Documents/VTDocumentController.h"
+#include "Shell/TavloAppDelegate.h"
+#include "Stencils/Library/StencilViewData.h"
+#include "Stencils/Library/StencilWritability.h"
+#include "Stencils/Library/StencilGraphicSearch.h"
+#include "Stencils/Library/StencilResourceManager.h"
+#include "Stencils/StencilViewDataSource.h"
+#include "Window/PaletteWindowOpening.h"
+#include "Window/TavloWindowController.h"
+
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Platform/FileManager.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/GraphicReferenceContext.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFPreference.h>
+#include <Vanta/VFTypeRegistry.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+struct CommandItem
+{
+    StencilOutlineCommand command;
+    const char *title;
+    const char *comment;
+};
+
+// The context menu in order; a null title is a separator, shown every time.
+const CommandItem MenuItems[] = {
+    {StencilOutlineCommand::getStencilInfo, QT_TRANSLATE_NOOP("StencilOutline", "Get Stencil Info"), "show stencil information popover action"},
+    {StencilOutlineCommand::test, nullptr, nullptr},
+    {StencilOutlineCommand::addToFavorites, QT_TRANSLATE_NOOP("StencilOutline", "Add to Favorites"), "add stencil to favorites action"},
+    {StencilOutlineCommand::removeFromFavorites, QT_TRANSLATE_NOOP("StencilOutline", "Remove from Favorites"), "remove stencil from favorites action"},
+    {StencilOutlineCommand::addToRelated, QT_TRANSLATE_NOOP("StencilOutline", "Add to Document's Related Stencils"), "add stencil to document stencils action"},
+    {StencilOutlineCommand::removeFromRelated, QT_TRANSLATE_NOOP("StencilOutline", "Remove from Document's Related Stencils"), "remove stencil from document stencils action"},
+    {StencilOutlineCommand::test, nullptr, nullptr},
+    {StencilOutlineCommand::renameStencil, QT_TRANSLATE_NOOP("StencilOutline", "Rename Stencil"), "rename stencil action"},
+    {StencilOutlineCommand::renameGroup, QT_TRANSLATE_NOOP("StencilOutline", "Rename Group"), "rename group action"},
+    {StencilOutlineCommand::duplicateStencil, QT_TRANSLATE_NOOP("StencilOutline", "Duplicate Stencil"), "duplicate stencil action"},
+    {StencilOutlineCommand::moveToTrash, QT_TRANSLATE_NOOP("StencilOutline", "Move to Trash"), "move to trash action"},
+    {StencilOutlineCommand::openInNewPalette, QT_TRANSLATE_NOOP("StencilOutline", "Open in New Palette"), "open stencil in new palette action"},
+    {StencilOutlineCommand::editAsDocument, QT_TRANSLATE_NOOP("StencilOutline", "Edit as Document"), "edit stencil action"},
+    {StencilOutlineCommand::showInFinder, QT_TRANSLATE_NOOP("StencilOutline", "Show in File Manager"), "show stencil in file manager"},
+    {StencilOutlineCommand::showInOriginalLocation, QT_TRANSLATE_NOOP("StencilOutline", "Show in Original Location"), "show stencil in original location action"},
+    {StencilOutlineCommand::test, nullptr, nullptr},
+    {StencilOutlineCommand::newStencil, QT_TRANSLATE_NOOP("StencilOutline", "New Stencil"), "new stencil action"},
+    {StencilOutlineCommand::newStencilGroup, QT_TRANSLATE_NOOP("StencilOutline", "New Stencil Group"), "new stencil group action"},
+    {StencilOutlineCommand::test, nullptr, nullptr},
+    {StencilOutlineCommand::getMoreStencils, QT_TRANSLATE_NOOP("StencilOutline", "Get More Stencils\u2026"), "get more stencils action"},
+};
+
+QString translated(const char *text, const char *comment)
+{
+    return QCoreApplication::translate("StencilOutline", text, comment);
+}
+
+bool isStencilFile(const QString &path)
+{
+    return DocumentTypes::isStencilType(VFUTIForFileURLPreferringNative(path));
+}
+
+bool containsPath(const QStringList &paths, const QString &path)
+{
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    return std::any_of(paths.begin(), paths.end(), [&](const QString &each) { return QFileInfo(each).absoluteFilePath() == wanted; });
+}
+
+int countContained(const QStringList &urls, const QStringList &list)
+{
+    return int(std::count_if(urls.begin(), urls.end(), [&](const QString &url) { return containsPath(list, url); }));
+}
+
+TavloWindowController *windowControllerOf(TavloViewModel *viewModel)
+{
+    return viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
+}
+
+} // namespace
+
+void PaletteStencilOutlineViewCoordinator::menuNeedsUpdate(QMenu &menu, const QModelIndex &)
+{
+    menu.clear();
+    buildMenu(menu);
+}
+
+void PaletteStencilOutlineViewCoordinator::buildMenu(QMenu &menu)
+{
+    for (const CommandItem &entry : MenuItems) {
+        if (!entry.title) {
+            menu.addSeparator();
+            continue;
+        }
+        auto *item = new QAction(translated(entry.title, entry.comment), &menu);
+        if (!validateMenuItem(entry.command, item)) {
+            delete item;
+            continue;
+        }
+        const StencilOutlineCommand command = entry.command;
+        connect(item, &QAction::triggered, this, [this, command, item] { perform(command, item); });
+        menu.addAction(item);
+    }
+}
+
+std::vector<StencilViewRowData> PaletteStencilOutlineViewCoordinator::clickedRows() const
+{
+    PaletteNSOutlineView *view = outlineView();
+    if (!view || !view->clickedIndex().isValid())
+        return {};
+    const QModelIndex clicked = view->clickedIndex().siblingAtColumn(0);
+    const QModelIndexList selected = view->selectionModel()->selectedRows();
+    std::vector<StencilViewRowData> rows;
+    const auto keep = [&](const QModelIndex &index) {
+        const std::optional<StencilOutlineItem> shown = item(index);
+        if (const StencilViewRowData *row = shown ? StencilOutlineItems::row(*shown) : nullptr)
+            rows.push_back(*row);
+    };
+    if (selected.contains(clicked)) {
+        QModelIndexList ordered = selected;
+        std::sort(ordered.begin(), ordered.end(), [view](const QModelIndex &a, const QModelIndex &b) {
+            return view->visualRect(a).top() < view->visualRect(b).top();
+        });
+        for (const QModelIndex &index : std::as_const(ordered))
+            keep(index);
+    } else {
+        keep(clicked);
+    }
+    return rows;
+}
+
+QStringList PaletteStencilOutlineViewCoordinator::clickedStencilURLs() const
+{
+    QStringList urls;
+    for (const StencilViewRowData &row : clickedRows())
+        if (row.url())
+            urls << *row.url();
+    return urls;
+}
+
+bool PaletteStencilOutlineViewCoordinator::validateMenuItem(StencilOutlineCommand command, QAction *item) const
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    const QStringList urls = clickedStencilURLs();
+    const StencilViewRowData *first = rows.empty() ? nullptr : &rows.front();
+    const bool firstIsFile = first && first->url();
+    switch (command) {
+    case StencilOutlineCommand::test:
+        return true;
+    case StencilOutlineCommand::getStencilInfo:
+        return rows.size() == 1 && firstIsFile && isStencilFile(*first->url())
+               && first->domain() != StencilDomain::search && first->domain() != StencilDomain::referenceObjects;
+    case StencilOutlineCommand::newSection: {
+        if (!firstIsFile || !isStencilURLWritable(first->url()))
+            return false;
+        if (rows.size() > 1) {
+            if (item)
+                item->setText(translated(QT_TRANSLATE_NOOP("StencilOutline", "New Section in Stencil"),
+                                         "new section in stencil action"));
+            return false;
+        }
+        if (item)
+            item->setText(translated(QT_TRANSLATE_NOOP("StencilOutline", "New Section in %1"),
+                                     "new section in stencil action")
+                              .arg(QFileInfo(*first->url()).completeBaseName()));
+        return true;
+    }
+    case StencilOutlineCommand::backgroundSetting: {
+        if (!firstIsFile || !m_dataModel)
+            return false;
+        GraphDocument *document = m_dataModel->stencilDocument(*first->url(), nullptr);
+        if (!document || document->portfolio()->models().empty())
+            return false;
+        if (item) {
+            const GraphicPtr background = document->portfolio()->models().front()->canvasBackgroundGraphic();
+            const bool inherits = background && background->fillStyle() && background->fillStyle()->inheritsStyle();
+            const int tag = item->property("tag").toInt();
+            if (tag == 0 || tag == 1) {
+                item->setCheckable(true);
+                item->setChecked(tag == 1 ? inherits : !inherits);
+            }
+        }
+        return true;
+    }
+    case StencilOutlineCommand::addToFavorites:
+        return !urls.isEmpty() && countContained(urls, favoriteStencils()) < urls.size();
+    case StencilOutlineCommand::removeFromFavorites:
+        return countContained(urls, favoriteStencils()) > 0;
+    case StencilOutlineCommand::addToRelated:
+        return documentStencilsAvailable() && !urls.isEmpty() && countContained(urls, documentStencils()) < urls.size();
+    case StencilOutlineCommand::removeFromRelated:
+        return documentStencilsAvailable() && countContained(urls, documentStencils()) > 0;
+    // Stencils that come with the application are never renamed, whatever the file system allows.
+    case StencilOutlineCommand::renameStencil:
+        return firstIsFile && first->isRenamable() && StencilLibraryRows::isParentFolderWritable(*first->url());
+    case StencilOutlineCommand::renameGroup:
+        return first && first->folder() && first->isRenamable() && StencilLibraryRows::isParentFolderWritable(*first->folder());
+    case StencilOutlineCommand::duplicateStencil:
+    case StencilOutlineCommand::editAsDocument:
+        return urls.size() == 1;
+    // Stencils that come with the application stay, whatever the file system allows.
+    case StencilOutlineCommand::moveToTrash:
+        return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QString &url) { return isStencilURLWritable(url); });
+    case StencilOutlineCommand::openInNewPalette:
+        return urls.size() == 1 && paletteDisplayState(urls.front()) != PaletteWindowOpening::PaletteDisplayState::shown;
+    case StencilOutlineCommand::showInFinder:
+        return rows.size() == 1;
+    case StencilOutlineCommand::showInOriginalLocation:
+        return rows.size() == 1 && displaySearchResults();
+    case StencilOutlineCommand::newStencil:
+    case StencilOutlineCommand::newStencilGroup:
+        return first
+               && (first->domain() == StencilDomain::local || first->domain() == StencilDomain::icloud
+                   || first->domain() == StencilDomain::linked);
+    case StencilOutlineCommand::getMoreStencils:
+        return !PaletteStencilOutlineViewCoordinator::stencilSharingSite().isEmpty();
+    }
+    return false;
+}
+
+PaletteWindowOpening::PaletteDisplayState PaletteStencilOutlineViewCoordinator::paletteDisplayState(const QString &path) const
+{
+    TavloWindowController *controller = windowControllerOf(m_viewModel.get());
+    if (!controller)
+        return PaletteWindowOpening::PaletteDisplayState::notShown;
+    return PaletteWindowOpening::displayState(*controller, Palette(QUrl::fromLocalFile(path), DisplayMode::full));
+}
+
+void PaletteStencilOutlineViewCoordinator::perform(StencilOutlineCommand command, QAction *sender)
+{
+    switch (command) {
+    case StencilOutlineCommand::getStencilInfo:
+        return getStencilInfo();
+    case StencilOutlineCommand::newSection:
+        return newSection();
+    case StencilOutlineCommand::backgroundSetting:
+        return backgroundSetting(sender);
+    case StencilOutlineCommand::addToFavorites:
+        return changeFavorites(true);
+    case StencilOutlineCommand::removeFromFavorites:
+        return changeFavorites(false);
+    case StencilOutlineCommand::addToRelated:
+        return changeRelated(true);
+    case StencilOutlineCommand::removeFromRelated:
+        return changeRelated(false);
+    case StencilOutlineCommand::renameStencil:
+        return beginRenaming(false);
+    case StencilOutlineCommand::renameGroup:
+        return beginRenaming(true);
+    case StencilOutlineCommand::duplicateStencil:
+        return duplicateStencil();
+    case StencilOutlineCommand::moveToTrash:
+        return moveToTrash();
+    case StencilOutlineCommand::openInNewPalette:
+        return openInNewPalette();
+    case StencilOutlineCommand::editAsDocument:
+        return editAsDocument();
+    case StencilOutlineCommand::showInFinder:
+        return showInFinder();
+    case StencilOutlineCommand::showInOriginalLocation:
+        return showInOriginalLocation();
+    case StencilOutlineCommand::newStencil:
+        return newStencil();
+    case StencilOutlineCommand::newStencilGroup:
+        return newStencilGroup();
+    case StencilOutlineCommand::getMoreStencils:
+        return getMoreStencils();
+    case StencilOutlineCommand::test:
+        return;
+    }
+}
+
+// ---- The commands
+
+void PaletteStencilOutlineViewCoordinator::getStencilInfo()
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.empty() || !rows.front().url() || !m_dataModel)
+        return;
+    GraphDocument *document = m_dataModel->stencilDocument(*rows.front().url(), nullptr);
+    if (!document)
+        return;
+    m_dataModel->setDisplayInfoDocument(document);
+    m_dataModel->setStencilInfoToDisplay(StencilSelection(rows.front().domain(), rows.front().url()));
+}
+
+void PaletteStencilOutlineViewCoordinator::newSection()
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.empty() || !rows.front().url() || !m_dataModel)
+        return;
+    // Only a stencil the palette has open.
+    StencilViewData *stencil = m_dataModel->data(*rows.front().url());
+    if (!stencil || !stencil->document())
+        return;
+    stencil->document()->portfolio()->addModel();
+    stencil->forceSaveAndReloadCache();
+}
+
+void PaletteStencilOutlineViewCoordinator::backgroundSetting(QAction *sender)
+{
+    if (!sender || !m_dataModel)
+        return;
+    const bool inherit = sender->property("tag").toInt() == 1;
+    for (const StencilViewRowData &row : clickedRows()) {
+        if (!row.url() || !isStencilURLWritable(row.url()))
+            continue;
+        StencilViewData *stencil = m_dataModel->data(*row.url());
+        if (!stencil || !stencil->document())
+            return;
+        GraphDocument *document = stencil->document();
+        if (document->readOnly())
+            continue;
+        for (const VTModelPtr &canvas : document->portfolio()->models()) {
+            const GraphicPtr background = canvas->canvasBackgroundGraphic();
+            if (!background || !background->fillStyle())
+                continue;
+            const auto style = background->fillStyle()->styleWithInherits(inherit);
+            GraphicReferenceContext::performWithoutInheritanceUpdates([&] { background->setFillStyle(style); });
+        }
+        stencil->forceSaveAndReloadCache();
+    }
+}
+
+void PaletteStencilOutlineViewCoordinator::changeFavorites(bool add)
+{
+    const QStringList urls = clickedStencilURLs();
+    QStringList favorites = favoriteStencils();
+    if (add) {
+        for (const QString &url : urls)
+            if (!containsPath(favorites, url))
+                favorites << url;
+    } else {
+        favorites.erase(std::remove_if(favorites.begin(), favorites.end(), [&](const QString &each) { return containsPath(urls, each); }),
+                        favorites.end());
+    }
+    if (m_dataModel)
+        m_dataModel->setFavoriteStencils(favorites);
+}
+
+void PaletteStencilOutlineViewCoordinator::changeRelated(bool add)
+{
+    const QStringList urls = clickedStencilURLs();
+    QStringList related = documentStencils();
+    if (add) {
+        for (const QString &url : urls)
+            if (!containsPath(related, url))
+                related << url;
+    } else {
+        related.erase(std::remove_if(related.begin(), related.end(), [&](const QString &each) { return containsPath(urls, each); }),
+                      related.end());
+    }
+    setDocumentStencils(related);
+    if (outlineView())
+        m_model->reloadChildren(StencilDomain::related);
+}
+
+void PaletteStencilOutlineViewCoordinator::beginRenaming(bool group)
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.empty() || (group ? !rows.front().resource() : !rows.front().url()))
+        return;
+    PaletteNSOutlineView *view = outlineView();
+    if (!view)
+        return;
+    const QModelIndex index = indexOfItem(rows.front());
+    if (QWidget *rowView = view->rowView(index)) {
+        view->takeFocus();
+        view->beginEditing(rowView);
+    }
+}
+
+QString PaletteStencilOutlineViewCoordinator::duplicateDestinationURL(const QString &path, bool writable)
+{
+    const QFileInfo source(path);
+    QString candidate = path;
+    if (!writable || !source.isWritable())
+        candidate = QDir(ResourceFolders::stencilsURL()).filePath(source.fileName());
+    const QFileInfo first(candidate);
+    const QString extension = first.suffix();
+    const QString base = first.completeBaseName();
+    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = QDir(first.absolutePath())
+                        .filePath(base + QLatin1Char('-') + QString::number(n) + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
+    return candidate;
+}
+
+void PaletteStencilOutlineViewCoordinator::duplicateStencil()
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.empty() || !rows.front().url())
+        return;
+    const QString destination = duplicateDestinationURL(*rows.front().url(), rows.front().isRenamable());
+    Error error;
+    QDir().mkpath(QFileInfo(destination).absolutePath());
+    if (!VFCopyItem(*rows.front().url(), destination, &error)) {
+        showProblem(tr("The stencil could not be duplicated. %1").arg(error.localizedDescription()));
+        return;
+    }
+    setSelectedStencils({StencilSelection(rows.front().domain(), destination)});
+    resourceManager().reload();
+}
+
+QString PaletteStencilOutlineViewCoordinator::moveToTrashMessage() const
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.size() == 1)
+        return rows.front().url() ? QStringLiteral("Move \"%1\" to Trash").arg(QFileInfo(*rows.front().url()).completeBaseName())
+                                  : QStringLiteral("Move to Trash");
+    return QStringLiteral("Move %1 Items to Trash").arg(rows.size());
+}
+
+void PaletteStencilOutlineViewCoordinator::moveToTrash()
+{
+    PaletteNSOutlineView *view = outlineView();
+    if (!view || !view->window())
+        return;
+    const QStringList urls = clickedStencilURLs();
+    auto *alert = new QMessageBox(QMessageBox::Warning, QString(), QString(), QMessageBox::NoButton, view->window());
+    alert->setInformativeText(moveToTrashMessage());
+    alert->setObjectName(QStringLiteral("stencilTrashConfirmation"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    QPushButton *trash = alert->addButton(QStringLiteral("Move to Trash"), QMessageBox::DestructiveRole);
+    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    alert->setDefaultButton(trash);
+    connect(alert, &QMessageBox::finished, this, [this, alert, trash, urls] {
+        if (alert->clickedButton() != trash)
+            return;
+        QStringList failures;
+        for (const QString &url : urls) {
+            Error error;
+            if (VFMoveItemToTrash(url, &error).isEmpty())
+                failures << error.localizedDescription();
+        }
+        resourceManager().reload();
+        if (!failures.isEmpty()) {
+            showProblem(failures.join(QLatin1Char('\n')));
+            return;
+        }
+        QTimer::singleShot(0, this, [this] { setSelectedStencils({}); });
+    });
+    alert->open();
+}
+
+void PaletteStencilOutlineViewCoordinator::openInNewPalette()
+{
+    const QStringList urls = clickedStencilURLs();
+    TavloWindowController *controller = windowControllerOf(m_viewModel.get());
+    if (urls.isEmpty() || !controller)
+        return;
+    PaletteWindowOpening::open(*controller, Palette(QUrl::fromLocalFile(urls.front()), DisplayMode::full), false);
+}
+
+void PaletteStencilOutlineViewCoordinator::editAsDocument()
+{
+    const QStringList urls = clickedStencilURLs();
+    if (urls.isEmpty())
+        return;
+    Error error;
+    if (!VTDocumentController::shared().openDocument(urls.front(), true, &error) && !error.localizedDescription().isEmpty())
+        showProblem(error.localizedDescription());
+}
+
+void PaletteStencilOutlineViewCoordinator::showInFinder()
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.empty())
+        return;
+    if (rows.front().url())
+        FileManager::showItems({*rows.front().url()});
+    else if (rows.front().folder())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(*rows.front().folder()));
+}
+
+void PaletteStencilOutlineViewCoordinator::showInOriginalLocation()
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.empty() || !rows.front().url() || !outlineView() || !m_dataModel)
+        return;
+    const QString path = *rows.front().url();
+    setDisplaySearchResults(false);
+    const std::optional<StencilSelection> entry =
+        StencilLibraryRows::stencilSelection(path, false, resourceManager(), {favoriteStencils(), documentStencils()});
+    if (!entry)
+        return;
+    const StencilViewRowData row(entry->stencilDomain(), path, false);
+    QTimer::singleShot(0, this, [this, row] { selectAndRevealRow(row); });
+}
+
+void PaletteStencilOutlineViewCoordinator::selectAndRevealRow(const StencilOutlineItem &shown)
+{
+    PaletteNSOutlineView *view = outlineView();
+    if (!view)
+        return;
+    const QModelIndex index = indexOfItem(shown);
+    if (!index.isValid())
+        return;
+    view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    view->scrollTo(index);
+}
+
+QString PaletteStencilOutlineViewCoordinator::createEmptyStencil(const QString &folder)
+{
+    const QString templatePath = TavloAppDelegate::fallbackTemplateURL();
+    if (templatePath.isEmpty()) {
+        qDebug().noquote() << "stencil group problem: no default stencil template";
+        return QString();
+    }
+    const QString name = QCoreApplication::translate("StencilOutline", "Empty Stencil", "empty stencil title");
+    const QString candidate = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
+    Error error;
+    const QString path = uniqueFilenameFromName(candidate, true, false, &error);
+    if (path.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating group at %1: %2").arg(candidate, error.localizedDescription());
+        return QString();
+    }
+    if (!VFCopyItem(templatePath, path, &error)) {
+        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating stencil in group at %1: %2").arg(path, error.localizedDescription());
+        return QString();
+    }
+    return path;
+}
+
+void PaletteStencilOutlineViewCoordinator::newStencil()
+{
+    const std::vector<StencilViewRowData> rows = clickedRows();
+    if (rows.empty())
+        return;
+    const std::optional<QString> folder =
+        rows.front().folder() ? rows.front().folder()
+                              : (rows.front().url() ? std::optional(QFileInfo(*rows.front().url()).absolutePath()) : std::nullopt);
+    if (!folder)
+        return;
+    const QString made = createEmptyStencil(*folder);
+    if (made.isEmpty()) {
+        showProblem(tr("A new stencil could not be made in \u201c%1\u201d.").arg(QFileInfo(*folder).fileName()));
+        return;
+    }
+    resourceManager().reload();
+}
+
+void PaletteStencilOutlineViewCoordinator::newStencilGroup()
+{
+    const QString stencils = ResourceFolders::stencilsURL();
+    if (stencils.isEmpty())
+        return;
+    QDir().mkpath(stencils);
+    const QString candidate = QDir(stencils).filePath(QCoreApplication::translate("StencilOutline", "Group", "new stencil group action"));
+    Error error;
+    const QString group = uniqueFilenameFromName(candidate, true, false, &error);
+    if (group.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating group at %1: %2").arg(candidate, error.localizedDescription());
+        showProblem(tr("A new stencil group could not be made."));
+        return;
+    }
+    if (!QDir().mkdir(group)) {
+        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating group at %1: %2").arg(group, tr("the folder could not be made"));
+        showProblem(tr("A new stencil group could not be made."));
+        return;
+    }
+    createEmptyStencil(group);
+    resourceManager().reload();
+}
+
+QString PaletteStencilOutlineViewCoordinator::stencilSharingSite()
+{
+    return VFPreference::preferenceForKey(StencilSharingSiteKey, QString())->stringValue();
+}
+
+void PaletteStencilOutlineViewCoordinator::getMoreStencils()
+{
+    const QUrl site(PaletteStencilOutlineViewCoordinator::stencilSharingSite());
+    // Only a web address is opened.
+    if (site.isValid() && site.scheme() == QLatin1String("https"))
+        QDesktopServices::openUrl(site);
+}
+
+void PaletteStencilOutlineViewCoordinator::showProblem(const QString &message)
+{
+    emit problemShown(message);
+    PaletteNSOutlineView *view = outlineView();
+    if (!view || !view->window())
+        return;
+    auto *alert = new QMessageBox(QMessageBox::Warning, tr("Stencils"), message, QMessageBox::Ok, view->window());
+    alert->setObjectName(QStringLiteral("stencilOutlineProblem"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}

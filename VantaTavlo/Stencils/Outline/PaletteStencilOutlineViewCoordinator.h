@@ -1,0 +1,194 @@
+#pragma once
+// The one object behind a window's stencil outline: the tree (sections, folder groups, stencil
+// files; a flat list while search results show), the selection in both directions, the
+// expansion kept across reloads and launches, renaming in place, the context menu and its
+// commands, and file drops. It keeps no copy of the tree: every answer is read again from the
+// window's stencil data source and the resource manager. Every change of the stencil folders
+// and every change of the favourites goes through reloadData().
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "StencilOutlineModel.h"
+
+#include "Stencils/Library/StencilSelection.h"
+#include "Window/PaletteWindowOpening.h"
+
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+
+#include <Vanta/NotificationToken.h>
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMimeData;
+class StencilResourceManager;
+class StencilViewDataSource;
+class TavloViewModel;
+
+/// The commands of the outline's context menu, in the menu's order, and the three it never shows.
+enum class StencilOutlineCommand {
+    getStencilInfo, addToFavorites, removeFromFavorites, addToRelated, removeFromRelated, renameStencil, renameGroup,
+    duplicateStencil, moveToTrash, openInNewPalette, editAsDocument, showInFinder, showInOriginalLocation, newStencil,
+    newStencilGroup, getMoreStencils, newSection, backgroundSetting, test,
+};
+
+class VANTATAVLOAPP_EXPORT PaletteStencilOutlineViewCoordinator : public QObject, public PaletteOutlineViewCoordinatorProtocol
+{
+    Q_OBJECT
+
+public:
+    static inline const QString AutosaveName = QStringLiteral("com.vantaworks.vantatavlo.palette.stencils");
+    /// The web address of the stencil-sharing site; "Get More Stencils…" is offered while it is set.
+    static inline const QString StencilSharingSiteKey = QStringLiteral("StencilSharingSiteURL");
+    /// The sections of the source tree, in order.
+    static const std::vector<StencilDomain> &outlineDomains();
+    /// The address stored under StencilSharingSiteKey; empty while none is set.
+    static QString stencilSharingSite();
+
+    PaletteStencilOutlineViewCoordinator(std::shared_ptr<StencilViewDataSource> dataModel,
+                                         std::shared_ptr<TavloViewModel> viewModel, QObject *parent = nullptr);
+    ~PaletteStencilOutlineViewCoordinator() override;
+
+    StencilOutlineModel &model() const { return *m_model; }
+    StencilViewDataSource *dataModel() const { return m_dataModel.get(); }
+
+    // The outline view's questions.
+    QAbstractItemModel *outlineModel() const override;
+    void refreshSelection() override { refreshSelection(true); }
+    QString autosaveName() const override { return AutosaveName; }
+    TavloViewModel *viewModel() const override { return m_viewModel.get(); }
+    void setOutlineView(PaletteNSOutlineView *view) override;
+    QWidget *makeRowView(const QModelIndex &index, QWidget *parent) override;
+    QString persistentIdentifier(const QModelIndex &index) const override;
+    bool shouldEdit(PaletteNSOutlineView &view, const QModelIndex &index) override;
+    bool selfManagesExpansion(PaletteNSOutlineView &view, const QModelIndex &index) override;
+    QModelIndexList selectionIndexesForProposedSelection(const QModelIndexList &proposed,
+                                                         const QModelIndexList &selected) const override;
+    void menuNeedsUpdate(QMenu &menu, const QModelIndex &clicked) override;
+
+    /// Reads the tree again, expands what was expanded, selects the selected stencils (unless a
+    /// rename waits) and starts a waiting rename.
+    void reloadData();
+
+    // The tree (a null item: the top level).
+    int numberOfChildren(const StencilOutlineItem *item) const;
+    StencilOutlineItem child(const StencilOutlineItem *item, int index) const;
+    bool isItemExpandable(const StencilOutlineItem &item) const;
+    std::optional<StencilOutlineItem> item(const QModelIndex &index) const { return m_model->item(index); }
+    /// The row showing `item` (equal by value) among the rows shown; invalid when it is not shown
+    /// (inside a collapsed row, or gone).
+    QModelIndex indexOfItem(const StencilOutlineItem &item) const;
+    /// The item a stored expanded row stands for (a folder becomes its group row).
+    std::optional<StencilOutlineItem> itemForPersistentObject(const QByteArray &object) const;
+
+    // Selection.
+    void refreshSelection(bool scrollToVisible);
+
+    // Renaming: of the one selected row, and of a file or folder as soon as the outline shows it.
+    void renameSelectedRow();
+    void scrollToAndRenameStencil(const QString &path);
+    void scrollToAndRenameGroup(const QString &folder);
+
+    // The context menu.
+    void buildMenu(QMenu &menu);
+    /// Whether `command` applies to the clicked rows now; may retitle or check `item`.
+    bool validateMenuItem(StencilOutlineCommand command, QAction *item = nullptr) const;
+    /// The rows a command acts on: the selected rows when the clicked row is one of them, else
+    /// the clicked row alone.
+    std::vector<StencilViewRowData> clickedRows() const;
+    QStringList clickedStencilURLs() const;
+    void perform(StencilOutlineCommand command, QAction *sender = nullptr);
+    /// The text of the confirmation of a move to the trash.
+    QString moveToTrashMessage() const;
+    /// Where a duplicate of `path` goes: beside it when the file may be written (`writable`, and
+    /// the file system agrees), else in the user's stencil folder; numbered until free.
+    static QString duplicateDestinationURL(const QString &path, bool writable);
+    /// Copies the template of new stencils into `folder` under a free name; the new path, or empty.
+    static QString createEmptyStencil(const QString &folder);
+
+    /// Where the single-stencil palette of `path` shows for the window.
+    PaletteWindowOpening::PaletteDisplayState paletteDisplayState(const QString &path) const;
+
+    /// Renames the file or folder of `row` to `name` (typed without extension): refused with a
+    /// message for a name that is not one or is taken; on success the renamed stencil is selected.
+    void renameItem(const StencilViewRowData &row, const QString &name);
+
+    // Drops.
+    bool validateDrop(const QMimeData *data, const StencilOutlineItem *target, bool onItem) const;
+    bool acceptDrop(const QMimeData *data, const StencilOutlineItem *target, bool onItem);
+    /// The folder a drop on `target` lands in, or empty.
+    QString dropFolder(const StencilOutlineItem &target) const;
+
+    // What the data source holds for the window.
+    std::vector<StencilSelection> selectedStencils() const;
+    void setSelectedStencils(const std::vector<StencilSelection> &selection);
+    QStringList favoriteStencils() const;
+    QStringList documentStencils() const;
+    bool displaySearchResults() const;
+    void setDisplaySearchResults(bool display);
+    /// Whether the window's document keeps a list of related stencils.
+    bool documentStencilsAvailable() const;
+    void setDocumentStencils(const QStringList &paths);
+
+signals:
+    /// The data source's selected stencils changed (from the outline or elsewhere).
+    void selectedStencilsChanged();
+    /// A problem the user must hear of (a refused rename, a failed drop...).
+    void problemShown(const QString &message);
+
+private:
+    void outlineSelectionDidChange();
+    void itemDidExpand(const QModelIndex &index);
+    void itemDidCollapse(const QModelIndex &index);
+    void processPendingRename();
+    void selectAndRevealRow(const StencilOutlineItem &item);
+    void showProblem(const QString &message);
+    void showGetMoreEntry();
+    StencilResourceManager &resourceManager() const;
+
+    // The commands.
+    void getStencilInfo();
+    void newSection();
+    void backgroundSetting(QAction *sender);
+    void changeFavorites(bool add);
+    void changeRelated(bool add);
+    void beginRenaming(bool group);
+    void duplicateStencil();
+    void moveToTrash();
+    void openInNewPalette();
+    void editAsDocument();
+    void showInFinder();
+    void showInOriginalLocation();
+    void newStencil();
+    void newStencilGroup();
+    void getMoreStencils();
+
+    std::shared_ptr<StencilViewDataSource> m_dataModel;
+    std::shared_ptr<TavloViewModel> m_viewModel;
+    StencilOutlineModel *m_model;
+    bool m_ignoreSelectionChange = false;
+    bool m_restoringExpandedItems = false;
+    bool m_renameScheduled = false;
+    QList<QMetaObject::Connection> m_viewConnections;
+    NotificationToken m_sharingSite;
+};
+
+/// Asks the coordinator of a stencil outline to rename, from views that do not own it; does
+/// nothing once the coordinator has gone.
+class VANTATAVLOAPP_EXPORT PaletteStencilOutlineViewCoordinatorProxy
+{
+public:
+    void setTarget(PaletteStencilOutlineViewCoordinator *target) { m_target = target; }
+    PaletteStencilOutlineViewCoordinator *target() const { return m_target; }
+    void renameSelectedRow();
+    void scrollToAndRenameStencil(const QString &path);
+    void scrollToAndRenameGroup(const QString &folder);
+
+private:
+    QPointer<PaletteStencilOutlineViewCoordinator> m_target;
+};

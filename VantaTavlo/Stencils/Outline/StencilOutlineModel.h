@@ -1,0 +1,90 @@
+#pragma once
+// The tree of the stencil outline as the outline view reads it. The model keeps no rows: the
+// number and the items of every row's children are asked of its owner each time the view asks.
+// It only remembers which item a handed-out index stands for (as an outline view keeps the
+// items it was given), until the next reload.
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "StencilViewRowData.h"
+
+#include <QtCore/QAbstractItemModel>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <variant>
+
+/// An entry of the outline: a section (a source) or a row below one.
+using StencilOutlineItem = std::variant<StencilDomain, StencilViewRowData>;
+
+namespace StencilOutlineItems {
+inline const StencilDomain *section(const StencilOutlineItem &item) { return std::get_if<StencilDomain>(&item); }
+inline const StencilViewRowData *row(const StencilOutlineItem &item) { return std::get_if<StencilViewRowData>(&item); }
+/// A section other than the search results, the symbols and the get-more entry.
+VANTATAVLOAPP_EXPORT bool isPlainSection(const StencilOutlineItem &item);
+/// The stored form of an item: the raw word of a section as a JSON string, a row's record.
+VANTATAVLOAPP_EXPORT QByteArray persistentObject(const StencilOutlineItem &item);
+} // namespace StencilOutlineItems
+
+class VANTATAVLOAPP_EXPORT StencilOutlineModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    /// What the owner answers about the tree; `parent` null stands for the top level.
+    struct Source
+    {
+        std::function<int(const StencilOutlineItem *parent)> numberOfChildren;
+        std::function<StencilOutlineItem(const StencilOutlineItem *parent, int index)> child;
+        std::function<bool(const StencilOutlineItem &item)> isExpandable;
+        /// Whether a drop of `data` on `target` (null: the top level) would be taken.
+        std::function<bool(const QMimeData *data, const StencilOutlineItem *target, bool onItem)> validateDrop;
+        std::function<bool(const QMimeData *data, const StencilOutlineItem *target, bool onItem)> acceptDrop;
+        /// The file or folder a dragged item stands for; empty when it cannot be dragged.
+        std::function<QString(const StencilOutlineItem &item)> draggedPath;
+    };
+
+    explicit StencilOutlineModel(Source source, QObject *parent = nullptr);
+
+    /// The item of `index`; nothing for an invalid index.
+    std::optional<StencilOutlineItem> item(const QModelIndex &index) const;
+    /// The row showing `item` among the rows handed out to the view (an item equal by value).
+    QModelIndex indexOfItem(const StencilOutlineItem &item) const;
+
+    /// Forgets every row and has the view read the tree again.
+    void reload();
+    /// Has the view read the children of `item` again.
+    void reloadChildren(const StencilOutlineItem &item);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDragActions() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent) override;
+
+private:
+    struct Node
+    {
+        quintptr parent = 0;
+        int row = 0;
+        StencilOutlineItem item;
+    };
+    const Node *node(const QModelIndex &index) const;
+    quintptr nodeFor(quintptr parent, int row, const StencilOutlineItem &item) const;
+    static QString keyOf(const StencilOutlineItem &item);
+
+    Source m_source;
+    mutable std::deque<Node> m_nodes;
+    mutable std::map<std::pair<quintptr, QString>, quintptr> m_ids;
+};

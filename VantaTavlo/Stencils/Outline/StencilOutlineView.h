@@ -1,0 +1,36 @@
+#pragma once
+// The stencil outline of a window's stencil browser: the sidebar tree over its coordinator.
+// The browser shows beside it the stencils whose rows are selected (selectedStencilsChanged).
+
+#include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include "PaletteStencilOutlineViewCoordinator.h"
+
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+class PaletteNSOutlineView;
+class PaletteOutlineView;
+class StencilViewDataSource;
+class TavloViewModel;
+
+class VANTATAVLOAPP_EXPORT StencilOutlineView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    StencilOutlineView(const std::shared_ptr<TavloViewModel> &viewModel,
+                       const std::shared_ptr<StencilViewDataSource> &dataSource, QWidget *parent = nullptr);
+    ~StencilOutlineView() override;
+
+    PaletteStencilOutlineViewCoordinator &coordinator() const { return *m_coordinator; }
+    PaletteNSOutlineView *outlineView() const;
+    /// Renaming asked for by views that do not hold the coordinator.
+    PaletteStencilOutlineViewCoordinatorProxy &proxy() { return m_proxy; }
+
+private:
+    PaletteStencilOutlineViewCoordinator *m_coordinator;
+    PaletteOutlineView *m_host;
+    PaletteStencilOutlineViewCoordinatorProxy m_proxy;
+};

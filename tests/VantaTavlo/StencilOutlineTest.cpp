@@ -1,0 +1,674 @@
+// The stencil outline of the Stencils sidebar: its rows, selection, expansion across launches,
+// renaming in place, the context menu and its file commands, and file drops.
+
+#include "TavloUI/support/LightAndDarkShots.h"
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/ResourceFolders.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Library/StencilFavorites.h>
+#include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
+#include <VantaTavlo/Stencils/Library/StencilSelection.h>
+#include <VantaTavlo/Stencils/Outline/PaletteStencilOutlineViewCoordinator.h>
+#include <VantaTavlo/Stencils/Outline/StencilLibraryRows.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineRowViews.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
+#include <VantaTavlo/Stencils/Outline/StencilViewRowData.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
+#include <QtGui/QPainter>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class StencilOutlineTest : public ::testing::Test
+{
+protected:
+    StencilOutlineTest() : windows(documents, router)
+    {
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+        windows.hooks().presentError = [](const Error &, QWidget *) {};
+        // The template new stencils copy.
+        const QString templates = sandbox.path(QStringLiteral("installed/Templates/UX and UI"));
+        QDir().mkpath(templates);
+        AppTestSupport::writeDocument(QDir(templates).filePath(QStringLiteral("Blank.ttemplate")), 1);
+        builtIn = sandbox.path(QStringLiteral("installed/InternalStencils"));
+        QDir().mkpath(builtIn);
+        QDir().mkpath(ResourceFolders::stencilsURL());
+    }
+    ~StencilOutlineTest() override { closeMessageBoxes(); }
+
+    /// A stencil file in `folder` (the user's stencil folder when empty).
+    QString writeStencil(const QString &name, const QString &folder = {})
+    {
+        const QString where = folder.isEmpty() ? ResourceFolders::stencilsURL() : folder;
+        QDir().mkpath(where);
+        const QString path = QDir(where).filePath(name + QStringLiteral(".tstencil"));
+        EXPECT_TRUE(AppTestSupport::writeDocument(path, 1));
+        return path;
+    }
+    static void reloadLibrary()
+    {
+        StencilResourceManager::shared().reload();
+        AppTestSupport::settleEvents();
+    }
+
+    StencilOutlineView *showOutline()
+    {
+        reloadLibrary();
+        controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
+        auto *outline = controller->window()->findChild<StencilOutlineView *>();
+        EXPECT_TRUE(outline) << "the Stencils sidebar shows the outline";
+        if (outline) {
+            outline->window()->show();
+            AppTestSupport::settleEvents();
+        }
+        return outline;
+    }
+
+    /// The shown row whose name reads `name` (titles of sections included), or invalid.
+    static QModelIndex row(StencilOutlineView &outline, const QString &name)
+    {
+        PaletteNSOutlineView *view = outline.outlineView();
+        view->doItemsLayout();
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            if (index.data().toString() == name)
+                return index;
+        return QModelIndex();
+    }
+    static QStringList shownRows(StencilOutlineView &outline)
+    {
+        PaletteNSOutlineView *view = outline.outlineView();
+        view->doItemsLayout();
+        QStringList rows;
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            rows << QString(QStringLiteral("  ")).repeated(index.parent().isValid() + index.parent().parent().isValid())
+                        + index.data().toString();
+        return rows;
+    }
+    static void expand(StencilOutlineView &outline, const QString &name)
+    {
+        const QModelIndex index = row(outline, name);
+        ASSERT_TRUE(index.isValid()) << name.toStdString();
+        outline.outlineView()->expand(index);
+        AppTestSupport::settleEvents();
+    }
+    static void select(StencilOutlineView &outline, const QStringList &names)
+    {
+        PaletteNSOutlineView *view = outline.outlineView();
+        view->selectionModel()->clearSelection();
+        for (const QString &name : names) {
+            const QModelIndex index = row(outline, name);
+            ASSERT_TRUE(index.isValid()) << name.toStdString();
+            view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    /// The context menu's texts for a right click on the row `name` (empty: below the rows);
+    /// "-" for separators.
+    static QStringList menuFor(StencilOutlineView &outline, const QString &name, QMenu &menu)
+    {
+        const QModelIndex clicked = name.isEmpty() ? QModelIndex() : row(outline, name);
+        outline.outlineView()->buildContextMenu(menu, clicked);
+        QStringList texts;
+        for (QAction *action : menu.actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        return texts;
+    }
+    static QStringList menuFor(StencilOutlineView &outline, const QString &name)
+    {
+        QMenu menu;
+        return menuFor(outline, name, menu);
+    }
+    static void choose(StencilOutlineView &outline, const QString &name, const QString &command)
+    {
+        QMenu menu;
+        menuFor(outline, name, menu);
+        for (QAction *action : menu.actions())
+            if (action->text() == command) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no " << command.toStdString() << " for " << name.toStdString();
+    }
+    static QMessageBox *messageBox(const QString &objectName)
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->objectName() == objectName && box->isVisible())
+                return box;
+        return nullptr;
+    }
+    static void closeMessageBoxes()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                box->done(0);
+        AppTestSupport::settleEvents();
+    }
+    /// Types `name` into the row's name field and presses Return.
+    static void typeName(StencilOutlineView &outline, const QString &row, const QString &name)
+    {
+        const QModelIndex index = StencilOutlineTest::row(outline, row);
+        ASSERT_TRUE(index.isValid()) << row.toStdString();
+        outline.outlineView()->installVisibleRowViews();
+        auto *view = qobject_cast<PaletteStencilRow *>(outline.outlineView()->rowView(index));
+        ASSERT_TRUE(view && view->nameField()) << row.toStdString() << " has a name field";
+        view->nameField()->setFocus();
+        view->nameField()->setText(name);
+        QTest::keyClick(view->nameField(), Qt::Key_Return);
+        AppTestSupport::settleEvents();
+    }
+    QStringList selectedPaths() const
+    {
+        QStringList paths;
+        auto *outline = controller ? controller->window()->findChild<StencilOutlineView *>() : nullptr;
+        if (!outline)
+            return paths;
+        for (const StencilSelection &entry : outline->coordinator().selectedStencils())
+            paths << StencilDomains::rawValue(entry.stencilDomain()) + QLatin1Char(':') + entry.url().value_or(QString());
+        return paths;
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = nullptr;
+    QString builtIn;
+};
+
+const QStringList Sections = {QStringLiteral("Document Resources"), QStringLiteral("Favorite Stencils"),
+                              QStringLiteral("Built-In Stencils"),  QStringLiteral("On This Device"),
+                              QStringLiteral("iCloud"),             QStringLiteral("Connected Folders"),
+                              QStringLiteral("Get More Stencils")};
+
+} // namespace
+
+// ---- Rows of the library
+
+TEST_F(StencilOutlineTest, GroupSourcesSortByPlainNameAndFlattenTheMiscellaneousFolder)
+{
+    for (const char *name : {"arrows", "Zebra", "9 Lines", "10 Boxes"})
+        writeStencil(QString::fromLatin1(name));
+    const QString misc = ResourceFolders::stencilsURL() + QStringLiteral("/Miscellaneous");
+    writeStencil(QStringLiteral("Loose"), misc);
+    writeStencil(QStringLiteral("Inner"), misc + QStringLiteral("/Nested"));
+    writeStencil(QStringLiteral("Flow"), builtIn);
+    reloadLibrary();
+    const StencilResourceManager &manager = StencilResourceManager::shared();
+    // The user's folder stands for its stencils and subfolders directly under the source.
+    const std::vector<StencilViewRowData> local = StencilLibraryRows::sectionRows(StencilDomain::local, manager, {});
+    QStringList names;
+    for (const StencilViewRowData &row : local)
+        names << row.name();
+    EXPECT_EQ(names, (QStringList {QStringLiteral("10 Boxes.tstencil"), QStringLiteral("9 Lines.tstencil"), QStringLiteral("Miscellaneous"),
+                                   QStringLiteral("Zebra.tstencil"), QStringLiteral("arrows.tstencil")}))
+        << "upper case before lower case, 10 before 9: " << names.join('|').toStdString();
+    ASSERT_EQ(local.size(), 5u);
+    EXPECT_TRUE(local.front().isRenamable());
+    EXPECT_FALSE(local.front().contents()) << "a stencil row has no children, not an empty list";
+    // A subfolder is a group, even one with the miscellaneous name.
+    const auto contents = local[2].contents();
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->size(), 2u);
+    EXPECT_EQ((*contents)[0].name(), QStringLiteral("Loose.tstencil"));
+    EXPECT_EQ((*contents)[1].name(), QStringLiteral("Nested"));
+    EXPECT_TRUE((*contents)[1].contents() && (*contents)[1].contents()->size() == 1);
+
+    // Built-in stencils are read-only; the symbols row leads the document's resources.
+    const auto builtInRows = StencilLibraryRows::sectionRows(StencilDomain::builtIn, manager, {});
+    ASSERT_FALSE(builtInRows.empty());
+    EXPECT_FALSE(builtInRows.front().isRenamable());
+    const auto related = StencilLibraryRows::sectionRows(StencilDomain::related, manager, {});
+    ASSERT_EQ(related.size(), 1u);
+    EXPECT_EQ(related.front().name(), QStringLiteral("Symbols"));
+    EXPECT_EQ(related.front().id(), QStringLiteral("referenceObjects"));
+    for (const StencilDomain none : {StencilDomain::search, StencilDomain::referenceObjects, StencilDomain::single,
+                                     StencilDomain::getMore, StencilDomain::none})
+        EXPECT_TRUE(StencilLibraryRows::sectionRows(none, manager, {}).empty());
+}
+
+TEST_F(StencilOutlineTest, ARowsStoredFormReadsBackOnlyWithABookmarkOfAnExistingFile)
+{
+    const QString path = writeStencil(QStringLiteral("Flow"));
+    const StencilViewRowData stencil(StencilDomain::favorites, path, false);
+    const std::optional<StencilViewRowData> back = StencilViewRowData::fromJson(stencil.toJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, stencil);
+    EXPECT_TRUE(back->isRenamable()) << "a row read back is renamable";
+    EXPECT_EQ(StencilViewRowData(StencilDomain::favorites, path, true), stencil) << "renamability takes no part in equality";
+    EXPECT_FALSE(StencilViewRowData(StencilDomain::local, path, false) == stencil);
+
+    const StencilViewRowData symbols(StencilDomain::referenceObjects, nullptr);
+    EXPECT_EQ(symbols.toJson(), QByteArray(R"({"domain":"referenceObjects"})"));
+    EXPECT_FALSE(StencilViewRowData::fromJson(symbols.toJson())) << "no bookmark";
+    const StencilViewRowData gone(StencilDomain::local, sandbox.path(QStringLiteral("Gone.tstencil")), true);
+    EXPECT_EQ(gone.toJson(), QByteArray(R"({"bookmark":null,"domain":"local"})"));
+    EXPECT_FALSE(StencilViewRowData::fromJson(gone.toJson()));
+    EXPECT_FALSE(StencilViewRowData::fromJson(R"({"domain":"nowhere","bookmark":"AAAA"})"));
+}
+
+TEST_F(StencilOutlineTest, AFileIsFoundInTheFirstSourceThatListsIt)
+{
+    const QString flow = writeStencil(QStringLiteral("Flow"), builtIn);
+    const QString own = writeStencil(QStringLiteral("Own"));
+    reloadLibrary();
+    const StencilResourceManager &manager = StencilResourceManager::shared();
+    const StencilLibraryRows::WindowLists lists {{own}, {own}};
+    EXPECT_EQ(StencilLibraryRows::stencilSelection(own, false, manager, lists)->stencilDomain(), StencilDomain::local);
+    EXPECT_EQ(StencilLibraryRows::stencilSelection(own, true, manager, lists)->stencilDomain(), StencilDomain::related);
+    EXPECT_EQ(StencilLibraryRows::stencilSelection(flow, true, manager, lists)->stencilDomain(), StencilDomain::builtIn);
+    EXPECT_FALSE(StencilLibraryRows::stencilSelection(sandbox.path(QStringLiteral("x.tstencil")), true, manager, lists));
+    const auto group = StencilLibraryRows::groupRowData(ResourceFolders::stencilsURL(), manager);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->domain(), StencilDomain::local);
+    EXPECT_EQ(group->id(), ResourceFolders::stencilsURL()) << "a folder group is known by its folder";
+}
+
+// ---- The outline in the window
+
+TEST_F(StencilOutlineTest, TheSidebarShowsTheSevenSourcesAndAFlatListWhileSearching)
+{
+    writeStencil(QStringLiteral("Flowchart"));
+    writeStencil(QStringLiteral("Network"), builtIn);
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    QStringList top = shownRows(*outline);
+    EXPECT_EQ(top, Sections.mid(0, 6)) << "every source, even without rows; no get-more entry without a site";
+    VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())
+        ->setStringValue(QStringLiteral("https://stencils.example.org/"));
+    EXPECT_EQ(shownRows(*outline), Sections);
+    expand(*outline, QStringLiteral("On This Device"));
+    EXPECT_TRUE(shownRows(*outline).contains(QStringLiteral("  Flowchart.tstencil"))) << shownRows(*outline).join('|').toStdString();
+
+    // Section headers draw their own chevron and show it (with More) under the pointer only.
+    outline->outlineView()->installVisibleRowViews();
+    auto *header = qobject_cast<PaletteOutlineHeader *>(outline->outlineView()->rowView(row(*outline, QStringLiteral("Built-In Stencils"))));
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->chevron()->isVisible());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(header, &enter);
+    EXPECT_TRUE(header->chevron()->isVisible());
+    header->toggleExpansion();
+    EXPECT_TRUE(outline->outlineView()->isExpanded(row(*outline, QStringLiteral("Built-In Stencils"))));
+    EXPECT_TRUE(row(*outline, QStringLiteral("Network.tstencil")).isValid());
+
+    // A word typed: the search row, the stencils found and the get-more entry, nothing expandable.
+    outline->coordinator().setDisplaySearchResults(true);
+    top = shownRows(*outline);
+    ASSERT_GE(top.size(), 2);
+    EXPECT_EQ(top.front(), QStringLiteral("Matching Objects"));
+    EXPECT_EQ(top.back(), QStringLiteral("Get More Stencils"));
+    outline->coordinator().setDisplaySearchResults(false);
+    EXPECT_EQ(shownRows(*outline).mid(0, 3), Sections.mid(0, 3));
+}
+
+TEST_F(StencilOutlineTest, SelectingRowsSelectsTheirStencilsAndTheSelectionComesBackAfterAReload)
+{
+    const QString a = writeStencil(QStringLiteral("Alpha"));
+    const QString b = writeStencil(QStringLiteral("Beta"));
+    const QString shapes = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
+    writeStencil(QStringLiteral("Circle"), shapes);
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    select(*outline, {QStringLiteral("Alpha.tstencil"), QStringLiteral("Beta.tstencil")});
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + a, QStringLiteral("local:") + b})) << "in row order";
+
+    // A section header is never selected: the whole proposal is refused.
+    PaletteNSOutlineView *view = outline->outlineView();
+    const QRect header = view->visualRect(row(*outline, QStringLiteral("Built-In Stencils")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, header.center());
+    EXPECT_EQ(selectedPaths().size(), 2);
+    EXPECT_EQ(view->selectionModel()->selectedRows().size(), 2);
+
+    // The folder group row selects its folder.
+    select(*outline, {QStringLiteral("Shapes")});
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + QFileInfo(shapes).absoluteFilePath()}));
+
+    outline->coordinator().setSelectedStencils({StencilSelection(StencilDomain::local, b)});
+    outline->coordinator().reloadData();
+    AppTestSupport::settleEvents();
+    ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view->selectionModel()->selectedRows().front().data().toString(), QStringLiteral("Beta.tstencil"));
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + b})) << "reselecting writes nothing back";
+}
+
+TEST_F(StencilOutlineTest, ExpandedSourcesAndGroupsStayExpandedAfterARelaunch)
+{
+    writeStencil(QStringLiteral("Alpha"), ResourceFolders::stencilsURL() + QStringLiteral("/Shapes"));
+    {
+        StencilOutlineView *outline = showOutline();
+        ASSERT_TRUE(outline);
+        expand(*outline, QStringLiteral("On This Device"));
+        expand(*outline, QStringLiteral("Shapes"));
+        expand(*outline, QStringLiteral("Favorite Stencils"));
+        outline->coordinator().reloadData();
+        AppTestSupport::settleEvents();
+        EXPECT_TRUE(row(*outline, QStringLiteral("Alpha.tstencil")).isValid()) << "a reload keeps the expansion";
+        controller->window()->close();
+        AppTestSupport::settleEvents();
+    }
+    const QStringList stored =
+        VFPreference::preferenceForKey(PaletteNSOutlineView::expandedItemsKey(PaletteStencilOutlineViewCoordinator::AutosaveName))
+            ->objectValue()
+            .toStringList();
+    EXPECT_TRUE(stored.contains(QStringLiteral("\"local\""))) << stored.join(' ').toStdString();
+    // A new launch reads the preferences afresh.
+    VFPreference::setStorageFile(sandbox.path(QStringLiteral("preferences.ini")));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    EXPECT_TRUE(outline->outlineView()->isExpanded(row(*outline, QStringLiteral("Favorite Stencils"))));
+    EXPECT_TRUE(row(*outline, QStringLiteral("Alpha.tstencil")).isValid()) << shownRows(*outline).join('|').toStdString();
+}
+
+// ---- The context menu
+
+TEST_F(StencilOutlineTest, TheContextMenuListsOnlyTheCommandsThatApplyToTheRowsClicked)
+{
+    const QString own = writeStencil(QStringLiteral("Own"));
+    writeStencil(QStringLiteral("Second"));
+    writeStencil(QStringLiteral("Circle"), ResourceFolders::stencilsURL() + QStringLiteral("/Shapes"));
+    writeStencil(QStringLiteral("Flow"), builtIn);
+    StencilFavorites::setFavoriteStencils({own});
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    const QStringList separators = {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")};
+    EXPECT_EQ(menuFor(*outline, QString()), separators) << "below the rows, while no sharing site is set";
+    VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())
+        ->setStringValue(QStringLiteral("https://stencils.example.org/"));
+    EXPECT_EQ(menuFor(*outline, QStringLiteral("Built-In Stencils")), separators + QStringList {QStringLiteral("Get More Stencils\u2026")});
+
+    expand(*outline, QStringLiteral("On This Device"));
+    const QStringList ownStencil = menuFor(*outline, QStringLiteral("Second.tstencil"));
+    EXPECT_EQ(ownStencil,
+              (QStringList {QStringLiteral("Get Stencil Info"), QStringLiteral("-"), QStringLiteral("Add to Favorites"), QStringLiteral("-"), QStringLiteral("Rename Stencil"),
+                            QStringLiteral("Duplicate Stencil"), QStringLiteral("Move to Trash"), QStringLiteral("Open in New Palette"),
+                            QStringLiteral("Edit as Document"), QStringLiteral("Show in File Manager"), QStringLiteral("-"),
+                            QStringLiteral("New Stencil"), QStringLiteral("New Stencil Group"), QStringLiteral("-"),
+                            QStringLiteral("Get More Stencils\u2026")}));
+
+    // Several rows: the selected ones when the click is on one of them.
+    select(*outline, {QStringLiteral("Own.tstencil"), QStringLiteral("Second.tstencil")});
+    const QStringList several = menuFor(*outline, QStringLiteral("Own.tstencil"));
+    EXPECT_TRUE(several.contains(QStringLiteral("Add to Favorites")) && several.contains(QStringLiteral("Remove from Favorites")));
+    EXPECT_TRUE(several.contains(QStringLiteral("Move to Trash")));
+    for (const char *single : {"Duplicate Stencil", "Edit as Document", "Open in New Palette", "Show in File Manager"})
+        EXPECT_FALSE(several.contains(QString::fromLatin1(single))) << single;
+    // An unselected row clicked: that row alone.
+    EXPECT_FALSE(menuFor(*outline, QStringLiteral("Shapes")).contains(QStringLiteral("Move to Trash")));
+    EXPECT_TRUE(menuFor(*outline, QStringLiteral("Shapes")).contains(QStringLiteral("Rename Group")));
+
+    // A built-in stencil: no renaming, no new stencil beside it; it can be duplicated.
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    const QStringList builtInStencil = menuFor(*outline, QStringLiteral("Flow.tstencil"));
+    EXPECT_FALSE(builtInStencil.contains(QStringLiteral("Rename Stencil")));
+    EXPECT_FALSE(builtInStencil.contains(QStringLiteral("New Stencil")));
+    EXPECT_TRUE(builtInStencil.contains(QStringLiteral("Duplicate Stencil")));
+
+    // A search result can be shown where it belongs.
+    outline->coordinator().setDisplaySearchResults(true);
+    EXPECT_FALSE(menuFor(*outline, QStringLiteral("Matching Objects")).contains(QStringLiteral("Show in Original Location")));
+}
+
+// ---- Renaming on disk
+
+TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAndLoseNothing)
+{
+    const QString flow = writeStencil(QStringLiteral("Flow"));
+    const QString taken = writeStencil(QStringLiteral("Taken"));
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray takenBytes = file.readAll();
+    file.close();
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    QStringList messages;
+    QObject::connect(&outline->coordinator(), &PaletteStencilOutlineViewCoordinator::problemShown,
+                     [&](const QString &message) { messages << message; });
+    for (const QString &bad : {QStringLiteral("A/B"), QStringLiteral(".."), QString(), QStringLiteral("Taken")}) {
+        messages.clear();
+        typeName(*outline, QStringLiteral("Flow.tstencil"), bad);
+        EXPECT_EQ(messages.size(), 1) << "\"" << bad.toStdString() << "\" is refused with a message";
+        EXPECT_TRUE(messageBox(QStringLiteral("stencilOutlineProblem"))) << bad.toStdString();
+        closeMessageBoxes();
+        EXPECT_TRUE(QFileInfo::exists(flow)) << bad.toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), takenBytes) << "the file with the name is untouched";
+    file.close();
+    EXPECT_FALSE(QFileInfo::exists(sandbox.path(QStringLiteral("user/A")))) << "nothing went outside the folder";
+
+    typeName(*outline, QStringLiteral("Flow.tstencil"), QStringLiteral("Flowcharts"));
+    const QString renamed = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Flowcharts.tstencil"));
+    EXPECT_TRUE(QFileInfo::exists(renamed));
+    EXPECT_FALSE(QFileInfo::exists(flow));
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + renamed})) << "the renamed stencil is selected";
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return row(*outline, QStringLiteral("Flowcharts.tstencil")).isValid(); }, 5000));
+}
+
+TEST_F(StencilOutlineTest, ABuiltInStencilShowsItsNameWithoutAField)
+{
+    writeStencil(QStringLiteral("Flow"), builtIn);
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    const QModelIndex index = row(*outline, QStringLiteral("Flow.tstencil"));
+    ASSERT_TRUE(index.isValid());
+    outline->outlineView()->installVisibleRowViews();
+    auto *view = qobject_cast<PaletteStencilRow *>(outline->outlineView()->rowView(index));
+    ASSERT_TRUE(view);
+    EXPECT_FALSE(view->nameField());
+    ASSERT_TRUE(view->nameLabel());
+    EXPECT_EQ(view->nameLabel()->text(), QStringLiteral("Flow"));
+    outline->outlineView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    outline->coordinator().renameSelectedRow();
+    EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget())) << "no field takes the keys";
+}
+
+// ---- File commands
+
+TEST_F(StencilOutlineTest, DuplicateTakesTheFirstFreeNumberAndSelectsTheCopy)
+{
+    writeStencil(QStringLiteral("Flowchart"));
+    writeStencil(QStringLiteral("Flowchart-1"));
+    const QString flow = writeStencil(QStringLiteral("Flow"), builtIn);
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    choose(*outline, QStringLiteral("Flowchart.tstencil"), QStringLiteral("Duplicate Stencil"));
+    const QString copy = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Flowchart-2.tstencil"));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + copy}));
+
+    // A built-in stencil is copied into the user's folder under its own name.
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    choose(*outline, QStringLiteral("Flow.tstencil"), QStringLiteral("Duplicate Stencil"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Flow.tstencil"))));
+    EXPECT_TRUE(QFileInfo::exists(flow));
+}
+
+TEST_F(StencilOutlineTest, MoveToTrashAsksFirstAndMovesTheClickedStencilsToTheTrash)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", sandbox.path(QStringLiteral("data")).toUtf8());
+    const QString a = writeStencil(QStringLiteral("Alpha"));
+    const QString b = writeStencil(QStringLiteral("Beta"));
+    const QString shapes = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
+    writeStencil(QStringLiteral("Circle"), shapes);
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    select(*outline, {QStringLiteral("Alpha.tstencil"), QStringLiteral("Beta.tstencil")});
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Move to Trash"));
+    QMessageBox *confirm = messageBox(QStringLiteral("stencilTrashConfirmation"));
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->informativeText(), QStringLiteral("Move 2 Items to Trash"));
+    for (QAbstractButton *button : confirm->buttons())
+        if (button->text() == QStringLiteral("Cancel"))
+            button->click();
+    AppTestSupport::settleEvents();
+    EXPECT_TRUE(QFileInfo::exists(a) && QFileInfo::exists(b)) << "cancelled: nothing moves";
+
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Move to Trash"));
+    confirm = messageBox(QStringLiteral("stencilTrashConfirmation"));
+    ASSERT_TRUE(confirm);
+    for (QAbstractButton *button : confirm->buttons())
+        if (button->text() == QStringLiteral("Move to Trash"))
+            button->click();
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !QFileInfo::exists(a) && !QFileInfo::exists(b); }, 5000));
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return selectedPaths().empty(); }, 5000));
+    QStringList trashed;
+    for (QDirIterator it(sandbox.path(QStringLiteral("data/Trash/files")), QDir::Files); it.hasNext();)
+        trashed << QFileInfo(it.next()).fileName();
+    trashed.sort();
+    EXPECT_EQ(trashed, (QStringList {QStringLiteral("Alpha.tstencil"), QStringLiteral("Beta.tstencil")}));
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
+TEST_F(StencilOutlineTest, NewStencilAndNewGroupCopyTheTemplateUnderFreeNames)
+{
+    writeStencil(QStringLiteral("Alpha"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("New Stencil"));
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("New Stencil"));
+    QStringList made = QDir(ResourceFolders::stencilsURL()).entryList({QStringLiteral("Empty Stencil*")});
+    made.sort();
+    EXPECT_EQ(made.size(), 2) << made.join(' ').toStdString();
+    EXPECT_TRUE(made.contains(QStringLiteral("Empty Stencil.tstencil")));
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("New Stencil Group"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Group/Empty Stencil.tstencil"))));
+}
+
+// ---- Drops
+
+TEST_F(StencilOutlineTest, DropsTakeStencilFilesOnlyCopyFromOutsideMoveWithinAndReportFailures)
+{
+    const QString own = writeStencil(QStringLiteral("Own"));
+    const QString sub = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
+    writeStencil(QStringLiteral("Inside"), sub);
+    const QString outside = writeStencil(QStringLiteral("Outside"), sandbox.path(QStringLiteral("downloads")));
+    const QString text = sandbox.path(QStringLiteral("downloads/notes.txt"));
+    {
+        QFile notes(text);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("notes");
+    }
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    PaletteStencilOutlineViewCoordinator &coordinator = outline->coordinator();
+    const auto urls = [](const QStringList &paths) {
+        auto *data = new QMimeData;
+        QList<QUrl> list;
+        for (const QString &path : paths)
+            list << QUrl::fromLocalFile(path);
+        data->setUrls(list);
+        return std::unique_ptr<QMimeData>(data);
+    };
+    const StencilOutlineItem local = StencilDomain::local;
+    EXPECT_FALSE(coordinator.validateDrop(urls({text}).get(), &local, true)) << "other types are refused";
+    EXPECT_TRUE(coordinator.validateDrop(urls({outside}).get(), &local, true));
+
+    // From outside the library: copied, the original kept.
+    EXPECT_TRUE(coordinator.acceptDrop(urls({outside}).get(), &local, true));
+    EXPECT_TRUE(QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Outside.tstencil"))));
+    EXPECT_TRUE(QFileInfo::exists(outside));
+
+    // Within the library: moved, into the folder of the stencil row it is dropped on.
+    const StencilOutlineItem onInside = StencilViewRowData(StencilDomain::local, sub + QStringLiteral("/Inside.tstencil"), true);
+    EXPECT_TRUE(coordinator.validateDrop(urls({own}).get(), &onInside, true));
+    EXPECT_TRUE(coordinator.acceptDrop(urls({own}).get(), &onInside, true));
+    EXPECT_TRUE(QFileInfo::exists(sub + QStringLiteral("/Own.tstencil")));
+    EXPECT_FALSE(QFileInfo::exists(own));
+
+    // Into its own folder: unchanged.
+    const QString moved = sub + QStringLiteral("/Own.tstencil");
+    EXPECT_TRUE(coordinator.acceptDrop(urls({moved}).get(), &onInside, true));
+    EXPECT_EQ(QDir(sub).entryList({QStringLiteral("*.tstencil")}).size(), 2);
+
+    // Nowhere to go: false and a message.
+    QStringList messages;
+    QObject::connect(&coordinator, &PaletteStencilOutlineViewCoordinator::problemShown, [&](const QString &m) { messages << m; });
+    const StencilOutlineItem builtInSection = StencilDomain::builtIn;
+    EXPECT_FALSE(coordinator.acceptDrop(urls({outside}).get(), &builtInSection, true));
+    EXPECT_EQ(messages.size(), 1);
+    closeMessageBoxes();
+
+    // One of three failing: the others land, the drop answers false and says which.
+    messages.clear();
+    const QString missing = sandbox.path(QStringLiteral("downloads/Missing.tstencil"));
+    const QString second = writeStencil(QStringLiteral("Second"), sandbox.path(QStringLiteral("downloads")));
+    QFile::remove(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Outside.tstencil")));
+    EXPECT_FALSE(coordinator.acceptDrop(urls({outside, missing, second}).get(), &local, true));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.value(0).contains(QStringLiteral("Missing.tstencil")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Outside.tstencil"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Second.tstencil"))));
+}
+
+// ---- Pictures
+
+TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
+{
+    writeStencil(QStringLiteral("Flowchart"));
+    writeStencil(QStringLiteral("Network Diagram"));
+    writeStencil(QStringLiteral("Flow"), builtIn);
+    VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())
+        ->setStringValue(QStringLiteral("https://stencils.example.org/"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    expand(*outline, QStringLiteral("On This Device"));
+    select(*outline, {QStringLiteral("Flowchart.tstencil")});
+    outline->resize(260, 420);
+    saveLightAndDarkShots(QStringLiteral("stencil-outline-menu"), [&] {
+        QMenu menu;
+        menuFor(*outline, QStringLiteral("Flowchart.tstencil"), menu);
+        menu.popup(QPoint(0, 0));
+        AppTestSupport::settleEvents();
+        const QRect rect = outline->outlineView()->visualRect(row(*outline, QStringLiteral("Flowchart.tstencil")));
+        const QPoint at = outline->outlineView()->viewport()->mapTo(outline, rect.center());
+        const QImage list = outline->grab().toImage();
+        const QImage items = menu.grab().toImage();
+        QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
+        picture.fill(outline->palette().color(QPalette::Window));
+        QPainter painter(&picture);
+        painter.drawImage(0, 0, list);
+        painter.drawImage(at, items);
+        painter.end();
+        menu.close();
+        return picture;
+    });
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-menu.png")));
+}

@@ -79,6 +79,8 @@ void StencilCollectionView::relayout()
         m_height = layoutCells(width());
         m_laidOutWidth = width();
     }
+    // A palette too short for the cells scrolls rather than squeezing them.
+    setMinimumHeight(m_height);
     updateGeometry();
     update();
 }
@@ -90,20 +92,23 @@ void StencilCollectionView::resizeEvent(QResizeEvent *event)
         const int height = m_height;
         m_height = layoutCells(width());
         m_laidOutWidth = width();
-        if (height != m_height)
+        if (height != m_height) {
+            setMinimumHeight(m_height);
             updateGeometry();
+        }
     }
 }
 
 int StencilCollectionView::heightForWidth(int width) const
 {
-    // Laid out for the width asked; the next resize lays the cells out for the width given.
+    if (width == m_laidOutWidth)
+        return m_height;
+    // Measured for the width asked, then laid out again for the width the view has.
     auto *self = const_cast<StencilCollectionView *>(this);
-    if (width != m_laidOutWidth) {
-        self->m_height = self->layoutCells(width);
-        self->m_laidOutWidth = width;
-    }
-    return m_height;
+    const int height = self->layoutCells(width);
+    if (m_laidOutWidth > 0)
+        self->layoutCells(m_laidOutWidth);
+    return height;
 }
 
 QSize StencilCollectionView::sizeHint() const

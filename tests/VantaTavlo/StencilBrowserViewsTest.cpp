@@ -17,6 +17,7 @@
 #include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Stencils/Views/StencilCanvasView.h>
+#include <VantaTavlo/Stencils/Views/StencilCollectionView.h>
 #include <VantaTavlo/Stencils/Views/StencilDataView.h>
 #include <VantaTavlo/Stencils/Views/StencilGridView.h>
 #include <VantaTavlo/Stencils/Views/StencilInfoPopover.h>
@@ -27,6 +28,7 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -42,6 +44,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMimeData>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -195,6 +198,39 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
     undo->undo();
     EXPECT_EQ(canvas->graphics().size(), before) << "one step takes it away";
     EXPECT_FALSE(undo->canUndo());
+}
+
+TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Dragged"));
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    choose(*controller, path);
+    GraphicCollectionModeView *collection = shownCollection(*browser);
+    ASSERT_TRUE(collection && collection->collectionView());
+    const GraphicPtr stencilGraphic = collection->collectionView()->displayedGraphics().front();
+    std::unique_ptr<QMimeData> dragged(StencilCollectionView::dragData(stencilGraphic));
+    EXPECT_TRUE(dragged->hasFormat(QStringLiteral("application/x-vantatavlo-graphic")));
+    EXPECT_TRUE(dragged->hasImage() || dragged->hasFormat(QStringLiteral("image/png"))) << "a picture for other programs";
+
+    VTModel *canvas = controller->viewModel()->currentModel();
+    const size_t before = canvas->graphics().size();
+    QWidget *view = controller->tavloView();
+    const QPoint at = view->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    settle();
+    ASSERT_EQ(canvas->graphics().size(), before + 1) << "the dropped object lands on the canvas";
+    const GraphicPtr copy = canvas->graphics().front();
+    EXPECT_EQ(copy->graphicName(), stencilGraphic->graphicName());
+    EXPECT_EQ(copy->bounds().size(), stencilGraphic->bounds().size());
+    UndoManager *undo = canvas->undoManager();
+    ASSERT_TRUE(undo->canUndo());
+    undo->undo();
+    EXPECT_EQ(canvas->graphics().size(), before) << "one step takes it away";
 }
 
 TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFollowsIt)

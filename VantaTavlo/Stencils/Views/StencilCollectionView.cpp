@@ -279,11 +279,16 @@ void StencilCollectionView::startDrag(const GraphicPtr &graphic)
     hideNotes();
     m_host.select(graphic);
     auto *drag = new QDrag(this);
-    drag->setMimeData(SidebarDragPayload::graphicsItemProvider({graphic}, graphic->isReference(), true));
+    drag->setMimeData(dragData(graphic));
     const QImage image = thumbnail(graphic);
     if (!image.isNull())
         drag->setPixmap(QPixmap::fromImage(image));
     drag->exec(Qt::CopyAction, Qt::CopyAction);
+}
+
+QMimeData *StencilCollectionView::dragData(const GraphicPtr &graphic)
+{
+    return SidebarDragPayload::graphicsItemProvider({graphic}, graphic->isReference(), true);
 }
 
 // Hover -------------------------------------------------------------------------------------------

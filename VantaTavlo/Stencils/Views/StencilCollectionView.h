@@ -58,6 +58,9 @@ public:
     std::optional<int> dropMark() const { return m_dropMark; }
     /// The notes popover shown, or null.
     StencilPopoverWindow *notesPopover() const { return m_notes; }
+    /// What a drag of `graphic` out of the palette carries: the graphic alone (with its
+    /// inheritance reset for a reference graphic), its property list and pictures.
+    static QMimeData *dragData(const GraphicPtr &graphic);
     /// Shows the name popover of `graphic` at its cell (null hides it).
     void showGraphicPopover(const GraphicPtr &graphic);
     StencilPopoverWindow *graphicPopover() const { return m_info; }

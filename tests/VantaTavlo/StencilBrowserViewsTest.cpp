@@ -51,6 +51,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -251,7 +252,11 @@ TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFo
     StencilPaletteToolbar *toolbar = browser->toolbar();
     EXPECT_FALSE(toolbar->isModeControlDisabled());
     EXPECT_EQ(toolbar->segments(), (std::vector<int>{0, 1, 2}));
-    toolbar->chooseMode(1);
+    ASSERT_EQ(toolbar->segmentButtons().size(), 3u);
+    EXPECT_TRUE(toolbar->segmentButtons()[0]->isChecked()) << "a grid at first";
+    toolbar->segmentButtons()[1]->click();
+    EXPECT_TRUE(toolbar->segmentButtons()[1]->isChecked());
+    EXPECT_FALSE(toolbar->segmentButtons()[0]->isChecked());
     ASSERT_TRUE(AppTestSupport::waitUntil([&] {
         GraphicCollectionModeView *shown = shownCollection(*other);
         return shown && qobject_cast<StencilListView *>(shown->collectionView());

@@ -6,6 +6,7 @@
 #include "Stencils/StencilViewDataSource.h"
 
 #include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
+#include <TavloUI/PaletteControls/PalettePickers.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -82,11 +83,13 @@ StencilPaletteToolbar::StencilPaletteToolbar(StencilViewDataSource &dataSource, 
         StencilViewMenus::fillGroupControls(menu, {&m_dataSource, m_dataSource.stencilURLs(), nullptr, nullptr, true});
     }, this);
     row->addWidget(m_more);
-    connect(&m_dataSource, &StencilViewDataSource::selectedStencilsChanged, this, &StencilPaletteToolbar::rebuildSegments);
-    connect(&m_dataSource, &StencilViewDataSource::isLoadingChanged, this, &StencilPaletteToolbar::rebuildSegments);
-    connect(&m_dataSource, &StencilViewDataSource::stencilViewModeChanged, this, &StencilPaletteToolbar::refresh);
-    m_modeTokens[0] = VFPreference::addObserverForPreference(modePreference(MatchingObjectsModeKey), [this](VFPreference *) { refresh(); });
-    m_modeTokens[1] = VFPreference::addObserverForPreference(modePreference(ReferenceObjectsModeKey), [this](VFPreference *) { refresh(); });
+    connect(&m_dataSource, &StencilViewDataSource::selectedStencilsChanged, this, &StencilPaletteToolbar::modeDidChange);
+    connect(&m_dataSource, &StencilViewDataSource::isLoadingChanged, this, &StencilPaletteToolbar::modeDidChange);
+    connect(&m_dataSource, &StencilViewDataSource::stencilViewModeChanged, this, &StencilPaletteToolbar::modeDidChange);
+    m_modeTokens[0] = VFPreference::addObserverForPreference(modePreference(MatchingObjectsModeKey),
+                                                             [this](VFPreference *) { modeDidChange(); });
+    m_modeTokens[1] = VFPreference::addObserverForPreference(modePreference(ReferenceObjectsModeKey),
+                                                             [this](VFPreference *) { modeDidChange(); });
     rebuildSegments();
 }
 
@@ -128,7 +131,6 @@ void StencilPaletteToolbar::chooseMode(int mode)
     else if (domain == StencilDomain::referenceObjects)
         modePreference(ReferenceObjectsModeKey)->setIntegerValue(mode);
     m_dataSource.setStencilViewMode(VTStencilViewMode(mode));
-    refresh();
 }
 
 std::vector<int> StencilPaletteToolbar::segments() const
@@ -141,33 +143,45 @@ std::vector<int> StencilPaletteToolbar::segments() const
 
 void StencilPaletteToolbar::rebuildSegments()
 {
-    for (QToolButton *button : m_buttons)
-        delete button;
-    m_buttons.clear();
+    delete m_modeControl;
     const QString help[] = {tr("Display as a grid"), tr("Display as a list"), tr("Display as a canvas")};
     const QColor color = palette().color(QPalette::ButtonText);
-    for (int mode : segments()) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(QStringLiteral("stencilViewMode%1").arg(mode));
-        button->setIcon(modeIcon(mode, color));
-        button->setToolTip(help[mode]);
-        button->setCheckable(true);
-        connect(button, &QToolButton::clicked, this, [this, mode] { chooseMode(mode); });
-        m_segmentsRow->addWidget(button);
-        m_buttons.push_back(button);
-    }
-    refresh();
+    std::vector<MultiValueSegmentedControl<int>::Segment> offered;
+    for (int mode : segments())
+        offered.push_back({QString(), modeIcon(mode, color), mode, help[mode]});
+    // -1 (disabled) matches no segment and disables the control.
+    ControlBinding<MultipleValues<int>> binding(
+        [this] { return MultipleValues<int>::one(shownMode()); },
+        [this](const MultipleValues<int> &chosen) {
+            if (chosen.singleValue())
+                chooseMode(*chosen.singleValue());
+        },
+        [this](ControlBinding<MultipleValues<int>>::Observer observer) { return m_modeChanged.add(std::move(observer)); });
+    m_shownSegments = segments();
+    auto *control = new MultiValueSegmentedControl<int>(binding, {-1}, std::move(offered), this);
+    control->setObjectName(QStringLiteral("stencilViewModeControl"));
+    for (std::size_t index = 0; index < control->buttons().size(); ++index)
+        control->buttons()[index]->setObjectName(QStringLiteral("stencilViewMode%1").arg(segments()[index]));
+    m_modeControl = control;
+    m_segmentsRow->addWidget(control);
 }
 
-void StencilPaletteToolbar::refresh()
+void StencilPaletteToolbar::modeDidChange()
 {
-    const bool disabled = isModeControlDisabled();
-    const int mode = shownMode();
-    const std::vector<int> offered = segments();
-    for (std::size_t index = 0; index < m_buttons.size(); ++index) {
-        m_buttons[index]->setEnabled(!disabled);
-        m_buttons[index]->setChecked(offered[index] == mode);
+    if (segments() != m_shownSegments) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (segments() != m_shownSegments)
+                rebuildSegments();
+        }, Qt::QueuedConnection);
+        return;
     }
+    m_modeChanged.notify(MultipleValues<int>::one(shownMode()));
+}
+
+std::vector<QToolButton *> StencilPaletteToolbar::segmentButtons() const
+{
+    auto *control = static_cast<MultiValueSegmentedControl<int> *>(m_modeControl);
+    return control ? control->buttons() : std::vector<QToolButton *>();
 }
 
 QString StencilPaletteToolbar::newSectionTitle() const

@@ -9,6 +9,9 @@
 
 #include "Stencils/Library/StencilDomain.h"
 
+#include <TavloUI/ViewModel/MultipleValues.h>
+
+#include <Vanta/CallbackList.h>
 #include <Vanta/NotificationToken.h>
 
 #include <QtWidgets/QWidget>
@@ -41,7 +44,8 @@ public:
     void chooseMode(int mode);
     /// The segments offered, in order (0 grid, 1 list, 2 canvas).
     std::vector<int> segments() const;
-    const std::vector<QToolButton *> &segmentButtons() const { return m_buttons; }
+    /// The segments' buttons, in order.
+    std::vector<QToolButton *> segmentButtons() const;
     QToolButton *plusButton() const { return m_plus; }
     QToolButton *moreButton() const { return m_more; }
     /// The title of the plus menu's section item.
@@ -49,12 +53,16 @@ public:
 
 private:
     void rebuildSegments();
-    void refresh();
+    /// Shows a change of the mode or of what may be chosen (the segments are made again
+    /// after the event that changed them).
+    void modeDidChange();
     void fillPlusMenu(QMenu &menu);
 
     StencilViewDataSource &m_dataSource;
     QHBoxLayout *m_segmentsRow = nullptr;
-    std::vector<QToolButton *> m_buttons;
+    QWidget *m_modeControl = nullptr;
+    std::vector<int> m_shownSegments;
+    CallbackList<const MultipleValues<int> &> m_modeChanged;
     QToolButton *m_plus = nullptr;
     QToolButton *m_more = nullptr;
     NotificationToken m_modeTokens[2];

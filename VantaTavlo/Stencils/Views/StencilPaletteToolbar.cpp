@@ -3,6 +3,7 @@
 #include "StencilViewMenus.h"
 
 #include "Stencils/Library/StencilSelection.h"
+#include "Stencils/Outline/PaletteStencilOutlineViewCoordinator.h"
 #include "Stencils/StencilViewDataSource.h"
 
 #include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
@@ -211,11 +212,10 @@ void StencilPaletteToolbar::fillPlusMenu(QMenu &menu)
             StencilViewMenus::addStencilSection(m_dataSource, *url);
     });
     menu.addSeparator();
+    // The stencil-sharing site the outline's entry opens too; offered only while one is set.
+    const QUrl site(PaletteStencilOutlineViewCoordinator::stencilSharingSite());
     QAction *more = menu.addAction(tr("Get More Stencils…"));
     more->setObjectName(QStringLiteral("getMoreStencils"));
-    connect(more, &QAction::triggered, this, [] {
-        const QString address =
-            VFPreference::preferenceForKey(GetMoreStencilsURLKey, QStringLiteral("https://shapehaven.vantaworks.com/"))->stringValue();
-        QDesktopServices::openUrl(QUrl(address));
-    });
+    more->setEnabled(site.isValid() && site.scheme() == QLatin1String("https"));
+    connect(more, &QAction::triggered, this, [site] { QDesktopServices::openUrl(site); });
 }

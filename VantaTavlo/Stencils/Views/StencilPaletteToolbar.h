@@ -29,8 +29,6 @@ class VANTATAVLOAPP_EXPORT StencilPaletteToolbar : public QWidget
 public:
     static inline const QString MatchingObjectsModeKey = QStringLiteral("MatchingObjectsStencilViewMode");
     static inline const QString ReferenceObjectsModeKey = QStringLiteral("ReferenceObjectsStencilViewMode");
-    /// The address "Get More Stencils…" opens.
-    static inline const QString GetMoreStencilsURLKey = QStringLiteral("GetMoreStencilsURL");
 
     explicit StencilPaletteToolbar(StencilViewDataSource &dataSource, QWidget *parent = nullptr);
 

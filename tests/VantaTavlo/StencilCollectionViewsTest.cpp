@@ -4,6 +4,8 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Stencils/Views/StencilCollectionHost.h>
+#include <VantaTavlo/Stencils/Views/StencilDisclosureView.h>
+#include <VantaTavlo/Stencils/Views/StencilEditingState.h>
 #include <VantaTavlo/Stencils/Views/StencilGraphicPopovers.h>
 #include <VantaTavlo/Stencils/Views/StencilGridView.h>
 #include <VantaTavlo/Stencils/Views/StencilListView.h>
@@ -30,12 +32,21 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
 using AppTestSupport::Sandbox;
 
 namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 /// A palette host that records what the views ask of it.
 class RecordingHost : public StencilCollectionHost
@@ -315,6 +326,78 @@ TEST_F(StencilCollectionViewsTest, OnlyGraphicsDragsIntoWritableStencilsAreTaken
     host.writable = false;
     EXPECT_EQ(drop(*graphics, belowThird), std::make_pair(false, false)) << "a read-only stencil takes nothing";
     EXPECT_EQ(host.drops.size(), 1u);
+}
+
+TEST_F(StencilCollectionViewsTest, ASectionFoldsItsGraphicsAwayAndIsRenamedInPlace)
+{
+    struct Title
+    {
+        QString stencil;
+        QString canvas;
+        int canvases;
+        QString shown;
+    };
+    const Title titles[] = {{QString(), QStringLiteral("Shapes"), 2, QStringLiteral("Shapes")},
+                            {QStringLiteral("Flow"), QStringLiteral("Shapes"), 1, QStringLiteral("Flow")},
+                            {QStringLiteral("Flow"), QStringLiteral("Shapes"), 3, QStringLiteral("Flow : Shapes")}};
+    for (const Title &t : titles)
+        EXPECT_EQ(StencilDisclosureView::displayTitle(t.stencil, t.canvas, t.canvases), t.shown);
+
+    VFWithoutUndo(&undo, [&] { canvas->setSheetTitle(QStringLiteral("Shapes")); });
+    StencilEditingState editing;
+    QStringList renames;
+    int made = 0;
+    QWidget palette;
+    auto *other = new QLineEdit(&palette);
+    auto *section = new StencilDisclosureView(
+        editing, *canvas, QStringLiteral("Flow"), 2,
+        [&](QWidget *parent) {
+            ++made;
+            return new StencilGridView(*collection, host, parent);
+        },
+        {}, [&](const QString &name) { renames << name; }, &palette);
+    section->setGeometry(0, 30, 300, 300);
+    palette.resize(300, 330);
+    palette.show();
+    QApplication::setActiveWindow(&palette);
+    EXPECT_EQ(section->titleLabel()->toolTip(), QStringLiteral("Flow : Shapes"));
+    ASSERT_TRUE(section->content());
+    section->chevron()->click();
+    EXPECT_FALSE(section->content()) << "folded, the graphics leave the palette";
+    section->chevron()->click();
+    EXPECT_TRUE(section->content());
+    EXPECT_EQ(made, 2) << "unfolded, they are made again";
+
+    EXPECT_FALSE(section->renameField()) << "a fresh palette shows plain titles";
+    editing.setModel(canvas.get());
+    ASSERT_TRUE(section->renameField());
+    EXPECT_FALSE(section->menuButton()->isVisible()) << "no menu while renaming";
+    QTest::keyClick(section->renameField(), Qt::Key_Return);
+    EXPECT_TRUE(renames.isEmpty()) << "an unchanged name changes nothing";
+    EXPECT_EQ(editing.model(), nullptr);
+    settle();
+
+    editing.setModel(canvas.get());
+    section->renameField()->setText(QString());
+    QTest::keyClick(section->renameField(), Qt::Key_Return);
+    EXPECT_TRUE(renames.isEmpty()) << "nor does an empty one";
+
+    editing.setModel(canvas.get());
+    section->renameField()->setText(QStringLiteral("Arrows"));
+    QTest::keyClick(section->renameField(), Qt::Key_Return);
+    EXPECT_EQ(renames, QStringList{QStringLiteral("Arrows")});
+    EXPECT_EQ(editing.model(), nullptr);
+    settle();
+
+    editing.setModel(canvas.get());
+    ASSERT_TRUE(section->renameField());
+    section->renameField()->setFocus();
+    other->setFocus();
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    if (section->renameField())
+        QApplication::sendEvent(section->renameField(), &out);
+    EXPECT_EQ(editing.model(), nullptr) << "leaving the field abandons the rename";
+    EXPECT_EQ(renames.size(), 1);
 }
 
 } // namespace

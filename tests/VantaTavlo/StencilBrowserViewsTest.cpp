@@ -272,6 +272,53 @@ TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFo
     toolbar->chooseMode(0);
 }
 
+TEST_F(StencilBrowserViewsTest, TheModeControlIsDisabledWithoutOneStencilAndSearchResultsOfferNoCanvas)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Moded"));
+    const QString other = writeBoxStencil(QStringLiteral("Other"));
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilPaletteToolbar *toolbar = browser->toolbar();
+    StencilViewDataSource &source = sourceOf(*controller);
+    const auto checked = [&] {
+        settle();
+        std::vector<bool> states;
+        for (QToolButton *button : toolbar->segmentButtons())
+            states.push_back(button->isChecked() && button->isEnabled());
+        return states;
+    };
+    source.setSelectedStencils({});
+    EXPECT_TRUE(toolbar->isModeControlDisabled());
+    EXPECT_EQ(toolbar->shownMode(), -1);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, false, false})) << "all three offered, none chosen";
+    toolbar->chooseMode(1);
+    EXPECT_EQ(toolbar->shownMode(), -1) << "choosing does nothing";
+    EXPECT_EQ(toolbar->newSectionTitle(), QStringLiteral("New Section in Stencil"));
+
+    source.setSelectedStencils({StencilSelection(StencilDomain::local, path), StencilSelection(StencilDomain::local, other)});
+    EXPECT_TRUE(toolbar->isModeControlDisabled()) << "two stencils";
+
+    source.setSelectedStencils({StencilSelection(StencilDomain::local, path)});
+    AppTestSupport::waitUntil([&] { return !source.isLoading(); }, 5000);
+    EXPECT_FALSE(toolbar->isModeControlDisabled());
+    EXPECT_EQ(toolbar->newSectionTitle(), QStringLiteral("New Section in \"Moded\""));
+    EXPECT_EQ(checked(), (std::vector<bool>{true, false, false}));
+
+    VFPreference *matching = VFPreference::preferenceForKey(StencilPaletteToolbar::MatchingObjectsModeKey, 0);
+    matching->setIntegerValue(0);
+    source.setSelectedStencils({StencilSelection(StencilDomain::search, std::nullopt)});
+    AppTestSupport::waitUntil([&] { return !source.isLoading(); }, 5000);
+    EXPECT_EQ(toolbar->segments(), (std::vector<int>{0, 1}));
+    toolbar->chooseMode(2);
+    EXPECT_EQ(matching->integerValue(), 0) << "search results are never shown as a canvas";
+    toolbar->chooseMode(1);
+    EXPECT_EQ(matching->integerValue(), 1);
+    EXPECT_EQ(int(source.stencilViewMode()), 1);
+    EXPECT_EQ(checked(), (std::vector<bool>{false, true}));
+    matching->setIntegerValue(0);
+}
+
 TEST_F(StencilBrowserViewsTest, TheDividerKeepsBothPanesAtLeastFiftyHighAndStaysWhereItWasLeft)
 {
     writeBoxStencil(QStringLiteral("Divided"));

@@ -430,4 +430,46 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     EXPECT_EQ(saved.portfolio()->userData().stringValue(StencilInfoPopover::SubjectKey), QStringLiteral("Pallets"));
 }
 
+TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAndAnEmptiedValueGoesAway)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Locked"));
+    VTTavloDocument stencil;
+    Error error;
+    ASSERT_TRUE(stencil.readFromURL(path, {}, &error)) << error.toString().toStdString();
+    int saves = 0;
+    {
+        StencilInfoPopover popover(stencil, [&] { ++saves; }, nullptr);
+        ASSERT_TRUE(popover.editButton());
+        popover.setMetadata(StencilInfoPopover::VersionKey, QStringLiteral("2"));
+        EXPECT_EQ(popover.metadata(StencilInfoPopover::VersionKey), QStringLiteral("2"));
+        EXPECT_FALSE(popover.field(StencilInfoPopover::VersionKey)->showsDefault());
+        popover.setMetadata(StencilInfoPopover::VersionKey, QString());
+        EXPECT_FALSE(stencil.portfolio()->userData().contains(StencilInfoPopover::VersionKey)) << "an emptied value removes its key";
+        EXPECT_EQ(popover.field(StencilInfoPopover::DescriptionKey)->shownText(), QStringLiteral("None specified"));
+        popover.show();
+        popover.close();
+    }
+    EXPECT_EQ(saves, 1) << "an edited stencil is saved when the popover closes";
+    {
+        VTTavloDocument untouched;
+        ASSERT_TRUE(untouched.readFromURL(path, {}, &error));
+        StencilInfoPopover popover(untouched, [&] { ++saves; }, nullptr);
+        popover.show();
+        popover.close();
+        EXPECT_EQ(saves, 1) << "an unchanged one is not";
+    }
+
+    VTTavloDocument readOnly;
+    ASSERT_TRUE(readOnly.readFromURL(path, {}, &error));
+    readOnly.setReadOnly(true);
+    StencilInfoPopover locked(readOnly, {}, nullptr);
+    EXPECT_FALSE(locked.editButton()) << "a read-only stencil offers no Edit button";
+    EXPECT_FALSE(locked.dateLines().isEmpty()) << "its dates still show";
+    locked.setEditing(true);
+    EXPECT_FALSE(locked.isEditing()) << "and never enters edit mode";
+
+    EXPECT_TRUE(StencilInfoPopover::formatDate(QDateTime::currentDateTime()).startsWith(QStringLiteral("Today")));
+    EXPECT_FALSE(StencilInfoPopover::formatDate(QDateTime(QDate(2020, 3, 4), QTime(10, 0))).startsWith(QStringLiteral("Today")));
+}
+
 } // namespace

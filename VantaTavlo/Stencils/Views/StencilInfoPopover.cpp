@@ -2,6 +2,7 @@
 
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
+#include "Stencils/Library/StencilWritability.h"
 
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
@@ -191,8 +192,7 @@ StencilInfoPopover::~StencilInfoPopover()
 
 bool StencilInfoPopover::isFileWritable(const GraphDocument &document)
 {
-    const QString path = document.fileURL();
-    return !path.isEmpty() && QFileInfo(path).isWritable() && !document.readOnly();
+    return !document.readOnly() && isStencilURLWritable(document.fileURL());
 }
 
 QString StencilInfoPopover::metadata(const QString &key) const

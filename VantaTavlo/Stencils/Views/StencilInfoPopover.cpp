@@ -134,6 +134,12 @@ void StencilMetaField::refresh()
     }
 }
 
+void StencilMetaField::commitChange()
+{
+    if (m_editor && editorText() != m_text())
+        commit();
+}
+
 void StencilMetaField::commit()
 {
     if (m_editor)
@@ -344,6 +350,9 @@ void StencilInfoPopover::keyPressEvent(QKeyEvent *event)
 
 void StencilInfoPopover::hideEvent(QHideEvent *event)
 {
+    // Closing takes the focus from the field being typed in, which writes its text.
+    for (StencilMetaField *field : findChildren<StencilMetaField *>())
+        field->commitChange();
     QFrame::hideEvent(event);
     if (!m_saved && m_document.isDocumentEdited()) {
         m_saved = true;

@@ -53,6 +53,9 @@ public:
     QString placeholder() const;
     /// The stored value changed elsewhere (an undo): shown, and taken into a field not being typed in.
     void refresh();
+    /// Writes the field's text when it differs from the stored value (the field loses the
+    /// focus as the popover closes).
+    void commitChange();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

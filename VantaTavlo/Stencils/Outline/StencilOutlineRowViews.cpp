@@ -226,6 +226,16 @@ PaletteStencilRow::PaletteStencilRow(StencilViewRowData rowData, PaletteStencilO
     line->addWidget(m_heart);
     const QString path = *m_rowData.url();
     connect(m_heart, &QToolButton::clicked, this, [path](bool favorite) { StencilFavorites::setFavorite(path, favorite); });
+    m_info = flatButton(this);
+    m_info->setObjectName(QStringLiteral("stencilInfo"));
+    m_info->setText(QStringLiteral("\u24D8"));
+    m_info->setToolTip(tr("Get Info"));
+    line->addWidget(m_info);
+    const StencilSelection selection(m_rowData.domain(), path);
+    connect(m_info, &QToolButton::clicked, this, [this, selection] {
+        if (infoAction())
+            infoAction()(*this, selection);
+    });
     m_favorites = VFPreference::addObserverForPreference(
         VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString()), [this](VFPreference *) { showHeart(); });
     showHeart();
@@ -258,6 +268,19 @@ void PaletteStencilRow::showHeart()
     m_heart->setText(favorite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
     m_heart->setToolTip(favorite ? tr("Remove from Favorites") : tr("Add to Favorites"));
     m_heart->setVisible(favorite || m_hover);
+    if (m_info)
+        m_info->setVisible(m_hover);
+}
+
+PaletteStencilRow::InfoAction &PaletteStencilRow::infoAction()
+{
+    static InfoAction action;
+    return action;
+}
+
+void PaletteStencilRow::setInfoAction(InfoAction action)
+{
+    infoAction() = std::move(action);
 }
 
 void PaletteStencilRow::enterEvent(QEnterEvent *event)

@@ -8,6 +8,8 @@
 
 #include "StencilViewRowData.h"
 
+#include "Stencils/Library/StencilSelection.h"
+
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QPointer>
@@ -72,6 +74,11 @@ public:
     QLabel *nameLabel() const { return m_label; }
     /// The favourite heart of a stencil row, or null.
     QToolButton *heart() const { return m_heart; }
+    /// The information button of a stencil row (shown while the pointer is over the row), or null.
+    QToolButton *infoButton() const { return m_info; }
+    /// What the information button does: show the information of `stencil` by the row.
+    using InfoAction = std::function<void(QWidget &row, const StencilSelection &stencil)>;
+    static void setInfoAction(InfoAction action);
     bool rowHover() const { return m_hover; }
     /// Puts the current name back into the field.
     void resetRowText();
@@ -84,12 +91,14 @@ protected:
 
 private:
     void showHeart();
+    static InfoAction &infoAction();
 
     StencilViewRowData m_rowData;
     QPointer<PaletteStencilOutlineViewCoordinator> m_coordinator;
     PaletteOutlineRowTextView *m_field = nullptr;
     QLabel *m_label = nullptr;
     QToolButton *m_heart = nullptr;
+    QToolButton *m_info = nullptr;
     NotificationToken m_favorites;
     std::shared_ptr<QString> m_rowText;
     bool m_hover = false;

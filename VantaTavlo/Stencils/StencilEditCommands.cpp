@@ -28,11 +28,30 @@ GraphicList selectedGraphics(const StencilPaletteView *view)
 } // namespace
 
 StencilEditCommands::StencilEditCommands(StencilPaletteView &view, VTIStencilPresenter &presenter, CommandRouter &router)
-    : QObject(&view), m_view(&view), m_presenter(&presenter), m_router(&router)
+    : StencilEditCommands(
+          view, [view = QPointer<StencilPaletteView>(&view)] { return selectedGraphics(view); },
+          [view = QPointer<StencilPaletteView>(&view)] {
+              if (view && view->myViewModel())
+                  view->myViewModel()->currentSelection()->clearSelection();
+          },
+          presenter, router)
 {
-    const auto hasSelection = [this](CommandState &state, const QVariant &) { state.enabled = !selectedGraphics(m_view).empty(); };
+}
+
+StencilEditCommands::StencilEditCommands(QWidget &widget, std::function<GraphicList()> selection,
+                                         std::function<void()> clearSelection, VTIStencilPresenter &presenter,
+                                         CommandRouter &router)
+    : QObject(&widget), m_widget(&widget), m_selection(std::move(selection)), m_clearSelection(std::move(clearSelection)),
+      m_presenter(&presenter), m_router(&router)
+{
+    addCommands(widget, router);
+}
+
+void StencilEditCommands::addCommands(QWidget &widget, CommandRouter &router)
+{
+    const auto hasSelection = [this](CommandState &state, const QVariant &) { state.enabled = !m_selection().empty(); };
     const auto canRemove = [this](CommandState &state, const QVariant &) {
-        state.enabled = !selectedGraphics(m_view).empty() && isWritable();
+        state.enabled = !m_selection().empty() && isWritable();
     };
     m_context.addCommand(CommandIds::Copy, [this](const QVariant &) { copy(); }, hasSelection);
     m_context.addCommand(CommandIds::Cut, [this](const QVariant &) { cut(); }, canRemove);
@@ -53,7 +72,7 @@ StencilEditCommands::StencilEditCommands(StencilPaletteView &view, VTIStencilPre
         if (undo && undo->canRedo())
             state.title = undo->redoMenuItemTitle();
     });
-    router.setContextForWidget(&view, &m_context);
+    router.setContextForWidget(&widget, &m_context);
 }
 
 StencilEditCommands::~StencilEditCommands()
@@ -72,7 +91,7 @@ bool StencilEditCommands::isWritable() const
 
 void StencilEditCommands::copy()
 {
-    const GraphicList graphics = selectedGraphics(m_view);
+    const GraphicList graphics = m_selection();
     VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
     if (!model) {
         QApplication::beep();
@@ -85,7 +104,7 @@ void StencilEditCommands::copy()
 
 void StencilEditCommands::cut()
 {
-    if (selectedGraphics(m_view).empty() || !isWritable()) {
+    if (m_selection().empty() || !isWritable()) {
         QApplication::beep();
         return;
     }
@@ -100,7 +119,7 @@ void StencilEditCommands::deleteSelection()
 
 bool StencilEditCommands::remove(const QString &actionName)
 {
-    const GraphicList graphics = selectedGraphics(m_view);
+    const GraphicList graphics = m_selection();
     VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
     if (!model || !isWritable()) {
         QApplication::beep();
@@ -111,7 +130,7 @@ bool StencilEditCommands::remove(const QString &actionName)
     model->removeGraphics(graphics);
     undo->setActionName(actionName);
     undo->endUndoGrouping();
-    m_view->myViewModel()->currentSelection()->clearSelection();
+    m_clearSelection();
     save();
     return true;
 }
@@ -146,5 +165,5 @@ void StencilEditCommands::save()
     target.path = m_presenter->fileURL();
     target.document = m_presenter->document();
     target.presenter = m_presenter;
-    StencilTargets::save(target, m_view);
+    StencilTargets::save(target, m_widget);
 }

@@ -8,8 +8,12 @@
 
 #include "Shell/CommandRouter.h"
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+
+#include <functional>
 
 class StencilPaletteView;
 class VTIStencilPresenter;
@@ -21,6 +25,10 @@ class VANTATAVLOAPP_EXPORT StencilEditCommands : public QObject
 public:
     /// Answers for `view` (and its children) through `router`; lives as long as the view.
     StencilEditCommands(StencilPaletteView &view, VTIStencilPresenter &presenter, CommandRouter &router);
+    /// The same for another view of the stencil's graphics: `selection` answers the selected
+    /// graphics, `clearSelection` empties that selection after they were taken out.
+    StencilEditCommands(QWidget &widget, std::function<GraphicList()> selection, std::function<void()> clearSelection,
+                        VTIStencilPresenter &presenter, CommandRouter &router);
     ~StencilEditCommands() override;
 
     /// Whether the stencil's file may be changed: not a built-in stencil, not read-only, its
@@ -33,12 +41,15 @@ public:
     void redo();
 
 private:
+    void addCommands(QWidget &widget, CommandRouter &router);
     bool remove(const QString &actionName);
     /// One step back (or forward) in the stencil's history, then the save.
     void replay(bool undoing);
     void save();
 
-    QPointer<StencilPaletteView> m_view;
+    QPointer<QWidget> m_widget;
+    std::function<GraphicList()> m_selection;
+    std::function<void()> m_clearSelection;
     QPointer<VTIStencilPresenter> m_presenter;
     QPointer<CommandRouter> m_router;
     CommandContext m_context;

@@ -5,20 +5,21 @@
 #include "Library/StencilDomain.h"
 #include "Library/StencilGraphicSearch.h"
 #include "Library/StencilSearchManager.h"
-#include "Library/StencilSelection.h"
-#include "Shell/ResourceNames.h"
-
-#include "Actions/StencilGraphicDrop.h"
+#include "Library/StencilViewData.h"
 #include "Menus/StencilAlert.h"
-#include "Menus/StencilGroupControls.h"
 #include "Menus/StencilMenu.h"
-
-#include "StencilCanvasArea.h"
-#include "StencilEditCommands.h"
-#include "StencilPaletteWindowHost.h"
-#include "StencilWarningBar.h"
-
 #include "Outline/StencilOutlineView.h"
+#include "Outline/PaletteStencilOutlineViewCoordinator.h"
+#include "Outline/StencilOutlineModel.h"
+#include "Outline/StencilOutlineRowViews.h"
+#include "Outline/StencilViewRowData.h"
+#include "Shell/ResourceNames.h"
+#include "Views/StencilCanvasView.h"
+#include "Views/StencilDataView.h"
+#include "Views/StencilEditingState.h"
+#include "Views/StencilInfoPopover.h"
+#include "Views/StencilPaletteToolbar.h"
+#include "Views/StencilView.h"
 
 #include "Preferences/VTIStencilPresenter.h"
 #include "Window/TavloWindowController.h"
@@ -27,71 +28,64 @@
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
-#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
-#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
-#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
-#include <Vanta/VFTypeRegistry.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
-#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
 
 namespace {
 
-/// A canvas area of `owner` showing `canvas`, its view working for the window of `viewModel`
-/// through `host` (made anew).
-StencilCanvasArea *addCanvasArea(VTModel *canvas, QWidget *owner, const std::weak_ptr<TavloViewModel> &viewModel,
-                                 std::unique_ptr<StencilPaletteWindowHost> &host)
-{
-    auto *area = new StencilCanvasArea(canvas, owner);
-    host = std::make_unique<StencilPaletteWindowHost>(viewModel);
-    host->setView(area->view());
-    area->view()->setHost(host.get());
-    return area;
-}
-
-/// Deletes the canvas areas of `owner` (each owns its view), then the host they worked through.
-void removeCanvasAreas(QWidget *owner, std::unique_ptr<StencilPaletteWindowHost> &host)
-{
-    for (StencilCanvasArea *area : owner->findChildren<StencilCanvasArea *>(Qt::FindDirectChildrenOnly))
-        delete area;
-    host.reset();
-}
-
-/// The menus' environment over `anchor`, the selected stencil objects those of `selection`.
-StencilMenuEnvironment stencilMenuEnvironment(const std::shared_ptr<StencilViewDataSource> &dataSource,
-                                              const std::weak_ptr<TavloViewModel> &viewModel, QWidget *anchor,
-                                              const std::function<VTSelection *()> &selection)
+/// The menus' environment over a palette: the graphics picked on a stencil shown as a canvas
+/// are the selected ones, and renaming a section edits its title in place.
+StencilMenuEnvironment paletteMenuEnvironment(const std::shared_ptr<StencilViewDataSource> &dataSource,
+                                              const std::weak_ptr<TavloViewModel> &viewModel, QWidget *palette,
+                                              StencilDataView *dataView, StencilEditingState *editingState)
 {
     StencilMenuEnvironment env;
     env.dataSource = dataSource;
     env.viewModel = viewModel;
-    env.anchor = anchor;
-    env.selectedStencilGraphics = [selection] {
-        VTSelection *current = selection();
-        return current ? current->selectedGraphics() : GraphicList();
+    env.anchor = palette;
+    const auto canvasSelection = [view = QPointer<StencilDataView>(dataView)]() -> VTSelection * {
+        StencilPaletteView *canvas = view ? view->paletteView() : nullptr;
+        return canvas && canvas->myViewModel() ? canvas->myViewModel()->currentSelection() : nullptr;
     };
-    env.setSelectedStencilGraphics = [selection](const GraphicList &graphics) {
-        if (VTSelection *current = selection())
-            current->clearAndSelectGraphics(graphics);
+    env.selectedStencilGraphics = [canvasSelection] {
+        VTSelection *selection = canvasSelection();
+        return selection ? selection->selectedGraphics() : GraphicList();
+    };
+    env.setSelectedStencilGraphics = [canvasSelection, source = std::weak_ptr<StencilViewDataSource>(dataSource)](
+                                         const GraphicList &graphics) {
+        if (VTSelection *selection = canvasSelection())
+            selection->clearAndSelectGraphics(graphics);
+        else if (const auto shared = source.lock())
+            graphics.empty() ? shared->setSelectedGraphics({}) : shared->select(*graphics.front());
+    };
+    env.editSectionTitle = [state = QPointer<StencilEditingState>(editingState)](VTModel *canvas) {
+        if (state)
+            state->setModel(canvas);
     };
     return env;
 }
 
 } // namespace
 
+// The single-stencil palette --------------------------------------------------------------------
+
 StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &viewModel,
                                const std::shared_ptr<StencilViewDataSource> &stencilDataSource, QWidget *parent)
-    : QWidget(parent), m_url(url), m_viewModel(viewModel), m_dataSource(stencilDataSource)
+    : QWidget(parent), m_url(url), m_viewModel(viewModel), m_dataSource(stencilDataSource),
+      m_editingState(new StencilEditingState(this))
 {
     setObjectName(QStringLiteral("stencilPalette"));
     // A palette of its own asks its confirmations itself; in the browser, the browser asks.
@@ -99,270 +93,146 @@ StencilPalette::StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewM
         StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    load();
-    if (!m_dataSource)
-        return;
-    m_stencilChanges = m_dataSource->observeStencils([this](const StencilViewDataSource::StencilChange &change) {
-        if (change.oldPath != m_url.toLocalFile())
-            return;
-        if (change.before) {
-            clear();
-        } else if (change.newPath.isEmpty()) {
-            clear();
-            showProblem(tr("The stencil \"%1\" was deleted.").arg(QFileInfo(change.oldPath).completeBaseName()));
-        } else {
-            m_url = QUrl::fromLocalFile(change.newPath);
-            clear();
-            load();
-        }
-    });
+    m_dataSource->setSelectedStencils({StencilSelection(StencilDomain::single, url.toLocalFile())});
+    m_dataSource->stencilGraphicSearch().setFocusedStencil(url.toLocalFile());
+    m_dataView = new StencilDataView(viewModel, *m_dataSource, *m_editingState, this);
+    layout->addWidget(m_dataView);
 }
 
-StencilPalette::~StencilPalette()
+StencilPalette::~StencilPalette() = default;
+
+QUrl StencilPalette::url() const
 {
-    // The view goes before the data source that keeps its canvas could.
-    clear();
+    const std::vector<StencilSelection> &selected = m_dataSource->selectedStencils();
+    if (!selected.empty() && selected.front().url())
+        return QUrl::fromLocalFile(*selected.front().url());
+    return m_url;
 }
 
-void StencilPalette::load()
+StencilPaletteView *StencilPalette::paletteView() const
 {
-    Error error;
-    GraphDocument *document = m_dataSource ? m_dataSource->stencilDocument(m_url.toLocalFile(), &error) : nullptr;
-    const std::vector<VTModelPtr> *canvases = document ? &document->portfolio()->models() : nullptr;
-    if (!canvases || canvases->empty()) {
-        showProblem(document ? tr("The stencil is empty.") : error.localizedDescription());
-        return;
-    }
-    if (VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile()); presenter && presenter->warning()) {
-        m_warningBar = new StencilWarningBar(*presenter, this);
-        layout()->addWidget(m_warningBar);
-    }
-    StencilCanvasArea *scroll = addCanvasArea(canvases->front().get(), this, m_viewModel, m_host);
-    m_view = scroll->view();
-    layout()->addWidget(scroll);
-    // The Edit menu works on the stencil while its canvas has focus.
-    const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
-    auto *window = viewModel ? dynamic_cast<TavloWindowController *>(viewModel->tavloWindowController()) : nullptr;
-    VTIStencilPresenter *presenter = m_dataSource->presenter(m_url.toLocalFile());
-    if (window && presenter)
-        new StencilEditCommands(*scroll->view(), *presenter, window->router());
-    // A right click shows the commands on the object under the pointer, else on the section.
-    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view))
-        stencilView->setContextMenuHandler([this](StencilPaletteView &view, const GraphicPtr &graphic, const QPoint &at) {
-            QMenu menu(&view);
-            fillCanvasMenu(menu, graphic);
-            menu.exec(at);
-        });
-    // Graphics dropped on the stencil's canvas: reordered, moved in from another section, or
-    // copied in from a document, into a stencil the user may change.
-    if (auto *stencilView = qobject_cast<StencilPaletteView *>(m_view)) {
-        QPointer<StencilPaletteView> target = stencilView;
-        stencilView->setDropHandler(
-            {[this](const QMimeData &data) {
-                 return StencilGraphicDrop::canDrop(m_dataSource.get(), m_url.toLocalFile(), data);
-             },
-             [this, target](const QMimeData &data) {
-                 VTModel *canvas = target ? target->graphModel() : nullptr;
-                 return canvas && StencilGraphicDrop::dropGraphic(m_dataSource.get(), m_url.toLocalFile(), data, *canvas, 0, this);
-             }});
-    }
-}
-
-VTSelection *StencilPalette::selection() const
-{
-    auto *view = qobject_cast<StencilPaletteView *>(m_view);
-    return view && view->myViewModel() ? view->myViewModel()->currentSelection() : nullptr;
-}
-
-StencilMenuEnvironment StencilPalette::menuEnvironment()
-{
-    StencilMenuEnvironment env = stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilPalette>(this)] {
-        return self ? self->selection() : nullptr;
-    });
-    // In the browser, renaming goes through its outline.
-    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
-        if (auto *browser = qobject_cast<StencilBrowser *>(ancestor)) {
-            browser->addOutlineHooks(env);
-            break;
-        }
-    return env;
-}
-
-void StencilPalette::fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic)
-{
-    VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
-    const QStringList stencils{m_url.toLocalFile()};
-    if (graphic)
-        StencilMenu::addObjectActions(menu, menuEnvironment(), stencils, canvas, graphic);
-    else
-        StencilMenu::addModelActions(menu, menuEnvironment(), stencils, canvas, true);
-}
-
-void StencilPalette::clear()
-{
-    delete m_problem;
-    m_problem = nullptr;
-    delete m_warningBar.data();
-    removeCanvasAreas(this, m_host);
-    m_view = nullptr;
-}
-
-void StencilPalette::showProblem(const QString &problem)
-{
-    m_problem = new QLabel(problem, this);
-    m_problem->setWordWrap(true);
-    m_problem->setAlignment(Qt::AlignCenter);
-    layout()->addWidget(m_problem);
+    return m_dataView->paletteView();
 }
 
 QString StencilPalette::problem() const
 {
-    return m_problem ? m_problem->text() : QString();
+    return m_dataView->problem();
 }
 
-MatchingObjectsView::MatchingObjectsView(const std::shared_ptr<TavloViewModel> &viewModel, StencilGraphicSearch &search,
-                                         QWidget *parent)
-    : QWidget(parent), m_viewModel(viewModel), m_search(search)
+StencilWarningBar *StencilPalette::warningBar() const
 {
-    setObjectName(QStringLiteral("matchingObjects"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_more = new QPushButton(tr("more…"), this);
-    m_more->setObjectName(QStringLiteral("moreMatchingObjects"));
-    m_more->setFlat(true);
-    layout->addWidget(m_more);
-    connect(m_more, &QPushButton::clicked, this, [this] { m_search.showMoreResults(); });
-    connect(&m_search, &StencilGraphicSearch::resultsDidChange, this, &MatchingObjectsView::showResults);
-    showResults();
+    return m_dataView->warningBar();
 }
 
-MatchingObjectsView::~MatchingObjectsView()
+StencilMenuEnvironment StencilPalette::menuEnvironment()
 {
-    clear();
+    return paletteMenuEnvironment(m_dataSource, m_viewModel, this, m_dataView, m_editingState);
 }
 
-void MatchingObjectsView::clear()
-{
-    delete m_empty;
-    m_empty = nullptr;
-    removeCanvasAreas(this, m_host);
-    m_view = nullptr;
-}
-
-void MatchingObjectsView::showResults()
-{
-    clear();
-    auto *layout = static_cast<QVBoxLayout *>(this->layout());
-    VTModel *canvas = m_search.searchResultModel();
-    if (!canvas || canvas->graphics().empty()) {
-        m_empty = new QLabel(m_search.isSearching() ? tr("No matching objects") : QString(), this);
-        m_empty->setAlignment(Qt::AlignCenter);
-        layout->insertWidget(0, m_empty);
-    } else {
-        StencilCanvasArea *area = addCanvasArea(canvas, this, m_viewModel, m_host);
-        m_view = area->view();
-        layout->insertWidget(0, area, 1);
-    }
-    m_more->setVisible(m_search.hasMoreResults());
-}
+// The browser ---------------------------------------------------------------------------------------
 
 StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                                const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode displaySize,
                                QWidget *parent)
-    : QWidget(parent), m_viewModel(viewModel), m_dataSource(stencilDataSource)
+    : QWidget(parent), m_viewModel(viewModel), m_dataSource(stencilDataSource), m_editingState(new StencilEditingState(this))
 {
     setObjectName(QStringLiteral("stencilBrowser"));
     // The browser's menus ask their confirmations here, one at a time.
     StencilAlert::install(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("stencilSearchField"));
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(0, 0, 0, 0);
-    searchRow->addWidget(m_searchField, 1);
-    m_more = new StencilGroupControls(menuEnvironment(), this);
-    searchRow->addWidget(m_more);
+    auto *searchRow = new QVBoxLayout;
+    searchRow->setContentsMargins(5, 5, 5, 5);
+    searchRow->addWidget(m_searchField);
     layout->addLayout(searchRow);
-    auto *split = new QSplitter(Qt::Vertical, this);
-    m_outline = new StencilOutlineView(viewModel, stencilDataSource, split);
-    split->addWidget(m_outline);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    layout->addWidget(divider);
+
+    m_split = new QSplitter(Qt::Vertical, this);
+    m_split->setObjectName(QStringLiteral("stencilSplitView"));
+    m_split->setChildrenCollapsible(false);
+    m_split->setHandleWidth(1);
+    m_outline = new StencilOutlineView(viewModel, stencilDataSource, m_split);
+    m_outline->setMinimumHeight(MinimumPaneHeight);
     if (displaySize == DisplayMode::Compact)
         m_outline->setMaximumHeight(120);
-    layout->addWidget(split);
-    // The stencil chosen, in this window or another, is shown.
-    connect(&m_outline->coordinator(), &PaletteStencilOutlineViewCoordinator::selectedStencilsChanged, this,
-            &StencilBrowser::showSelection);
-    showSelection();
-    if (!m_dataSource)
-        return;
-    StencilGraphicSearch &search = m_dataSource->graphicSearch();
-    connect(m_searchField, &QLineEdit::textChanged, this, [this, &search](const QString &text) {
-        search.search(text);
-        m_dataSource->setDisplaySearchResults(search.isSearching());
-        showSelection();
-        // A search typed before the index was complete finds what it holds once it is.
-        if (!m_followsIndex)
-            m_followsIndex = connect(&StencilSearchManager::shared(), &StencilSearchManager::indexDidUpdate, this, [&search] {
-                if (search.isSearching())
-                    search.search(search.searchString());
-            });
+    m_split->addWidget(m_outline);
+    // A section header's More button offers the stencil menus' commands.
+    m_outline->coordinator().setSectionMenuBuilder([self = QPointer<StencilBrowser>(this)](QMenu &menu, StencilDomain) {
+        if (self)
+            StencilMenu::fillMoreMenu(menu, self->menuEnvironment());
     });
-    connect(&search, &StencilGraphicSearch::resultsDidChange, this, &StencilBrowser::showSelection);
-}
-
-void StencilBrowser::showSelection()
-{
-    if (m_dataSource && m_dataSource->displaySearchResults()) {
-        if (!m_results)
-            showMatchingObjects();
-        return;
-    }
-    if (m_results)
-        clearShown();
-    if (!m_dataSource)
-        return;
-    for (const StencilSelection &selected : m_dataSource->selectedStencils()) {
-        // A folder selected shows nothing.
-        if (!selected.url() || !DocumentTypes::isStencilType(VFUTIForFileURLPreferringNative(*selected.url())))
-            continue;
-        if (!m_shown || m_shown->url() != QUrl::fromLocalFile(*selected.url()))
-            showStencil(*selected.url());
-        return;
-    }
-}
-
-StencilMenuEnvironment StencilBrowser::menuEnvironment()
-{
-    StencilMenuEnvironment env = stencilMenuEnvironment(m_dataSource, m_viewModel, this, [self = QPointer<StencilBrowser>(this)] {
-        return self && self->m_shown ? self->m_shown->selection() : nullptr;
+    auto *lower = new QWidget(m_split);
+    auto *lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    m_dataView = new StencilDataView(viewModel, *m_dataSource, *m_editingState, lower);
+    lowerLayout->addWidget(m_dataView, 1);
+    m_more = new QPushButton(tr("more…"), lower);
+    m_more->setObjectName(QStringLiteral("moreMatchingObjects"));
+    m_more->setFlat(true);
+    m_more->hide();
+    lowerLayout->addWidget(m_more);
+    lower->setMinimumHeight(MinimumPaneHeight);
+    m_split->addWidget(lower);
+    m_split->setStretchFactor(0, 1);
+    m_split->setStretchFactor(1, 1);
+    // The divider stays where it was left, in every window and after a relaunch.
+    VFPreference *divided = VFPreference::preferenceForKey(SplitViewAutosaveName, QString());
+    if (const QString stored = divided->stringValue(); !stored.isEmpty())
+        m_split->restoreState(QByteArray::fromBase64(stored.toLatin1()));
+    connect(m_split, &QSplitter::splitterMoved, this, [this, divided] {
+        divided->setStringValue(QString::fromLatin1(m_split->saveState().toBase64()));
     });
-    addOutlineHooks(env);
-    return env;
+    layout->addWidget(m_split, 1);
+    m_toolbar = new StencilPaletteToolbar(*m_dataSource, this);
+    layout->addWidget(m_toolbar);
+
+    // The information buttons of the outline's stencil rows open their popover here.
+    PaletteStencilRow::setInfoAction([](QWidget &row, const StencilSelection &stencil) {
+        for (QWidget *up = row.parentWidget(); up; up = up->parentWidget())
+            if (auto *browser = qobject_cast<StencilBrowser *>(up)) {
+                browser->showInfo(stencil, &row);
+                return;
+            }
+    });
+    StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
+    connect(m_searchField, &QLineEdit::textChanged, this, &StencilBrowser::searchTextChanged);
+    connect(m_more, &QPushButton::clicked, this, [&search] { search.showMoreResults(); });
+    connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
+        m_more->setVisible(search.isSearching() && search.hasMoreResults());
+    });
 }
 
-void StencilBrowser::addOutlineHooks(StencilMenuEnvironment &env)
-{
-    QPointer<PaletteStencilOutlineViewCoordinator> outline = m_outline ? &m_outline->coordinator() : nullptr;
-    env.renameSelectedRow = [outline] {
-        if (outline)
-            outline->renameSelectedRow();
-    };
-    env.scrollToAndRenameStencil = [outline](const QString &path) {
-        if (outline)
-            outline->scrollToAndRenameStencil(path);
-    };
-    env.scrollToAndRenameGroup = [outline](const QString &path) {
-        if (outline)
-            outline->scrollToAndRenameGroup(path);
-    };
-}
+StencilBrowser::~StencilBrowser() = default;
 
 QSize StencilBrowser::sizeHint() const
 {
     return m_outline->sizeHint();
+}
+
+void StencilBrowser::searchTextChanged(const QString &text)
+{
+    StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
+    search.search(text);
+    const bool searching = !text.isEmpty();
+    m_dataSource->setDisplaySearchResults(searching);
+    if (searching)
+        m_dataSource->setSelectedStencils({StencilSelection(StencilDomain::search, std::nullopt)});
+    m_more->setVisible(searching && search.hasMoreResults());
+    // A search typed before the index was complete finds what it holds once it is.
+    if (!m_followsIndex)
+        m_followsIndex = connect(&StencilSearchManager::shared(), &StencilSearchManager::indexDidUpdate, this, [&search] {
+            if (search.isSearching())
+                search.search(search.searchString());
+        });
 }
 
 QStringList StencilBrowser::stencilNames() const
@@ -379,26 +249,75 @@ QStringList StencilBrowser::stencilNames() const
     return names;
 }
 
-void StencilBrowser::clearShown()
+StencilMenuEnvironment StencilBrowser::menuEnvironment()
 {
-    delete m_shown.data();
-    delete m_results.data();
+    StencilMenuEnvironment env = paletteMenuEnvironment(m_dataSource, m_viewModel, this, m_dataView, m_editingState);
+    addOutlineHooks(env);
+    return env;
 }
 
-void StencilBrowser::showStencil(const QString &path)
+void StencilBrowser::addOutlineHooks(StencilMenuEnvironment &env)
 {
-    clearShown();
-    auto *split = findChild<QSplitter *>();
-    m_shown = new StencilPalette(QUrl::fromLocalFile(path), m_viewModel, m_dataSource, split);
-    split->addWidget(m_shown);
+    // The outline is looked up when a hook runs: an environment may be made before it.
+    const QPointer<StencilBrowser> self(this);
+    env.renameSelectedRow = [self] {
+        if (self && self->m_outline)
+            self->m_outline->proxy().renameSelectedRow();
+    };
+    env.scrollToAndRenameStencil = [self](const QString &path) {
+        if (self && self->m_outline)
+            self->m_outline->proxy().scrollToAndRenameStencil(path);
+    };
+    env.scrollToAndRenameGroup = [self](const QString &path) {
+        if (self && self->m_outline)
+            self->m_outline->proxy().scrollToAndRenameGroup(path);
+    };
 }
 
-void StencilBrowser::showMatchingObjects()
+void StencilBrowser::showInfo(const StencilSelection &selection, QWidget *anchor)
 {
-    if (!m_dataSource)
+    disconnect(m_awaitsInfo);
+    const QPointer<QWidget> pointAt(anchor ? anchor : m_outline);
+    if (m_dataSource->selectedStencils() == std::vector<StencilSelection>{selection}) {
+        openInfoPopover(selection, pointAt);
         return;
-    clearShown();
-    auto *split = findChild<QSplitter *>();
-    m_results = new MatchingObjectsView(m_viewModel, m_dataSource->graphicSearch(), split);
-    split->addWidget(m_results);
+    }
+    // The stencil is selected alone first; its information shows once it is loaded.
+    m_dataSource->setSelectedStencils({selection});
+    m_awaitsInfo = connect(m_dataSource.get(), &StencilViewDataSource::stencilDataChanged, this, [this, selection, pointAt] {
+        disconnect(m_awaitsInfo);
+        openInfoPopover(selection, pointAt ? pointAt.data() : m_outline);
+    });
+}
+
+void StencilBrowser::openInfoPopover(const StencilSelection &selection, QWidget *anchor)
+{
+    const std::vector<StencilViewDataSource::ViewDataPtr> &loaded = m_dataSource->stencilData();
+    // The stencil's own view data: the document stencil and search results come first.
+    StencilViewDataSource::ViewDataPtr data;
+    for (const StencilViewDataSource::ViewDataPtr &candidate : loaded)
+        if (candidate->url() && selection.url() && QFileInfo(*candidate->url()) == QFileInfo(*selection.url()))
+            data = candidate;
+    GraphDocument *document = data ? data->document() : nullptr;
+    if (!document)
+        return;
+    auto *window = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
+    auto *popover = new StencilInfoPopover(
+        *document, [data] { data->forceSaveAndReloadCache(); }, window ? &window->router() : nullptr, this);
+    m_dataSource->setStencilInfoToDisplay(selection);
+    connect(popover, &QObject::destroyed, m_dataSource.get(), [source = m_dataSource, selection] {
+        if (source->stencilInfoToDisplay() == selection)
+            source->setStencilInfoToDisplay(std::nullopt);
+    });
+    // One information popover per window: another stencil's replaces it.
+    connect(m_dataSource.get(), &StencilViewDataSource::stencilInfoToDisplayChanged, popover, [popover, source = m_dataSource, selection] {
+        if (source->stencilInfoToDisplay() != selection)
+            popover->close();
+    });
+    popover->adjustSize();
+    // Below the row (or the outline), centred on it.
+    QWidget *place = anchor ? anchor : m_outline;
+    const QRect bounds = place->rect();
+    popover->move(place->mapToGlobal(QPoint(bounds.center().x() - popover->width() / 2, bounds.bottom())));
+    popover->show();
 }

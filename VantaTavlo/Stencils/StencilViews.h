@@ -1,15 +1,14 @@
 #pragma once
-// The stencil views of a window's stencil palettes: one stencil file (StencilPalette), the
-// objects a search found (MatchingObjectsView), and the browser (StencilBrowser): the outline of
-// the stencil sources, with a search field above (typing a word lists "Matching Objects" and
-// the stencils whose names hold it, and shows the objects found) and the stencil selected in the
-// outline below. All read through the window's stencil data source.
+// The two stencil palettes of a window. The browser: a search field, the outline of the
+// stencil sources (this device, built in, connected folders, favourites) above the contents
+// of the chosen stencils, the divider between them kept across launches, and a
+// toolbar; typing a word lists "Matching Objects" and the stencils whose objects hold it and
+// shows the objects found. A single-stencil palette: the contents of one stencil file, with a
+// data source of its own. Each has its own editing state.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
-#include "StencilWarningBar.h"
-
-#include <TavloShapes/Graphics/Graphic.h>
+#include "Stencils/Library/StencilSelection.h"
 
 #include <Vanta/NotificationToken.h>
 
@@ -19,84 +18,48 @@
 
 #include <memory>
 
-class PaletteView;
-class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class StencilGraphicSearch;
-class StencilGroupControls;
+class QSplitter;
+class StencilDataView;
+class StencilEditingState;
+class StencilPaletteToolbar;
 class StencilOutlineView;
-class StencilPaletteWindowHost;
+class StencilPaletteView;
 class StencilViewDataSource;
+class StencilWarningBar;
 class TavloViewModel;
-class VTSelection;
 struct StencilMenuEnvironment;
 
-/// Follows its stencil file: shown again when the file changes on disk, under the new name
-/// when it is renamed, and saying so when it is deleted.
 class VANTATAVLOAPP_EXPORT StencilPalette : public QWidget
 {
     Q_OBJECT
 
 public:
+    /// Makes `stencilDataSource` (the file's own) show the stencil at `url` alone.
     StencilPalette(const QUrl &url, const std::shared_ptr<TavloViewModel> &viewModel,
                    const std::shared_ptr<StencilViewDataSource> &stencilDataSource, QWidget *parent = nullptr);
     ~StencilPalette() override;
 
-    const QUrl &url() const { return m_url; }
-    /// The view of the stencil's first canvas; null when the stencil could not be read.
-    PaletteView *paletteView() const { return m_view; }
+    /// The stencil shown (under its new name once renamed).
+    QUrl url() const;
+    StencilDataView *dataView() const { return m_dataView; }
+    StencilEditingState &editingState() const { return *m_editingState; }
+    /// The live view of the stencil's first canvas while it shows as a canvas; else null.
+    StencilPaletteView *paletteView() const;
     /// Why nothing shows (empty while the stencil shows).
     QString problem() const;
     /// The bar over a stencil whose script actions nobody accepted, or null.
-    StencilWarningBar *warningBar() const { return m_warningBar; }
-    /// The selection of the stencil's canvas, or null.
-    VTSelection *selection() const;
+    StencilWarningBar *warningBar() const;
     /// What the stencil menus opened over the stencil work with.
     StencilMenuEnvironment menuEnvironment();
-    /// The menu of a right click on `graphic` (null: on the section), built as it would be shown.
-    void fillCanvasMenu(QMenu &menu, const GraphicPtr &graphic);
 
 private:
-    void load();
-    void clear();
-    void showProblem(const QString &problem);
-
     QUrl m_url;
     std::weak_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
-    NotificationToken m_stencilChanges;
-    std::unique_ptr<StencilPaletteWindowHost> m_host;
-    PaletteView *m_view = nullptr;
-    QLabel *m_problem = nullptr;
-    QPointer<StencilWarningBar> m_warningBar;
-};
-
-/// The canvas of a window's search results, with a "more…" button while results were left out.
-class VANTATAVLOAPP_EXPORT MatchingObjectsView : public QWidget
-{
-    Q_OBJECT
-
-public:
-    MatchingObjectsView(const std::shared_ptr<TavloViewModel> &viewModel, StencilGraphicSearch &search,
-                        QWidget *parent = nullptr);
-    ~MatchingObjectsView() override;
-
-    /// The view of the result canvas; null while there are no results.
-    PaletteView *paletteView() const { return m_view; }
-    QPushButton *moreButton() const { return m_more; }
-
-private:
-    void showResults();
-    void clear();
-
-    std::weak_ptr<TavloViewModel> m_viewModel;
-    StencilGraphicSearch &m_search;
-    std::unique_ptr<StencilPaletteWindowHost> m_host;
-    PaletteView *m_view = nullptr;
-    QLabel *m_empty = nullptr;
-    QPushButton *m_more = nullptr;
+    StencilEditingState *m_editingState;
+    StencilDataView *m_dataView;
 };
 
 class VANTATAVLOAPP_EXPORT StencilBrowser : public QWidget
@@ -105,43 +68,50 @@ class VANTATAVLOAPP_EXPORT StencilBrowser : public QWidget
 
 public:
     enum class DisplayMode { Compact, Full };
+    /// Where the divider between the stencil outline and the contents is kept.
+    static inline const QString SplitViewAutosaveName = QStringLiteral("com.vantaworks.vantatavlo.stencilpalettesplitview");
+    /// The least height of either pane.
+    static constexpr int MinimumPaneHeight = 50;
 
     StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
                    const std::shared_ptr<StencilViewDataSource> &stencilDataSource, DisplayMode displaySize,
                    QWidget *parent = nullptr);
+    ~StencilBrowser() override;
 
     /// The outline of the stencil sources above the stencils shown.
     StencilOutlineView *outline() const { return m_outline; }
-    /// The More button beside the search field.
-    StencilGroupControls *moreButton() const { return m_more; }
     QLineEdit *searchField() const { return m_searchField; }
-    /// The stencil shown beside the list, or null.
-    StencilPalette *shownStencil() const { return m_shown; }
-    /// The search results shown beside the list, or null.
-    MatchingObjectsView *shownResults() const { return m_results; }
+    QSplitter *splitView() const { return m_split; }
+    StencilDataView *dataView() const { return m_dataView; }
+    StencilPaletteToolbar *toolbar() const { return m_toolbar; }
+    StencilEditingState &editingState() const { return *m_editingState; }
+    /// Shown while search results were left out.
+    QPushButton *moreButton() const { return m_more; }
     /// The names of the stencil rows the outline shows, in order.
     QStringList stencilNames() const;
-    /// As much room as the list alone asks: the search field does not take room from the
-    /// palettes above.
+    /// As much room as the outline alone asks: the browser does not take room from the palettes above.
     QSize sizeHint() const override;
+    /// Shows the information of the stencil `selection` names (selecting it alone first),
+    /// pointing at `anchor` (the outline when null).
+    void showInfo(const StencilSelection &selection, QWidget *anchor = nullptr);
     /// What the stencil menus opened in the browser work with.
     StencilMenuEnvironment menuEnvironment();
     /// Renaming in `env` goes through the browser's outline.
     void addOutlineHooks(StencilMenuEnvironment &env);
 
 private:
-    /// Shows the first selected stencil, or the search results while a word is searched.
-    void showSelection();
-    void showStencil(const QString &path);
-    void showMatchingObjects();
-    void clearShown();
+    void searchTextChanged(const QString &text);
+    void openInfoPopover(const StencilSelection &selection, QWidget *anchor);
 
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
+    StencilEditingState *m_editingState;
     QLineEdit *m_searchField = nullptr;
-    StencilGroupControls *m_more = nullptr;
     StencilOutlineView *m_outline = nullptr;
-    QPointer<StencilPalette> m_shown;
-    QPointer<MatchingObjectsView> m_results;
+    QSplitter *m_split = nullptr;
+    StencilDataView *m_dataView = nullptr;
+    QPushButton *m_more = nullptr;
+    StencilPaletteToolbar *m_toolbar = nullptr;
     QMetaObject::Connection m_followsIndex;
+    QMetaObject::Connection m_awaitsInfo;
 };

@@ -1,5 +1,6 @@
 #include "WindowStencilViews.h"
 
+#include "Stencils/Menus/StencilViewMenusInstall.h"
 #include "Stencils/StencilViewDataSource.h"
 #include "Stencils/StencilViews.h"
 
@@ -26,6 +27,7 @@ QWidget *stencilBrowserView(const std::shared_ptr<TavloViewModel> &viewModel)
     auto source = std::dynamic_pointer_cast<StencilViewDataSource>(viewModel->stencilViewDataSource.get());
     if (!source)
         return nullptr;
+    StencilViewMenusInstall::install();
     return new StencilBrowser(viewModel, source, StencilBrowser::DisplayMode::Full);
 }
 
@@ -43,6 +45,7 @@ QWidget *singleStencilView(const std::shared_ptr<TavloViewModel> &viewModel, con
         sources[key] = source;
         viewModel->stencilViewDataSources.set(sources);
     }
+    StencilViewMenusInstall::install();
     return new StencilPalette(url, viewModel, source);
 }
 

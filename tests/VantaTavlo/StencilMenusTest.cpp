@@ -20,10 +20,15 @@
 #include <VantaTavlo/Stencils/Library/StencilSelection.h>
 #include <VantaTavlo/Stencils/Menus/StencilAlert.h>
 #include <VantaTavlo/Stencils/Menus/StencilDisplayControls.h>
-#include <VantaTavlo/Stencils/Menus/StencilGroupControls.h>
 #include <VantaTavlo/Stencils/Menus/StencilMenu.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
+#include <VantaTavlo/Stencils/Views/StencilDataView.h>
+#include <VantaTavlo/Stencils/Views/StencilEditingState.h>
+#include <VantaTavlo/Stencils/Views/StencilGraphicPopovers.h>
+#include <VantaTavlo/Stencils/Views/StencilGridView.h>
+#include <VantaTavlo/Stencils/Views/StencilPaletteToolbar.h>
+#include <VantaTavlo/Stencils/Views/StencilViewMenus.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -58,6 +63,7 @@
 #include <QtGui/QClipboard>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -200,14 +206,13 @@ protected:
         if (!browser)
             return nullptr;
         choose(*browser, path);
-        return browser->shownStencil() && browser->shownStencil()->paletteView() ? browser : nullptr;
+        return browser->dataView()->shownStencilURL() == path ? browser : nullptr;
     }
     void choose(StencilBrowser &browser, const QString &path)
     {
         const StencilDomain domain = path == builtIn ? StencilDomain::builtIn : StencilDomain::local;
         browser.menuEnvironment().dataSource->setSelectedStencils({StencilSelection(domain, path)});
-        AppTestSupport::waitUntil([&] { return browser.shownStencil() && browser.shownStencil()->url() == QUrl::fromLocalFile(path); },
-                                  5000);
+        AppTestSupport::waitUntil([&] { return browser.dataView()->shownStencilURL() == path; }, 5000);
         settle();
     }
     /// The menu of the chosen stencils as a whole (the More button's with no object picked).
@@ -215,9 +220,32 @@ protected:
     {
         StencilMenu::addPaletteActions(menu, browser.menuEnvironment(), {path});
     }
+    /// The document of the stencil at `path` as the window loaded it, or null.
+    static GraphDocument *loadedStencil(StencilViewDataSource &source, const QString &path)
+    {
+        const std::optional<StencilTarget> target = StencilTargets::find(&source, path);
+        return target ? target->document : nullptr;
+    }
+    /// The live view of the chosen stencil's first section, shown as a canvas.
     static StencilPaletteView *shownView(StencilBrowser &browser)
     {
-        return qobject_cast<StencilPaletteView *>(browser.shownStencil()->paletteView());
+        if (!browser.dataView()->paletteView())
+            browser.toolbar()->chooseMode(2);
+        AppTestSupport::waitUntil([&] { return browser.dataView()->paletteView() != nullptr; }, 5000);
+        return browser.dataView()->paletteView();
+    }
+    /// The menu of a right click on the stencil's canvas, on `graphic` (null: beside the graphics).
+    static void fillCanvasMenu(QMenu &menu, StencilBrowser &browser, const QString &path, const GraphicPtr &graphic)
+    {
+        StencilPaletteView *view = shownView(browser);
+        StencilViewMenus::fillObjectActions(menu, {browser.menuEnvironment().dataSource.get(), {path},
+                                                   view ? view->graphModel() : nullptr, graphic, false});
+    }
+    /// The toolbar's More menu, filled as it is shown.
+    static QMenu *moreMenu(StencilBrowser &browser)
+    {
+        auto *more = browser.toolbar()->findChild<QToolButton *>(QStringLiteral("stencilMoreMenu"));
+        return more ? more->menu() : nullptr;
     }
 
     Sandbox sandbox;
@@ -300,8 +328,8 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
     }
     {
         // A section of it: renaming and deleting the section; the view options at the end.
-        QMenu menu;
-        browser->shownStencil()->fillCanvasMenu(menu, nullptr);
+        QMenu menu(browser);
+        fillCanvasMenu(menu, *browser, boxes, nullptr);
         EXPECT_EQ(itemsOf(menu).section(QLatin1Char('{'), 0, 0),
                   QStringLiteral("addObjectFromPasteboard | stencilUndo(off) stencilRedo(off) | newSection renameSection "
                                  "deleteSection stencilBackground"));
@@ -311,15 +339,16 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
         StencilPaletteView *view = shownView(*browser);
         const GraphicPtr box = view->graphModel()->graphics().front();
         view->myViewModel()->currentSelection()->clearAndSelectGraphic(box);
-        QMenu menu;
-        browser->shownStencil()->fillCanvasMenu(menu, box);
+        QMenu menu(browser);
+        fillCanvasMenu(menu, *browser, boxes, box);
         const QString items = itemsOf(menu);
         EXPECT_TRUE(items.startsWith(QStringLiteral("getInfo | copyStencilObject addObjectFromPasteboard insertFromPasteboard "
                                                     "replaceWithPasteboard deleteStencilObject | stencilSubmenu{")))
             << items.toStdString();
         EXPECT_TRUE(items.contains(QStringLiteral("renameSection deleteSection")));
         // The More button offers the same while the object is selected.
-        QMenu *more = browser->moreButton()->menu();
+        QMenu *more = moreMenu(*browser);
+        ASSERT_TRUE(more);
         emit more->aboutToShow();
         EXPECT_TRUE(itemsOf(*more).startsWith(QStringLiteral("getInfo | copyStencilObject"))) << itemsOf(*more).toStdString();
         view->myViewModel()->currentSelection()->clearSelection();
@@ -330,7 +359,7 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
     // A stencil that comes with the application: nothing that would change it.
     {
         choose(*browser, builtIn);
-        ASSERT_TRUE(browser->shownStencil());
+        ASSERT_EQ(browser->dataView()->shownStencilURL(), builtIn);
         QMenu menu;
         fillStencilMenu(menu, *browser, builtIn);
         const QString items = itemsOf(menu);
@@ -371,14 +400,14 @@ TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSaved
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 2);
     StencilBrowser *browser = showBrowserWith(boxes);
     ASSERT_TRUE(browser);
-    StencilPalette *palette = browser->shownStencil();
+    ASSERT_TRUE(shownView(*browser));
     const QString original = savedText(boxes);
     ASSERT_FALSE(original.isEmpty());
-    GraphDocument *stencil = browser->menuEnvironment().dataSource->presenter(boxes)->document();
+    GraphDocument *stencil = loadedStencil(*browser->menuEnvironment().dataSource, boxes);
     ASSERT_TRUE(stencil);
     const auto sectionMenuDo = [&](const QString &item) {
-        QMenu menu;
-        palette->fillCanvasMenu(menu, nullptr);
+        QMenu menu(browser);
+        fillCanvasMenu(menu, *browser, boxes, nullptr);
         QAction *action = findItem(menu, item);
         if (!action || !action->isEnabled())
             return false;
@@ -401,8 +430,7 @@ TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSaved
     EXPECT_EQ(stencil->portfolio()->models().size(), 1u);
     const QString deleted = savedText(boxes);
     EXPECT_NE(deleted, original) << "saved at once";
-    palette = browser->shownStencil();
-    ASSERT_TRUE(palette && palette->paletteView());
+    ASSERT_TRUE(shownView(*browser));
     ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilUndo")));
     EXPECT_EQ(stencil->portfolio()->models().size(), 2u);
     EXPECT_EQ(savedText(boxes), original) << "undone exactly, and saved";
@@ -412,8 +440,7 @@ TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSaved
     EXPECT_EQ(savedText(boxes), original);
 
     // Paste: the clipboard's box goes behind the others, saved; undone exactly.
-    palette = browser->shownStencil();
-    VTModel *canvas = palette->paletteView()->graphModel();
+    VTModel *canvas = shownView(*browser)->graphModel();
     StencilPasteboardActions::copyStencilObject(canvas->graphics().front(), canvas);
     ASSERT_TRUE(sectionMenuDo(QStringLiteral("addObjectFromPasteboard")));
     EXPECT_EQ(canvas->graphics().size(), 2u);
@@ -427,8 +454,8 @@ TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSaved
     ASSERT_TRUE(sectionMenuDo(QStringLiteral("backgroundMatchesCanvas")));
     EXPECT_TRUE(canvas->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
     {
-        QMenu menu;
-        palette->fillCanvasMenu(menu, nullptr);
+        QMenu menu(browser);
+        fillCanvasMenu(menu, *browser, boxes, nullptr);
         EXPECT_TRUE(findItem(menu, QStringLiteral("backgroundMatchesCanvas"))->isChecked());
     }
     ASSERT_TRUE(sectionMenuDo(QStringLiteral("stencilUndo")));
@@ -601,7 +628,7 @@ TEST_F(StencilMenusTest, GraphicsDroppedOnAStencilAreReorderedMovedOrCopiedInAnd
     StencilBrowser *browser = showBrowserWith(boxes);
     ASSERT_TRUE(browser);
     const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
-    GraphDocument *stencil = dataSource->presenter(boxes)->document();
+    GraphDocument *stencil = loadedStencil(*dataSource, boxes);
     VTModel *first = stencil->portfolio()->models()[0].get();
     VTModel *second = stencil->portfolio()->models()[1].get();
     VFWithoutUndo(stencil->undoManager(), [&] { first->addGraphic(ShapedGraphic::make(QRectF(100, 10, 40, 40))); });
@@ -760,13 +787,67 @@ TEST_F(StencilMenusTest, ARightClickOnTheStencilShowsItsMenuAndGraphicsDropOnIt)
     EXPECT_EQ(view->graphModel()->graphics().size(), 2u);
 }
 
+TEST_F(StencilMenusTest, TheSidebarsStencilSectionAndObjectMenusOfferTheirCommands)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 2);
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    StencilDataView *data = browser->dataView();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return data->findChild<StencilGridView *>() != nullptr; }, 5000));
+    const auto shownMenu = [&](const QString &button) -> QMenu * {
+        auto *found = data->findChild<QToolButton *>(button);
+        if (!found || !found->menu())
+            return nullptr;
+        emit found->menu()->aboutToShow();
+        return found->menu();
+    };
+
+    // The stencil's "…" holds its display choices, a section's "…" the section's commands.
+    QMenu *stencilMenu = shownMenu(QStringLiteral("stencilMenu"));
+    ASSERT_TRUE(stencilMenu);
+    EXPECT_TRUE(findItem(*stencilMenu, QStringLiteral("viewModeGrid"))) << itemsOf(*stencilMenu).toStdString();
+    EXPECT_TRUE(findItem(*stencilMenu, QStringLiteral("viewOptions")));
+    QMenu *sectionMenu = shownMenu(QStringLiteral("stencilSectionMenu"));
+    ASSERT_TRUE(sectionMenu);
+    QAction *rename = findItem(*sectionMenu, QStringLiteral("renameSection"));
+    ASSERT_TRUE(rename) << itemsOf(*sectionMenu).toStdString();
+    rename->trigger();
+    settle();
+    EXPECT_TRUE(browser->editingState().model()) << "the section's title opens for editing in place";
+    browser->editingState().setModel(nullptr);
+    settle();
+
+    // A right click on an object of the grid: its commands; Get Info opens its popover.
+    auto *grid = data->findChild<StencilGridView *>();
+    ASSERT_TRUE(grid && !grid->displayedGraphics().empty());
+    QString shown;
+    QTimer::singleShot(50, [&shown] {
+        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            shown = itemsOf(*popup);
+            QAction *info = findItem(*popup, QStringLiteral("getInfo"));
+            popup->close();
+            if (info)
+                info->trigger();
+        }
+    });
+    const QPoint at = grid->cellRect(0).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->mapToGlobal(at));
+    QApplication::sendEvent(grid, &event);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("getInfo | copyStencilObject"))) << shown.toStdString();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return grid->graphicPopover() && grid->graphicPopover()->isVisible(); }, 3000))
+        << "Get Info shows the object's popover at its cell";
+    grid->graphicPopover()->close();
+    settle();
+    EXPECT_FALSE(browser->menuEnvironment().dataSource->displayInfoGraphic()) << "closing it leaves nothing to show";
+}
+
 TEST_F(StencilMenusTest, PastedObjectsLandBehindNextToOrInPlaceOfTheirTargetAndDeletingAsksFirst)
 {
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
     StencilBrowser *browser = showBrowserWith(boxes);
     ASSERT_TRUE(browser);
     const std::shared_ptr<StencilViewDataSource> dataSource = browser->menuEnvironment().dataSource;
-    GraphDocument *stencil = dataSource->presenter(boxes)->document();
+    GraphDocument *stencil = loadedStencil(*dataSource, boxes);
     VTModel *canvas = stencil->portfolio()->models().front().get();
     VFWithoutUndo(stencil->undoManager(), [&] {
         canvas->addGraphic(ShapedGraphic::make(QRectF(100, 10, 40, 40)));
@@ -825,10 +906,8 @@ TEST_F(StencilMenusTest, TheMoreMenuInLightAndDark)
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
     StencilBrowser *browser = showBrowserWith(boxes);
     ASSERT_TRUE(browser);
-    StencilGroupControls *more = browser->moreButton();
+    auto *more = browser->toolbar()->findChild<QToolButton *>(QStringLiteral("stencilMoreMenu"));
     ASSERT_TRUE(more);
-    EXPECT_EQ(more->width(), 25);
-    EXPECT_EQ(more->toolTip(), QStringLiteral("More"));
     QMenu *menu = more->menu();
     saveLightAndDarkShots(QStringLiteral(VT_BINARY_DIR "/tests/stencil-more-menu"), [&] {
         menu->popup(more->mapToGlobal(QPoint(0, more->height())));

@@ -16,6 +16,8 @@
 #include <VantaTavlo/Stencils/Outline/StencilOutlineRowViews.h>
 #include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/Outline/StencilViewRowData.h>
+#include <VantaTavlo/Stencils/StencilViewDataSource.h>
+#include <VantaTavlo/Stencils/StencilViews.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -317,6 +319,9 @@ TEST_F(StencilOutlineTest, TheSidebarShowsTheSevenSourcesAndAFlatListWhileSearch
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(header, &enter);
     EXPECT_TRUE(header->chevron()->isVisible());
+    ASSERT_TRUE(header->moreButton()->isVisible()) << "the browser gives the headers the stencil menus";
+    emit header->moreButton()->menu()->aboutToShow();
+    EXPECT_FALSE(header->moreButton()->menu()->actions().isEmpty());
     header->toggleExpansion();
     EXPECT_TRUE(outline->outlineView()->isExpanded(row(*outline, QStringLiteral("Built-In Stencils"))));
     EXPECT_TRUE(row(*outline, QStringLiteral("Network.tstencil")).isValid());
@@ -439,6 +444,53 @@ TEST_F(StencilOutlineTest, TheContextMenuListsOnlyTheCommandsThatApplyToTheRowsC
     EXPECT_FALSE(menuFor(*outline, QStringLiteral("Matching Objects")).contains(QStringLiteral("Show in Original Location")));
 }
 
+TEST_F(StencilOutlineTest, AFoundStencilIsShownInItsOwnSourceFromTheSearchResults)
+{
+    // The index of this process lives in the sandbox; stencils whose names hold the word are listed.
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path(QStringLiteral("cache"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VT_SOURCE_DIR "/resources/stencils/Flowchart.tstencil"),
+                            QDir(builtIn).filePath(QStringLiteral("Flowchart.tstencil"))));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QTest::keyClicks(browser->searchField(), QStringLiteral("flow"));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return row(*outline, QStringLiteral("Flowchart.tstencil")).isValid()
+                                                       && shownRows(*outline).value(0) == QStringLiteral("Matching Objects"); }))
+        << shownRows(*outline).join('|').toStdString();
+    EXPECT_FALSE(outline->outlineView()->model()->hasChildren(row(*outline, QStringLiteral("Flowchart.tstencil"))));
+    choose(*outline, QStringLiteral("Flowchart.tstencil"), QStringLiteral("Show in Original Location"));
+    EXPECT_FALSE(outline->coordinator().displaySearchResults()) << "the search results are left";
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        const QModelIndexList selected = outline->outlineView()->selectionModel()->selectedRows();
+        return selected.size() == 1 && selected.front().parent().data().toString() == QStringLiteral("Built-In Stencils");
+    }, 3000)) << "the stencil is selected under its own source";
+    qputenv("XDG_CACHE_HOME", cacheHome);
+}
+
+TEST_F(StencilOutlineTest, AStencilAddedToTheDocumentsRelatedStencilsIsListedUnderDocumentResources)
+{
+    writeStencil(QStringLiteral("Alpha"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    // The application's front document keeps the list.
+    VTDocumentController::shared().addDocument(document);
+    expand(*outline, QStringLiteral("On This Device"));
+    expand(*outline, QStringLiteral("Document Resources"));
+    EXPECT_FALSE(menuFor(*outline, QStringLiteral("Alpha.tstencil")).contains(QStringLiteral("Remove from Document's Related Stencils")));
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Add to Document's Related Stencils"));
+    AppTestSupport::settleEvents();
+    const QStringList rows = shownRows(*outline);
+    EXPECT_EQ(rows.mid(0, 3), (QStringList {QStringLiteral("Document Resources"), QStringLiteral("  Symbols"), QStringLiteral("  Alpha.tstencil")}))
+        << rows.join('|').toStdString();
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Remove from Document's Related Stencils"));
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(shownRows(*outline).value(2), QStringLiteral("Favorite Stencils"));
+    VTDocumentController::shared().closeDocument(document);
+}
+
 // ---- Renaming on disk
 
 TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAndLoseNothing)
@@ -474,6 +526,64 @@ TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAn
     EXPECT_FALSE(QFileInfo::exists(flow));
     EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + renamed})) << "the renamed stencil is selected";
     EXPECT_TRUE(AppTestSupport::waitUntil([&] { return row(*outline, QStringLiteral("Flowcharts.tstencil")).isValid(); }, 5000));
+}
+
+TEST_F(StencilOutlineTest, ARenameAskedForStartsInTheRowsFieldOnceTheRowIsShown)
+{
+    writeStencil(QStringLiteral("Alpha"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    const auto editing = [] { return qobject_cast<PaletteOutlineRowTextView *>(QApplication::focusWidget()); };
+
+    // From the context menu.
+    choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("Rename Stencil"));
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(editing()->text(), QStringLiteral("Alpha"));
+    outline->outlineView()->takeFocus();
+
+    // A stencil made elsewhere: its rename waits for the row, then selects it and edits it.
+    const QString later = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Later.tstencil"));
+    outline->proxy().scrollToAndRenameStencil(later);
+    outline->coordinator().reloadData();
+    ASSERT_TRUE(outline->coordinator().dataModel()->stencilURLPendingRename()) << "no row yet: the rename waits";
+    writeStencil(QStringLiteral("Later"));
+    reloadLibrary();
+    EXPECT_FALSE(outline->coordinator().dataModel()->stencilURLPendingRename());
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + later}));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return editing() && editing()->text() == QStringLiteral("Later"); }, 3000));
+
+    // Two rows selected: nothing to rename.
+    outline->outlineView()->takeFocus();
+    select(*outline, {QStringLiteral("Alpha.tstencil"), QStringLiteral("Later.tstencil")});
+    outline->proxy().renameSelectedRow();
+    EXPECT_FALSE(editing());
+}
+
+TEST_F(StencilOutlineTest, RowsDragTheirFileOrFolderAndACollapseKeepsTheSelectedStencilOpen)
+{
+    const QString alpha = writeStencil(QStringLiteral("Alpha"));
+    const QString shapes = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
+    writeStencil(QStringLiteral("Circle"), shapes);
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    QAbstractItemModel *model = outline->outlineView()->model();
+    const auto dragged = [&](const QString &name) {
+        std::unique_ptr<QMimeData> data(model->mimeData({row(*outline, name)}));
+        return data ? data->urls() : QList<QUrl>();
+    };
+    EXPECT_EQ(dragged(QStringLiteral("Alpha.tstencil")), QList<QUrl> {QUrl::fromLocalFile(alpha)});
+    EXPECT_EQ(dragged(QStringLiteral("Shapes")), QList<QUrl> {QUrl::fromLocalFile(QFileInfo(shapes).absoluteFilePath())});
+    EXPECT_TRUE(dragged(QStringLiteral("On This Device")).isEmpty()) << "a section is not dragged";
+
+    select(*outline, {QStringLiteral("Alpha.tstencil")});
+    outline->outlineView()->collapse(row(*outline, QStringLiteral("On This Device")));
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + alpha})) << "the stencil stays open";
+    expand(*outline, QStringLiteral("On This Device"));
+    ASSERT_EQ(outline->outlineView()->selectionModel()->selectedRows().size(), 1) << "and its row is selected again";
+    EXPECT_EQ(outline->outlineView()->selectionModel()->selectedRows().front().data().toString(), QStringLiteral("Alpha.tstencil"));
 }
 
 TEST_F(StencilOutlineTest, ABuiltInStencilShowsItsNameWithoutAField)
@@ -639,6 +749,25 @@ TEST_F(StencilOutlineTest, DropsTakeStencilFilesOnlyCopyFromOutsideMoveWithinAnd
 
 // ---- Pictures
 
+namespace {
+
+/// The outline with `menu` (open) drawn at `at`, then the menu closed.
+QImage withMenu(QWidget &outline, QMenu &menu, const QPoint &at)
+{
+    const QImage list = outline.grab().toImage();
+    const QImage items = menu.grab().toImage();
+    QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
+    picture.fill(outline.palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, list);
+    painter.drawImage(at, items);
+    painter.end();
+    menu.close();
+    return picture;
+}
+
+} // namespace
+
 TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
 {
     writeStencil(QStringLiteral("Flowchart"));
@@ -659,16 +788,23 @@ TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
         AppTestSupport::settleEvents();
         const QRect rect = outline->outlineView()->visualRect(row(*outline, QStringLiteral("Flowchart.tstencil")));
         const QPoint at = outline->outlineView()->viewport()->mapTo(outline, rect.center());
-        const QImage list = outline->grab().toImage();
-        const QImage items = menu.grab().toImage();
-        QImage picture(at.x() + items.width() + 10, std::max(list.height(), at.y() + items.height() + 10), QImage::Format_ARGB32);
-        picture.fill(outline->palette().color(QPalette::Window));
-        QPainter painter(&picture);
-        painter.drawImage(0, 0, list);
-        painter.drawImage(at, items);
-        painter.end();
-        menu.close();
-        return picture;
+        return withMenu(*outline, menu, at);
     });
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-menu.png")));
+
+    // A source's More menu, opened from its header.
+    outline->outlineView()->installVisibleRowViews();
+    auto *header = qobject_cast<PaletteOutlineHeader *>(outline->outlineView()->rowView(row(*outline, QStringLiteral("On This Device"))));
+    ASSERT_TRUE(header);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(header, &enter);
+    saveLightAndDarkShots(QStringLiteral("stencil-outline-more"), [&] {
+        QMenu *more = header->moreButton()->menu();
+        emit more->aboutToShow();
+        more->popup(QPoint(0, 0));
+        AppTestSupport::settleEvents();
+        const QPoint at = header->moreButton()->mapTo(outline, QPoint(0, header->moreButton()->height()));
+        return withMenu(*outline, *more, at);
+    });
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-more-dark.png")));
 }

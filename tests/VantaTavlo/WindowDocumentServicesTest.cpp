@@ -17,7 +17,11 @@
 #include <VantaTavlo/Preferences/VTIStencilPresenter.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Library/StencilBookmark.h>
 #include <VantaTavlo/Stencils/Library/StencilFavorites.h>
+#include <VantaTavlo/Stencils/Views/StencilCollectionView.h>
+#include <VantaTavlo/Stencils/Views/StencilDataView.h>
+#include <VantaTavlo/Stencils/Views/StencilView.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilSelection.h>
 #include <VantaTavlo/Stencils/Library/StencilScriptTrust.h>
@@ -634,6 +638,8 @@ protected:
             ADD_FAILURE() << error.toString().toStdString();
             return {};
         }
+        // Shown live, as a canvas.
+        StencilViewModes::saveViewMode(VTStencilViewMode::canvas, path);
         return path;
     }
     /// The window's single-stencil palette view of `path`, shown in `palette`; null on failure.
@@ -645,7 +651,9 @@ protected:
             return nullptr;
         palette->resize(240, 300);
         palette->show();
-        return qobject_cast<StencilPaletteView *>(static_cast<StencilPalette &>(*palette).paletteView());
+        auto &shown = static_cast<StencilPalette &>(*palette);
+        AppTestSupport::waitUntil([&] { return shown.paletteView() || shown.warningBar() || !shown.problem().isEmpty(); }, 5000);
+        return qobject_cast<StencilPaletteView *>(shown.paletteView());
     }
     /// A new window and the box stencil `name` in its palette; the stencil's view, or null on
     /// failure.
@@ -710,9 +718,37 @@ protected:
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
         EXPECT_TRUE(AppTestSupport::writeDocument(path, 1));
+        StencilViewModes::saveViewMode(VTStencilViewMode::canvas, path);
         // The library lists it at once, as it does after its short pause.
         StencilResourceManager::shared().reload();
         return path;
+    }
+    /// Whether the browser shows a stencil (or why it cannot), once its stencils loaded.
+    static bool waitShown(StencilBrowser &browser)
+    {
+        return AppTestSupport::waitUntil([&] {
+            return !browser.dataView()->shownStencilURL().isEmpty() || !browser.dataView()->problem().isEmpty();
+        }, 5000);
+    }
+    static QUrl shownURL(StencilBrowser &browser)
+    {
+        waitShown(browser);
+        return QUrl::fromLocalFile(browser.dataView()->shownStencilURL());
+    }
+    static QString shownProblem(StencilBrowser &browser)
+    {
+        AppTestSupport::waitUntil([&] { return !browser.dataView()->problem().isEmpty(); }, 5000);
+        return browser.dataView()->problem();
+    }
+    static StencilPaletteView *shownCanvas(StencilBrowser &browser)
+    {
+        AppTestSupport::waitUntil([&] { return browser.dataView()->paletteView() != nullptr; }, 5000);
+        return qobject_cast<StencilPaletteView *>(browser.dataView()->paletteView());
+    }
+    static bool showsNothing(StencilBrowser &browser)
+    {
+        QTest::qWait(50);
+        return browser.dataView()->shownStencilURL().isEmpty() && browser.dataView()->problem().isEmpty();
     }
 };
 
@@ -729,12 +765,12 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     ASSERT_EQ(rows.indexOf(QStringLiteral("Flowchart.tstencil")), rows.indexOf(QStringLiteral("On This Device")) + 1)
         << "the source's title heads its stencils";
     chooseRow(*browser, QStringLiteral("On This Device"));
-    EXPECT_FALSE(browser->shownStencil()) << "a title shows nothing";
+    EXPECT_TRUE(showsNothing(*browser)) << "a title shows nothing";
     chooseRow(*browser, QStringLiteral("Flowchart.tstencil"));
-    ASSERT_TRUE(browser->shownStencil());
-    ASSERT_TRUE(browser->shownStencil()->paletteView());
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(path));
-    EXPECT_TRUE(browser->shownStencil()->paletteView()->graphModel());
+    ASSERT_TRUE(waitShown(*browser));
+    ASSERT_TRUE(shownCanvas(*browser));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(path));
+    EXPECT_TRUE(shownCanvas(*browser)->graphModel());
     controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/stencil-browser.png"));
 }
 
@@ -778,17 +814,17 @@ TEST_F(StencilViewsTest, ABrokenStencilSaysWhyAndTheOthersShowAndANewFileAppears
     expandSection(*browser, QStringLiteral("On This Device"));
     ASSERT_EQ(browser->stencilNames(), (QStringList {QStringLiteral("Broken"), QStringLiteral("Good")}));
     chooseRow(*browser, QStringLiteral("Broken.tstencil"));
-    ASSERT_TRUE(browser->shownStencil());
-    EXPECT_FALSE(browser->shownStencil()->paletteView());
-    EXPECT_FALSE(browser->shownStencil()->problem().isEmpty()) << "the row says why it shows nothing";
+    ASSERT_TRUE(waitShown(*browser));
+    EXPECT_FALSE(browser->dataView()->paletteView());
+    EXPECT_FALSE(shownProblem(*browser).isEmpty()) << "the row says why it shows nothing";
     chooseRow(*browser, QStringLiteral("Good.tstencil"));
-    ASSERT_TRUE(browser->shownStencil() && browser->shownStencil()->paletteView());
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good));
+    ASSERT_TRUE(shownCanvas(*browser));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(good));
 
     // Another program adds a stencil to the folder: the list follows.
     writeStencil(QStringLiteral("Later"));
     EXPECT_TRUE(AppTestSupport::waitUntil([&] { return browser->stencilNames().contains(QStringLiteral("Later")); }, 5000));
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(good)) << "the stencil shown stays";
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(good)) << "the stencil shown stays";
 }
 
 TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
@@ -798,17 +834,17 @@ TEST_F(StencilViewsTest, TwoWindowsShareTheStencilChosen)
     TavloWindowController *first = showNew(1);
     auto *browser = first->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(browser);
-    EXPECT_FALSE(browser->shownStencil());
+    EXPECT_TRUE(showsNothing(*browser));
     expandSection(*browser, QStringLiteral("On This Device"));
     chooseRow(*browser, QStringLiteral("Network.tstencil"));
-    ASSERT_TRUE(browser->shownStencil());
-    ASSERT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+    ASSERT_TRUE(waitShown(*browser));
+    ASSERT_EQ(shownURL(*browser), QUrl::fromLocalFile(chosen));
 
     TavloWindowController *second = showNew(1);
     auto *other = second->window()->findChild<StencilBrowser *>();
     ASSERT_TRUE(other && other != browser);
-    ASSERT_TRUE(other->shownStencil()) << "the new window shows the stencil chosen in the first";
-    EXPECT_EQ(other->shownStencil()->url(), QUrl::fromLocalFile(chosen));
+    ASSERT_TRUE(waitShown(*other)) << "the new window shows the stencil chosen in the first";
+    EXPECT_EQ(shownURL(*other), QUrl::fromLocalFile(chosen));
 }
 
 TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindowAndAMissingFavoriteStaysStored)
@@ -835,6 +871,12 @@ TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindow
 
     // The heart of a stencil row.
     const auto heart = [](StencilBrowser &shown, const QString &row) -> QToolButton * {
+        // A window tall enough, the divider dragged down: the outline shows all its rows.
+        shown.window()->resize(shown.window()->width(), 1000);
+        AppTestSupport::settleEvents();
+        const QList<int> sizes = shown.splitView()->sizes();
+        shown.splitView()->setSizes({sizes[0] + sizes[1] - StencilBrowser::MinimumPaneHeight, StencilBrowser::MinimumPaneHeight});
+        AppTestSupport::settleEvents();
         shown.outline()->outlineView()->installVisibleRowViews();
         auto *view = qobject_cast<PaletteStencilRow *>(shown.outline()->outlineView()->rowView(outlineRow(shown, row)));
         return view ? view->heart() : nullptr;
@@ -849,13 +891,13 @@ TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindow
         EXPECT_EQ(rows.indexOf(QStringLiteral("Network.tstencil")), rows.indexOf(QStringLiteral("Favorite Stencils")) + 1)
             << "every window shows the same favourites";
     }
-    EXPECT_FALSE(browser->shownStencil()) << "the heart is not a click on the row";
+    EXPECT_TRUE(showsNothing(*browser)) << "the heart is not a click on the row";
     ASSERT_TRUE(heart(*browser, QStringLiteral("Network.tstencil")));
     EXPECT_TRUE(heart(*browser, QStringLiteral("Network.tstencil"))->isChecked());
 
     chooseRow(*browser, QStringLiteral("Network.tstencil"));
-    ASSERT_TRUE(browser->shownStencil());
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
+    ASSERT_TRUE(waitShown(*browser));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network));
     EXPECT_EQ(StencilSelection::selectedStencils().front().stencilDomain(), StencilDomain::favorites);
 
     // Taken out again in the other window: the stencil shown stays, the favourite goes.
@@ -865,7 +907,7 @@ TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindow
     AppTestSupport::settleEvents();
     const QStringList after = outlineRows(*browser);
     EXPECT_EQ(after.indexOf(QStringLiteral("On This Device")), after.indexOf(QStringLiteral("Favorite Stencils")) + 2);
-    EXPECT_EQ(browser->shownStencil()->url(), QUrl::fromLocalFile(network));
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network));
     EXPECT_TRUE(StencilFavorites::favoriteStencils().isEmpty());
     const StencilFavorites::StoredList stored = StencilFavorites::decodeList(
         VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString())->stringValue().toUtf8());
@@ -996,14 +1038,15 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
         EXPECT_TRUE(browser->stencilNames().contains(QLatin1String(name))) << name;
 
     QTest::keyClicks(browser->searchField(), QStringLiteral("decis"));
+    StencilCollectionView *results = nullptr;
     ASSERT_TRUE(AppTestSupport::waitUntil([&] {
-        return browser->shownResults() && browser->shownResults()->paletteView();
+        const auto shown = browser->dataView()->findChildren<StencilCollectionView *>();
+        results = shown.isEmpty() ? nullptr : shown.front();
+        return results && !results->displayedGraphics().empty();
     })) << "the index is built in the background, then the search finds the object";
     EXPECT_EQ(outlineRows(*browser).value(0), QStringLiteral("Matching Objects"));
-    auto *view = qobject_cast<StencilPaletteView *>(browser->shownResults()->paletteView());
-    ASSERT_TRUE(view);
-    ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
-    const GraphicPtr found = view->graphModel()->graphics().front();
+    ASSERT_EQ(results->displayedGraphics().size(), 1u);
+    const GraphicPtr found = results->displayedGraphics().front();
     EXPECT_EQ(found->graphicName(), QStringLiteral("Decision"));
     ASSERT_TRUE(found->sourceGraphicBookmark());
     EXPECT_EQ(found->sourceGraphicBookmark()->recordedPath(), QDir(builtIn).filePath(QStringLiteral("Flowchart.tstencil")));
@@ -1012,17 +1055,13 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     // Copied onto the canvas as one undoable step.
     VTModel *canvas = controller->viewModel()->currentModel();
     const size_t before = canvas->graphics().size();
-    const QPoint at = view->documentToView(found->bounds().center()).toPoint();
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(results, Qt::LeftButton, Qt::NoModifier, results->cellRect(0).center());
     ASSERT_EQ(canvas->graphics().size(), before + 1);
     canvas->undoManager()->undo();
     EXPECT_EQ(canvas->graphics().size(), before);
 
     browser->searchField()->clear();
     EXPECT_TRUE(outlineRows(*browser).contains(QStringLiteral("Built-In Stencils"))) << "an empty field lists the sources again";
-    EXPECT_FALSE(browser->shownResults());
     controller->window()->grab().save(QStringLiteral("stencil-search.png"));
 }
 
@@ -1213,7 +1252,7 @@ TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)
     std::unique_ptr<QWidget> a(palettes.singleStencilView(first));
     std::unique_ptr<QWidget> b(palettes.singleStencilView(first));
     ASSERT_TRUE(a && b);
-    EXPECT_TRUE(static_cast<StencilPalette &>(*a).paletteView());
+    EXPECT_TRUE(AppTestSupport::waitUntil([&] { return static_cast<StencilPalette &>(*a).paletteView() != nullptr; }, 5000));
     ASSERT_EQ(viewModel.stencilViewDataSources.get().size(), 1u);
     const auto shared = viewModel.stencilViewDataSources.get().at(first.toString());
     std::unique_ptr<QWidget> c(palettes.singleStencilView(second));
@@ -1456,15 +1495,19 @@ TEST_F(StencilViewsTest, AStencilWithScriptsNobodyAcceptedShowsItsBarUntilAccept
         });
         Error error;
         EXPECT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error));
+        StencilViewModes::saveViewMode(VTStencilViewMode::canvas, path);
         return path;
     };
     const QString accepted = writeScripted(QStringLiteral("Accept me"));
     const QString stripped = writeScripted(QStringLiteral("Strip me"));
     TavloWindowController *controller = showNew(1);
     std::unique_ptr<QWidget> palette;
-    ASSERT_TRUE(showStencilPalette(*controller, accepted, palette));
+    showStencilPalette(*controller, accepted, palette);
+    ASSERT_TRUE(palette);
     auto *shown = static_cast<StencilPalette *>(palette.get());
     ASSERT_TRUE(shown->warningBar()) << "scripts nobody accepted";
+    EXPECT_FALSE(shown->paletteView()) << "the bar stands in place of the stencil's sections";
+    saveLightAndDarkShots(QStringLiteral("stencil-warning-bar"), [&] { return palette->grab().toImage(); });
 
     // More Info…, Accept Actions..., Accept.
     std::vector<int> answers {2, 1};
@@ -1483,7 +1526,8 @@ TEST_F(StencilViewsTest, AStencilWithScriptsNobodyAcceptedShowsItsBarUntilAccept
 
     // More Info…, Remove Actions..., Remove: saved without its scripts.
     std::unique_ptr<QWidget> other;
-    ASSERT_TRUE(showStencilPalette(*controller, stripped, other));
+    showStencilPalette(*controller, stripped, other);
+    ASSERT_TRUE(other);
     auto *strip = static_cast<StencilPalette *>(other.get());
     ASSERT_TRUE(strip->warningBar());
     answers = {1, 1};

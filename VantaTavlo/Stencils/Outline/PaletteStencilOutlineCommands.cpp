@@ -506,6 +506,7 @@ void PaletteStencilOutlineViewCoordinator::showInOriginalLocation()
         return;
     const QString path = *rows.front().url();
     setDisplaySearchResults(false);
+    m_dataModel->stencilGraphicSearch().setSearching(false);
     const std::optional<StencilSelection> entry =
         StencilLibraryRows::stencilSelection(path, false, resourceManager(), {favoriteStencils(), documentStencils()});
     if (!entry)

@@ -4,6 +4,7 @@
 #include "StencilLibraryRows.h"
 #include "StencilOutlineRowViews.h"
 
+#include "Stencils/Actions/DocumentStencils.h"
 #include "Stencils/Library/StencilFavorites.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
 #include "Stencils/Library/StencilResourceManager.h"
@@ -147,11 +148,12 @@ void PaletteStencilOutlineViewCoordinator::setDisplaySearchResults(bool display)
 
 bool PaletteStencilOutlineViewCoordinator::documentStencilsAvailable() const
 {
-    return false;
+    return DocumentStencils::frontPortfolio() != nullptr;
 }
 
-void PaletteStencilOutlineViewCoordinator::setDocumentStencils(const QStringList &)
+void PaletteStencilOutlineViewCoordinator::setDocumentStencils(const QStringList &paths)
 {
+    DocumentStencils::write(paths);
 }
 
 int PaletteStencilOutlineViewCoordinator::numberOfChildren(const StencilOutlineItem *item) const

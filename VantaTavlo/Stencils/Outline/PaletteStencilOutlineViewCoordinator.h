@@ -114,6 +114,12 @@ public:
     /// Where the single-stencil palette of `path` shows for the window.
     PaletteWindowOpening::PaletteDisplayState paletteDisplayState(const QString &path) const;
 
+    /// Fills the "More" menu of a section header (the browser installs the stencil menus); the
+    /// button shows only while there is one.
+    using SectionMenuBuilder = std::function<void(QMenu &menu, StencilDomain domain)>;
+    void setSectionMenuBuilder(SectionMenuBuilder builder) { m_sectionMenuBuilder = std::move(builder); }
+    const SectionMenuBuilder &sectionMenuBuilder() const { return m_sectionMenuBuilder; }
+
     /// Renames the file or folder of `row` to `name` (typed without extension): refused with a
     /// message for a name that is not one or is taken; on success the renamed stencil is selected.
     void renameItem(const StencilViewRowData &row, const QString &name);
@@ -131,7 +137,7 @@ public:
     QStringList documentStencils() const;
     bool displaySearchResults() const;
     void setDisplaySearchResults(bool display);
-    /// Whether the window's document keeps a list of related stencils.
+    /// Whether there is a front document to keep related stencils in, and storing its list.
     bool documentStencilsAvailable() const;
     void setDocumentStencils(const QStringList &paths);
 
@@ -176,6 +182,7 @@ private:
     bool m_renameScheduled = false;
     QList<QMetaObject::Connection> m_viewConnections;
     NotificationToken m_sharingSite;
+    SectionMenuBuilder m_sectionMenuBuilder;
 };
 
 /// Asks the coordinator of a stencil outline to rename, from views that do not own it; does

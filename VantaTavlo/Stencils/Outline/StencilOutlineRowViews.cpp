@@ -24,12 +24,6 @@
 
 namespace {
 
-PaletteOutlineHeader::MoreMenuBuilder &moreMenuBuilder()
-{
-    static PaletteOutlineHeader::MoreMenuBuilder builder;
-    return builder;
-}
-
 QHBoxLayout *rowLine(QWidget *row)
 {
     auto *line = new QHBoxLayout(row);
@@ -87,11 +81,6 @@ QToolButton *flatButton(QWidget *parent)
 
 // ---- Section header
 
-void PaletteOutlineHeader::setMoreMenuBuilder(MoreMenuBuilder builder)
-{
-    moreMenuBuilder() = std::move(builder);
-}
-
 PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilOutlineViewCoordinator &coordinator,
                                            bool expanded, QWidget *parent)
     : QWidget(parent), m_domain(domain), m_coordinator(&coordinator), m_expanded(expanded)
@@ -116,12 +105,14 @@ PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilO
     m_more->setFont(bold);
     m_more->setToolTip(tr("More"));
     m_more->setPopupMode(QToolButton::InstantPopup);
+    // The "…" says there is a menu; no arrow beside it.
+    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto *menu = new QMenu(m_more);
     m_more->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();
-        if (moreMenuBuilder() && m_coordinator)
-            moreMenuBuilder()(*menu, m_domain, m_coordinator->dataModel());
+        if (m_coordinator && m_coordinator->sectionMenuBuilder())
+            m_coordinator->sectionMenuBuilder()(*menu, m_domain);
     });
     line->addWidget(m_more);
     m_chevron = flatButton(this);
@@ -143,7 +134,7 @@ void PaletteOutlineHeader::setShowControls(bool show)
 {
     m_showControls = show;
     // Hidden controls keep their room: the title stays where it is.
-    m_more->setVisible(show && bool(moreMenuBuilder()));
+    m_more->setVisible(show && m_coordinator && m_coordinator->sectionMenuBuilder());
     m_chevron->setVisible(show);
 }
 
@@ -235,6 +226,16 @@ PaletteStencilRow::PaletteStencilRow(StencilViewRowData rowData, PaletteStencilO
     line->addWidget(m_heart);
     const QString path = *m_rowData.url();
     connect(m_heart, &QToolButton::clicked, this, [path](bool favorite) { StencilFavorites::setFavorite(path, favorite); });
+    m_info = flatButton(this);
+    m_info->setObjectName(QStringLiteral("stencilInfo"));
+    m_info->setText(QStringLiteral("\u24D8"));
+    m_info->setToolTip(tr("Get Info"));
+    line->addWidget(m_info);
+    const StencilSelection selection(m_rowData.domain(), path);
+    connect(m_info, &QToolButton::clicked, this, [this, selection] {
+        if (infoAction())
+            infoAction()(*this, selection);
+    });
     m_favorites = VFPreference::addObserverForPreference(
         VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString()), [this](VFPreference *) { showHeart(); });
     showHeart();
@@ -267,6 +268,19 @@ void PaletteStencilRow::showHeart()
     m_heart->setText(favorite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
     m_heart->setToolTip(favorite ? tr("Remove from Favorites") : tr("Add to Favorites"));
     m_heart->setVisible(favorite || m_hover);
+    if (m_info)
+        m_info->setVisible(m_hover);
+}
+
+PaletteStencilRow::InfoAction &PaletteStencilRow::infoAction()
+{
+    static InfoAction action;
+    return action;
+}
+
+void PaletteStencilRow::setInfoAction(InfoAction action)
+{
+    infoAction() = std::move(action);
 }
 
 void PaletteStencilRow::enterEvent(QEnterEvent *event)

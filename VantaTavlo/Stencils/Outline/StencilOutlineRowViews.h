@@ -8,6 +8,8 @@
 
 #include "StencilViewRowData.h"
 
+#include "Stencils/Library/StencilSelection.h"
+
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QPointer>
@@ -29,10 +31,6 @@ class VANTATAVLOAPP_EXPORT PaletteOutlineHeader : public QWidget
     Q_OBJECT
 
 public:
-    /// Fills the "More" menu of a source; the button shows only when one is installed.
-    using MoreMenuBuilder = std::function<void(QMenu &menu, StencilDomain domain, StencilViewDataSource *dataSource)>;
-    static void setMoreMenuBuilder(MoreMenuBuilder builder);
-
     PaletteOutlineHeader(StencilDomain domain, PaletteStencilOutlineViewCoordinator &coordinator, bool expanded,
                          QWidget *parent = nullptr);
 
@@ -76,6 +74,11 @@ public:
     QLabel *nameLabel() const { return m_label; }
     /// The favourite heart of a stencil row, or null.
     QToolButton *heart() const { return m_heart; }
+    /// The information button of a stencil row (shown while the pointer is over the row), or null.
+    QToolButton *infoButton() const { return m_info; }
+    /// What the information button does: show the information of `stencil` by the row.
+    using InfoAction = std::function<void(QWidget &row, const StencilSelection &stencil)>;
+    static void setInfoAction(InfoAction action);
     bool rowHover() const { return m_hover; }
     /// Puts the current name back into the field.
     void resetRowText();
@@ -88,12 +91,14 @@ protected:
 
 private:
     void showHeart();
+    static InfoAction &infoAction();
 
     StencilViewRowData m_rowData;
     QPointer<PaletteStencilOutlineViewCoordinator> m_coordinator;
     PaletteOutlineRowTextView *m_field = nullptr;
     QLabel *m_label = nullptr;
     QToolButton *m_heart = nullptr;
+    QToolButton *m_info = nullptr;
     NotificationToken m_favorites;
     std::shared_ptr<QString> m_rowText;
     bool m_hover = false;

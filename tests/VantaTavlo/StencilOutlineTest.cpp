@@ -27,6 +27,7 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QPointer>
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -792,19 +793,36 @@ TEST_F(StencilOutlineTest, PicturesOfTheOutlineWithItsContextMenu)
     });
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-menu.png")));
 
-    // A source's More menu, opened from its header.
-    outline->outlineView()->installVisibleRowViews();
-    auto *header = qobject_cast<PaletteOutlineHeader *>(outline->outlineView()->rowView(row(*outline, QStringLiteral("On This Device"))));
-    ASSERT_TRUE(header);
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-    QApplication::sendEvent(header, &enter);
+    // A source's More menu, opened from its header. The header's row view is looked up for each
+    // picture: changing the appearance may lay the rows out anew.
+    const auto headerShown = [&]() -> PaletteOutlineHeader * {
+        outline->outlineView()->installVisibleRowViews();
+        auto *header = qobject_cast<PaletteOutlineHeader *>(
+            outline->outlineView()->rowView(row(*outline, QStringLiteral("On This Device"))));
+        if (header) {
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QApplication::sendEvent(header, &enter);
+        }
+        return header;
+    };
+    ASSERT_TRUE(headerShown());
     saveLightAndDarkShots(QStringLiteral("stencil-outline-more"), [&] {
-        QMenu *more = header->moreButton()->menu();
-        emit more->aboutToShow();
-        more->popup(QPoint(0, 0));
-        AppTestSupport::settleEvents();
-        const QPoint at = header->moreButton()->mapTo(outline, QPoint(0, header->moreButton()->height()));
-        return withMenu(*outline, *more, at);
+        // The library may still be read anew while the menu opens, which makes the rows again:
+        // take the picture once the header and its menu outlive the opening.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            QPointer<PaletteOutlineHeader> header = headerShown();
+            if (!header)
+                return QImage();
+            QPointer<QMenu> more = header->moreButton()->menu();
+            emit more->aboutToShow();
+            more->popup(QPoint(0, 0));
+            AppTestSupport::settleEvents();
+            if (!header || !more)
+                continue;
+            const QPoint at = header->moreButton()->mapTo(outline, QPoint(0, header->moreButton()->height()));
+            return withMenu(*outline, *more, at);
+        }
+        return QImage();
     });
     EXPECT_TRUE(QFileInfo::exists(QStringLiteral("stencil-outline-more-dark.png")));
 }

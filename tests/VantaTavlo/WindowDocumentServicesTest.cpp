@@ -653,6 +653,12 @@ protected:
         palette->show();
         auto &shown = static_cast<StencilPalette &>(*palette);
         AppTestSupport::waitUntil([&] { return shown.paletteView() || shown.warningBar() || !shown.problem().isEmpty(); }, 5000);
+        // The stencil loads in the background: let its view take its place and size before
+        // anything is clicked in it.
+        if (QWidget *view = shown.paletteView()) {
+            AppTestSupport::waitUntil([&] { return view->isVisible() && view->width() > 0; }, 5000);
+            AppTestSupport::settleEvents();
+        }
         return qobject_cast<StencilPaletteView *>(shown.paletteView());
     }
     /// A new window and the box stencil `name` in its palette; the stencil's view, or null on

@@ -1,5 +1,6 @@
 #include "StencilLoader.h"
 
+#include "StencilBookmark.h"
 #include "StencilViewData.h"
 
 #include "Preferences/VTIStencilPresenter.h"
@@ -10,6 +11,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 
 Q_LOGGING_CATEGORY(lcStencilLoader, "vantatavlo.stencils.loader")
@@ -94,7 +96,17 @@ void StencilLoader::start(const QStringList &stencilFiles)
                         source, [source, updated = &presenter] { source->stencilPresenterDidUpdate(updated); },
                         Qt::QueuedConnection);
                 };
-                auto presenter = std::make_unique<VTIStencilPresenter>(*reading, didUpdate, [](VTIStencilPresenter &) {});
+                // Told from where the file was last seen to where the presenter now finds it.
+                const auto didMove = [source, lastSeen = std::make_shared<QString>(reading->path)](VTIStencilPresenter &presenter) {
+                    const QString from = *lastSeen;
+                    const QString to = presenter.document() ? presenter.presentedItemURL() : QString();
+                    if (!to.isEmpty())
+                        *lastSeen = to;
+                    // At once, so that the selection names the file where it now is before anything
+                    // else (a library update) compares the two and loads the stencil again.
+                    stencilDidMove(*source, &presenter, from, to);
+                };
+                auto presenter = std::make_unique<VTIStencilPresenter>(*reading, didUpdate, didMove);
                 Run::Loaded loaded {reading->path, nullptr, QString()};
                 if (presenter->document()) {
                     loaded.presenter = std::move(presenter);
@@ -136,4 +148,34 @@ void StencilLoader::finish(const std::shared_ptr<Run> &run)
         stencils.push_back(std::move(data));
     }
     m_source.loadDidFinish(std::move(stencils));
+}
+
+void StencilLoader::stencilDidMove(StencilViewDataSource &source, const VTIStencilPresenter *presenter, const QString &from,
+                                   const QString &to)
+{
+    std::vector<StencilViewDataSource::ViewDataPtr> stencils = source.m_stencilData;
+    const auto found = std::find_if(stencils.begin(), stencils.end(), [&](const StencilViewDataSource::ViewDataPtr &data) {
+        return data->stencilPresenter() == presenter;
+    });
+    if (found == stencils.end())
+        return;
+    if (to.isEmpty()) {
+        // Deleted: the stencil says so instead of showing a document that is gone.
+        const QString name = QFileInfo(from).completeBaseName();
+        auto gone = std::make_shared<StencilViewData>(
+            from, QCoreApplication::translate("StencilViewDataSource", "The stencil \"%1\" was deleted.").arg(name));
+        gone->setTitle(name);
+        // The presenter telling us is still at work: its stencil goes once control is back in the loop.
+        QMetaObject::invokeMethod(&source, [kept = std::move(*found)] {}, Qt::QueuedConnection);
+        *found = std::move(gone);
+        source.setStencilData(std::move(stencils));
+        return;
+    }
+    // Renamed or moved: the selection follows the file, which stays loaded and shown as it was.
+    // The mode it shows in is remembered for the file, so it moves with the file.
+    StencilViewModes::saveViewMode(StencilViewModes::storedViewMode(from).value_or((*found)->viewMode()), to);
+    const std::vector<StencilSelection> selected = source.selectedStencils();
+    for (const StencilSelection &selection : selected)
+        if (selection.url() && *selection.url() == from)
+            source.replaceSelectedStencil(selection, StencilSelection(selection.stencilDomain(), to));
 }

@@ -15,6 +15,7 @@
 
 class StencilViewData;
 class StencilViewDataSource;
+class VTIStencilPresenter;
 
 class VANTATAVLOAPP_EXPORT StencilLoader : public QObject
 {
@@ -31,6 +32,10 @@ public:
 private:
     struct Run;
     void finish(const std::shared_ptr<Run> &run);
+    /// The file of a loaded stencil went from `from` to `to` (empty: deleted): the selection
+    /// names it at its new place, or the stencil says it was deleted.
+    static void stencilDidMove(StencilViewDataSource &source, const VTIStencilPresenter *presenter, const QString &from,
+                               const QString &to);
 
     StencilViewDataSource &m_source;
     std::shared_ptr<Run> m_run;

@@ -434,14 +434,26 @@ void PaletteStencilOutlineViewCoordinator::processPendingRename()
         return;
     const std::optional<QString> group = m_dataModel->groupURLPendingRename();
     const std::optional<QString> stencil = m_dataModel->stencilURLPendingRename();
-    const auto scheduleRename = [this] {
+    const auto scheduleRename = [this](const StencilViewRowData &target) {
         m_dataModel->setStencilURLPendingRename(std::nullopt);
         m_dataModel->setGroupURLPendingRename(std::nullopt);
         m_renameScheduled = true;
-        QTimer::singleShot(PendingRenameDelay, this, [this] {
+        QTimer::singleShot(PendingRenameDelay, this, [this, target] {
             m_renameScheduled = false;
-            if (PaletteNSOutlineView *shown = outlineView())
-                shown->installVisibleRowViews();
+            PaletteNSOutlineView *shown = outlineView();
+            if (!shown)
+                return;
+            // The tree may have been read anew meanwhile (the library changing again, or the
+            // selected stencil loading), which drops the row's selection: select it again.
+            const QModelIndex index = indexOfItem(target);
+            if (!index.isValid())
+                return;
+            if (shown->selectionModel()->selectedRows() != QModelIndexList {index})
+                shown->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // The pane may have been resized since (the stencil's contents showing below it).
+            shown->scrollTo(index);
+            shown->doItemsLayout();
+            shown->installVisibleRowViews();
             renameSelectedRow();
         });
     };
@@ -453,7 +465,7 @@ void PaletteStencilOutlineViewCoordinator::processPendingRename()
             // Selected as a person would: the folder becomes the selected entry.
             view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             view->scrollTo(index);
-            scheduleRename();
+            scheduleRename(*row);
             return;
         }
     }
@@ -466,7 +478,7 @@ void PaletteStencilOutlineViewCoordinator::processPendingRename()
         setSelectedStencils({*entry});
         m_ignoreSelectionChange = false;
         refreshSelection(true);
-        scheduleRename();
+        scheduleRename(StencilViewRowData(entry->stencilDomain(), entry->url().value_or(*stencil), false));
     }
 }
 

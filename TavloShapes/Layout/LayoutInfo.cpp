@@ -130,6 +130,42 @@ const LayoutInfo::RankGroup *LayoutInfo::maxRankGroup() const
     return nullptr;
 }
 
+int LayoutInfo::rankGroupIndexForGraphic(const Graphic &graphic) const
+{
+    const int id = graphic.uniqueID();
+    int sameIndex = 0;
+    for (const RankGroup &group : m_rankGroups) {
+        const bool holds = id != 0 && std::find(group.uniqueIDs.begin(), group.uniqueIDs.end(), id) != group.uniqueIDs.end();
+        if (holds)
+            return group.rank == LayoutRankSetting::Same ? sameIndex : int(group.rank);
+        if (group.rank == LayoutRankSetting::Same)
+            ++sameIndex;
+    }
+    return int(LayoutRankSetting::Any);
+}
+
+void LayoutInfo::addGraphicToRankGroup(Graphic &graphic, int index)
+{
+    if (index < 0 || index >= MaxRankGroups)
+        return;
+    const int id = graphic.getUID();
+    std::vector<RankGroup> groups = m_rankGroups;
+    int sameIndex = 0;
+    for (RankGroup &group : groups) {
+        if (group.rank != LayoutRankSetting::Same)
+            continue;
+        if (sameIndex++ == index) {
+            group.uniqueIDs.push_back(id);
+            setRankGroups(groups);
+            return;
+        }
+    }
+    for (; sameIndex < index; ++sameIndex)
+        groups.push_back({LayoutRankSetting::Same, {}});
+    groups.push_back({LayoutRankSetting::Same, {id}});
+    setRankGroups(groups);
+}
+
 PlistDictionary LayoutInfo::propertyListRepresentation() const
 {
     PlistDictionary plist;

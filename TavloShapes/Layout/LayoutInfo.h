@@ -92,6 +92,13 @@ public:
     const std::vector<RankGroup> &rankGroups() const { return m_rankGroups; }
     const RankGroup *minRankGroup() const;
     const RankGroup *maxRankGroup() const;
+    /// Where the graphic ranks, counting only the same-rank groups: the index of its group
+    /// among them, or -1 (max), -2 (min), -3 (any) for a graphic in none.
+    int rankGroupIndexForGraphic(const Graphic &graphic) const;
+    /// Adds the graphic to the same-rank group `index` (counted as above, from 0); when there
+    /// are fewer, empty groups are appended up to it and then a group holding only the graphic.
+    /// The graphic should hold no rank yet (clearRankForGraphic()).
+    void addGraphicToRankGroup(Graphic &graphic, int index);
 
     // Property list ----------------------------------------------------------------------
     PlistDictionary propertyListRepresentation() const;

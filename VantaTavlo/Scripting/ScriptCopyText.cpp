@@ -2,11 +2,13 @@
 
 #include "ScriptEngine.h"
 #include "ScriptGraphic.h"
+#include "ScriptGraphicParts.h"
 #include "ScriptHost.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Shapes/AdjustableShapes.h>
@@ -33,35 +35,57 @@ public:
     bool openURL(const QUrl &, Error *) override { return false; }
 };
 
-/// Properties a copy never writes: where the graphic is, and what the lines made later restore.
-bool leftOut(const Graphic &graphic, const QString &name)
+/// Properties a copy never writes: where the graphic is, what the copy sets once every graphic
+/// is made (ends, magnets, label places), and what other properties already say.
+bool leftOut(const Graphic &graphic, const QString &name, const QJSValue &value)
 {
     static const std::set<QString> always {QStringLiteral("layer"), QStringLiteral("centerPoint"), QStringLiteral("jump"),
-                                           QStringLiteral("source"), QStringLiteral("destination")};
+                                           QStringLiteral("source"), QStringLiteral("destination"),
+                                           QStringLiteral("labelConnection"), QStringLiteral("labelOffset"),
+                                           QStringLiteral("labelPosition"), QStringLiteral("labelRotationType"),
+                                           // the image sizing says it
+                                           QStringLiteral("tiledImage")};
     if (always.count(name))
         return true;
-    if (dynamic_cast<const LineGraphic *>(&graphic))
-        return name == QLatin1String("origin") || name == QLatin1String("size");
+    if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic)) {
+        static const std::set<QString> lineAlways {QStringLiteral("origin"), QStringLiteral("size"), QStringLiteral("headMagnet"),
+                                                   QStringLiteral("tailMagnet")};
+        if (name == QLatin1String("points"))
+            return line->lineType() == VTLineType::Bezier;
+        return lineAlways.count(name) > 0;
+    }
     if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
         name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
         return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
+    const VTFillType fillType = graphic.fillStyle() ? graphic.fillStyle()->fillType() : VTFillType::None;
     if (name == QLatin1String("gradientAngle"))
-        return !graphic.fillStyle() || graphic.fillStyle()->fillType() != VTFillType::LinearGradient;
-    if (name == QLatin1String("gradientColor")) {
-        const VTFillType type = graphic.fillStyle() ? graphic.fillStyle()->fillType() : VTFillType::None;
-        return type != VTFillType::LinearGradient && type != VTFillType::RadialGradient;
+        return fillType != VTFillType::LinearGradient;
+    if (name == QLatin1String("gradientColor"))
+        return fillType != VTFillType::LinearGradient && fillType != VTFillType::RadialGradient;
+    if (name == QLatin1String("gradientCenter"))
+        return fillType != VTFillType::Gradient && fillType != VTFillType::RadialGradient;
+    if (name == QLatin1String("blendMiddleFraction"))
+        return !graphic.fillStyle() || !ScriptGraphicParts::isTripleBlend(*graphic.fillStyle());
+    if (name == QLatin1String("characterSpacing") || name == QLatin1String("lineSpacing"))
+        return !value.isNumber() || value.toNumber() == 0;
+    if (name == QLatin1String("imageScale") || name == QLatin1String("imageOffset") || name == QLatin1String("imageSizing")) {
+        const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+        return !solid || !solid->image();
     }
     if (const auto *shape = dynamic_cast<const ShapedGraphic *>(&graphic)) {
         // An adjustable shape's parameters only for that shape: any of them makes one.
         const Shape *kind = shape->shape().get();
         if (name == QLatin1String("starPoints") || name == QLatin1String("innerRadius"))
             return !dynamic_cast<const VTAdjustableStarShape *>(kind);
-        if (name == QLatin1String("endAngle"))
+        if (name == QLatin1String("startAngle") || name == QLatin1String("endAngle"))
             return !dynamic_cast<const VTAdjustableWedgeShape *>(kind);
         if (name == QLatin1String("arrowWidth") || name == QLatin1String("shaftHeight"))
             return !dynamic_cast<const VTAdjustableArrowShape *>(kind);
-        // A free outline is written as its points.
-        return name == QLatin1String("startAngle") || (name == QLatin1String("shapeName") && shape->isBezierShaped());
+        // A free outline is written as its points, which give its bounds too.
+        if (name == QLatin1String("pointList"))
+            return !shape->isBezierShaped();
+        if (name == QLatin1String("shapeName") || name == QLatin1String("origin") || name == QLatin1String("size"))
+            return shape->isBezierShaped();
     }
     return false;
 }
@@ -80,6 +104,13 @@ public:
         const bool line = dynamic_cast<const LineGraphic *>(graphic.get()) != nullptr;
         text += QStringLiteral("var %1 = app.make(\"%2\", {at: canvas, properties: %3});\n")
                     .arg(variable, line ? QStringLiteral("line") : QStringLiteral("shape"), properties(graphic));
+        if (line)
+            for (const GraphicPtr &label : static_cast<const LineGraphic &>(*graphic).labels()) {
+                const QString labelVariable = nextVariable(label);
+                text += QStringLiteral("var %1 = app.make(\"label\", {at: %2, properties: %3});\n")
+                            .arg(labelVariable, variable, properties(label));
+                m_labels.push_back(label);
+            }
         return variable;
     }
 
@@ -95,6 +126,18 @@ public:
                 const auto found = end ? m_variables.find(end.get()) : m_variables.end();
                 if (found != m_variables.end())
                     text += QStringLiteral("%1.%2 = %3;\n").arg(variable, key, found->second);
+            }
+            for (const auto &[key, end] : {std::pair {QStringLiteral("tailMagnet"), line->tail()},
+                                           std::pair {QStringLiteral("headMagnet"), line->head()}})
+                if (end.isConnected() && end.targetInfo() != 0 && m_variables.count(end.target().get()))
+                    text += QStringLiteral("%1.%2 = %3;\n").arg(variable, key).arg(end.targetInfo());
+        }
+        // Each label where it rode on its line.
+        for (const GraphicPtr &label : m_labels) {
+            std::unique_ptr<ScriptObject> object = ScriptGraphic::make(label);
+            for (const char *key : {"labelPosition", "labelOffset", "labelRotationType"}) {
+                const QJSValue value = object->scriptClass().findProperty(QString::fromLatin1(key))->get(*object, m_engine);
+                text += QStringLiteral("%1.%2 = %3;\n").arg(m_variables.at(label.get()), QString::fromLatin1(key), m_engine.toJSON(value));
             }
         }
     }
@@ -131,10 +174,10 @@ private:
             chain.insert(chain.begin(), c);
         for (const ScriptClass *c : chain)
             for (const ScriptProperty &property : c->properties()) {
-                if (!property.set || leftOut(*graphic, property.name))
+                if (!property.set)
                     continue;
                 const QJSValue value = property.get(*object, m_engine);
-                if (value.isUndefined() || value.isNull())
+                if (value.isUndefined() || value.isNull() || leftOut(*graphic, property.name, value))
                     continue;
                 entries << QStringLiteral("%1: %2").arg(property.name, m_engine.toJSON(value));
             }
@@ -144,6 +187,7 @@ private:
     ReadingHost m_host;
     ScriptEngine m_engine {m_host};
     std::map<const Graphic *, QString> m_variables;
+    GraphicList m_labels;
 };
 
 /// JSON strings are script literals but for two line separators, which are escaped too.

@@ -2,6 +2,7 @@
 
 #include "ScriptCanvas.h"
 #include "ScriptEngine.h"
+#include "ScriptGraphicParts.h"
 #include "ScriptValues.h"
 
 #include <TavloShapes/Actions/DocumentJump.h>
@@ -14,6 +15,7 @@
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -42,6 +44,8 @@ QString tr(const char *text)
 
 using G = ScriptGraphic;
 using V = ScriptValues::Code;
+using ScriptGraphicParts::pointsValue;
+using ScriptGraphicParts::requirePoints;
 
 constexpr std::array<V, 3> LineJoins {{{0, "miter", "VTmi"}, {1, "round", "VTro"}, {2, "bevel", "VTbe"}}};
 constexpr std::array<V, 3> LineCaps {{{0, "butt", "VTbu"}, {1, "round", "VTro"}, {2, "square", "VTsq"}}};
@@ -181,6 +185,19 @@ void addStyle(ScriptClass &c)
     c.property<G>(
         QStringLiteral("stroke"), [](G &g, ScriptEngine &) { return QJSValue(g.target()->strokeStyle() && g.target()->strokeStyle()->draws()); },
         [](G &g, ScriptEngine &, const QJSValue &v) { g.target()->setStrokeStyleDraws(ScriptValues::requireBool(v, QStringLiteral("stroke"))); },
+        tr("Change Stroke"));
+    // A double stroke is the stroke type that draws two lines with the gap colour between them.
+    c.property<G>(
+        QStringLiteral("doubleStroke"), [](G &g, ScriptEngine &) {
+            return QJSValue(g.target()->strokeStyle() && g.target()->strokeStyle()->strokeType() == VTStrokeType::Double);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const bool doubled = ScriptValues::requireBool(v, QStringLiteral("doubleStroke"));
+            const auto stroke = g.target()->strokeStyle();
+            // Off turns a double stroke into a single one; other stroke types stay as they are.
+            if (stroke && (doubled || stroke->strokeType() == VTStrokeType::Double))
+                g.target()->setStrokeStyle(stroke->styleWithStrokeType(doubled ? VTStrokeType::Double : VTStrokeType::Single));
+        },
         tr("Change Stroke"));
     c.property<G>(
         QStringLiteral("strokeColor"), [](G &g, ScriptEngine &e) {
@@ -376,6 +393,36 @@ void addData(ScriptClass &c)
             graphic->model()->moveGraphic(graphic, target->graphicCount(), target.get());
         },
         tr("Move to Layer"));
+    // The rank in the canvas's hierarchical layout: the index of the graphic's same-rank group,
+    // -1 the highest rank, -2 the lowest, null any rank.
+    c.property<G>(
+        QStringLiteral("rankGroup"), [](G &g, ScriptEngine &) {
+            const auto info = g.target()->model()->layoutInfo();
+            const int rank = info ? info->rankGroupIndexForGraphic(*g.target()) : int(LayoutRankSetting::Any);
+            return rank == int(LayoutRankSetting::Any) ? QJSValue(QJSValue::NullValue) : QJSValue(rank);
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) {
+            const double rank = ScriptValues::isMissing(v) ? double(LayoutRankSetting::Any) : ScriptValues::requireNumber(v, QStringLiteral("rankGroup"));
+            if (rank != std::floor(rank) || std::abs(rank) > 100000)
+                throw ScriptError::wrongType(QStringLiteral("rankGroup"), QString::number(rank), QStringLiteral("a whole number"));
+            VTModel *canvas = g.target()->model();
+            Graphic &graphic = *g.target();
+            if (const auto info = canvas->layoutInfo())
+                info->clearRankForGraphic(graphic);
+            // Any other negative number leaves the graphic at any rank.
+            if (rank < 0 && rank != int(LayoutRankSetting::Max) && rank != int(LayoutRankSetting::Min))
+                return;
+            if (!canvas->layoutInfo())
+                canvas->setLayoutInfo(LayoutInfo::make());
+            LayoutInfo &info = *canvas->layoutInfo();
+            if (rank == int(LayoutRankSetting::Max))
+                info.makeGraphicsMaxRank({&graphic});
+            else if (rank == int(LayoutRankSetting::Min))
+                info.makeGraphicsMinRank({&graphic});
+            else
+                info.addGraphicToRankGroup(graphic, int(rank));
+        },
+        tr("Change Rank"));
     c.property<G>(QStringLiteral("lines"), [](G &g, ScriptEngine &e) { return lineList(e, *g.target(), 0); });
     c.property<G>(QStringLiteral("incomingLines"), [](G &g, ScriptEngine &e) { return lineList(e, *g.target(), 1); });
     c.property<G>(QStringLiteral("outgoingLines"), [](G &g, ScriptEngine &e) { return lineList(e, *g.target(), 2); });
@@ -550,6 +597,9 @@ ScriptClass makeSolidClass()
             solid(g).textArea()->setVerticalPadding(std::trunc(ScriptValues::requireNumber(v, QStringLiteral("topBottomPadding"))));
         },
         tr("Change Text Padding"));
+    ScriptGraphicParts::addTextLayout(c);
+    ScriptGraphicParts::addFillExtras(c);
+    ScriptGraphicParts::addLabelPlace(c);
     return c;
 }
 
@@ -612,28 +662,6 @@ std::vector<QPointF> outlinePoints(const ShapedGraphic &graphic)
 QString pointCountText()
 {
     return tr("Points must be in multiples of three (end point plus two bezier control points), and there must be at least 6 points.");
-}
-
-QJSValue pointsValue(ScriptEngine &e, const std::vector<QPointF> &points)
-{
-    QJSValue list = e.js().newArray(quint32(points.size()));
-    for (size_t i = 0; i < points.size(); ++i)
-        list.setProperty(quint32(i), ScriptValues::pointValue(e.js(), points[i]));
-    return list;
-}
-
-/// The points of the list `v` for `key`; a count `countFits` refuses is error -10024 `countText`.
-std::vector<QPointF> requirePoints(const QJSValue &v, const QString &key, bool (*countFits)(int), const QString &countText)
-{
-    if (!v.isArray())
-        throw ScriptError(ScriptErrors::NotAList, tr("The points must be a list."));
-    const int count = v.property(QStringLiteral("length")).toInt();
-    if (!countFits(count))
-        throw ScriptError(ScriptErrors::WrongPointCount, countText);
-    std::vector<QPointF> points;
-    for (int i = 0; i < count; ++i)
-        points.push_back(ScriptValues::requirePoint(v.property(quint32(i)), key));
-    return points;
 }
 
 ScriptClass makeShapeClass()
@@ -735,6 +763,28 @@ ScriptClass makeShapeClass()
             shaped(g).setShape(shape, bounds);
         },
         tr("Reshape"));
+    // One point of a free outline; its first point is also where the outline closes. An outline
+    // only changes a whole curve at a time: points are never added or taken away one by one.
+    c.method<G>(QStringLiteral("setPoint"), 2, [](G &g, ScriptEngine &, const QJSValueList &a) {
+        if (!shaped(g).isBezierShaped())
+            throw ScriptError(ScriptErrors::CannotHandle, tr("Only a free outline has points."));
+        std::vector<QPointF> points = outlinePoints(shaped(g));
+        const double index = ScriptValues::requireNumber(a[0], QStringLiteral("index"));
+        if (index != std::floor(index) || index < 0 || index >= double(points.size()))
+            throw ScriptError(ScriptErrors::NoSuchObject, tr("The outline has no point %1.").arg(index));
+        const QPointF point = ScriptValues::requirePoint(a[1], QStringLiteral("point"));
+        if (ScriptValues::isUnsetPoint(point))
+            return QJSValue();
+        points[size_t(index)] = point;
+        QRectF bounds;
+        const auto shape = BezierShape::bezierShapeWithScaledPoints(points, &shaped(g), &bounds);
+        shaped(g).setShape(shape, bounds);
+        return QJSValue();
+    }, tr("Reshape"));
+    for (const char *refused : {"insertPoint", "removePoint"})
+        c.method<G>(QString::fromLatin1(refused), 0, [](G &, ScriptEngine &, const QJSValueList &) -> QJSValue {
+            throw ScriptError(ScriptErrors::WrongPointCount, pointCountText());
+        });
     return c;
 }
 
@@ -810,6 +860,8 @@ ScriptClass makeLineClass()
         QStringLiteral("tailType"), [](G &g, ScriptEngine &) { return QJSValue(line(g).tailArrow()); },
         [](G &g, ScriptEngine &, const QJSValue &v) { line(g).setTailArrow(ScriptValues::requireText(v, QStringLiteral("tailType"))); },
         tr("Change Arrow"));
+    ScriptGraphicParts::addLinePoints(c);
+    ScriptGraphicParts::addLineLabels(c);
     return c;
 }
 
@@ -889,6 +941,31 @@ ScriptClass makeTableClass()
 }
 
 } // namespace
+
+namespace ScriptGraphicParts {
+
+QJSValue pointsValue(ScriptEngine &engine, const std::vector<QPointF> &points)
+{
+    QJSValue list = engine.js().newArray(quint32(points.size()));
+    for (size_t i = 0; i < points.size(); ++i)
+        list.setProperty(quint32(i), ScriptValues::pointValue(engine.js(), points[i]));
+    return list;
+}
+
+std::vector<QPointF> requirePoints(const QJSValue &value, const QString &key, bool (*countFits)(int), const QString &countText)
+{
+    if (!value.isArray())
+        throw ScriptError(ScriptErrors::NotAList, tr("The points must be a list."));
+    const int count = value.property(QStringLiteral("length")).toInt();
+    if (!countFits(count))
+        throw ScriptError(ScriptErrors::WrongPointCount, countText);
+    std::vector<QPointF> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(ScriptValues::requirePoint(value.property(quint32(i)), key));
+    return points;
+}
+
+} // namespace ScriptGraphicParts
 
 std::unique_ptr<ScriptObject> ScriptGraphic::make(const GraphicPtr &graphic)
 {

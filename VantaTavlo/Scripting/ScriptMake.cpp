@@ -4,6 +4,7 @@
 #include "ScriptDocument.h"
 #include "ScriptEngine.h"
 #include "ScriptGraphic.h"
+#include "ScriptGraphicParts.h"
 #include "ScriptHost.h"
 #include "ScriptUndoStep.h"
 #include "ScriptValues.h"
@@ -239,6 +240,8 @@ QJSValue make(ScriptEngine &engine, const QString &kind, const QJSValue &options
         return makeCanvas(engine, options);
     if (kind == QLatin1String("layer"))
         return makeLayer(engine, options);
+    if (kind == QLatin1String("label"))
+        return ScriptGraphicParts::makeLabel(engine, options);
     if (kind == QLatin1String("shape") || kind == QLatin1String("solid") || kind == QLatin1String("polygon") ||
         kind == QLatin1String("line"))
         return makeGraphic(engine, kind, options);

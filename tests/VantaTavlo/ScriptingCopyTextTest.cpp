@@ -118,6 +118,63 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 5u) << "nothing injected was made";
 }
 
+TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAndCurves)
+{
+    std::shared_ptr<VTTavloDocument> source;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult made = run(source, QStringLiteral(R"(
+        var c = document.canvases[0];
+        var a = app.make("shape", {at: c, properties: {name: "a", text: "spaced\ntext", origin: [20, 30], size: [120, 60],
+                                                         characterSpacing: 1.5, lineSpacing: 3, doubleStroke: true,
+                                                         fillColor: [0, 0, 1], textScaleSize: [0.5, 0.75]}});
+        a.blendColor = [1, 1, 0];
+        a.blendMiddleFraction = 0.3;
+        a.rankGroup = 1;
+        var b = app.make("shape", {at: c, properties: {name: "b", origin: [300, 30], magnets: [[0, -1], [1, 0]],
+                                                         imageFill: args_picture, imageSizing: "tiled", imageScale: 0.5}});
+        var l = a.connect(b);
+        l.name = "glued";
+        l.headMagnet = 2;
+        var curve = app.make("line", {at: c, properties: {name: "curve",
+                                                            controlPointList: [[40, 160], [100, 100], [150, 220], [200, 160]]}});
+        var label = app.make("label", {at: curve, properties: {text: "it's \"quoted\""}});
+        label.labelPosition = 0.25;
+        label.labelRotationType = "parallel";
+        c.graphics.length)").replace(QStringLiteral("args_picture"), ScriptCopyText::literal(QStringLiteral(
+        "<89504e47 0d0a1a0a 0000000d 49484452 00000001 00000001 08020000 00907753 de000000 0c494441 54789c63 f8cfc000 00030101 "
+        "00c9fe92 ef000000 0049454e 44ae4260 82>"))));
+    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+    ASSERT_EQ(made.json, QStringLiteral("4"));
+
+    VTModel *canvas = source->portfolio()->models().front().get();
+    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
+    const QString text = QGuiApplication::clipboard()->text();
+
+    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(copy);
+    const ScriptResult pasted = run(copy, text);
+    ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
+    const QString describe = QStringLiteral(R"(
+        function props(g) {
+            return [g.class, g.name, g.text, g.characterSpacing, g.lineSpacing, g.doubleStroke, g.fillType, g.blendColor,
+                    g.blendMiddleFraction, g.rankGroup, g.textScaleSize, g.imageFill, g.imageSizing, g.imageScale,
+                    g.lineType, g.controlPointList, g.points, g.headMagnet, g.tailMagnet,
+                    g.labelPosition, g.labelRotationType, g.labelConnection ? g.labelConnection.name : null];
+        }
+        JSON.stringify(document.canvases[0].graphics.map(function (g) {
+            return [props(g), g.labels ? g.labels.map(props) : null];
+        })))");
+    const ScriptResult original = run(source, describe);
+    const ScriptResult again = run(copy, describe);
+    ASSERT_TRUE(original.ok && again.ok) << original.errorText().toStdString() << again.errorText().toStdString();
+    EXPECT_EQ(again.json.toStdString(), original.json.toStdString()) << text.toStdString();
+    EXPECT_TRUE(original.json.contains(QStringLiteral("bezier")) && original.json.contains(QStringLiteral("parallel")));
+    EXPECT_FALSE(text.contains(QStringLiteral("labelPosition: "))) << "label places are set after the labels are made";
+}
+
 TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
 {
     std::shared_ptr<VTTavloDocument> document;

@@ -1,0 +1,265 @@
+// What scripts read and change of graphics beyond their geometry: double strokes and layout
+// ranks, text spacing and scale, blends, gradient centres and images, labels on lines, the
+// points of lines and outlines and the magnets lines end on. Each change is one undo step
+// that gives back exactly the canvas as it was saved before.
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Scripting/ScriptCopyText.h>
+#include <VantaTavlo/Scripting/ScriptEngine.h>
+#include <VantaTavlo/Scripting/ScriptHost.h>
+
+#include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Images/ImageReference.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DocumentsHost : public ScriptHost
+{
+public:
+    explicit DocumentsHost(VTDocumentController &documents) : m_documents(documents) {}
+    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return m_documents.documents(); }
+    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
+    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
+    bool openURL(const QUrl &, Error *) override { return false; }
+
+private:
+    VTDocumentController &m_documents;
+};
+
+/// Shapes "s" (two lines of text) and "t", a line "l" glued from s to t, a free line "f" of three
+/// points and a shape "b" with a free outline of nine points.
+const char *const Graphics = R"(
+    var c = document.canvases[0];
+    var s = app.make("shape", {at: c, properties: {name: "s", text: "Hello\nWorld", origin: [10, 10], size: [120, 60]}});
+    var t = app.make("shape", {at: c, properties: {name: "t", origin: [300, 10], magnets: [[0, 1], [1, 0]]}});
+    var l = s.connect(t);
+    l.name = "l";
+    app.make("line", {at: c, properties: {name: "f", points: [[0, 200], [100, 200], [100, 300]]}});
+    app.make("shape", {at: c, properties: {name: "b", pointList: [[400, 200], [420, 200], [500, 200], [500, 220], [500, 300],
+                                                                    [500, 300], [400, 300], [400, 280], [400, 200]]}});
+)";
+
+/// Names every graphic of the canvas (and the labels of "l") for the scripts below.
+const char *const Names = R"(
+    var c = document.canvases[0];
+    var s = c.graphics.byName("s"), t = c.graphics.byName("t"), l = c.graphics.byName("l");
+    var f = c.graphics.byName("f"), b = c.graphics.byName("b");
+)";
+
+class ScriptingGraphicPropertiesTest : public ::testing::Test
+{
+protected:
+    ScriptingGraphicPropertiesTest() : host(documents) {}
+
+    void SetUp() override
+    {
+        document = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+        documents.addDocument(document);
+        const ScriptResult made = run(QString::fromUtf8(Graphics));
+        ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+    }
+
+    ScriptResult run(const QString &source)
+    {
+        ScriptEngine engine(host, document);
+        return engine.run(QString::fromUtf8(Names) + source);
+    }
+
+    /// The canvas as it is saved.
+    PlistDictionary saved() const
+    {
+        PropertyListExportContext context(document->portfolio());
+        return ModelCoding::propertyListRepresentation(*document->portfolio()->models().front(), context);
+    }
+
+    /// A small picture's data as a script writes it: hexadecimal bytes, four to a group, in brackets.
+    static QString pictureDataText()
+    {
+        QImage picture(2, 2, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QString text = QStringLiteral("<");
+        const QByteArray hex = data.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 8)
+            text += (i ? QStringLiteral(" ") : QString()) + QString::fromLatin1(hex.mid(i, 8));
+        return text + QStringLiteral(">");
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    DocumentsHost host;
+    std::shared_ptr<VTTavloDocument> document;
+};
+
+TEST_F(ScriptingGraphicPropertiesTest, EachChangeReadsBackAndIsOneUndoStepRestoringTheSavedCanvas)
+{
+    struct Case
+    {
+        const char *setup;  // run first, and saved as the state to come back to
+        const char *change; // one change
+        const char *read;   // what the change shows
+        const char *expected;
+    };
+    const QString picture = ScriptCopyText::literal(pictureDataText());
+    const Case cases[] = {
+        {"", "s.doubleStroke = true", "[s.doubleStroke, s.stroke]", "[true,true]"},
+        {"s.doubleStroke = true", "s.doubleStroke = false", "s.doubleStroke", "false"},
+        {"", "s.rankGroup = 2", "[s.rankGroup, t.rankGroup]", "[2,null]"},
+        {"t.rankGroup = 0", "s.rankGroup = 0", "[s.rankGroup, t.rankGroup]", "[0,0]"},
+        {"s.rankGroup = 1", "s.rankGroup = -2", "s.rankGroup", "-2"},
+        {"s.rankGroup = -1", "s.rankGroup = null", "s.rankGroup", "null"},
+        {"", "s.characterSpacing = 2.5", "[s.characterSpacing, s.text]", "[2.5,\"Hello\\nWorld\"]"},
+        {"s.characterSpacing = 3", "s.characterSpacing = null", "s.characterSpacing", "null"},
+        {"", "s.lineSpacing = 4", "s.lineSpacing", "4"},
+        {"", "s.textScaleSize = [0.5, 0.25]", "s.textScaleSize", "[0.5,0.25]"},
+        {"", "s.textScalePosition = [0.25, 0.125]", "s.textScalePosition", "[0.25,0.125]"},
+        {"", "s.gradientCenter = [0.5, -0.5]", "s.gradientCenter", "[0.5,-0.5]"},
+        {"s.fillColor = [0, 0, 1]", "s.blendColor = [1, 0, 0]", "[s.fillType, s.blendColor, s.blendMiddleFraction]",
+         "[\"gradient\",[1,0,0],0.5]"},
+        {"s.blendColor = 'red'", "s.blendMiddleFraction = 0.25", "[s.blendColor, s.blendMiddleFraction]", "[[1,0,0],0.25]"},
+        {"s.blendColor = 'red'", "s.blendColor = null", "[s.blendColor, s.blendMiddleFraction]", "[null,0]"},
+        {"", "s.imageFill = PICTURE", "[s.imageFill === PICTURE, s.imageSizing, s.tiledImage]", "[true,\"manual\",false]"},
+        {"s.imageFill = PICTURE", "s.imageFill = null", "s.imageFill", "null"},
+        {"s.imageFill = PICTURE", "s.tiledImage = true", "[s.imageSizing, s.tiledImage]", "[\"tiled\",true]"},
+        {"s.imageFill = PICTURE; s.tiledImage = true", "s.tiledImage = false", "s.imageSizing", "\"stretched\""},
+        {"s.imageFill = PICTURE", "s.imageScale = 2", "s.imageScale", "2"},
+        {"s.imageFill = PICTURE", "s.imageOffset = [0.5, 0.5]", "s.imageOffset", "[0.5,0.5]"},
+        {"", "app.make('label', {at: l, properties: {text: 'on the line'}})",
+         "[l.labels.length, l.labels[0].text, l.labels[0].fill, l.labels[0].stroke, l.labels[0].labelConnection.name, c.graphics.length]",
+         "[1,\"on the line\",false,false,\"l\",5]"},
+        {"", "b.labelConnection = l", "[l.labels[0].name, b.labelConnection.name, c.graphics.length]", "[\"b\",\"l\",4]"},
+        {"app.make('label', {at: l})", "l.labels[0].labelPosition = 0.25", "l.labels[0].labelPosition", "0.25"},
+        {"app.make('label', {at: l})", "l.labels[0].labelOffset = -8", "l.labels[0].labelOffset", "-8"},
+        {"app.make('label', {at: l})", "l.labels[0].labelRotationType = 'VTX2'", "l.labels[0].labelRotationType", "\"parallel\""},
+        {"", "l.addLabel(b)", "[l.labels[0].name, c.graphics.length]", "[\"b\",4]"},
+        {"app.make('label', {at: l})", "l.replaceLabel(0, b)", "[l.labels.length, l.labels[0].name]", "[1,\"b\"]"},
+        {"app.make('label', {at: l})", "l.removeLabel(0)", "l.labels.length", "0"},
+        {"", "l.headMagnet = 2", "[l.headMagnet, l.tailMagnet]", "[2,0]"},
+        {"", "f.controlPointList = [[0, 0], [10, 0], [20, 10], [30, 30]]", "[f.lineType, f.controlPointList, f.points.length]",
+         "[\"bezier\",[[0,0],[10,0],[20,10],[30,30]],4]"},
+        {"", "f.setPoint(1, [50, 60])", "f.points", "[[0,200],[50,60],[100,300]]"},
+        {"", "f.insertPoint(1, [-1, -1])", "f.points", "[[0,200],[50,200],[100,200],[100,300]]"},
+        {"", "f.insertPoint(3, [120, 320])", "f.points.length", "4"},
+        {"", "f.removePoint(1)", "f.points", "[[0,200],[100,300]]"},
+        {"", "b.setPoint(3, [520, 230])", "[b.pointList.length, b.pointList[3].map(Math.round), b.pointList[4]]",
+         "[9,[520,230],[500,300]]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        if (&c != cases) {
+            documents.closeDocument(document);
+            SetUp();
+        }
+        auto expand = [&](const char *text) { return QString::fromUtf8(text).replace(QStringLiteral("PICTURE"), picture); };
+        const ScriptResult setup = run(expand(c.setup));
+        ASSERT_TRUE(setup.ok) << setup.errorText().toStdString();
+        const PlistDictionary before = saved();
+        const ScriptResult changed = run(expand(c.change) + QStringLiteral(";\n") + expand(c.read));
+        ASSERT_TRUE(changed.ok) << changed.errorText().toStdString();
+        EXPECT_EQ(changed.json.toStdString(), c.expected);
+        EXPECT_NE(saved(), before) << "the change shows in the saved canvas";
+        const ScriptResult undone = run(QStringLiteral("document.undo()"));
+        ASSERT_TRUE(undone.ok) << undone.errorText().toStdString();
+        EXPECT_EQ(saved(), before) << "one undo gives the canvas back";
+        const ScriptResult redone = run(QStringLiteral("document.redo();\n") + expand(c.read));
+        ASSERT_TRUE(redone.ok) << redone.errorText().toStdString();
+        EXPECT_EQ(redone.json.toStdString(), c.expected) << "redo makes it again";
+    }
+}
+
+TEST_F(ScriptingGraphicPropertiesTest, GluedEndsAndWrongKindsChangeNothingOrFailWithTheirNumbers)
+{
+    const PlistDictionary before = saved();
+    const ScriptResult unchanged = run(QStringLiteral(R"(
+        var points = JSON.stringify(l.points);
+        l.setPoint(0, [5, 5]);
+        l.setPoint(l.points.length - 1, [5, 5]);
+        l.removePoint(0);
+        l.removePoint(l.points.length - 1);
+        f.insertPoint(0, [-1, -1]);
+        f.setPoint(1, [-1, 4]);
+        t.rankGroup = -7;
+        s.labelConnection = t;
+        [JSON.stringify(l.points) === points, f.points.length, f.controlPointList, s.blendColor, s.blendMiddleFraction,
+         s.labelOffset, s.imageFill, s.imageScale, t.rankGroup])"));
+    ASSERT_TRUE(unchanged.ok) << unchanged.errorText().toStdString();
+    EXPECT_EQ(unchanged.json, QStringLiteral("[true,3,null,null,0,null,null,1,null]"));
+    EXPECT_EQ(saved(), before);
+
+    struct Case
+    {
+        const char *script;
+        int number;
+    };
+    const Case failures[] = {
+        {"b.insertPoint(0, [1, 1])", -10024},
+        {"b.removePoint(0)", -10024},
+        {"s.setPoint(0, [1, 1])", 4},
+        {"l.addLabel(f)", -10024},
+        {"l.addLabel(7)", -10024},
+        {"f.controlPointList = [[0, 0], [1, 1], [2, 2], [3, 3], [4, 4], [5, 5]]", -10024},
+        {"f.controlPointList = 3", -10001},
+        {"f.setPoint(3, [1, 1])", -1728},
+        {"l.removeLabel(0)", -1728},
+        {"s.imageFill = '/no/such/picture.png'", 6},
+        {"s.imageFill = '<0102 zz>'", 6},
+        {"s.textScaleSize = [0, 1]", 6},
+        {"s.blendMiddleFraction = 2", 6},
+        {"s.rankGroup = 1.5", 6},
+        {"app.make('label', {at: s})", 6},
+    };
+    for (const Case &c : failures) {
+        const ScriptResult failed = run(QString::fromUtf8(c.script));
+        EXPECT_FALSE(failed.ok) << c.script;
+        EXPECT_EQ(failed.number, c.number) << c.script << ": " << failed.message.toStdString();
+    }
+    EXPECT_EQ(saved(), before) << "nothing failed half way";
+}
+
+TEST_F(ScriptingGraphicPropertiesTest, RankGroupsPastTheLastAreAppendedEmpty)
+{
+    const ScriptResult ranked = run(QStringLiteral("t.rankGroup = 0; f.rankGroup = 1; s.rankGroup = 5; [t.rankGroup, f.rankGroup, s.rankGroup]"));
+    ASSERT_TRUE(ranked.ok) << ranked.errorText().toStdString();
+    EXPECT_EQ(ranked.json, QStringLiteral("[0,1,5]"));
+    const auto info = document->portfolio()->models().front()->layoutInfo();
+    ASSERT_TRUE(info);
+    ASSERT_EQ(info->rankGroups().size(), 6u);
+    for (size_t i = 2; i < 5; ++i)
+        EXPECT_TRUE(info->rankGroups()[i].uniqueIDs.empty()) << i;
+    EXPECT_EQ(info->rankGroups()[5].uniqueIDs.size(), 1u);
+    // The next change of a rank drops the empty groups, as every change of ranks does.
+    const ScriptResult next = run(QStringLiteral("b.rankGroup = 1; [t.rankGroup, f.rankGroup, s.rankGroup, b.rankGroup]"));
+    ASSERT_TRUE(next.ok) << next.errorText().toStdString();
+    EXPECT_EQ(next.json, QStringLiteral("[0,1,2,1]"));
+}
+
+TEST_F(ScriptingGraphicPropertiesTest, AnImageFileIsTakenIntoTheDocument)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString file = sandbox.path(QStringLiteral("picture.jpg"));
+    ASSERT_TRUE(picture.save(file, "PNG")) << "a name that says otherwise than the bytes";
+    const ScriptResult shown = run(QStringLiteral("s.imageFill = %1; [s.imageFill.charAt(0), s.imageSizing, document.canvases[0].graphics.length]")
+                                       .arg(ScriptCopyText::literal(file)));
+    ASSERT_TRUE(shown.ok) << shown.errorText().toStdString();
+    EXPECT_EQ(shown.json, QStringLiteral("[\"<\",\"manual\",5]"));
+    ASSERT_EQ(document->portfolio()->imageReferences().size(), 1u);
+    EXPECT_EQ(document->portfolio()->imageReferences().front()->originalExtension(), QStringLiteral("png"));
+    EXPECT_EQ(document->portfolio()->imageReferences().front()->originalSize(), QSize(3, 2));
+}
+
+} // namespace

@@ -512,18 +512,19 @@ ScriptClass makeSolidClass()
             const auto &magnets = static_cast<VTMagneticGraphic &>(solid(g)).magnets();
             QJSValue list = e.js().newArray(quint32(magnets.size()));
             for (size_t i = 0; i < magnets.size(); ++i)
-                list.setProperty(quint32(i), ScriptValues::pointValue(e.js(), magnets[i].magnetLocation()));
+                list.setProperty(quint32(i), ScriptValues::pointValue(e.js(), magnets[i].magnetLocation() * 2));
             return list;
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
-            // Each magnet as [x, y] in fractions of the graphic's size, each clamped to -1 ... 1.
+            // Each magnet as [x, y] in halves of the graphic's size from its centre, each clamped
+            // to -1 ... 1 (the graphic's edges); the model keeps them in fractions of its size.
             if (!v.isArray())
                 throw ScriptError(ScriptErrors::NotAList, tr("The magnets must be a list."));
             std::vector<ConnectionMagnet> magnets;
             const int count = v.property(QStringLiteral("length")).toInt();
             for (int i = 0; i < count; ++i) {
                 const QPointF point = ScriptValues::requirePoint(v.property(quint32(i)), QStringLiteral("magnets"));
-                magnets.emplace_back(QPointF(std::clamp(point.x(), -1.0, 1.0), std::clamp(point.y(), -1.0, 1.0)));
+                magnets.emplace_back(QPointF(std::clamp(point.x(), -1.0, 1.0), std::clamp(point.y(), -1.0, 1.0)) / 2);
             }
             static_cast<VTMagneticGraphic &>(solid(g)).setMagnets(magnets);
         },

@@ -1,6 +1,6 @@
 // What scripts read and change of graphics beyond their geometry: double strokes and layout
 // ranks, text spacing and scale, blends, gradient centres and images, labels on lines, the
-// points of lines and outlines and the magnets lines end on. Each change is one undo step
+// points of lines and outlines and the magnets lines end on (at the graphic's edge for 1). Each change is one undo step
 // that gives back exactly the canvas as it was saved before.
 #include "support/AppTestSupport.h"
 
@@ -148,7 +148,7 @@ TEST_F(ScriptingGraphicPropertiesTest, EachChangeReadsBackAndIsOneUndoStepRestor
         {"", "l.addLabel(b)", "[l.labels[0].name, c.graphics.length]", "[\"b\",4]"},
         {"app.make('label', {at: l})", "l.replaceLabel(0, b)", "[l.labels.length, l.labels[0].name]", "[1,\"b\"]"},
         {"app.make('label', {at: l})", "l.removeLabel(0)", "l.labels.length", "0"},
-        {"", "l.headMagnet = 2", "[l.headMagnet, l.tailMagnet]", "[2,0]"},
+        {"", "l.headMagnet = 2", "[l.headMagnet, l.tailMagnet, l.points[l.points.length - 1], t.magnets]", "[2,0,[400,60],[[0,1],[1,0]]]"},
         {"", "f.controlPointList = [[0, 0], [10, 0], [20, 10], [30, 30]]", "[f.lineType, f.controlPointList, f.points.length]",
          "[\"bezier\",[[0,0],[10,0],[20,10],[30,30]],4]"},
         {"", "f.setPoint(1, [50, 60])", "f.points", "[[0,200],[50,60],[100,300]]"},

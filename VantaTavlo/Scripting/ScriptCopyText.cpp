@@ -213,8 +213,12 @@ QString scriptFor(const GraphicList &graphics)
                                  "// window shows (or its first canvas); else on the canvas of the front window.\n"
                                  "var doc = typeof document !== \"undefined\" ? document : app.documents[0];\n"
                                  "var canvas = doc.windows.length ? doc.windows[0].page : doc.canvases[0];\n");
+    // A label goes with its line: when the line is copied too, the line writes it.
+    std::set<const Graphic *> copied;
     for (const GraphicPtr &graphic : graphics)
-        if (graphic && graphic->model())
+        copied.insert(graphic.get());
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic && graphic->model() && !copied.count(graphic->labelConnectionLine()))
             writer.write(graphic);
     writer.writeConnections();
     return scriptSafe(writer.text);

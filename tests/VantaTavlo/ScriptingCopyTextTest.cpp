@@ -147,8 +147,14 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
     ASSERT_TRUE(made.ok) << made.errorText().toStdString();
     ASSERT_EQ(made.json, QStringLiteral("4"));
 
+    // The label selected along with its line is written once, with its line.
     VTModel *canvas = source->portfolio()->models().front().get();
-    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
+    GraphicList selected = canvas->graphics();
+    for (const GraphicPtr &graphic : canvas->graphics())
+        if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()))
+            selected.insert(selected.end(), line->labels().begin(), line->labels().end());
+    ASSERT_EQ(selected.size(), 5u);
+    controller->tavloView()->selection()->clearAndSelectGraphics(selected);
     QGuiApplication::clipboard()->clear();
     ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
     const QString text = QGuiApplication::clipboard()->text();

@@ -27,6 +27,7 @@
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtQml/QJSValueIterator>
@@ -503,8 +504,10 @@ ScriptClass makeSolidClass()
         QStringLiteral("text"), [](G &g, ScriptEngine &) { return QJSValue(solid(g).textContents().plainText()); },
         [](G &g, ScriptEngine &, const QJSValue &v) {
             const QString text = ScriptValues::requireText(v, QStringLiteral("text"));
+            // A graphic without text starts its text as typing would: in its text style.
             const AttributedString &current = solid(g).textContents();
-            solid(g).setTextContents(AttributedString(text, current.isEmpty() ? TextAttributes() : current.attributesAt(0)));
+            solid(g).setTextContents(AttributedString(text, current.isEmpty() ? solid(g).textStyle()->textAttributes()
+                                                                              : current.attributesAt(0)));
         },
         tr("Typing"));
     c.property<G>(

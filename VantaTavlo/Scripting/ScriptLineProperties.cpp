@@ -13,6 +13,7 @@
 #include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
 #include <TavloShapes/Themes/GraphicRole.h>
 
 #include <Vanta/UndoManager.h>
@@ -222,7 +223,7 @@ QJSValue makeLabel(ScriptEngine &engine, const QJSValue &options)
     label->setShadowStyleDraws(false);
     label->setRole(GraphicRole::Label);
     label->setFollowTheme(true);
-    label->setTextContents(AttributedString(tr("Line Label")));
+    label->setTextContents(AttributedString(tr("Line Label"), label->textStyle()->textAttributes()));
     label->setAutosizing(1);
     ScriptUndoStep step(onLine->undoManager(), tr("New Label"));
     onLine->addLabel(label);

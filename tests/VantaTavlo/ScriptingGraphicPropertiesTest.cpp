@@ -12,10 +12,13 @@
 
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/TextStyles/VSStyle.h>
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
@@ -245,6 +248,26 @@ TEST_F(ScriptingGraphicPropertiesTest, RankGroupsPastTheLastAreAppendedEmpty)
     const ScriptResult next = run(QStringLiteral("b.rankGroup = 1; [t.rankGroup, f.rankGroup, s.rankGroup, b.rankGroup]"));
     ASSERT_TRUE(next.ok) << next.errorText().toStdString();
     EXPECT_EQ(next.json, QStringLiteral("[0,1,2,1]"));
+}
+
+TEST_F(ScriptingGraphicPropertiesTest, TextGivenToAGraphicWithoutTextIsInItsTextStyleAsTypingWouldBe)
+{
+    const ScriptResult labelled = run(QStringLiteral("app.make('label', {at: l}); l.labels[0].text"));
+    ASSERT_TRUE(labelled.ok) << labelled.errorText().toStdString();
+    EXPECT_EQ(labelled.json, QStringLiteral("\"Line Label\""));
+    const GraphicList &graphics = document->portfolio()->models().front()->graphics();
+    auto named = [&](const char *name) {
+        const auto found = std::find_if(graphics.begin(), graphics.end(),
+                                        [&](const GraphicPtr &g) { return g->graphicName() == QLatin1String(name); });
+        return found == graphics.end() ? nullptr : *found;
+    };
+    const auto line = std::dynamic_pointer_cast<LineGraphic>(named("l"));
+    ASSERT_TRUE(line && !line->labels().empty() && named("s"));
+    for (const GraphicPtr &graphic : {named("s"), line->labels().front()}) {
+        const auto *solid = dynamic_cast<const SolidGraphic *>(graphic.get());
+        ASSERT_TRUE(solid && !solid->textContents().isEmpty());
+        EXPECT_EQ(solid->textContents().attributesAt(0), solid->textStyle()->textAttributes()) << graphic->graphicName().toStdString();
+    }
 }
 
 TEST_F(ScriptingGraphicPropertiesTest, AnImageFileIsTakenIntoTheDocument)

@@ -43,8 +43,8 @@ bool leftOut(const Graphic &graphic, const QString &name, const QJSValue &value)
                                            QStringLiteral("source"), QStringLiteral("destination"),
                                            QStringLiteral("labelConnection"), QStringLiteral("labelOffset"),
                                            QStringLiteral("labelPosition"), QStringLiteral("labelRotationType"),
-                                           // the image sizing says it
-                                           QStringLiteral("tiledImage")};
+                                           // the image sizing and the user data say these
+                                           QStringLiteral("tiledImage"), QStringLiteral("userDataItems")};
     if (always.count(name))
         return true;
     if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic)) {

@@ -300,6 +300,27 @@ void addStyle(ScriptClass &c)
         tr("Change Shadow"));
 }
 
+/// `userData` with each item of the list `items` ({name, value}) set, or removed when it has
+/// no value; every item is checked before anything is stored.
+PlistDictionary userDataWithItems(const PlistDictionary &userData, const QJSValue &items)
+{
+    if (!items.isArray())
+        throw ScriptError(ScriptErrors::NotAList, tr("The user data items must be a list."));
+    PlistDictionary changed = userData;
+    const int count = items.property(QStringLiteral("length")).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QJSValue item = items.property(quint32(i));
+        if (!item.isObject() || item.isArray())
+            throw ScriptError::wrongType(QStringLiteral("user data item"), ScriptValues::typeName(item), QStringLiteral("user data item"));
+        const QJSValue name = item.property(QStringLiteral("name"));
+        if (ScriptValues::isMissing(name))
+            throw ScriptError(ScriptErrors::MissingValue, tr("No value provided for '%1'").arg(QStringLiteral("name")));
+        changed = ScriptValues::userDataWithItem(changed, ScriptValues::requireText(name, QStringLiteral("name")),
+                                                 item.property(QStringLiteral("value")));
+    }
+    return changed;
+}
+
 void addData(ScriptClass &c)
 {
     c.property<G>(QStringLiteral("id"), [](G &g, ScriptEngine &) { return QJSValue(g.target()->uniqueID()); });
@@ -322,6 +343,36 @@ void addData(ScriptClass &c)
     c.method<G>(QStringLiteral("setUserDataItem"), 1, [](G &g, ScriptEngine &, const QJSValueList &a) {
         const QString name = ScriptValues::requireText(a[0], QStringLiteral("name"));
         g.target()->setUserData(ScriptValues::userDataWithItem(g.target()->userData(), name, a.value(1)));
+        return QJSValue();
+    }, tr("Change User Data"));
+    // The user data as items ({name, value}), sorted by name; null without any.
+    c.property<G>(
+        QStringLiteral("userDataItems"), [](G &g, ScriptEngine &e) -> QJSValue {
+            const PlistDictionary &data = g.target()->userData();
+            if (data.isEmpty())
+                return QJSValue(QJSValue::NullValue);
+            QStringList names = data.keys();
+            std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return a.compare(b) < 0; });
+            QJSValue list = e.js().newArray(quint32(names.size()));
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                QJSValue item = e.js().newObject();
+                item.setProperty(QStringLiteral("name"), names[i]);
+                const Plist &value = data.value(names[i]);
+                item.setProperty(QStringLiteral("value"), value.isString() ? QJSValue(value.toString()) : QJSValue(QJSValue::NullValue));
+                list.setProperty(quint32(i), item);
+            }
+            return list;
+        },
+        [](G &g, ScriptEngine &, const QJSValue &v) { g.target()->setUserData(userDataWithItems(PlistDictionary(), v)); },
+        tr("Change User Data"));
+    c.method<G>(QStringLiteral("addUserDataItems"), 1, [](G &g, ScriptEngine &, const QJSValueList &a) {
+        g.target()->setUserData(userDataWithItems(g.target()->userData(), a[0]));
+        return QJSValue();
+    }, tr("Change User Data"));
+    c.method<G>(QStringLiteral("removeUserDataItem"), 1, [](G &g, ScriptEngine &, const QJSValueList &a) {
+        const QString name = ScriptValues::requireText(a[0], QStringLiteral("name"));
+        if (g.target()->userData().contains(name))
+            g.target()->setUserData(ScriptValues::userDataWithItem(g.target()->userData(), name, QJSValue()));
         return QJSValue();
     }, tr("Change User Data"));
     c.property<G>(

@@ -119,6 +119,11 @@ TEST_F(ScriptingGraphicPropertiesTest, EachChangeReadsBackAndIsOneUndoStepRestor
     };
     const QString picture = ScriptCopyText::literal(pictureDataText());
     const Case cases[] = {
+        {"", "s.userDataItems = [{name: 'b', value: '2'}, {name: 'a', value: '1'}, {name: 'c'}]", "s.userDataItems",
+         "[{\"name\":\"a\",\"value\":\"1\"},{\"name\":\"b\",\"value\":\"2\"}]"},
+        {"s.userData = {a: '1', b: '2'}", "s.addUserDataItems([{name: 'a'}, {name: 'c', value: '3'}])", "s.userDataItems",
+         "[{\"name\":\"b\",\"value\":\"2\"},{\"name\":\"c\",\"value\":\"3\"}]"},
+        {"s.userData = {a: '1', b: '2'}", "s.removeUserDataItem('a')", "s.userDataItems.length", "1"},
         {"", "s.doubleStroke = true", "[s.doubleStroke, s.stroke]", "[true,true]"},
         {"s.doubleStroke = true", "s.doubleStroke = false", "s.doubleStroke", "false"},
         {"", "s.rankGroup = 2", "[s.rankGroup, t.rankGroup]", "[2,null]"},
@@ -197,10 +202,11 @@ TEST_F(ScriptingGraphicPropertiesTest, GluedEndsAndWrongKindsChangeNothingOrFail
         f.setPoint(1, [-1, 4]);
         t.rankGroup = -7;
         s.labelConnection = t;
+        s.removeUserDataItem("none");
         [JSON.stringify(l.points) === points, f.points.length, f.controlPointList, s.blendColor, s.blendMiddleFraction,
-         s.labelOffset, s.imageFill, s.imageScale, t.rankGroup])"));
+         s.labelOffset, s.imageFill, s.imageScale, t.rankGroup, s.userDataItems])"));
     ASSERT_TRUE(unchanged.ok) << unchanged.errorText().toStdString();
-    EXPECT_EQ(unchanged.json, QStringLiteral("[true,3,null,null,0,null,null,1,null]"));
+    EXPECT_EQ(unchanged.json, QStringLiteral("[true,3,null,null,0,null,null,1,null,null]"));
     EXPECT_EQ(saved(), before);
 
     struct Case
@@ -209,6 +215,10 @@ TEST_F(ScriptingGraphicPropertiesTest, GluedEndsAndWrongKindsChangeNothingOrFail
         int number;
     };
     const Case failures[] = {
+        {"s.userDataItems = [{value: 'x'}]", 5},
+        {"s.userDataItems = [{name: 3, value: 'x'}]", 6},
+        {"s.addUserDataItems([{name: 'a', value: '1'}, {name: 'b', value: 4}])", 6},
+        {"s.userDataItems = 5", -10001},
         {"b.insertPoint(0, [1, 1])", -10024},
         {"b.removePoint(0)", -10024},
         {"s.setPoint(0, [1, 1])", 4},

@@ -22,7 +22,8 @@ VANTATAVLOAPP_EXPORT QString duplicateDestination(const QString &stencil);
 /// Copies the stencil (file or package) to its duplicate destination; the new path, or empty
 /// with `error` set.
 VANTATAVLOAPP_EXPORT QString duplicateStencil(const QString &stencil, Error *error);
-/// Moves each of `paths` to the Trash; false with `error` set for the first that could not be.
+/// Moves each of `paths` to the Trash; false with `error` naming every one that could not be
+/// (the others went).
 VANTATAVLOAPP_EXPORT bool moveToTrash(const QStringList &paths, Error *error);
 
 /// The installed empty stencil new stencils are made from; empty when it is not installed.

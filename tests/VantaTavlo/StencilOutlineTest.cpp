@@ -565,6 +565,10 @@ TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAn
     QStringList messages;
     QObject::connect(&outline->coordinator(), &PaletteStencilOutlineViewCoordinator::problemShown,
                      [&](const QString &message) { messages << message; });
+    select(*outline, {QStringLiteral("Flow.tstencil")});
+    AppTestSupport::settleEvents();
+    const QStringList chosen = selectedPaths();
+    ASSERT_EQ(chosen, (QStringList {QStringLiteral("local:") + flow}));
     for (const QString &bad : {QStringLiteral("A/B"), QStringLiteral(".."), QString(), QStringLiteral("Taken")}) {
         messages.clear();
         typeName(*outline, QStringLiteral("Flow.tstencil"), bad);
@@ -572,6 +576,7 @@ TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAn
         EXPECT_TRUE(messageBox(QStringLiteral("stencilOutlineProblem"))) << bad.toStdString();
         closeMessageBoxes();
         EXPECT_TRUE(QFileInfo::exists(flow)) << bad.toStdString();
+        EXPECT_EQ(selectedPaths(), chosen) << "the stencil stays chosen after \"" << bad.toStdString() << "\"";
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), takenBytes) << "the file with the name is untouched";

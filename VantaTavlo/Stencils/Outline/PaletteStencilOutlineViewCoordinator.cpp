@@ -484,13 +484,16 @@ void PaletteStencilOutlineViewCoordinator::renameItem(const StencilViewRowData &
     };
     if (const QString problem = StencilItemRenaming::nameProblem(name); !problem.isEmpty())
         return refuse(problem);
-    setSelectedStencils({});
     const std::optional<QString> source = row.url() ? row.url() : row.folder();
     if (!source)
         return;
+    // The stencil is let go while its file moves; a refused rename gives the selection back.
+    const std::vector<StencilSelection> selected = selectedStencils();
+    setSelectedStencils({});
     Error error;
     const QString renamed = StencilItemRenaming::rename(*source, name, &error);
     if (renamed.isEmpty()) {
+        setSelectedStencils(selected);
         qInfo().noquote() << QStringLiteral("stencil rename problem: problem moving doc at %1 to %2: %3")
                                  .arg(*source, StencilItemRenaming::destination(*source, name), error.localizedDescription());
         return refuse(error.localizedDescription());

@@ -111,7 +111,8 @@ void StencilFloatingSectionHeader::follow()
         m_header->setFloating(true);
         m_header->show();
     }
-    setGeometry(0, y, view->viewport()->width(), own.height());
+    // Where the header's own row shows it, so it does not shift when it starts to float.
+    setGeometry(own.left(), y, view->viewport()->width() - own.left(), own.height());
     m_header->setGeometry(rect());
     show();
     raise();

@@ -15,7 +15,9 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QIcon>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -90,6 +92,24 @@ protected:
 private:
     std::function<void(bool)> m_changed;
 };
+
+/// The information button's picture: a small "i" in a circle (no font has to carry it).
+QIcon infoIcon(const QColor &color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(8, 8), 6.2, 6.2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(8, 4.9), 0.95, 0.95);
+    painter.drawRoundedRect(QRectF(7.3, 6.8, 1.4, 5.2), 0.5, 0.5);
+    return QIcon(pixmap);
+}
 
 QToolButton *flatButton(QWidget *parent)
 {
@@ -271,7 +291,7 @@ PaletteStencilRow::PaletteStencilRow(StencilViewRowData rowData, PaletteStencilO
     });
     m_info = flatButton(this);
     m_info->setObjectName(QStringLiteral("stencilInfo"));
-    m_info->setText(QStringLiteral("\u24D8"));
+    m_info->setIconSize(QSize(16, 16));
     m_info->setToolTip(tr("Get Info"));
     line->addWidget(m_info);
     connect(m_info, &QToolButton::clicked, this, [this, selection] {
@@ -315,8 +335,10 @@ void PaletteStencilRow::showHeart()
     colours.setColor(QPalette::ButtonText, favorite || m_heartHover ? PaletteColors::label(colours)
                                                                     : PaletteColors::secondaryLabel(colours));
     m_heart->setPalette(colours);
-    if (m_info)
+    if (m_info) {
+        m_info->setIcon(infoIcon(PaletteColors::secondaryLabel(palette())));
         m_info->setVisible(m_hover);
+    }
 }
 
 PaletteStencilRow::InfoAction &PaletteStencilRow::infoAction()

@@ -48,6 +48,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -899,6 +900,51 @@ TEST_F(StencilOutlineTest, NewStencilAndNewGroupCopyTheTemplateUnderFreeNames)
 }
 
 // ---- Drops
+
+TEST_F(StencilOutlineTest, AFileDroppedOnAStencilRowOfTheSidebarLandsBesideItAndAPlainGroupRowRefusesIt)
+{
+    const QString sub = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
+    writeStencil(QStringLiteral("Inside"), sub);
+    writeStencil(QStringLiteral("Second"), sub);
+    const QString outside = writeStencil(QStringLiteral("Outside"), sandbox.path(QStringLiteral("downloads")));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    expand(*outline, QStringLiteral("Shapes"));
+    PaletteNSOutlineView *view = outline->outlineView();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(outside)});
+    // A drag that enters the list, moves to `where` and is let go there; whether it was taken.
+    const auto dropAt = [&](const QPoint &where) {
+        QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        AppTestSupport::settleEvents();
+        return drop.isAccepted();
+    };
+    // Where the row named shows, scrolled into the short pane.
+    const auto rectOf = [&](const QString &name) {
+        view->scrollTo(row(*outline, name));
+        AppTestSupport::settleEvents();
+        const QRect rect = view->visualRect(row(*outline, name));
+        EXPECT_TRUE(view->viewport()->rect().contains(rect.center())) << name.toStdString();
+        return rect;
+    };
+    // A plain folder's group row takes nothing, on the row or between its stencils.
+    const QRect second = rectOf(QStringLiteral("Second.tstencil"));
+    EXPECT_FALSE(dropAt(QPoint(second.center().x(), second.top() + 1)));
+    EXPECT_FALSE(dropAt(rectOf(QStringLiteral("Shapes")).center()));
+    EXPECT_FALSE(QFileInfo::exists(sub + QStringLiteral("/Outside.tstencil")));
+    // On a stencil of the group: into the folder it is in.
+    EXPECT_TRUE(dropAt(rectOf(QStringLiteral("Second.tstencil")).center()));
+    EXPECT_TRUE(QFileInfo::exists(sub + QStringLiteral("/Outside.tstencil")));
+    EXPECT_TRUE(QFileInfo::exists(outside)) << "copied from outside the library";
+}
 
 TEST_F(StencilOutlineTest, DropsTakeStencilFilesOnlyCopyFromOutsideMoveWithinAndReportFailures)
 {

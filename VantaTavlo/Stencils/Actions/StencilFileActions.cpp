@@ -95,6 +95,11 @@ QString duplicateStencil(const QString &stencil, Error *error)
     return destination;
 }
 
+StencilDomain duplicateDomain(const QString &stencil, const QString &copy, StencilDomain domain)
+{
+    return QFileInfo(copy).absolutePath() == QFileInfo(stencil).absolutePath() ? domain : StencilDomain::local;
+}
+
 bool moveToTrash(const QStringList &paths, Error *error)
 {
     // Every file is tried; the ones that stayed are named together.

@@ -469,9 +469,7 @@ void addFileCommands(QMenu &menu, const StencilMenuEnvironment &env, const std::
                 showError(error, anchor);
                 return;
             }
-            // A copy outside the stencil's own source is one of the user's stencils.
-            const bool beside = QFileInfo(copy).absolutePath() == QFileInfo(path).absolutePath();
-            setSelectedStencils(env, {StencilSelection(beside ? domain : StencilDomain::local, copy)});
+            setSelectedStencils(env, {StencilSelection(StencilFileActions::duplicateDomain(path, copy, domain), copy)});
         });
     if (writable) {
         const QString title = oneSelected || group

@@ -398,9 +398,7 @@ void PaletteStencilOutlineViewCoordinator::duplicateStencil()
         showProblem(error.localizedDescription());
         return;
     }
-    // A copy outside the stencil's own source is one of the user's stencils.
-    const bool beside = QFileInfo(copy).absolutePath() == QFileInfo(path).absolutePath();
-    setSelectedStencils({StencilSelection(beside ? rows.front().domain() : StencilDomain::local, copy)});
+    setSelectedStencils({StencilSelection(StencilFileActions::duplicateDomain(path, copy, rows.front().domain()), copy)});
     resourceManager().reload();
 }
 

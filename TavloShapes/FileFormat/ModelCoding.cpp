@@ -250,8 +250,8 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     CanvasSettingsCoding::decode(model, plist, context);
     CanvasUnitsCoding::decode(model, plist, context);
     loadLayerClones(model, plist.arrayValue(PlistKeys::LayerClones), context);
-    context.resolveDeferred(model);
     CanvasBackgroundCoding::decode(model, plist, context);
+    context.resolveDeferred(model);
     CanvasThemeCoding::decode(model, plist, context);
     context.finishModelImport();
     return true;

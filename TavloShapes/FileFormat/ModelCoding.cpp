@@ -1,5 +1,6 @@
 #include "ModelCoding.h"
 
+#include "CanvasBackgroundCoding.h"
 #include "CanvasPageCoding.h"
 #include "CanvasSettingsCoding.h"
 #include "CanvasThemeCoding.h"
@@ -165,6 +166,7 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
     CanvasPageCoding::encode(model, plist);
     CanvasUnitsCoding::encode(model, plist, context);
     CanvasThemeCoding::encode(model, plist, context);
+    CanvasBackgroundCoding::encode(model, plist, context);
     return plist;
 }
 
@@ -248,6 +250,7 @@ bool loadPropertyListRepresentation(VTModel &model, const PlistDictionary &plist
     CanvasSettingsCoding::decode(model, plist, context);
     CanvasUnitsCoding::decode(model, plist, context);
     loadLayerClones(model, plist.arrayValue(PlistKeys::LayerClones), context);
+    CanvasBackgroundCoding::decode(model, plist, context);
     context.resolveDeferred(model);
     CanvasThemeCoding::decode(model, plist, context);
     context.finishModelImport();

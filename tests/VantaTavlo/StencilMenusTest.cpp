@@ -30,13 +30,16 @@
 #include <VantaTavlo/Stencils/Views/StencilPaletteToolbar.h>
 #include <VantaTavlo/Stencils/Views/StencilViewMenus.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteWindowOpening.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
+#include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -473,6 +476,111 @@ TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSaved
     EXPECT_EQ(savedText(boxes), original);
 }
 
+TEST_F(StencilMenusTest, TheBackgroundChosenForAStencilIsKeptInItsFileAndShownAgainInANewWindow)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    const auto backgroundItem = [&](StencilBrowser &shown, const QString &name, QMenu &menu) {
+        fillStencilMenu(menu, shown, boxes);
+        return findItem(menu, name);
+    };
+    {
+        QMenu menu(browser);
+        QAction *match = backgroundItem(*browser, QStringLiteral("backgroundMatchesCanvas"), menu);
+        ASSERT_TRUE(match && match->isEnabled());
+        EXPECT_FALSE(match->isChecked());
+        match->trigger();
+        settle();
+    }
+
+    // The file read afresh has it.
+    VTTavloDocument reread;
+    Error error;
+    ASSERT_TRUE(reread.readFromURL(boxes, DocumentTypes::Stencil, &error)) << error.toString().toStdString();
+    ASSERT_FALSE(reread.portfolio()->models().empty());
+    EXPECT_TRUE(reread.portfolio()->models().front()->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
+
+    // So does a new window, which reads the stencil again.
+    controller->window()->close();
+    settle();
+    StencilBrowser *again = showBrowserWith(boxes);
+    ASSERT_TRUE(again);
+    {
+        QMenu menu(again);
+        QAction *match = backgroundItem(*again, QStringLiteral("backgroundMatchesCanvas"), menu);
+        ASSERT_TRUE(match);
+        EXPECT_TRUE(match->isChecked());
+        // Back to the default: the file goes back to what it was without the choice.
+        backgroundItem(*again, QStringLiteral("backgroundDefault"), menu)->trigger();
+        settle();
+    }
+    VTTavloDocument third;
+    ASSERT_TRUE(third.readFromURL(boxes, DocumentTypes::Stencil, &error));
+    EXPECT_FALSE(third.portfolio()->models().front()->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
+    EXPECT_FALSE(savedText(boxes).contains(QStringLiteral("CanvasBackground")));
+}
+
+TEST_F(StencilMenusTest, TheToolbarsNewSectionGoesInAtThePlaceOfTheSectionShown)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 3);
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    GraphDocument *stencil = loadedStencil(*browser->menuEnvironment().dataSource, boxes);
+    ASSERT_TRUE(stencil);
+    stencil->setCurrentModelIndex(1);
+    QMenu *plus = browser->toolbar()->plusButton()->menu();
+    ASSERT_TRUE(plus);
+    emit plus->aboutToShow();
+    QAction *section = findItem(*plus, QStringLiteral("newStencilSection"));
+    ASSERT_TRUE(section && section->isEnabled());
+    section->trigger();
+    settle();
+    stencil = loadedStencil(*browser->menuEnvironment().dataSource, boxes);
+    ASSERT_TRUE(stencil);
+    QStringList titles;
+    for (const VTModelPtr &canvas : stencil->portfolio()->models())
+        titles << canvas->sheetTitle();
+    ASSERT_EQ(titles.size(), 4) << titles.join('|').toStdString();
+    EXPECT_EQ(titles[0], QStringLiteral("Section 1"));
+    EXPECT_EQ(titles.mid(2), (QStringList{QStringLiteral("Section 2"), QStringLiteral("Section 3")})) << titles.join('|').toStdString();
+    VTTavloDocument reread;
+    Error error;
+    ASSERT_TRUE(reread.readFromURL(boxes, DocumentTypes::Stencil, &error));
+    EXPECT_EQ(reread.portfolio()->models().size(), 4u) << "saved at once";
+}
+
+TEST_F(StencilMenusTest, AStencilOpensInANewPaletteAndAsADocumentFromItsMenu)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    const Palette palette(QUrl::fromLocalFile(boxes), DisplayMode::full);
+    EXPECT_NE(PaletteWindowOpening::displayState(*controller, palette), PaletteWindowOpening::PaletteDisplayState::shown);
+    {
+        QMenu menu(browser);
+        fillStencilMenu(menu, *browser, boxes);
+        QAction *open = findItem(menu, QStringLiteral("openInNewPalette"));
+        ASSERT_TRUE(open);
+        open->trigger();
+        settle();
+    }
+    EXPECT_EQ(PaletteWindowOpening::displayState(*controller, palette), PaletteWindowOpening::PaletteDisplayState::shown);
+    {
+        QMenu menu(browser);
+        fillStencilMenu(menu, *browser, boxes);
+        EXPECT_FALSE(findItem(menu, QStringLiteral("openInNewPalette"))) << "not offered while its palette shows";
+        QAction *edit = findItem(menu, QStringLiteral("editAsDocument"));
+        ASSERT_TRUE(edit);
+        edit->trigger();
+        settle();
+    }
+    VTDocumentController &shared = VTDocumentController::shared();
+    const VTDocumentController::DocumentPtr opened = shared.documentForURL(boxes);
+    ASSERT_TRUE(opened) << "the stencil file is open as a document";
+    shared.closeDocument(opened);
+}
+
 TEST_F(StencilMenusTest, DisplayOptionsWriteTheirSettingsAtOnce)
 {
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
@@ -620,6 +728,27 @@ TEST_F(StencilMenusTest, DuplicatingTrashingAndMakingStencilsAndGroups)
     QMenu disabled;
     StencilMenu::addGroupActions(disabled, env, boxes, true);
     EXPECT_EQ(itemsOf(disabled), QStringLiteral("newStencil newStencilGroup(off)"));
+    // Chosen beside a stencil that comes with the application, the new one goes among the user's.
+    QMenu besideBuiltIn;
+    StencilMenu::addGroupActions(besideBuiltIn, env, builtIn, false);
+    asked.clear();
+    findItem(besideBuiltIn, QStringLiteral("newStencil"))->trigger();
+    EXPECT_EQ(QFileInfo(asked).absolutePath(), QFileInfo(ResourceFolders::stencilsURL()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo::exists(asked));
+}
+
+TEST_F(StencilMenusTest, MovingStencilsToTheTrashTriesEachAndNamesTheOnesThatStayed)
+{
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", sandbox.path(QStringLiteral("data")).toUtf8());
+    const QString gone = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Gone.tstencil"));
+    const QString kept = writeOwnStencil(QStringLiteral("Kept"));
+    Error error;
+    EXPECT_FALSE(StencilFileActions::moveToTrash({gone, kept}, &error));
+    EXPECT_FALSE(QFileInfo::exists(kept)) << "the later stencil still went";
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("Gone"))) << error.localizedDescription().toStdString();
+    EXPECT_FALSE(error.localizedDescription().contains(QStringLiteral("Kept")));
+    qputenv("XDG_DATA_HOME", dataHome);
 }
 
 TEST_F(StencilMenusTest, GraphicsDroppedOnAStencilAreReorderedMovedOrCopiedInAndUndoneExactly)

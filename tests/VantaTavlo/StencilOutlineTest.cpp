@@ -8,10 +8,13 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Actions/StencilTargets.h>
 #include <VantaTavlo/Stencils/Library/StencilFavorites.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilSelection.h>
+#include <VantaTavlo/Stencils/Menus/StencilMenu.h>
 #include <VantaTavlo/Stencils/Outline/PaletteStencilOutlineViewCoordinator.h>
+#include <VantaTavlo/Stencils/Outline/StencilFloatingSectionHeader.h>
 #include <VantaTavlo/Stencils/Outline/StencilLibraryRows.h>
 #include <VantaTavlo/Stencils/Outline/StencilOutlineRowViews.h>
 #include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
@@ -22,9 +25,20 @@
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QPointer>
@@ -34,6 +48,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -63,6 +78,7 @@ protected:
         const QString templates = sandbox.path(QStringLiteral("installed/Templates/UX and UI"));
         QDir().mkpath(templates);
         AppTestSupport::writeDocument(QDir(templates).filePath(QStringLiteral("Blank.ttemplate")), 1);
+        AppTestSupport::writeDocument(sandbox.path(QStringLiteral("installed/StencilTemplate.tstencil")), 2);
         builtIn = sandbox.path(QStringLiteral("installed/InternalStencils"));
         QDir().mkpath(builtIn);
         QDir().mkpath(ResourceFolders::stencilsURL());
@@ -333,6 +349,12 @@ TEST_F(StencilOutlineTest, TheSidebarShowsTheSevenSourcesAndAFlatListWhileSearch
     ASSERT_GE(top.size(), 2);
     EXPECT_EQ(top.front(), QStringLiteral("Matching Objects"));
     EXPECT_EQ(top.back(), QStringLiteral("Get More Stencils"));
+    outline->outlineView()->installVisibleRowViews();
+    auto *searchRow = qobject_cast<StencilGraphicSearchRow *>(outline->outlineView()->rowView(row(*outline, QStringLiteral("Matching Objects"))));
+    ASSERT_TRUE(searchRow);
+    EXPECT_FALSE(searchRow->showsSpinner());
+    EXPECT_FALSE(searchRow->findChild<QWidget *>(QStringLiteral("searchSpinner")));
+    EXPECT_TRUE(StencilGraphicSearchRow(true, nullptr).findChild<QWidget *>(QStringLiteral("searchSpinner")));
     outline->coordinator().setDisplaySearchResults(false);
     EXPECT_EQ(shownRows(*outline).mid(0, 3), Sections.mid(0, 3));
 }
@@ -471,6 +493,42 @@ TEST_F(StencilOutlineTest, AFoundStencilIsShownInItsOwnSourceFromTheSearchResult
     qputenv("XDG_CACHE_HOME", cacheHome);
 }
 
+TEST_F(StencilOutlineTest, ShowInOriginalLocationFromTheStencilMenuSelectsTheStencilInItsOwnSource)
+{
+    const QString flow = writeStencil(QStringLiteral("Flow"));
+    StencilFavorites::setFavoriteStencils({flow});
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("Favorite Stencils"));
+    expand(*outline, QStringLiteral("On This Device"));
+    select(*outline, {QStringLiteral("Flow.tstencil")});
+    AppTestSupport::settleEvents();
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    const auto selectedSource = [&] {
+        const QModelIndexList selected = outline->outlineView()->selectionModel()->selectedRows();
+        return selected.size() == 1 ? selected.front().parent().data().toString() : QString();
+    };
+    ASSERT_EQ(selectedSource(), QStringLiteral("Favorite Stencils"));
+
+    // Another window's notice is not this outline's business.
+    NotificationCenter::defaultCenter().post(StencilMenu::ShowOriginalLocationNotification, this, {{QStringLiteral("url"), flow}});
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(selectedSource(), QStringLiteral("Favorite Stencils"));
+
+    QMenu menu;
+    StencilMenu::addPaletteActions(menu, browser->menuEnvironment(), {flow});
+    QAction *show = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->objectName() == QStringLiteral("showInOriginalLocation"))
+            show = action;
+    ASSERT_TRUE(show && show->isEnabled());
+    show->trigger();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return selectedSource() == QStringLiteral("On This Device"); }, 3000))
+        << selectedSource().toStdString();
+    EXPECT_EQ(selectedPaths(), QStringList {QStringLiteral("local:") + flow});
+}
+
 TEST_F(StencilOutlineTest, AStencilAddedToTheDocumentsRelatedStencilsIsListedUnderDocumentResources)
 {
     writeStencil(QStringLiteral("Alpha"));
@@ -508,6 +566,10 @@ TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAn
     QStringList messages;
     QObject::connect(&outline->coordinator(), &PaletteStencilOutlineViewCoordinator::problemShown,
                      [&](const QString &message) { messages << message; });
+    select(*outline, {QStringLiteral("Flow.tstencil")});
+    AppTestSupport::settleEvents();
+    const QStringList chosen = selectedPaths();
+    ASSERT_EQ(chosen, (QStringList {QStringLiteral("local:") + flow}));
     for (const QString &bad : {QStringLiteral("A/B"), QStringLiteral(".."), QString(), QStringLiteral("Taken")}) {
         messages.clear();
         typeName(*outline, QStringLiteral("Flow.tstencil"), bad);
@@ -515,6 +577,7 @@ TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAn
         EXPECT_TRUE(messageBox(QStringLiteral("stencilOutlineProblem"))) << bad.toStdString();
         closeMessageBoxes();
         EXPECT_TRUE(QFileInfo::exists(flow)) << bad.toStdString();
+        EXPECT_EQ(selectedPaths(), chosen) << "the stencil stays chosen after \"" << bad.toStdString() << "\"";
     }
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), takenBytes) << "the file with the name is untouched";
@@ -585,6 +648,150 @@ TEST_F(StencilOutlineTest, RowsDragTheirFileOrFolderAndACollapseKeepsTheSelected
     expand(*outline, QStringLiteral("On This Device"));
     ASSERT_EQ(outline->outlineView()->selectionModel()->selectedRows().size(), 1) << "and its row is selected again";
     EXPECT_EQ(outline->outlineView()->selectionModel()->selectedRows().front().data().toString(), QStringLiteral("Alpha.tstencil"));
+}
+
+TEST_F(StencilOutlineTest, ASectionsHeaderStaysPinnedAtTheTopWhileItsRowsScrollUnderIt)
+{
+    for (int i = 0; i < 40; ++i)
+        writeStencil(QStringLiteral("Shape %1").arg(i, 2, 10, QLatin1Char('0')), builtIn);
+    writeStencil(QStringLiteral("Own"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    expand(*outline, QStringLiteral("On This Device"));
+    PaletteNSOutlineView *view = outline->outlineView();
+    StencilFloatingSectionHeader *floating = outline->floatingHeader();
+    ASSERT_TRUE(floating);
+    const auto settleAt = [&](const QString &name) {
+        view->scrollTo(row(*outline, name), QAbstractItemView::PositionAtTop);
+        AppTestSupport::settleEvents();
+    };
+    EXPECT_FALSE(floating->section()) << "nothing floats while the headers are in their rows";
+
+    settleAt(QStringLiteral("Shape 20.tstencil"));
+    ASSERT_LT(view->visualRect(row(*outline, QStringLiteral("Built-In Stencils"))).bottom(), 0) << "the header went up";
+    ASSERT_EQ(floating->section(), StencilDomain::builtIn);
+    EXPECT_EQ(floating->geometry().top(), 0);
+    EXPECT_EQ(floating->geometry().height(), view->visualRect(row(*outline, QStringLiteral("Built-In Stencils"))).height());
+    ASSERT_TRUE(floating->header());
+    EXPECT_TRUE(floating->header()->isFloating());
+    // The line under the pinned header, and none under the header in its own row.
+    const QImage pinned = floating->header()->grab().toImage();
+    EXPECT_NE(pinned.pixelColor(pinned.width() / 2, pinned.height() - 1), pinned.pixelColor(pinned.width() / 2, pinned.height() / 2));
+    PaletteOutlineHeader inRow(StencilDomain::builtIn, outline->coordinator(), true);
+    inRow.resize(pinned.size() / pinned.devicePixelRatio());
+    const QImage plain = inRow.grab().toImage();
+    EXPECT_EQ(plain.pixelColor(plain.width() / 2, plain.height() - 1), plain.pixelColor(plain.width() / 2, plain.height() / 2));
+
+    // Its chevron folds the section it stands for; then nothing floats.
+    floating->header()->toggleExpansion();
+    AppTestSupport::settleEvents();
+    EXPECT_FALSE(view->isExpanded(row(*outline, QStringLiteral("Built-In Stencils"))));
+    EXPECT_FALSE(floating->section());
+
+    // Back at the top, the headers sit in their rows again.
+    expand(*outline, QStringLiteral("Built-In Stencils"));
+    settleAt(QStringLiteral("Shape 30.tstencil"));
+    EXPECT_EQ(floating->section(), StencilDomain::builtIn);
+    view->scrollToTop();
+    AppTestSupport::settleEvents();
+    EXPECT_FALSE(floating->section());
+}
+
+TEST_F(StencilOutlineTest, AHeartClickedTogglesTheFavoriteAndLeavesItsStencilTheOnlyOneSelected)
+{
+    const QString alpha = writeStencil(QStringLiteral("Alpha"));
+    const QString beta = writeStencil(QStringLiteral("Beta"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    select(*outline, {QStringLiteral("Alpha.tstencil"), QStringLiteral("Beta.tstencil")});
+    AppTestSupport::settleEvents();
+    ASSERT_EQ(selectedPaths().size(), 2);
+    const auto betaRowView = [&] {
+        const QModelIndex index = row(*outline, QStringLiteral("Beta.tstencil"));
+        outline->outlineView()->scrollTo(index);
+        outline->outlineView()->installVisibleRowViews();
+        return qobject_cast<PaletteStencilRow *>(outline->outlineView()->rowView(index));
+    };
+    auto *betaRow = betaRowView();
+    ASSERT_TRUE(betaRow && betaRow->heart());
+    EXPECT_FALSE(betaRow->heart()->isVisible()) << "shown only under the pointer or for a favourite";
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(betaRow, &enter);
+    ASSERT_TRUE(betaRow->heart()->isVisible());
+    const QPalette &colours = betaRow->palette();
+    EXPECT_EQ(betaRow->heart()->palette().color(QPalette::ButtonText), PaletteColors::secondaryLabel(colours));
+
+    QTest::mouseClick(betaRow->heart(), Qt::LeftButton);
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(StencilFavorites::favoriteStencils(), QStringList {beta});
+    EXPECT_EQ(selectedPaths(), QStringList {QStringLiteral("local:") + beta}) << "the stencil alone is selected";
+    const QModelIndexList selected = outline->outlineView()->selectionModel()->selectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().data().toString(), QStringLiteral("Beta.tstencil"));
+    EXPECT_TRUE(row(*outline, QStringLiteral("Favorite Stencils")).isValid());
+
+    // Clicked again it is no favourite any more; the stencil stays selected.
+    betaRow = betaRowView();
+    ASSERT_TRUE(betaRow && betaRow->heart());
+    EXPECT_EQ(betaRow->heart()->palette().color(QPalette::ButtonText), PaletteColors::label(betaRow->palette()))
+        << "a favourite's heart in the label colour";
+    QApplication::sendEvent(betaRow, &enter);
+    QTest::mouseClick(betaRow->heart(), Qt::LeftButton);
+    AppTestSupport::settleEvents();
+    EXPECT_TRUE(StencilFavorites::favoriteStencils().isEmpty());
+    EXPECT_EQ(selectedPaths(), QStringList {QStringLiteral("local:") + beta});
+    EXPECT_TRUE(QFileInfo::exists(alpha));
+}
+
+TEST_F(StencilOutlineTest, TheSectionAndBackgroundCommandsChangeTheLoadedStencilAsAStepOfItsUndoAndSaveIt)
+{
+    const QString alpha = writeStencil(QStringLiteral("Alpha"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    select(*outline, {QStringLiteral("Alpha.tstencil")});
+    StencilViewDataSource *source = outline->coordinator().dataModel();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return StencilTargets::find(source, alpha).has_value(); }, 5000));
+    const std::optional<StencilTarget> target = StencilTargets::find(source, alpha);
+    const size_t sections = target->document->portfolio()->models().size();
+    QMenu menu;
+    outline->outlineView()->buildContextMenu(menu, row(*outline, QStringLiteral("Alpha.tstencil")));
+    PaletteStencilOutlineViewCoordinator &coordinator = outline->coordinator();
+
+    QAction newSection;
+    ASSERT_TRUE(coordinator.validateMenuItem(StencilOutlineCommand::newSection, &newSection));
+    EXPECT_EQ(newSection.text(), QStringLiteral("New Section in Alpha"));
+    coordinator.perform(StencilOutlineCommand::newSection, &newSection);
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(target->document->portfolio()->models().size(), sections + 1);
+
+    QAction match;
+    match.setProperty("tag", 1);
+    coordinator.perform(StencilOutlineCommand::backgroundSetting, nullptr);
+    EXPECT_FALSE(target->document->portfolio()->models().front()->canvasBackgroundGraphic()->fillStyle()->inheritsStyle())
+        << "nothing without a menu item";
+    coordinator.perform(StencilOutlineCommand::backgroundSetting, &match);
+    AppTestSupport::settleEvents();
+    for (const VTModelPtr &canvas : target->document->portfolio()->models())
+        EXPECT_TRUE(canvas->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
+    ASSERT_TRUE(coordinator.validateMenuItem(StencilOutlineCommand::backgroundSetting, &match));
+    EXPECT_TRUE(match.isChecked());
+
+    // Both were saved, and both are steps of the stencil's own undo history.
+    VTTavloDocument reread;
+    Error error;
+    ASSERT_TRUE(reread.readFromURL(alpha, DocumentTypes::Stencil, &error)) << error.toString().toStdString();
+    ASSERT_EQ(reread.portfolio()->models().size(), sections + 1);
+    for (const VTModelPtr &canvas : reread.portfolio()->models())
+        EXPECT_TRUE(canvas->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
+    UndoManager *undo = StencilTargets::undoManager(*target);
+    ASSERT_TRUE(undo);
+    undo->undo();
+    undo->undo();
+    EXPECT_EQ(target->document->portfolio()->models().size(), sections);
+    EXPECT_FALSE(target->document->portfolio()->models().front()->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
 }
 
 TEST_F(StencilOutlineTest, ABuiltInStencilShowsItsNameWithoutAField)
@@ -679,10 +886,65 @@ TEST_F(StencilOutlineTest, NewStencilAndNewGroupCopyTheTemplateUnderFreeNames)
     EXPECT_EQ(made.size(), 2) << made.join(' ').toStdString();
     EXPECT_TRUE(made.contains(QStringLiteral("Empty Stencil.tstencil")));
     choose(*outline, QStringLiteral("Alpha.tstencil"), QStringLiteral("New Stencil Group"));
-    EXPECT_TRUE(QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Group/Empty Stencil.tstencil"))));
+    const QString inGroup = QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Group/Empty Stencil.tstencil"));
+    EXPECT_TRUE(QFileInfo::exists(inGroup));
+    // Made from the installed empty stencil, as the toolbar's new stencils are.
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray stencilTemplate = contents(sandbox.path(QStringLiteral("installed/StencilTemplate.tstencil")));
+    ASSERT_FALSE(stencilTemplate.isEmpty());
+    EXPECT_EQ(contents(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Empty Stencil.tstencil"))), stencilTemplate);
+    EXPECT_EQ(contents(inGroup), stencilTemplate);
 }
 
 // ---- Drops
+
+TEST_F(StencilOutlineTest, AFileDroppedOnAStencilRowOfTheSidebarLandsBesideItAndAPlainGroupRowRefusesIt)
+{
+    const QString sub = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
+    writeStencil(QStringLiteral("Inside"), sub);
+    writeStencil(QStringLiteral("Second"), sub);
+    const QString outside = writeStencil(QStringLiteral("Outside"), sandbox.path(QStringLiteral("downloads")));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    expand(*outline, QStringLiteral("Shapes"));
+    PaletteNSOutlineView *view = outline->outlineView();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(outside)});
+    // A drag that enters the list, moves to `where` and is let go there; whether it was taken.
+    const auto dropAt = [&](const QPoint &where) {
+        QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        if (!move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &drop);
+        AppTestSupport::settleEvents();
+        return drop.isAccepted();
+    };
+    // Where the row named shows, scrolled into the short pane.
+    const auto rectOf = [&](const QString &name) {
+        view->scrollTo(row(*outline, name));
+        AppTestSupport::settleEvents();
+        const QRect rect = view->visualRect(row(*outline, name));
+        EXPECT_TRUE(view->viewport()->rect().contains(rect.center())) << name.toStdString();
+        return rect;
+    };
+    // A plain folder's group row takes nothing, on the row or between its stencils.
+    const QRect second = rectOf(QStringLiteral("Second.tstencil"));
+    EXPECT_FALSE(dropAt(QPoint(second.center().x(), second.top() + 1)));
+    EXPECT_FALSE(dropAt(rectOf(QStringLiteral("Shapes")).center()));
+    EXPECT_FALSE(QFileInfo::exists(sub + QStringLiteral("/Outside.tstencil")));
+    // On a stencil of the group: into the folder it is in.
+    EXPECT_TRUE(dropAt(rectOf(QStringLiteral("Second.tstencil")).center()));
+    EXPECT_TRUE(QFileInfo::exists(sub + QStringLiteral("/Outside.tstencil")));
+    EXPECT_TRUE(QFileInfo::exists(outside)) << "copied from outside the library";
+}
 
 TEST_F(StencilOutlineTest, DropsTakeStencilFilesOnlyCopyFromOutsideMoveWithinAndReportFailures)
 {

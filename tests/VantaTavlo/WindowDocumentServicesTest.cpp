@@ -897,7 +897,8 @@ TEST_F(StencilViewsTest, AHeartClickedListsTheStencilUnderFavoritesInEveryWindow
         EXPECT_EQ(rows.indexOf(QStringLiteral("Network.tstencil")), rows.indexOf(QStringLiteral("Favorite Stencils")) + 1)
             << "every window shows the same favourites";
     }
-    EXPECT_TRUE(showsNothing(*browser)) << "the heart is not a click on the row";
+    ASSERT_TRUE(waitShown(*browser)) << "the heart leaves its stencil the one selected";
+    EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(network));
     ASSERT_TRUE(heart(*browser, QStringLiteral("Network.tstencil")));
     EXPECT_TRUE(heart(*browser, QStringLiteral("Network.tstencil"))->isChecked());
 

@@ -5,6 +5,7 @@
 #include "Documents/ResourceFolders.h"
 
 #include <Vanta/Error.h>
+#include <Vanta/VFFileUtilities.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -94,16 +95,31 @@ QString duplicateStencil(const QString &stencil, Error *error)
     return destination;
 }
 
+StencilDomain duplicateDomain(const QString &stencil, const QString &copy, StencilDomain domain)
+{
+    return QFileInfo(copy).absolutePath() == QFileInfo(stencil).absolutePath() ? domain : StencilDomain::local;
+}
+
 bool moveToTrash(const QStringList &paths, Error *error)
 {
-    for (const QString &path : paths)
-        if (!QFile::moveToTrash(path)) {
-            if (error)
-                *error = Error(ErrorDomain, 3,
-                               tr("\"%1\" could not be moved to the Trash.").arg(QFileInfo(path).completeBaseName()), path);
-            return false;
-        }
-    return true;
+    // Every file is tried; the ones that stayed are named together.
+    QStringList failures;
+    QString firstFailed;
+    for (const QString &path : paths) {
+        Error failure;
+        if (!VFMoveItemToTrash(path, &failure).isEmpty())
+            continue;
+        failures << (failure.localizedDescription().isEmpty()
+                         ? tr("\"%1\" could not be moved to the Trash.").arg(QFileInfo(path).completeBaseName())
+                         : failure.localizedDescription());
+        if (firstFailed.isEmpty())
+            firstFailed = path;
+    }
+    if (failures.isEmpty())
+        return true;
+    if (error)
+        *error = Error(ErrorDomain, 3, failures.join(QLatin1Char('\n')), firstFailed);
+    return false;
 }
 
 QString stencilTemplatePath()

@@ -5,6 +5,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "Stencils/Library/StencilDomain.h"
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -22,7 +24,11 @@ VANTATAVLOAPP_EXPORT QString duplicateDestination(const QString &stencil);
 /// Copies the stencil (file or package) to its duplicate destination; the new path, or empty
 /// with `error` set.
 VANTATAVLOAPP_EXPORT QString duplicateStencil(const QString &stencil, Error *error);
-/// Moves each of `paths` to the Trash; false with `error` set for the first that could not be.
+/// The source a duplicate `copy` of `stencil` (listed under `domain`) is listed under: the
+/// stencil's own when it lies beside it, else the user's own stencils.
+VANTATAVLOAPP_EXPORT StencilDomain duplicateDomain(const QString &stencil, const QString &copy, StencilDomain domain);
+/// Moves each of `paths` to the Trash; false with `error` naming every one that could not be
+/// (the others went).
 VANTATAVLOAPP_EXPORT bool moveToTrash(const QStringList &paths, Error *error);
 
 /// The installed empty stencil new stencils are made from; empty when it is not installed.

@@ -268,7 +268,7 @@ void addSectionCommands(QMenu &menu, const StencilMenuEnvironment &env, const QS
         menu.addSeparator();
     }
     QAction *newSection = addItem(menu,
-                                  writable ? QStringLiteral("New Section in \u201c%1\u201d").arg(QFileInfo(stencil).completeBaseName())
+                                  writable ? tr("New Section in \u201c%1\u201d").arg(QFileInfo(stencil).completeBaseName())
                                            : tr("New Section in Stencil"),
                                   QStringLiteral("newSection"), [shared, canvas, stencil, anchor] {
                                       StencilSectionActions::newSection(shared.get(), stencil, canvas.get(), anchor);
@@ -428,8 +428,9 @@ void addMembershipSection(QMenu &menu, const StencilMenuEnvironment &env, const 
         location = stencils.front();
     if (location) {
         QAction *show = addItem(menu, tr("Show in Original Location", "show stencil in original location action"),
-                                QStringLiteral("showInOriginalLocation"), [path = *location] {
-                                    NotificationCenter::defaultCenter().post(ShowOriginalLocationNotification, nullptr,
+                                QStringLiteral("showInOriginalLocation"), [path = *location, dataSource] {
+                                    NotificationCenter::defaultCenter().post(ShowOriginalLocationNotification,
+                                                                             dataSource.get(),
                                                                              {{QStringLiteral("url"), path}});
                                 });
         show->setEnabled(stencils.size() == 1);
@@ -468,9 +469,7 @@ void addFileCommands(QMenu &menu, const StencilMenuEnvironment &env, const std::
                 showError(error, anchor);
                 return;
             }
-            // A copy outside the stencil's own source is one of the user's stencils.
-            const bool beside = QFileInfo(copy).absolutePath() == QFileInfo(path).absolutePath();
-            setSelectedStencils(env, {StencilSelection(beside ? domain : StencilDomain::local, copy)});
+            setSelectedStencils(env, {StencilSelection(StencilFileActions::duplicateDomain(path, copy, domain), copy)});
         });
     if (writable) {
         const QString title = oneSelected || group
@@ -654,7 +653,10 @@ void addGroupActions(QMenu &menu, const StencilMenuEnvironment &env, const std::
     const auto renameStencil = env.scrollToAndRenameStencil;
     const auto renameGroup = env.scrollToAndRenameGroup;
     addItem(menu, tr("New Stencil", "new stencil action"), QStringLiteral("newStencil"), [stencil, renameStencil] {
-        const QString folder = stencil ? QFileInfo(*stencil).absolutePath() : ResourceFolders::stencilsURL();
+        // Beside the stencil, unless that place may not be changed (the stencils that come with
+        // the application): then among the user's own.
+        const QString folder = stencil && StencilTargets::isStencilURLWritable(*stencil) ? QFileInfo(*stencil).absolutePath()
+                                                                                         : ResourceFolders::stencilsURL();
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);

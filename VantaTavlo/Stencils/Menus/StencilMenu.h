@@ -35,7 +35,8 @@ inline const QString StencilViewModeKey = QStringLiteral("StencilViewMode");
 inline const QString MatchingObjectsViewModeKey = QStringLiteral("MatchingObjectsStencilViewMode");
 inline const QString ReferenceObjectsViewModeKey = QStringLiteral("ReferenceObjectsStencilViewMode");
 inline const QString ReverseOrderKey = QStringLiteral("StencilListReversedOrder");
-/// Posted on the default notification centre with the stencil's path under "url".
+/// Posted on the default notification centre by the window's stencil data source (the
+/// sender), with the stencil's path under "url"; that window's stencil outline shows it.
 inline const QString ShowOriginalLocationNotification =
     QStringLiteral("com.vantaworks.VantaTavlo.StencilOutline.ShowOriginalLocation");
 

@@ -62,8 +62,9 @@ void install()
         StencilMenu::addGroupActions(menu, environmentFor(menu, context), stencil,
                                      menu.property("disableNewStencilGroup").toBool());
     });
+    // The toolbar's new section goes in at the place of the section the stencil shows.
     StencilViewMenus::setSectionAdder([](StencilViewDataSource &dataSource, const QString &stencil) {
-        StencilSectionActions::newSection(&dataSource, stencil, nullptr, nullptr);
+        StencilSectionActions::addStencilSection(&dataSource, stencil, nullptr, nullptr);
     });
 }
 

@@ -6,9 +6,10 @@
 #include "StencilItemRenaming.h"
 #include "StencilLibraryRows.h"
 
-#include "Documents/ResourceFolders.h"
 #include "Documents/VTDocumentController.h"
-#include "Shell/TavloAppDelegate.h"
+#include "Stencils/Actions/StencilFileActions.h"
+#include "Stencils/Actions/StencilSectionActions.h"
+#include "Stencils/Actions/StencilTargets.h"
 #include "Stencils/Library/StencilViewData.h"
 #include "Stencils/Library/StencilWritability.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
@@ -27,11 +28,8 @@
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
-#include <TavloShapes/Styles/FillStyleElement.h>
-#include <TavloShapes/Styles/GraphicReferenceContext.h>
 
 #include <Vanta/Error.h>
-#include <Vanta/VFFileUtilities.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFTypeRegistry.h>
 
@@ -198,8 +196,7 @@ bool PaletteStencilOutlineViewCoordinator::validateMenuItem(StencilOutlineComman
         if (!document || document->portfolio()->models().empty())
             return false;
         if (item) {
-            const GraphicPtr background = document->portfolio()->models().front()->canvasBackgroundGraphic();
-            const bool inherits = background && background->fillStyle() && background->fillStyle()->inheritsStyle();
+            const bool inherits = StencilSectionActions::backgroundMatchesCanvas(m_dataModel.get(), {*first->url()}, nullptr);
             const int tag = item->property("tag").toInt();
             if (tag == 0 || tag == 1) {
                 item->setCheckable(true);
@@ -304,7 +301,9 @@ void PaletteStencilOutlineViewCoordinator::getStencilInfo()
     if (rows.empty() || !rows.front().url() || !m_dataModel)
         return;
     GraphDocument *document = m_dataModel->stencilDocument(*rows.front().url(), nullptr);
-    if (!document)
+    // Only the information of the file the row names.
+    if (!document || document->fileURL().isEmpty()
+        || QFileInfo(document->fileURL()).absoluteFilePath() != QFileInfo(*rows.front().url()).absoluteFilePath())
         return;
     m_dataModel->setDisplayInfoDocument(document);
     m_dataModel->setStencilInfoToDisplay(StencilSelection(rows.front().domain(), rows.front().url()));
@@ -315,12 +314,11 @@ void PaletteStencilOutlineViewCoordinator::newSection()
     const std::vector<StencilViewRowData> rows = clickedRows();
     if (rows.empty() || !rows.front().url() || !m_dataModel)
         return;
-    // Only a stencil the palette has open.
-    StencilViewData *stencil = m_dataModel->data(*rows.front().url());
-    if (!stencil || !stencil->document())
+    // Only a stencil the palette has open; the new section is a step of its undo history.
+    if (!StencilTargets::find(m_dataModel.get(), *rows.front().url()))
         return;
-    stencil->document()->portfolio()->addModel();
-    stencil->forceSaveAndReloadCache();
+    PaletteNSOutlineView *view = outlineView();
+    StencilSectionActions::newSection(m_dataModel.get(), *rows.front().url(), nullptr, view ? view->window() : nullptr);
 }
 
 void PaletteStencilOutlineViewCoordinator::backgroundSetting(QAction *sender)
@@ -328,23 +326,15 @@ void PaletteStencilOutlineViewCoordinator::backgroundSetting(QAction *sender)
     if (!sender || !m_dataModel)
         return;
     const bool inherit = sender->property("tag").toInt() == 1;
+    PaletteNSOutlineView *view = outlineView();
     for (const StencilViewRowData &row : clickedRows()) {
         if (!row.url() || !isStencilURLWritable(row.url()))
             continue;
-        StencilViewData *stencil = m_dataModel->data(*row.url());
-        if (!stencil || !stencil->document())
+        // A stencil the palette does not have open ends the command; those changed before stay.
+        if (!StencilTargets::find(m_dataModel.get(), *row.url()))
             return;
-        GraphDocument *document = stencil->document();
-        if (document->readOnly())
-            continue;
-        for (const VTModelPtr &canvas : document->portfolio()->models()) {
-            const GraphicPtr background = canvas->canvasBackgroundGraphic();
-            if (!background || !background->fillStyle())
-                continue;
-            const auto style = background->fillStyle()->styleWithInherits(inherit);
-            GraphicReferenceContext::performWithoutInheritanceUpdates([&] { background->setFillStyle(style); });
-        }
-        stencil->forceSaveAndReloadCache();
+        StencilSectionActions::setBackgroundMatchesCanvas(m_dataModel.get(), {*row.url()}, nullptr, inherit,
+                                                          view ? view->window() : nullptr);
     }
 }
 
@@ -396,34 +386,19 @@ void PaletteStencilOutlineViewCoordinator::beginRenaming(bool group)
     }
 }
 
-QString PaletteStencilOutlineViewCoordinator::duplicateDestinationURL(const QString &path, bool writable)
-{
-    const QFileInfo source(path);
-    QString candidate = path;
-    if (!writable || !source.isWritable())
-        candidate = QDir(ResourceFolders::stencilsURL()).filePath(source.fileName());
-    const QFileInfo first(candidate);
-    const QString extension = first.suffix();
-    const QString base = first.completeBaseName();
-    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = QDir(first.absolutePath())
-                        .filePath(base + QLatin1Char('-') + QString::number(n) + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension));
-    return candidate;
-}
-
 void PaletteStencilOutlineViewCoordinator::duplicateStencil()
 {
     const std::vector<StencilViewRowData> rows = clickedRows();
     if (rows.empty() || !rows.front().url())
         return;
-    const QString destination = duplicateDestinationURL(*rows.front().url(), rows.front().isRenamable());
+    const QString path = *rows.front().url();
     Error error;
-    QDir().mkpath(QFileInfo(destination).absolutePath());
-    if (!VFCopyItem(*rows.front().url(), destination, &error)) {
-        showProblem(tr("The stencil could not be duplicated. %1").arg(error.localizedDescription()));
+    const QString copy = StencilFileActions::duplicateStencil(path, &error);
+    if (copy.isEmpty()) {
+        showProblem(error.localizedDescription());
         return;
     }
-    setSelectedStencils({StencilSelection(rows.front().domain(), destination)});
+    setSelectedStencils({StencilSelection(StencilFileActions::duplicateDomain(path, copy, rows.front().domain()), copy)});
     resourceManager().reload();
 }
 
@@ -453,15 +428,11 @@ void PaletteStencilOutlineViewCoordinator::moveToTrash()
     connect(alert, &QMessageBox::finished, this, [this, alert, trash, urls] {
         if (alert->clickedButton() != trash)
             return;
-        QStringList failures;
-        for (const QString &url : urls) {
-            Error error;
-            if (VFMoveItemToTrash(url, &error).isEmpty())
-                failures << error.localizedDescription();
-        }
+        Error error;
+        const bool moved = StencilFileActions::moveToTrash(urls, &error);
         resourceManager().reload();
-        if (!failures.isEmpty()) {
-            showProblem(failures.join(QLatin1Char('\n')));
+        if (!moved) {
+            showProblem(error.localizedDescription());
             return;
         }
         QTimer::singleShot(0, this, [this] { setSelectedStencils({}); });
@@ -502,9 +473,14 @@ void PaletteStencilOutlineViewCoordinator::showInFinder()
 void PaletteStencilOutlineViewCoordinator::showInOriginalLocation()
 {
     const std::vector<StencilViewRowData> rows = clickedRows();
-    if (rows.empty() || !rows.front().url() || !outlineView() || !m_dataModel)
+    if (!rows.empty() && rows.front().url())
+        revealInOriginalLocation(*rows.front().url());
+}
+
+void PaletteStencilOutlineViewCoordinator::revealInOriginalLocation(const QString &path)
+{
+    if (!outlineView() || !m_dataModel)
         return;
-    const QString path = *rows.front().url();
     setDisplaySearchResults(false);
     m_dataModel->stencilGraphicSearch().setSearching(false);
     const std::optional<StencilSelection> entry =
@@ -527,28 +503,6 @@ void PaletteStencilOutlineViewCoordinator::selectAndRevealRow(const StencilOutli
     view->scrollTo(index);
 }
 
-QString PaletteStencilOutlineViewCoordinator::createEmptyStencil(const QString &folder)
-{
-    const QString templatePath = TavloAppDelegate::fallbackTemplateURL();
-    if (templatePath.isEmpty()) {
-        qDebug().noquote() << "stencil group problem: no default stencil template";
-        return QString();
-    }
-    const QString name = QCoreApplication::translate("StencilOutline", "Empty Stencil", "empty stencil title");
-    const QString candidate = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
-    Error error;
-    const QString path = uniqueFilenameFromName(candidate, true, false, &error);
-    if (path.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating group at %1: %2").arg(candidate, error.localizedDescription());
-        return QString();
-    }
-    if (!VFCopyItem(templatePath, path, &error)) {
-        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating stencil in group at %1: %2").arg(path, error.localizedDescription());
-        return QString();
-    }
-    return path;
-}
-
 void PaletteStencilOutlineViewCoordinator::newStencil()
 {
     const std::vector<StencilViewRowData> rows = clickedRows();
@@ -559,7 +513,7 @@ void PaletteStencilOutlineViewCoordinator::newStencil()
                               : (rows.front().url() ? std::optional(QFileInfo(*rows.front().url()).absolutePath()) : std::nullopt);
     if (!folder)
         return;
-    const QString made = createEmptyStencil(*folder);
+    const QString made = StencilFileActions::createStencil(*folder);
     if (made.isEmpty()) {
         showProblem(tr("A new stencil could not be made in \u201c%1\u201d.").arg(QFileInfo(*folder).fileName()));
         return;
@@ -569,24 +523,10 @@ void PaletteStencilOutlineViewCoordinator::newStencil()
 
 void PaletteStencilOutlineViewCoordinator::newStencilGroup()
 {
-    const QString stencils = ResourceFolders::stencilsURL();
-    if (stencils.isEmpty())
-        return;
-    QDir().mkpath(stencils);
-    const QString candidate = QDir(stencils).filePath(QCoreApplication::translate("StencilOutline", "Group", "new stencil group action"));
-    Error error;
-    const QString group = uniqueFilenameFromName(candidate, true, false, &error);
-    if (group.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating group at %1: %2").arg(candidate, error.localizedDescription());
+    if (StencilFileActions::createStencilGroup().isEmpty()) {
         showProblem(tr("A new stencil group could not be made."));
         return;
     }
-    if (!QDir().mkdir(group)) {
-        qInfo().noquote() << QStringLiteral("stencil group problem: problem creating group at %1: %2").arg(group, tr("the folder could not be made"));
-        showProblem(tr("A new stencil group could not be made."));
-        return;
-    }
-    createEmptyStencil(group);
     resourceManager().reload();
 }
 

@@ -8,18 +8,18 @@
 #include "Stencils/Library/StencilFavorites.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
 #include "Stencils/Library/StencilResourceManager.h"
+#include "Stencils/Menus/StencilMenu.h"
 #include "Stencils/StencilViewDataSource.h"
 
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QItemSelectionModel>
-#include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QTimer>
 
 namespace {
@@ -73,6 +73,13 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
             refreshSelection(false);
         emit selectedStencilsChanged();
     });
+    // The stencil menus' "Show in Original Location" of this window.
+    m_showOriginalLocation = NotificationCenter::defaultCenter().addObserver(
+        StencilMenu::ShowOriginalLocationNotification, m_dataModel.get(), [this](const Notification &notice) {
+            const QString path = notice.userInfo.value(QStringLiteral("url")).toString();
+            if (!path.isEmpty())
+                revealInOriginalLocation(path);
+        });
     connect(m_dataModel.get(), &StencilViewDataSource::displaySearchResultsChanged, this,
             &PaletteStencilOutlineViewCoordinator::reloadData);
     // The stencils found change while they are listed.
@@ -243,7 +250,7 @@ QWidget *PaletteStencilOutlineViewCoordinator::makeRowView(const QModelIndex &in
     if (const StencilDomain *domain = StencilOutlineItems::section(*shown)) {
         switch (*domain) {
         case StencilDomain::search:
-            return new StencilSearchResultsRow(parent);
+            return new StencilGraphicSearchRow(false, m_dataModel.get(), parent);
         case StencilDomain::getMore:
             return new GetMoreStencilsRow([this] { getMoreStencils(); }, parent);
         default:
@@ -268,25 +275,6 @@ QString PaletteStencilOutlineViewCoordinator::persistentIdentifier(const QModelI
 {
     const std::optional<StencilOutlineItem> shown = item(index);
     return shown ? QString::fromUtf8(StencilOutlineItems::persistentObject(*shown)) : QString();
-}
-
-std::optional<StencilOutlineItem> PaletteStencilOutlineViewCoordinator::itemForPersistentObject(const QByteArray &object) const
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + object + "]", &error);
-    if (document.isArray() && document.array().size() == 1 && document.array().at(0).isString()) {
-        const std::optional<StencilDomain> domain = StencilDomains::fromRawValue(document.array().at(0).toString());
-        if (domain)
-            return *domain;
-    }
-    std::optional<StencilViewRowData> row = StencilViewRowData::fromJson(object);
-    if (!row)
-        return std::nullopt;
-    if (!row->url())
-        return *row;
-    if (ResourceGroupPtr group = StencilLibraryRows::resourceGroup(*row->url(), resourceManager()))
-        return StencilViewRowData(row->domain(), group);
-    return *row;
 }
 
 bool PaletteStencilOutlineViewCoordinator::selfManagesExpansion(PaletteNSOutlineView &, const QModelIndex &index)
@@ -496,13 +484,16 @@ void PaletteStencilOutlineViewCoordinator::renameItem(const StencilViewRowData &
     };
     if (const QString problem = StencilItemRenaming::nameProblem(name); !problem.isEmpty())
         return refuse(problem);
-    setSelectedStencils({});
     const std::optional<QString> source = row.url() ? row.url() : row.folder();
     if (!source)
         return;
+    // The stencil is let go while its file moves; a refused rename gives the selection back.
+    const std::vector<StencilSelection> selected = selectedStencils();
+    setSelectedStencils({});
     Error error;
     const QString renamed = StencilItemRenaming::rename(*source, name, &error);
     if (renamed.isEmpty()) {
+        setSelectedStencils(selected);
         qInfo().noquote() << QStringLiteral("stencil rename problem: problem moving doc at %1 to %2: %3")
                                  .arg(*source, StencilItemRenaming::destination(*source, name), error.localizedDescription());
         return refuse(error.localizedDescription());

@@ -83,8 +83,6 @@ public:
     /// The row showing `item` (equal by value) among the rows shown; invalid when it is not shown
     /// (inside a collapsed row, or gone).
     QModelIndex indexOfItem(const StencilOutlineItem &item) const;
-    /// The item a stored expanded row stands for (a folder becomes its group row).
-    std::optional<StencilOutlineItem> itemForPersistentObject(const QByteArray &object) const;
 
     // Selection.
     void refreshSelection(bool scrollToVisible);
@@ -105,11 +103,6 @@ public:
     void perform(StencilOutlineCommand command, QAction *sender = nullptr);
     /// The text of the confirmation of a move to the trash.
     QString moveToTrashMessage() const;
-    /// Where a duplicate of `path` goes: beside it when the file may be written (`writable`, and
-    /// the file system agrees), else in the user's stencil folder; numbered until free.
-    static QString duplicateDestinationURL(const QString &path, bool writable);
-    /// Copies the template of new stencils into `folder` under a free name; the new path, or empty.
-    static QString createEmptyStencil(const QString &folder);
 
     /// Where the single-stencil palette of `path` shows for the window.
     PaletteWindowOpening::PaletteDisplayState paletteDisplayState(const QString &path) const;
@@ -170,6 +163,8 @@ private:
     void editAsDocument();
     void showInFinder();
     void showInOriginalLocation();
+    /// Leaves the search results and selects the stencil at `path` in its own source.
+    void revealInOriginalLocation(const QString &path);
     void newStencil();
     void newStencilGroup();
     void getMoreStencils();
@@ -182,6 +177,7 @@ private:
     bool m_renameScheduled = false;
     QList<QMetaObject::Connection> m_viewConnections;
     NotificationToken m_sharingSite;
+    NotificationToken m_showOriginalLocation;
     SectionMenuBuilder m_sectionMenuBuilder;
 };
 

@@ -5,6 +5,7 @@
 #include "Shell/ResourceNames.h"
 #include "Stencils/Library/StencilFavorites.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
+#include "Stencils/StencilViewDataSource.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
@@ -14,13 +15,18 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QIcon>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -65,6 +71,45 @@ private:
     QWidget *m_row;
     QList<QWidget *> m_parts;
 };
+
+/// Tells whether the pointer is over a part of a row.
+class HoverWatcher : public QObject
+{
+public:
+    HoverWatcher(QWidget *part, std::function<void(bool)> changed) : QObject(part), m_changed(std::move(changed))
+    {
+        part->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+            m_changed(event->type() == QEvent::Enter);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> m_changed;
+};
+
+/// The information button's picture: a small "i" in a circle (no font has to carry it).
+QIcon infoIcon(const QColor &color)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 1.2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QPointF(8, 8), 6.2, 6.2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(8, 4.9), 0.95, 0.95);
+    painter.drawRoundedRect(QRectF(7.3, 6.8, 1.4, 5.2), 0.5, 0.5);
+    return QIcon(pixmap);
+}
 
 QToolButton *flatButton(QWidget *parent)
 {
@@ -175,6 +220,14 @@ void PaletteOutlineHeader::paintEvent(QPaintEvent *)
     const QPalette &colours = palette();
     painter.fillRect(rect(), PaletteColors::isDark(colours) ? colours.color(QPalette::Window).darker(125)
                                                             : colours.color(QPalette::AlternateBase));
+    if (m_floating)
+        painter.fillRect(QRect(0, height() - 1, width(), 1), PaletteColors::separator(colours));
+}
+
+void PaletteOutlineHeader::setFloating(bool floating)
+{
+    m_floating = floating;
+    update();
 }
 
 // ---- Group and stencil rows
@@ -225,13 +278,22 @@ PaletteStencilRow::PaletteStencilRow(StencilViewRowData rowData, PaletteStencilO
     line->addSpacing(int(SpacingConstants::small));
     line->addWidget(m_heart);
     const QString path = *m_rowData.url();
-    connect(m_heart, &QToolButton::clicked, this, [path](bool favorite) { StencilFavorites::setFavorite(path, favorite); });
+    const StencilSelection selection(m_rowData.domain(), path);
+    // A click toggles the favourite and leaves the stencil the palette's only selected one.
+    connect(m_heart, &QToolButton::clicked, this, [this, path, selection] {
+        StencilFavorites::setFavorite(path, !StencilFavorites::isFavorite(path));
+        if (m_coordinator && m_coordinator->dataModel())
+            m_coordinator->dataModel()->setSelectedStencils({selection});
+    });
+    new HoverWatcher(m_heart, [this](bool over) {
+        m_heartHover = over;
+        showHeart();
+    });
     m_info = flatButton(this);
     m_info->setObjectName(QStringLiteral("stencilInfo"));
-    m_info->setText(QStringLiteral("\u24D8"));
+    m_info->setIconSize(QSize(16, 16));
     m_info->setToolTip(tr("Get Info"));
     line->addWidget(m_info);
-    const StencilSelection selection(m_rowData.domain(), path);
     connect(m_info, &QToolButton::clicked, this, [this, selection] {
         if (infoAction())
             infoAction()(*this, selection);
@@ -268,8 +330,15 @@ void PaletteStencilRow::showHeart()
     m_heart->setText(favorite ? QStringLiteral("\u2665") : QStringLiteral("\u2661"));
     m_heart->setToolTip(favorite ? tr("Remove from Favorites") : tr("Add to Favorites"));
     m_heart->setVisible(favorite || m_hover);
-    if (m_info)
+    // A favourite's heart and the one under the pointer in the label colour, others dimmer.
+    QPalette colours = palette();
+    colours.setColor(QPalette::ButtonText, favorite || m_heartHover ? PaletteColors::label(colours)
+                                                                    : PaletteColors::secondaryLabel(colours));
+    m_heart->setPalette(colours);
+    if (m_info) {
+        m_info->setIcon(infoIcon(PaletteColors::secondaryLabel(palette())));
         m_info->setVisible(m_hover);
+    }
 }
 
 PaletteStencilRow::InfoAction &PaletteStencilRow::infoAction()
@@ -302,13 +371,33 @@ void PaletteStencilRow::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
+void PaletteStencilRow::changeEvent(QEvent *event)
+{
+    // The heart's colours come from the row's (light and dark, selected or not).
+    if (event->type() == QEvent::PaletteChange)
+        showHeart();
+    QWidget::changeEvent(event);
+}
+
 // ---- The search results and the get-more entry
 
-StencilSearchResultsRow::StencilSearchResultsRow(QWidget *parent) : QWidget(parent)
+StencilGraphicSearchRow::StencilGraphicSearchRow(bool showSpinner, StencilViewDataSource *dataSource, QWidget *parent)
+    : QWidget(parent), m_showSpinner(showSpinner), m_dataSource(dataSource)
 {
-    setObjectName(QStringLiteral("stencilSearchResultsRow"));
-    auto *title = new QLabel(StencilGraphicSearch::ResultTitle, this);
-    rowLine(this)->addWidget(title, 1);
+    setObjectName(QStringLiteral("stencilGraphicSearchRow"));
+    QHBoxLayout *line = rowLine(this);
+    line->addWidget(new QLabel(StencilGraphicSearch::ResultTitle, this));
+    line->addStretch(1);
+    if (showSpinner) {
+        // A busy indicator at half the size of a control's.
+        auto *spinner = new QProgressBar(this);
+        spinner->setObjectName(QStringLiteral("searchSpinner"));
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        const int side = std::max(6, fontMetrics().height() / 2);
+        spinner->setFixedSize(side * 2, side);
+        line->addWidget(spinner);
+    }
 }
 
 GetMoreStencilsRow::GetMoreStencilsRow(std::function<void()> open, QWidget *parent) : QWidget(parent)

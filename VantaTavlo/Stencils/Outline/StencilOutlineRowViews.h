@@ -41,6 +41,9 @@ public:
     QToolButton *moreButton() const { return m_more; }
     /// Folds or unfolds the source, as a click on the chevron does.
     void toggleExpansion();
+    /// Pinned at the top of the outline over the rows scrolling by: a line below parts them.
+    void setFloating(bool floating);
+    bool isFloating() const { return m_floating; }
 
 protected:
     void enterEvent(QEnterEvent *event) override;
@@ -57,6 +60,7 @@ private:
     QToolButton *m_chevron = nullptr;
     bool m_showControls = false;
     bool m_expanded;
+    bool m_floating = false;
 };
 
 class VANTATAVLOAPP_EXPORT PaletteStencilRow : public QWidget
@@ -88,6 +92,7 @@ public:
 protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void showHeart();
@@ -102,15 +107,24 @@ private:
     NotificationToken m_favorites;
     std::shared_ptr<QString> m_rowText;
     bool m_hover = false;
+    bool m_heartHover = false;
 };
 
-/// The row of the search results ("Matching Objects").
-class VANTATAVLOAPP_EXPORT StencilSearchResultsRow : public QWidget
+/// The row of the search results ("Matching Objects"), with a small spinner after the title
+/// while asked for. The outline shows it without one.
+class VANTATAVLOAPP_EXPORT StencilGraphicSearchRow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit StencilSearchResultsRow(QWidget *parent = nullptr);
+    explicit StencilGraphicSearchRow(bool showSpinner, StencilViewDataSource *dataSource, QWidget *parent = nullptr);
+
+    bool showsSpinner() const { return m_showSpinner; }
+    StencilViewDataSource *dataSource() const { return m_dataSource; }
+
+private:
+    bool m_showSpinner;
+    StencilViewDataSource *m_dataSource;
 };
 
 /// The entry that opens the stencil-sharing site.

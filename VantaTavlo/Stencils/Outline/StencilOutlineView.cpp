@@ -1,5 +1,7 @@
 #include "StencilOutlineView.h"
 
+#include "StencilFloatingSectionHeader.h"
+
 #include <TavloUI/Sidebar/PaletteOutlineView.h>
 
 #include <QtWidgets/QVBoxLayout>
@@ -13,6 +15,7 @@ StencilOutlineView::StencilOutlineView(const std::shared_ptr<TavloViewModel> &vi
     layout->setContentsMargins(0, 0, 0, 0);
     m_host = new PaletteOutlineView(viewModel.get(), *m_coordinator, this);
     layout->addWidget(m_host);
+    m_floatingHeader = new StencilFloatingSectionHeader(*m_host->outlineView(), *m_coordinator);
     m_proxy.setTarget(m_coordinator);
     m_coordinator->reloadData();
 }

@@ -12,6 +12,7 @@
 
 class PaletteNSOutlineView;
 class PaletteOutlineView;
+class StencilFloatingSectionHeader;
 class StencilViewDataSource;
 class TavloViewModel;
 
@@ -26,11 +27,14 @@ public:
 
     PaletteStencilOutlineViewCoordinator &coordinator() const { return *m_coordinator; }
     PaletteNSOutlineView *outlineView() const;
+    /// The header pinned at the top while its section scrolls under it.
+    StencilFloatingSectionHeader *floatingHeader() const { return m_floatingHeader; }
     /// Renaming asked for by views that do not hold the coordinator.
     PaletteStencilOutlineViewCoordinatorProxy &proxy() { return m_proxy; }
 
 private:
     PaletteStencilOutlineViewCoordinator *m_coordinator;
     PaletteOutlineView *m_host;
+    StencilFloatingSectionHeader *m_floatingHeader;
     PaletteStencilOutlineViewCoordinatorProxy m_proxy;
 };

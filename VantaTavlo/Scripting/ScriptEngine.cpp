@@ -4,6 +4,7 @@
 #include "ScriptCanvas.h"
 #include "ScriptDocument.h"
 #include "ScriptGraphic.h"
+#include "ScriptGroup.h"
 #include "ScriptHost.h"
 #include "ScriptUndoStep.h"
 #include "ScriptWindow.h"

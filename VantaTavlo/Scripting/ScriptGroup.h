@@ -29,3 +29,31 @@ public:
     static const ScriptClass &classInfo();
     const ScriptClass &scriptClass() const override { return classInfo(); }
 };
+
+class TableGroup;
+
+/// One row, one column or one cell of a table (or the whole table): its cells, its size and,
+/// for a row or column, its width.
+class VANTATAVLOAPP_EXPORT ScriptTableSlice : public ScriptObject
+{
+public:
+    /// `row` or `column` -1: every row (column).
+    ScriptTableSlice(const GraphicPtr &table, int row, int column) : m_table(table), m_row(row), m_column(column) {}
+    static const ScriptClass &classInfo();
+    const ScriptClass &scriptClass() const override { return classInfo(); }
+    bool isValid() const override;
+    UndoManager *undoManager() const override;
+
+    /// The table, or error -1728 when it (or the row or column) went away.
+    TableGroup &table() const;
+    std::shared_ptr<Graphic> tableGraphic() const { return m_table.lock(); }
+    int row() const { return m_row; }
+    int column() const { return m_column; }
+    /// The slice's cells, row by row.
+    GraphicList cells() const;
+
+private:
+    std::weak_ptr<Graphic> m_table;
+    int m_row;
+    int m_column;
+};

@@ -1,0 +1,56 @@
+// The application's clicked graphic: the graphic whose action a click in a document window ran
+// last, so that a script the action starts finds the graphic that started it.
+#include "support/ScriptWindowFixture.h"
+
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+
+#include <TavloShapes/Actions/LayersActionLink.h>
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptingClickedGraphicTest : public ScriptWindowFixture
+{
+};
+
+TEST_F(ScriptingClickedGraphicTest, TheGraphicWhoseActionRanLastIsTheClickedGraphic)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult made = run(document, QStringLiteral(R"(
+        var c = document.canvases[0];
+        app.make("shape", {at: c, properties: {name: "button", origin: [100, 100], size: [80, 40]}});
+        app.make("shape", {at: c, properties: {name: "other", origin: [300, 100], size: [80, 40]}});
+        app.clickedGraphic)"));
+    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+    EXPECT_EQ(made.json, QStringLiteral("null"));
+
+    VTModel *canvas = document->portfolio()->models().front().get();
+    GraphicPtr button;
+    for (const GraphicPtr &graphic : canvas->graphics())
+        if (graphic->graphicName() == QLatin1String("button"))
+            button = graphic;
+    ASSERT_TRUE(button);
+    button->setLink(std::make_shared<const Link>(Link::withLayersActionLink(LayersActionLink())));
+    // A click on the graphic runs its action, as presentation mode's clicks do.
+    ASSERT_TRUE(controller->followLinkAtPoint(QPointF(140, 120)));
+    const ScriptResult clicked = run(document, QStringLiteral(R"(
+        var first = app.clickedGraphic.name;
+        app.clickedGraphic = document.canvases[0].graphics.byName("other");
+        var set = app.clickedGraphic.name;
+        var refused = 0;
+        try { app.clickedGraphic = document; } catch (e) { refused = e.number; }
+        document.canvases[0].graphics.byName("other").remove();
+        [first, set, refused, app.clickedGraphic])"));
+    ASSERT_TRUE(clicked.ok) << clicked.errorText().toStdString();
+    EXPECT_EQ(clicked.json, QStringLiteral("[\"button\",\"other\",6,null]")) << "a graphic removed is clicked no more";
+}
+
+} // namespace

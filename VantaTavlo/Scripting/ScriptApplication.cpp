@@ -17,6 +17,7 @@
 #include "Window/VTWindow.h"
 
 #include <Vanta/Error.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -126,7 +127,14 @@ ScriptClass makeClass()
         return QJSValue();
     });
     c.method<A>(QStringLiteral("openURL"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
-        const QUrl url(ScriptValues::requireText(a[0], QStringLiteral("url")));
+        const QString text = ScriptValues::requireText(a[0], QStringLiteral("url"));
+        const QUrl url(text, QUrl::StrictMode);
+        if (VFPreference::preferenceForKey(QStringLiteral("DebugOpenURL"), false)->boolValue())
+            qInfo("-[Application openURL]: urlString=[%s], url=[%s]", qPrintable(text),
+                  qPrintable(url.toString()));
+        if (text.isEmpty() || !url.isValid())
+            throw ScriptError(ScriptErrors::WrongType,
+                              QCoreApplication::translate("Scripting", "Cannot build a URL from the string \"%1\"").arg(text));
         Error error;
         if (!e.host().openURL(url, &error))
             throw ScriptError(ScriptErrors::CannotHandle, error.localizedDescription());

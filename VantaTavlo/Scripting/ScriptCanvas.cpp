@@ -297,6 +297,15 @@ void removeLayer(VTModel &canvas, const VTLayerPtr &layer)
         throw ScriptError(ScriptErrors::CannotHandle, tr("The last layer of a canvas cannot be removed."));
 }
 
+/// The version of the grid settings' property lists that are copied between canvases.
+constexpr int GridSettingsVersion = 17;
+
+/// A settings value, or the first of a list of them (an empty list gives none).
+QJSValue settingsOf(const QJSValue &value)
+{
+    return value.isArray() ? value.property(0) : value;
+}
+
 /// The graphic painting a canvas's background: a shape on no layer, there while its canvas is.
 class ScriptCanvasBackground : public ScriptShape
 {
@@ -457,14 +466,29 @@ ScriptClass makeCanvasClass()
         m.target()->autoAdjustPageCount();
         return QJSValue();
     }, tr("Adjust Pages"));
-    c.property<C>(QStringLiteral("layoutInfo"), [](C &m, ScriptEngine &e) {
-        return e.wrap(std::make_unique<ScriptLayoutSettings>(m.target()));
-    });
+    // Setting the layout or grid settings copies those of another canvas (the first of a list).
+    c.property<C>(
+        QStringLiteral("layoutInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptLayoutSettings>(m.target())); },
+        [](C &m, ScriptEngine &e, const QJSValue &v) {
+            auto *from = e.unwrapAs<ScriptLayoutSettings>(settingsOf(v));
+            const auto source = from ? from->target()->layoutInfo() : nullptr;
+            if (source && from->target() != m.target())
+                m.target()->setLayoutInfo(LayoutInfo::fromPropertyList(source->propertyListRepresentation()));
+        },
+        tr("Change Layout"));
     c.method<C>(QStringLiteral("layout"), 0, [](C &m, ScriptEngine &e, const QJSValueList &) {
         ScriptCanvas::layout(e, *m.target(), m.target()->graphics());
         return QJSValue();
     }, tr("Layout"));
-    c.property<C>(QStringLiteral("gridInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptGrid>(m.target())); });
+    c.property<C>(
+        QStringLiteral("gridInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptGrid>(m.target())); },
+        [](C &m, ScriptEngine &e, const QJSValue &v) {
+            auto *from = e.unwrapAs<ScriptGrid>(settingsOf(v));
+            const auto source = from ? from->target()->gridInfo() : nullptr;
+            if (source && from->target() != m.target())
+                m.target()->setGridInfo(GridInfo::fromPropertyList(source->propertyListRepresentation(), GridSettingsVersion));
+        },
+        tr("Change Grid"));
     for (const QString &key : ScriptCanvas::classKeys())
         c.property<C>(key, [key](C &m, ScriptEngine &e) {
             return graphicList(e, ScriptCanvas::graphicsOfKey(m.target()->graphics(), key));

@@ -280,4 +280,32 @@ TEST_F(ScriptingDocumentTest, TableRowsAndColumnsAreSlicesThatRebuildTheTable)
     EXPECT_EQ(r[6].toArray(), (QJsonArray {2, 1, 5})) << "cells left out go back onto the canvas";
 }
 
+TEST_F(ScriptingDocumentTest, CanvasSettingsCopyFromAnotherCanvasAndAURLTextIsChecked)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        var other = app.make("canvas", {at: document, properties: {name: "Other"}});
+        other.gridInfo.majorGridSpacing = 50;
+        other.layoutInfo.layoutType = "radial";
+        var before = [c.gridInfo.majorGridSpacing, c.layoutInfo.layoutType];
+        c.gridInfo = [other.gridInfo, c.gridInfo];
+        c.layoutInfo = other.layoutInfo;
+        c.gridInfo = [];
+        c.layoutInfo = 5;
+        var copied = [c.gridInfo.majorGridSpacing, c.layoutInfo.layoutType, other.layoutInfo.layoutType];
+        document.undo();
+        var undone = c.layoutInfo.layoutType;
+        var bad = 0;
+        try { app.openURL("not a URL at all"); } catch (e) { bad = e.number; }
+        [before, copied, undone, bad])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("settings.tavlo"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 4) << run.output.toStdString();
+    EXPECT_NE(r[0].toArray()[0].toDouble(), 50);
+    EXPECT_EQ(r[1].toArray(), (QJsonArray {50, QStringLiteral("radial"), QStringLiteral("radial")}));
+    EXPECT_EQ(r[2].toString(), r[0].toArray()[1].toString()) << "a copy is one undo step; values that are no settings make none";
+    EXPECT_EQ(r[3].toInt(), 6);
+}
+
 } // namespace

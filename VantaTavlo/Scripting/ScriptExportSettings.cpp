@@ -80,6 +80,19 @@ ScriptClass makeClass()
             s.settings()->setPixelsPerPoint(positive(v, QStringLiteral("pixelsPerPoint")), s.settings()->lastExportType);
         },
         QString());
+    // The region is set through a format's record ("regionorigin", "regionsize").
+    for (const bool origin : {true, false})
+        c.property<S>(
+            origin ? QStringLiteral("origin") : QStringLiteral("size"),
+            [origin](S &s, ScriptEngine &e) {
+                const QRectF region = s.settings()->exportRegion;
+                return ScriptValues::pointValue(e.js(), origin ? region.topLeft() : QPointF(region.width(), region.height()));
+            },
+            [](S &, ScriptEngine &, const QJSValue &) {
+                throw ScriptError(ScriptErrors::CannotHandle,
+                                  tr("The export region is set with \"regionorigin\" and \"regionsize\" of a format's settings."));
+            },
+            QString());
     c.method<S>(QStringLiteral("exportSettingsForFormat"), 1, [](S &s, ScriptEngine &e, const QJSValueList &a) {
         return ScriptExportSettings::formatRecord(e, *s.settings(), ScriptExportSettings::requireFormat(a[0], QStringLiteral("format")));
     });
@@ -156,9 +169,16 @@ void ScriptExportSettings::applyFormatRecord(VTExportSettings &settings, ExportT
                                                            .arg(ExportTypes::typeIdentifier(type)));
         changed.exportSizes = {{value, QString()}};
     }
-    // An export covers what its area says; there is no region of its own to set.
-    if (!ScriptValues::isMissing(entry("regionsize")))
-        throw ScriptError(ScriptErrors::CannotHandle, tr("An export covers its area: choose the area instead of a region."));
+    // A region needs its size; its origin alone changes nothing. Both are read as single
+    // precision, as stored settings keep them.
+    if (const QJSValue size = entry("regionsize"); !ScriptValues::isMissing(size)) {
+        const QPointF extent = ScriptValues::requirePoint(size, QStringLiteral("regionsize"));
+        const QJSValue origin = entry("regionorigin");
+        const QPointF at = ScriptValues::isMissing(origin) ? QPointF() : ScriptValues::requirePoint(origin, QStringLiteral("regionorigin"));
+        if (!(extent.x() > 0) || !(extent.y() > 0))
+            throw ScriptError::wrongType(QStringLiteral("regionsize"), QStringLiteral("empty size"), QStringLiteral("size"));
+        changed.exportRegion = QRectF(double(float(at.x())), double(float(at.y())), double(float(extent.x())), double(float(extent.y())));
+    }
     flag("includeborder", changed.borderSpace);
     if (const QJSValue amount = entry("borderamount"); !ScriptValues::isMissing(amount)) {
         const double value = ScriptValues::requireNumber(amount, QStringLiteral("borderamount"));

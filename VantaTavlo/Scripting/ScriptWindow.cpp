@@ -18,6 +18,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr double MinimumZoom = 0.05;
 constexpr double MaximumZoom = 64.0;
+/// The error of a zoom value out of range.
+constexpr int ZoomOutOfRange = -15279;
 
 /// One graphic or a list of them.
 GraphicList graphicsOf(ScriptEngine &engine, const QJSValue &value)
@@ -99,6 +102,22 @@ ScriptClass makeWindowClass()
         },
         [](W &w, ScriptEngine &, const QJSValue &v) {
             const double zoom = ScriptValues::requireNumber(v, QStringLiteral("zoom"));
+            if (TavloView *view = w.controller().tavloView())
+                view->setZoomLevel(std::clamp(zoom, MinimumZoom, MaximumZoom));
+        },
+        QString());
+    // The window's zoom as the window's scripting property: null stands for 100 %; a zoom of 0
+    // or less, or above 1,000,000,000, is refused (error -15279) and changes nothing.
+    c.property<W>(
+        QStringLiteral("zoomValue"), [](W &w, ScriptEngine &) {
+            TavloView *view = w.controller().tavloView();
+            return QJSValue(view ? view->zoomLevel() : 0.0);
+        },
+        [](W &w, ScriptEngine &, const QJSValue &v) {
+            const double zoom = ScriptValues::isMissing(v) ? 1.0 : ScriptValues::requireNumber(v, QStringLiteral("zoomValue"));
+            if (zoom <= 0 || zoom > 1e9)
+                throw ScriptError(ZoomOutOfRange, QCoreApplication::translate("Scripting", "Zoom value is out of range (%1 ... %2)")
+                                                      .arg(MinimumZoom).arg(MaximumZoom));
             if (TavloView *view = w.controller().tavloView())
                 view->setZoomLevel(std::clamp(zoom, MinimumZoom, MaximumZoom));
         },

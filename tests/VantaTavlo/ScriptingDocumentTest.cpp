@@ -49,14 +49,16 @@ TEST_F(ScriptingDocumentTest, ExportSettingsObjectsAndFormatRecords)
         var resolution = s.exportSettingsForFormat("public.png").resolution;
         var errors = [];
         function expectError(f) { try { f(); errors.push(0); } catch (e) { errors.push(e.number); } }
-        expectError(function () { s.setExportSettingsForFormat("public.png", {regionsize: [100, 50]}); });
+        s.setExportSettingsForFormat("public.png", {regionsize: [100, 50]});
+        var region = [s.origin, s.size];
+        expectError(function () { s.size = [1, 1]; });
         expectError(function () { s.setExportSettingsForFormat("public.png", {drawsbackground: "yes", scale: 4}); });
         expectError(function () { s.setExportSettingsForFormat("public.svg-image", {scale: 2}); });
         expectError(function () { s.exportSettingsForFormat("no.such.format"); });
         expectError(function () { app.exportSettings = document; });
         app.exportSettings = s;
         s.exportScale = 5;
-        [fresh, area, jpeg, s.HTMLImageType, records, resolution, s.exportScale, errors,
+        [fresh, area, jpeg, s.HTMLImageType, records, resolution, s.exportScale, errors, region,
          app.exportSettings.exportScale, app.exportObject.exportScale, document.exportRecord.exportAreaType])"),
                                  {QStringLiteral("--save"), path(QStringLiteral("settings.tavlo"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -69,6 +71,7 @@ TEST_F(ScriptingDocumentTest, ExportSettingsObjectsAndFormatRecords)
                                3,
                                5,
                                QJsonArray {4, 6, 6, 6, 6},
+                               QJsonArray {QJsonArray {0, 0}, QJsonArray {100, 50}},
                                5,
                                1,
                                QStringLiteral("current canvas")};
@@ -88,10 +91,12 @@ TEST_F(ScriptingDocumentTest, TheExportReadsTheScaleAndResolutionOfItsSettings)
         s.exportScale = 3;
         document.export(args[2], "public.png", s);
         document.export(args[3], "public.png", {area: "all objects", resolution: 2});
+        document.export(args[5], "public.png", {regionorigin: [10, 10], regionsize: [100, 50]});
         var refused = 0;
         try { document.export(args[4], "public.svg-image", {scale: 2}); } catch (e) { refused = e.number; }
         refused)"),
-                                 {QStringLiteral("--doc"), doc}, QStringList(files) << path(QStringLiteral("never.svg")));
+                                 {QStringLiteral("--doc"), doc},
+                                 QStringList(files) << path(QStringLiteral("never.svg")) << path(QStringLiteral("region.png")));
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.result().toInt(), 6) << "an SVG comes in one size";
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("never.svg"))));
@@ -100,6 +105,7 @@ TEST_F(ScriptingDocumentTest, TheExportReadsTheScaleAndResolutionOfItsSettings)
     EXPECT_EQ(QImage(files[1]).size(), one.size() * 2) << "the record's scale";
     EXPECT_EQ(QImage(files[2]).size(), one.size() * 3) << "the settings object's scale";
     EXPECT_EQ(QImage(files[3]).size(), one.size() * 2) << "the record's resolution";
+    EXPECT_EQ(QImage(path(QStringLiteral("region.png"))).size(), QSize(100, 50)) << "the record's region";
 }
 
 TEST_F(ScriptingDocumentTest, CanvasArrangementBackgroundAndPagesAreOneUndoStepEach)

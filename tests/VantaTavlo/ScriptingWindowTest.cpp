@@ -1,5 +1,6 @@
-// The application's clicked graphic: the graphic whose action a click in a document window ran
-// last, so that a script the action starts finds the graphic that started it.
+// Scripts beside a real document window: the application's clicked graphic (the graphic whose
+// action a click in a window ran last, so that a script the action starts finds the graphic
+// that started it), and the window's zoom value.
 #include "support/ScriptWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -15,11 +16,11 @@
 
 namespace {
 
-class ScriptingClickedGraphicTest : public ScriptWindowFixture
+class ScriptingWindowTest : public ScriptWindowFixture
 {
 };
 
-TEST_F(ScriptingClickedGraphicTest, TheGraphicWhoseActionRanLastIsTheClickedGraphic)
+TEST_F(ScriptingWindowTest, TheGraphicWhoseActionRanLastIsTheClickedGraphic)
 {
     std::shared_ptr<VTTavloDocument> document;
     TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
@@ -51,6 +52,26 @@ TEST_F(ScriptingClickedGraphicTest, TheGraphicWhoseActionRanLastIsTheClickedGrap
         [first, set, refused, app.clickedGraphic])"));
     ASSERT_TRUE(clicked.ok) << clicked.errorText().toStdString();
     EXPECT_EQ(clicked.json, QStringLiteral("[\"button\",\"other\",6,null]")) << "a graphic removed is clicked no more";
+}
+
+TEST_F(ScriptingWindowTest, AZoomValueOutOfRangeIsRefusedAndChangesNothing)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult result = run(document, QStringLiteral(R"(
+        var w = document.windows[0];
+        w.zoomValue = 2;
+        var two = w.zoomValue;
+        var errors = [];
+        [0, -1, 2e9].forEach(function (z) { try { w.zoomValue = z; } catch (e) { errors.push(e.number); } });
+        var kept = w.zoomValue;
+        w.zoomValue = 100;
+        var clamped = w.zoomValue;
+        w.zoomValue = null;
+        [two, errors, kept, clamped, w.zoomValue])"));
+    ASSERT_TRUE(result.ok) << result.errorText().toStdString();
+    EXPECT_EQ(result.json, QStringLiteral("[2,[-15279,-15279,-15279],2,64,1]"));
 }
 
 } // namespace

@@ -71,11 +71,32 @@ ScriptClass makeWindowClass()
             VTSelection *selection = w.controller().tavloView() ? w.controller().tavloView()->selection() : nullptr;
             if (!selection)
                 return;
+            if (!v.isArray())
+                throw ScriptError(ScriptErrors::NotAList, QCoreApplication::translate("Scripting", "Direct parameter must be a list"));
+            // A list inside the list (canvas.shapes, say) counts as its items, after the others;
+            // anything that is no graphic of the canvas shown is skipped.
             GraphicList shown;
             VTModel *canvas = w.controller().currentModel();
-            for (const GraphicPtr &graphic : ScriptGraphic::listOf(e, v))
-                if (canvas && graphic->model() == canvas && !graphic->group())
-                    shown.push_back(graphic);
+            const auto itemsOf = [](const QJSValue &list) {
+                std::vector<QJSValue> items;
+                const quint32 length = list.property(QStringLiteral("length")).toUInt();
+                for (quint32 k = 0; k < length; ++k)
+                    items.push_back(list.property(k));
+                return items;
+            };
+            std::vector<QJSValue> items, inner;
+            for (const QJSValue &item : itemsOf(v))
+                (item.isArray() ? inner : items).push_back(item);
+            for (const QJSValue &list : inner)
+                for (const QJSValue &item : itemsOf(list))
+                    items.push_back(item);
+            for (const QJSValue &item : items) {
+                if (auto *graphic = e.unwrapAs<ScriptGraphic>(item); graphic && graphic->isValid()) {
+                    const GraphicPtr target = graphic->target();
+                    if (canvas && target->model() == canvas && !target->group())
+                        shown.push_back(target);
+                }
+            }
             selection->clearAndSelectGraphics(shown);
         },
         QString());

@@ -54,7 +54,7 @@ TEST_F(ScriptingWindowTest, TheGraphicWhoseActionRanLastIsTheClickedGraphic)
     EXPECT_EQ(clicked.json, QStringLiteral("[\"button\",\"other\",6,null]")) << "a graphic removed is clicked no more";
 }
 
-TEST_F(ScriptingWindowTest, AZoomValueOutOfRangeIsRefusedAndChangesNothing)
+TEST_F(ScriptingWindowTest, ZoomValueOutOfRangeIsRefusedAndTheSelectionTakesListsOfGraphics)
 {
     std::shared_ptr<VTTavloDocument> document;
     TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
@@ -69,9 +69,16 @@ TEST_F(ScriptingWindowTest, AZoomValueOutOfRangeIsRefusedAndChangesNothing)
         w.zoomValue = 100;
         var clamped = w.zoomValue;
         w.zoomValue = null;
-        [two, errors, kept, clamped, w.zoomValue])"));
+        var c = document.canvases[0];
+        var line = app.make("line", {at: c, properties: {name: "l"}});
+        app.make("shape", {at: c, properties: {name: "s1"}});
+        app.make("shape", {at: c, properties: {name: "s2"}});
+        w.selection = [c.shapes, "no graphic", line];
+        var selected = w.selection.graphics.map(function (g) { return g.name; }).join();
+        [two, errors, kept, clamped, w.zoomValue, selected])"));
     ASSERT_TRUE(result.ok) << result.errorText().toStdString();
-    EXPECT_EQ(result.json, QStringLiteral("[2,[-15279,-15279,-15279],2,64,1]"));
+    EXPECT_EQ(result.json, QStringLiteral("[2,[-15279,-15279,-15279],2,64,1,\"l,s1,s2\"]"))
+        << "a list in the selection's list counts as its graphics, after the others; other items are skipped";
 }
 
 } // namespace

@@ -73,6 +73,9 @@ ScriptClass makeSubgraphClass()
                 subgraph(g).expand();
         },
         tr("Collapse or Expand"));
+    c.property<G>(QStringLiteral("backgroundGraphic"), [subgraph](G &g, ScriptEngine &e) {
+        return e.wrap(ScriptGraphic::make(subgraph(g).backgroundGraphic()));
+    });
     return c;
 }
 

@@ -242,7 +242,7 @@ TEST_F(ScriptingDocumentTest, StencilsOnThisDeviceAreStencilObjects)
         << "the stencil is read as a document of its own, not opened: " << run.output.toStdString();
 }
 
-TEST_F(ScriptingDocumentTest, TableRowsAndColumnsAreSlicesThatRebuildTheTable)
+TEST_F(ScriptingDocumentTest, TableRowsAndColumnsAreSlicesThatRebuildTheTableAndASubgraphShowsItsBackground)
 {
     const ScriptRun run = script(QStringLiteral(R"(
         var c = document.canvases[0];
@@ -270,11 +270,15 @@ TEST_F(ScriptingDocumentTest, TableRowsAndColumnsAreSlicesThatRebuildTheTable)
         expectError(function () { t.columns = [[t, cells[0]]]; });
         var unchanged = [t.rowCount, names(t.rows[0])];
         t.columns = [[cells[1], cells[3]]];
-        [read, errors, widened, rebuilt, undone, unchanged, [t.rowCount, t.columnCount, c.graphics.length]])"),
+        var narrowed = [t.rowCount, t.columnCount, c.graphics.length];
+        var subgraph = app.assemble([extra[0], extra[1]], {subgraph: true});
+        subgraph.backgroundGraphic.fillColor = [0, 0, 1];
+        var background = [subgraph.backgroundGraphic.class, subgraph.backgroundGraphic.fillColor];
+        [read, errors, widened, rebuilt, undone, unchanged, narrowed, background])"),
                                  {QStringLiteral("--save"), path(QStringLiteral("table.tavlo"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QJsonArray r = run.result().toArray();
-    ASSERT_EQ(r.size(), 7) << run.output.toStdString();
+    ASSERT_EQ(r.size(), 8) << run.output.toStdString();
     EXPECT_EQ(r[0].toArray(), (QJsonArray {2, QStringLiteral("t0,t1"), QStringLiteral("t1,t3"), 50, 40, 100, QJsonArray {100, 40},
                                            QStringLiteral("t3")}));
     EXPECT_EQ(r[1].toArray(), (QJsonArray {4, 4, 6, 6, 6, 6, 6})) << run.output.toStdString();
@@ -284,6 +288,7 @@ TEST_F(ScriptingDocumentTest, TableRowsAndColumnsAreSlicesThatRebuildTheTable)
     EXPECT_EQ(r[4].toArray(), (QJsonArray {2, QStringLiteral("t0,t1"), 3})) << "one undo step";
     EXPECT_EQ(r[5].toArray(), (QJsonArray {2, QStringLiteral("t0,t1")})) << "a failed rebuild changes nothing";
     EXPECT_EQ(r[6].toArray(), (QJsonArray {2, 1, 5})) << "cells left out go back onto the canvas";
+    EXPECT_EQ(r[7].toArray(), (QJsonArray {QStringLiteral("Shape"), QJsonArray {0, 0, 1}})) << "a subgraph's background";
 }
 
 TEST_F(ScriptingDocumentTest, CanvasSettingsCopyFromAnotherCanvasAndAURLTextIsChecked)

@@ -62,6 +62,9 @@ public:
     TavloFileExtension fileFormat = TavloFileExtension::Document;
     /// (scale, file-name suffix) pairs; one file per pair.
     std::vector<std::pair<double, QString>> exportSizes {{1.0, QString()}};
+    /// The rectangle of each canvas an export shows (canvas points) in place of what its area
+    /// covers; empty for none. Only scripted exports set it; it is not saved.
+    QRectF exportRegion;
 
     /// Artboards are used for save-to operations only when asked for.
     bool useArtboardsForSaveOperation(int operation) const;

@@ -175,6 +175,92 @@ void TableGroup::orderGraphicsTopToBottom()
     setCells(cells, m_rows, m_columns);
 }
 
+double TableGroup::widthOfRow(int row) const
+{
+    if (row < 0 || row >= m_rows)
+        return 0;
+    const QRectF own = unionOf(rowGraphics(*this, row));
+    return row + 1 < m_rows ? unionOf(rowGraphics(*this, row + 1)).top() - own.top() : own.height();
+}
+
+double TableGroup::widthOfColumn(int column) const
+{
+    if (column < 0 || column >= m_columns)
+        return 0;
+    const QRectF own = unionOf(columnGraphics(*this, column));
+    return column + 1 < m_columns ? unionOf(columnGraphics(*this, column + 1)).left() - own.left() : own.width();
+}
+
+void TableGroup::setWidthOfRow(double width, int row)
+{
+    setWidthAlong(width, row, true);
+}
+
+void TableGroup::setWidthOfColumn(double width, int column)
+{
+    setWidthAlong(width, column, false);
+}
+
+void TableGroup::setWidthAlong(double width, int index, bool row)
+{
+    const int count = row ? m_rows : m_columns;
+    const int across = row ? m_columns : m_rows;
+    const double delta = width - (row ? widthOfRow(index) : widthOfColumn(index));
+    if (index < 0 || index >= count || !(width > 0) || delta == 0)
+        return;
+    auto cellAt = [&](int along, int other) { return row ? graphicAtRow(along, other) : graphicAtRow(other, along); };
+    for (int other = 0; other < across; ++other) {
+        const GraphicPtr cell = cellAt(index, other);
+        QRectF bounds = cell->bounds();
+        if (row)
+            bounds.setHeight(std::max(1.0, bounds.height() + delta));
+        else
+            bounds.setWidth(std::max(1.0, bounds.width() + delta));
+        cell->setBounds(bounds);
+        for (int later = index + 1; later < count; ++later)
+            cellAt(later, other)->moveBy(row ? QPointF(0, delta) : QPointF(delta, 0));
+    }
+}
+
+bool TableGroup::setCellsAttachingStrips(const std::vector<GraphicList> &strips, const std::map<int, double> &widths, int axis)
+{
+    const int count = int(strips.size());
+    const int length = strips.empty() ? 0 : int(strips.front().size());
+    const int rows = axis == 0 ? count : length;
+    const int columns = axis == 0 ? length : count;
+    if (!validShape(qsizetype(rows) * columns, rows, columns))
+        return false;
+    for (const GraphicList &strip : strips)
+        if (int(strip.size()) != length || std::any_of(strip.begin(), strip.end(), [](const GraphicPtr &g) { return !g; }))
+            return false;
+    auto cellAt = [&](int r, int c) { return axis == 0 ? strips[size_t(r)][size_t(c)] : strips[size_t(c)][size_t(r)]; };
+    // Each row as tall as its tallest cell, each column as wide as its widest, unless given.
+    std::vector<double> heights(size_t(rows), 0.0), breadths(size_t(columns), 0.0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const QRectF bounds = cellAt(r, c)->bounds();
+            heights[size_t(r)] = std::max(heights[size_t(r)], bounds.height());
+            breadths[size_t(c)] = std::max(breadths[size_t(c)], bounds.width());
+        }
+    for (const auto &[index, width] : widths)
+        if (index >= 0 && index < count && width > 0)
+            (axis == 0 ? heights : breadths)[size_t(index)] = width;
+    const QPointF origin = graphics().empty() ? cellAt(0, 0)->bounds().topLeft() : unionOf(graphics()).topLeft();
+    GraphicList cells;
+    double y = origin.y();
+    for (int r = 0; r < rows; ++r) {
+        double x = origin.x();
+        for (int c = 0; c < columns; ++c) {
+            const GraphicPtr cell = cellAt(r, c);
+            cell->setBounds(QRectF(x, y, breadths[size_t(c)], heights[size_t(r)]));
+            cells.push_back(cell);
+            x += breadths[size_t(c)];
+        }
+        y += heights[size_t(r)];
+    }
+    return setCells(cells, rows, columns);
+}
+
 void TableGroup::addStyleToDictionary(PlistDictionary &style) const
 {
     style.insert(QStringLiteral("TableStyle"),

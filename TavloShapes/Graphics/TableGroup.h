@@ -7,7 +7,9 @@
 #include <TavloShapes/Graphics/Group.h>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <vector>
 
 class TAVLOSHAPES_EXPORT TableGroup : public Group
 {
@@ -39,6 +41,20 @@ public:
     /// Replaces the cells (row-major) and the shape of the table. W; false on a count mismatch.
     bool setCells(const GraphicList &cells, int rows, int columns);
 
+    /// How tall a row is (how wide a column): the distance to the next one; for the last, its
+    /// own extent. 0 outside the table.
+    double widthOfRow(int row) const;
+    double widthOfColumn(int column) const;
+    /// Makes a row `width` tall (a column `width` wide): its cells grow or shrink by the
+    /// difference, the rows below (the columns right of it) move by it. W
+    void setWidthOfRow(double width, int row);
+    void setWidthOfColumn(double width, int column);
+    /// Rebuilds the table from strips of cells along `axis` (0 rows, 1 columns), all of one
+    /// length: the strips lie one after another from the table's top-left, each as thick as
+    /// `widths` gives for its index (else its thickest cell), each cell filling its place.
+    /// W; false, changing nothing, when the strips give no table.
+    bool setCellsAttachingStrips(const std::vector<GraphicList> &strips, const std::map<int, double> &widths, int axis);
+
     /// Adds "TableStyle" {"RowCount", "ColumnCount"} to a style dictionary.
     void addStyleToDictionary(PlistDictionary &style) const;
 
@@ -50,6 +66,9 @@ protected:
     friend struct TableGroupCoding;
 
 private:
+    /// Sets the width of a row (`row`) or a column.
+    void setWidthAlong(double width, int index, bool row);
+
     int m_rows = 0;
     int m_columns = 0;
 };

@@ -98,6 +98,9 @@ bool ExportHelper::headlessExportToURL(const QString &path, const QString &typeI
     Request request;
     if (!requestFor(path, typeIdentifier, request, error))
         return false;
+    // A scripted export, where only its own settings count, comes in the sizes they give.
+    if (m_settings.ignoresDocumentSettings())
+        request.sizes = ExportSizeRows::rowsFromPairs(m_settings.exportSizes);
     request.selectedModelsExportDescriptor = std::vector<CanvasDescriptor>();
     if (const VTPortfolio *portfolio = m_document->portfolio()) {
         const VTModelPtr current = currentModel();

@@ -65,7 +65,8 @@ public:
     /// The document's current canvas with an empty selection, one 100 % size, replacing what
     /// is queued. With `forceMainThread` it runs to its end here and answers the outcome
     /// (false with the error when nothing could be exported or written); otherwise it answers
-    /// true once the export is queued.
+    /// true once the export is queued. Settings that ignore the document's (a script's) give
+    /// their own size rows.
     bool headlessExportToURL(const QString &path, const QString &typeIdentifier, Error *error);
     /// The given canvases and selection, queued after what is queued (or run here, as above).
     bool exportWithSelectedModels(const std::vector<VTModelPtr> &models, const GraphicList &selection,

@@ -43,7 +43,7 @@ bool fail(Error *error, const QString &reason)
 
 QRectF ExportPDF::pageArea(const ExportImageSpecifier &page, const VTExportSettings &settings)
 {
-    QRectF area = page.clippingBounds;
+    QRectF area = settings.exportRegion.isEmpty() ? page.clippingBounds : settings.exportRegion;
     if (settings.borderSpace && !area.isNull()) {
         const double margin = settings.borderAmount;
         area.adjust(-margin, -margin, margin, margin);

@@ -34,7 +34,8 @@ public:
     /// page, or the writer fails. `cancelled` is asked between pages.
     std::optional<QByteArray> render(Error *error, const std::function<bool()> &cancelled = {}) const;
 
-    /// The area each page shows (clipping bounds, grown by the margin), in canvas points.
+    /// The area each page shows (the settings' export region, else its clipping bounds; grown by
+    /// the margin), in canvas points.
     static QRectF pageArea(const ExportImageSpecifier &page, const VTExportSettings &settings);
 
 private:

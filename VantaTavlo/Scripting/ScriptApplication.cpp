@@ -3,9 +3,11 @@
 #include "ScriptCanvas.h"
 #include "ScriptDocument.h"
 #include "ScriptEngine.h"
+#include "ScriptExportSettings.h"
 #include "ScriptGraphic.h"
 #include "ScriptHost.h"
 #include "ScriptMake.h"
+#include "ScriptStencil.h"
 #include "ScriptUndoStep.h"
 #include "ScriptValues.h"
 #include "ScriptWindow.h"
@@ -15,6 +17,7 @@
 #include "Window/VTWindow.h"
 
 #include <Vanta/Error.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -54,7 +57,53 @@ ScriptClass makeClass()
     c.property<A>(QStringLiteral("availableTemplates"), [](A &, ScriptEngine &e) {
         return texts(e, e.host().availableTemplates());
     });
-    c.property<A>(QStringLiteral("stencils"), [](A &, ScriptEngine &e) { return texts(e, e.host().localStencils()); });
+    // The graphic whose action was activated last, in any window; a script it started finds it here.
+    c.property<A>(
+        QStringLiteral("clickedGraphic"), [](A &, ScriptEngine &e) {
+            const GraphicPtr graphic = TavloWindowController::clickedGraphic();
+            return e.wrap(graphic && graphic->model() ? ScriptGraphic::make(graphic) : nullptr);
+        },
+        [](A &, ScriptEngine &e, const QJSValue &v) {
+            if (ScriptValues::isMissing(v)) {
+                TavloWindowController::setClickedGraphic(nullptr);
+                return;
+            }
+            auto *graphic = e.unwrapAs<ScriptGraphic>(v);
+            if (!graphic)
+                throw ScriptError::wrongType(QStringLiteral("clickedGraphic"), ScriptValues::typeName(v), QStringLiteral("graphic"));
+            TavloWindowController::setClickedGraphic(graphic->target());
+        },
+        QString());
+    // A new settings object with the defaults each time: change it and hand it to an export.
+    for (const char *name : {"exportObject", "exportObjectSynonym"})
+        c.property<A>(QString::fromLatin1(name), [](A &, ScriptEngine &e) {
+            return e.wrap(std::make_unique<ScriptExportSettings>(
+                std::make_shared<VTExportSettings>(VTExportSettings::defaultExportSettings())));
+        });
+    // Settings a script keeps for later (the very object it set); no export reads them unless given them.
+    c.property<A>(
+        QStringLiteral("exportSettings"), [](A &, ScriptEngine &e) -> QJSValue {
+            const auto &settings = e.host().exportSettings();
+            return settings ? e.wrap(std::make_unique<ScriptExportSettings>(settings)) : QJSValue(QJSValue::NullValue);
+        },
+        [](A &, ScriptEngine &e, const QJSValue &v) {
+            if (ScriptValues::isMissing(v)) {
+                e.host().setExportSettings(nullptr);
+                return;
+            }
+            auto *settings = e.unwrapAs<ScriptExportSettings>(v);
+            if (!settings)
+                throw ScriptError::wrongType(QStringLiteral("exportSettings"), ScriptValues::typeName(v), QStringLiteral("export settings"));
+            e.host().setExportSettings(settings->settings());
+        },
+        QString());
+    // The stencil files on this device, new objects at each read.
+    c.property<A>(QStringLiteral("stencils"), [](A &, ScriptEngine &e) {
+        std::vector<std::unique_ptr<ScriptObject>> stencils;
+        for (const QString &path : e.host().localStencils())
+            stencils.push_back(std::make_unique<ScriptStencil>(path));
+        return e.elements(std::move(stencils));
+    });
     c.method<A>(QStringLiteral("open"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
         const QString path = ScriptValues::requireText(a[0], QStringLiteral("path"));
         Error error;
@@ -78,7 +127,14 @@ ScriptClass makeClass()
         return QJSValue();
     });
     c.method<A>(QStringLiteral("openURL"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
-        const QUrl url(ScriptValues::requireText(a[0], QStringLiteral("url")));
+        const QString text = ScriptValues::requireText(a[0], QStringLiteral("url"));
+        const QUrl url(text, QUrl::StrictMode);
+        if (VFPreference::preferenceForKey(QStringLiteral("DebugOpenURL"), false)->boolValue())
+            qInfo("-[Application openURL]: urlString=[%s], url=[%s]", qPrintable(text),
+                  qPrintable(url.toString()));
+        if (text.isEmpty() || !url.isValid())
+            throw ScriptError(ScriptErrors::WrongType,
+                              QCoreApplication::translate("Scripting", "Cannot build a URL from the string \"%1\"").arg(text));
         Error error;
         if (!e.host().openURL(url, &error))
             throw ScriptError(ScriptErrors::CannotHandle, error.localizedDescription());

@@ -1,10 +1,13 @@
 #include "ScriptCanvas.h"
 
+#include "ScriptDocument.h"
 #include "ScriptEngine.h"
+#include "ScriptHost.h"
 #include "ScriptGraphic.h"
 #include "ScriptValues.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Styles/StyleType.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/GridInfo.h>
@@ -12,15 +15,22 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
+#include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+
+#include "Documents/VTAbstractDocument.h"
 
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
 
 #include <array>
+#include <cmath>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -46,6 +56,21 @@ QJSValue layerList(ScriptEngine &engine, const VTModel &canvas)
     for (const auto &layer : canvas.combinedLayers())
         objects.push_back(std::make_unique<ScriptLayer>(layer));
     return engine.elements(std::move(objects));
+}
+
+/// The shared canvas a shared layer shows, or null for a layer of the canvas's own.
+VTModel *sharedCanvasOf(const VTLayer &layer)
+{
+    const auto *clone = dynamic_cast<const VTLayerClone *>(&layer);
+    const VTLayerPtr master = clone ? clone->masterLayer() : nullptr;
+    return master ? master->model() : nullptr;
+}
+
+/// A layer's name as scripts see it: a shared layer is named by its shared canvas.
+QString shownName(const VTLayer &layer)
+{
+    const VTModel *shared = sharedCanvasOf(layer);
+    return shared ? shared->sheetTitle() : layer.name();
 }
 
 using C = ScriptCanvas;
@@ -202,6 +227,115 @@ ScriptClass makeGridClass()
     return c;
 }
 
+constexpr std::array<V, 3> RowAlignments {{{0, "top", "VTv0"}, {1, "middle", "VEa1"}, {2, "bottom", "VTv2"}}};
+constexpr std::array<V, 3> ColumnAlignments {{{0, "left", "VEa0"}, {1, "center", "VEa1"}, {2, "right", "VEa2"}}};
+
+/// The model value of an alignment word or code; nothing for any other (which changes nothing).
+std::optional<int> alignmentOf(std::span<const V> codes, const QJSValue &value, const QString &key)
+{
+    try {
+        return ScriptValues::requireCode(codes, value, key);
+    } catch (const ScriptError &) {
+        return std::nullopt;
+    }
+}
+
+/// The layer at `index` of the canvas's layers (its own and the shared ones, top first); error
+/// -1728 past the end.
+VTLayerPtr layerAt(const VTModel &canvas, const QJSValue &value)
+{
+    const std::vector<VTLayerPtr> layers = canvas.combinedLayers();
+    const double index = ScriptValues::requireNumber(value, QStringLiteral("index"));
+    if (index < 0 || index >= double(layers.size()) || index != std::floor(index))
+        throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no layer %1 (the canvas has %2).").arg(index).arg(layers.size()));
+    return layers[size_t(index)];
+}
+
+/// The shared canvas of a shared layer of another canvas of `canvas`'s document, which the
+/// canvas can show too; null for any other layer.
+VTModel *sharedCanvasToShow(const VTModel &canvas, const VTLayer &layer)
+{
+    const auto *clone = dynamic_cast<const VTLayerClone *>(&layer);
+    const VTLayerPtr master = clone && layer.model() != &canvas ? clone->masterLayer() : nullptr;
+    VTModel *shared = master ? master->model() : nullptr;
+    return shared && canvas.portfolio() && shared->portfolio() == canvas.portfolio() ? shared : nullptr;
+}
+
+/// Puts `layer` at `index` of the canvas's layers: a layer of the canvas moves there; a shared
+/// layer of another canvas of the same document shows its shared canvas here as well. Any
+/// other layer is not inserted.
+void insertLayer(VTModel &canvas, const VTLayerPtr &layer, int index)
+{
+    if (layer->model() != &canvas) {
+        if (VTModel *shared = sharedCanvasToShow(canvas, *layer))
+            canvas.addMasterModel(*shared, index);
+        return;
+    }
+    auto *clone = dynamic_cast<VTLayerClone *>(layer.get());
+    const VTLayerPtr master = clone ? clone->masterLayer() : nullptr;
+    if (clone) {
+        if (master && canvas.removeLayerClone(clone))
+            canvas.addLayerClone(master, index);
+        return;
+    }
+    // The only layer of a canvas stays where it is.
+    if (!canvas.removeLayer(layer.get()))
+        return;
+    const std::vector<VTLayerPtr> combined = canvas.combinedLayers();
+    int own = 0;
+    for (int i = 0; i < std::min(index, int(combined.size())); ++i)
+        own += combined[size_t(i)]->isClone() ? 0 : 1;
+    canvas.insertLayer(layer, own);
+}
+
+/// Takes the layer off the canvas: a shared layer stops showing here; the last own layer stays.
+void removeLayer(VTModel &canvas, const VTLayerPtr &layer)
+{
+    const bool removed = layer->isClone() ? SharedLayerCommands::deleteSharedLayer(canvas, static_cast<VTLayerClone *>(layer.get()))
+                                          : canvas.removeLayer(layer.get());
+    if (!removed)
+        throw ScriptError(ScriptErrors::CannotHandle, tr("The last layer of a canvas cannot be removed."));
+}
+
+/// The version of the grid settings' property lists that are copied between canvases.
+constexpr int GridSettingsVersion = 17;
+
+/// A settings value, or the first of a list of them (an empty list gives none).
+QJSValue settingsOf(const QJSValue &value)
+{
+    return value.isArray() ? value.property(0) : value;
+}
+
+/// The graphic painting a canvas's background: a shape on no layer, there while its canvas is.
+class ScriptCanvasBackground : public ScriptShape
+{
+public:
+    explicit ScriptCanvasBackground(const std::shared_ptr<VTModel> &canvas)
+        : ScriptShape(canvas->canvasBackgroundGraphic()), m_canvas(canvas) {}
+
+protected:
+    bool isAttached(const Graphic &graphic) const override
+    {
+        const auto canvas = m_canvas.lock();
+        return canvas && !canvas->isInvalid() && canvas->canvasBackgroundGraphic().get() == &graphic;
+    }
+
+private:
+    std::weak_ptr<VTModel> m_canvas;
+};
+
+/// The open document the canvas belongs to, or null.
+std::shared_ptr<VTAbstractDocument> documentOf(ScriptEngine &engine, const VTModel &canvas)
+{
+    std::vector<std::shared_ptr<VTAbstractDocument>> documents = engine.host().documents();
+    if (const auto own = engine.document())
+        documents.insert(documents.begin(), own);
+    for (const auto &document : documents)
+        if (document->portfolio() == canvas.portfolio())
+            return document;
+    return nullptr;
+}
+
 ScriptClass makeCanvasClass()
 {
     ScriptClass c(QStringLiteral("Canvas"), nullptr);
@@ -213,15 +347,148 @@ ScriptClass makeCanvasClass()
         },
         tr("Rename Canvas"));
     c.property<C>(QStringLiteral("shared"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->isMasterModel()); });
-    c.property<C>(QStringLiteral("layers"), [](C &m, ScriptEngine &e) { return layerList(e, *m.target()); });
-    c.property<C>(QStringLiteral("layoutInfo"), [](C &m, ScriptEngine &e) {
-        return e.wrap(std::make_unique<ScriptLayoutSettings>(m.target()));
+    c.property<C>(
+        QStringLiteral("layers"), [](C &m, ScriptEngine &e) { return layerList(e, *m.target()); },
+        [](C &, ScriptEngine &, const QJSValue &) {
+            throw ScriptError(ScriptErrors::CannotHandle, tr("Cannot directly assign to layers array."));
+        },
+        QString());
+    c.method<C>(QStringLiteral("insertLayer"), 1, [](C &m, ScriptEngine &e, const QJSValueList &a) {
+        auto *layer = e.unwrapAs<ScriptLayer>(a[0]);
+        if (!layer)
+            throw ScriptError::wrongType(QStringLiteral("layer"), ScriptValues::typeName(a[0]), QStringLiteral("layer"));
+        const auto canvas = m.target();
+        const int count = int(canvas->combinedLayers().size());
+        const double index = a.size() > 1 && !ScriptValues::isMissing(a[1]) ? ScriptValues::requireNumber(a[1], QStringLiteral("index")) : count;
+        if (index < 0 || index > count || index != std::floor(index))
+            throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no place %1 among %2 layers.").arg(index).arg(count));
+        insertLayer(*canvas, layer->target(), int(index));
+        return QJSValue();
+    }, tr("Insert Layer"));
+    c.method<C>(QStringLiteral("removeLayer"), 1, [](C &m, ScriptEngine &, const QJSValueList &a) {
+        const auto canvas = m.target();
+        removeLayer(*canvas, layerAt(*canvas, a[0]));
+        return QJSValue();
+    }, tr("Delete Layer"));
+    c.method<C>(QStringLiteral("replaceLayer"), 2, [](C &m, ScriptEngine &e, const QJSValueList &a) {
+        auto *layer = e.unwrapAs<ScriptLayer>(a[1]);
+        if (!layer)
+            throw ScriptError::wrongType(QStringLiteral("layer"), ScriptValues::typeName(a[1]), QStringLiteral("layer"));
+        const auto canvas = m.target();
+        const VTLayerPtr replaced = layerAt(*canvas, a[0]);
+        const VTLayerPtr with = layer->target();
+        if (replaced == with)
+            return QJSValue();
+        // Checked first: a layer that cannot go here must not take the replaced one away.
+        if (with->model() != canvas.get() && !sharedCanvasToShow(*canvas, *with))
+            throw ScriptError(ScriptErrors::CannotHandle, tr("Only a layer of this canvas, or a shared layer of its document, can take the place."));
+        const int index = int(a[0].toNumber());
+        removeLayer(*canvas, replaced);
+        insertLayer(*canvas, with, index);
+        return QJSValue();
+    }, tr("Replace Layer"));
+    c.property<C>(
+        QStringLiteral("canvasBackground"), [](C &m, ScriptEngine &e) {
+            return e.wrap(std::make_unique<ScriptCanvasBackground>(m.target()));
+        },
+        [](C &m, ScriptEngine &e, const QJSValue &v) {
+            // The graphic's fill becomes the background's; the graphic itself stays where it is.
+            auto *graphic = e.unwrapAs<ScriptGraphic>(v);
+            if (!graphic)
+                throw ScriptError::wrongType(QStringLiteral("canvasBackground"), ScriptValues::typeName(v), QStringLiteral("graphic"));
+            PlistDictionary style;
+            graphic->target()->addStyle(StyleType::Fill, style);
+            m.target()->canvasBackgroundGraphic()->applyStyle(style);
+        },
+        tr("Change Canvas Background"));
+    c.property<C>(QStringLiteral("pageSize"), [](C &m, ScriptEngine &e) {
+        const QSizeF size = m.target()->pageSize();
+        return ScriptValues::pointValue(e.js(), QPointF(size.width(), size.height()));
     });
+    c.property<C>(
+        QStringLiteral("autoAdjustCanvasSize"),
+        [](C &m, ScriptEngine &) { return QJSValue(m.target()->canvasSizingMode() != VTCanvasSizingMode::Fixed); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            const bool adjusts = ScriptValues::requireBool(v, QStringLiteral("autoAdjustCanvasSize"));
+            if (adjusts != (m.target()->canvasSizingMode() != VTCanvasSizingMode::Fixed))
+                m.target()->setCanvasSizingMode(adjusts ? VTCanvasSizingMode::Autosizing : VTCanvasSizingMode::Fixed);
+        },
+        tr("Change Canvas Size"));
+    c.property<C>(
+        QStringLiteral("rowAlignment"), [](C &m, ScriptEngine &) {
+            const int alignment = m.target()->rowAlignment();
+            return alignment < 0 || alignment > 2 ? QJSValue(QJSValue::NullValue) : QJSValue(ScriptValues::wordForCode(RowAlignments, alignment));
+        },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            if (const auto alignment = alignmentOf(RowAlignments, v, QStringLiteral("rowAlignment")))
+                m.target()->setRowAlignment(*alignment);
+        },
+        tr("Change Alignment"));
+    c.property<C>(
+        QStringLiteral("columnAlignment"), [](C &m, ScriptEngine &) {
+            return QJSValue(ScriptValues::wordForCode(ColumnAlignments, m.target()->columnAlignment()));
+        },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            if (const auto alignment = alignmentOf(ColumnAlignments, v, QStringLiteral("columnAlignment")))
+                m.target()->setColumnAlignment(*alignment);
+        },
+        tr("Change Alignment"));
+    c.property<C>(
+        QStringLiteral("rowSpacing"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->spaceBetweenObjectsInRow()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            m.target()->setSpaceBetweenObjectsInRow(ScriptValues::requireNumber(v, QStringLiteral("rowSpacing")));
+        },
+        tr("Change Spacing"));
+    c.property<C>(
+        QStringLiteral("columnSpacing"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->spaceBetweenObjectsInColumn()); },
+        [](C &m, ScriptEngine &, const QJSValue &v) {
+            m.target()->setSpaceBetweenObjectsInColumn(ScriptValues::requireNumber(v, QStringLiteral("columnSpacing")));
+        },
+        tr("Change Spacing"));
+    // The graphics of the file's canvases come onto this canvas, into the layer new graphics go to.
+    c.method<C>(QStringLiteral("import"), 1, [](C &m, ScriptEngine &e, const QJSValueList &a) {
+        const auto canvas = m.target();
+        const auto document = documentOf(e, *canvas);
+        VTLayer *layer = canvas->layerToAddGraphics();
+        if (!document || !layer)
+            throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot take imported graphics."));
+        GraphicList imported;
+        for (VTModel *copy : ScriptDocument::importCanvases(e, *document, a[0])) {
+            const GraphicList graphics = copy->graphics();
+            copy->removeGraphics(graphics);
+            canvas->insertGraphics(graphics, layer->graphicCount(), layer);
+            imported.insert(imported.end(), graphics.begin(), graphics.end());
+            document->portfolio()->deleteModel(copy);
+        }
+        return graphicList(e, imported);
+    }, tr("Import"));
+    c.method<C>(QStringLiteral("pageAdjust"), 0, [](C &m, ScriptEngine &, const QJSValueList &) {
+        m.target()->autoAdjustPageCount();
+        return QJSValue();
+    }, tr("Adjust Pages"));
+    // Setting the layout or grid settings copies those of another canvas (the first of a list).
+    c.property<C>(
+        QStringLiteral("layoutInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptLayoutSettings>(m.target())); },
+        [](C &m, ScriptEngine &e, const QJSValue &v) {
+            auto *from = e.unwrapAs<ScriptLayoutSettings>(settingsOf(v));
+            const auto source = from ? from->target()->layoutInfo() : nullptr;
+            if (source && from->target() != m.target())
+                m.target()->setLayoutInfo(LayoutInfo::fromPropertyList(source->propertyListRepresentation()));
+        },
+        tr("Change Layout"));
     c.method<C>(QStringLiteral("layout"), 0, [](C &m, ScriptEngine &e, const QJSValueList &) {
         ScriptCanvas::layout(e, *m.target(), m.target()->graphics());
         return QJSValue();
     }, tr("Layout"));
-    c.property<C>(QStringLiteral("gridInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptGrid>(m.target())); });
+    c.property<C>(
+        QStringLiteral("gridInfo"), [](C &m, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptGrid>(m.target())); },
+        [](C &m, ScriptEngine &e, const QJSValue &v) {
+            auto *from = e.unwrapAs<ScriptGrid>(settingsOf(v));
+            const auto source = from ? from->target()->gridInfo() : nullptr;
+            if (source && from->target() != m.target())
+                m.target()->setGridInfo(GridInfo::fromPropertyList(source->propertyListRepresentation(), GridSettingsVersion));
+        },
+        tr("Change Grid"));
     for (const QString &key : ScriptCanvas::classKeys())
         c.property<C>(key, [key](C &m, ScriptEngine &e) {
             return graphicList(e, ScriptCanvas::graphicsOfKey(m.target()->graphics(), key));
@@ -288,14 +555,24 @@ ScriptClass makeCanvasClass()
     return c;
 }
 
+
 ScriptClass makeLayerClass()
 {
     ScriptClass c(QStringLiteral("Layer"), nullptr);
     c.property<L>(QStringLiteral("id"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->identifier()); });
+    // A shared layer is named by its shared canvas: renaming it renames that canvas.
     c.property<L>(
-        QStringLiteral("name"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->name()); },
-        [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setName(ScriptValues::requireText(v, QStringLiteral("name"))); },
+        QStringLiteral("name"), [](L &l, ScriptEngine &) { return QJSValue(shownName(*l.target())); },
+        [](L &l, ScriptEngine &, const QJSValue &v) {
+            const QString name = ScriptValues::requireText(v, QStringLiteral("name"));
+            const auto layer = l.target();
+            if (VTModel *shared = sharedCanvasOf(*layer))
+                shared->setSheetTitle(name);
+            else
+                layer->setName(name);
+        },
         tr("Rename Layer"));
+    c.property<L>(QStringLiteral("shared"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isClone()); });
     c.property<L>(
         QStringLiteral("visible"), [](L &l, ScriptEngine &) { return QJSValue(l.target()->isVisible()); },
         [](L &l, ScriptEngine &, const QJSValue &v) { l.target()->setVisible(ScriptValues::requireBool(v, QStringLiteral("visible"))); },
@@ -446,13 +723,13 @@ UndoManager *ScriptLayer::undoManager() const
 QJsonObject ScriptLayer::describe() const
 {
     QJsonObject description = ScriptObject::describe();
-    description.insert(QStringLiteral("name"), target()->name());
+    description.insert(QStringLiteral("name"), shownName(*target()));
     return description;
 }
 
 bool ScriptLayer::matchesName(const QString &name) const
 {
-    return target()->name() == name;
+    return shownName(*target()) == name;
 }
 
 bool ScriptLayer::isAttached(const VTLayer &layer) const

@@ -2,6 +2,7 @@
 
 #include "ScriptCanvas.h"
 #include "ScriptEngine.h"
+#include "ScriptExportSettings.h"
 #include "ScriptGraphic.h"
 #include "ScriptHost.h"
 #include "ScriptValues.h"
@@ -20,7 +21,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
-#include <array>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -51,51 +52,57 @@ void addFlag(ScriptClass &c, const QString &name, Flag flag)
         tr("Change View Settings"));
 }
 
-constexpr std::array<ScriptValues::Code, 5> ExportAreas {{{0, "selection", "VTe0"},
-                                                          {1, "all objects", "VTe1"},
-                                                          {2, "canvas range", "VTe2"},
-                                                          {3, "current canvas", "VTe3"},
-                                                          {4, "entire document", "VTe4"}}};
-
-/// The export options of a script: area, scale (bitmaps), includeBorder, borderAmount,
-/// drawsBackground, includeNonPrintingLayers.
-std::function<void(VTExportSettings &)> exportOptions(const QJSValue &options, const QString &type)
+/// The settings of a scripted export: a settings object as it is, or fresh settings with the
+/// area of the options (the current canvas without one) and the options as the format's record.
+VTExportSettings exportSettingsOf(ScriptEngine &engine, const QJSValue &options, const QString &type)
 {
-    std::vector<std::function<void(VTExportSettings &)>> changes;
-    auto option = [&options](const char *name) { return options.property(QString::fromLatin1(name)); };
-    if (const QJSValue area = option("area"); !ScriptValues::isMissing(area)) {
-        const auto value = VTExportAreaType(ScriptValues::requireCode(ExportAreas, area, QStringLiteral("area")));
-        changes.push_back([value](VTExportSettings &s) { s.exportAreaType = value; });
+    if (auto *given = engine.unwrapAs<ScriptExportSettings>(options))
+        return *given->settings();
+    if (!ScriptValues::isMissing(options) && (!options.isObject() || options.isArray() || engine.unwrap(options)))
+        throw ScriptError::wrongType(QStringLiteral("options"), ScriptValues::typeName(options), QStringLiteral("record"));
+    VTExportSettings settings;
+    settings.exportAreaType = VTExportAreaType::CurrentCanvas;
+    if (ScriptValues::isMissing(options))
+        return settings;
+    if (const QJSValue area = options.property(QStringLiteral("area")); !ScriptValues::isMissing(area))
+        ScriptExportSettings::setArea(settings, area);
+    // The native type (no format) has no record of its own.
+    if (const auto exportType = ExportTypes::exportTypeForIdentifier(type))
+        ScriptExportSettings::applyFormatRecord(settings, *exportType, options);
+    return settings;
+}
+
+int canvasCount(const VTPortfolio &portfolio, bool shared)
+{
+    return int(shared ? portfolio.masterModels().size() : portfolio.models().size());
+}
+
+/// A whole number below `end`; error -1728 for any other.
+int canvasIndex(const QJSValue &value, int end)
+{
+    const double index = ScriptValues::requireNumber(value, QStringLiteral("index"));
+    if (index < 0 || index >= end || index != std::floor(index))
+        throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no place %1 among %2 canvases.").arg(index).arg(end));
+    return int(index);
+}
+
+/// Puts a canvas at `index` of the canvases (or shared canvases): one of this document moves
+/// there; one of another document is copied, and stays as it is.
+QJSValue insertCanvas(ScriptEngine &engine, VTPortfolio &portfolio, const QJSValue &value, int index, bool shared)
+{
+    auto *given = engine.unwrapAs<ScriptCanvas>(value);
+    if (!given)
+        throw ScriptError::wrongType(QStringLiteral("canvas"), ScriptValues::typeName(value), QStringLiteral("canvas"));
+    const auto canvas = given->target();
+    if (canvas->portfolio() == &portfolio) {
+        if (!canvas->isMasterModel() && !shared)
+            portfolio.moveModel(canvas.get(), index);
+        return engine.wrap(std::make_unique<ScriptCanvas>(canvas));
     }
-    if (const QJSValue scale = option("scale"); !ScriptValues::isMissing(scale)) {
-        const double value = ScriptValues::requireNumber(scale, QStringLiteral("scale"));
-        const auto exportType = ExportTypes::exportTypeForIdentifier(type);
-        if (!(value > 0) || !exportType || !ExportTypes::isBitmap(*exportType))
-            throw ScriptError(ScriptErrors::WrongType, tr("A scale is a positive number, for pictures of pixels only."));
-        changes.push_back([value, exportType](VTExportSettings &s) { s.setPixelsPerPoint(value, *exportType); });
-    }
-    if (const QJSValue border = option("includeBorder"); !ScriptValues::isMissing(border)) {
-        const bool value = ScriptValues::requireBool(border, QStringLiteral("includeBorder"));
-        changes.push_back([value](VTExportSettings &s) { s.borderSpace = value; });
-    }
-    if (const QJSValue amount = option("borderAmount"); !ScriptValues::isMissing(amount)) {
-        const double value = ScriptValues::requireNumber(amount, QStringLiteral("borderAmount"));
-        if (value < 0)
-            throw ScriptError::wrongType(QStringLiteral("borderAmount"), QStringLiteral("negative number"), QStringLiteral("0 or more"));
-        changes.push_back([value](VTExportSettings &s) { s.borderAmount = float(value); });
-    }
-    if (const QJSValue background = option("drawsBackground"); !ScriptValues::isMissing(background)) {
-        const bool value = ScriptValues::requireBool(background, QStringLiteral("drawsBackground"));
-        changes.push_back([value](VTExportSettings &s) { s.drawTIFFBackground = value; });
-    }
-    if (const QJSValue layers = option("includeNonPrintingLayers"); !ScriptValues::isMissing(layers)) {
-        const bool value = ScriptValues::requireBool(layers, QStringLiteral("includeNonPrintingLayers"));
-        changes.push_back([value](VTExportSettings &s) { s.exportNonPrintingLayers = value; });
-    }
-    return [changes](VTExportSettings &settings) {
-        for (const auto &change : changes)
-            change(settings);
-    };
+    VTModel *copy = portfolio.duplicateModel(*canvas, index, shared);
+    if (!copy)
+        throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be copied."));
+    return engine.wrap(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
 }
 
 ScriptClass makeClass()
@@ -138,56 +145,53 @@ ScriptClass makeClass()
         ScriptValues::requireText(a[0], QStringLiteral("text"));
         throw ScriptError(ScriptErrors::CannotHandle, tr("Documents keep no localised texts of scripts."));
     });
-    c.method<D>(QStringLiteral("export"), 1, [](D &d, ScriptEngine &, const QJSValueList &a) {
+    c.property<D>(QStringLiteral("exportRecord"), [](D &, ScriptEngine &e) {
+        return e.wrap(std::make_unique<ScriptExportSettings>(std::make_shared<VTExportSettings>(VTExportSettings::defaultExportSettings())));
+    });
+    c.method<D>(QStringLiteral("export"), 1, [](D &d, ScriptEngine &e, const QJSValueList &a) {
         // The current canvas unless the options name another area; the native type without a format.
         const QString path = ScriptValues::requireText(a[0], QStringLiteral("path"));
         const QString type = a.size() > 1 ? ScriptValues::requireText(a[1], QStringLiteral("format")) : QString();
         if (path.isEmpty())
             throw ScriptError(ScriptErrors::MissingValue, tr("The export needs a file to write."));
-        const QJSValue options = a.value(2);
-        if (!ScriptValues::isMissing(options) && (!options.isObject() || options.isArray()))
-            throw ScriptError::wrongType(QStringLiteral("options"), ScriptValues::typeName(options), QStringLiteral("record"));
-        // Read before anything is written: a wrong option writes nothing.
-        std::function<void(VTExportSettings &)> adjust = exportOptions(options, type);
+        // Read before anything is written: a wrong option writes nothing. Only these settings
+        // count, never the document's, and the export is written before the call returns.
+        const VTExportSettings chosen = exportSettingsOf(e, a.value(2), type);
+        const auto adjust = [&chosen](VTExportSettings &settings) {
+            settings = chosen;
+            settings.setIgnoreDocumentSettings(true);
+            settings.forceMainThread = true;
+        };
         Error error;
         if (!d.target()->scriptingSaveTo(QFileInfo(path).absoluteFilePath(), type, adjust, &error))
             throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
         return QJSValue(path);
     });
     c.method<D>(QStringLiteral("insertCanvas"), 1, [](D &d, ScriptEngine &e, const QJSValueList &a) {
-        // A canvas of this document moves; one of another document is copied, which stays as it is.
-        auto *given = e.unwrapAs<ScriptCanvas>(a[0]);
-        if (!given)
-            throw ScriptError::wrongType(QStringLiteral("canvas"), ScriptValues::typeName(a[0]), QStringLiteral("canvas"));
-        const auto canvas = given->target();
-        VTPortfolio *portfolio = d.target()->portfolio();
         const bool shared = a.size() > 2 && ScriptValues::requireBool(a[2], QStringLiteral("shared"));
-        const int count = int(shared ? portfolio->masterModels().size() : portfolio->models().size());
-        const double index = a.size() > 1 && !ScriptValues::isMissing(a[1]) ? ScriptValues::requireNumber(a[1], QStringLiteral("index")) : count;
-        if (index < 0 || index > count || index != std::floor(index))
-            throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no place %1 among %2 canvases.").arg(index).arg(count));
-        if (canvas->portfolio() == portfolio) {
-            if (!canvas->isMasterModel() && !shared)
-                portfolio->moveModel(canvas.get(), int(index));
-            return e.wrap(std::make_unique<ScriptCanvas>(canvas));
-        }
-        VTModel *copy = portfolio->duplicateModel(*canvas, int(index), shared);
-        if (!copy)
-            throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be copied."));
-        return e.wrap(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
+        const int count = canvasCount(*d.target()->portfolio(), shared);
+        const int index = a.size() > 1 && !ScriptValues::isMissing(a[1]) ? canvasIndex(a[1], count + 1) : count;
+        return insertCanvas(e, *d.target()->portfolio(), a[0], index, shared);
     }, tr("Insert Canvas"));
+    // The canvas at the index goes; the given one (or its copy) takes its place.
+    c.method<D>(QStringLiteral("replaceCanvas"), 2, [](D &d, ScriptEngine &e, const QJSValueList &a) {
+        const bool shared = a.size() > 2 && ScriptValues::requireBool(a[2], QStringLiteral("shared"));
+        VTPortfolio *portfolio = d.target()->portfolio();
+        const int index = canvasIndex(a[0], canvasCount(*portfolio, shared));
+        if (!e.unwrapAs<ScriptCanvas>(a[1]))
+            throw ScriptError::wrongType(QStringLiteral("canvas"), ScriptValues::typeName(a[1]), QStringLiteral("canvas"));
+        const VTModelPtr replaced = (shared ? portfolio->masterModels() : portfolio->models())[size_t(index)];
+        if (replaced == e.unwrapAs<ScriptCanvas>(a[1])->target())
+            return a[1];
+        if (shared ? !portfolio->deleteMasterModel(replaced.get()) : !portfolio->deleteModel(replaced.get()))
+            throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be replaced."));
+        return insertCanvas(e, *portfolio, a[1], std::min(index, canvasCount(*portfolio, shared)), shared);
+    }, tr("Replace Canvas"));
     c.method<D>(QStringLiteral("import"), 1, [](D &d, ScriptEngine &e, const QJSValueList &a) {
         // The file's canvases are added at the end: the file is read, never opened.
-        const QString path = ScriptValues::requireText(a[0], QStringLiteral("path"));
-        Error error;
-        const auto read = e.host().readDocument(QFileInfo(path).absoluteFilePath(), &error);
-        if (!read)
-            throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
-        VTPortfolio *portfolio = d.target()->portfolio();
         std::vector<std::unique_ptr<ScriptObject>> canvases;
-        for (const auto &canvas : read->portfolio()->models())
-            if (VTModel *copy = portfolio->duplicateModel(*canvas, int(portfolio->models().size()), false))
-                canvases.push_back(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
+        for (VTModel *copy : ScriptDocument::importCanvases(e, *d.target(), a[0]))
+            canvases.push_back(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
         return e.elements(std::move(canvases));
     }, tr("Import"));
     c.method<D>(QStringLiteral("replace"), 2, [](D &d, ScriptEngine &, const QJSValueList &a) {
@@ -224,6 +228,21 @@ ScriptClass makePortfolioClass()
 }
 
 } // namespace
+
+std::vector<VTModel *> ScriptDocument::importCanvases(ScriptEngine &engine, VTAbstractDocument &document, const QJSValue &path)
+{
+    const QString file = ScriptValues::requireText(path, QStringLiteral("path"));
+    Error error;
+    const auto read = engine.host().readDocument(QFileInfo(file).absoluteFilePath(), &error);
+    if (!read)
+        throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(file, error.localizedDescription()));
+    VTPortfolio *portfolio = document.portfolio();
+    std::vector<VTModel *> copies;
+    for (const auto &canvas : read->portfolio()->models())
+        if (VTModel *copy = portfolio->duplicateModel(*canvas, int(portfolio->models().size()), false))
+            copies.push_back(copy);
+    return copies;
+}
 
 const ScriptClass &ScriptDocument::classInfo()
 {

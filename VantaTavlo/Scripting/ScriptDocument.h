@@ -7,7 +7,12 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 class VTAbstractDocument;
+class VTModel;
 class VTPortfolio;
+
+#include <QtQml/QJSValue>
+
+#include <vector>
 
 class VANTATAVLOAPP_EXPORT ScriptDocument : public ScriptHandle<VTAbstractDocument>
 {
@@ -18,6 +23,10 @@ public:
     UndoManager *undoManager() const override;
     QJsonObject describe() const override;
     bool matchesName(const QString &name) const override;
+
+    /// Reads the file at `path` (never opening it) and adds copies of its canvases at the end
+    /// of `document`'s canvases; error 6 when the file cannot be read.
+    static std::vector<VTModel *> importCanvases(ScriptEngine &engine, VTAbstractDocument &document, const QJSValue &path);
 };
 
 /// A document's portfolio: it reaches the document back.

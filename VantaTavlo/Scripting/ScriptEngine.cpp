@@ -3,8 +3,11 @@
 #include "ScriptApplication.h"
 #include "ScriptCanvas.h"
 #include "ScriptDocument.h"
+#include "ScriptExportSettings.h"
 #include "ScriptGraphic.h"
+#include "ScriptGroup.h"
 #include "ScriptHost.h"
+#include "ScriptStencil.h"
 #include "ScriptUndoStep.h"
 #include "ScriptWindow.h"
 
@@ -199,7 +202,8 @@ std::vector<const ScriptClass *> ScriptEngine::allClasses()
             &ScriptWindow::classInfo(),      &ScriptGraphicView::classInfo(), &ScriptActionSelection::classInfo(),
             &ScriptCanvas::classInfo(),      &ScriptGrid::classInfo(),     &ScriptLayoutSettings::classInfo(),     &ScriptLayer::classInfo(),    &ScriptGraphic::classInfo(),
             &ScriptSolid::classInfo(),       &ScriptShape::classInfo(),    &ScriptLine::classInfo(),
-            &ScriptGroup::classInfo(),       &ScriptSubgraph::classInfo(), &ScriptTable::classInfo()};
+            &ScriptGroup::classInfo(),       &ScriptSubgraph::classInfo(), &ScriptTable::classInfo(),
+            &ScriptTableSlice::classInfo(), &ScriptExportSettings::classInfo(), &ScriptStencil::classInfo()};
 }
 
 void ScriptEngine::installModule()

@@ -99,6 +99,9 @@ public:
     /// The JSON text of a script value: wrappers as their description, functions as null.
     QString toJSON(const QJSValue &value) const;
 
+    /// Keeps `object` (a document read for a script, not among the open ones) as long as the engine.
+    void keepAlive(std::shared_ptr<void> object) { m_kept.push_back(std::move(object)); }
+
     /// Every scripting class, in the order the documentation lists them.
     static std::vector<const ScriptClass *> allClasses();
 
@@ -113,4 +116,5 @@ private:
     std::vector<std::pair<const ScriptClass *, QJSValue>> m_prototypes;
     std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;
     std::atomic<bool> m_running {false};
+    std::vector<std::shared_ptr<void>> m_kept;
 };

@@ -15,6 +15,7 @@
 class Error;
 class TavloWindowController;
 class VTAbstractDocument;
+class VTExportSettings;
 
 class VANTATAVLOAPP_EXPORT ScriptHost
 {
@@ -50,4 +51,12 @@ public:
     virtual QString templatePath(const QString &title) const { (void)title; return {}; }
     /// The stencil files on this device.
     virtual QStringList localStencils() const { return {}; }
+
+    /// The export settings scripts keep in the application, across documents: none until a
+    /// script sets them.
+    const std::shared_ptr<VTExportSettings> &exportSettings() const { return m_exportSettings; }
+    void setExportSettings(std::shared_ptr<VTExportSettings> settings) { m_exportSettings = std::move(settings); }
+
+private:
+    std::shared_ptr<VTExportSettings> m_exportSettings;
 };

@@ -16,7 +16,9 @@
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -99,13 +101,19 @@ QJSValue makeGraphic(ScriptEngine &engine, const QString &kind, const QJSValue &
     return engine.wrap(std::move(object));
 }
 
+/// The canvas `at` names; error 6 for anything else.
+std::shared_ptr<VTModel> canvasAt(ScriptEngine &engine, const QJSValue &options)
+{
+    const QJSValue at = options.property(QStringLiteral("at"));
+    auto *canvas = engine.unwrapAs<ScriptCanvas>(at);
+    if (!canvas)
+        throw ScriptError::wrongType(QStringLiteral("at"), ScriptValues::typeName(at), QStringLiteral("canvas"));
+    return canvas->target();
+}
+
 QJSValue makeLayer(ScriptEngine &engine, const QJSValue &options)
 {
-    auto *canvas = engine.unwrapAs<ScriptCanvas>(options.property(QStringLiteral("at")));
-    if (!canvas)
-        throw ScriptError::wrongType(QStringLiteral("at"), ScriptValues::typeName(options.property(QStringLiteral("at"))),
-                                     QStringLiteral("canvas"));
-    const auto target = canvas->target();
+    const auto target = canvasAt(engine, options);
     const QJSValue properties = options.property(QStringLiteral("properties"));
     const QString name = ScriptValues::requireText(properties.property(QStringLiteral("name")), QStringLiteral("name"));
     ScriptUndoStep step(target->undoManager(), tr("New Layer"));
@@ -118,6 +126,30 @@ QJSValue makeLayer(ScriptEngine &engine, const QJSValue &options)
         if (shared.get() == layer)
             return engine.wrap(std::make_unique<ScriptLayer>(shared));
     return QJSValue(QJSValue::NullValue);
+}
+
+/// A new shared canvas, shown on the canvas as a shared layer; its properties go to that layer.
+QJSValue makeSharedLayer(ScriptEngine &engine, const QJSValue &options)
+{
+    const auto target = canvasAt(engine, options);
+    ScriptUndoStep step(target->undoManager(), tr("New Shared Layer"));
+    VTLayerClone *clone = target->newSharedLayer();
+    if (!clone)
+        throw ScriptError(ScriptErrors::CannotHandle, tr("A shared canvas cannot show shared layers."));
+    QJSValue made;
+    for (const auto &layer : target->combinedLayers())
+        if (layer.get() == clone)
+            made = engine.wrap(std::make_unique<ScriptLayer>(layer));
+    if (ScriptObject *object = engine.unwrap(made)) {
+        try {
+            ScriptGraphic::applyProperties(*object, engine, options.property(QStringLiteral("properties")));
+        } catch (...) {
+            // Nothing half made stays: the shared layer and its shared canvas go again.
+            SharedLayerCommands::deleteSharedLayer(*target, clone);
+            throw;
+        }
+    }
+    return made;
 }
 
 QJSValue makeCanvas(ScriptEngine &engine, const QJSValue &options)
@@ -242,6 +274,8 @@ QJSValue make(ScriptEngine &engine, const QString &kind, const QJSValue &options
         return makeLayer(engine, options);
     if (kind == QLatin1String("label"))
         return ScriptGraphicParts::makeLabel(engine, options);
+    if (kind == QLatin1String("shared layer"))
+        return makeSharedLayer(engine, options);
     if (kind == QLatin1String("shape") || kind == QLatin1String("solid") || kind == QLatin1String("polygon") ||
         kind == QLatin1String("line"))
         return makeGraphic(engine, kind, options);

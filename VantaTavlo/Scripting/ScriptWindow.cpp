@@ -18,6 +18,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 
@@ -27,6 +28,8 @@ namespace {
 
 constexpr double MinimumZoom = 0.05;
 constexpr double MaximumZoom = 64.0;
+/// The error of a zoom value out of range.
+constexpr int ZoomOutOfRange = -15279;
 
 /// One graphic or a list of them.
 GraphicList graphicsOf(ScriptEngine &engine, const QJSValue &value)
@@ -68,11 +71,32 @@ ScriptClass makeWindowClass()
             VTSelection *selection = w.controller().tavloView() ? w.controller().tavloView()->selection() : nullptr;
             if (!selection)
                 return;
+            if (!v.isArray())
+                throw ScriptError(ScriptErrors::NotAList, QCoreApplication::translate("Scripting", "Direct parameter must be a list"));
+            // A list inside the list (canvas.shapes, say) counts as its items, after the others;
+            // anything that is no graphic of the canvas shown is skipped.
             GraphicList shown;
             VTModel *canvas = w.controller().currentModel();
-            for (const GraphicPtr &graphic : ScriptGraphic::listOf(e, v))
-                if (canvas && graphic->model() == canvas && !graphic->group())
-                    shown.push_back(graphic);
+            const auto itemsOf = [](const QJSValue &list) {
+                std::vector<QJSValue> items;
+                const quint32 length = list.property(QStringLiteral("length")).toUInt();
+                for (quint32 k = 0; k < length; ++k)
+                    items.push_back(list.property(k));
+                return items;
+            };
+            std::vector<QJSValue> items, inner;
+            for (const QJSValue &item : itemsOf(v))
+                (item.isArray() ? inner : items).push_back(item);
+            for (const QJSValue &list : inner)
+                for (const QJSValue &item : itemsOf(list))
+                    items.push_back(item);
+            for (const QJSValue &item : items) {
+                if (auto *graphic = e.unwrapAs<ScriptGraphic>(item); graphic && graphic->isValid()) {
+                    const GraphicPtr target = graphic->target();
+                    if (canvas && target->model() == canvas && !target->group())
+                        shown.push_back(target);
+                }
+            }
             selection->clearAndSelectGraphics(shown);
         },
         QString());
@@ -99,6 +123,22 @@ ScriptClass makeWindowClass()
         },
         [](W &w, ScriptEngine &, const QJSValue &v) {
             const double zoom = ScriptValues::requireNumber(v, QStringLiteral("zoom"));
+            if (TavloView *view = w.controller().tavloView())
+                view->setZoomLevel(std::clamp(zoom, MinimumZoom, MaximumZoom));
+        },
+        QString());
+    // The window's zoom as the window's scripting property: null stands for 100 %; a zoom of 0
+    // or less, or above 1,000,000,000, is refused (error -15279) and changes nothing.
+    c.property<W>(
+        QStringLiteral("zoomValue"), [](W &w, ScriptEngine &) {
+            TavloView *view = w.controller().tavloView();
+            return QJSValue(view ? view->zoomLevel() : 0.0);
+        },
+        [](W &w, ScriptEngine &, const QJSValue &v) {
+            const double zoom = ScriptValues::isMissing(v) ? 1.0 : ScriptValues::requireNumber(v, QStringLiteral("zoomValue"));
+            if (zoom <= 0 || zoom > 1e9)
+                throw ScriptError(ZoomOutOfRange, QCoreApplication::translate("Scripting", "Zoom value is out of range (%1 ... %2)")
+                                                      .arg(MinimumZoom).arg(MaximumZoom));
             if (TavloView *view = w.controller().tavloView())
                 view->setZoomLevel(std::clamp(zoom, MinimumZoom, MaximumZoom));
         },

@@ -403,7 +403,13 @@ public:
     void setActivatedLinkGraphic(Graphic *graphic) override
     {
         m_activatedLinkGraphic = graphic ? graphic->weak_from_this() : std::weak_ptr<Graphic>();
+        if (graphic)
+            setClickedGraphic(graphic->weak_from_this().lock());
     }
+    /// The graphic whose action was activated last in any window (scripts see it as the
+    /// application's clicked graphic, and may set it); null once it is gone.
+    static GraphicPtr clickedGraphic();
+    static void setClickedGraphic(const GraphicPtr &graphic);
     /// The graphic whose link was followed last, or null once it is gone.
     GraphicPtr activatedLinkGraphic() const { return m_activatedLinkGraphic.lock(); }
     void performJump(const DocumentJump &jump) override;

@@ -1098,6 +1098,26 @@ bool TavloWindowController::followLinkAtPoint(const QPointF &canvasPoint)
     return graphic && followLinkOfGraphic(*graphic);
 }
 
+namespace {
+
+std::weak_ptr<Graphic> &lastClickedGraphic()
+{
+    static std::weak_ptr<Graphic> graphic;
+    return graphic;
+}
+
+} // namespace
+
+GraphicPtr TavloWindowController::clickedGraphic()
+{
+    return lastClickedGraphic().lock();
+}
+
+void TavloWindowController::setClickedGraphic(const GraphicPtr &graphic)
+{
+    lastClickedGraphic() = graphic;
+}
+
 bool TavloWindowController::followLinkOfGraphic(Graphic &graphic)
 {
     const auto link = graphic.link();

@@ -1,16 +1,11 @@
 // Edit > Copy As > JavaScript: the copied text makes the same graphics again when it runs,
 // whatever their names and texts hold; and the window members scripts reach through a
 // document window (selection, zoom, setViewForCanvas, select).
-#include "support/AppTestSupport.h"
+#include "support/ScriptWindowFixture.h"
 
-#include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Scripting/ScriptCopyText.h>
-#include <VantaTavlo/Scripting/ScriptEngine.h>
-#include <VantaTavlo/Scripting/ScriptHost.h>
-#include <VantaTavlo/Shell/CommandRouter.h>
-#include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -31,45 +26,8 @@
 
 namespace {
 
-/// The documents and windows of the test, as the application gives them to scripts.
-class TestHost : public ScriptHost
+class ScriptingCopyTextTest : public ScriptWindowFixture
 {
-public:
-    TestHost(VTDocumentController &documents, DocumentWindows &windows) : m_documents(documents), m_windows(windows) {}
-    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return m_documents.documents(); }
-    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
-    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
-    bool openURL(const QUrl &, Error *) override { return false; }
-    QList<TavloWindowController *> windows(const VTAbstractDocument &document) const override
-    {
-        return m_windows.controllersFor(&document);
-    }
-
-private:
-    VTDocumentController &m_documents;
-    DocumentWindows &m_windows;
-};
-
-class ScriptingCopyTextTest : public ::testing::Test
-{
-protected:
-    ScriptingCopyTextTest() : windows(documents, router), host(documents, windows)
-    {
-        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
-        windows.hooks().presentError = [](const Error &, QWidget *) {};
-    }
-
-    ScriptResult run(const std::shared_ptr<VTAbstractDocument> &in, const QString &source)
-    {
-        ScriptEngine engine(host, in);
-        return engine.run(source);
-    }
-
-    AppTestSupport::Sandbox sandbox;
-    VTDocumentController documents;
-    CommandRouter router;
-    DocumentWindows windows;
-    TestHost host;
 };
 
 TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInjectsNothing)

@@ -1,108 +1,21 @@
 // Scripts through the command-line runner, as a person runs them: documents made and saved by
 // one run and read back by another, the element lists, the errors and their numbers, the
 // time limit, one undo step per change, and scripts that would run other scripts.
-#include "support/AppTestSupport.h"
+#include "support/ScriptRunnerFixture.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
-#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
-#include <QtCore/QProcessEnvironment>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ScriptRun
+class ScriptingRunnerTest : public ScriptRunnerFixture
 {
-    int exitCode = -1;
-    QString output;
-    QString errors;
-    QJsonValue result() const
-    {
-        const QJsonDocument document = QJsonDocument::fromJson(("[" + output.trimmed() + "]").toUtf8());
-        return document.isArray() && !document.array().isEmpty() ? document.array().first() : QJsonValue();
-    }
-};
-
-class ScriptingRunnerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(home.isValid()); }
-
-    QString path(const QString &name) const { return home.filePath(name); }
-
-    /// Runs `source` headless with `options` (--doc, --save …) and `arguments` after "--".
-    ScriptRun script(const QString &source, QStringList options = {}, const QStringList &arguments = {}, int timeoutMs = 60000)
-    {
-        const QString file = path(QStringLiteral("script-%1.js").arg(++m_scripts));
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(source.toUtf8());
-        out.close();
-        QStringList all {QStringLiteral("--headless"), QStringLiteral("--run"), file};
-        all << options;
-        if (!arguments.isEmpty())
-            all << QStringLiteral("--") << arguments;
-        QProcess process;
-        process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
-        process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), all);
-        ScriptRun run;
-        if (!process.waitForFinished(timeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            return run;
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        run.output = QString::fromUtf8(process.readAllStandardOutput());
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-
-    /// A saved document with [shape "A", line "B", shape "C"] on its canvas, in that order.
-    QString threeGraphics()
-    {
-        const QString saved = path(QStringLiteral("three.tavlo"));
-        const ScriptRun run = script(QStringLiteral(R"(
-            var c = document.canvases[0];
-            app.make("shape", {at: c, properties: {name: "A", text: "Alpha", origin: [10, 10]}});
-            app.make("line", {at: c, properties: {name: "B"}});
-            app.make("shape", {at: c, properties: {name: "C", origin: [200, 10]}});
-            c.graphics.length)"),
-                               {QStringLiteral("--save"), saved});
-        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        EXPECT_EQ(run.result().toInt(), 3);
-        return saved;
-    }
-
-    /// The bytes of a saved document: its file, or every file of its package in order.
-    static QByteArray contents(const QString &saved)
-    {
-        QByteArray bytes;
-        QStringList files {saved};
-        if (QFileInfo(saved).isDir()) {
-            files.clear();
-            QDirIterator it(saved, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                files << it.next();
-            files.sort();
-        }
-        for (const QString &name : files) {
-            QFile file(name);
-            if (file.open(QIODevice::ReadOnly))
-                bytes += name.toUtf8() + file.readAll();
-        }
-        return bytes;
-    }
-
-    QTemporaryDir home;
-    int m_scripts = 0;
 };
 
 TEST_F(ScriptingRunnerTest, ShapesMadeAndSavedReadBackInASecondRun)
@@ -234,8 +147,8 @@ TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)
         try { app.assemble(six, {tableShape: [2, 4]}); } catch (e) { tooMany = e.number + " " + e.message; }
         try { app.assemble(six, {tableShape: [0, 6]}); } catch (e) { zero = String(e.number); }
         var table = app.assemble(six, {tableShape: [2]});
-        var shape = [table.rowCount, table.columnCount, table.rows[1].map(function (g) { return g.name; }).join(),
-                     table.columns[0].map(function (g) { return g.name; }).join()];
+        var shape = [table.rowCount, table.columnCount, table.rows[1].graphics.map(function (g) { return g.name; }).join(),
+                     table.columns[0].graphics.map(function (g) { return g.name; }).join()];
         var group = app.assemble([a, b]);
         var replaced = document.replace("text", "words");
         var top = app.make("layer", {at: c, properties: {name: "Top"}});
@@ -333,11 +246,7 @@ TEST_F(ScriptingRunnerTest, CanvasesOfAnotherDocumentAreCopiedAndOwnOnesMove)
 
 TEST_F(ScriptingRunnerTest, ImportAddsTheCanvasesOfAFileReadThroughItsFilter)
 {
-    const QString graph = path(QStringLiteral("graph.dot"));
-    QFile file(graph);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("digraph { a -> b; b -> c; }\n");
-    file.close();
+    const QString graph = dotGraph();
     const ScriptRun run = script(QStringLiteral(R"(
         var made = document.import(args[0]);
         var failed = 0;
@@ -597,7 +506,7 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 17, 0}));
+                                                    QStringLiteral("VantaTavlo"), 20, 0}));
 }
 
 } // namespace

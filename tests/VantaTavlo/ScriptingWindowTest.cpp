@@ -1,0 +1,84 @@
+// Scripts beside a real document window: the application's clicked graphic (the graphic whose
+// action a click in a window ran last, so that a script the action starts finds the graphic
+// that started it), and the window's zoom value.
+#include "support/ScriptWindowFixture.h"
+
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+
+#include <TavloShapes/Actions/LayersActionLink.h>
+#include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptingWindowTest : public ScriptWindowFixture
+{
+};
+
+TEST_F(ScriptingWindowTest, TheGraphicWhoseActionRanLastIsTheClickedGraphic)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult made = run(document, QStringLiteral(R"(
+        var c = document.canvases[0];
+        app.make("shape", {at: c, properties: {name: "button", origin: [100, 100], size: [80, 40]}});
+        app.make("shape", {at: c, properties: {name: "other", origin: [300, 100], size: [80, 40]}});
+        app.clickedGraphic)"));
+    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+    EXPECT_EQ(made.json, QStringLiteral("null"));
+
+    VTModel *canvas = document->portfolio()->models().front().get();
+    GraphicPtr button;
+    for (const GraphicPtr &graphic : canvas->graphics())
+        if (graphic->graphicName() == QLatin1String("button"))
+            button = graphic;
+    ASSERT_TRUE(button);
+    button->setLink(std::make_shared<const Link>(Link::withLayersActionLink(LayersActionLink())));
+    // A click on the graphic runs its action, as presentation mode's clicks do.
+    ASSERT_TRUE(controller->followLinkAtPoint(QPointF(140, 120)));
+    const ScriptResult clicked = run(document, QStringLiteral(R"(
+        var first = app.clickedGraphic.name;
+        app.clickedGraphic = document.canvases[0].graphics.byName("other");
+        var set = app.clickedGraphic.name;
+        var refused = 0;
+        try { app.clickedGraphic = document; } catch (e) { refused = e.number; }
+        document.canvases[0].graphics.byName("other").remove();
+        [first, set, refused, app.clickedGraphic])"));
+    ASSERT_TRUE(clicked.ok) << clicked.errorText().toStdString();
+    EXPECT_EQ(clicked.json, QStringLiteral("[\"button\",\"other\",6,null]")) << "a graphic removed is clicked no more";
+}
+
+TEST_F(ScriptingWindowTest, ZoomValueOutOfRangeIsRefusedAndTheSelectionTakesListsOfGraphics)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult result = run(document, QStringLiteral(R"(
+        var w = document.windows[0];
+        w.zoomValue = 2;
+        var two = w.zoomValue;
+        var errors = [];
+        [0, -1, 2e9].forEach(function (z) { try { w.zoomValue = z; } catch (e) { errors.push(e.number); } });
+        var kept = w.zoomValue;
+        w.zoomValue = 100;
+        var clamped = w.zoomValue;
+        w.zoomValue = null;
+        var c = document.canvases[0];
+        var line = app.make("line", {at: c, properties: {name: "l"}});
+        app.make("shape", {at: c, properties: {name: "s1"}});
+        app.make("shape", {at: c, properties: {name: "s2"}});
+        w.selection = [c.shapes, "no graphic", line];
+        var selected = w.selection.graphics.map(function (g) { return g.name; }).join();
+        [two, errors, kept, clamped, w.zoomValue, selected])"));
+    ASSERT_TRUE(result.ok) << result.errorText().toStdString();
+    EXPECT_EQ(result.json, QStringLiteral("[2,[-15279,-15279,-15279],2,64,1,\"l,s1,s2\"]"))
+        << "a list in the selection's list counts as its graphics, after the others; other items are skipped";
+}
+
+} // namespace

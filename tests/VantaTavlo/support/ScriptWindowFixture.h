@@ -1,0 +1,54 @@
+#pragma once
+// Scripts run in the process beside real document windows: the test's documents and windows as
+// the application gives them to scripts, and a run of a script in a document's context.
+
+#include "AppTestSupport.h"
+
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Scripting/ScriptEngine.h>
+#include <VantaTavlo/Scripting/ScriptHost.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+
+#include <gtest/gtest.h>
+
+/// The documents and windows of the test, as the application gives them to scripts.
+class ScriptWindowHost : public ScriptHost
+{
+public:
+    ScriptWindowHost(VTDocumentController &documents, DocumentWindows &windows) : m_documents(documents), m_windows(windows) {}
+    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return m_documents.documents(); }
+    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
+    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
+    bool openURL(const QUrl &, Error *) override { return false; }
+    QList<TavloWindowController *> windows(const VTAbstractDocument &document) const override
+    {
+        return m_windows.controllersFor(&document);
+    }
+
+private:
+    VTDocumentController &m_documents;
+    DocumentWindows &m_windows;
+};
+
+class ScriptWindowFixture : public ::testing::Test
+{
+protected:
+    ScriptWindowFixture() : windows(documents, router), host(documents, windows)
+    {
+        windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+        windows.hooks().presentError = [](const Error &, QWidget *) {};
+    }
+
+    ScriptResult run(const std::shared_ptr<VTAbstractDocument> &in, const QString &source)
+    {
+        ScriptEngine engine(host, in);
+        return engine.run(source);
+    }
+
+    AppTestSupport::Sandbox sandbox;
+    VTDocumentController documents;
+    CommandRouter router;
+    DocumentWindows windows;
+    ScriptWindowHost host;
+};

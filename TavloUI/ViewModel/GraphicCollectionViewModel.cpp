@@ -117,10 +117,16 @@ void GraphicCollectionViewModel::appearanceChanged()
 
 void GraphicCollectionViewModel::setThemedModel(const std::shared_ptr<ThemedModel> &themedModel)
 {
+    // A new copy draws in its own theme: previews are made again (dropping the copy keeps them).
+    const bool redraw = themedModel && m_themedModel != themedModel;
     if (m_themedModel && m_themedModel != themedModel)
         m_themedModel->invalidateThemedModel();
+    if (redraw)
+        m_willChange.notify();
     m_themedModel = themedModel;
     observeAppearanceSettings();
+    if (redraw)
+        m_previewCache.removeAllObjects();
     appearanceChanged();
 }
 
@@ -131,7 +137,12 @@ void GraphicCollectionViewModel::setTheme(const VTModelPtr &theme)
         return;
     }
     if (m_themedModel) {
+        if (m_themedModel->canvasTheme() == theme)
+            return;
+        // Another theme: every preview is drawn again in it.
+        m_willChange.notify();
         m_themedModel->setThemedBy(theme);
+        m_previewCache.removeAllObjects();
         return;
     }
     // A theme of no document gives no copy: the previews keep their own styles.

@@ -620,12 +620,17 @@ void StencilViewDataSource::copy()
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void StencilViewDataSource::cut()
+bool StencilViewDataSource::canRemoveSelection() const
 {
     const std::vector<Graphic *> graphics = selectedStencilGraphics();
     VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
     GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
-    if (!document || !isStencilURLWritable(document->fileURL())) {
+    return document && isStencilURLWritable(document->fileURL());
+}
+
+void StencilViewDataSource::cut()
+{
+    if (!canRemoveSelection()) {
         QApplication::beep();
         return;
     }
@@ -640,13 +645,13 @@ void StencilViewDataSource::deleteSelection()
 
 bool StencilViewDataSource::removeSelection(const QString &actionName)
 {
-    const std::vector<Graphic *> graphics = selectedStencilGraphics();
-    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
-    GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
-    if (!document || !isStencilURLWritable(document->fileURL())) {
+    if (!canRemoveSelection()) {
         QApplication::beep();
         return false;
     }
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.front()->model();
+    GraphDocument *document = model->portfolio()->document();
     if (model->isReferenceModel()) {
         if (symbolDeletion())
             symbolDeletion()(graphics, *model);
@@ -686,6 +691,9 @@ QStringList StencilViewDataSource::stencilFiles()
 
 GraphDocument *StencilViewDataSource::stencilDocument(const QString &path, Error *error)
 {
+    // A stencil the palette shows is read once: its views and its commands share that copy.
+    if (VTIStencilPresenter *shown = loadedPresenter(path))
+        return shown->document();
     if (auto found = m_presenters.find(path); found != m_presenters.end()) {
         if (GraphDocument *document = found->second->document())
             return document;
@@ -710,8 +718,17 @@ GraphDocument *StencilViewDataSource::stencilDocument(const QString &path, Error
     return document;
 }
 
+VTIStencilPresenter *StencilViewDataSource::loadedPresenter(const QString &path) const
+{
+    StencilViewData *shown = data(path);
+    VTIStencilPresenter *presenter = shown ? shown->stencilPresenter() : nullptr;
+    return presenter && presenter->document() ? presenter : nullptr;
+}
+
 VTIStencilPresenter *StencilViewDataSource::presenter(const QString &path) const
 {
+    if (VTIStencilPresenter *shown = loadedPresenter(path))
+        return shown;
     const auto found = m_presenters.find(path);
     return found == m_presenters.end() ? nullptr : found->second.get();
 }

@@ -11,6 +11,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilViewData.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
@@ -19,6 +20,8 @@
 #include <VantaTavlo/Stencils/Views/StencilCanvasView.h>
 #include <VantaTavlo/Stencils/Views/StencilCollectionView.h>
 #include <VantaTavlo/Stencils/Views/StencilDataView.h>
+#include <VantaTavlo/Stencils/Views/StencilDisclosureView.h>
+#include <VantaTavlo/Stencils/Views/StencilEditingState.h>
 #include <VantaTavlo/Stencils/Views/StencilGridView.h>
 #include <VantaTavlo/Stencils/Views/StencilInfoPopover.h>
 #include <VantaTavlo/Stencils/Views/StencilListView.h>
@@ -36,6 +39,9 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
@@ -44,10 +50,16 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
@@ -83,18 +95,22 @@ protected:
     ~StencilBrowserViewsTest() override { ResourceFolders::setInstalledRootsForTesting({}); }
 
     /// A stencil in the user's stencils folder with `count` shapes of 80 x 60 named "Box 1"...
-    static QString writeBoxStencil(const QString &name, int count = 3)
+    /// on each of its `canvases` ("Part 1"...).
+    static QString writeBoxStencil(const QString &name, int count = 3, int canvases = 1)
     {
         const QString folder = ResourceFolders::stencilsURL();
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
         VTTavloDocument stencil;
         VFWithoutUndo(stencil.undoManager(), [&] {
-            VTModel *canvas = stencil.portfolio()->addModel();
-            for (int i = 0; i < count; ++i) {
-                GraphicPtr box = ShapedGraphic::make(QRectF(10 + 100 * i, 10, 80, 60));
-                box->setGraphicName(QStringLiteral("Box %1").arg(i + 1));
-                canvas->addGraphic(box);
+            for (int c = 0; c < canvases; ++c) {
+                VTModel *canvas = stencil.portfolio()->addModel();
+                canvas->setSheetTitle(QStringLiteral("Part %1").arg(c + 1));
+                for (int i = 0; i < count; ++i) {
+                    GraphicPtr box = ShapedGraphic::make(QRectF(10 + 100 * i, 10, 80, 60));
+                    box->setGraphicName(QStringLiteral("Box %1").arg(i + 1));
+                    canvas->addGraphic(box);
+                }
             }
         });
         Error error;
@@ -140,6 +156,19 @@ protected:
             const auto views = browser.dataView()->findChildren<GraphicCollectionModeView *>();
             found = views.isEmpty() ? nullptr : views.front();
             return found && found->presentation();
+        }, 5000);
+        return found;
+    }
+
+    /// The first section the browser shows whose full title `matches`, once it shows one.
+    static StencilDisclosureView *shownSection(StencilBrowser &browser, const std::function<bool(const QString &)> &matches)
+    {
+        StencilDisclosureView *found = nullptr;
+        AppTestSupport::waitUntil([&] {
+            for (StencilDisclosureView *section : browser.dataView()->findChildren<StencilDisclosureView *>())
+                if (!found && matches(section->titleLabel()->toolTip()))
+                    found = section;
+            return found != nullptr;
         }, 5000);
         return found;
     }
@@ -199,6 +228,148 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
     undo->undo();
     EXPECT_EQ(canvas->graphics().size(), before) << "one step takes it away";
     EXPECT_FALSE(undo->canUndo());
+
+    // A document that may not change takes nothing in.
+    document->setReadOnly(true);
+    QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(1).center());
+    EXPECT_EQ(canvas->graphics().size(), before);
+    EXPECT_FALSE(undo->canUndo());
+}
+
+TEST_F(StencilBrowserViewsTest, ShownStencilsAreDrawnAgainInTheThemeOfTheCanvasChosen)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Themed"), 1);
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    choose(*controller, path);
+    GraphicCollectionModeView *collection = shownCollection(*browser);
+    ASSERT_TRUE(collection && collection->collectionView());
+    StencilCollectionView *grid = collection->collectionView();
+    ASSERT_EQ(grid->displayedGraphics().size(), 1u);
+    const auto tileCentre = [&] {
+        settle();
+        return grid->grab().toImage().pixelColor(grid->cellRect(0).center());
+    };
+    const QColor before = tileCentre();
+
+    // A theme whose shapes are filled red, in a document of its own.
+    GraphDocument themes;
+    VTModel *theme = nullptr;
+    VFWithoutUndo(themes.undoManager(), [&] {
+        theme = themes.portfolio()->addModel();
+        theme->setIsTheme(true);
+        GraphicPtr shape = ShapedGraphic::make(QRectF(0, 0, 72, 36));
+        shape->setFillStyle(shape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(1, 0, 0)));
+        theme->addThemeGraphic(shape, ThemeStyle::shape());
+    });
+    VTModel *canvas = controller->viewModel()->currentModel();
+    VFWithoutUndo(canvas->undoManager(), [&] { canvas->setTheme(theme->shared_from_this()); });
+    const QColor themed = tileCentre();
+    EXPECT_NE(themed, before) << "the tile is drawn again";
+    EXPECT_GT(themed.red(), 200);
+    EXPECT_LT(themed.green(), 80) << "in the canvas's theme";
+
+    // A canvas of no theme of its own leaves the stencil as it was last drawn.
+    VFWithoutUndo(canvas->undoManager(), [&] { canvas->setTheme(nullptr); });
+    EXPECT_EQ(tileCentre(), themed);
+}
+
+TEST_F(StencilBrowserViewsTest, AShownStencilIsReadOnceForItsViewsAndItsCommands)
+{
+    const QString shownFirst = writeBoxStencil(QStringLiteral("Shown"));
+    const QString askedFirst = writeBoxStencil(QStringLiteral("Asked"));
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    // A command asks for a stencil before the palette shows it, and the other way round.
+    ASSERT_TRUE(source.stencilDocument(askedFirst, nullptr));
+    for (const QString &path : {shownFirst, askedFirst}) {
+        SCOPED_TRACE(path.toStdString());
+        choose(*controller, path);
+        ASSERT_TRUE(shownCollection(*browser));
+        AppTestSupport::waitUntil([&] { return source.data(path) != nullptr; }, 5000);
+        StencilViewData *shown = source.data(path);
+        ASSERT_TRUE(shown && shown->document());
+        EXPECT_EQ(source.stencilDocument(path, nullptr), shown->document());
+        EXPECT_EQ(source.presenter(path), shown->stencilPresenter());
+    }
+}
+
+TEST_F(StencilBrowserViewsTest, ARightClickBesideTheObjectsOrOnASectionHeaderShowsTheSectionsCommands)
+{
+    const QString first = writeBoxStencil(QStringLiteral("Left"));
+    const QString second = writeBoxStencil(QStringLiteral("Right"));
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    // Two stencils together: each shows its canvas as a titled section.
+    sourceOf(*controller).setSelectedStencils({StencilSelection(StencilDomain::local, first), StencilSelection(StencilDomain::local, second)});
+    ASSERT_TRUE(shownCollection(*browser));
+    StencilDisclosureView *section = shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Left"); });
+    ASSERT_TRUE(section && section->content());
+    auto *grid = section->content()->findChild<StencilGridView *>();
+    ASSERT_TRUE(grid);
+    ASSERT_GE(grid->displayedGraphics().size(), 2u);
+    const auto menuAt = [](QWidget *widget, const QPoint &at) {
+        QStringList items;
+        QTimer::singleShot(50, [&items] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : popup->actions())
+                    if (!action->isSeparator() && !action->objectName().isEmpty())
+                        items << action->objectName();
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        settle();
+        return items;
+    };
+    // The section's own "…" menu, as a click on it fills it.
+    QMenu *more = section->menuButton()->menu();
+    ASSERT_TRUE(more);
+    emit more->aboutToShow();
+    QStringList sectionItems;
+    for (QAction *action : more->actions())
+        if (!action->isSeparator() && !action->objectName().isEmpty())
+            sectionItems << action->objectName();
+    ASSERT_FALSE(sectionItems.isEmpty());
+    const QRect tile = grid->cellRect(0);
+    const QStringList onObject = menuAt(grid, tile.center());
+    EXPECT_TRUE(onObject.contains(QStringLiteral("getInfo"))) << onObject.join(u' ').toStdString();
+    EXPECT_EQ(menuAt(grid, QPoint(tile.right() + 4, tile.center().y())), sectionItems) << "between two objects";
+    EXPECT_EQ(menuAt(section->titleLabel(), section->titleLabel()->rect().center()), sectionItems) << "on the header";
+}
+
+TEST_F(StencilBrowserViewsTest, ASectionRenamedInPlaceIsSavedAndShowsItsNewTitle)
+{
+    // Two canvases: each shows as a section titled with its name.
+    const QString first = writeBoxStencil(QStringLiteral("Named"), 2, 2);
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    choose(*controller, first);
+    ASSERT_TRUE(shownCollection(*browser));
+    StencilDisclosureView *section = shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Named : Part 1"); });
+    ASSERT_TRUE(section);
+    // As Rename Section does: the title opens for editing; Return ends it.
+    browser->editingState().setModel(&section->canvas());
+    settle();
+    QLineEdit *field = section->renameField();
+    ASSERT_TRUE(field);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Crates"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+
+    VTTavloDocument saved;
+    Error error;
+    ASSERT_TRUE(saved.readFromURL(first, {}, &error)) << error.toString().toStdString();
+    EXPECT_EQ(saved.portfolio()->models().front()->sheetTitle(), QStringLiteral("Crates")) << "the stencil file holds the new title";
+    EXPECT_TRUE(shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Named : Crates"); }))
+        << "and the section shows it";
 }
 
 TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
@@ -360,6 +531,26 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
     AppTestSupport::waitUntil([&] { return !browser->dataView()->stencilViews().empty(); }, 5000);
     saveLightAndDarkShots(QStringLiteral("stencil-browser-search"), [&] { return controller->window()->grab().toImage(); });
 
+    // A found object is copied from the Edit menu; no stencil file holds it, so it is not cut.
+    StencilCollectionView *found = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        for (StencilCollectionView *view : browser->dataView()->findChildren<StencilCollectionView *>())
+            if (!view->displayedGraphics().empty() && view->displayedGraphics().front()->model() == source->stencilGraphicSearch().searchResultModel())
+                found = view;
+        return found != nullptr;
+    }, 5000));
+    source->select(*found->displayedGraphics().front());
+    found->setFocus();
+    settle();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(router.validate(CommandIds::Copy).enabled);
+    EXPECT_FALSE(router.validate(CommandIds::Cut).enabled);
+    EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(copied->formats().isEmpty()) << "the found object is on the clipboard";
+
     browser->searchField()->clear();
     EXPECT_FALSE(source->displaySearchResults());
     EXPECT_TRUE(browser->outline()->isVisible());
@@ -409,6 +600,20 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     history->undo();
     EXPECT_FALSE(history->canUndo()) << "the edit was written once, as one step";
     history->redo();
+
+    // The Edit menu's keys, typed in a field with no typing of its own, reach the stencil; typing
+    // in a field is undone in the field first.
+    auto *versionField = qobject_cast<QLineEdit *>(version);
+    ASSERT_TRUE(versionField);
+    QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QString()) << "the written subject is undone";
+    EXPECT_EQ(field->text(), QString());
+    QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QStringLiteral("Crates")) << "and redone";
+    QTest::keyClicks(versionField, QStringLiteral("3"));
+    QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(versionField->text(), QString()) << "the field's typing is undone";
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QStringLiteral("Crates"));
 
     // The window's Edit menu undoes it while the popover shows.
     version->setFocus();
@@ -470,6 +675,20 @@ TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAn
 
     EXPECT_TRUE(StencilInfoPopover::formatDate(QDateTime::currentDateTime()).startsWith(QStringLiteral("Today")));
     EXPECT_FALSE(StencilInfoPopover::formatDate(QDateTime(QDate(2020, 3, 4), QTime(10, 0))).startsWith(QStringLiteral("Today")));
+    // Other days: the medium date, month abbreviated, no weekday and no time.
+    const QDate day(2020, 3, 4);
+    EXPECT_EQ(QLocale(QLocale::English, QLocale::UnitedStates).toString(day, StencilInfoPopover::mediumDateFormat(QLocale(QLocale::English, QLocale::UnitedStates))),
+              QStringLiteral("Mar 4, 2020"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(german.toString(day, StencilInfoPopover::mediumDateFormat(german)), german.toString(day, QStringLiteral("d. MMM yyyy")));
+
+    // A stored value that is not text shows as none.
+    PlistDictionary data = readOnly.portfolio()->userData();
+    data.insert(StencilInfoPopover::SubjectKey, qint64(7));
+    VFWithoutUndo(readOnly.undoManager(), [&] { readOnly.portfolio()->setUserData(data); });
+    StencilInfoPopover numbered(readOnly, {}, nullptr);
+    EXPECT_EQ(numbered.metadata(StencilInfoPopover::SubjectKey), QString());
+    EXPECT_EQ(numbered.field(StencilInfoPopover::SubjectKey)->shownText(), QStringLiteral("Locked"));
 }
 
 } // namespace

@@ -17,7 +17,10 @@
 #include <QtCore/QDate>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -126,11 +129,33 @@ void StencilMetaField::refresh()
         m_label->setPalette(colors);
     }
     // A field being typed in keeps the user's text.
-    if (m_editor && !m_editor->hasFocus() && editorText() != text) {
+    if (m_editor && (!m_editor->hasFocus() || !editorHasHistory(true)) && editorText() != text) {
         if (auto *line = qobject_cast<QLineEdit *>(m_editor))
             line->setText(text);
         else if (auto *lines = qobject_cast<QPlainTextEdit *>(m_editor))
             lines->setPlainText(text);
+        clearEditorHistory();
+    }
+}
+
+bool StencilMetaField::editorHasHistory(bool undo) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor))
+        return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+    if (auto *lines = qobject_cast<QPlainTextEdit *>(m_editor))
+        return undo ? lines->document()->isUndoAvailable() : lines->document()->isRedoAvailable();
+    return false;
+}
+
+void StencilMetaField::clearEditorHistory()
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor)) {
+        // Setting the text is what forgets a line field's typing.
+        const int cursor = line->cursorPosition();
+        line->setText(line->text());
+        line->setCursorPosition(cursor);
+    } else if (auto *lines = qobject_cast<QPlainTextEdit *>(m_editor)) {
+        lines->document()->clearUndoRedoStacks();
     }
 }
 
@@ -148,8 +173,20 @@ void StencilMetaField::commit()
 
 bool StencilMetaField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::FocusOut)
+    if (watched == m_editor && event->type() == QEvent::FocusOut) {
         commit();
+        // The written value is one step of the stencil's history, undone from the Edit menu.
+        clearEditorHistory();
+    }
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride) {
+        // Undo and Redo undo the field's own typing first, then the stencil's changes.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        if ((undo || key->matches(QKeySequence::Redo)) && !editorHasHistory(undo)) {
+            event->ignore();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -186,6 +223,19 @@ StencilInfoPopover::StencilInfoPopover(GraphDocument &document, std::function<vo
                                               state.title = undo->redoMenuItemTitle();
                                       });
             m_router->setContextForWidget(this, m_undoContext.get());
+            // The popover holds the keyboard while it shows: the Edit menu's Undo and Redo keys
+            // are taken here and go the way the menu's items go.
+            for (const auto &[command, keys] :
+                 {std::pair {CommandIds::Undo, QKeySequence::Undo}, std::pair {CommandIds::Redo, QKeySequence::Redo}}) {
+                auto *action = new QAction(this);
+                action->setShortcuts(keys);
+                action->setShortcutContext(Qt::WindowShortcut);
+                connect(action, &QAction::triggered, this, [this, id = command] {
+                    if (m_router)
+                        m_router->perform(id);
+                });
+                addAction(action);
+            }
         }
     }
 }
@@ -204,7 +254,11 @@ bool StencilInfoPopover::isFileWritable(const GraphDocument &document)
 QString StencilInfoPopover::metadata(const QString &key) const
 {
     VTPortfolio *portfolio = m_document.portfolio();
-    return portfolio ? portfolio->userData().value(key).toString() : QString();
+    if (!portfolio)
+        return {};
+    // Only text is shown; any other value reads as none (the field shows its default).
+    const Plist &value = portfolio->userData().value(key);
+    return value.isString() ? value.toString() : QString();
 }
 
 void StencilInfoPopover::setMetadata(const QString &key, const QString &value)
@@ -230,7 +284,18 @@ QString StencilInfoPopover::formatDate(const QDateTime &date)
     const QLocale locale;
     if (date.date() == QDate::currentDate())
         return tr("Today, %1").arg(locale.toString(date.time(), QLocale::ShortFormat));
-    return locale.toString(date.date(), QLocale::ShortFormat);
+    return locale.toString(date.date(), mediumDateFormat(locale));
+}
+
+QString StencilInfoPopover::mediumDateFormat(const QLocale &locale)
+{
+    // The locale's long date without the weekday and with the month abbreviated
+    // ("MMM d, yyyy" in English, "d. MMM yyyy" in German).
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*|\\s*[,.]?\\s*d{4}"));
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return format.trimmed();
 }
 
 void StencilInfoPopover::build()

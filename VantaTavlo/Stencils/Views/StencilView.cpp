@@ -18,6 +18,8 @@
 #include "Stencils/StencilViewDataSource.h"
 #include "Stencils/StencilWarningBar.h"
 #include "Preferences/VTIStencilPresenter.h"
+#include "Shell/CommandIds.h"
+#include "Shell/CommandRouter.h"
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
@@ -32,6 +34,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMimeData>
+#include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -118,6 +121,34 @@ bool DataSourceCollectionHost::dropGraphics(const QMimeData &data, VTModel &canv
     return StencilGraphicDrop::dropGraphic(&m_dataSource, *url, data, canvas, position, alertParent);
 }
 
+/// Copy, Cut and Delete of a canvas no stencil file holds (the search results, the document's
+/// reference objects): the data source acts on its picked graphics.
+class DataSourceEditCommands : public QObject
+{
+public:
+    DataSourceEditCommands(QWidget &widget, StencilViewDataSource &source, CommandRouter &router)
+        : QObject(&widget), m_router(&router)
+    {
+        const auto hasSelection = [&source](CommandState &state, const QVariant &) {
+            state.enabled = !source.selectedStencilGraphics().empty();
+        };
+        const auto canRemove = [&source](CommandState &state, const QVariant &) { state.enabled = source.canRemoveSelection(); };
+        m_context.addCommand(CommandIds::Copy, [&source](const QVariant &) { source.copy(); }, hasSelection);
+        m_context.addCommand(CommandIds::Cut, [&source](const QVariant &) { source.cut(); }, canRemove);
+        m_context.addCommand(CommandIds::Delete, [&source](const QVariant &) { source.deleteSelection(); }, canRemove);
+        router.setContextForWidget(&widget, &m_context);
+    }
+    ~DataSourceEditCommands() override
+    {
+        if (m_router)
+            m_router->removeContext(&m_context);
+    }
+
+private:
+    QPointer<CommandRouter> m_router;
+    CommandContext m_context;
+};
+
 } // namespace
 
 // One canvas ---------------------------------------------------------------------------------------
@@ -200,6 +231,8 @@ void GraphicCollectionModeView::rebuild()
                     return graphics;
                 },
                 [this] { m_dataSource.setSelectedGraphics({}); }, *presenter, *router);
+        } else if (router) {
+            new DataSourceEditCommands(*view, m_dataSource, *router);
         }
         // "Get Info" on one of these graphics opens its popover at its cell; the popover going
         // leaves no graphic to show.
@@ -223,6 +256,14 @@ void GraphicCollectionModeView::rebuild()
     }
     if (m_presentation)
         layout()->addWidget(m_presentation);
+}
+
+void GraphicCollectionModeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Beside the objects: the commands of the stencil and this canvas.
+    StencilViewMenus::execMenu(*this, event->globalPos(), [this](QMenu &menu) {
+        StencilViewMenus::fillModelActions(menu, {&m_dataSource, stencilsOf(*m_stencilData), m_collection->model().get(), nullptr, false});
+    });
 }
 
 // One stencil -------------------------------------------------------------------------------------

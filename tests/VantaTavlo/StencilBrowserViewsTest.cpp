@@ -610,6 +610,7 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     EXPECT_EQ(field->text(), QString());
     QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QStringLiteral("Crates")) << "and redone";
+    EXPECT_EQ(field->text(), QStringLiteral("Crates")) << "the redone value shows, so leaving the field keeps it";
     QTest::keyClicks(versionField, QStringLiteral("3"));
     QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(versionField->text(), QString()) << "the field's typing is undone";

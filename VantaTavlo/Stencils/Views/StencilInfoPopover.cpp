@@ -205,8 +205,11 @@ StencilInfoPopover::StencilInfoPopover(GraphDocument &document, std::function<vo
     m_column->setSpacing(Normal);
     build();
     if (UndoManager *undo = m_document.undoManager()) {
-        // An undo elsewhere shows here (a redo is left to the next opening).
+        // An undo or a redo elsewhere shows here: a field left showing the value before a redo
+        // would write it back when it loses the focus.
         m_undoToken = NotificationCenter::defaultCenter().addObserver(UndoManagerDidUndoChangeNotification, undo,
+                                                                       [this](const Notification &) { refresh(); });
+        m_redoToken = NotificationCenter::defaultCenter().addObserver(UndoManagerDidRedoChangeNotification, undo,
                                                                        [this](const Notification &) { refresh(); });
         if (m_router && isFileWritable(m_document)) {
             m_undoContext = std::make_unique<CommandContext>();
@@ -391,9 +394,12 @@ void StencilInfoPopover::setEditing(bool editing)
     m_dates->setVisible(!editing);
     m_edit->setText(editing ? tr("Done") : tr("Edit"));
     m_edit->setDefault(editing);
-    if (StencilMetaField *first = field(SubjectKey); first && first->editor())
-        first->editor()->setFocus();
     adjustSize();
+    // The first field takes the typing at once (a field not yet shown would not take the focus).
+    if (StencilMetaField *first = field(SubjectKey); first && first->editor()) {
+        first->editor()->show();
+        first->editor()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void StencilInfoPopover::refresh()

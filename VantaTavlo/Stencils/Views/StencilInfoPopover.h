@@ -123,6 +123,7 @@ private:
     QPointer<CommandRouter> m_router;
     std::unique_ptr<CommandContext> m_undoContext;
     NotificationToken m_undoToken;
+    NotificationToken m_redoToken;
     bool m_editing = false;
     bool m_saved = false;
     QVBoxLayout *m_column = nullptr;

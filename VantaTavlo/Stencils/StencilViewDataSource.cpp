@@ -490,6 +490,17 @@ void StencilViewDataSource::setDisplaySearchResults(bool display)
     if (display == m_displaySearchResults)
         return;
     m_displaySearchResults = display;
+    if (!display) {
+        // The search is over: its results no longer show, whatever is chosen (the one canvas
+        // shown that is no stencil file and not the document's reference objects).
+        const std::shared_ptr<VTModel> reference = m_referenceModel.lock();
+        std::vector<ViewDataPtr> kept;
+        std::copy_if(m_stencilData.begin(), m_stencilData.end(), std::back_inserter(kept), [&](const ViewDataPtr &data) {
+            return !data->referenceGraphicModel() || data->referenceGraphicModel() == reference;
+        });
+        if (kept.size() != m_stencilData.size())
+            setStencilData(std::move(kept));
+    }
     emit displaySearchResultsChanged();
 }
 

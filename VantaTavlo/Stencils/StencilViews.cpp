@@ -43,6 +43,8 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 
 namespace {
 
@@ -223,9 +225,19 @@ void StencilBrowser::searchTextChanged(const QString &text)
     StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
     search.search(text);
     const bool searching = !text.isEmpty();
+    const std::vector<StencilSelection> results {StencilSelection(StencilDomain::search, std::nullopt)};
+    if (searching && !m_selectionBeforeSearch && m_dataSource->selectedStencils() != results)
+        m_selectionBeforeSearch = m_dataSource->selectedStencils();
     m_dataSource->setDisplaySearchResults(searching);
-    if (searching)
-        m_dataSource->setSelectedStencils({StencilSelection(StencilDomain::search, std::nullopt)});
+    if (searching) {
+        m_dataSource->setSelectedStencils(results);
+    } else if (m_selectionBeforeSearch) {
+        // Clearing the search shows again what was chosen before it (unless something else was
+        // chosen meanwhile).
+        const std::vector<StencilSelection> before = *std::exchange(m_selectionBeforeSearch, std::nullopt);
+        if (m_dataSource->selectedStencils() == results)
+            m_dataSource->setSelectedStencils(before);
+    }
     m_more->setVisible(searching && search.hasMoreResults());
     // A search typed before the index was complete finds what it holds once it is.
     if (!m_followsIndex)

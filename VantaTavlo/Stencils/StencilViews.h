@@ -18,6 +18,9 @@
 
 #include <memory>
 
+#include <optional>
+#include <vector>
+
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -113,5 +116,7 @@ private:
     QPushButton *m_more = nullptr;
     StencilPaletteToolbar *m_toolbar = nullptr;
     QMetaObject::Connection m_followsIndex;
+    /// The stencils chosen when the search began, chosen again when it is cleared.
+    std::optional<std::vector<StencilSelection>> m_selectionBeforeSearch;
     QMetaObject::Connection m_awaitsInfo;
 };

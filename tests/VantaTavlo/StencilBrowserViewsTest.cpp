@@ -160,6 +160,16 @@ protected:
         return found;
     }
 
+    /// A picture of the browser with room for the objects: the stencil list gets a third of it.
+    static QImage browserShot(StencilBrowser &browser)
+    {
+        QSplitter *split = browser.splitView();
+        const int height = split->height();
+        split->setSizes({height / 3, height - height / 3});
+        settle();
+        return browser.grab().toImage();
+    }
+
     /// The first section the browser shows whose full title `matches`, once it shows one.
     static StencilDisclosureView *shownSection(StencilBrowser &browser, const std::function<bool(const QString &)> &matches)
     {
@@ -202,7 +212,7 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
     auto *grid = qobject_cast<StencilGridView *>(collection->collectionView());
     ASSERT_TRUE(grid) << "a stencil shows as a grid unless chosen otherwise";
     ASSERT_EQ(grid->displayedGraphics().size(), 3u);
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-grid"), [&] { return controller->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-grid"), [&] { return browserShot(*browser); });
 
     VTModel *canvas = controller->viewModel()->currentModel();
     const size_t before = canvas->graphics().size();
@@ -432,14 +442,14 @@ TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFo
         GraphicCollectionModeView *shown = shownCollection(*other);
         return shown && qobject_cast<StencilListView *>(shown->collectionView());
     }, 5000)) << "the other window's view of the stencil turns into a list";
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-list"), [&] { return second->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-list"), [&] { return browserShot(*other); });
 
     toolbar->chooseMode(2);
     ASSERT_TRUE(AppTestSupport::waitUntil([&] {
         GraphicCollectionModeView *shown = shownCollection(*browser);
         return shown && qobject_cast<StencilCanvasView *>(shown->presentation());
     }, 5000));
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-canvas"), [&] { return first->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-canvas"), [&] { return browserShot(*browser); });
     toolbar->chooseMode(0);
 }
 
@@ -529,7 +539,7 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
     EXPECT_EQ(source->selectedStencils().front().stencilDomain(), StencilDomain::search);
     EXPECT_EQ(browser->toolbar()->segments(), (std::vector<int>{0, 1})) << "search results offer no canvas";
     AppTestSupport::waitUntil([&] { return !browser->dataView()->stencilViews().empty(); }, 5000);
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-search"), [&] { return controller->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-search"), [&] { return browserShot(*browser); });
 
     // A found object is copied from the Edit menu; no stencil file holds it, so it is not cut.
     StencilCollectionView *found = nullptr;
@@ -554,6 +564,15 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
     browser->searchField()->clear();
     EXPECT_FALSE(source->displaySearchResults());
     EXPECT_TRUE(browser->outline()->isVisible());
+    // Clearing returns to the stencil chosen before the search, without the found objects.
+    ASSERT_EQ(source->selectedStencils().size(), 1u);
+    EXPECT_EQ(source->selectedStencils().front().url(), std::optional<QString>(path));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source->data(path) != nullptr; }, 5000));
+    for (const auto &data : source->stencilData())
+        EXPECT_TRUE(data->url()) << "stencil files only";
+    GraphicCollectionModeView *shown = shownCollection(*browser);
+    ASSERT_TRUE(shown && shown->collectionView());
+    EXPECT_EQ(shown->collectionView()->displayedGraphics().size(), 3u) << "the stencil's own objects show";
 }
 
 TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuAndIsSavedOnClose)

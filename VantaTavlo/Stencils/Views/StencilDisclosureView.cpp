@@ -1,6 +1,7 @@
 #include "StencilDisclosureView.h"
 
 #include "StencilEditingState.h"
+#include "StencilTextColors.h"
 #include "StencilViewMenus.h"
 
 #include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
@@ -79,9 +80,7 @@ StencilDisclosureView::StencilDisclosureView(StencilEditingState &editingState, 
     semibold.setWeight(QFont::DemiBold);
     semibold.setPointSizeF(semibold.pointSizeF() - 1);
     m_title->setFont(semibold);
-    QPalette colors = m_title->palette();
-    colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(colors));
-    m_title->setPalette(colors);
+    StencilTextColors::follow(*m_title, &PaletteColors::secondaryLabel);
     row->addWidget(m_title, 1);
     m_menu = makeEllipsisMenuButton(QStringLiteral("stencilSectionMenu"), [this](QMenu &menu) {
         if (m_fillMenu)

@@ -1,5 +1,7 @@
 #include "StencilInfoPopover.h"
 
+#include "StencilTextColors.h"
+
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Stencils/Library/StencilWritability.h"
@@ -36,9 +38,7 @@ constexpr int Large = int(SpacingConstants::large);
 QLabel *secondaryLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(colors));
-    label->setPalette(colors);
+    StencilTextColors::follow(*label, &PaletteColors::secondaryLabel);
     return label;
 }
 
@@ -68,6 +68,10 @@ void StencilMetaField::setEditing(bool editing)
         m_label->setWordWrap(true);
         m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_label->setContentsMargins(4, 2, 0, 3);
+        // A default stands in dimmed for a value not given.
+        StencilTextColors::follow(*m_label, [this](const QPalette &inherited) {
+            return showsDefault() ? PaletteColors::tertiaryLabel(inherited) : PaletteColors::label(inherited);
+        });
         layout()->addWidget(m_label);
         refresh();
         return;
@@ -124,9 +128,7 @@ void StencilMetaField::refresh()
     const QString text = m_text();
     if (m_label) {
         m_label->setText(text.isEmpty() ? m_defaultValue : text);
-        QPalette colors = m_label->palette();
-        colors.setColor(QPalette::WindowText, text.isEmpty() ? PaletteColors::tertiaryLabel(colors) : PaletteColors::label(colors));
-        m_label->setPalette(colors);
+        StencilTextColors::refresh(*m_label);
     }
     // A field being typed in keeps the user's text.
     if (m_editor && (!m_editor->hasFocus() || !editorHasHistory(true)) && editorText() != text) {

@@ -8,6 +8,7 @@
 #include "StencilGridView.h"
 #include "StencilListView.h"
 #include "StencilPaletteToolbar.h"
+#include "StencilTextColors.h"
 #include "StencilViewMenus.h"
 
 #include "Stencils/Library/StencilGraphicSearch.h"
@@ -212,9 +213,7 @@ void GraphicCollectionModeView::rebuild()
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter);
         text->setContentsMargins(0, 21, 0, 21);
-        QPalette colors = text->palette();
-        colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(colors));
-        text->setPalette(colors);
+        StencilTextColors::follow(*text, &PaletteColors::secondaryLabel);
         m_presentation = text;
     } else if (mode == 0 || mode == 1) {
         StencilCollectionView *view = mode == 0 ? static_cast<StencilCollectionView *>(new StencilGridView(*m_collection, *m_host, this))

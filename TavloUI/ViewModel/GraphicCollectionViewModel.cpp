@@ -58,6 +58,11 @@ GraphicCollectionViewModel::GraphicCollectionViewModel(const VTModelPtr &model)
         m_graphicsToken = centerOf(*m_model).addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),
                                                           m_model->portfolio(),
                                                           [this](const Notification &n) { graphicsDidChange(n); });
+        for (const char *name : {ModelNotifications::ModelAddedGraphicsNotification, ModelNotifications::ModelRemovedGraphicsNotification,
+                                 ModelNotifications::StructuralChangeNotification, ModelNotifications::LayerDidChangeInModelNotification})
+            m_structureTokens.push_back(centerOf(*m_model).addObserver(QString::fromLatin1(name), m_model.get(), [this](const Notification &) {
+                refreshVisibleGraphics();
+            }));
     }
     observeShowNonPrintingPreference();
 }
@@ -76,6 +81,7 @@ GraphicCollectionViewModel::~GraphicCollectionViewModel()
 {
     *m_alive = false;
     m_graphicsToken.remove();
+    m_structureTokens.clear();
     m_appearanceSettingsChanged.remove();
     if (m_themedModel)
         m_themedModel->invalidateThemedModel();
@@ -159,8 +165,20 @@ void GraphicCollectionViewModel::setAppearanceSettings(const std::shared_ptr<Can
 
 void GraphicCollectionViewModel::graphicsDidChange(const Notification &notification)
 {
-    if (m_model && GraphicsDidChangeNotificationAffectsModel(notification, *m_model))
-        m_willChange.notify();
+    if (!m_model || !GraphicsDidChangeNotificationAffectsModel(notification, *m_model))
+        return;
+    m_willChange.notify();
+    refreshVisibleGraphics();
+}
+
+void GraphicCollectionViewModel::refreshVisibleGraphics()
+{
+    if (!m_model)
+        return;
+    // Only a real difference is told: the views lay their cells out again for it.
+    const GraphicList shown = ::visibleGraphics(*m_model, m_showNonPrinting->value());
+    if (shown != visibleGraphics.get())
+        visibleGraphics.set(shown);
 }
 
 bool GraphicCollectionViewModel::isReferenceModel() const

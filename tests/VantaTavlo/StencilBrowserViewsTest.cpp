@@ -33,10 +33,12 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Color/VTColor.h>
@@ -50,6 +52,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -380,6 +383,109 @@ TEST_F(StencilBrowserViewsTest, ASectionRenamedInPlaceIsSavedAndShowsItsNewTitle
     EXPECT_EQ(saved.portfolio()->models().front()->sheetTitle(), QStringLiteral("Crates")) << "the stencil file holds the new title";
     EXPECT_TRUE(shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Named : Crates"); }))
         << "and the section shows it";
+}
+
+TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreSavedButNotInABuiltInStencil)
+{
+    // Box 1, then a graphic on a hidden layer the grid does not show, then Box 2 and Box 3.
+    const QString folder = ResourceFolders::stencilsURL();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("Bin.tstencil"));
+    {
+        VTTavloDocument stencil;
+        VFWithoutUndo(stencil.undoManager(), [&] {
+            VTModel *canvas = stencil.portfolio()->addModel();
+            const auto box = [&](const QString &name, VTLayer *layer) {
+                GraphicPtr shape = ShapedGraphic::make(QRectF(10, 10, 80, 60));
+                shape->setGraphicName(name);
+                canvas->addGraphic(shape, layer);
+            };
+            box(QStringLiteral("Box 1"), nullptr);
+            VTLayer *hidden = canvas->addLayerAtIndex(1);
+            box(QStringLiteral("Hidden"), hidden);
+            hidden->setVisible(false);
+            VTLayer *top = canvas->addLayerAtIndex(2);
+            box(QStringLiteral("Box 2"), top);
+            box(QStringLiteral("Box 3"), top);
+        });
+        Error error;
+        ASSERT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    }
+    const QString builtIn = sandbox.path(QStringLiteral("installed/InternalStencils/Fixed.tstencil"));
+    QDir().mkpath(QFileInfo(builtIn).absolutePath());
+    ASSERT_TRUE(QFile::copy(writeBoxStencil(QStringLiteral("Fixed")), builtIn));
+    StencilResourceManager::shared().reload();
+
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    VTTavloDocument drawing;
+    GraphicPtr dropped = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    VFWithoutUndo(drawing.undoManager(), [&] {
+        dropped->setGraphicName(QStringLiteral("Dropped"));
+        drawing.portfolio()->addModel()->addGraphic(dropped);
+    });
+    std::unique_ptr<QMimeData> payload(SidebarDragPayload::graphicsItemProvider({dropped}));
+    const auto dropOn = [&](StencilCollectionView *view, const QPoint &at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        const bool taken = move.isAccepted();
+        if (taken) {
+            QDropEvent drop(QPointF(at), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &drop);
+        }
+        settle();
+        return taken;
+    };
+    const auto savedNames = [&](const QString &file) {
+        VTTavloDocument saved;
+        Error error;
+        QStringList names;
+        if (!saved.readFromURL(file, {}, &error))
+            return QStringList{error.toString()};
+        for (const GraphicPtr &graphic : saved.portfolio()->models().front()->graphics())
+            names << graphic->graphicName();
+        return names;
+    };
+    const auto shownView = [&] {
+        GraphicCollectionModeView *shown = shownCollection(*browser);
+        return shown ? shown->collectionView() : nullptr;
+    };
+
+    choose(*controller, path);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source.data(path) && shownView(); }, 5000));
+    const QStringList before = savedNames(path);
+    ASSERT_EQ(before.indexOf(QStringLiteral("Hidden")), before.indexOf(QStringLiteral("Box 1")) + 1) << before.join(u',').toStdString();
+    StencilCollectionView *grid = shownView();
+    ASSERT_EQ(grid->displayedGraphics().size(), 3u);
+    const QRect first = grid->cellRect(0);
+    ASSERT_TRUE(dropOn(grid, QPoint(first.right() + 2, first.center().y())));
+    QStringList after = savedNames(path);
+    EXPECT_EQ(after.indexOf(QStringLiteral("Dropped")), after.indexOf(QStringLiteral("Box 1")) + 1)
+        << "right after the first object shown, saved: " << after.join(u',').toStdString();
+
+    // The same in the list, below its second row (the object dropped before).
+    browser->toolbar()->chooseMode(1);
+    StencilCollectionView *list = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (list = qobject_cast<StencilListView *>(shownView())) != nullptr; }, 5000));
+    ASSERT_EQ(list->displayedGraphics().size(), 4u) << "the dropped object shows";
+    const QRect row = list->cellRect(1);
+    ASSERT_TRUE(dropOn(list, QPoint(row.center().x(), row.bottom() + 1)));
+    after = savedNames(path);
+    EXPECT_EQ(after.mid(0, 4), (QStringList{QStringLiteral("Box 1"), QStringLiteral("Dropped"), QStringLiteral("Dropped"), QStringLiteral("Hidden")}))
+        << after.join(u',').toStdString();
+    browser->toolbar()->chooseMode(0);
+
+    // A stencil that comes with the application takes nothing in.
+    source.setSelectedStencils({StencilSelection(StencilDomain::builtIn, builtIn)});
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source.data(builtIn) && shownView(); }, 5000));
+    StencilCollectionView *fixed = shownView();
+    const QRect tile = fixed->cellRect(0);
+    EXPECT_FALSE(dropOn(fixed, QPoint(tile.right() + 2, tile.center().y())));
+    EXPECT_EQ(savedNames(builtIn).count(QStringLiteral("Dropped")), 0);
 }
 
 TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)

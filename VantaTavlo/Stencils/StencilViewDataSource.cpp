@@ -679,10 +679,14 @@ bool StencilViewDataSource::removeSelection(const QString &actionName)
         undo->endUndoGrouping();
     }
     setSelectedGraphics({});
-    if (StencilViewData *data = this->data(document->fileURL()))
-        data->forceSaveAndReloadCache();
-    else
+    // Saved at once; the canvases stay what they were (their grids follow the graphics taken
+    // out), so the views keep their sections, their folding and the keyboard focus for Undo.
+    StencilViewData *data = this->data(document->fileURL());
+    Error error;
+    if (!data)
         qCInfo(lcStencilDataSource) << "stencil delete: missing stencil data";
+    else if (VTIStencilPresenter *presenter = data->stencilPresenter(); presenter && !presenter->forceSave(&error))
+        qCWarning(lcStencilDataSource).noquote() << "error saving stencil" << error.toString();
     return true;
 }
 

@@ -207,6 +207,12 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     });
     StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
     connect(m_searchField, &QLineEdit::textChanged, this, &StencilBrowser::searchTextChanged);
+    // "Get Stencil Info" of the menus names the stencil; the popover opens here, as from its row.
+    connect(m_dataSource.get(), &StencilViewDataSource::stencilInfoToDisplayChanged, this, [this] {
+        const std::optional<StencilSelection> wanted = m_dataSource->stencilInfoToDisplay();
+        if (wanted && !(m_infoPopover && m_infoSelection == wanted))
+            showInfo(*wanted);
+    });
     connect(m_more, &QPushButton::clicked, this, [&search] { search.showMoreResults(); });
     connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
         m_more->setVisible(search.isSearching() && search.hasMoreResults());
@@ -316,6 +322,8 @@ void StencilBrowser::openInfoPopover(const StencilSelection &selection, QWidget 
     auto *window = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
     auto *popover = new StencilInfoPopover(
         *document, [data] { data->forceSaveAndReloadCache(); }, window ? &window->router() : nullptr, this);
+    m_infoPopover = popover;
+    m_infoSelection = selection;
     m_dataSource->setStencilInfoToDisplay(selection);
     connect(popover, &QObject::destroyed, m_dataSource.get(), [source = m_dataSource, selection] {
         if (source->stencilInfoToDisplay() == selection)

@@ -24,6 +24,7 @@
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class StencilInfoPopover;
 class StencilDataView;
 class StencilEditingState;
 class StencilPaletteToolbar;
@@ -119,4 +120,7 @@ private:
     /// The stencils chosen when the search began, chosen again when it is cleared.
     std::optional<std::vector<StencilSelection>> m_selectionBeforeSearch;
     QMetaObject::Connection m_awaitsInfo;
+    /// The information popover shown, and the stencil it is about.
+    QPointer<StencilInfoPopover> m_infoPopover;
+    std::optional<StencilSelection> m_infoSelection;
 };

@@ -173,6 +173,17 @@ protected:
         return browser.grab().toImage();
     }
 
+    /// A new window whose browser shows the stencil at `path`, once it shows its objects.
+    StencilBrowser *showStencil(const QString &path, TavloWindowController *&controller)
+    {
+        controller = showNew();
+        StencilBrowser *browser = browserOf(*controller);
+        if (!browser)
+            return nullptr;
+        choose(*controller, path);
+        return shownCollection(*browser) ? browser : nullptr;
+    }
+
     /// The first section the browser shows whose full title `matches`, once it shows one.
     static StencilDisclosureView *shownSection(StencilBrowser &browser, const std::function<bool(const QString &)> &matches)
     {
@@ -352,7 +363,13 @@ TEST_F(StencilBrowserViewsTest, ARightClickBesideTheObjectsOrOnASectionHeaderSho
     const QRect tile = grid->cellRect(0);
     const QStringList onObject = menuAt(grid, tile.center());
     EXPECT_TRUE(onObject.contains(QStringLiteral("getInfo"))) << onObject.join(u' ').toStdString();
-    EXPECT_EQ(menuAt(grid, QPoint(tile.right() + 4, tile.center().y())), sectionItems) << "between two objects";
+    // (The right click picked the object; the section's menus offer commands for what is picked.)
+    sourceOf(*controller).setSelectedGraphics({});
+    settle();
+    const QRect next = grid->cellRect(1);
+    ASSERT_EQ(next.top(), tile.top()) << "two objects side by side";
+    ASSERT_GT(next.left() - tile.right(), 1) << "with room between them";
+    EXPECT_EQ(menuAt(grid, QPoint((tile.right() + next.left()) / 2, tile.center().y())), sectionItems) << "between two objects";
     EXPECT_EQ(menuAt(section->titleLabel(), section->titleLabel()->rect().center()), sectionItems) << "on the header";
 }
 
@@ -360,11 +377,9 @@ TEST_F(StencilBrowserViewsTest, ASectionRenamedInPlaceIsSavedAndShowsItsNewTitle
 {
     // Two canvases: each shows as a section titled with its name.
     const QString first = writeBoxStencil(QStringLiteral("Named"), 2, 2);
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(first, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, first);
-    ASSERT_TRUE(shownCollection(*browser));
     StencilDisclosureView *section = shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Named : Part 1"); });
     ASSERT_TRUE(section);
     // As Rename Section does: the title opens for editing; Return ends it.
@@ -488,6 +503,35 @@ TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreS
     EXPECT_EQ(savedNames(builtIn).count(QStringLiteral("Dropped")), 0);
 }
 
+TEST_F(StencilBrowserViewsTest, DeleteInTheGridTakesThePickedObjectOutAndUndoBringsItBack)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Trimmed"));
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
+    ASSERT_TRUE(browser);
+    StencilCollectionView *grid = shownCollection(*browser)->collectionView();
+    ASSERT_TRUE(grid);
+    sourceOf(*controller).select(*grid->displayedGraphics()[1]);
+    grid->setFocus();
+    settle();
+    ASSERT_TRUE(router.validate(CommandIds::Delete).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    settle();
+    const auto savedCount = [&] {
+        VTTavloDocument saved;
+        Error error;
+        return saved.readFromURL(path, {}, &error) ? saved.portfolio()->models().front()->graphics().size() : size_t(99);
+    };
+    EXPECT_EQ(savedCount(), 2u) << "taken out and saved";
+    EXPECT_EQ(grid->displayedGraphics().size(), 2u) << "the grid follows";
+    EXPECT_TRUE(grid->hasFocus()) << "and keeps the keyboard";
+    ASSERT_TRUE(router.validate(CommandIds::Undo).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+    settle();
+    EXPECT_EQ(savedCount(), 3u) << "Undo brings it back into the file";
+    EXPECT_EQ(grid->displayedGraphics().size(), 3u);
+}
+
 TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
 {
     const QString path = writeBoxStencil(QStringLiteral("Dragged"));
@@ -524,11 +568,9 @@ TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
 TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFollowsIt)
 {
     const QString path = writeBoxStencil(QStringLiteral("Shared"));
-    TavloWindowController *first = showNew();
-    StencilBrowser *browser = browserOf(*first);
+    TavloWindowController *first = nullptr;
+    StencilBrowser *browser = showStencil(path, first);
     ASSERT_TRUE(browser);
-    choose(*first, path);
-    ASSERT_TRUE(shownCollection(*browser));
     std::shared_ptr<VTTavloDocument> firstDocument = document;
     TavloWindowController *second = showNew();
     StencilBrowser *other = browserOf(*second);
@@ -712,6 +754,7 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     ASSERT_TRUE(popover->isEditing());
     auto *field = qobject_cast<QLineEdit *>(subject->editor());
     ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus()) << "the first field takes the typing as soon as Edit is pressed";
     EXPECT_EQ(popover->field(StencilInfoPopover::CopyrightKey)->placeholder(),
               QStringLiteral("example: © %1 Company Name").arg(QDate::currentDate().year()));
     field->setFocus();
@@ -759,6 +802,30 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     Error error;
     ASSERT_TRUE(saved.readFromURL(path, {}, &error)) << error.toString().toStdString();
     EXPECT_EQ(saved.portfolio()->userData().stringValue(StencilInfoPopover::SubjectKey), QStringLiteral("Pallets"));
+}
+
+TEST_F(StencilBrowserViewsTest, GetStencilInfoFromTheMoreMenuOpensTheInformationPopover)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Asked About"));
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
+    ASSERT_TRUE(browser);
+    QMenu *more = browser->toolbar()->moreButton()->menu();
+    ASSERT_TRUE(more);
+    emit more->aboutToShow();
+    QAction *info = nullptr;
+    for (QAction *action : more->findChildren<QAction *>())
+        if (action->objectName() == QStringLiteral("getStencilInfo"))
+            info = action;
+    ASSERT_TRUE(info) << "the More menu offers Get Stencil Info for the one stencil shown";
+    info->trigger();
+    StencilInfoPopover *popover = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (popover = browser->findChild<StencilInfoPopover *>()) != nullptr; }, 3000));
+    EXPECT_EQ(popover->field(StencilInfoPopover::SubjectKey)->shownText(), QStringLiteral("Asked About"));
+    EXPECT_EQ(browser->findChildren<StencilInfoPopover *>().size(), 1) << "one popover, however it was asked for";
+    popover->close();
+    settle();
+    EXPECT_FALSE(sourceOf(*controller).stencilInfoToDisplay());
 }
 
 TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAndAnEmptiedValueGoesAway)

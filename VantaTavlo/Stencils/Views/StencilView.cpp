@@ -19,8 +19,6 @@
 #include "Stencils/StencilViewDataSource.h"
 #include "Stencils/StencilWarningBar.h"
 #include "Preferences/VTIStencilPresenter.h"
-#include "Shell/CommandIds.h"
-#include "Shell/CommandRouter.h"
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
@@ -122,34 +120,6 @@ bool DataSourceCollectionHost::dropGraphics(const QMimeData &data, VTModel &canv
     return StencilGraphicDrop::dropGraphic(&m_dataSource, *url, data, canvas, position, alertParent);
 }
 
-/// Copy, Cut and Delete of a canvas no stencil file holds (the search results, the document's
-/// reference objects): the data source acts on its picked graphics.
-class DataSourceEditCommands : public QObject
-{
-public:
-    DataSourceEditCommands(QWidget &widget, StencilViewDataSource &source, CommandRouter &router)
-        : QObject(&widget), m_router(&router)
-    {
-        const auto hasSelection = [&source](CommandState &state, const QVariant &) {
-            state.enabled = !source.selectedStencilGraphics().empty();
-        };
-        const auto canRemove = [&source](CommandState &state, const QVariant &) { state.enabled = source.canRemoveSelection(); };
-        m_context.addCommand(CommandIds::Copy, [&source](const QVariant &) { source.copy(); }, hasSelection);
-        m_context.addCommand(CommandIds::Cut, [&source](const QVariant &) { source.cut(); }, canRemove);
-        m_context.addCommand(CommandIds::Delete, [&source](const QVariant &) { source.deleteSelection(); }, canRemove);
-        router.setContextForWidget(&widget, &m_context);
-    }
-    ~DataSourceEditCommands() override
-    {
-        if (m_router)
-            m_router->removeContext(&m_context);
-    }
-
-private:
-    QPointer<CommandRouter> m_router;
-    CommandContext m_context;
-};
-
 } // namespace
 
 // One canvas ---------------------------------------------------------------------------------------
@@ -218,21 +188,9 @@ void GraphicCollectionModeView::rebuild()
     } else if (mode == 0 || mode == 1) {
         StencilCollectionView *view = mode == 0 ? static_cast<StencilCollectionView *>(new StencilGridView(*m_collection, *m_host, this))
                                                 : new StencilListView(*m_collection, *m_host, this);
-        if (presenter && router) {
-            // Copy, Cut and Delete act on the selected stencil graphics while the grid or list has focus.
-            new StencilEditCommands(
-                *view, [this] {
-                    GraphicList graphics;
-                    for (Graphic *graphic : m_dataSource.selectedStencilGraphics())
-                        for (const GraphicPtr &shown : m_collection->visibleGraphics.get())
-                            if (shown.get() == graphic)
-                                graphics.push_back(shown);
-                    return graphics;
-                },
-                [this] { m_dataSource.setSelectedGraphics({}); }, *presenter, *router);
-        } else if (router) {
-            new DataSourceEditCommands(*view, m_dataSource, *router);
-        }
+        // Copy, Cut and Delete act on the picked stencil graphics while the grid or list has focus.
+        if (router)
+            new StencilEditCommands(*view, m_dataSource, presenter, *router);
         // "Get Info" on one of these graphics opens its popover at its cell; the popover going
         // leaves no graphic to show.
         connect(&m_dataSource, &StencilViewDataSource::displayInfoGraphicChanged, view, [this, view] {

@@ -6,7 +6,6 @@
 #include "Stencils/Library/StencilFavorites.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
 
-#include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
@@ -229,8 +228,7 @@ PaletteStencilRow::PaletteStencilRow(StencilViewRowData rowData, PaletteStencilO
     connect(m_heart, &QToolButton::clicked, this, [path](bool favorite) { StencilFavorites::setFavorite(path, favorite); });
     m_info = flatButton(this);
     m_info->setObjectName(QStringLiteral("stencilInfo"));
-    // A picture: the circled letter is missing from many fonts.
-    m_info->setIcon(InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/info.circle.svg")));
+    m_info->setText(QStringLiteral("\u24D8"));
     m_info->setToolTip(tr("Get Info"));
     line->addWidget(m_info);
     const StencilSelection selection(m_rowData.domain(), path);

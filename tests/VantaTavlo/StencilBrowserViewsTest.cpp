@@ -58,6 +58,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QContextMenuEvent>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -688,6 +689,13 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
     EXPECT_EQ(browser->toolbar()->segments(), (std::vector<int>{0, 1})) << "search results offer no canvas";
     AppTestSupport::waitUntil([&] { return !browser->dataView()->stencilViews().empty(); }, 5000);
     saveLightAndDarkShots(QStringLiteral("stencil-browser-search"), [&] { return browserShot(*browser); });
+
+    // The same words again find the same stencils: the outline is not told of them again.
+    QSignalSpy stencilsTold(&source->stencilGraphicSearch(), &StencilGraphicSearch::stencilsDidChange);
+    QSignalSpy resultsTold(&source->stencilGraphicSearch(), &StencilGraphicSearch::resultsDidChange);
+    QTest::keyClicks(browser->searchField(), QStringLiteral(" "));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return resultsTold.count() > 0 && !source->stencilGraphicSearch().isActiveSearch(); }, 5000));
+    EXPECT_EQ(stencilsTold.count(), 0);
 
     // A found object is copied from the Edit menu; no stencil file holds it, so it is not cut.
     StencilCollectionView *found = nullptr;

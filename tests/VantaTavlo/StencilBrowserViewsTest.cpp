@@ -883,6 +883,13 @@ TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAn
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(german.toString(day, StencilInfoPopover::mediumDateFormat(german)), german.toString(day, QStringLiteral("d. MMM yyyy")));
 
+    // A long value shows at most its field's lines.
+    for (const auto &[key, lines] : {std::pair {StencilInfoPopover::SubjectKey, 3}, std::pair {StencilInfoPopover::DescriptionKey, 50}}) {
+        auto *shown = locked.field(key)->findChild<QLabel *>();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->maximumHeight(), shown->fontMetrics().lineSpacing() * lines + 5) << key.toStdString();
+    }
+
     // A stored value that is not text shows as none.
     PlistDictionary data = readOnly.portfolio()->userData();
     data.insert(StencilInfoPopover::SubjectKey, qint64(7));

@@ -68,6 +68,8 @@ void StencilMetaField::setEditing(bool editing)
         m_label->setWordWrap(true);
         m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_label->setContentsMargins(4, 2, 0, 3);
+        // At most the upper line limit shows.
+        m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * m_lineLimit.upper + 2 + 3);
         // A default stands in dimmed for a value not given.
         StencilTextColors::follow(*m_label, [this](const QPalette &inherited) {
             return showsDefault() ? PaletteColors::tertiaryLabel(inherited) : PaletteColors::label(inherited);

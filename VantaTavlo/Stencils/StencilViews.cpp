@@ -35,6 +35,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QScreen>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -43,6 +44,7 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 
@@ -210,8 +212,14 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     // "Get Stencil Info" of the menus names the stencil; the popover opens here, as from its row.
     connect(m_dataSource.get(), &StencilViewDataSource::stencilInfoToDisplayChanged, this, [this] {
         const std::optional<StencilSelection> wanted = m_dataSource->stencilInfoToDisplay();
-        if (wanted && !(m_infoPopover && m_infoSelection == wanted))
-            showInfo(*wanted);
+        if (!wanted || (m_infoPopover && m_infoSelection == wanted))
+            return;
+        // By the stencil's row when the outline shows it.
+        QWidget *row = nullptr;
+        for (PaletteStencilRow *candidate : m_outline->findChildren<PaletteStencilRow *>())
+            if (candidate->isVisible() && candidate->rowData().url() == wanted->url() && candidate->rowData().domain() == wanted->stencilDomain())
+                row = candidate;
+        showInfo(*wanted, row);
     });
     connect(m_more, &QPushButton::clicked, this, [&search] { search.showMoreResults(); });
     connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
@@ -338,6 +346,15 @@ void StencilBrowser::openInfoPopover(const StencilSelection &selection, QWidget 
     // Below the row (or the outline), centred on it.
     QWidget *place = anchor ? anchor : m_outline;
     const QRect bounds = place->rect();
-    popover->move(place->mapToGlobal(QPoint(bounds.center().x() - popover->width() / 2, bounds.bottom())));
+    QPoint at = place->mapToGlobal(QPoint(bounds.center().x() - popover->width() / 2, bounds.bottom()));
+    // Kept on the screen: above the row when there is no room below it.
+    if (const QScreen *screen = place->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + popover->height() > room.bottom())
+            at.setY(place->mapToGlobal(bounds.topLeft()).y() - popover->height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - popover->width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - popover->height())));
+    }
+    popover->move(at);
     popover->show();
 }

@@ -58,6 +58,11 @@ GraphicCollectionViewModel::GraphicCollectionViewModel(const VTModelPtr &model)
         m_graphicsToken = centerOf(*m_model).addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),
                                                           m_model->portfolio(),
                                                           [this](const Notification &n) { graphicsDidChange(n); });
+        for (const char *name : {ModelNotifications::ModelAddedGraphicsNotification, ModelNotifications::ModelRemovedGraphicsNotification,
+                                 ModelNotifications::StructuralChangeNotification, ModelNotifications::LayerDidChangeInModelNotification})
+            m_structureTokens.push_back(centerOf(*m_model).addObserver(QString::fromLatin1(name), m_model.get(), [this](const Notification &) {
+                refreshVisibleGraphics();
+            }));
     }
     observeShowNonPrintingPreference();
 }
@@ -76,6 +81,7 @@ GraphicCollectionViewModel::~GraphicCollectionViewModel()
 {
     *m_alive = false;
     m_graphicsToken.remove();
+    m_structureTokens.clear();
     m_appearanceSettingsChanged.remove();
     if (m_themedModel)
         m_themedModel->invalidateThemedModel();
@@ -117,10 +123,16 @@ void GraphicCollectionViewModel::appearanceChanged()
 
 void GraphicCollectionViewModel::setThemedModel(const std::shared_ptr<ThemedModel> &themedModel)
 {
+    // A new copy draws in its own theme: previews are made again (dropping the copy keeps them).
+    const bool redraw = themedModel && m_themedModel != themedModel;
     if (m_themedModel && m_themedModel != themedModel)
         m_themedModel->invalidateThemedModel();
+    if (redraw)
+        m_willChange.notify();
     m_themedModel = themedModel;
     observeAppearanceSettings();
+    if (redraw)
+        m_previewCache.removeAllObjects();
     appearanceChanged();
 }
 
@@ -131,7 +143,12 @@ void GraphicCollectionViewModel::setTheme(const VTModelPtr &theme)
         return;
     }
     if (m_themedModel) {
+        if (m_themedModel->canvasTheme() == theme)
+            return;
+        // Another theme: every preview is drawn again in it.
+        m_willChange.notify();
         m_themedModel->setThemedBy(theme);
+        m_previewCache.removeAllObjects();
         return;
     }
     // A theme of no document gives no copy: the previews keep their own styles.
@@ -148,8 +165,20 @@ void GraphicCollectionViewModel::setAppearanceSettings(const std::shared_ptr<Can
 
 void GraphicCollectionViewModel::graphicsDidChange(const Notification &notification)
 {
-    if (m_model && GraphicsDidChangeNotificationAffectsModel(notification, *m_model))
-        m_willChange.notify();
+    if (!m_model || !GraphicsDidChangeNotificationAffectsModel(notification, *m_model))
+        return;
+    m_willChange.notify();
+    refreshVisibleGraphics();
+}
+
+void GraphicCollectionViewModel::refreshVisibleGraphics()
+{
+    if (!m_model)
+        return;
+    // Only a real difference is told: the views lay their cells out again for it.
+    const GraphicList shown = ::visibleGraphics(*m_model, m_showNonPrinting->value());
+    if (shown != visibleGraphics.get())
+        visibleGraphics.set(shown);
 }
 
 bool GraphicCollectionViewModel::isReferenceModel() const

@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class CanvasAppearanceSettings;
 class ThemedModel;
@@ -86,6 +87,8 @@ private:
     void observeShowNonPrintingPreference();
     void appearanceChanged();
     void graphicsDidChange(const Notification &notification);
+    /// Reads the graphics to show again (graphics added, taken out, layers shown or hidden).
+    void refreshVisibleGraphics();
 
     VTModelPtr m_model;
     std::shared_ptr<ThemedModel> m_themedModel;
@@ -94,6 +97,7 @@ private:
     NotificationToken m_appearanceSettingsChanged;
     NotificationToken m_showNonPrintingGraphicsChanged;
     NotificationToken m_graphicsToken;
+    std::vector<NotificationToken> m_structureTokens;
     CallbackList<> m_willChange;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

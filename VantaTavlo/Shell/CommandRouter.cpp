@@ -31,8 +31,11 @@ void CommandContext::validate(const QString &identifier, CommandState &state, co
 void CommandContext::run(const QString &identifier, const QVariant &argument) const
 {
     const auto found = m_commands.constFind(identifier);
-    if (found != m_commands.constEnd() && found->handler)
-        found->handler(argument);
+    if (found == m_commands.constEnd() || !found->handler)
+        return;
+    // A command may take away the view whose context holds it: the handler lives through its run.
+    const auto handler = found->handler;
+    handler(argument);
 }
 
 CommandRouter::CommandRouter(QObject *parent) : QObject(parent)

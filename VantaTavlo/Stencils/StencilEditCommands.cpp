@@ -3,6 +3,7 @@
 #include "Actions/StencilTargets.h"
 #include "Preferences/VTIStencilPresenter.h"
 #include "Shell/CommandIds.h"
+#include "Stencils/StencilViewDataSource.h"
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
@@ -47,8 +48,32 @@ StencilEditCommands::StencilEditCommands(QWidget &widget, std::function<GraphicL
     addCommands(widget, router);
 }
 
+StencilEditCommands::StencilEditCommands(QWidget &widget, StencilViewDataSource &dataSource, VTIStencilPresenter *presenter,
+                                         CommandRouter &router)
+    : QObject(&widget), m_widget(&widget), m_dataSource(&dataSource), m_presenter(presenter), m_router(&router)
+{
+    addCommands(widget, router);
+}
+
 void StencilEditCommands::addCommands(QWidget &widget, CommandRouter &router)
 {
+    if (m_dataSource) {
+        const auto hasPick = [this](CommandState &state, const QVariant &) {
+            state.enabled = m_dataSource && !m_dataSource->selectedStencilGraphics().empty();
+        };
+        const auto canTakeOut = [this](CommandState &state, const QVariant &) {
+            state.enabled = m_dataSource && m_dataSource->canRemoveSelection();
+        };
+        m_context.addCommand(CommandIds::Copy, [this](const QVariant &) { if (m_dataSource) m_dataSource->copy(); }, hasPick);
+        m_context.addCommand(CommandIds::Cut, [this](const QVariant &) { if (m_dataSource) m_dataSource->cut(); }, canTakeOut);
+        m_context.addCommand(CommandIds::Delete, [this](const QVariant &) { if (m_dataSource) m_dataSource->deleteSelection(); },
+                             canTakeOut);
+        // Without a stencil file there is no stencil history: Undo and Redo stay the window's.
+        if (m_presenter)
+            addHistoryCommands();
+        router.setContextForWidget(&widget, &m_context);
+        return;
+    }
     const auto hasSelection = [this](CommandState &state, const QVariant &) { state.enabled = !m_selection().empty(); };
     const auto canRemove = [this](CommandState &state, const QVariant &) {
         state.enabled = !m_selection().empty() && isWritable();
@@ -56,6 +81,12 @@ void StencilEditCommands::addCommands(QWidget &widget, CommandRouter &router)
     m_context.addCommand(CommandIds::Copy, [this](const QVariant &) { copy(); }, hasSelection);
     m_context.addCommand(CommandIds::Cut, [this](const QVariant &) { cut(); }, canRemove);
     m_context.addCommand(CommandIds::Delete, [this](const QVariant &) { deleteSelection(); }, canRemove);
+    addHistoryCommands();
+    router.setContextForWidget(&widget, &m_context);
+}
+
+void StencilEditCommands::addHistoryCommands()
+{
     const auto undoManager = [this]() -> UndoManager * {
         GraphDocument *document = m_presenter ? m_presenter->document() : nullptr;
         return document && isWritable() ? document->undoManager() : nullptr;
@@ -72,7 +103,6 @@ void StencilEditCommands::addCommands(QWidget &widget, CommandRouter &router)
         if (undo && undo->canRedo())
             state.title = undo->redoMenuItemTitle();
     });
-    router.setContextForWidget(&widget, &m_context);
 }
 
 StencilEditCommands::~StencilEditCommands()

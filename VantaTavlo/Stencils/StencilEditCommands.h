@@ -16,6 +16,7 @@
 #include <functional>
 
 class StencilPaletteView;
+class StencilViewDataSource;
 class VTIStencilPresenter;
 
 class VANTATAVLOAPP_EXPORT StencilEditCommands : public QObject
@@ -29,6 +30,12 @@ public:
     /// graphics, `clearSelection` empties that selection after they were taken out.
     StencilEditCommands(QWidget &widget, std::function<GraphicList()> selection, std::function<void()> clearSelection,
                         VTIStencilPresenter &presenter, CommandRouter &router);
+    /// For a grid or list of the window's stencils: Copy, Cut and Delete are the data source's,
+    /// on the graphics picked there (also on canvases no stencil file holds: the document's
+    /// symbols, the search results); Undo and Redo walk the stencil's history when `presenter`
+    /// keeps one open.
+    StencilEditCommands(QWidget &widget, StencilViewDataSource &dataSource, VTIStencilPresenter *presenter,
+                        CommandRouter &router);
     ~StencilEditCommands() override;
 
     /// Whether the stencil's file may be changed: not a built-in stencil, not read-only, its
@@ -42,6 +49,8 @@ public:
 
 private:
     void addCommands(QWidget &widget, CommandRouter &router);
+    /// Undo and Redo of the stencil's own history.
+    void addHistoryCommands();
     bool remove(const QString &actionName);
     /// One step back (or forward) in the stencil's history, then the save.
     void replay(bool undoing);
@@ -50,6 +59,7 @@ private:
     QPointer<QWidget> m_widget;
     std::function<GraphicList()> m_selection;
     std::function<void()> m_clearSelection;
+    QPointer<StencilViewDataSource> m_dataSource;
     QPointer<VTIStencilPresenter> m_presenter;
     QPointer<CommandRouter> m_router;
     CommandContext m_context;

@@ -12,6 +12,7 @@
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/Error.h>
@@ -113,11 +114,17 @@ void StencilPaletteWindowHost::copyStencilGraphic(const GraphicPtr &graphic, boo
     VTModel *canvas = viewModel ? viewModel->currentModel() : nullptr;
     if (!graphic || !canvas || canvas == graphic->model())
         return;
+    WindowControllerInterface *window = viewModel->tavloWindowController();
+    auto *tavloWindow = dynamic_cast<TavloWindowController *>(window);
+    // A document that may not change takes nothing in, as a drop on it would not.
+    if (viewModel->readOnly() || (canvas->portfolio() && canvas->portfolio()->readOnly())
+        || (tavloWindow && !tavloWindow->isDocumentWritable())) {
+        QApplication::beep();
+        return;
+    }
     PasteboardHelper helper;
     Error error;
     bool copied = false;
-    WindowControllerInterface *window = viewModel->tavloWindowController();
-    auto *tavloWindow = dynamic_cast<TavloWindowController *>(window);
     namedStep(canvas->undoManager(), UndoStrings::tr("Copy from Stencil"), [&] {
         copied = helper.copyGraphics({graphic}, canvas, resetInheritance, &error);
         // The copy lands in the middle of what the window shows.

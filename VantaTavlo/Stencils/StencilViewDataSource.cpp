@@ -490,6 +490,17 @@ void StencilViewDataSource::setDisplaySearchResults(bool display)
     if (display == m_displaySearchResults)
         return;
     m_displaySearchResults = display;
+    if (!display) {
+        // The search is over: its results no longer show, whatever is chosen (the one canvas
+        // shown that is no stencil file and not the document's reference objects).
+        const std::shared_ptr<VTModel> reference = m_referenceModel.lock();
+        std::vector<ViewDataPtr> kept;
+        std::copy_if(m_stencilData.begin(), m_stencilData.end(), std::back_inserter(kept), [&](const ViewDataPtr &data) {
+            return !data->referenceGraphicModel() || data->referenceGraphicModel() == reference;
+        });
+        if (kept.size() != m_stencilData.size())
+            setStencilData(std::move(kept));
+    }
     emit displaySearchResultsChanged();
 }
 
@@ -620,12 +631,17 @@ void StencilViewDataSource::copy()
     QGuiApplication::clipboard()->setMimeData(data.release());
 }
 
-void StencilViewDataSource::cut()
+bool StencilViewDataSource::canRemoveSelection() const
 {
     const std::vector<Graphic *> graphics = selectedStencilGraphics();
     VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
     GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
-    if (!document || !isStencilURLWritable(document->fileURL())) {
+    return document && isStencilURLWritable(document->fileURL());
+}
+
+void StencilViewDataSource::cut()
+{
+    if (!canRemoveSelection()) {
         QApplication::beep();
         return;
     }
@@ -640,13 +656,13 @@ void StencilViewDataSource::deleteSelection()
 
 bool StencilViewDataSource::removeSelection(const QString &actionName)
 {
-    const std::vector<Graphic *> graphics = selectedStencilGraphics();
-    VTModel *model = graphics.empty() ? nullptr : graphics.front()->model();
-    GraphDocument *document = model && model->portfolio() ? model->portfolio()->document() : nullptr;
-    if (!document || !isStencilURLWritable(document->fileURL())) {
+    if (!canRemoveSelection()) {
         QApplication::beep();
         return false;
     }
+    const std::vector<Graphic *> graphics = selectedStencilGraphics();
+    VTModel *model = graphics.front()->model();
+    GraphDocument *document = model->portfolio()->document();
     if (model->isReferenceModel()) {
         if (symbolDeletion())
             symbolDeletion()(graphics, *model);
@@ -663,10 +679,14 @@ bool StencilViewDataSource::removeSelection(const QString &actionName)
         undo->endUndoGrouping();
     }
     setSelectedGraphics({});
-    if (StencilViewData *data = this->data(document->fileURL()))
-        data->forceSaveAndReloadCache();
-    else
+    // Saved at once; the canvases stay what they were (their grids follow the graphics taken
+    // out), so the views keep their sections, their folding and the keyboard focus for Undo.
+    StencilViewData *data = this->data(document->fileURL());
+    Error error;
+    if (!data)
         qCInfo(lcStencilDataSource) << "stencil delete: missing stencil data";
+    else if (VTIStencilPresenter *presenter = data->stencilPresenter(); presenter && !presenter->forceSave(&error))
+        qCWarning(lcStencilDataSource).noquote() << "error saving stencil" << error.toString();
     return true;
 }
 
@@ -686,6 +706,9 @@ QStringList StencilViewDataSource::stencilFiles()
 
 GraphDocument *StencilViewDataSource::stencilDocument(const QString &path, Error *error)
 {
+    // A stencil the palette shows is read once: its views and its commands share that copy.
+    if (VTIStencilPresenter *shown = loadedPresenter(path))
+        return shown->document();
     if (auto found = m_presenters.find(path); found != m_presenters.end()) {
         if (GraphDocument *document = found->second->document())
             return document;
@@ -710,8 +733,17 @@ GraphDocument *StencilViewDataSource::stencilDocument(const QString &path, Error
     return document;
 }
 
+VTIStencilPresenter *StencilViewDataSource::loadedPresenter(const QString &path) const
+{
+    StencilViewData *shown = data(path);
+    VTIStencilPresenter *presenter = shown ? shown->stencilPresenter() : nullptr;
+    return presenter && presenter->document() ? presenter : nullptr;
+}
+
 VTIStencilPresenter *StencilViewDataSource::presenter(const QString &path) const
 {
+    if (VTIStencilPresenter *shown = loadedPresenter(path))
+        return shown;
     const auto found = m_presenters.find(path);
     return found == m_presenters.end() ? nullptr : found->second.get();
 }

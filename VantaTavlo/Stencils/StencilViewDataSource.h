@@ -170,6 +170,9 @@ public:
     void toggleSelection(const Graphic &graphic);
     /// The live graphics picked (those no longer there are left out).
     std::vector<Graphic *> selectedStencilGraphics() const;
+    /// Whether Cut and Delete may take the picked graphics out: the first one's canvas belongs
+    /// to a document whose file may be changed.
+    bool canRemoveSelection() const;
     /// Puts the picked graphics on the clipboard (symbols as references to the document's own).
     void copy();
     /// Copy, then the removal of Delete.
@@ -183,11 +186,13 @@ public:
     using SymbolDeletion = std::function<void(const std::vector<Graphic *> &symbols, VTModel &canvas)>;
     static void setSymbolDeletion(SymbolDeletion confirm);
 
-    // The single-stencil palette's older access (until its views read stencilData()) -----------
-    /// The stencil document at `path`, read on first request and followed from then on; null
-    /// with `error` set when it cannot be read (asked again, it is read again).
+    // Stencils by path, for commands on stencils the palette may not show -----------------------
+    /// The stencil document at `path`: the palette's own copy while it shows the stencil, else
+    /// read on first request and followed from then on; null with `error` set when it cannot be
+    /// read (asked again, it is read again).
     GraphDocument *stencilDocument(const QString &path, Error *error);
-    /// The presenter keeping the stencil at `path` open, or null when it was not asked for.
+    /// The presenter keeping the stencil at `path` open (the shown stencil's first), or null
+    /// when it was neither shown nor asked for.
     VTIStencilPresenter *presenter(const QString &path) const;
     /// A stencil file that changed on disk, as observers are told of it.
     struct StencilChange
@@ -244,6 +249,8 @@ private:
     void presenterWillChange(VTIStencilPresenter &presenter);
     void presenterDidUpdate(VTIStencilPresenter &presenter);
     void presenterDidMove(VTIStencilPresenter &presenter);
+    /// The presenter of the loaded stencil data at `path`, when it has its document.
+    VTIStencilPresenter *loadedPresenter(const QString &path) const;
 
     std::weak_ptr<VTModel> m_referenceModel;
     std::shared_ptr<VTModel> m_theme;

@@ -35,6 +35,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
+#include <QtGui/QScreen>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -42,6 +43,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 
 namespace {
@@ -205,6 +209,18 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     });
     StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
     connect(m_searchField, &QLineEdit::textChanged, this, &StencilBrowser::searchTextChanged);
+    // "Get Stencil Info" of the menus names the stencil; the popover opens here, as from its row.
+    connect(m_dataSource.get(), &StencilViewDataSource::stencilInfoToDisplayChanged, this, [this] {
+        const std::optional<StencilSelection> wanted = m_dataSource->stencilInfoToDisplay();
+        if (!wanted || (m_infoPopover && m_infoSelection == wanted))
+            return;
+        // By the stencil's row when the outline shows it.
+        QWidget *row = nullptr;
+        for (PaletteStencilRow *candidate : m_outline->findChildren<PaletteStencilRow *>())
+            if (candidate->isVisible() && candidate->rowData().url() == wanted->url() && candidate->rowData().domain() == wanted->stencilDomain())
+                row = candidate;
+        showInfo(*wanted, row);
+    });
     connect(m_more, &QPushButton::clicked, this, [&search] { search.showMoreResults(); });
     connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
         m_more->setVisible(search.isSearching() && search.hasMoreResults());
@@ -223,9 +239,19 @@ void StencilBrowser::searchTextChanged(const QString &text)
     StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
     search.search(text);
     const bool searching = !text.isEmpty();
+    const std::vector<StencilSelection> results {StencilSelection(StencilDomain::search, std::nullopt)};
+    if (searching && !m_selectionBeforeSearch && m_dataSource->selectedStencils() != results)
+        m_selectionBeforeSearch = m_dataSource->selectedStencils();
     m_dataSource->setDisplaySearchResults(searching);
-    if (searching)
-        m_dataSource->setSelectedStencils({StencilSelection(StencilDomain::search, std::nullopt)});
+    if (searching) {
+        m_dataSource->setSelectedStencils(results);
+    } else if (m_selectionBeforeSearch) {
+        // Clearing the search shows again what was chosen before it (unless something else was
+        // chosen meanwhile).
+        const std::vector<StencilSelection> before = *std::exchange(m_selectionBeforeSearch, std::nullopt);
+        if (m_dataSource->selectedStencils() == results)
+            m_dataSource->setSelectedStencils(before);
+    }
     m_more->setVisible(searching && search.hasMoreResults());
     // A search typed before the index was complete finds what it holds once it is.
     if (!m_followsIndex)
@@ -304,6 +330,8 @@ void StencilBrowser::openInfoPopover(const StencilSelection &selection, QWidget 
     auto *window = dynamic_cast<TavloWindowController *>(m_viewModel->tavloWindowController());
     auto *popover = new StencilInfoPopover(
         *document, [data] { data->forceSaveAndReloadCache(); }, window ? &window->router() : nullptr, this);
+    m_infoPopover = popover;
+    m_infoSelection = selection;
     m_dataSource->setStencilInfoToDisplay(selection);
     connect(popover, &QObject::destroyed, m_dataSource.get(), [source = m_dataSource, selection] {
         if (source->stencilInfoToDisplay() == selection)
@@ -318,6 +346,15 @@ void StencilBrowser::openInfoPopover(const StencilSelection &selection, QWidget 
     // Below the row (or the outline), centred on it.
     QWidget *place = anchor ? anchor : m_outline;
     const QRect bounds = place->rect();
-    popover->move(place->mapToGlobal(QPoint(bounds.center().x() - popover->width() / 2, bounds.bottom())));
+    QPoint at = place->mapToGlobal(QPoint(bounds.center().x() - popover->width() / 2, bounds.bottom()));
+    // Kept on the screen: above the row when there is no room below it.
+    if (const QScreen *screen = place->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + popover->height() > room.bottom())
+            at.setY(place->mapToGlobal(bounds.topLeft()).y() - popover->height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - popover->width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - popover->height())));
+    }
+    popover->move(at);
     popover->show();
 }

@@ -18,9 +18,13 @@
 
 #include <memory>
 
+#include <optional>
+#include <vector>
+
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class StencilInfoPopover;
 class StencilDataView;
 class StencilEditingState;
 class StencilPaletteToolbar;
@@ -113,5 +117,10 @@ private:
     QPushButton *m_more = nullptr;
     StencilPaletteToolbar *m_toolbar = nullptr;
     QMetaObject::Connection m_followsIndex;
+    /// The stencils chosen when the search began, chosen again when it is cleared.
+    std::optional<std::vector<StencilSelection>> m_selectionBeforeSearch;
     QMetaObject::Connection m_awaitsInfo;
+    /// The information popover shown, and the stencil it is about.
+    QPointer<StencilInfoPopover> m_infoPopover;
+    std::optional<StencilSelection> m_infoSelection;
 };

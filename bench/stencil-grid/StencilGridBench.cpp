@@ -38,7 +38,7 @@ public:
     NotificationToken observeSelection(std::function<void()>) override { return {}; }
     void insertCopy(const GraphicPtr &, bool) override {}
     bool isWritable() const override { return false; }
-    bool dropGraphics(const QMimeData &, VTModel &, int) override { return false; }
+    bool dropGraphics(const QMimeData &, VTModel &, int, QWidget *) override { return false; }
     void fillObjectMenu(QMenu &, VTModel &, const GraphicPtr &) override {}
     bool hasEmptyCanvasMenu(const VTModel &) const override { return false; }
 };

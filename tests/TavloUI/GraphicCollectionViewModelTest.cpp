@@ -91,6 +91,26 @@ TEST_F(GraphicCollectionViewModelTest, AThemedCopyDrawsTheStencilWithTheDocument
     document.withoutUndo([&] { theme->solidGraphic()->setFillStyle(grayFill(0.75)); });
     EXPECT_EQ(themed.themedGraphic(visible)->fillStyle()->color(), VTColor::gray(0.75));
 
+    // Another theme: the previews are drawn again in it; the same one again changes nothing.
+    int redraws = 0;
+    const NotificationToken told = themed.observeWillChange([&] { ++redraws; });
+    themed.previewCache().setObject(visible.get(), QImage(4, 4, QImage::Format_ARGB32));
+    themed.setTheme(theme);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(themed.previewCache().count(), 1u);
+    DocumentFixture other;
+    VTModelPtr otherTheme;
+    other.withoutUndo([&] {
+        otherTheme = std::make_shared<VTModel>();
+        otherTheme->addLayerAtIndex(0);
+        otherTheme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 10, 10)), ThemeStyle::shape());
+        other.portfolio().setSharedTheme(otherTheme);
+    });
+    themed.setTheme(otherTheme);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(themed.previewCache().count(), 0u);
+    themed.setTheme(theme);
+
     // Clearing the theme drops the copy but keeps the cached previews.
     themed.previewCache().setObject(visible.get(), QImage(4, 4, QImage::Format_ARGB32));
     themed.setTheme(nullptr);

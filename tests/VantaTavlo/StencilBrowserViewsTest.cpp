@@ -11,6 +11,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilViewData.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
@@ -19,6 +20,8 @@
 #include <VantaTavlo/Stencils/Views/StencilCanvasView.h>
 #include <VantaTavlo/Stencils/Views/StencilCollectionView.h>
 #include <VantaTavlo/Stencils/Views/StencilDataView.h>
+#include <VantaTavlo/Stencils/Views/StencilDisclosureView.h>
+#include <VantaTavlo/Stencils/Views/StencilEditingState.h>
 #include <VantaTavlo/Stencils/Views/StencilGridView.h>
 #include <VantaTavlo/Stencils/Views/StencilInfoPopover.h>
 #include <VantaTavlo/Stencils/Views/StencilListView.h>
@@ -30,12 +33,17 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
@@ -44,10 +52,18 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
+#include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSplitter>
@@ -83,18 +99,22 @@ protected:
     ~StencilBrowserViewsTest() override { ResourceFolders::setInstalledRootsForTesting({}); }
 
     /// A stencil in the user's stencils folder with `count` shapes of 80 x 60 named "Box 1"...
-    static QString writeBoxStencil(const QString &name, int count = 3)
+    /// on each of its `canvases` ("Part 1"...).
+    static QString writeBoxStencil(const QString &name, int count = 3, int canvases = 1)
     {
         const QString folder = ResourceFolders::stencilsURL();
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
         VTTavloDocument stencil;
         VFWithoutUndo(stencil.undoManager(), [&] {
-            VTModel *canvas = stencil.portfolio()->addModel();
-            for (int i = 0; i < count; ++i) {
-                GraphicPtr box = ShapedGraphic::make(QRectF(10 + 100 * i, 10, 80, 60));
-                box->setGraphicName(QStringLiteral("Box %1").arg(i + 1));
-                canvas->addGraphic(box);
+            for (int c = 0; c < canvases; ++c) {
+                VTModel *canvas = stencil.portfolio()->addModel();
+                canvas->setSheetTitle(QStringLiteral("Part %1").arg(c + 1));
+                for (int i = 0; i < count; ++i) {
+                    GraphicPtr box = ShapedGraphic::make(QRectF(10 + 100 * i, 10, 80, 60));
+                    box->setGraphicName(QStringLiteral("Box %1").arg(i + 1));
+                    canvas->addGraphic(box);
+                }
             }
         });
         Error error;
@@ -144,6 +164,40 @@ protected:
         return found;
     }
 
+    /// A picture of the browser with room for the objects: the stencil list gets a third of it.
+    static QImage browserShot(StencilBrowser &browser)
+    {
+        QSplitter *split = browser.splitView();
+        const int height = split->height();
+        split->setSizes({height / 3, height - height / 3});
+        settle();
+        return browser.grab().toImage();
+    }
+
+    /// A new window whose browser shows the stencil at `path`, once it shows its objects.
+    StencilBrowser *showStencil(const QString &path, TavloWindowController *&controller)
+    {
+        controller = showNew();
+        StencilBrowser *browser = browserOf(*controller);
+        if (!browser)
+            return nullptr;
+        choose(*controller, path);
+        return shownCollection(*browser) ? browser : nullptr;
+    }
+
+    /// The first section the browser shows whose full title `matches`, once it shows one.
+    static StencilDisclosureView *shownSection(StencilBrowser &browser, const std::function<bool(const QString &)> &matches)
+    {
+        StencilDisclosureView *found = nullptr;
+        AppTestSupport::waitUntil([&] {
+            for (StencilDisclosureView *section : browser.dataView()->findChildren<StencilDisclosureView *>())
+                if (!found && matches(section->titleLabel()->toolTip()))
+                    found = section;
+            return found != nullptr;
+        }, 5000);
+        return found;
+    }
+
     /// Moves the keyboard focus from `from` to `to` (the offscreen platform does not tell a
     /// popover's field that it lost the focus by itself).
     static void moveFocus(QWidget *from, QWidget *to)
@@ -173,7 +227,7 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
     auto *grid = qobject_cast<StencilGridView *>(collection->collectionView());
     ASSERT_TRUE(grid) << "a stencil shows as a grid unless chosen otherwise";
     ASSERT_EQ(grid->displayedGraphics().size(), 3u);
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-grid"), [&] { return controller->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-grid"), [&] { return browserShot(*browser); });
 
     VTModel *canvas = controller->viewModel()->currentModel();
     const size_t before = canvas->graphics().size();
@@ -199,6 +253,284 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
     undo->undo();
     EXPECT_EQ(canvas->graphics().size(), before) << "one step takes it away";
     EXPECT_FALSE(undo->canUndo());
+
+    // A document that may not change takes nothing in.
+    document->setReadOnly(true);
+    QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(1).center());
+    EXPECT_EQ(canvas->graphics().size(), before);
+    EXPECT_FALSE(undo->canUndo());
+}
+
+TEST_F(StencilBrowserViewsTest, ShownStencilsAreDrawnAgainInTheThemeOfTheCanvasChosen)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Themed"), 1);
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    choose(*controller, path);
+    GraphicCollectionModeView *collection = shownCollection(*browser);
+    ASSERT_TRUE(collection && collection->collectionView());
+    StencilCollectionView *grid = collection->collectionView();
+    ASSERT_EQ(grid->displayedGraphics().size(), 1u);
+    const auto tileCentre = [&] {
+        settle();
+        return grid->grab().toImage().pixelColor(grid->cellRect(0).center());
+    };
+    const QColor before = tileCentre();
+
+    // A theme whose shapes are filled red, in a document of its own.
+    GraphDocument themes;
+    VTModel *theme = nullptr;
+    VFWithoutUndo(themes.undoManager(), [&] {
+        theme = themes.portfolio()->addModel();
+        theme->setIsTheme(true);
+        GraphicPtr shape = ShapedGraphic::make(QRectF(0, 0, 72, 36));
+        shape->setFillStyle(shape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(1, 0, 0)));
+        theme->addThemeGraphic(shape, ThemeStyle::shape());
+    });
+    VTModel *canvas = controller->viewModel()->currentModel();
+    VFWithoutUndo(canvas->undoManager(), [&] { canvas->setTheme(theme->shared_from_this()); });
+    const QColor themed = tileCentre();
+    EXPECT_NE(themed, before) << "the tile is drawn again";
+    EXPECT_GT(themed.red(), 200);
+    EXPECT_LT(themed.green(), 80) << "in the canvas's theme";
+
+    // A canvas of no theme of its own leaves the stencil as it was last drawn.
+    VFWithoutUndo(canvas->undoManager(), [&] { canvas->setTheme(nullptr); });
+    EXPECT_EQ(tileCentre(), themed);
+}
+
+TEST_F(StencilBrowserViewsTest, AShownStencilIsReadOnceForItsViewsAndItsCommands)
+{
+    const QString shownFirst = writeBoxStencil(QStringLiteral("Shown"));
+    const QString askedFirst = writeBoxStencil(QStringLiteral("Asked"));
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    // A command asks for a stencil before the palette shows it, and the other way round.
+    ASSERT_TRUE(source.stencilDocument(askedFirst, nullptr));
+    for (const QString &path : {shownFirst, askedFirst}) {
+        SCOPED_TRACE(path.toStdString());
+        choose(*controller, path);
+        ASSERT_TRUE(shownCollection(*browser));
+        AppTestSupport::waitUntil([&] { return source.data(path) != nullptr; }, 5000);
+        StencilViewData *shown = source.data(path);
+        ASSERT_TRUE(shown && shown->document());
+        EXPECT_EQ(source.stencilDocument(path, nullptr), shown->document());
+        EXPECT_EQ(source.presenter(path), shown->stencilPresenter());
+    }
+}
+
+TEST_F(StencilBrowserViewsTest, ARightClickBesideTheObjectsOrOnASectionHeaderShowsTheSectionsCommands)
+{
+    const QString first = writeBoxStencil(QStringLiteral("Left"));
+    const QString second = writeBoxStencil(QStringLiteral("Right"));
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    // Two stencils together: each shows its canvas as a titled section.
+    sourceOf(*controller).setSelectedStencils({StencilSelection(StencilDomain::local, first), StencilSelection(StencilDomain::local, second)});
+    ASSERT_TRUE(shownCollection(*browser));
+    StencilDisclosureView *section = shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Left"); });
+    ASSERT_TRUE(section && section->content());
+    auto *grid = section->content()->findChild<StencilGridView *>();
+    ASSERT_TRUE(grid);
+    ASSERT_GE(grid->displayedGraphics().size(), 2u);
+    const auto menuAt = [](QWidget *widget, const QPoint &at) {
+        QStringList items;
+        QTimer::singleShot(50, [&items] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : popup->actions())
+                    if (!action->isSeparator() && !action->objectName().isEmpty())
+                        items << action->objectName();
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        settle();
+        return items;
+    };
+    // The section's own "…" menu, as a click on it fills it.
+    QMenu *more = section->menuButton()->menu();
+    ASSERT_TRUE(more);
+    emit more->aboutToShow();
+    QStringList sectionItems;
+    for (QAction *action : more->actions())
+        if (!action->isSeparator() && !action->objectName().isEmpty())
+            sectionItems << action->objectName();
+    ASSERT_FALSE(sectionItems.isEmpty());
+    const QRect tile = grid->cellRect(0);
+    const QStringList onObject = menuAt(grid, tile.center());
+    EXPECT_TRUE(onObject.contains(QStringLiteral("getInfo"))) << onObject.join(u' ').toStdString();
+    // (The right click picked the object; the section's menus offer commands for what is picked.)
+    sourceOf(*controller).setSelectedGraphics({});
+    settle();
+    const QRect next = grid->cellRect(1);
+    ASSERT_EQ(next.top(), tile.top()) << "two objects side by side";
+    ASSERT_GT(next.left() - tile.right(), 1) << "with room between them";
+    EXPECT_EQ(menuAt(grid, QPoint((tile.right() + next.left()) / 2, tile.center().y())), sectionItems) << "between two objects";
+    EXPECT_EQ(menuAt(section->titleLabel(), section->titleLabel()->rect().center()), sectionItems) << "on the header";
+}
+
+TEST_F(StencilBrowserViewsTest, ASectionRenamedInPlaceIsSavedAndShowsItsNewTitle)
+{
+    // Two canvases: each shows as a section titled with its name.
+    const QString first = writeBoxStencil(QStringLiteral("Named"), 2, 2);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(first, controller);
+    ASSERT_TRUE(browser);
+    StencilDisclosureView *section = shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Named : Part 1"); });
+    ASSERT_TRUE(section);
+    // As Rename Section does: the title opens for editing; Return ends it.
+    browser->editingState().setModel(&section->canvas());
+    settle();
+    QLineEdit *field = section->renameField();
+    ASSERT_TRUE(field);
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Crates"));
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+
+    VTTavloDocument saved;
+    Error error;
+    ASSERT_TRUE(saved.readFromURL(first, {}, &error)) << error.toString().toStdString();
+    EXPECT_EQ(saved.portfolio()->models().front()->sheetTitle(), QStringLiteral("Crates")) << "the stencil file holds the new title";
+    EXPECT_TRUE(shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Named : Crates"); }))
+        << "and the section shows it";
+}
+
+TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreSavedButNotInABuiltInStencil)
+{
+    // Box 1, then a graphic on a hidden layer the grid does not show, then Box 2 and Box 3.
+    const QString folder = ResourceFolders::stencilsURL();
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(QStringLiteral("Bin.tstencil"));
+    {
+        VTTavloDocument stencil;
+        VFWithoutUndo(stencil.undoManager(), [&] {
+            VTModel *canvas = stencil.portfolio()->addModel();
+            const auto box = [&](const QString &name, VTLayer *layer) {
+                GraphicPtr shape = ShapedGraphic::make(QRectF(10, 10, 80, 60));
+                shape->setGraphicName(name);
+                canvas->addGraphic(shape, layer);
+            };
+            box(QStringLiteral("Box 1"), nullptr);
+            VTLayer *hidden = canvas->addLayerAtIndex(1);
+            box(QStringLiteral("Hidden"), hidden);
+            hidden->setVisible(false);
+            VTLayer *top = canvas->addLayerAtIndex(2);
+            box(QStringLiteral("Box 2"), top);
+            box(QStringLiteral("Box 3"), top);
+        });
+        Error error;
+        ASSERT_TRUE(stencil.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    }
+    const QString builtIn = sandbox.path(QStringLiteral("installed/InternalStencils/Fixed.tstencil"));
+    QDir().mkpath(QFileInfo(builtIn).absolutePath());
+    ASSERT_TRUE(QFile::copy(writeBoxStencil(QStringLiteral("Fixed")), builtIn));
+    StencilResourceManager::shared().reload();
+
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    VTTavloDocument drawing;
+    GraphicPtr dropped = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    VFWithoutUndo(drawing.undoManager(), [&] {
+        dropped->setGraphicName(QStringLiteral("Dropped"));
+        drawing.portfolio()->addModel()->addGraphic(dropped);
+    });
+    std::unique_ptr<QMimeData> payload(SidebarDragPayload::graphicsItemProvider({dropped}));
+    const auto dropOn = [&](StencilCollectionView *view, const QPoint &at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        const bool taken = move.isAccepted();
+        if (taken) {
+            QDropEvent drop(QPointF(at), Qt::CopyAction, payload.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &drop);
+        }
+        settle();
+        return taken;
+    };
+    const auto savedNames = [&](const QString &file) {
+        VTTavloDocument saved;
+        Error error;
+        QStringList names;
+        if (!saved.readFromURL(file, {}, &error))
+            return QStringList{error.toString()};
+        for (const GraphicPtr &graphic : saved.portfolio()->models().front()->graphics())
+            names << graphic->graphicName();
+        return names;
+    };
+    const auto shownView = [&] {
+        GraphicCollectionModeView *shown = shownCollection(*browser);
+        return shown ? shown->collectionView() : nullptr;
+    };
+
+    choose(*controller, path);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source.data(path) && shownView(); }, 5000));
+    const QStringList before = savedNames(path);
+    ASSERT_EQ(before.indexOf(QStringLiteral("Hidden")), before.indexOf(QStringLiteral("Box 1")) + 1) << before.join(u',').toStdString();
+    StencilCollectionView *grid = shownView();
+    ASSERT_EQ(grid->displayedGraphics().size(), 3u);
+    const QRect first = grid->cellRect(0);
+    ASSERT_TRUE(dropOn(grid, QPoint(first.right() + 2, first.center().y())));
+    QStringList after = savedNames(path);
+    EXPECT_EQ(after.indexOf(QStringLiteral("Dropped")), after.indexOf(QStringLiteral("Box 1")) + 1)
+        << "right after the first object shown, saved: " << after.join(u',').toStdString();
+
+    // The same in the list, below its second row (the object dropped before).
+    browser->toolbar()->chooseMode(1);
+    StencilCollectionView *list = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (list = qobject_cast<StencilListView *>(shownView())) != nullptr; }, 5000));
+    ASSERT_EQ(list->displayedGraphics().size(), 4u) << "the dropped object shows";
+    const QRect row = list->cellRect(1);
+    ASSERT_TRUE(dropOn(list, QPoint(row.center().x(), row.bottom() + 1)));
+    after = savedNames(path);
+    EXPECT_EQ(after.mid(0, 4), (QStringList{QStringLiteral("Box 1"), QStringLiteral("Dropped"), QStringLiteral("Dropped"), QStringLiteral("Hidden")}))
+        << after.join(u',').toStdString();
+    browser->toolbar()->chooseMode(0);
+
+    // A stencil that comes with the application takes nothing in.
+    source.setSelectedStencils({StencilSelection(StencilDomain::builtIn, builtIn)});
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source.data(builtIn) && shownView(); }, 5000));
+    StencilCollectionView *fixed = shownView();
+    const QRect tile = fixed->cellRect(0);
+    EXPECT_FALSE(dropOn(fixed, QPoint(tile.right() + 2, tile.center().y())));
+    EXPECT_EQ(savedNames(builtIn).count(QStringLiteral("Dropped")), 0);
+}
+
+TEST_F(StencilBrowserViewsTest, DeleteInTheGridTakesThePickedObjectOutAndUndoBringsItBack)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Trimmed"));
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
+    ASSERT_TRUE(browser);
+    StencilCollectionView *grid = shownCollection(*browser)->collectionView();
+    ASSERT_TRUE(grid);
+    sourceOf(*controller).select(*grid->displayedGraphics()[1]);
+    grid->setFocus();
+    settle();
+    ASSERT_TRUE(router.validate(CommandIds::Delete).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Delete));
+    settle();
+    const auto savedCount = [&] {
+        VTTavloDocument saved;
+        Error error;
+        return saved.readFromURL(path, {}, &error) ? saved.portfolio()->models().front()->graphics().size() : size_t(99);
+    };
+    EXPECT_EQ(savedCount(), 2u) << "taken out and saved";
+    EXPECT_EQ(grid->displayedGraphics().size(), 2u) << "the grid follows";
+    EXPECT_TRUE(grid->hasFocus()) << "and keeps the keyboard";
+    ASSERT_TRUE(router.validate(CommandIds::Undo).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+    settle();
+    EXPECT_EQ(savedCount(), 3u) << "Undo brings it back into the file";
+    EXPECT_EQ(grid->displayedGraphics().size(), 3u);
 }
 
 TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
@@ -237,11 +569,9 @@ TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
 TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFollowsIt)
 {
     const QString path = writeBoxStencil(QStringLiteral("Shared"));
-    TavloWindowController *first = showNew();
-    StencilBrowser *browser = browserOf(*first);
+    TavloWindowController *first = nullptr;
+    StencilBrowser *browser = showStencil(path, first);
     ASSERT_TRUE(browser);
-    choose(*first, path);
-    ASSERT_TRUE(shownCollection(*browser));
     std::shared_ptr<VTTavloDocument> firstDocument = document;
     TavloWindowController *second = showNew();
     StencilBrowser *other = browserOf(*second);
@@ -261,14 +591,14 @@ TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFo
         GraphicCollectionModeView *shown = shownCollection(*other);
         return shown && qobject_cast<StencilListView *>(shown->collectionView());
     }, 5000)) << "the other window's view of the stencil turns into a list";
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-list"), [&] { return second->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-list"), [&] { return browserShot(*other); });
 
     toolbar->chooseMode(2);
     ASSERT_TRUE(AppTestSupport::waitUntil([&] {
         GraphicCollectionModeView *shown = shownCollection(*browser);
         return shown && qobject_cast<StencilCanvasView *>(shown->presentation());
     }, 5000));
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-canvas"), [&] { return first->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-canvas"), [&] { return browserShot(*browser); });
     toolbar->chooseMode(0);
 }
 
@@ -358,11 +688,47 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
     EXPECT_EQ(source->selectedStencils().front().stencilDomain(), StencilDomain::search);
     EXPECT_EQ(browser->toolbar()->segments(), (std::vector<int>{0, 1})) << "search results offer no canvas";
     AppTestSupport::waitUntil([&] { return !browser->dataView()->stencilViews().empty(); }, 5000);
-    saveLightAndDarkShots(QStringLiteral("stencil-browser-search"), [&] { return controller->window()->grab().toImage(); });
+    saveLightAndDarkShots(QStringLiteral("stencil-browser-search"), [&] { return browserShot(*browser); });
+
+    // The same words again find the same stencils: the outline is not told of them again.
+    QSignalSpy stencilsTold(&source->stencilGraphicSearch(), &StencilGraphicSearch::stencilsDidChange);
+    QSignalSpy resultsTold(&source->stencilGraphicSearch(), &StencilGraphicSearch::resultsDidChange);
+    QTest::keyClicks(browser->searchField(), QStringLiteral(" "));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return resultsTold.count() > 0 && !source->stencilGraphicSearch().isActiveSearch(); }, 5000));
+    EXPECT_EQ(stencilsTold.count(), 0);
+
+    // A found object is copied from the Edit menu; no stencil file holds it, so it is not cut.
+    StencilCollectionView *found = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        for (StencilCollectionView *view : browser->dataView()->findChildren<StencilCollectionView *>())
+            if (!view->displayedGraphics().empty() && view->displayedGraphics().front()->model() == source->stencilGraphicSearch().searchResultModel())
+                found = view;
+        return found != nullptr;
+    }, 5000));
+    source->select(*found->displayedGraphics().front());
+    found->setFocus();
+    settle();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(router.validate(CommandIds::Copy).enabled);
+    EXPECT_FALSE(router.validate(CommandIds::Cut).enabled);
+    EXPECT_FALSE(router.validate(CommandIds::Delete).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_FALSE(copied->formats().isEmpty()) << "the found object is on the clipboard";
 
     browser->searchField()->clear();
     EXPECT_FALSE(source->displaySearchResults());
     EXPECT_TRUE(browser->outline()->isVisible());
+    // Clearing returns to the stencil chosen before the search, without the found objects.
+    ASSERT_EQ(source->selectedStencils().size(), 1u);
+    EXPECT_EQ(source->selectedStencils().front().url(), std::optional<QString>(path));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source->data(path) != nullptr; }, 5000));
+    for (const auto &data : source->stencilData())
+        EXPECT_TRUE(data->url()) << "stencil files only";
+    GraphicCollectionModeView *shown = shownCollection(*browser);
+    ASSERT_TRUE(shown && shown->collectionView());
+    EXPECT_EQ(shown->collectionView()->displayedGraphics().size(), 3u) << "the stencil's own objects show";
 }
 
 TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuAndIsSavedOnClose)
@@ -396,6 +762,7 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     ASSERT_TRUE(popover->isEditing());
     auto *field = qobject_cast<QLineEdit *>(subject->editor());
     ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus()) << "the first field takes the typing as soon as Edit is pressed";
     EXPECT_EQ(popover->field(StencilInfoPopover::CopyrightKey)->placeholder(),
               QStringLiteral("example: © %1 Company Name").arg(QDate::currentDate().year()));
     field->setFocus();
@@ -409,6 +776,21 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     history->undo();
     EXPECT_FALSE(history->canUndo()) << "the edit was written once, as one step";
     history->redo();
+
+    // The Edit menu's keys, typed in a field with no typing of its own, reach the stencil; typing
+    // in a field is undone in the field first.
+    auto *versionField = qobject_cast<QLineEdit *>(version);
+    ASSERT_TRUE(versionField);
+    QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QString()) << "the written subject is undone";
+    EXPECT_EQ(field->text(), QString());
+    QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QStringLiteral("Crates")) << "and redone";
+    EXPECT_EQ(field->text(), QStringLiteral("Crates")) << "the redone value shows, so leaving the field keeps it";
+    QTest::keyClicks(versionField, QStringLiteral("3"));
+    QTest::keyClick(versionField, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(versionField->text(), QString()) << "the field's typing is undone";
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QStringLiteral("Crates"));
 
     // The window's Edit menu undoes it while the popover shows.
     version->setFocus();
@@ -428,6 +810,30 @@ TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuA
     Error error;
     ASSERT_TRUE(saved.readFromURL(path, {}, &error)) << error.toString().toStdString();
     EXPECT_EQ(saved.portfolio()->userData().stringValue(StencilInfoPopover::SubjectKey), QStringLiteral("Pallets"));
+}
+
+TEST_F(StencilBrowserViewsTest, GetStencilInfoFromTheMoreMenuOpensTheInformationPopover)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Asked About"));
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
+    ASSERT_TRUE(browser);
+    QMenu *more = browser->toolbar()->moreButton()->menu();
+    ASSERT_TRUE(more);
+    emit more->aboutToShow();
+    QAction *info = nullptr;
+    for (QAction *action : more->findChildren<QAction *>())
+        if (action->objectName() == QStringLiteral("getStencilInfo"))
+            info = action;
+    ASSERT_TRUE(info) << "the More menu offers Get Stencil Info for the one stencil shown";
+    info->trigger();
+    StencilInfoPopover *popover = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (popover = browser->findChild<StencilInfoPopover *>()) != nullptr; }, 3000));
+    EXPECT_EQ(popover->field(StencilInfoPopover::SubjectKey)->shownText(), QStringLiteral("Asked About"));
+    EXPECT_EQ(browser->findChildren<StencilInfoPopover *>().size(), 1) << "one popover, however it was asked for";
+    popover->close();
+    settle();
+    EXPECT_FALSE(sourceOf(*controller).stencilInfoToDisplay());
 }
 
 TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAndAnEmptiedValueGoesAway)
@@ -470,6 +876,27 @@ TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAn
 
     EXPECT_TRUE(StencilInfoPopover::formatDate(QDateTime::currentDateTime()).startsWith(QStringLiteral("Today")));
     EXPECT_FALSE(StencilInfoPopover::formatDate(QDateTime(QDate(2020, 3, 4), QTime(10, 0))).startsWith(QStringLiteral("Today")));
+    // Other days: the medium date, month abbreviated, no weekday and no time.
+    const QDate day(2020, 3, 4);
+    EXPECT_EQ(QLocale(QLocale::English, QLocale::UnitedStates).toString(day, StencilInfoPopover::mediumDateFormat(QLocale(QLocale::English, QLocale::UnitedStates))),
+              QStringLiteral("Mar 4, 2020"));
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(german.toString(day, StencilInfoPopover::mediumDateFormat(german)), german.toString(day, QStringLiteral("d. MMM yyyy")));
+
+    // A long value shows at most its field's lines.
+    for (const auto &[key, lines] : {std::pair {StencilInfoPopover::SubjectKey, 3}, std::pair {StencilInfoPopover::DescriptionKey, 50}}) {
+        auto *shown = locked.field(key)->findChild<QLabel *>();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->maximumHeight(), shown->fontMetrics().lineSpacing() * lines + 5) << key.toStdString();
+    }
+
+    // A stored value that is not text shows as none.
+    PlistDictionary data = readOnly.portfolio()->userData();
+    data.insert(StencilInfoPopover::SubjectKey, qint64(7));
+    VFWithoutUndo(readOnly.undoManager(), [&] { readOnly.portfolio()->setUserData(data); });
+    StencilInfoPopover numbered(readOnly, {}, nullptr);
+    EXPECT_EQ(numbered.metadata(StencilInfoPopover::SubjectKey), QString());
+    EXPECT_EQ(numbered.field(StencilInfoPopover::SubjectKey)->shownText(), QStringLiteral("Locked"));
 }
 
 } // namespace

@@ -291,6 +291,17 @@ TEST_F(StencilCollectionViewsTest, RestingOnAGraphicForASecondShowsItsNotesAndLe
     moveTo(QPoint(grid.width() - 2, grid.height() - 2));
     EXPECT_FALSE(grid.notesPopover()) << "gone at once";
 
+    // A list row shows the notes among its texts instead.
+    StencilListView list(*collection, host);
+    list.resize(400, 400);
+    list.show();
+    const QPoint onRow = list.cellRect(0).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(onRow), list.mapToGlobal(QPointF(onRow)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&list, &move);
+    QTest::qWait(StencilCollectionView::NotesDelayMs + 300);
+    EXPECT_FALSE(list.notesPopover());
+
     // The texts of the two popovers.
     EXPECT_EQ(GraphicNotesView(*graphic(1)).findChild<QLabel *>()->text(), QStringLiteral("No notes or metadata"));
     EXPECT_EQ(StencilGraphicPopover(*graphic(1)).text(), graphic(1)->graphicName());
@@ -385,9 +396,9 @@ TEST_F(StencilCollectionViewsTest, ASectionFoldsItsGraphicsAwayAndIsRenamedInPla
     editing.setModel(canvas.get());
     section->renameField()->setText(QStringLiteral("Arrows"));
     QTest::keyClick(section->renameField(), Qt::Key_Return);
-    EXPECT_EQ(renames, QStringList{QStringLiteral("Arrows")});
     EXPECT_EQ(editing.model(), nullptr);
     settle();
+    EXPECT_EQ(renames, QStringList{QStringLiteral("Arrows")}) << "once the Return is over";
 
     editing.setModel(canvas.get());
     ASSERT_TRUE(section->renameField());

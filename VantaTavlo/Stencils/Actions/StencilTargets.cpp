@@ -26,13 +26,10 @@ std::optional<StencilTarget> find(StencilViewDataSource *dataSource, const QStri
 {
     if (!dataSource || path.isEmpty())
         return std::nullopt;
-    // The stencil as a palette of its own shows it, else as the window's palette loaded it.
-    VTIStencilPresenter *presenter = dataSource->presenter(path);
-    StencilViewData *viewData = nullptr;
-    if (!presenter || !presenter->document()) {
-        viewData = dataSource->data(path);
-        presenter = viewData ? viewData->stencilPresenter() : nullptr;
-    }
+    // The stencil as the window's palette shows it (its views are read again after a change),
+    // else as a command opened it.
+    StencilViewData *viewData = dataSource->data(path);
+    VTIStencilPresenter *presenter = viewData ? viewData->stencilPresenter() : dataSource->presenter(path);
     GraphDocument *document = presenter ? presenter->document() : nullptr;
     if (!document || document->portfolio()->models().empty())
         return std::nullopt;

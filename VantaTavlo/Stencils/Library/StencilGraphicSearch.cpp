@@ -275,9 +275,12 @@ void StencilGraphicSearch::publish(std::shared_ptr<Built> built)
     const std::shared_ptr<VTModel> oldCanvas = m_resultModel;
     m_resultPortfolio = built->portfolio;
     m_resultModel = built->canvas;
+    const bool stencilsChanged = built->stencils != m_stencils;
     m_stencils = built->stencils;
     m_resultSources = built->sources;
     m_hasMore = built->hasMore;
     m_activeSearch = false;
     emit resultsDidChange();
+    if (stencilsChanged)
+        emit stencilsDidChange();
 }

@@ -86,6 +86,8 @@ public:
 
 signals:
     void resultsDidChange();
+    /// The stencils whose names match changed (the same ones in the same order tell nobody).
+    void stencilsDidChange();
 
 private:
     struct Built;

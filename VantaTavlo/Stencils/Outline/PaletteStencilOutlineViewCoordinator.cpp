@@ -82,8 +82,8 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
         });
     connect(m_dataModel.get(), &StencilViewDataSource::displaySearchResultsChanged, this,
             &PaletteStencilOutlineViewCoordinator::reloadData);
-    // The stencils found change while they are listed.
-    connect(&m_dataModel->stencilGraphicSearch(), &StencilGraphicSearch::resultsDidChange, this, [this] {
+    // The stencils found change while they are listed (found again as they were: nothing to do).
+    connect(&m_dataModel->stencilGraphicSearch(), &StencilGraphicSearch::stencilsDidChange, this, [this] {
         if (displaySearchResults())
             reloadData();
     });

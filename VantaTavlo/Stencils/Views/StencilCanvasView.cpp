@@ -1,6 +1,7 @@
 #include "StencilCanvasView.h"
 
 #include "StencilCollectionHost.h"
+#include "StencilViewMenus.h"
 
 #include "Stencils/StencilEditCommands.h"
 #include "Stencils/StencilPaletteWindowHost.h"
@@ -40,10 +41,7 @@ StencilCanvasView::StencilCanvasView(GraphicCollectionViewModel &collection, Ste
             return;
         if (graphic)
             palette.select(graphic);
-        QMenu menu(&view);
-        palette.fillObjectMenu(menu, *canvas, graphic);
-        if (!menu.isEmpty())
-            menu.exec(at);
+        StencilViewMenus::execMenu(view, at, [&](QMenu &menu) { palette.fillObjectMenu(menu, *canvas, graphic); });
     });
     // Graphics dropped on the canvas: reordered, moved in from another section, or copied in
     // from a document, into a stencil the user may change.

@@ -3,6 +3,7 @@
 #include "StencilCollectionHost.h"
 #include "StencilGraphicPopovers.h"
 #include "StencilThumbnails.h"
+#include "StencilViewMenus.h"
 
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
@@ -247,17 +248,16 @@ void StencilCollectionView::click(const GraphicPtr &graphic)
 void StencilCollectionView::contextMenuEvent(QContextMenuEvent *event)
 {
     VTModel *canvas = m_collection.model().get();
-    if (!canvas)
+    const GraphicPtr graphic = canvas ? graphicAt(event->pos()) : nullptr;
+    if (!canvas || (!graphic && (!emptyDropRect().contains(event->pos()) || !m_host.hasEmptyCanvasMenu(*canvas)))) {
+        // Between the objects: the menu of the section around.
+        event->ignore();
         return;
-    const GraphicPtr graphic = graphicAt(event->pos());
-    if (!graphic && (!emptyDropRect().contains(event->pos()) || !m_host.hasEmptyCanvasMenu(*canvas)))
-        return;
+    }
     if (graphic)
         m_host.select(graphic);
-    QMenu menu(this);
-    m_host.fillObjectMenu(menu, *canvas, graphic);
-    if (!menu.isEmpty())
-        menu.exec(event->globalPos());
+    StencilCollectionHost &host = m_host;
+    StencilViewMenus::execMenu(*this, event->globalPos(), [&](QMenu &menu) { host.fillObjectMenu(menu, *canvas, graphic); });
 }
 
 void StencilCollectionView::focusInEvent(QFocusEvent *event)
@@ -299,7 +299,7 @@ void StencilCollectionView::hover(const GraphicPtr &graphic)
         return;
     m_hovered = graphic;
     hideNotes();
-    if (graphic)
+    if (graphic && showsNotesOnHover())
         m_notesTimer.start();
 }
 

@@ -77,6 +77,8 @@ protected:
     /// The insertion strip of a cell (where a drop after it is taken).
     virtual QRect dropStripRect(int displayIndex) const = 0;
     virtual void paintDropMark(QPainter &painter, int displayIndex) = 0;
+    /// Whether resting the pointer on a cell shows its notes (the grid's cells do).
+    virtual bool showsNotesOnHover() const { return true; }
     /// The colour of a selected cell: emphasised while the palette has focus.
     QColor selectionColor() const;
     /// The thumbnail of `graphic` (its themed twin), at the thumbnail size of the palette.

@@ -124,8 +124,7 @@ void StencilDataView::contextMenuEvent(QContextMenuEvent *event)
 {
     if (m_dataSource.isLoading())
         return;
-    QMenu menu(this);
-    StencilViewMenus::fillModelActions(menu, {&m_dataSource, m_dataSource.stencilURLs(), nullptr, nullptr, true});
-    if (!menu.isEmpty())
-        menu.exec(event->globalPos());
+    StencilViewMenus::execMenu(*this, event->globalPos(), [this](QMenu &menu) {
+        StencilViewMenus::fillModelActions(menu, {&m_dataSource, m_dataSource.stencilURLs(), nullptr, nullptr, true});
+    });
 }

@@ -1,12 +1,15 @@
 #include "StencilDisclosureView.h"
 
 #include "StencilEditingState.h"
+#include "StencilTextColors.h"
+#include "StencilViewMenus.h"
 
 #include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <TavloShapes/Model/VTModel.h>
 
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QEnterEvent>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
@@ -77,9 +80,7 @@ StencilDisclosureView::StencilDisclosureView(StencilEditingState &editingState, 
     semibold.setWeight(QFont::DemiBold);
     semibold.setPointSizeF(semibold.pointSizeF() - 1);
     m_title->setFont(semibold);
-    QPalette colors = m_title->palette();
-    colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(colors));
-    m_title->setPalette(colors);
+    StencilTextColors::follow(*m_title, &PaletteColors::secondaryLabel);
     row->addWidget(m_title, 1);
     m_menu = makeEllipsisMenuButton(QStringLiteral("stencilSectionMenu"), [this](QMenu &menu) {
         if (m_fillMenu)
@@ -129,6 +130,12 @@ void StencilDisclosureView::showControls(bool shown)
     effect->setOpacity(shown ? 1 : 0);
 }
 
+void StencilDisclosureView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_fillMenu)
+        StencilViewMenus::execMenu(*this, event->globalPos(), m_fillMenu);
+}
+
 bool StencilDisclosureView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_header) {
@@ -176,6 +183,8 @@ void StencilDisclosureView::commitRename()
     const QString name = m_field->text();
     // The rename ends now; the section shows the new title once the stencil is read again.
     m_editingState.setModel(nullptr);
+    // Renaming saves and reads the stencil again, which makes its sections anew: this one
+    // included, while its field is still delivering the Return. The rename runs once it is done.
     if (!name.isEmpty() && name != m_canvas.sheetTitle() && m_rename)
-        m_rename(name);
+        QMetaObject::invokeMethod(this, [rename = m_rename, name] { rename(name); }, Qt::QueuedConnection);
 }

@@ -53,6 +53,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// The header's (and the folded section's) menu: the same as its "…" button.
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void editingDidChange();

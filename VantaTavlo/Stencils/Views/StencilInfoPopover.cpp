@@ -1,5 +1,7 @@
 #include "StencilInfoPopover.h"
 
+#include "StencilTextColors.h"
+
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 #include "Stencils/Library/StencilWritability.h"
@@ -17,7 +19,10 @@
 #include <QtCore/QDate>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
@@ -33,9 +38,7 @@ constexpr int Large = int(SpacingConstants::large);
 QLabel *secondaryLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(colors));
-    label->setPalette(colors);
+    StencilTextColors::follow(*label, &PaletteColors::secondaryLabel);
     return label;
 }
 
@@ -65,6 +68,12 @@ void StencilMetaField::setEditing(bool editing)
         m_label->setWordWrap(true);
         m_label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_label->setContentsMargins(4, 2, 0, 3);
+        // At most the upper line limit shows.
+        m_label->setMaximumHeight(m_label->fontMetrics().lineSpacing() * m_lineLimit.upper + 2 + 3);
+        // A default stands in dimmed for a value not given.
+        StencilTextColors::follow(*m_label, [this](const QPalette &inherited) {
+            return showsDefault() ? PaletteColors::tertiaryLabel(inherited) : PaletteColors::label(inherited);
+        });
         layout()->addWidget(m_label);
         refresh();
         return;
@@ -121,16 +130,36 @@ void StencilMetaField::refresh()
     const QString text = m_text();
     if (m_label) {
         m_label->setText(text.isEmpty() ? m_defaultValue : text);
-        QPalette colors = m_label->palette();
-        colors.setColor(QPalette::WindowText, text.isEmpty() ? PaletteColors::tertiaryLabel(colors) : PaletteColors::label(colors));
-        m_label->setPalette(colors);
+        StencilTextColors::refresh(*m_label);
     }
     // A field being typed in keeps the user's text.
-    if (m_editor && !m_editor->hasFocus() && editorText() != text) {
+    if (m_editor && (!m_editor->hasFocus() || !editorHasHistory(true)) && editorText() != text) {
         if (auto *line = qobject_cast<QLineEdit *>(m_editor))
             line->setText(text);
         else if (auto *lines = qobject_cast<QPlainTextEdit *>(m_editor))
             lines->setPlainText(text);
+        clearEditorHistory();
+    }
+}
+
+bool StencilMetaField::editorHasHistory(bool undo) const
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor))
+        return undo ? line->isUndoAvailable() : line->isRedoAvailable();
+    if (auto *lines = qobject_cast<QPlainTextEdit *>(m_editor))
+        return undo ? lines->document()->isUndoAvailable() : lines->document()->isRedoAvailable();
+    return false;
+}
+
+void StencilMetaField::clearEditorHistory()
+{
+    if (auto *line = qobject_cast<QLineEdit *>(m_editor)) {
+        // Setting the text is what forgets a line field's typing.
+        const int cursor = line->cursorPosition();
+        line->setText(line->text());
+        line->setCursorPosition(cursor);
+    } else if (auto *lines = qobject_cast<QPlainTextEdit *>(m_editor)) {
+        lines->document()->clearUndoRedoStacks();
     }
 }
 
@@ -148,8 +177,20 @@ void StencilMetaField::commit()
 
 bool StencilMetaField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editor && event->type() == QEvent::FocusOut)
+    if (watched == m_editor && event->type() == QEvent::FocusOut) {
         commit();
+        // The written value is one step of the stencil's history, undone from the Edit menu.
+        clearEditorHistory();
+    }
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride) {
+        // Undo and Redo undo the field's own typing first, then the stencil's changes.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        if ((undo || key->matches(QKeySequence::Redo)) && !editorHasHistory(undo)) {
+            event->ignore();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -168,8 +209,11 @@ StencilInfoPopover::StencilInfoPopover(GraphDocument &document, std::function<vo
     m_column->setSpacing(Normal);
     build();
     if (UndoManager *undo = m_document.undoManager()) {
-        // An undo elsewhere shows here (a redo is left to the next opening).
+        // An undo or a redo elsewhere shows here: a field left showing the value before a redo
+        // would write it back when it loses the focus.
         m_undoToken = NotificationCenter::defaultCenter().addObserver(UndoManagerDidUndoChangeNotification, undo,
+                                                                       [this](const Notification &) { refresh(); });
+        m_redoToken = NotificationCenter::defaultCenter().addObserver(UndoManagerDidRedoChangeNotification, undo,
                                                                        [this](const Notification &) { refresh(); });
         if (m_router && isFileWritable(m_document)) {
             m_undoContext = std::make_unique<CommandContext>();
@@ -186,6 +230,19 @@ StencilInfoPopover::StencilInfoPopover(GraphDocument &document, std::function<vo
                                               state.title = undo->redoMenuItemTitle();
                                       });
             m_router->setContextForWidget(this, m_undoContext.get());
+            // The popover holds the keyboard while it shows: the Edit menu's Undo and Redo keys
+            // are taken here and go the way the menu's items go.
+            for (const auto &[command, keys] :
+                 {std::pair {CommandIds::Undo, QKeySequence::Undo}, std::pair {CommandIds::Redo, QKeySequence::Redo}}) {
+                auto *action = new QAction(this);
+                action->setShortcuts(keys);
+                action->setShortcutContext(Qt::WindowShortcut);
+                connect(action, &QAction::triggered, this, [this, id = command] {
+                    if (m_router)
+                        m_router->perform(id);
+                });
+                addAction(action);
+            }
         }
     }
 }
@@ -204,7 +261,11 @@ bool StencilInfoPopover::isFileWritable(const GraphDocument &document)
 QString StencilInfoPopover::metadata(const QString &key) const
 {
     VTPortfolio *portfolio = m_document.portfolio();
-    return portfolio ? portfolio->userData().value(key).toString() : QString();
+    if (!portfolio)
+        return {};
+    // Only text is shown; any other value reads as none (the field shows its default).
+    const Plist &value = portfolio->userData().value(key);
+    return value.isString() ? value.toString() : QString();
 }
 
 void StencilInfoPopover::setMetadata(const QString &key, const QString &value)
@@ -230,7 +291,18 @@ QString StencilInfoPopover::formatDate(const QDateTime &date)
     const QLocale locale;
     if (date.date() == QDate::currentDate())
         return tr("Today, %1").arg(locale.toString(date.time(), QLocale::ShortFormat));
-    return locale.toString(date.date(), QLocale::ShortFormat);
+    return locale.toString(date.date(), mediumDateFormat(locale));
+}
+
+QString StencilInfoPopover::mediumDateFormat(const QLocale &locale)
+{
+    // The locale's long date without the weekday and with the month abbreviated
+    // ("MMM d, yyyy" in English, "d. MMM yyyy" in German).
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("d{4}[,.]?\\s*|\\s*[,.]?\\s*d{4}"));
+    format.remove(weekday);
+    format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    return format.trimmed();
 }
 
 void StencilInfoPopover::build()
@@ -326,9 +398,12 @@ void StencilInfoPopover::setEditing(bool editing)
     m_dates->setVisible(!editing);
     m_edit->setText(editing ? tr("Done") : tr("Edit"));
     m_edit->setDefault(editing);
-    if (StencilMetaField *first = field(SubjectKey); first && first->editor())
-        first->editor()->setFocus();
     adjustSize();
+    // The first field takes the typing at once (a field not yet shown would not take the focus).
+    if (StencilMetaField *first = field(SubjectKey); first && first->editor()) {
+        first->editor()->show();
+        first->editor()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void StencilInfoPopover::refresh()

@@ -22,6 +22,7 @@ class CommandContext;
 class CommandRouter;
 class GraphDocument;
 class QLabel;
+class QLocale;
 class QPushButton;
 class QVBoxLayout;
 
@@ -62,6 +63,10 @@ protected:
 
 private:
     void commit();
+    /// Whether the field has typing of its own to undo (`undo`) or redo.
+    bool editorHasHistory(bool undo) const;
+    /// Forgets the field's own typing: from now on Undo and Redo reach the stencil.
+    void clearEditorHistory();
 
     std::function<QString()> m_text;
     std::function<void(const QString &)> m_setText;
@@ -100,6 +105,8 @@ public:
     QStringList dateLines() const;
     /// A date as the popover writes it: today with its time, otherwise the medium date.
     static QString formatDate(const QDateTime &date);
+    /// The locale's medium date pattern (month abbreviated, no weekday).
+    static QString mediumDateFormat(const QLocale &locale);
     /// Whether the document's file may be written.
     static bool isFileWritable(const GraphDocument &document);
 
@@ -116,6 +123,7 @@ private:
     QPointer<CommandRouter> m_router;
     std::unique_ptr<CommandContext> m_undoContext;
     NotificationToken m_undoToken;
+    NotificationToken m_redoToken;
     bool m_editing = false;
     bool m_saved = false;
     QVBoxLayout *m_column = nullptr;

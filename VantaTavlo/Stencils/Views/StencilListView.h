@@ -38,6 +38,8 @@ protected:
     void paintCell(QPainter &painter, int displayIndex, const QRect &rect, bool selected) override;
     QRect dropStripRect(int displayIndex) const override;
     void paintDropMark(QPainter &painter, int displayIndex) override;
+    /// A row shows its notes among its texts, not in a popover.
+    bool showsNotesOnHover() const override { return false; }
 
 private:
     int rowHeight(const RowTexts &texts, int width) const;

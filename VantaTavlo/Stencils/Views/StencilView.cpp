@@ -8,6 +8,7 @@
 #include "StencilGridView.h"
 #include "StencilListView.h"
 #include "StencilPaletteToolbar.h"
+#include "StencilTextColors.h"
 #include "StencilViewMenus.h"
 
 #include "Stencils/Library/StencilGraphicSearch.h"
@@ -32,6 +33,7 @@
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QMimeData>
+#include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -181,26 +183,14 @@ void GraphicCollectionModeView::rebuild()
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignHCenter);
         text->setContentsMargins(0, 21, 0, 21);
-        QPalette colors = text->palette();
-        colors.setColor(QPalette::WindowText, PaletteColors::secondaryLabel(colors));
-        text->setPalette(colors);
+        StencilTextColors::follow(*text, &PaletteColors::secondaryLabel);
         m_presentation = text;
     } else if (mode == 0 || mode == 1) {
         StencilCollectionView *view = mode == 0 ? static_cast<StencilCollectionView *>(new StencilGridView(*m_collection, *m_host, this))
                                                 : new StencilListView(*m_collection, *m_host, this);
-        if (presenter && router) {
-            // Copy, Cut and Delete act on the selected stencil graphics while the grid or list has focus.
-            new StencilEditCommands(
-                *view, [this] {
-                    GraphicList graphics;
-                    for (Graphic *graphic : m_dataSource.selectedStencilGraphics())
-                        for (const GraphicPtr &shown : m_collection->visibleGraphics.get())
-                            if (shown.get() == graphic)
-                                graphics.push_back(shown);
-                    return graphics;
-                },
-                [this] { m_dataSource.setSelectedGraphics({}); }, *presenter, *router);
-        }
+        // Copy, Cut and Delete act on the picked stencil graphics while the grid or list has focus.
+        if (router)
+            new StencilEditCommands(*view, m_dataSource, presenter, *router);
         // "Get Info" on one of these graphics opens its popover at its cell; the popover going
         // leaves no graphic to show.
         connect(&m_dataSource, &StencilViewDataSource::displayInfoGraphicChanged, view, [this, view] {
@@ -223,6 +213,14 @@ void GraphicCollectionModeView::rebuild()
     }
     if (m_presentation)
         layout()->addWidget(m_presentation);
+}
+
+void GraphicCollectionModeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Beside the objects: the commands of the stencil and this canvas.
+    StencilViewMenus::execMenu(*this, event->globalPos(), [this](QMenu &menu) {
+        StencilViewMenus::fillModelActions(menu, {&m_dataSource, stencilsOf(*m_stencilData), m_collection->model().get(), nullptr, false});
+    });
 }
 
 // One stencil -------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 class CommandRouter;
 class GraphicCollectionViewModel;
+class QContextMenuEvent;
 class QVBoxLayout;
 class StencilCollectionHost;
 class StencilCollectionView;
@@ -43,6 +44,9 @@ public:
     StencilCollectionView *collectionView() const;
     /// The shown presentation (grid, list, canvas, the explanation of empty reference objects), or null.
     QWidget *presentation() const { return m_presentation; }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void rebuild();

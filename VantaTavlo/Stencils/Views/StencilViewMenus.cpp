@@ -1,5 +1,8 @@
 #include "StencilViewMenus.h"
 
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
+
 namespace StencilViewMenus {
 
 namespace {
@@ -26,6 +29,15 @@ void fill(const Filler &filler, QMenu &menu, const Context &context)
 }
 
 } // namespace
+
+void execMenu(QWidget &owner, const QPoint &globalPos, const std::function<void(QMenu &)> &fill)
+{
+    const QPointer<QMenu> menu = new QMenu(&owner);
+    fill(*menu);
+    if (!menu->isEmpty())
+        menu->exec(globalPos);
+    delete menu.data();
+}
 
 void setModelActionsFiller(Filler filler) { fillers().modelActions = std::move(filler); }
 void setObjectActionsFiller(Filler filler) { fillers().objectActions = std::move(filler); }

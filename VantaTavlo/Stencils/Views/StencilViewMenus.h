@@ -12,6 +12,8 @@
 #include <functional>
 
 class QMenu;
+class QPoint;
+class QWidget;
 class StencilViewDataSource;
 class VTModel;
 
@@ -43,6 +45,11 @@ VANTATAVLOAPP_EXPORT void fillObjectActions(QMenu &menu, const Context &context)
 VANTATAVLOAPP_EXPORT void fillGroupControls(QMenu &menu, const Context &context);
 /// The stencil and group creation items of the toolbar's plus menu.
 VANTATAVLOAPP_EXPORT void fillGroupActions(QMenu &menu, const Context &context);
+
+/// Opens at `globalPos` a menu of `owner` filled by `fill` (nothing when it stays empty). A
+/// command of the menu may rebuild the view that opened it: the menu goes with its owner, and
+/// nothing of the owner is touched once the menu is done.
+VANTATAVLOAPP_EXPORT void execMenu(QWidget &owner, const QPoint &globalPos, const std::function<void(QMenu &)> &fill);
 
 /// Adds a section to the stencil file `stencil`; the application installs it.
 using SectionAdder = std::function<void(StencilViewDataSource &dataSource, const QString &stencil)>;

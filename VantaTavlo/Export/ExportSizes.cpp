@@ -172,7 +172,12 @@ void ExportSizesViewModel::setExports(const ExportSizes &exports)
 void ExportSizesViewModel::setDefaultRowType(ExportSizingType type)
 {
     m_defaultRowType = type;
-    setExports({type == ExportSizingType::Scaled ? ExportInforming(ScaledExport {}) : ExportInforming(FitToSizeExport {})});
+    ExportSizes rows;
+    if (type == ExportSizingType::Scaled)
+        rows.push_back(ScaledExport {});
+    else
+        rows.push_back(FitToSizeExport {});
+    setExports(rows);
 }
 
 void ExportSizesViewModel::addRow(ExportSizingType type)

@@ -885,13 +885,17 @@ QPainterPath LineGraphic::endInsetArea() const
     const double width = lineWidth();
     const double gap = strokeStyle()->strokeType() == VTStrokeType::Double ? width : 0.0;
     const QPainterPath path = bezierPath();
+    if (path.elementCount() == 0)
+        return area;
     for (bool head : {true, false}) {
         const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
         if (!end)
             continue;
         const double inset = end->lineInset(width, gap, head ? style->headScale() : style->tailScale());
+        // Centred on the tip: the path's first or last point (measuring the path along its
+        // length would find the same point at a far greater cost).
         if (inset > 0 && std::isfinite(inset))
-            area.addEllipse(path.pointAtPercent(head ? 1.0 : 0.0), inset, inset);
+            area.addEllipse(path.elementAt(head ? path.elementCount() - 1 : 0), inset, inset);
     }
     return area;
 }

@@ -10,6 +10,7 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Layout/LayoutManager.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFTypeRegistry.h>
@@ -18,6 +19,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLibrary>
+#include <QtCore/QScopeGuard>
 
 #include <dlfcn.h>
 
@@ -128,6 +130,21 @@ QString VTDotFilter::chosenEngine() const
 }
 
 bool VTDotFilter::readFromFileWithError(Error *error)
+{
+    // The graph is built and laid out without notices, as the other readers read: nobody
+    // shows the new document yet, and a notice for each graphic and each of its changes
+    // would have every one work out the area it covers.
+    VTPortfolio *portfolio = model() ? model()->portfolio() : nullptr;
+    if (portfolio)
+        portfolio->disallowNotifications();
+    const auto allow = qScopeGuard([portfolio] {
+        if (portfolio)
+            portfolio->allowNotifications();
+    });
+    return readIntoCanvas(error);
+}
+
+bool VTDotFilter::readIntoCanvas(Error *error)
 {
     if (!VFTypeRegistry::shared().conformsTo(typeToBeOpened(), QString::fromLatin1(DotType)))
         return false;

@@ -36,6 +36,8 @@ protected:
     bool readFromFileWithError(Error *error) override;
 
 private:
+    /// The read itself: parses the text, builds the graph on the canvas and lays it out.
+    bool readIntoCanvas(Error *error);
     /// The engine to lay out with: the file's, else the panel's choice, else "dot"; empty
     /// when the panel's choice is out of range.
     QString chosenEngine() const;

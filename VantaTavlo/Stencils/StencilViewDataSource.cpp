@@ -73,6 +73,7 @@ std::vector<StencilSelection> readStoredSelection()
                     qPrintable(stored.isEmpty() ? QStringLiteral("no stored selection")
                                : error.error == QJsonParseError::NoError ? QStringLiteral("not an array")
                                                                          : error.errorString()));
+        std::fflush(stdout);
         return {};
     }
     for (const QJsonValue &entry : document.array()) {
@@ -98,7 +99,12 @@ StencilViewDataSource::StencilViewDataSource(const std::shared_ptr<VTModel> &ref
     // The favourites are stored back at once in their clean form (with the entries whose files
     // are away kept), and only when that differs, so other windows are not told of no change.
     VFPreference *favourites = VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString());
-    const StencilFavorites::StoredList stored = StencilFavorites::decodeList(favourites->stringValue().toUtf8());
+    QString problem;
+    const StencilFavorites::StoredList stored = StencilFavorites::decodeList(favourites->stringValue().toUtf8(), &problem);
+    if (!problem.isEmpty()) {
+        std::printf("Error decoding stencil urls: %s\n", qPrintable(problem));
+        std::fflush(stdout);
+    }
     const QString clean = QString::fromUtf8(StencilFavorites::encodeList(stored.paths, stored.unresolved));
     if (clean != favourites->stringValue())
         favourites->setStringValue(clean);

@@ -209,16 +209,24 @@ TEST_F(StencilDataSourceTest, TheSelectionIsStoredForEveryWindowAndDamagedEntrie
     EXPECT_EQ(second->selectedStencils(), first->selectedStencils());
     EXPECT_EQ(titlesOf(*second).size(), 2);
 
-    // One damaged entry, one whose file is away: the others are read, the missing one is kept.
-    const QJsonObject away = StencilSelection(StencilDomain::local, stencil(QStringLiteral("Clouds"))).toJson();
+    // One damaged entry, one whose file is away with its drive, one of a file deleted: the others
+    // are read; the one away is kept stored, the deleted one goes.
+    const QString drive = sandbox.path(QStringLiteral("Drive"));
+    ASSERT_TRUE(QDir().mkpath(drive));
+    ASSERT_TRUE(QFile::copy(stencil(QStringLiteral("Clouds")), QDir(drive).filePath(QStringLiteral("Clouds.tstencil"))));
+    const QJsonObject away = StencilSelection(StencilDomain::local, QDir(drive).filePath(QStringLiteral("Clouds.tstencil"))).toJson();
+    const QJsonObject deleted = StencilSelection(StencilDomain::local, stencil(QStringLiteral("Clouds"))).toJson();
+    ASSERT_TRUE(QDir().rename(drive, sandbox.path(QStringLiteral("Unmounted"))));
     ASSERT_TRUE(QFile::rename(stencil(QStringLiteral("Clouds")), sandbox.path(QStringLiteral("Clouds.tstencil"))));
     VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey)
         ->setStringValue(QString::fromUtf8(
-            QJsonDocument(QJsonArray {local(QStringLiteral("Boxes")).toJson(), QJsonValue(42), away}).toJson()));
+            QJsonDocument(QJsonArray {local(QStringLiteral("Boxes")).toJson(), QJsonValue(42), away, deleted}).toJson()));
     auto third = makeSource();
     EXPECT_EQ(third->selectedStencils(), (std::vector<StencilSelection> {local(QStringLiteral("Boxes"))}));
     EXPECT_TRUE(storedText(StencilSelection::SelectedStencilsKey).contains(away.value(QStringLiteral("bookmark")).toString()))
         << "the entry of the file that is away stays stored";
+    EXPECT_FALSE(storedText(StencilSelection::SelectedStencilsKey).contains(deleted.value(QStringLiteral("bookmark")).toString()))
+        << "the entry of a file gone from its folder does not";
 }
 
 TEST_F(StencilDataSourceTest, SelectionChangesStoreReconcileAndTakeTheFirstStencilsMode)

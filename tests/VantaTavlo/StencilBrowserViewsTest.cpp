@@ -2,15 +2,19 @@
 // objects (grid, list or canvas, the choice shared by every window), a double-click copies an
 // object onto the canvas as one step to undo, the divider between the stencil list and the
 // contents stays where it was left, a search shows "Matching Objects" and clearing it returns,
-// and the information of a stencil is edited, undone from the window's Edit menu and saved.
+// the document's symbols show and are found though it had none when its window opened, and the
+// information of a stencil is edited, undone from the window's Edit menu and saved.
 #include "TavloUI/support/LightAndDarkShots.h"
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilViewData.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
@@ -36,6 +40,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
@@ -470,6 +475,51 @@ TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAn
 
     EXPECT_TRUE(StencilInfoPopover::formatDate(QDateTime::currentDateTime()).startsWith(QStringLiteral("Today")));
     EXPECT_FALSE(StencilInfoPopover::formatDate(QDateTime(QDate(2020, 3, 4), QTime(10, 0))).startsWith(QStringLiteral("Today")));
+}
+
+TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASearchFindsItFirst)
+{
+    writeBoxStencil(QStringLiteral("Crates"));
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    VTModel *canvas = controller->viewModel()->currentModel();
+    auto *view = dynamic_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+    const auto makeSymbol = [&](const QString &name, qreal x) {
+        GraphicPtr graphic = ShapedGraphic::make(QRectF(x, 40, 80, 60));
+        graphic->setGraphicName(name);
+        VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(graphic); });
+        view->selection()->clearSelection();
+        view->selection()->selectGraphic(graphic);
+        return view->performCommand(EditingCommandIds::DuplicateAsReference);
+    };
+    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Symbol"), 40));
+    const VTModelPtr &symbols = document->portfolio()->referenceGraphicsModel();
+    ASSERT_TRUE(symbols);
+    ASSERT_EQ(symbols->graphics().size(), 1u);
+
+    source.setSelectedStencils({StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
+    GraphicCollectionModeView *collection = shownCollection(*browser);
+    ASSERT_TRUE(collection) << "the document's symbols show, though it had none when its window opened";
+    auto *grid = qobject_cast<StencilGridView *>(collection->collectionView());
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->displayedGraphics().size(), 1u);
+    EXPECT_EQ(grid->displayedGraphics().front()->model(), symbols.get());
+
+    QTest::keyClicks(browser->searchField(), QStringLiteral("box"));
+    const auto found = [&](size_t count) {
+        return AppTestSupport::waitUntil([&] {
+            const VTModel *results = source.stencilGraphicSearch().searchResultModel();
+            return results && results->graphics().size() == count;
+        }, 5000);
+    };
+    ASSERT_TRUE(found(4)) << "the symbol and the three boxes of the stencil";
+    EXPECT_EQ(source.stencilGraphicSearch().resultSources().front(), QStringList()) << "the symbol comes first";
+    // One more while the search shows: it is found once the symbols are read again.
+    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Spare"), 200));
+    EXPECT_TRUE(found(5));
 }
 
 } // namespace

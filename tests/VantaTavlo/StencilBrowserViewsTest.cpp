@@ -14,6 +14,7 @@
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilViewData.h>
@@ -477,6 +478,28 @@ TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAn
     EXPECT_FALSE(StencilInfoPopover::formatDate(QDateTime(QDate(2020, 3, 4), QTime(10, 0))).startsWith(QStringLiteral("Today")));
 }
 
+/// Makes a window's document the application's front one too while it lives (the stencil palette
+/// lends a stencil's history to that one), with the application's commands (Undo, Redo) behind
+/// the window's.
+struct ApplicationFront
+{
+    ApplicationFront(VTDocumentController &documents, CommandRouter &router, const std::shared_ptr<VTTavloDocument> &document)
+        : delegate(documents), router(router), document(document)
+    {
+        router.addApplicationContext(&delegate.commands());
+        VTDocumentController::shared().addDocument(document);
+    }
+    ~ApplicationFront()
+    {
+        VTDocumentController::shared().closeDocument(document);
+        router.removeContext(&delegate.commands());
+    }
+
+    TavloAppDelegate delegate;
+    CommandRouter &router;
+    std::shared_ptr<VTTavloDocument> document;
+};
+
 TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASearchFindsItFirst)
 {
     writeBoxStencil(QStringLiteral("Crates"));
@@ -520,6 +543,57 @@ TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASe
     // One more while the search shows: it is found once the symbols are read again.
     ASSERT_TRUE(makeSymbol(QStringLiteral("Box Spare"), 200));
     EXPECT_TRUE(found(5));
+}
+
+TEST_F(StencilBrowserViewsTest, TheWindowsEditMenuUndoesTheInfoPopoversEditsUntilItClosesThenTheCanvasAgain)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Shelves"));
+    TavloWindowController *controller = showNew();
+    const ApplicationFront front(documents, router, document);
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    const StencilSelection row = choose(*controller, path);
+    ASSERT_TRUE(shownCollection(*browser));
+    VTModel *canvas = controller->viewModel()->currentModel();
+    canvas->addGraphic(ShapedGraphic::make(QRectF(20, 20, 40, 40)));
+    const size_t drawn = canvas->graphics().size();
+    // The Edit menu as the canvas has it (the popover's own answers are not asked).
+    QWidget *canvasView = controller->tavloView();
+    const auto editMenu = [&](const QString &command) { return router.validate(command, {}, canvasView); };
+    ASSERT_TRUE(editMenu(CommandIds::Undo).enabled) << "the canvas change";
+    EXPECT_FALSE(source.pushedUndoManager());
+
+    browser->showInfo(row);
+    StencilInfoPopover *popover = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (popover = browser->findChild<StencilInfoPopover *>()) != nullptr; }, 5000));
+    ASSERT_TRUE(source.displayInfoDocument());
+    EXPECT_EQ(source.displayInfoDocument()->fileURL(), path);
+    EXPECT_TRUE(source.pushedUndoManager());
+    EXPECT_EQ(document->currentUndoManager(), source.displayInfoDocument()->undoManager());
+    EXPECT_FALSE(editMenu(CommandIds::Undo).enabled) << "nothing edited in the popover yet";
+
+    popover->setMetadata(StencilInfoPopover::SubjectKey, QStringLiteral("Shelving"));
+    EXPECT_EQ(editMenu(CommandIds::Undo).title, QStringLiteral("Undo Change Document Data"));
+    ASSERT_TRUE(router.perform(CommandIds::Undo, {}, canvasView));
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QString()) << "the window's Undo undid the popover's edit";
+    EXPECT_EQ(canvas->graphics().size(), drawn);
+    ASSERT_TRUE(router.perform(CommandIds::Redo, {}, canvasView));
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QStringLiteral("Shelving"));
+
+    popover->close();
+    settle();
+    EXPECT_FALSE(browser->findChild<StencilInfoPopover *>());
+    EXPECT_FALSE(source.pushedUndoManager());
+    EXPECT_FALSE(source.displayInfoDocument());
+    EXPECT_EQ(document->currentUndoManager(), document->undoManager());
+    ASSERT_TRUE(router.perform(CommandIds::Undo, {}, canvasView));
+    EXPECT_EQ(canvas->graphics().size(), drawn - 1) << "Undo acts on the canvas again";
+    VTTavloDocument saved;
+    Error error;
+    ASSERT_TRUE(saved.readFromURL(path, {}, &error)) << error.toString().toStdString();
+    EXPECT_EQ(saved.portfolio()->userData().stringValue(StencilInfoPopover::SubjectKey), QStringLiteral("Shelving"))
+        << "the popover saved its edit when it closed";
 }
 
 } // namespace

@@ -306,7 +306,6 @@ void PaletteStencilOutlineViewCoordinator::getStencilInfo()
     GraphDocument *document = m_dataModel->stencilDocument(*rows.front().url(), nullptr);
     if (!document)
         return;
-    m_dataModel->setDisplayInfoDocument(document);
     m_dataModel->setStencilInfoToDisplay(StencilSelection(rows.front().domain(), rows.front().url()));
 }
 

@@ -504,6 +504,9 @@ TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASe
 {
     writeBoxStencil(QStringLiteral("Crates"));
     TavloWindowController *controller = showNew();
+    ASSERT_TRUE(document->portfolio()->referenceGraphicsModel()) << "the window's palette has the symbols canvas from the start";
+    EXPECT_FALSE(document->isDocumentEdited()) << "making it changed nothing of the document";
+    EXPECT_FALSE(document->undoManager()->canUndo());
     StencilBrowser *browser = browserOf(*controller);
     ASSERT_TRUE(browser);
     StencilViewDataSource &source = sourceOf(*controller);

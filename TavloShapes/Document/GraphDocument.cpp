@@ -121,6 +121,7 @@ void setFault(Fault fault)
 
 GraphDocument::GraphDocument()
     : m_undoManager(std::make_unique<UndoManager>())
+    , m_lending(std::make_shared<UndoManager *>(m_undoManager.get()))
     , m_portfolio(std::make_unique<VTPortfolio>())
 {
     m_portfolio->setDocument(this);
@@ -132,6 +133,25 @@ GraphDocument::~GraphDocument()
     // Canvases may outlive the portfolio through shared pointers; detach them first.
     m_portfolio->setUndoManager(nullptr);
     m_portfolio->setDocument(nullptr);
+}
+
+void GraphDocument::pushUndoManager(const GraphDocument &lender)
+{
+    m_lentUndoManagers.push_back(lender.m_lending);
+}
+
+void GraphDocument::popUndoManager()
+{
+    if (!m_lentUndoManagers.empty())
+        m_lentUndoManagers.pop_back();
+}
+
+UndoManager *GraphDocument::currentUndoManager() const
+{
+    for (auto lent = m_lentUndoManagers.rbegin(); lent != m_lentUndoManagers.rend(); ++lent)
+        if (const std::shared_ptr<UndoManager *> manager = lent->lock())
+            return *manager;
+    return m_undoManager.get();
 }
 
 std::unique_ptr<GraphDocument> GraphDocument::documentWithContentsOfURL(const QString &path, const QString &type,

@@ -82,6 +82,16 @@ public:
 
     VTPortfolio *portfolio() const { return m_portfolio.get(); }
     UndoManager *undoManager() const { return m_undoManager.get(); }
+    /// Lends `lender`'s undo manager to this document until the matching popUndoManager(): the
+    /// Undo and Redo of this document's window act on the last one lent meanwhile (a panel
+    /// editing another document shows its edits undone from the window). A lender that goes
+    /// away is passed over; its entry stays until it is popped.
+    void pushUndoManager(const GraphDocument &lender);
+    /// Takes back the last undo manager lent; nothing when none is.
+    void popUndoManager();
+    /// The undo manager Undo and Redo act on: the last one lent that is still there, else the
+    /// document's own.
+    UndoManager *currentUndoManager() const;
 
     // Reading and writing ------------------------------------------------------------------
     /// Replaces the content with the document at `path` (flat or package). On failure the
@@ -256,6 +266,9 @@ private:
     std::optional<QByteArray> encodedData(const PlistDictionary &plist, Error *error) const;
 
     std::unique_ptr<UndoManager> m_undoManager;
+    /// Expires with the document: borrowers of its undo manager see it has gone.
+    std::shared_ptr<UndoManager *> m_lending;
+    std::vector<std::weak_ptr<UndoManager *>> m_lentUndoManagers;
     std::unique_ptr<VTPortfolio> m_portfolio;
     QString m_fileURL;
     QString m_fileType;

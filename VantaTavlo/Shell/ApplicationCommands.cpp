@@ -329,27 +329,30 @@ void TavloAppDelegate::registerCommands()
             state.visible = item.visible;
             state.enabled = item.enabled;
         });
+    // The front document's current history: a panel editing another document may lend its own.
     m_commands.addCommand(
         CommandIds::Undo,
         [=](const QVariant &) {
             if (auto document = front())
-                document->undoManager()->undo();
+                document->currentUndoManager()->undo();
         },
         [=](CommandState &state, const QVariant &) {
             auto document = front();
-            state.enabled = document && document->undoManager()->canUndo();
-            state.title = document ? menuTitle(document->undoManager()->undoMenuItemTitle()) : tr("Undo");
+            UndoManager *undo = document ? document->currentUndoManager() : nullptr;
+            state.enabled = undo && undo->canUndo();
+            state.title = undo ? menuTitle(undo->undoMenuItemTitle()) : tr("Undo");
         });
     m_commands.addCommand(
         CommandIds::Redo,
         [=](const QVariant &) {
             if (auto document = front())
-                document->undoManager()->redo();
+                document->currentUndoManager()->redo();
         },
         [=](CommandState &state, const QVariant &) {
             auto document = front();
-            state.enabled = document && document->undoManager()->canRedo();
-            state.title = document ? menuTitle(document->undoManager()->redoMenuItemTitle()) : tr("Redo");
+            UndoManager *undo = document ? document->currentUndoManager() : nullptr;
+            state.enabled = undo && undo->canRedo();
+            state.title = undo ? menuTitle(undo->redoMenuItemTitle()) : tr("Redo");
         });
 
     m_commands.addCommand(

@@ -1,5 +1,7 @@
 #include "StencilViewDataSource.h"
 
+#include "Documents/VTAbstractDocument.h"
+#include "Documents/VTDocumentController.h"
 #include "Library/StencilBookmark.h"
 #include "Library/StencilFavorites.h"
 #include "Library/StencilGraphicSearch.h"
@@ -73,6 +75,7 @@ std::vector<StencilSelection> readStoredSelection()
                     qPrintable(stored.isEmpty() ? QStringLiteral("no stored selection")
                                : error.error == QJsonParseError::NoError ? QStringLiteral("not an array")
                                                                          : error.errorString()));
+        std::fflush(stdout);
         return {};
     }
     for (const QJsonValue &entry : document.array()) {
@@ -98,7 +101,12 @@ StencilViewDataSource::StencilViewDataSource(const std::shared_ptr<VTModel> &ref
     // The favourites are stored back at once in their clean form (with the entries whose files
     // are away kept), and only when that differs, so other windows are not told of no change.
     VFPreference *favourites = VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString());
-    const StencilFavorites::StoredList stored = StencilFavorites::decodeList(favourites->stringValue().toUtf8());
+    QString problem;
+    const StencilFavorites::StoredList stored = StencilFavorites::decodeList(favourites->stringValue().toUtf8(), &problem);
+    if (!problem.isEmpty()) {
+        std::printf("Error decoding stencil urls: %s\n", qPrintable(problem));
+        std::fflush(stdout);
+    }
     const QString clean = QString::fromUtf8(StencilFavorites::encodeList(stored.paths, stored.unresolved));
     if (clean != favourites->stringValue())
         favourites->setStringValue(clean);
@@ -116,6 +124,8 @@ StencilViewDataSource::~StencilViewDataSource()
     m_loader.reset();
     // Presenters held elsewhere no longer call back here.
     invalidate();
+    if (const std::shared_ptr<GraphDocument> borrower = m_pushedUndoManager ? m_undoBorrower.lock() : nullptr)
+        borrower->popUndoManager();
 }
 
 // Canvases -------------------------------------------------------------------------------------------------
@@ -531,7 +541,36 @@ void StencilViewDataSource::setDisplayInfoGraphic(const std::shared_ptr<Graphic>
 void StencilViewDataSource::setDisplayInfoDocument(GraphDocument *document)
 {
     m_infoDocument = document;
+    displayInfoDocumentDidChange();
     emit displayInfoDocumentChanged();
+}
+
+void StencilViewDataSource::displayInfo(GraphDocument *document, const std::optional<StencilSelection> &stencil)
+{
+    setDisplayInfoDocument(document);
+    setStencilInfoToDisplay(stencil);
+}
+
+void StencilViewDataSource::displayInfoDocumentDidChange()
+{
+    // The front document window's document borrows the history of the stencil shown, so that
+    // its Edit menu undoes the edits of the information popover. One lending at a time, taken
+    // back from the document it was lent to (the front one may have changed meanwhile).
+    if (m_pushedUndoManager) {
+        if (const std::shared_ptr<GraphDocument> borrower = m_undoBorrower.lock())
+            borrower->popUndoManager();
+        m_undoBorrower.reset();
+    }
+    bool lent = false;
+    if (m_infoDocument && isStencilURLWritable(m_infoDocument->fileURL()) && m_infoDocument->undoManager()) {
+        const std::shared_ptr<GraphDocument> main = VTDocumentController::shared().topmostDocument();
+        if (main && main.get() != m_infoDocument) {
+            main->pushUndoManager(*m_infoDocument);
+            m_undoBorrower = main;
+            lent = true;
+        }
+    }
+    setPushedUndoManager(lent);
 }
 
 void StencilViewDataSource::setPushedUndoManager(bool pushed)

@@ -151,15 +151,18 @@ public:
     void setGroupURLPendingRename(const std::optional<QString> &url);
     const std::optional<StencilSelection> &stencilInfoToDisplay() const { return m_infoStencil; }
     void setStencilInfoToDisplay(const std::optional<StencilSelection> &stencil);
-    /// The stencil graphic and the stencil document whose information is on show (the document
-    /// is let go when its stencil is), and whether that document's undo history stands in for
-    /// the main window's meanwhile.
+    /// The stencil graphic and the stencil document whose information is on show.
     const std::shared_ptr<Graphic> &displayInfoGraphic() const { return m_infoGraphic; }
     void setDisplayInfoGraphic(const std::shared_ptr<Graphic> &graphic);
     GraphDocument *displayInfoDocument() const { return m_infoDocument; }
+    /// Also for the same document: while a document of a stencil file that may be written is
+    /// shown, the front document window's Undo and Redo act on its history (lent to that
+    /// window's document, and taken back from it when another or none is shown).
     void setDisplayInfoDocument(GraphDocument *document);
+    /// The information popover opening (its document and stencil) and closing (none, none).
+    void displayInfo(GraphDocument *document, const std::optional<StencilSelection> &stencil);
+    /// Whether this source has lent a history and not taken it back yet.
     bool pushedUndoManager() const { return m_pushedUndoManager; }
-    void setPushedUndoManager(bool pushed);
 
     // Graphics picked inside the loaded stencils ------------------------------------------------
     const std::vector<SelectedStencilGraphic> &selectedGraphics() const { return m_selectedGraphics; }
@@ -237,6 +240,8 @@ signals:
 private:
     friend class StencilLoader;
     void selectedStencilsDidChange();
+    void displayInfoDocumentDidChange();
+    void setPushedUndoManager(bool pushed);
     /// Removes the picked graphics (cut or delete) as `actionName`; false after a beep.
     bool removeSelection(const QString &actionName);
     void stencilViewModeDidChange();
@@ -268,6 +273,7 @@ private:
     std::shared_ptr<Graphic> m_infoGraphic;
     GraphDocument *m_infoDocument = nullptr;
     bool m_pushedUndoManager = false;
+    std::weak_ptr<GraphDocument> m_undoBorrower;
     std::vector<SelectedStencilGraphic> m_selectedGraphics;
     NotificationToken m_followsFavorites;
 

@@ -332,8 +332,11 @@ void StencilBrowser::openInfoPopover(const StencilSelection &selection, QWidget 
         *document, [data] { data->forceSaveAndReloadCache(); }, window ? &window->router() : nullptr, this);
     m_infoPopover = popover;
     m_infoSelection = selection;
-    m_dataSource->setStencilInfoToDisplay(selection);
-    connect(popover, &QObject::destroyed, m_dataSource.get(), [source = m_dataSource, selection] {
+    // While it shows, the window's Undo and Redo reach the stencil's history (lent by the source).
+    m_dataSource->displayInfo(document, selection);
+    connect(popover, &QObject::destroyed, m_dataSource.get(), [source = m_dataSource, document, selection] {
+        if (source->displayInfoDocument() == document)
+            source->setDisplayInfoDocument(nullptr);
         if (source->stencilInfoToDisplay() == selection)
             source->setStencilInfoToDisplay(std::nullopt);
     });

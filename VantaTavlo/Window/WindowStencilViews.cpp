@@ -9,14 +9,28 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
+namespace {
+
+/// The document's canvas of symbols, made now when it has none yet: the palette shows it and
+/// searches it from the start, so a symbol made later is there at once. An empty one is not
+/// written to the file, so a document without symbols keeps its form.
+std::shared_ptr<VTModel> symbolsCanvas(VTPortfolio *portfolio)
+{
+    if (!portfolio)
+        return nullptr;
+    portfolio->makeReferenceGraphicsModel();
+    return portfolio->referenceGraphicsModel();
+}
+
+} // namespace
+
 namespace WindowStencilViews {
 
 std::shared_ptr<StencilViewDataSource> makeWindowDataSource(const TavloViewModel &viewModel)
 {
     VTPortfolio *portfolio = viewModel.portfolio.get();
     VTModel *canvas = viewModel.currentModel();
-    return std::make_shared<StencilViewDataSource>(portfolio ? portfolio->referenceGraphicsModel() : nullptr,
-                                                   canvas ? canvas->theme().get() : nullptr,
+    return std::make_shared<StencilViewDataSource>(symbolsCanvas(portfolio), canvas ? canvas->theme().get() : nullptr,
                                                    canvas ? canvas->appearanceSettings() : nullptr);
 }
 
@@ -40,8 +54,7 @@ QWidget *singleStencilView(const std::shared_ptr<TavloViewModel> &viewModel, con
     auto source = std::dynamic_pointer_cast<StencilViewDataSource>(sources[key]);
     if (!source) {
         VTPortfolio *portfolio = viewModel->portfolio.get();
-        source = std::make_shared<StencilViewDataSource>(portfolio ? portfolio->referenceGraphicsModel() : nullptr,
-                                                         nullptr, nullptr);
+        source = std::make_shared<StencilViewDataSource>(symbolsCanvas(portfolio), nullptr, nullptr);
         sources[key] = source;
         viewModel->stencilViewDataSources.set(sources);
     }

@@ -2,11 +2,19 @@
 // named shapes each (words from a fixed list, fixed seed) and measures the stencil index on them:
 // the cold build (time, peak memory, database size), a warm pass over the unchanged files, the
 // p50 and p95 of searches, the time to make the result canvas of 10 to 10,000 results, and the
-// longest the main thread went unserved while the cold build ran. The last line is the summary.
+// longest the main thread went unserved while the cold build ran. Then, as the palette does it in
+// a private home: reading and watching the stencil folder (on the main thread), and words typed
+// letter by letter into the palette's search until the palette's data holds their results (end to
+// end, with some stencils whose script actions were accepted among the results), with the longest
+// main-thread stall meanwhile. The last line is the summary.
 
+#include "Documents/ResourceFolders.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
 #include "Stencils/Library/StencilResourceManager.h"
+#include "Stencils/Library/StencilScriptTrust.h"
 #include "Stencils/Library/StencilSearchManager.h"
+#include "Stencils/Library/StencilViewData.h"
+#include "Stencils/StencilViewDataSource.h"
 
 #include <TavloShapes/Model/VTModel.h>
 
@@ -38,6 +46,14 @@ QString rtf(const QString &text)
     return QStringLiteral("{\\rtf1\\ansi{\\fonttbl\\f0\\fnil;}\\f0 %1}").arg(text);
 }
 
+/// Every `ScriptEvery`th file has one graphic whose action runs a script.
+constexpr int ScriptEvery = 10;
+
+QString stencilPath(const QString &folder, int index)
+{
+    return QDir(folder).filePath(QStringLiteral("Stencil %1.tstencil").arg(index, 5, 10, QLatin1Char('0')));
+}
+
 void writeStencils(const QString &folder, int files, int graphics)
 {
     std::mt19937 random(20261228);
@@ -46,18 +62,22 @@ void writeStencils(const QString &folder, int files, int graphics)
         PlistArray list;
         for (int g = 0; g < graphics; ++g) {
             const QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(Words[word(random)]), QString::fromUtf8(Words[word(random)]));
-            list.push_back(Plist(PlistDictionary {
+            PlistDictionary graphic {
                 {QStringLiteral("Class"), QStringLiteral("ShapedGraphic")},
                 {QStringLiteral("ID"), qint64(g + 1)},
                 {QStringLiteral("Bounds"), QStringLiteral("{{%1, 10}, {40, 30}}").arg(50 * g)},
                 {QStringLiteral("Name"), name},
                 {QStringLiteral("Notes"), rtf(QStringLiteral("A %1 for the %2 diagram").arg(QString::fromUtf8(Words[word(random)]),
-                                                                                           QString::fromUtf8(Words[word(random)])))}}));
+                                                                                           QString::fromUtf8(Words[word(random)])))}};
+            if (f % ScriptEvery == 0 && g == 0)
+                graphic.insert(QStringLiteral("Link"), PlistDictionary {{QStringLiteral("LinkType"), qint64(1)},
+                                                                        {QStringLiteral("Script"), QStringLiteral("beep")}});
+            list.push_back(Plist(graphic));
         }
         const PlistDictionary document {{QStringLiteral("Sheets"),
                                          PlistArray {Plist(PlistDictionary {{QStringLiteral("SheetTitle"), QStringLiteral("Sheet")},
                                                                             {QStringLiteral("GraphicsList"), list}})}}};
-        QFile file(QDir(folder).filePath(QStringLiteral("Stencil %1.tstencil").arg(f, 5, 10, QLatin1Char('0'))));
+        QFile file(stencilPath(folder, f));
         if (file.open(QIODevice::WriteOnly))
             file.write(PlistIO::write(Plist(document), PlistIO::Format::Binary));
     }
@@ -75,15 +95,34 @@ long peakKilobytes()
     return usage.ru_maxrss;
 }
 
+/// Waits, serving the main thread, until `done` holds (at most ten seconds).
+template<typename Done>
+bool serveUntil(QApplication &application, Done done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > 10000)
+            return false;
+        application.processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // A private home: the palette's stencil folder, index and settings are the bench's own.
+    QTemporaryDir scratch;
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(variable, scratch.filePath(QString::fromLatin1(variable)).toUtf8());
     QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("vantaworks"));
+    QCoreApplication::setApplicationName(QStringLiteral("VantaTavlo"));
     const int files = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5000;
     const int graphics = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    QTemporaryDir scratch;
-    const QString folder = scratch.filePath(QStringLiteral("stencils"));
+    const QString folder = ResourceFolders::stencilsURL();
     QDir().mkpath(folder);
     writeStencils(folder, files, graphics);
     const QString indexPath = scratch.filePath(QStringLiteral("StencilIndex.sqlite3"));
@@ -156,6 +195,64 @@ int main(int argc, char **argv)
         std::printf("materialise: %zu results in %.0f ms\n", made, milliseconds(build));
     }
     std::printf("main thread: longest stall %.1f ms while indexing\n", longestStall);
-    std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms, stall %.1f ms\n", warmMs, p95, longestStall);
+    const double indexingStall = longestStall;
+
+    // The palette's own path. Reading and watching the folder, as at start-up and after each change.
+    QElapsedTimer reload;
+    reload.start();
+    StencilResourceManager::shared().reload();
+    const double firstReloadMs = milliseconds(reload);
+    // After a change: the same files, their watches kept.
+    reload.restart();
+    StencilResourceManager::shared().reload();
+    const double reloadMs = milliseconds(reload);
+    std::printf("library reload: %d files read and watched in %.0f ms, read again after a change in %.0f ms (main thread)\n",
+                files, firstReloadMs, reloadMs);
+    for (int f = 0; f < files; f += ScriptEvery)
+        StencilScriptTrust::accept(stencilPath(folder, f));
+    StencilViewDataSource source(nullptr, nullptr, nullptr);
+    StencilGraphicSearch &search = source.stencilGraphicSearch();
+    search.search(QStringLiteral("warm"));
+    StencilSearchManager::shared().waitUntilIdle();
+    std::vector<double> typed;
+    size_t shown = 0;
+    double typingStall = 0;
+    const auto shows = [&](const QString &text) {
+        const std::vector<StencilViewDataSource::ViewDataPtr> &data = source.stencilData();
+        return search.searchString() == text && !search.isActiveSearch() && !data.empty() && search.searchResultModel()
+               && !data.front()->filteredModels().empty() && data.front()->filteredModels().front().get() == search.searchResultModel();
+    };
+    for (int i = 0; i < 40; ++i) {
+        const QString typedWord = QString::fromUtf8(Words[word(random)]);
+        longestStall = 0;
+        sinceTick.restart();
+        ticks.start();
+        // As the search field does on each change of its text.
+        for (int letters = 1; letters <= typedWord.size(); ++letters) {
+            search.search(typedWord.left(letters));
+            source.setDisplaySearchResults(true);
+            source.setSelectedStencils({StencilSelection(StencilDomain::search, std::nullopt)});
+            application.processEvents();
+        }
+        QElapsedTimer lastKey;
+        lastKey.start();
+        if (!serveUntil(application, [&] { return shows(typedWord); }))
+            std::printf("typed \"%s\": results not shown within 10 s\n", qPrintable(typedWord));
+        typed.push_back(milliseconds(lastKey));
+        shown += search.searchResultModel() ? search.searchResultModel()->graphics().size() : 0;
+        ticks.stop();
+        typingStall = std::max(typingStall, longestStall);
+        search.search(QString());
+        source.setDisplaySearchResults(false);
+        application.processEvents();
+    }
+    std::sort(typed.begin(), typed.end());
+    const double typedP50 = typed[typed.size() / 2];
+    const double typedP95 = typed[typed.size() * 95 / 100];
+    std::printf("typed word to results shown (%zu results a word on average): p50 %.1f ms, p95 %.1f ms; longest "
+                "main-thread stall while typing %.1f ms\n",
+                shown / typed.size(), typedP50, typedP95, typingStall);
+    std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms, stall %.1f ms, reload %.0f ms, typed p95 %.1f ms\n", warmMs,
+                p95, indexingStall, reloadMs, typedP95);
     return 0;
 }

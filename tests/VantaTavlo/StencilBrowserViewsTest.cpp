@@ -2,15 +2,19 @@
 // objects (grid, list or canvas, the choice shared by every window), a double-click copies an
 // object onto the canvas as one step to undo, the divider between the stencil list and the
 // contents stays where it was left, a search shows "Matching Objects" and clearing it returns,
-// and the information of a stencil is edited, undone from the window's Edit menu and saved.
+// the document's symbols show and are found though it had none when its window opened, and the
+// information of a stencil is edited, undone from the window's Edit menu and saved.
 #include "TavloUI/support/LightAndDarkShots.h"
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilViewData.h>
@@ -44,6 +48,7 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
+#include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
@@ -897,6 +902,127 @@ TEST_F(StencilBrowserViewsTest, TheInformationOfAReadOnlyStencilCannotBeEditedAn
     StencilInfoPopover numbered(readOnly, {}, nullptr);
     EXPECT_EQ(numbered.metadata(StencilInfoPopover::SubjectKey), QString());
     EXPECT_EQ(numbered.field(StencilInfoPopover::SubjectKey)->shownText(), QStringLiteral("Locked"));
+}
+
+/// Makes a window's document the application's front one too while it lives (the stencil palette
+/// lends a stencil's history to that one), with the application's commands (Undo, Redo) behind
+/// the window's.
+struct ApplicationFront
+{
+    ApplicationFront(VTDocumentController &documents, CommandRouter &router, const std::shared_ptr<VTTavloDocument> &document)
+        : delegate(documents), router(router), document(document)
+    {
+        router.addApplicationContext(&delegate.commands());
+        VTDocumentController::shared().addDocument(document);
+    }
+    ~ApplicationFront()
+    {
+        VTDocumentController::shared().closeDocument(document);
+        router.removeContext(&delegate.commands());
+    }
+
+    TavloAppDelegate delegate;
+    CommandRouter &router;
+    std::shared_ptr<VTTavloDocument> document;
+};
+
+TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASearchFindsItFirst)
+{
+    writeBoxStencil(QStringLiteral("Crates"));
+    TavloWindowController *controller = showNew();
+    ASSERT_TRUE(document->portfolio()->referenceGraphicsModel()) << "the window's palette has the symbols canvas from the start";
+    EXPECT_FALSE(document->isDocumentEdited()) << "making it changed nothing of the document";
+    EXPECT_FALSE(document->undoManager()->canUndo());
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    VTModel *canvas = controller->viewModel()->currentModel();
+    auto *view = dynamic_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+    const auto makeSymbol = [&](const QString &name, qreal x) {
+        GraphicPtr graphic = ShapedGraphic::make(QRectF(x, 40, 80, 60));
+        graphic->setGraphicName(name);
+        VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(graphic); });
+        view->selection()->clearSelection();
+        view->selection()->selectGraphic(graphic);
+        return view->performCommand(EditingCommandIds::DuplicateAsReference);
+    };
+    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Symbol"), 40));
+    const VTModelPtr &symbols = document->portfolio()->referenceGraphicsModel();
+    ASSERT_TRUE(symbols);
+    ASSERT_EQ(symbols->graphics().size(), 1u);
+
+    source.setSelectedStencils({StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
+    GraphicCollectionModeView *collection = shownCollection(*browser);
+    ASSERT_TRUE(collection) << "the document's symbols show, though it had none when its window opened";
+    auto *grid = qobject_cast<StencilGridView *>(collection->collectionView());
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->displayedGraphics().size(), 1u);
+    EXPECT_EQ(grid->displayedGraphics().front()->model(), symbols.get());
+
+    QTest::keyClicks(browser->searchField(), QStringLiteral("box"));
+    const auto found = [&](size_t count) {
+        return AppTestSupport::waitUntil([&] {
+            const VTModel *results = source.stencilGraphicSearch().searchResultModel();
+            return results && results->graphics().size() == count;
+        }, 5000);
+    };
+    ASSERT_TRUE(found(4)) << "the symbol and the three boxes of the stencil";
+    EXPECT_EQ(source.stencilGraphicSearch().resultSources().front(), QStringList()) << "the symbol comes first";
+    // One more while the search shows: it is found once the symbols are read again.
+    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Spare"), 200));
+    EXPECT_TRUE(found(5));
+}
+
+TEST_F(StencilBrowserViewsTest, TheWindowsEditMenuUndoesTheInfoPopoversEditsUntilItClosesThenTheCanvasAgain)
+{
+    const QString path = writeBoxStencil(QStringLiteral("Shelves"));
+    TavloWindowController *controller = showNew();
+    const ApplicationFront front(documents, router, document);
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    const StencilSelection row = choose(*controller, path);
+    ASSERT_TRUE(shownCollection(*browser));
+    VTModel *canvas = controller->viewModel()->currentModel();
+    canvas->addGraphic(ShapedGraphic::make(QRectF(20, 20, 40, 40)));
+    const size_t drawn = canvas->graphics().size();
+    // The Edit menu as the canvas has it (the popover's own answers are not asked).
+    QWidget *canvasView = controller->tavloView();
+    const auto editMenu = [&](const QString &command) { return router.validate(command, {}, canvasView); };
+    ASSERT_TRUE(editMenu(CommandIds::Undo).enabled) << "the canvas change";
+    EXPECT_FALSE(source.pushedUndoManager());
+
+    browser->showInfo(row);
+    StencilInfoPopover *popover = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (popover = browser->findChild<StencilInfoPopover *>()) != nullptr; }, 5000));
+    ASSERT_TRUE(source.displayInfoDocument());
+    EXPECT_EQ(source.displayInfoDocument()->fileURL(), path);
+    EXPECT_TRUE(source.pushedUndoManager());
+    EXPECT_EQ(document->currentUndoManager(), source.displayInfoDocument()->undoManager());
+    EXPECT_FALSE(editMenu(CommandIds::Undo).enabled) << "nothing edited in the popover yet";
+
+    popover->setMetadata(StencilInfoPopover::SubjectKey, QStringLiteral("Shelving"));
+    EXPECT_EQ(editMenu(CommandIds::Undo).title, QStringLiteral("Undo Change Document Data"));
+    ASSERT_TRUE(router.perform(CommandIds::Undo, {}, canvasView));
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QString()) << "the window's Undo undid the popover's edit";
+    EXPECT_EQ(canvas->graphics().size(), drawn);
+    ASSERT_TRUE(router.perform(CommandIds::Redo, {}, canvasView));
+    EXPECT_EQ(popover->metadata(StencilInfoPopover::SubjectKey), QStringLiteral("Shelving"));
+
+    popover->close();
+    settle();
+    EXPECT_FALSE(browser->findChild<StencilInfoPopover *>());
+    EXPECT_FALSE(source.pushedUndoManager());
+    EXPECT_FALSE(source.displayInfoDocument());
+    EXPECT_EQ(document->currentUndoManager(), document->undoManager());
+    ASSERT_TRUE(router.perform(CommandIds::Undo, {}, canvasView));
+    EXPECT_EQ(canvas->graphics().size(), drawn - 1) << "Undo acts on the canvas again";
+    VTTavloDocument saved;
+    Error error;
+    ASSERT_TRUE(saved.readFromURL(path, {}, &error)) << error.toString().toStdString();
+    EXPECT_EQ(saved.portfolio()->userData().stringValue(StencilInfoPopover::SubjectKey), QStringLiteral("Shelving"))
+        << "the popover saved its edit when it closed";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/ResourceFolders.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Preferences/VTIStencilPresenter.h>
 #include <VantaTavlo/Stencils/Library/StencilBookmark.h>
@@ -209,16 +210,24 @@ TEST_F(StencilDataSourceTest, TheSelectionIsStoredForEveryWindowAndDamagedEntrie
     EXPECT_EQ(second->selectedStencils(), first->selectedStencils());
     EXPECT_EQ(titlesOf(*second).size(), 2);
 
-    // One damaged entry, one whose file is away: the others are read, the missing one is kept.
-    const QJsonObject away = StencilSelection(StencilDomain::local, stencil(QStringLiteral("Clouds"))).toJson();
+    // One damaged entry, one whose file is away with its drive, one of a file deleted: the others
+    // are read; the one away is kept stored, the deleted one goes.
+    const QString drive = sandbox.path(QStringLiteral("Drive"));
+    ASSERT_TRUE(QDir().mkpath(drive));
+    ASSERT_TRUE(QFile::copy(stencil(QStringLiteral("Clouds")), QDir(drive).filePath(QStringLiteral("Clouds.tstencil"))));
+    const QJsonObject away = StencilSelection(StencilDomain::local, QDir(drive).filePath(QStringLiteral("Clouds.tstencil"))).toJson();
+    const QJsonObject deleted = StencilSelection(StencilDomain::local, stencil(QStringLiteral("Clouds"))).toJson();
+    ASSERT_TRUE(QDir().rename(drive, sandbox.path(QStringLiteral("Unmounted"))));
     ASSERT_TRUE(QFile::rename(stencil(QStringLiteral("Clouds")), sandbox.path(QStringLiteral("Clouds.tstencil"))));
     VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey)
         ->setStringValue(QString::fromUtf8(
-            QJsonDocument(QJsonArray {local(QStringLiteral("Boxes")).toJson(), QJsonValue(42), away}).toJson()));
+            QJsonDocument(QJsonArray {local(QStringLiteral("Boxes")).toJson(), QJsonValue(42), away, deleted}).toJson()));
     auto third = makeSource();
     EXPECT_EQ(third->selectedStencils(), (std::vector<StencilSelection> {local(QStringLiteral("Boxes"))}));
     EXPECT_TRUE(storedText(StencilSelection::SelectedStencilsKey).contains(away.value(QStringLiteral("bookmark")).toString()))
         << "the entry of the file that is away stays stored";
+    EXPECT_FALSE(storedText(StencilSelection::SelectedStencilsKey).contains(deleted.value(QStringLiteral("bookmark")).toString()))
+        << "the entry of a file gone from its folder does not";
 }
 
 TEST_F(StencilDataSourceTest, SelectionChangesStoreReconcileAndTakeTheFirstStencilsMode)
@@ -541,6 +550,68 @@ TEST_F(StencilDataSourceTest, SymbolsOfTheDocumentAreAskedAboutBeforeTheyGo)
     EXPECT_EQ(symbols->graphics().size(), 1u) << "only the answer takes it out";
     EXPECT_TRUE(source->selectedGraphics().empty());
     StencilViewDataSource::setSymbolDeletion(nullptr);
+}
+
+TEST_F(StencilDataSourceTest, AShownStencilsHistoryIsLentOnceToTheFrontDocumentAndOnlyForAFileThatMayBeWritten)
+{
+    auto source = makeSource();
+    QSignalSpy announced(source.get(), &StencilViewDataSource::pushedUndoManagerChanged);
+    Error error;
+    const auto read = [&](const QString &name) {
+        auto read = GraphDocument::documentWithContentsOfURL(stencil(name), DocumentTypes::Stencil, &error);
+        EXPECT_TRUE(read) << error.toString().toStdString();
+        return read;
+    };
+    std::unique_ptr<GraphDocument> arrows = read(QStringLiteral("Arrows"));
+    std::unique_ptr<GraphDocument> boxes = read(QStringLiteral("Boxes"));
+    std::unique_ptr<GraphDocument> clouds = read(QStringLiteral("Clouds"));
+    ASSERT_TRUE(arrows && boxes && clouds);
+    VTDocumentController &documents = VTDocumentController::shared();
+    if (!documents.topmostDocument()) {
+        source->setDisplayInfoDocument(arrows.get());
+        EXPECT_FALSE(source->pushedUndoManager()) << "no front document";
+        source->setDisplayInfoDocument(nullptr);
+    }
+    auto front = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    auto other = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(front);
+
+    // Nothing is lent for a document without a file, nor for a file gone.
+    GraphDocument unsaved;
+    ASSERT_TRUE(QFile::remove(stencil(QStringLiteral("Clouds"))));
+    for (GraphDocument *shown : {&unsaved, clouds.get()}) {
+        source->setDisplayInfoDocument(shown);
+        EXPECT_FALSE(source->pushedUndoManager());
+        EXPECT_EQ(front->currentUndoManager(), front->undoManager());
+    }
+    source->setDisplayInfoDocument(nullptr);
+    EXPECT_EQ(announced.count(), 0);
+
+    source->displayInfo(arrows.get(), local(QStringLiteral("Arrows")));
+    EXPECT_TRUE(source->pushedUndoManager());
+    EXPECT_EQ(front->currentUndoManager(), arrows->undoManager());
+    EXPECT_EQ(source->stencilInfoToDisplay(), local(QStringLiteral("Arrows")));
+    // Stored again, or another shown: still one lending, the last one's.
+    source->setDisplayInfoDocument(arrows.get());
+    source->setDisplayInfoDocument(boxes.get());
+    EXPECT_EQ(front->currentUndoManager(), boxes->undoManager());
+    // Taken back from the document it was lent to, though another is in front now.
+    documents.addDocument(other);
+    ASSERT_EQ(documents.topmostDocument(), other);
+    source->displayInfo(nullptr, std::nullopt);
+    EXPECT_FALSE(source->pushedUndoManager());
+    EXPECT_EQ(front->currentUndoManager(), front->undoManager()) << "nothing of the stencils is left lent";
+    EXPECT_EQ(other->currentUndoManager(), other->undoManager());
+    EXPECT_EQ(announced.count(), 2) << "lent, then taken back";
+
+    // A stencil document that goes while lent leaves the borrower its own history.
+    source->setDisplayInfoDocument(boxes.get());
+    EXPECT_EQ(other->currentUndoManager(), boxes->undoManager());
+    boxes.reset();
+    EXPECT_EQ(other->currentUndoManager(), other->undoManager());
+    source.reset();
+    documents.closeDocument(other);
+    documents.closeDocument(front);
 }
 
 TEST_F(StencilDataSourceTest, ViewDataPreviewsAreMadeAgainAfterEveryChangeOfTheirCanvases)

@@ -162,23 +162,37 @@ TEST(StencilSelectionTest, RecordsSurviveStorageAndDamagedOrMissingEntriesLoseOn
     EXPECT_EQ(favourite.withURL(other), StencilSelection(StencilDomain::favorites, other));
     EXPECT_EQ(favourite.url(), file);
 
-    // One damaged entry and one of a file not there now: the rest reads, the missing one is kept.
-    const QJsonObject missing = StencilSelection(StencilDomain::favorites, other).toJson();
+    // One damaged entry, one of a file on a drive away now, one of a file deleted and the search:
+    // the rest reads; only the file whose folder is away is kept for when it comes back.
+    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("Drive"))));
+    const QString away = sandbox.path(QStringLiteral("Drive/C.tstencil"));
+    {
+        QFile made(away);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const QJsonObject missing = StencilSelection(StencilDomain::favorites, away).toJson();
+    const QJsonObject deleted = StencilSelection(StencilDomain::local, other).toJson();
+    ASSERT_TRUE(QDir(sandbox.path(QStringLiteral("Drive"))).removeRecursively());
     ASSERT_TRUE(QFile::remove(other));
-    const QByteArray stored = QJsonDocument(QJsonArray {local.toJson(), QJsonValue(42), missing}).toJson();
+    const QJsonObject search = StencilSelection(StencilDomain::search, std::nullopt).toJson();
+    const QByteArray stored = QJsonDocument(QJsonArray {local.toJson(), QJsonValue(42), missing, deleted, search}).toJson();
     const StencilSelection::StoredList list = StencilSelection::decodeList(stored);
     ASSERT_EQ(list.records.size(), 1u);
     EXPECT_EQ(list.records.front(), local);
-    ASSERT_EQ(list.unresolved.size(), 1u);
     StencilSelection::setSelectedStencils({});
-    VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey)->setStringValue(QString::fromUtf8(stored));
+    VFPreference *preference = VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey);
+    preference->setStringValue(QString::fromUtf8(stored));
     StencilSelection::setSelectedStencils({symbols});
+    EXPECT_EQ(QJsonDocument::fromJson(preference->stringValue().toUtf8()).array(),
+              (QJsonArray {symbols.toJson(), missing}))
+        << "a deleted file, a null bookmark and the search are not carried from selection to selection";
+    ASSERT_TRUE(QDir().mkpath(sandbox.path(QStringLiteral("Drive"))));
     {
-        QFile back(other);
+        QFile back(away);
         ASSERT_TRUE(back.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(StencilSelection::selectedStencils(),
-              (std::vector<StencilSelection> {symbols, StencilSelection(StencilDomain::favorites, other)}))
+              (std::vector<StencilSelection> {symbols, StencilSelection(StencilDomain::favorites, away)}))
         << "the favourite whose file came back is there again";
 }
 

@@ -9,7 +9,6 @@
 #include <QtCore/QJsonDocument>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -32,16 +31,19 @@ bool isExistingStencil(const QString &path)
 
 } // namespace
 
-StencilFavorites::StoredList StencilFavorites::decodeList(const QByteArray &json)
+StencilFavorites::StoredList StencilFavorites::decodeList(const QByteArray &json, QString *problem)
 {
     StoredList list;
-    if (json.isEmpty())
+    if (json.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("no stored favourites");
         return list;
+    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (!document.isArray()) {
-        std::printf("Error decoding stencil urls: %s\n",
-                    qPrintable(error.error == QJsonParseError::NoError ? QStringLiteral("not an array") : error.errorString()));
+        if (problem)
+            *problem = error.error == QJsonParseError::NoError ? QStringLiteral("not an array") : error.errorString();
         return list;
     }
     for (const QJsonValue &entry : document.array()) {

@@ -24,7 +24,8 @@ public:
         QStringList paths;
         std::vector<QJsonValue> unresolved;
     };
-    static StoredList decodeList(const QByteArray &json);
+    /// `problem`, when given, says why nothing could be read (nothing stored, not a list).
+    static StoredList decodeList(const QByteArray &json, QString *problem = nullptr);
     /// `paths`, followed by the entries kept unresolved.
     static QByteArray encodeList(const QStringList &paths, const std::vector<QJsonValue> &unresolved = {});
 

@@ -79,14 +79,20 @@ StencilGraphicSearch::StencilGraphicSearch(std::shared_ptr<VTModel> referenceMod
         return;
     m_referenceIndex = std::make_unique<StencilIndex>();
     reindexReferenceObjects();
-    if (VTPortfolio *portfolio = reference->portfolio(); portfolio && portfolio->notificationCenter())
-        m_referenceChanges = portfolio->notificationCenter()->addObserver(
-            QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio,
-            [this](const Notification &notification) {
-                const std::shared_ptr<VTModel> model = m_referenceModel.lock();
-                if (model && GraphicsDidChangeNotificationAffectsModel(notification, *model))
-                    m_referencePause.start();
-            });
+    VTPortfolio *portfolio = reference->portfolio();
+    if (!portfolio || !portfolio->notificationCenter())
+        return;
+    // Symbols added, removed or changed are indexed again after a pause.
+    NotificationCenter *center = portfolio->notificationCenter();
+    m_referenceChanges.push_back(center->addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),
+                                                     portfolio, [this](const Notification &notification) {
+                                                         const std::shared_ptr<VTModel> model = m_referenceModel.lock();
+                                                         if (model && GraphicsDidChangeNotificationAffectsModel(notification, *model))
+                                                             m_referencePause.start();
+                                                     }));
+    for (const char *name : {ModelNotifications::ModelAddedGraphicsNotification, ModelNotifications::ModelRemovedGraphicsNotification})
+        m_referenceChanges.push_back(center->addObserver(QString::fromLatin1(name), reference.get(),
+                                                         [this](const Notification &) { m_referencePause.start(); }));
 }
 
 StencilGraphicSearch::~StencilGraphicSearch()

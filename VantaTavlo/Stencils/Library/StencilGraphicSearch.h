@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class StencilSearchManager;
 class VTModel;
@@ -99,7 +100,7 @@ private:
     std::weak_ptr<VTModel> m_referenceModel; ///< the document owns it
     StencilSearchManager *m_library;
     std::unique_ptr<StencilIndex> m_referenceIndex;
-    NotificationToken m_referenceChanges;
+    std::vector<NotificationToken> m_referenceChanges;
     QTimer m_referencePause;
     ScriptAcceptance m_accepted;
 

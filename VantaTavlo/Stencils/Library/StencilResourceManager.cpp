@@ -10,6 +10,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFileSystemWatcher>
+#include <QtCore/QSet>
 
 namespace {
 
@@ -139,18 +140,25 @@ void StencilResourceManager::watch(const std::vector<ResourceGroupPtr> &groups)
         collectWatchedPaths(group, paths);
     // A file replaced by a save (written aside, then renamed over) is no longer the one watched:
     // its watch is set again from the paths, not from what the watcher still holds.
-    const QStringList watched = m_watcher->directories() + m_watcher->files();
+    // Sets, not lists: a heavy library watches thousands of paths, and this runs on every reload.
+    const QSet<QString> wanted(paths.cbegin(), paths.cend());
     QStringList gone;
-    for (const QString &path : watched)
-        if (!paths.contains(path))
-            gone << path;
+    for (const QStringList &watched : {m_watcher->directories(), m_watcher->files()})
+        for (const QString &path : watched)
+            if (!wanted.contains(path))
+                gone << path;
     if (!gone.isEmpty())
         m_watcher->removePaths(gone);
-    const QStringList kept = m_watcher->directories() + m_watcher->files();
+    const QStringList directories = m_watcher->directories();
+    const QStringList files = m_watcher->files();
+    QSet<QString> kept(directories.cbegin(), directories.cend());
+    kept.unite(QSet<QString>(files.cbegin(), files.cend()));
     QStringList added;
     for (const QString &path : std::as_const(paths))
-        if (!kept.contains(path) && !added.contains(path))
+        if (!kept.contains(path)) {
+            kept.insert(path);
             added << path;
+        }
     if (!added.isEmpty())
         m_watcher->addPaths(added);
 }

@@ -2,9 +2,13 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -14,6 +18,20 @@ const QString BookmarkKey = QStringLiteral("bookmark");
 VFPreference *selectedStencilsPreference()
 {
     return VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey, QString());
+}
+
+/// Whether a stored entry that did not decode names a file that may come back: its folder is
+/// away too (a drive not mounted now). A file deleted from its folder, a null or damaged
+/// bookmark and an entry without one (the search) will not, and are let go.
+bool mayComeBack(const QJsonValue &entry)
+{
+    const QJsonValue bookmark = entry.toObject().value(BookmarkKey);
+    if (!bookmark.isString())
+        return false;
+    const auto decoded = QByteArray::fromBase64Encoding(bookmark.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return false;
+    return !QFileInfo(QString::fromUtf8(decoded.decoded)).dir().exists();
 }
 
 } // namespace
@@ -89,5 +107,7 @@ void StencilSelection::setSelectedStencils(const std::vector<StencilSelection> &
 {
     VFPreference *preference = selectedStencilsPreference();
     const StoredList stored = decodeList(preference->stringValue().toUtf8());
-    preference->setStringValue(QString::fromUtf8(encodeList(records, stored.unresolved)));
+    std::vector<QJsonValue> kept;
+    std::copy_if(stored.unresolved.begin(), stored.unresolved.end(), std::back_inserter(kept), mayComeBack);
+    preference->setStringValue(QString::fromUtf8(encodeList(records, kept)));
 }

@@ -53,8 +53,8 @@ public:
     /// `records`, followed by the entries kept unresolved that name none of them.
     static QByteArray encodeList(const std::vector<StencilSelection> &records, const std::vector<QJsonValue> &unresolved = {});
 
-    /// The selected stencils stored for every window, and storing them (keeping the
-    /// unresolved entries stored before).
+    /// The selected stencils stored for every window, and storing them (keeping the entries
+    /// stored before that did not resolve only while their file's folder is away).
     static std::vector<StencilSelection> selectedStencils();
     static void setSelectedStencils(const std::vector<StencilSelection> &records);
 

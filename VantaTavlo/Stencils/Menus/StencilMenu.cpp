@@ -225,7 +225,6 @@ void addInfoSection(QMenu &menu, const StencilMenuEnvironment &env)
                     loaded.isEmpty() ? std::nullopt : StencilTargets::find(env.dataSource.get(), loaded.front());
                 if (!first || !selection.url() || first->path != *selection.url())
                     return;
-                env.dataSource->setDisplayInfoDocument(first->document);
                 env.dataSource->setStencilInfoToDisplay(selection);
             });
     menu.addSeparator();

@@ -305,7 +305,6 @@ void PaletteStencilOutlineViewCoordinator::getStencilInfo()
     if (!document || document->fileURL().isEmpty()
         || QFileInfo(document->fileURL()).absoluteFilePath() != QFileInfo(*rows.front().url()).absoluteFilePath())
         return;
-    m_dataModel->setDisplayInfoDocument(document);
     m_dataModel->setStencilInfoToDisplay(StencilSelection(rows.front().domain(), rows.front().url()));
 }
 

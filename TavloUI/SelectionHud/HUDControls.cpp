@@ -264,8 +264,19 @@ QImage HUDButton::renderPreview() const
 
 void HUDButton::previewMayHaveChanged()
 {
-    if (renderPreview() != m_shownPreview)
-        update();
+    const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
+    if (m_previewCheckQueued || !viewModel || previewOf(m_type, *viewModel).glyph == Glyph::image)
+        return;
+    // Several view models refresh in one turn: the picture is compared once, after them all.
+    m_previewCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_previewCheckQueued = false;
+            if (renderPreview() != m_shownPreview)
+                update();
+        },
+        Qt::QueuedConnection);
 }
 
 void HUDButton::paintEvent(QPaintEvent *)

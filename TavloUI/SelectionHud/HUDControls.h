@@ -50,8 +50,9 @@ public:
     PaletteType type() const { return m_type; }
     QSize sizeHint() const override { return {HUDButtonSize, HUDButtonSize}; }
     bool showsHover() const { return m_hover; }
-    /// The values the button previews were refreshed: it repaints when its picture differs
-    /// from the one it shows (moving a large selection changes none of them).
+    /// The values the button previews were refreshed: once the refreshes of this turn are
+    /// over, it repaints when its picture differs from the one it shows (moving a large
+    /// selection changes none of them). A button showing a fixed picture never repaints for it.
     void previewMayHaveChanged();
 
 protected:
@@ -67,6 +68,7 @@ private:
     std::weak_ptr<TavloViewModel> m_viewModel;
     bool m_hover = false;
     QImage m_shownPreview;
+    bool m_previewCheckQueued = false;
 };
 
 /// A pull-down menu button without an arrow, showing `label`; `fill` fills the menu each time

@@ -101,6 +101,14 @@ void NotificationCenter::post(const Notification &notification) const
             observer->callback(notification);
 }
 
+bool NotificationCenter::hasObservers(const QString &name) const
+{
+    std::lock_guard lock(m_state->mutex);
+    return std::any_of(m_state->observers.begin(), m_state->observers.end(), [&](const auto &observer) {
+        return !observer->removed && (observer->name.isEmpty() || observer->name == name);
+    });
+}
+
 int NotificationCenter::observerCount() const
 {
     std::lock_guard lock(m_state->mutex);

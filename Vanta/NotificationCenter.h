@@ -50,6 +50,10 @@ public:
     void post(const QString &name, const void *sender = nullptr, const QVariantMap &userInfo = {}) const;
     void post(const Notification &notification) const;
 
+    /// Whether a notification named `name` would reach an observer now, whatever its sender:
+    /// a poster of many notices nobody follows may leave them out. Thread-safe.
+    bool hasObservers(const QString &name) const;
+
     /// The number of observers currently registered (for diagnostics and tests).
     int observerCount() const;
 

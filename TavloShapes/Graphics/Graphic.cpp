@@ -209,15 +209,16 @@ void Graphic::moveBy(const QPointF &delta)
     willChange();
     m_bounds.translate(delta);
     registerUndo([delta](Graphic &g) { g.moveBy(-delta); }, UndoStrings::tr("Move"));
-    didChange(GraphicChangeKind::Geometry);
-    // What the graphic covers moves with it: dragging many graphics need not work it out anew.
-    if (boundsGeneration() != generation)
-        return;
-    for (size_t slot = 0; slot < before.size(); ++slot)
-        if (before[slot].valid && before[slot].generation == generation) {
-            m_cachedBounds[slot] = before[slot];
-            m_cachedBounds[slot].value.translate(delta);
-        }
+    // What the graphic covers moves with it: the notices of the move, and dragging or nudging
+    // many graphics, need not work it out anew.
+    forgetCachedBounds();
+    if (boundsGeneration() == generation)
+        for (size_t slot = 0; slot < before.size(); ++slot)
+            if (before[slot].valid && before[slot].generation == generation) {
+                m_cachedBounds[slot] = before[slot];
+                m_cachedBounds[slot].value.translate(delta);
+            }
+    announceChange(GraphicChangeKind::Geometry);
 }
 
 void Graphic::setRotation(double degrees)
@@ -354,11 +355,16 @@ bool Graphic::postsInvalidations() const
 
 void Graphic::didChange(GraphicChangeKind kind)
 {
+    forgetCachedBounds();
+    announceChange(kind);
+}
+
+void Graphic::announceChange(GraphicChangeKind kind)
+{
     QRectF before = m_pendingInvalidation;
     const bool beforeUnknown = m_pendingAreaUnknown;
     m_pendingInvalidation = QRectF();
     m_pendingAreaUnknown = false;
-    forgetCachedBounds();
     if (m_group)
         m_group->childDidChange(this, kind);
     if ((kind & GraphicChangeKind::Geometry) && !m_connectedLines.empty())

@@ -575,6 +575,9 @@ private:
     InheritanceState detachedState() const;
     void referenceWillChange();
     void referenceDidChange(GraphicChangeKind kind);
+    /// What didChange() does once the kept bounds were forgotten: the containers, glued lines
+    /// and instances hear of the change, then the canvas and the portfolio.
+    void announceChange(GraphicChangeKind kind);
     void registerWithReference();
     void unregisterFromReference();
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -277,18 +278,25 @@ void VTPortfolio::setIsAccumulatingGraphicChanges(bool accumulating)
         return;
     auto held = std::move(m_accumulated);
     m_accumulated.clear();
+    const unsigned kinds = std::exchange(m_accumulatedKinds, 0);
     keepFirstOfEachGraphic(held);
     GraphicList graphics;
     graphics.reserve(held.size());
+    // Each graphic's own notice is made only for someone to hear it: a nudge of thousands would
+    // otherwise post thousands that nobody follows.
+    const bool eachHeard = allowsNotifications()
+        && notificationCenter()->hasObservers(QString::fromLatin1(ModelNotifications::AccumulatedGraphicChangeNotification));
     for (const auto &weak : held)
         if (GraphicPtr graphic = weak.lock()) {
             graphics.push_back(graphic);
-            post(ModelNotifications::AccumulatedGraphicChangeNotification, graphic.get());
+            if (eachHeard)
+                post(ModelNotifications::AccumulatedGraphicChangeNotification, graphic.get());
         }
     if (graphics.empty())
         return;
     QVariantMap info;
     info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(graphics));
+    info.insert(QString::fromLatin1(ModelNotifications::ChangeKindKey), kinds);
     post(ModelNotifications::GraphicsDidChangeNotification, this, info);
 }
 
@@ -305,6 +313,7 @@ void VTPortfolio::graphicDidChange(Graphic *graphic, GraphicChangeKind kind)
         if (m_accumulated.size() == m_accumulated.capacity())
             keepFirstOfEachGraphic(m_accumulated);
         m_accumulated.push_back(shared);
+        m_accumulatedKinds |= unsigned(kind);
         return;
     }
     QVariantMap info;

@@ -123,7 +123,8 @@ public:
     bool allowsNotifications() const { return m_notifications.isAllowed(); }
     /// Runs `block` with notices switched off.
     void pauseNotifications(const std::function<void()> &block);
-    /// While accumulating, graphics-changed notices are held and posted together at the end.
+    /// While accumulating, graphics-changed notices are held and posted together at the end,
+    /// with every kind of change the held ones made.
     void setIsAccumulatingGraphicChanges(bool accumulating);
     /// Posts GraphicsDidChangeNotification for `graphic` (or holds it while accumulating).
     void graphicDidChange(Graphic *graphic, GraphicChangeKind kind);
@@ -151,6 +152,7 @@ private:
     NotificationSuppression m_notifications;
     int m_accumulating = 0;
     std::vector<std::weak_ptr<Graphic>> m_accumulated;
+    unsigned m_accumulatedKinds = 0; // GraphicChangeKind bits
     int m_nextModelID = 1;
     int m_nextLayerID = 1;
     VTModelPtr m_sharedTheme;

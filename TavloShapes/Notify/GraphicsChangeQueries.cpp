@@ -102,8 +102,13 @@ bool GraphicsDidChangeNotificationAffectsModel(const Notification &notification,
     return std::any_of(changed.begin(), changed.end(), [&](const Graphic *g) { return g->model() == &canvas; });
 }
 
-bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification)
+GraphicChangeKind GraphicsDidChangeNotificationKinds(const Notification &notification)
 {
     const QVariant kind = notification.userInfo.value(QString::fromLatin1(ModelNotifications::ChangeKindKey));
-    return !kind.isValid() || kind.toUInt() != unsigned(GraphicChangeKind::RedrawOnly);
+    return kind.isValid() ? GraphicChangeKind(kind.toUInt()) : GraphicChangeKind(~0u);
+}
+
+bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification)
+{
+    return GraphicsDidChangeNotificationKinds(notification) != GraphicChangeKind::RedrawOnly;
 }

@@ -3,6 +3,7 @@
 // canvas, or anything a palette shows.
 
 #include <TavloShapes/TavloShapesExport.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <functional>
 #include <memory>
@@ -24,5 +25,7 @@ TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsAnyGraphicWhere(cons
                                                                             const std::function<bool(const Graphic &)> &isAsked);
 /// Whether one of the changed graphics lies on `canvas`.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsModel(const Notification &notification, const VTModel &canvas);
+/// The kinds of change the notice tells of; every kind when it does not say.
+TAVLOSHAPES_EXPORT GraphicChangeKind GraphicsDidChangeNotificationKinds(const Notification &notification);
 /// Whether the change is more than a redraw, so palettes showing the graphics must refresh.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification);

@@ -248,15 +248,44 @@ void HUDButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+QImage HUDButton::renderPreview() const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    if (const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock())
+        HUDButtonPreview::paint(painter, rect(), m_type, *viewModel, palette());
+    else
+        PaletteTypes::image(m_type).paint(&painter, QRect(rect().center() - QPoint(7, 7), QSize(14, 14)));
+    return image;
+}
+
+void HUDButton::previewMayHaveChanged()
+{
+    const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
+    if (m_previewCheckQueued || !viewModel || previewOf(m_type, *viewModel).glyph == Glyph::image)
+        return;
+    // Several view models refresh in one turn: the picture is compared once, after them all.
+    m_previewCheckQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_previewCheckQueued = false;
+            if (renderPreview() != m_shownPreview)
+                update();
+        },
+        Qt::QueuedConnection);
+}
+
 void HUDButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     if (m_hover)
         paintHUDHighlight(painter, rect(), palette());
-    if (const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock())
-        HUDButtonPreview::paint(painter, rect(), m_type, *viewModel, palette());
-    else
-        PaletteTypes::image(m_type).paint(&painter, QRect(rect().center() - QPoint(7, 7), QSize(14, 14)));
+    m_shownPreview = renderPreview();
+    painter.drawImage(QPointF(0, 0), m_shownPreview);
 }
 
 // Menu button ----------------------------------------------------------------------------------------

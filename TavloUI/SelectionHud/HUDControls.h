@@ -8,6 +8,7 @@
 #include <TavloUI/TavloUIExport.h>
 
 #include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QToolButton>
 
@@ -49,6 +50,10 @@ public:
     PaletteType type() const { return m_type; }
     QSize sizeHint() const override { return {HUDButtonSize, HUDButtonSize}; }
     bool showsHover() const { return m_hover; }
+    /// The values the button previews were refreshed: once the refreshes of this turn are
+    /// over, it repaints when its picture differs from the one it shows (moving a large
+    /// selection changes none of them). A button showing a fixed picture never repaints for it.
+    void previewMayHaveChanged();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -56,9 +61,14 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    /// The picture of the palette's values, the size of the button, on a clear ground.
+    QImage renderPreview() const;
+
     PaletteType m_type;
     std::weak_ptr<TavloViewModel> m_viewModel;
     bool m_hover = false;
+    QImage m_shownPreview;
+    bool m_previewCheckQueued = false;
 };
 
 /// A pull-down menu button without an arrow, showing `label`; `fill` fills the menu each time

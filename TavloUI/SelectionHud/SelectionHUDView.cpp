@@ -309,7 +309,7 @@ QWidget *SelectionHUDView::paletteButton(PaletteType kind)
         QPointer<HUDButton> guarded(button);
         auto repaint = [guarded](int) {
             if (guarded)
-                guarded->update();
+                guarded->previewMayHaveChanged();
         };
         const InspectorViewModelList watched = {viewModel->selectionColorViewModel.get(), viewModel->strokeStyleViewModel.get(),
                                                 viewModel->shapeViewModel.get(), viewModel->textStyleViewModel.get()};

@@ -82,6 +82,15 @@ public:
     /// Refreshes now when a refresh passed the view model by; a read of its values calls it.
     void refreshIfStale() const;
 
+    /// Whether a change of these kinds to inspected graphics may alter what the view model
+    /// shows. A graphic-palette refresh asked for by such changes alone passes the others by
+    /// and leaves them as they are, up to date (not stale). Any kind here.
+    virtual bool showsChangesOf(GraphicChangeKind kinds) const
+    {
+        (void)kinds;
+        return true;
+    }
+
     /// Drops the link to the window: from then on nothing is inspected or written.
     virtual void invalidate();
     /// The base refresh: disabled when nothing is editable or every editable graphic is locked.
@@ -125,6 +134,12 @@ protected:
     }
     /// Tells the refresh observers; the last step of a subclass's updatePalette().
     void didRefresh() { m_refreshes.set(m_refreshes.get() + 1); }
+    /// showsChangesOf() of a view model that shows the inspected graphics' styles, text or
+    /// data but nothing of where they are, how large or how turned.
+    static bool changesMoreThanGeometry(GraphicChangeKind kinds)
+    {
+        return (unsigned(kinds) & ~unsigned(GraphicChangeKind::Geometry)) != 0;
+    }
 
 private:
     ObservableValue<TavloViewModel *> m_viewModel;

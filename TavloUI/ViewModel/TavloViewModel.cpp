@@ -25,6 +25,7 @@
 #include <QtCore/QLoggingCategory>
 
 #include <map>
+#include <utility>
 
 Q_LOGGING_CATEGORY(paletteUpdating, "vantatavlo.palette-updating", QtWarningMsg)
 
@@ -49,6 +50,8 @@ TavloViewModel *ColorPanelHolders::holder(const SharedColorPanel &panel)
 namespace {
 
 const QByteArray UpdateGraphicPalettesSelector = QByteArrayLiteral("updateGraphicPalettes");
+/// A refresh every palette takes part in, whatever it shows.
+constexpr GraphicChangeKind AnyGraphicChange = GraphicChangeKind(~0u);
 
 /// The profiling interval of one refresh, logged under "Palette Updating" when enabled.
 class PaletteUpdatingInterval
@@ -201,13 +204,26 @@ void TavloViewModel::invalidateViewModels()
 
 void TavloViewModel::delayedUpdateGraphicPalettes()
 {
+    delayedUpdateGraphicPalettes(AnyGraphicChange);
+}
+
+void TavloViewModel::delayedUpdateGraphicPalettes(GraphicChangeKind kinds)
+{
     if (updateGraphicPaletteDisabled.get())
         return;
+    m_pendingPaletteChanges |= unsigned(kinds);
     m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
-    m_scheduler->performAfterDelay(this, UpdateGraphicPalettesSelector, 0.0, [this] { updateGraphicPalettes(); });
+    m_scheduler->performAfterDelay(this, UpdateGraphicPalettesSelector, 0.0, [this] {
+        updateGraphicPalettes(GraphicChangeKind(std::exchange(m_pendingPaletteChanges, 0)));
+    });
 }
 
 void TavloViewModel::updateGraphicPalettes()
+{
+    updateGraphicPalettes(AnyGraphicChange);
+}
+
+void TavloViewModel::updateGraphicPalettes(GraphicChangeKind kinds)
 {
     if (updateGraphicPaletteDisabled.get())
         return;
@@ -215,14 +231,20 @@ void TavloViewModel::updateGraphicPalettes()
     const InspectedSelection::Scope gathering(this);
     const InspectorViewModelList palettes = graphicPalettes.get();
     for (const std::shared_ptr<InspectorViewModel> &palette : palettes) {
-        // Palettes nobody sees catch up when they are shown or read.
+        // Palettes nobody sees catch up when they are shown or read; those the changes do not
+        // concern show what they showed.
+        if (!palette->showsChangesOf(kinds))
+            continue;
         if (palette->mayPassBy())
             palette->markStale();
         else
             palette->updatePalette();
     }
-    // A request made before or during the refresh is covered by it.
-    m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
+    // A request made before or during the refresh is covered by it, unless it asks for more.
+    if ((m_pendingPaletteChanges & ~unsigned(kinds)) == 0) {
+        m_pendingPaletteChanges = 0;
+        m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
+    }
     m_graphicPalettesUpdated.notify();
 }
 

@@ -366,6 +366,11 @@ private:
     void stepZoom(bool up);
     void wireColorPanel();
     void updateCanvasPalettesDelayed();
+    /// The delayed graphic-palette refresh for changes of these kinds to selected graphics
+    /// (any kind: every palette refreshes); the kinds asked for add up until it runs.
+    void delayedUpdateGraphicPalettes(GraphicChangeKind kinds);
+    /// Refreshes the graphic palettes that show changes of these kinds.
+    void updateGraphicPalettes(GraphicChangeKind kinds);
 
     // Change-notice handlers.
     void graphicsDidChange(const Notification &notification);
@@ -383,6 +388,8 @@ private:
     CallbackList<const QString &, KeyValueChange> m_keyValueObservers;
     CallbackList<KeyValueChange> m_toolTypeObservers;
     CallbackList<> m_graphicPalettesUpdated;
+    /// The change kinds the pending delayed graphic-palette refresh is for.
+    unsigned m_pendingPaletteChanges = 0;
 
     ObservableValue<VTSelectionPtr> m_currentSelection;
     ObservableWeak<VTModel> m_currentModel;

@@ -65,7 +65,7 @@ void TavloViewModel::graphicsDidChange(const Notification &notification)
             selection && GraphicsDidChangeNotificationAffectsAnyGraphicWhere(notification, [&](const Graphic &graphic) {
                 return &graphic != edited && selection->graphicIsSelected(&graphic);
             }))
-            delayedUpdateGraphicPalettes();
+            delayedUpdateGraphicPalettes(GraphicsDidChangeNotificationKinds(notification));
     }
     const VTModelPtr theme = displayTheme.get().lock();
     if (theme && GraphicsDidChangeNotificationAffectsModel(notification, *theme))

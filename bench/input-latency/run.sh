@@ -52,11 +52,13 @@ sample="$(session "$work/Sample.tavlo" \
     click '#d9422e' key Return type sample-type "$samples" \
     burst sample-burst 30 30)"
 echo "$sample" >&2
-# The generated canvas: a grid of shapes, the first ones reddish; beside each, a gap no line
-# crosses.
+# The generated canvas: a grid of shapes 14 points wide in cells of 20, the first ones reddish,
+# lines joining the middles of neighbours. The gaps between shapes lie within reach of a selected
+# shape's knobs, so the selection clicks go from a shape to its right neighbour (above the line
+# between them) and back.
 large="$(session "$work/Large.tavlo" \
     click '#e67373' nudge large-nudge "$samples" \
-    select large-click '#e67373' '#e67373+10,10' "$samples" \
+    select large-click '#e67373' '#e67373+20,-5' "$samples" \
     drag large-drag '#e67373' "$samples" \
     click '#e67373+10,10' click '#e67373' key Return type large-type "$samples" \
     burst large-burst 30 30 \

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 Notification changeOf(Graphic *graphic, GraphicChangeKind kind)
@@ -105,6 +107,61 @@ TEST(GraphicsChangeQueries, AccumulatedChangesGoOutAsOneNotice)
     ASSERT_NE(posted, f.received.end());
     const GraphicList named = posted->userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey)).value<GraphicList>();
     EXPECT_EQ(named, GraphicList(graphics.rbegin(), graphics.rend()));
+    // Each graphic's own notice still reaches whoever follows them.
+    EXPECT_EQ(f.counts.value(ModelNotifications::AccumulatedGraphicChangeNotification), int(graphics.size()));
+}
+
+// The one notice tells what kinds of change the held ones made, so that observers may leave
+// out what does not concern them (palettes a redraw, say) as they do for single changes.
+TEST(GraphicsChangeQueries, AccumulatedChangesTellTheirKinds)
+{
+    ModelFixture f;
+    auto moved = TestGraphic::make();
+    auto renamed = TestGraphic::make(QRectF(50, 50, 5, 5));
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphics({moved, renamed}); });
+    struct Case
+    {
+        const char *row;
+        std::function<void()> changes;
+        unsigned kinds;
+        bool palettes;
+    };
+    const std::vector<Case> cases = {
+        {"a move", [&] { moved->moveBy(QPointF(1, 0)); }, unsigned(GraphicChangeKind::Geometry), true},
+        {"a move and a rename",
+         [&] {
+             moved->moveBy(QPointF(1, 0));
+             renamed->setGraphicName(QStringLiteral("renamed"));
+         },
+         unsigned(GraphicChangeKind::Geometry | GraphicChangeKind::Data), true},
+        {"redraws only",
+         [&] {
+             moved->didChange(GraphicChangeKind::RedrawOnly);
+             renamed->didChange(GraphicChangeKind::RedrawOnly);
+         },
+         unsigned(GraphicChangeKind::RedrawOnly), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        f.resetCounts();
+        f.portfolio.setIsAccumulatingGraphicChanges(true);
+        VFWithoutUndo(&f.undo, c.changes);
+        f.portfolio.setIsAccumulatingGraphicChanges(false);
+        const auto posted = std::find_if(f.received.begin(), f.received.end(), [](const Notification &n) {
+            return n.name == QLatin1String(ModelNotifications::GraphicsDidChangeNotification);
+        });
+        ASSERT_NE(posted, f.received.end());
+        EXPECT_EQ(posted->userInfo.value(QString::fromLatin1(ModelNotifications::ChangeKindKey)).toUInt(), c.kinds);
+        EXPECT_EQ(GraphicsDidChangeShouldUpdatePalettes(*posted), c.palettes);
+    }
+    // A later batch starts afresh.
+    f.resetCounts();
+    f.portfolio.setIsAccumulatingGraphicChanges(true);
+    VFWithoutUndo(&f.undo, [&] { moved->moveBy(QPointF(0, 1)); });
+    f.portfolio.setIsAccumulatingGraphicChanges(false);
+    ASSERT_FALSE(f.received.empty());
+    EXPECT_EQ(f.received.back().userInfo.value(QString::fromLatin1(ModelNotifications::ChangeKindKey)).toUInt(),
+              unsigned(GraphicChangeKind::Geometry));
 }
 
 TEST(NotificationCounters, AStrayAllowDoesNotSwitchNoticesOnForAnOuterCaller)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString name(const char *notification)
@@ -97,6 +99,60 @@ TEST_F(TavloViewModelHandlersTest, GraphicChangesRefreshWhenASelectedGraphicOthe
         center.post(changed, &portfolio, graphicInfo(row.graphic, row.kind));
         scheduler.advance(1);
         EXPECT_EQ(graphicRecorder->refreshes, row.refreshes);
+    }
+}
+
+/// Shows nothing of where the graphics are or how large they are.
+class StyleRecorder : public RecordingInspector
+{
+public:
+    using RecordingInspector::RecordingInspector;
+    bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
+};
+
+// Moving or resizing the selection refreshes only the palettes that show geometry; any other
+// reason to refresh (another kind of change, the selection, a refresh asked for at once)
+// refreshes them all, once.
+TEST_F(TavloViewModelHandlersTest, MovesRefreshOnlyThePalettesThatShowGeometry)
+{
+    const auto styles = std::make_shared<StyleRecorder>(viewModel.get(), QStringLiteral("styles"), trace);
+    viewModel->graphicPalettes.set({graphicRecorder, styles});
+    const GraphicPtr shape = addShape(canvases[0]);
+    const GraphicPtr other = addShape(canvases[0]);
+    viewModel->currentSelection()->selectGraphic(shape);
+    scheduler.advance(1);
+    const QString changed = name(ModelNotifications::GraphicsDidChangeNotification);
+    const auto change = [&](GraphicChangeKind kind) { center.post(changed, &portfolio, graphicInfo(shape.get(), kind)); };
+
+    struct Row
+    {
+        const char *name;
+        std::function<void()> cause;
+        int styleRefreshes;
+    };
+    const Row rows[] = {
+        {"a move", [&] { change(GraphicChangeKind::Geometry); }, 0},
+        {"a move and a recolouring", [&] { change(GraphicChangeKind::Geometry); change(GraphicChangeKind::Style); }, 1},
+        {"a move that also changes data", [&] { change(GraphicChangeKind::Geometry | GraphicChangeKind::Data); }, 1},
+        {"a move, then another selection",
+         [&] {
+             change(GraphicChangeKind::Geometry);
+             viewModel->currentSelection()->selectGraphic(other);
+         },
+         1},
+        {"a move, then a refresh at once", [&] { change(GraphicChangeKind::Geometry); viewModel->updateGraphicPalettes(); }, 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        viewModel->currentSelection()->clearAndSelectGraphic(shape);
+        scheduler.advance(1);
+        graphicRecorder->refreshes = 0;
+        styles->refreshes = 0;
+        row.cause();
+        scheduler.advance(1);
+        EXPECT_EQ(graphicRecorder->refreshes, 1);
+        EXPECT_EQ(styles->refreshes, row.styleRefreshes);
+        EXPECT_FALSE(styles->isStale()) << "what it shows is up to date";
     }
 }
 

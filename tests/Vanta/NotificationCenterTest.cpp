@@ -20,23 +20,28 @@ TEST(NotificationCenter, DeliversOncePerPostToMatchingObservers)
         QString observedName;
         const void *observedSender;
         int expectedCalls; // for posts of (A, one), (A, two), (B, one)
+        bool hearsA; // hasObservers(A)
     };
     const std::vector<Case> cases = {
-        {"name and sender", nameA, &senderOne, 1},
-        {"name, any sender", nameA, nullptr, 2},
-        {"any name, sender", QString(), &senderOne, 2},
-        {"any name, any sender", QString(), nullptr, 3},
-        {"other sender", nameB, &senderTwo, 0},
+        {"name and sender", nameA, &senderOne, 1, true},
+        {"name, any sender", nameA, nullptr, 2, true},
+        {"any name, sender", QString(), &senderOne, 2, true},
+        {"any name, any sender", QString(), nullptr, 3, true},
+        {"other name and sender", nameB, &senderTwo, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
         NotificationCenter center;
+        EXPECT_FALSE(center.hasObservers(nameA));
         int calls = 0;
         auto token = center.addObserver(c.observedName, c.observedSender, [&](const Notification &) { ++calls; });
+        EXPECT_EQ(center.hasObservers(nameA), c.hearsA);
         center.post(nameA, &senderOne);
         center.post(nameA, &senderTwo);
         center.post(nameB, &senderOne);
         EXPECT_EQ(calls, c.expectedCalls);
+        token.remove();
+        EXPECT_FALSE(center.hasObservers(nameA)) << "a removed observer hears nothing";
     }
 }
 

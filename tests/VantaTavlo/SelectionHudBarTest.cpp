@@ -2,6 +2,7 @@
 // the one popover record, the related palettes of the right-click menus, the role switches,
 // the unlock button, and the text controls with mixed bold text, alignment and the flow picker.
 #include "support/InspectorWindowFixture.h"
+#include "support/PaintCounter.h"
 
 #include <VantaTavlo/Fonts/FontPanel.h>
 #include <VantaTavlo/Shell/ApplicationLinks.h>
@@ -18,6 +19,7 @@
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -124,6 +126,31 @@ TEST_F(SelectionHudBarTest, AButtonOpensItsPaletteAndOnePopoverAtATime)
     EXPECT_FALSE(hud->shownPopover().isOpen());
     EXPECT_EQ(hud->shownPopover().popoverMode, DisplayMode::hud);
     EXPECT_FALSE(hud->openPopover());
+}
+
+// A button repaints when its picture changes, not at every refresh of the palettes it
+// previews: a nudge of thousands of graphics refreshes them without changing any picture.
+TEST_F(SelectionHudBarTest, AButtonRepaintsOnlyWhenItsPictureChanges)
+{
+    select({wide});
+    SelectionHUDView *hud = bar();
+    ASSERT_TRUE(hud && hud->isVisible());
+    auto *color = qobject_cast<HUDButton *>(hud->control(PaletteType::color));
+    ASSERT_TRUE(color);
+    PaintCounter counter;
+    color->installEventFilter(&counter);
+    window->updateGraphicPalettes();
+    settle();
+    EXPECT_EQ(counter.paints, 0) << "the same colour again";
+
+    const VTColor green = VTColor::srgb(0.1, 0.8, 0.2);
+    VFWithoutUndo(undo(), [&] { wide->setFillStyle(wide->fillStyle()->styleWithColor(green)); });
+    settle();
+    EXPECT_GE(counter.paints, 1);
+    const QImage shown = color->grab().toImage();
+    const QColor middle = shown.pixelColor(shown.rect().center());
+    EXPECT_NEAR(middle.greenF(), 0.8, 0.05) << "the button shows the new colour";
+    EXPECT_NEAR(middle.redF(), 0.1, 0.05);
 }
 
 TEST_F(SelectionHudBarTest, RightClickMenusOfferRelatedPalettesAtFullSize)

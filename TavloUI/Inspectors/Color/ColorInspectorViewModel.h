@@ -50,6 +50,8 @@ public:
     const std::shared_ptr<TextStyleViewModel> &textStyleViewModel() const { return m_textStyleViewModel; }
 
     void updatePalette() override;
+    /// Moves, resizes and turns change nothing it shows.
+    bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
 
     ColorDisplaySetting displayMode() const { return m_displayMode.get(); }
     /// Stores the mode and refreshes, also when it stays the same.

@@ -49,6 +49,8 @@ public:
     /// Gathers what the fill type shows, then works out whether the canvas's centre handle edits
     /// these graphics.
     void updatePalette() override;
+    /// Moves, resizes and turns change nothing it shows.
+    bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
 
     /// None for a fill that does not draw. Writing None turns the fill off (a canvas background
     /// keeps its fill); any other type turns it on with that type, keeping colours and stops.

@@ -34,6 +34,8 @@ public:
     ~ShadowViewModel() override;
 
     void updatePalette() override;
+    /// Moves, resizes and turns change nothing it shows.
+    bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
 
     /// The stored type, whether or not the shadow draws.
     ViewModelInspectedValue<Graphic, VTShadowType> &shadowType() { return m_shadowType; }

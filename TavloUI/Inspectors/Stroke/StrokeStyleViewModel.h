@@ -25,6 +25,8 @@ public:
 
     /// Guides mode while guides are selected, else graphics mode (see the file comment).
     void updatePalette() override;
+    /// Moves, resizes and turns change nothing it shows.
+    bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
     /// The inspected guides while guides are selected (none in a read-only document), else
     /// the editable graphics.
     std::vector<InspectedObject> editableObjects() const override;

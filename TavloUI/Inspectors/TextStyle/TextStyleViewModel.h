@@ -42,6 +42,8 @@ public:
     ~TextStyleViewModel() override;
 
     void updatePalette() override;
+    /// Moves, resizes and turns change nothing it shows.
+    bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
     void invalidate() override;
     /// Gathers the styles and their values again (the refresh does, and the editor's changes).
     void updateEffectiveSelectedStyles();

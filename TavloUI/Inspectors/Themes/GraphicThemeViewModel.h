@@ -44,6 +44,8 @@ public:
     static const GraphicPtr &baseStylePlaceholder();
 
     void updatePalette() override;
+    /// Moves, resizes and turns change nothing it shows.
+    bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
     /// The base's inspected graphics without groups.
     GraphicList inspectedGraphics() const override;
     /// The base's editable graphics without those of master canvases.

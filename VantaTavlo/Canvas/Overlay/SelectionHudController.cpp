@@ -108,7 +108,8 @@ void SelectionHudController::observePortfolio()
         });
     m_graphicsDidChange = center.addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [self](const Notification &n) {
-            if (!self)
+            // Moving, resizing or turning graphics changes no kind of palette the bar offers.
+            if (!self || GraphicsDidChangeNotificationKinds(n) == GraphicChangeKind::Geometry)
                 return;
             const VTSelection *selection = self->selection();
             if (selection && GraphicsDidChangeNotificationAffectsAnyGraphicWhere(n, [selection](const Graphic &graphic) {

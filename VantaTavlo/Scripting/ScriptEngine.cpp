@@ -4,6 +4,7 @@
 #include "ScriptCanvas.h"
 #include "ScriptDocument.h"
 #include "ScriptGraphic.h"
+#include "ScriptRichText.h"
 #include "ScriptHost.h"
 #include "ScriptUndoStep.h"
 #include "ScriptWindow.h"
@@ -199,7 +200,8 @@ std::vector<const ScriptClass *> ScriptEngine::allClasses()
             &ScriptWindow::classInfo(),      &ScriptGraphicView::classInfo(), &ScriptActionSelection::classInfo(),
             &ScriptCanvas::classInfo(),      &ScriptGrid::classInfo(),     &ScriptLayoutSettings::classInfo(),     &ScriptLayer::classInfo(),    &ScriptGraphic::classInfo(),
             &ScriptSolid::classInfo(),       &ScriptShape::classInfo(),    &ScriptLine::classInfo(),
-            &ScriptGroup::classInfo(),       &ScriptSubgraph::classInfo(), &ScriptTable::classInfo()};
+            &ScriptGroup::classInfo(),       &ScriptSubgraph::classInfo(), &ScriptTable::classInfo(),
+            &ScriptRichText::classInfo(),    &ScriptTextRun::classInfo()};
 }
 
 void ScriptEngine::installModule()
@@ -337,7 +339,7 @@ QJsonValue ScriptEngine::jsonOf(const QJSValue &value, int depth) const
     if (value.isString())
         return value.toString();
     if (ScriptObject *object = unwrap(value))
-        return object->isValid() ? QJsonValue(object->describe()) : QJsonValue(QJsonValue::Null);
+        return object->isValid() ? object->jsonValue() : QJsonValue(QJsonValue::Null);
     if (value.isArray()) {
         QJsonArray array;
         const int count = value.property(QStringLiteral("length")).toInt();

@@ -9,6 +9,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
@@ -29,6 +30,8 @@ public:
     virtual UndoManager *undoManager() const { return nullptr; }
     /// What a script result shows of the object: its class, and its id and name where it has them.
     virtual QJsonObject describe() const;
+    /// What a result's JSON shows of the object: its description, unless it stands for a value.
+    virtual QJsonValue jsonValue() const { return describe(); }
     /// Whether one of the object's texts (its name, for most) reads exactly `name`.
     virtual bool matchesName(const QString &name) const { (void)name; return false; }
 

@@ -338,8 +338,12 @@ QJsonValue ScriptEngine::jsonOf(const QJSValue &value, int depth) const
     }
     if (value.isString())
         return value.toString();
-    if (ScriptObject *object = unwrap(value))
-        return object->isValid() ? object->jsonValue() : QJsonValue(QJsonValue::Null);
+    if (ScriptObject *object = unwrap(value)) {
+        if (!object->isValid())
+            return QJsonValue::Null;
+        const std::optional<QString> text = object->textValue();
+        return text ? QJsonValue(*text) : QJsonValue(object->describe());
+    }
     if (value.isArray()) {
         QJsonArray array;
         const int count = value.property(QStringLiteral("length")).toInt();

@@ -9,11 +9,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QJsonObject>
-#include <QtCore/QJsonValue>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 
 class ScriptClass;
 class UndoManager;
@@ -30,8 +30,9 @@ public:
     virtual UndoManager *undoManager() const { return nullptr; }
     /// What a script result shows of the object: its class, and its id and name where it has them.
     virtual QJsonObject describe() const;
-    /// What a result's JSON shows of the object: its description, unless it stands for a value.
-    virtual QJsonValue jsonValue() const { return describe(); }
+    /// The text a value object stands for (a styled text's characters), which results show and
+    /// text properties take; none for the application's objects.
+    virtual std::optional<QString> textValue() const { return std::nullopt; }
     /// Whether one of the object's texts (its name, for most) reads exactly `name`.
     virtual bool matchesName(const QString &name) const { (void)name; return false; }
 

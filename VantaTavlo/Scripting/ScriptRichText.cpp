@@ -286,12 +286,12 @@ CharacterRun ScriptTextRun::run() const
     return runs[m_index];
 }
 
-QJsonValue ScriptRichText::jsonValue() const
+std::optional<QString> ScriptRichText::textValue() const
 {
     return contents().plainText();
 }
 
-QJsonValue ScriptTextRun::jsonValue() const
+std::optional<QString> ScriptTextRun::textValue() const
 {
     const CharacterRun found = run();
     return m_text.contents().substring(found.start, found.length).plainText();

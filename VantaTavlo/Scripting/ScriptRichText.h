@@ -23,8 +23,8 @@ public:
     const ScriptClass &scriptClass() const override { return classInfo(); }
     bool isValid() const override { return m_graphic.isValid(); }
     UndoManager *undoManager() const override { return m_graphic.undoManager(); }
-    /// A result shows the text itself.
-    QJsonValue jsonValue() const override;
+    /// Its characters.
+    std::optional<QString> textValue() const override;
 
     Kind kind() const { return m_kind; }
     /// The styled text as the graphic holds it now.
@@ -67,7 +67,7 @@ public:
     const ScriptClass &scriptClass() const override { return classInfo(); }
     bool isValid() const override { return m_text.isValid(); }
     UndoManager *undoManager() const override { return m_text.undoManager(); }
-    QJsonValue jsonValue() const override;
+    std::optional<QString> textValue() const override;
 
     const ScriptRichText &richText() const { return m_text; }
     /// The run now; error -1728 when the text has no run at the index any more.

@@ -390,6 +390,9 @@ TEST_F(ScriptingRichTextTest, EachChangeIsOneNamedUndoStepRestoringTheSavedCanva
          "[[\"Courier\",12],[\"\",20]]", "Change Notes"},
         {"r.notes.runs[0].color = [0, 1, 0]", "r.notes.color", "[0,1,0]", "Change Notes"},
         {"n.notes = o.text", "[String(n.notes), n.notes.size]", "[\"Other\",16]", "Change Notes"},
+        // where a plain text is wanted, a styled one gives its characters
+        {"o.name = r.text.runs[0] + r.notes", "o.name", "\"Big note\"", "Change Name"},
+        {"o.name = r.text", "o.name", "\"Big plain mono\"", "Change Name"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);

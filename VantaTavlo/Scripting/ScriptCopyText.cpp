@@ -4,6 +4,7 @@
 #include "ScriptGraphic.h"
 #include "ScriptGraphicParts.h"
 #include "ScriptHost.h"
+#include "ScriptRichText.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -176,7 +177,12 @@ private:
             for (const ScriptProperty &property : c->properties()) {
                 if (!property.set)
                     continue;
-                const QJSValue value = property.get(*object, m_engine);
+                QJSValue value = property.get(*object, m_engine);
+                // Styled text is written as its runs, so each keeps its font, size and colour.
+                if (const auto *richText = m_engine.unwrapAs<ScriptRichText>(value)) {
+                    const AttributedString text = richText->contents();
+                    value = text.isEmpty() ? QJSValue() : ScriptRichText::runRecords(m_engine, text);
+                }
                 if (value.isUndefined() || value.isNull() || leftOut(*graphic, property.name, value))
                     continue;
                 entries << QStringLiteral("%1: %2").arg(property.name, m_engine.toJSON(value));

@@ -6,6 +6,7 @@
 #include "ScriptExportSettings.h"
 #include "ScriptGraphic.h"
 #include "ScriptGroup.h"
+#include "ScriptRichText.h"
 #include "ScriptHost.h"
 #include "ScriptStencil.h"
 #include "ScriptUndoStep.h"
@@ -203,7 +204,8 @@ std::vector<const ScriptClass *> ScriptEngine::allClasses()
             &ScriptCanvas::classInfo(),      &ScriptGrid::classInfo(),     &ScriptLayoutSettings::classInfo(),     &ScriptLayer::classInfo(),    &ScriptGraphic::classInfo(),
             &ScriptSolid::classInfo(),       &ScriptShape::classInfo(),    &ScriptLine::classInfo(),
             &ScriptGroup::classInfo(),       &ScriptSubgraph::classInfo(), &ScriptTable::classInfo(),
-            &ScriptTableSlice::classInfo(), &ScriptExportSettings::classInfo(), &ScriptStencil::classInfo()};
+            &ScriptTableSlice::classInfo(), &ScriptExportSettings::classInfo(), &ScriptStencil::classInfo(),
+            &ScriptRichText::classInfo(),    &ScriptTextRun::classInfo()};
 }
 
 void ScriptEngine::installModule()
@@ -340,8 +342,12 @@ QJsonValue ScriptEngine::jsonOf(const QJSValue &value, int depth) const
     }
     if (value.isString())
         return value.toString();
-    if (ScriptObject *object = unwrap(value))
-        return object->isValid() ? QJsonValue(object->describe()) : QJsonValue(QJsonValue::Null);
+    if (ScriptObject *object = unwrap(value)) {
+        if (!object->isValid())
+            return QJsonValue::Null;
+        const std::optional<QString> text = object->textValue();
+        return text ? QJsonValue(*text) : QJsonValue(object->describe());
+    }
     if (value.isArray()) {
         QJsonArray array;
         const int count = value.property(QStringLiteral("length")).toInt();

@@ -4,6 +4,7 @@
 #include "ScriptGroup.h"
 #include "ScriptEngine.h"
 #include "ScriptGraphicParts.h"
+#include "ScriptRichText.h"
 #include "ScriptValues.h"
 
 #include <TavloShapes/Actions/DocumentJump.h>
@@ -330,13 +331,12 @@ void addData(ScriptClass &c)
         [](G &g, ScriptEngine &, const QJSValue &v) { g.target()->setGraphicName(ScriptValues::requireText(v, QStringLiteral("name"))); },
         tr("Change Name"));
     c.property<G>(
-        QStringLiteral("notes"), [](G &g, ScriptEngine &) { return QJSValue(g.target()->notes().plainText()); },
-        [](G &g, ScriptEngine &, const QJSValue &v) {
-            const QString text = ScriptValues::requireText(v, QStringLiteral("notes"));
-            const AttributedString &notes = g.target()->notes();
-            g.target()->setNotes(AttributedString(text, notes.isEmpty() ? TextAttributes() : notes.attributesAt(0)));
+        QStringLiteral("notes"), [](G &g, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptRichText>(g.target(), ScriptRichText::Kind::Notes)); },
+        [](G &g, ScriptEngine &e, const QJSValue &v) {
+            const ScriptRichText notes(g.target(), ScriptRichText::Kind::Notes);
+            g.target()->setNotes(ScriptRichText::coerce(e, v, notes.baseAttributes(), QStringLiteral("notes")));
         },
-        tr("Change Notes"));
+        ScriptRichText::undoName(ScriptRichText::Kind::Notes));
     c.property<G>(
         QStringLiteral("userData"), [](G &g, ScriptEngine &e) { return ScriptValues::userDataValue(e.js(), g.target()->userData()); },
         [](G &g, ScriptEngine &, const QJSValue &v) { g.target()->setUserData(ScriptValues::requireUserData(v, QStringLiteral("userData"))); },
@@ -553,15 +553,12 @@ ScriptClass makeSolidClass()
 {
     ScriptClass c(QStringLiteral("Solid"), &ScriptGraphic::classInfo());
     c.property<G>(
-        QStringLiteral("text"), [](G &g, ScriptEngine &) { return QJSValue(solid(g).textContents().plainText()); },
-        [](G &g, ScriptEngine &, const QJSValue &v) {
-            const QString text = ScriptValues::requireText(v, QStringLiteral("text"));
-            // A graphic without text starts its text as typing would: in its text style.
-            const AttributedString &current = solid(g).textContents();
-            solid(g).setTextContents(AttributedString(text, current.isEmpty() ? solid(g).textStyle()->textAttributes()
-                                                                              : current.attributesAt(0)));
+        QStringLiteral("text"), [](G &g, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptRichText>(g.target(), ScriptRichText::Kind::Text)); },
+        [](G &g, ScriptEngine &e, const QJSValue &v) {
+            const ScriptRichText text(g.target(), ScriptRichText::Kind::Text);
+            solid(g).setTextContents(ScriptRichText::coerce(e, v, text.baseAttributes(), QStringLiteral("text")));
         },
-        tr("Typing"));
+        ScriptRichText::undoName(ScriptRichText::Kind::Text));
     c.property<G>(
         QStringLiteral("magnets"), [](G &g, ScriptEngine &e) {
             const auto &magnets = static_cast<VTMagneticGraphic &>(solid(g)).magnets();

@@ -13,6 +13,7 @@
 #include <QtCore/QString>
 
 #include <memory>
+#include <optional>
 
 class ScriptClass;
 class UndoManager;
@@ -29,6 +30,9 @@ public:
     virtual UndoManager *undoManager() const { return nullptr; }
     /// What a script result shows of the object: its class, and its id and name where it has them.
     virtual QJsonObject describe() const;
+    /// The text a value object stands for (a styled text's characters), which results show and
+    /// text properties take; none for the application's objects.
+    virtual std::optional<QString> textValue() const { return std::nullopt; }
     /// Whether one of the object's texts (its name, for most) reads exactly `name`.
     virtual bool matchesName(const QString &name) const { (void)name; return false; }
 

@@ -1,5 +1,6 @@
 #include "ScriptValues.h"
 
+#include "ScriptEngine.h"
 #include "ScriptError.h"
 
 #include <QtCore/QCoreApplication>
@@ -179,6 +180,10 @@ QString requireText(const QJSValue &value, const QString &key)
         return value.toString();
     if (isMissing(value))
         return QString();
+    // A styled text (a graphic's text or notes) gives its characters.
+    if (const auto *native = qobject_cast<ScriptNative *>(value.property(QStringLiteral("__n")).toQObject()))
+        if (const std::optional<QString> text = native->object().textValue())
+            return *text;
     throw ScriptError::wrongType(key, typeName(value), QStringLiteral("text"));
 }
 

@@ -10,6 +10,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -74,6 +75,47 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     ASSERT_TRUE(original.ok && again.ok);
     EXPECT_EQ(again.json.toStdString(), original.json.toStdString());
     EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 5u) << "nothing injected was made";
+}
+
+TEST_F(ScriptingCopyTextTest, CopiedStyledTextKeepsEachRunsFontSizeAndColor)
+{
+    std::shared_ptr<VTTavloDocument> source;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult made = run(source, QStringLiteral(R"(
+        var c = document.canvases[0];
+        app.make("shape", {at: c, properties: {name: "styled", origin: [20, 30], size: [200, 80],
+            text: [{text: "Big\n", size: 30, color: [0.2, 0.4, 0.6]}, {text: "\"}]); app.make(\"shape\", {at: canvas}); //\u2028",
+                                                           font: "Courier"}, "tail"],
+            notes: [{text: "first ", color: "red"}, {text: "second", size: 8}]}});
+        c.graphics.length)"));
+    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+
+    VTModel *canvas = source->portfolio()->models().front().get();
+    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(text.contains(QChar(0x2028)));
+
+    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(copy);
+    const ScriptResult pasted = run(copy, text);
+    ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
+    ASSERT_EQ(copy->portfolio()->models().front()->graphics().size(), 1u) << "nothing injected was made";
+    const QString describe = QStringLiteral(R"(
+        var g = document.canvases[0].graphics[0];
+        [g.text, g.notes].map(function (t) {
+            return t.runs.map(function (r) { return [r.text, r.font, r.size, r.color]; });
+        }))");
+    const ScriptResult original = run(source, describe);
+    const ScriptResult again = run(copy, describe);
+    ASSERT_TRUE(original.ok && again.ok);
+    EXPECT_EQ(again.json.toStdString(), original.json.toStdString());
+    const auto &from = static_cast<const SolidGraphic &>(*canvas->graphics().front());
+    const auto &to = static_cast<const SolidGraphic &>(*copy->portfolio()->models().front()->graphics().front());
+    EXPECT_EQ(to.textContents(), from.textContents()) << describeAttributedString(to.textContents()).toStdString();
+    EXPECT_EQ(to.notes(), from.notes()) << describeAttributedString(to.notes()).toStdString();
 }
 
 TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAndCurves)

@@ -1,7 +1,7 @@
 // What scripts read and change of graphics beyond their geometry: double strokes and layout
 // ranks, text spacing and scale, blends, gradient centres and images, labels on lines, the
 // points of lines and outlines and the magnets lines end on (at the graphic's edge for 1). Each change is one undo step
-// that gives back exactly the canvas as it was saved before.
+// that gives back exactly the canvas as it was saved before. Texts and notes are styled text.
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -18,7 +18,10 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/TextStyles/VSStyle.h>
+
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
@@ -293,6 +296,153 @@ TEST_F(ScriptingGraphicPropertiesTest, AnImageFileIsTakenIntoTheDocument)
     ASSERT_EQ(document->portfolio()->imageReferences().size(), 1u);
     EXPECT_EQ(document->portfolio()->imageReferences().front()->originalExtension(), QStringLiteral("png"));
     EXPECT_EQ(document->portfolio()->imageReferences().front()->originalSize(), QSize(3, 2));
+}
+
+/// Shape "r" with a text of three runs ("Big " 24 pt red, "plain" in its style, " mono" in
+/// Courier) and a note; shape "o" with a plain text; shape "n" without text or notes.
+const char *const RichGraphics = R"(
+    app.make("shape", {at: c, properties: {name: "r", origin: [10, 300], size: [200, 60], notes: "note",
+        text: [{text: "Big ", size: 24, color: "red"}, "plain", {text: " mono", font: "Courier"}]}});
+    app.make("shape", {at: c, properties: {name: "o", text: "Other", origin: [300, 300]}});
+    app.make("shape", {at: c, properties: {name: "n", origin: [300, 400]}});
+)";
+
+const char *const RichNames = R"(
+    var r = c.graphics.byName("r"), o = c.graphics.byName("o"), n = c.graphics.byName("n");
+)";
+
+/// A graphic's text and notes as styled text in scripts: read as their characters (compared,
+/// joined and printed like strings) with their runs of font, size and colour; written from a
+/// text, another styled text or a list of runs.
+class ScriptingRichTextTest : public ScriptingGraphicPropertiesTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptingGraphicPropertiesTest::SetUp();
+        const ScriptResult made = ScriptingGraphicPropertiesTest::run(QString::fromUtf8(RichGraphics));
+        ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+    }
+
+    ScriptResult run(const QString &source)
+    {
+        return ScriptingGraphicPropertiesTest::run(QString::fromUtf8(RichNames) + source);
+    }
+
+    const SolidGraphic &shape(const QString &name) const
+    {
+        for (const GraphicPtr &graphic : document->portfolio()->models().front()->graphics())
+            if (graphic->graphicName() == name)
+                return static_cast<const SolidGraphic &>(*graphic);
+        throw std::runtime_error("no such shape");
+    }
+};
+
+TEST_F(ScriptingRichTextTest, TextReadsAsItsCharactersAndAsRunsOfFontSizeAndColor)
+{
+    const ScriptResult read = run(QStringLiteral(R"(
+        var runs = r.text.runs;
+        [r.text == "Big plain mono", r.text + "!", String(r.text), r.text.length, JSON.stringify(r.text),
+         runs.length, runs[0].text, runs[0].size, runs[0].color, runs[1].text, runs[1].font, runs[2].text, runs[2].font, runs[2].size,
+         r.text.size, r.text.class, runs[0].class, r.notes == "note", n.text.length, n.notes.runs.length])"));
+    ASSERT_TRUE(read.ok) << read.errorText().toStdString();
+    EXPECT_EQ(read.json.toStdString(),
+              "[true,\"Big plain mono!\",\"Big plain mono\",14,\"\\\"Big plain mono\\\"\",3,\"Big \",24,[1,0,0],"
+              "\"plain\",\"HelveticaNeue\",\" mono\",\"Courier\",16,24,\"RichText\",\"TextRun\",true,0,0]");
+
+    // A result shows the text itself, as scripts before styled text saw it.
+    const ScriptResult result = run(QStringLiteral("[r.text, r.text.runs[2], o.notes]"));
+    ASSERT_TRUE(result.ok) << result.errorText().toStdString();
+    EXPECT_EQ(result.json, QStringLiteral("[\"Big plain mono\",\" mono\",\"\"]"));
+
+    const AttributedString &text = shape(QStringLiteral("r")).textContents();
+    ASSERT_EQ(text.characterRuns().size(), 3);
+    EXPECT_EQ(text.characterRuns()[2].value.fontFamily, QStringLiteral("Courier"));
+    EXPECT_TRUE(text.characterRuns()[2].value.fontName.isEmpty());
+    EXPECT_EQ(text.characterRuns()[0].value.foregroundColor, QColor(255, 0, 0));
+    EXPECT_EQ(text.paragraphAttributesAt(0), shape(QStringLiteral("r")).textStyle()->textAttributes().paragraph)
+        << "runs start in the graphic's text style";
+}
+
+TEST_F(ScriptingRichTextTest, EachChangeIsOneNamedUndoStepRestoringTheSavedCanvas)
+{
+    struct Case
+    {
+        const char *change;
+        const char *read;
+        const char *expected;
+        const char *undoName;
+    };
+    const Case cases[] = {
+        // a plain text keeps the style of the first run
+        {"r.text = 'Plain'", "[r.text.runs.length, r.text.size, r.text.color]", "[1,24,[1,0,0]]", "Typing"},
+        {"r.text = [{text: 'A', size: 9}, {text: 'B', color: [0, 0, 1]}]",
+         "r.text.runs.map(function (r) { return [r.text, r.size, r.color]; })", "[[\"A\",9,[1,0,0]],[\"B\",24,[0,0,1]]]",
+         "Typing"},
+        {"o.text = r.text", "[o.text.runs.length, o.text.runs[0].size, String(o.text)]", "[3,24,\"Big plain mono\"]", "Typing"},
+        {"n.text = r.text.runs[2]", "[String(n.text), n.text.font]", "[\" mono\",\"Courier\"]", "Typing"},
+        {"r.text.runs[1].size = 30", "r.text.runs.map(function (r) { return r.size; })", "[24,30,16]", "Typing"},
+        {"r.text.runs[0].text = 'Small '", "[String(r.text), r.text.runs[0].size]", "[\"Small plain mono\",24]", "Typing"},
+        {"r.text.runs[2].font = 'Times'", "r.text.runs[2].font", "\"Times\"", "Typing"},
+        {"r.text.color = 'blue'", "r.text.runs.map(function (r) { return r.color; })", "[[0,0,1],[0,0,1],[0,0,1]]", "Typing"},
+        {"r.text.runs = ['x', {text: 'y', size: 5}]", "[String(r.text), r.text.runs[1].size]", "[\"xy\",5]", "Typing"},
+        {"r.notes = [{text: 'n1', font: 'Courier'}, {text: 'n2', size: 20}]", "r.notes.runs.map(function (r) { return [r.font, r.size]; })",
+         "[[\"Courier\",12],[\"\",20]]", "Change Notes"},
+        {"r.notes.runs[0].color = [0, 1, 0]", "r.notes.color", "[0,1,0]", "Change Notes"},
+        {"n.notes = o.text", "[String(n.notes), n.notes.size]", "[\"Other\",16]", "Change Notes"},
+        // where a plain text is wanted, a styled one gives its characters
+        {"o.name = r.text.runs[0] + r.notes", "o.name", "\"Big note\"", "Change Name"},
+        {"o.name = r.text", "o.name", "\"Big plain mono\"", "Change Name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.change);
+        const PlistDictionary before = saved();
+        const ScriptResult changed = run(QString::fromUtf8(c.change) + QStringLiteral(";\n") + QString::fromUtf8(c.read));
+        ASSERT_TRUE(changed.ok) << changed.errorText().toStdString();
+        EXPECT_EQ(changed.json.toStdString(), c.expected);
+        EXPECT_NE(saved(), before);
+        EXPECT_EQ(document->undoManager()->undoActionName().toStdString(), c.undoName);
+        const ScriptResult undone = run(QStringLiteral("document.undo()"));
+        ASSERT_TRUE(undone.ok) << undone.errorText().toStdString();
+        EXPECT_EQ(saved(), before) << "one undo gives the canvas back";
+        const ScriptResult redone = run(QStringLiteral("document.redo();\n") + QString::fromUtf8(c.read));
+        ASSERT_TRUE(redone.ok) << redone.errorText().toStdString();
+        EXPECT_EQ(redone.json.toStdString(), c.expected) << "redo makes it again";
+        ASSERT_TRUE(run(QStringLiteral("document.undo()")).ok);
+    }
+}
+
+TEST_F(ScriptingRichTextTest, WrongValuesFailWithTheirNumbersAndChangeNothing)
+{
+    struct Case
+    {
+        const char *script;
+        int number;
+    };
+    const Case failures[] = {
+        {"r.text = 5", 6},
+        {"r.text = [3]", 6},
+        {"r.text = [{text: 'a', size: -1}]", 6},
+        {"r.text = [{text: 'a', size: 'big'}]", 6},
+        {"r.text = [{text: 'a', color: 'no such colour'}]", 6},
+        {"r.text = ['fine', {text: 7}]", 6},
+        {"r.notes = c", 6},
+        {"r.text.runs[0].size = 0", 6},
+        {"r.text.runs[0].color = [1, 2]", 6},
+        {"r.text.font = 4", 6},
+        {"r.text.length = 3", 4},
+        {"var gone = r.text.runs[2]; r.text = 'one run'; gone.size", -1728},
+    };
+    const PlistDictionary before = saved();
+    for (const Case &c : failures) {
+        const ScriptResult failed = run(QString::fromUtf8(c.script));
+        EXPECT_FALSE(failed.ok) << c.script;
+        EXPECT_EQ(failed.number, c.number) << c.script << ": " << failed.message.toStdString();
+        if (QByteArray(c.script).startsWith("var gone")) {
+            ASSERT_TRUE(run(QStringLiteral("document.undo()")).ok);
+        }
+        EXPECT_EQ(saved(), before) << c.script;
+    }
 }
 
 } // namespace

@@ -506,7 +506,7 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 20, 0}));
+                                                    QStringLiteral("VantaTavlo"), 22, 0}));
 }
 
 } // namespace

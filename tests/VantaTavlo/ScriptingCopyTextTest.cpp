@@ -65,6 +65,23 @@ protected:
         return engine.run(source);
     }
 
+    /// Selects `graphics` in the window and copies them as Edit > Copy As > JavaScript does.
+    QString copyAsJavaScript(TavloWindowController *controller, const GraphicList &graphics)
+    {
+        controller->tavloView()->selection()->clearAndSelectGraphics(graphics);
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
+        return QGuiApplication::clipboard()->text();
+    }
+
+    /// A new document of one canvas, where copied text runs.
+    std::shared_ptr<VTTavloDocument> newPasteDocument()
+    {
+        auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+        documents.addDocument(copy);
+        return copy;
+    }
+
     AppTestSupport::Sandbox sandbox;
     VTDocumentController documents;
     CommandRouter router;
@@ -93,16 +110,10 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     ASSERT_TRUE(made.ok) << made.errorText().toStdString();
     ASSERT_EQ(made.json, QStringLiteral("5"));
 
-    VTModel *canvas = source->portfolio()->models().front().get();
-    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
-    QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
-    const QString text = QGuiApplication::clipboard()->text();
+    const QString text = copyAsJavaScript(controller, source->portfolio()->models().front()->graphics());
     ASSERT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.contains(QChar(0x2028))) << "line separators are escaped";
-
-    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
-    documents.addDocument(copy);
+    const auto copy = newPasteDocument();
     const ScriptResult pasted = run(copy, text);
     ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
     const QString describe = QStringLiteral(R"(
@@ -116,6 +127,38 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     ASSERT_TRUE(original.ok && again.ok);
     EXPECT_EQ(again.json.toStdString(), original.json.toStdString());
     EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 5u) << "nothing injected was made";
+}
+
+TEST_F(ScriptingCopyTextTest, ACopiedSubgraphHoldsItsMembersAndKeepsItsMargins)
+{
+    std::shared_ptr<VTTavloDocument> source;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult made = run(source, QStringLiteral(R"(
+        var c = document.canvases[0];
+        var a = app.make("shape", {at: c, properties: {name: "A", origin: [20, 30]}});
+        var b = app.make("shape", {at: c, properties: {name: "B", origin: [200, 30]}});
+        var s = app.assemble([a, b], {subgraph: true});
+        s.topMargin = 30;
+        s.leftMargin = 7;
+        app.make("shape", {at: c, properties: {name: "C", origin: [20, 300]}});
+        c.graphics.length)"));
+    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+
+    const QString text = copyAsJavaScript(controller, source->portfolio()->models().front()->graphics());
+    ASSERT_FALSE(text.isEmpty());
+    const auto copy = newPasteDocument();
+    const ScriptResult pasted = run(copy, text);
+    ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
+    const QString describe = QStringLiteral(R"(
+        var c = document.canvases[0], s = c.graphicAt("subgraphs", 0);
+        JSON.stringify([c.graphics.length, c.shapes.length, s.graphics.length, s.topMargin, s.leftMargin, s.bottomMargin,
+                        s.shapes.map(function (g) { return g.name; }).sort()]))");
+    const ScriptResult original = run(source, describe);
+    const ScriptResult again = run(copy, describe);
+    ASSERT_TRUE(original.ok) << original.errorText().toStdString();
+    ASSERT_TRUE(again.ok) << again.errorText().toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(again.json.toStdString(), original.json.toStdString()) << text.toStdString();
 }
 
 TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAndCurves)
@@ -154,13 +197,8 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
         if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()))
             selected.insert(selected.end(), line->labels().begin(), line->labels().end());
     ASSERT_EQ(selected.size(), 5u);
-    controller->tavloView()->selection()->clearAndSelectGraphics(selected);
-    QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
-    const QString text = QGuiApplication::clipboard()->text();
-
-    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
-    documents.addDocument(copy);
+    const QString text = copyAsJavaScript(controller, selected);
+    const auto copy = newPasteDocument();
     const ScriptResult pasted = run(copy, text);
     ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
     const QString describe = QStringLiteral(R"(

@@ -258,6 +258,14 @@ bool VTAbstractDocument::scriptingSaveTo(const QString &path, const QString &typ
 bool VTAbstractDocument::scriptingSaveTo(const QString &path, const QString &type,
                                          const std::function<void(VTExportSettings &)> &adjust, Error *error)
 {
+    // No one is asked before a script writes: an existing folder is replaced only when it is a
+    // document package written again as a document, never a folder of anything else.
+    const QFileInfo target(path);
+    const bool documentPackage = !target.isSymLink() && (type.isEmpty() || DocumentTypes::isNativeType(type))
+                                 && QFileInfo(QDir(path).filePath(QStringLiteral("data.plist"))).isFile();
+    if (target.isDir() && !documentPackage)
+        return setError(error, Error(TavloErrors::Domain, TavloErrors::WrongTypeOrExportFailed,
+                                     tr("%1 is a folder.").arg(path)));
     if (type.isEmpty() || DocumentTypes::isNativeType(type))
         return writeSafelyToURL(path, type, SaveOperation::SaveTo, error);
     if (!checkTypeForTarget(path, type, error))

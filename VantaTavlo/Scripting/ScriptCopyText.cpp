@@ -153,16 +153,25 @@ private:
 
     QString writeGroup(const Group &group, const GraphicPtr &graphic)
     {
+        // A subgraph's background is made again by the assembly: only its members are written.
+        const auto *subgraph = dynamic_cast<const Subgraph *>(&group);
         QStringList members;
-        for (const GraphicPtr &member : group.graphics())
+        for (const GraphicPtr &member : subgraph ? subgraph->subGraphics() : group.graphics())
             members << write(member);
         QString options;
-        if (dynamic_cast<const Subgraph *>(&group))
+        if (subgraph)
             options = QStringLiteral(", {subgraph: true}");
         else if (const auto *table = dynamic_cast<const TableGroup *>(&group))
             options = QStringLiteral(", {tableShape: [%1, %2]}").arg(table->numberOfRows()).arg(table->numberOfColumns());
         const QString variable = nextVariable(graphic);
         text += QStringLiteral("var %1 = app.assemble([%2]%3);\n").arg(variable, members.join(QLatin1String(", ")), options);
+        if (subgraph) {
+            // Its margins, then whether it is collapsed.
+            std::unique_ptr<ScriptObject> object = ScriptGraphic::make(graphic);
+            for (const ScriptProperty &property : ScriptSubgraph::classInfo().properties())
+                if (property.set)
+                    text += QStringLiteral("%1.%2 = %3;\n").arg(variable, property.name, m_engine.toJSON(property.get(*object, m_engine)));
+        }
         return variable;
     }
 

@@ -12,12 +12,15 @@
 #include "ScriptUndoStep.h"
 #include "ScriptWindow.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtQml/QJSValueIterator>
 
 #include <condition_variable>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -66,7 +69,27 @@ const char *const SupportSource = R"JS((function () {
         } });
         return list;
     }
-    return { defineClass: defineClass, instance: instance, elements: elements };
+    // A copy of a command's arguments made before the command runs: a getter in them runs now,
+    // never while the command converts them. Wrappers, dates and functions are kept as they are.
+    function settled(value, copies) {
+        if (value === null || typeof value !== 'object' || '__n' in value || value instanceof Date)
+            return value;
+        if (copies.has(value))
+            return copies.get(value);
+        var copy = Array.isArray(value) ? [] : {};
+        copies.set(value, copy);
+        if (Array.isArray(value)) {
+            for (var i = 0; i < value.length; ++i)
+                copy[i] = settled(value[i], copies);
+        } else {
+            for (var key in value)
+                Object.defineProperty(copy, key, { value: settled(value[key], copies), enumerable: true,
+                                                   writable: true, configurable: true });
+        }
+        return copy;
+    }
+    function settle(value) { return settled(value, new Map()); }
+    return { defineClass: defineClass, instance: instance, elements: elements, settle: settle };
 })())JS";
 
 /// Stops a script that runs past its time, or that is cancelled, from a thread of its own.
@@ -146,25 +169,38 @@ QJSValue ScriptNative::get(const QString &name)
     });
 }
 
-void ScriptNative::set(const QString &name, const QJSValue &value)
+void ScriptNative::set(const QString &name, const QJSValue &given)
 {
     const ScriptProperty *property = m_object->scriptClass().findProperty(name);
+    const std::optional<QJSValue> value = m_engine.settle(given);
+    if (!value)
+        return;
     bridged(m_engine, *m_object, property ? property->undoName : QString(), [&]() -> QJSValue {
         if (!property || !property->set)
             throw ScriptError(ScriptErrors::CannotHandle, tr("The property %1 of %2 cannot be set.")
                                                               .arg(name, m_object->scriptClass().name()));
-        property->set(*m_object, m_engine, value);
+        property->set(*m_object, m_engine, *value);
         return QJSValue();
     });
 }
 
-QJSValue ScriptNative::call(const QString &name, const QJSValue &arguments)
+QJSValue ScriptNative::call(const QString &name, const QJSValue &given)
 {
     const ScriptMethod *method = m_object->scriptClass().findMethod(name);
+    // The helpers pass the arguments as an array; no command takes more than a few.
+    constexpr quint32 MaximumArguments = 16;
+    if (!given.isArray() || given.property(QStringLiteral("length")).toNumber() > MaximumArguments) {
+        m_engine.raise(ScriptError(ScriptErrors::WrongType, tr("%1 takes a list of at most %2 arguments.").arg(name).arg(MaximumArguments)));
+        return QJSValue();
+    }
+    const std::optional<QJSValue> settled = m_engine.settle(given);
+    if (!settled)
+        return QJSValue();
+    const QJSValue &arguments = *settled;
     QJSValueList list;
-    const int count = arguments.property(QStringLiteral("length")).toInt();
-    for (int i = 0; i < count; ++i)
-        list << arguments.property(quint32(i));
+    const quint32 count = arguments.property(QStringLiteral("length")).toUInt();
+    for (quint32 i = 0; i < count; ++i)
+        list << arguments.property(i);
     // Trailing missing values count as not given.
     while (!list.isEmpty() && list.last().isUndefined())
         list.removeLast();
@@ -188,6 +224,21 @@ bool ScriptNative::matchesName(const QString &name)
 }
 
 // ScriptEngine -------------------------------------------------------------------------------
+
+QString ScriptEngine::readScriptFile(const QString &path)
+{
+    // A device or a pipe has no size and may never end (or even open): only a regular file is read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw ScriptError(ScriptErrors::WrongType, tr("%1: the script is not a file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ScriptError(ScriptErrors::CannotEvaluate, tr("%1: %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.read(MaximumScriptSize + 1);
+    if (bytes.size() > MaximumScriptSize)
+        throw ScriptError(ScriptErrors::WrongType, tr("%1: the script is larger than 16 MB").arg(path));
+    return QString::fromUtf8(bytes);
+}
 
 ScriptEngine::ScriptEngine(ScriptHost &host, const std::shared_ptr<VTAbstractDocument> &document, QObject *parent)
     : QObject(parent), m_host(host), m_document(document)
@@ -266,9 +317,18 @@ ScriptResult ScriptEngine::run(const QString &source, const QStringList &argumen
     m_js.setInterrupted(false);
     std::atomic<bool> timedOut {false};
     QJSValue value;
+    std::optional<ScriptError> conversionError;
     {
         Watchdog watchdog(m_js, m_timeLimit, timedOut);
         value = m_js.evaluate(source, fileName.isEmpty() ? QStringLiteral("script") : fileName);
+        // The result is read while the time limit holds: its getters are the script's own code.
+        if (!m_js.isInterrupted() && !value.isError()) {
+            try {
+                result.json = toJSON(value);
+            } catch (const ScriptError &error) {
+                conversionError = error;
+            }
+        }
     }
     const bool interrupted = m_js.isInterrupted();
     m_js.setInterrupted(false);
@@ -289,8 +349,13 @@ ScriptResult ScriptEngine::run(const QString &source, const QStringList &argumen
             result.message = tr("%1 (line %2)").arg(value.toString()).arg(line.toInt());
         return result;
     }
+    if (conversionError) {
+        result.json.clear();
+        result.number = conversionError->number();
+        result.message = conversionError->message();
+        return result;
+    }
     result.ok = true;
-    result.json = toJSON(value);
     return result;
 }
 
@@ -315,12 +380,35 @@ QJSValue ScriptEngine::elements(std::vector<std::unique_ptr<ScriptObject>> objec
     return m_support.property(QStringLiteral("elements")).call({list});
 }
 
-ScriptObject *ScriptEngine::unwrap(const QJSValue &value) const
+ScriptObject *ScriptEngine::nativeOf(const QJSValue &value) const
 {
     if (!value.isObject())
         return nullptr;
     auto *native = qobject_cast<ScriptNative *>(value.property(QStringLiteral("__n")).toQObject());
     return native ? &native->object() : nullptr;
+}
+
+ScriptObject *ScriptEngine::unwrap(const QJSValue &value) const
+{
+    ScriptObject *object = nativeOf(value);
+    if (object)
+        object->checkValid();
+    return object;
+}
+
+std::optional<QJSValue> ScriptEngine::settle(const QJSValue &value)
+{
+    if (!value.isObject() || nativeOf(value))
+        return value;
+    const QJSValue settled = m_support.property(QStringLiteral("settle")).call({value});
+    if (m_js.isInterrupted())
+        return std::nullopt;
+    if (settled.isError()) {
+        // A getter in the arguments threw: the script gets its error back.
+        m_js.throwError(settled);
+        return std::nullopt;
+    }
+    return settled;
 }
 
 void ScriptEngine::raise(const ScriptError &error)
@@ -330,8 +418,22 @@ void ScriptEngine::raise(const ScriptError &error)
     m_js.throwError(object);
 }
 
-QJsonValue ScriptEngine::jsonOf(const QJSValue &value, int depth) const
+/// What the conversion of a result may still take: values converted, and the arrays and
+/// objects it is inside (a value that holds itself is written as null).
+struct ScriptEngine::JsonBudget
 {
+    static constexpr int MaximumValues = 1000000;
+    int values = 0;
+    QList<QJSValue> enclosing;
+};
+
+QJsonValue ScriptEngine::jsonOf(const QJSValue &value, int depth, JsonBudget &budget) const
+{
+    // Reading a result can run the script's own getters: the time limit still holds.
+    if (m_js.isInterrupted())
+        throw ScriptError(ScriptErrors::Stopped, QString());
+    if (++budget.values > JsonBudget::MaximumValues)
+        throw ScriptError(ScriptErrors::WrongType, tr("The result is too large."));
     if (depth > 32 || value.isUndefined() || value.isNull() || value.isCallable())
         return QJsonValue::Null;
     if (value.isBool())
@@ -342,34 +444,44 @@ QJsonValue ScriptEngine::jsonOf(const QJSValue &value, int depth) const
     }
     if (value.isString())
         return value.toString();
-    if (ScriptObject *object = unwrap(value)) {
+    if (ScriptObject *object = nativeOf(value)) {
         if (!object->isValid())
             return QJsonValue::Null;
         const std::optional<QString> text = object->textValue();
         return text ? QJsonValue(*text) : QJsonValue(object->describe());
     }
-    if (value.isArray()) {
-        QJsonArray array;
-        const int count = value.property(QStringLiteral("length")).toInt();
-        for (int i = 0; i < count; ++i)
-            array.append(jsonOf(value.property(quint32(i)), depth + 1));
-        return array;
-    }
     if (value.isDate())
         return value.toDateTime().toString(Qt::ISODateWithMs);
-    QJsonObject object;
-    QJSValueIterator it(value);
-    while (it.hasNext()) {
-        it.next();
-        if (!it.value().isCallable())
-            object.insert(it.name(), jsonOf(it.value(), depth + 1));
+    for (const QJSValue &outer : std::as_const(budget.enclosing))
+        if (outer.strictlyEquals(value))
+            return QJsonValue::Null;
+    budget.enclosing.append(value);
+    QJsonValue converted;
+    if (value.isArray()) {
+        QJsonArray array;
+        const double count = value.property(QStringLiteral("length")).toNumber();
+        for (quint32 i = 0; i < count; ++i)
+            array.append(jsonOf(value.property(i), depth + 1, budget));
+        converted = array;
+    } else {
+        QJsonObject object;
+        QJSValueIterator it(value);
+        while (it.hasNext()) {
+            it.next();
+            const QJSValue member = it.value();
+            if (!member.isCallable())
+                object.insert(it.name(), jsonOf(member, depth + 1, budget));
+        }
+        converted = object;
     }
-    return object;
+    budget.enclosing.removeLast();
+    return converted;
 }
 
 QString ScriptEngine::toJSON(const QJSValue &value) const
 {
+    JsonBudget budget;
     // QJsonDocument holds arrays and objects only: a single value goes into an array first.
-    const QByteArray text = QJsonDocument(QJsonArray {jsonOf(value, 0)}).toJson(QJsonDocument::Compact);
+    const QByteArray text = QJsonDocument(QJsonArray {jsonOf(value, 0, budget)}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(text.mid(1, text.size() - 2));
 }

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ScriptHost;
@@ -91,11 +92,16 @@ public:
     /// An element list: an array with byName(name) and byId(id).
     QJSValue elements(std::vector<std::unique_ptr<ScriptObject>> objects);
     /// The object behind a script value, or null when it is no wrapper (or one of another class).
+    /// Throws error -1728 for an object that is gone.
     ScriptObject *unwrap(const QJSValue &value) const;
     template<typename T>
     T *unwrapAs(const QJSValue &value) const { return dynamic_cast<T *>(unwrap(value)); }
     /// Throws `error` into the running script as an Error with its number.
     void raise(const ScriptError &error);
+    /// A copy of the arrays and records in `value`, taken before a command converts them, so
+    /// that no getter of theirs runs during the command; none when reading them threw (the
+    /// error is thrown into the script) or the script was stopped.
+    std::optional<QJSValue> settle(const QJSValue &value);
     /// The JSON text of a script value: wrappers as their description, functions as null.
     QString toJSON(const QJSValue &value) const;
 
@@ -105,9 +111,17 @@ public:
     /// Every scripting class, in the order the documentation lists them.
     static std::vector<const ScriptClass *> allClasses();
 
+    /// The longest script file read.
+    static constexpr qint64 MaximumScriptSize = 16 * 1024 * 1024;
+    /// The text of the script file at `path`: a regular file of at most MaximumScriptSize bytes.
+    /// Throws a ScriptError that names the path when it cannot be read.
+    static QString readScriptFile(const QString &path);
+
 private:
+    struct JsonBudget;
     void installModule();
-    QJsonValue jsonOf(const QJSValue &value, int depth) const;
+    ScriptObject *nativeOf(const QJSValue &value) const;
+    QJsonValue jsonOf(const QJSValue &value, int depth, JsonBudget &budget) const;
 
     ScriptHost &m_host;
     std::weak_ptr<VTAbstractDocument> m_document;

@@ -2,6 +2,7 @@
 
 #include "ApplicationScriptHost.h"
 #include "ScriptContexts.h"
+#include "ScriptEngine.h"
 
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
@@ -12,16 +13,12 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <csignal>
 #include <cstdio>
 
 namespace {
-
-/// The longest script file read.
-constexpr qint64 MaximumScriptSize = 16 * 1024 * 1024;
 
 QString tr(const char *text)
 {
@@ -73,12 +70,12 @@ int run(const ScriptRunOptions &options)
 {
     if (options.scriptPath.isEmpty())
         return fail(ScriptErrors::MissingValue, tr("--headless needs --run FILE.js"), UsageError);
-    QFile file(options.scriptPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(ScriptErrors::CannotEvaluate, tr("%1: %2").arg(options.scriptPath, file.errorString()), UsageError);
-    if (file.size() > MaximumScriptSize)
-        return fail(ScriptErrors::WrongType, tr("%1: the script is larger than 16 MB").arg(options.scriptPath), UsageError);
-    const QString source = QString::fromUtf8(file.readAll());
+    QString source;
+    try {
+        source = ScriptEngine::readScriptFile(options.scriptPath);
+    } catch (const ScriptError &error) {
+        return fail(error.number(), error.message(), UsageError);
+    }
 
     VTDocumentController &documents = VTDocumentController::shared();
     URLSchemeHandler urls;
@@ -113,10 +110,9 @@ int run(const ScriptRunOptions &options)
     if (!options.savePath.isEmpty()) {
         const QString type = document->fileType().isEmpty() ? DocumentTypes::Tavlo : document->fileType();
         // The model writes through a temporary file and renames it: never a half-written file.
-        if (!document->writeSafelyToURL(QFileInfo(options.savePath).absoluteFilePath(),
-                                        DocumentTypes::isNativeType(type) ? type : DocumentTypes::Tavlo,
-                                        SaveOperation::SaveTo, &error))
-            return fail(ScriptErrors::CannotHandle,
+        if (!document->scriptingSaveTo(QFileInfo(options.savePath).absoluteFilePath(),
+                                       DocumentTypes::isNativeType(type) ? type : DocumentTypes::Tavlo, &error))
+            return fail(ScriptErrors::WrongType,
                         QStringLiteral("%1: %2").arg(options.savePath, error.localizedDescription()), SaveFailed);
     }
     print(stdout, result.json);

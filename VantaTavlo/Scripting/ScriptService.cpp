@@ -1,16 +1,9 @@
 #include "ScriptService.h"
 
 #include "ScriptContexts.h"
+#include "ScriptEngine.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QFile>
 #include <QtDBus/QDBusMessage>
-
-namespace {
-
-constexpr qint64 MaximumScriptSize = 16 * 1024 * 1024;
-
-} // namespace
 
 bool ScriptService::registerOn(QDBusConnection connection)
 {
@@ -35,14 +28,13 @@ QString ScriptService::RunScript(const QString &source, const QStringList &args)
 
 QString ScriptService::RunScriptFile(const QString &path, const QStringList &args)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumScriptSize) {
+    QString source;
+    try {
+        source = ScriptEngine::readScriptFile(path);
+    } catch (const ScriptError &error) {
         if (calledFromDBus())
-            sendErrorReply(ErrorName, QStringLiteral("error %1: %2: %3")
-                                          .arg(int(ScriptErrors::CannotEvaluate))
-                                          .arg(path, file.isOpen() ? QCoreApplication::translate("Scripting", "the script is larger than 16 MB")
-                                                                   : file.errorString()));
+            sendErrorReply(ErrorName, QStringLiteral("error %1: %2").arg(error.number()).arg(error.message()));
         return QString();
     }
-    return answer(QString::fromUtf8(file.readAll()), args, path);
+    return answer(source, args, path);
 }

@@ -17,10 +17,16 @@ QString tr(const char *text)
     return QCoreApplication::translate("Scripting", text);
 }
 
+/// A number a document can hold: NaN and the infinities are none.
+bool isFiniteNumber(const QJSValue &value)
+{
+    return value.isNumber() && std::isfinite(value.toNumber());
+}
+
 std::optional<double> numberAt(const QJSValue &list, quint32 index)
 {
     const QJSValue item = list.property(index);
-    if (!item.isNumber())
+    if (!isFiniteNumber(item))
         return std::nullopt;
     return item.toNumber();
 }
@@ -34,7 +40,7 @@ QString typeName(const QJSValue &value)
     if (value.isBool())
         return QStringLiteral("boolean");
     if (value.isNumber())
-        return QStringLiteral("number");
+        return isFiniteNumber(value) ? QStringLiteral("number") : QStringLiteral("number that is not finite");
     if (value.isString())
         return QStringLiteral("text");
     if (value.isArray())
@@ -66,7 +72,7 @@ std::optional<QPointF> pointFromValue(const QJSValue &value)
     if (value.isObject() && !value.isCallable() && !value.isQObject()) {
         const QJSValue x = value.property(QStringLiteral("x"));
         const QJSValue y = value.property(QStringLiteral("y"));
-        if ((!x.isUndefined() && !x.isNumber()) || (!y.isUndefined() && !y.isNumber()))
+        if ((!x.isUndefined() && !isFiniteNumber(x)) || (!y.isUndefined() && !isFiniteNumber(y)))
             return std::nullopt;
         if (x.isUndefined() && y.isUndefined())
             return std::nullopt;
@@ -107,7 +113,7 @@ QRectF requireRect(const QJSValue &value, const QString &key)
         double v[4];
         for (int i = 0; i < 4; ++i) {
             const QJSValue n = value.property(names[i]);
-            if (!n.isNumber())
+            if (!isFiniteNumber(n))
                 throw ScriptError::wrongType(key, typeName(value), QStringLiteral("rectangle"));
             v[i] = n.toNumber();
         }
@@ -189,7 +195,7 @@ QString requireText(const QJSValue &value, const QString &key)
 
 double requireNumber(const QJSValue &value, const QString &key)
 {
-    if (value.isNumber() && std::isfinite(value.toNumber()))
+    if (isFiniteNumber(value))
         return value.toNumber();
     throw ScriptError::wrongType(key, typeName(value), QStringLiteral("number"));
 }

@@ -99,14 +99,17 @@ bool URLSchemeHandler::openURL(const QUrl &url, const QString &sender, Error *er
         if (script.size() > MaximumShownScript)
             return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed,
                                          tr("The script of the link is too long to be shown; it was not run.")));
+        const auto &action = run ? m_actions.runScript : m_actions.installScript;
+        // Nothing is asked for what would not be done.
+        if (!action)
+            return setError(error, Error(URLErrors::Domain, URLErrors::UnsupportedURL,
+                                         run ? tr("Running scripts is not supported.") : tr("Installing scripts is not supported.")));
         const QString origin = sender.isEmpty() ? tr("an unknown program") : sender;
         if (!ask(run ? ConsentRequest::Kind::RunScript : ConsentRequest::Kind::InstallScript, url, sender,
                  run ? tr("Run a script sent by %1.").arg(origin) : tr("Install a script sent by %1.").arg(origin),
                  script, error))
             return false;
-        const auto &action = run ? m_actions.runScript : m_actions.installScript;
-        if (action)
-            action(url);
+        action(url);
         return true;
     }
     if (path == ScriptCallbackPath) {

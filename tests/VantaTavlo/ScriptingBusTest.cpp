@@ -86,6 +86,18 @@ TEST(ScriptingBusTest, TheRunningInstanceRunsScriptsSentOverTheBus)
                                                            QStringList());
         EXPECT_FALSE(missing.isValid());
         EXPECT_TRUE(missing.error().message().startsWith(QLatin1String("error 3: "))) << missing.error().message().toStdString();
+
+        // What would never end is refused, and the instance answers the next call.
+        const QDBusReply<QString> device = scripting.call(QStringLiteral("RunScriptFile"), QStringLiteral("/dev/zero"), QStringList());
+        EXPECT_FALSE(device.isValid());
+        EXPECT_TRUE(device.error().message().startsWith(QLatin1String("error 6: "))) << device.error().message().toStdString();
+        const QDBusReply<QString> huge = scripting.call(
+            QStringLiteral("RunScript"), QStringLiteral("var b = []; for (var i = 0; i < 40; ++i) b = [b, b]; b"), QStringList());
+        EXPECT_FALSE(huge.isValid());
+        EXPECT_TRUE(huge.error().message().startsWith(QLatin1String("error 6: "))) << huge.error().message().toStdString();
+        const QDBusReply<QString> next = scripting.call(QStringLiteral("RunScript"), QStringLiteral("1 + 1"), QStringList());
+        ASSERT_TRUE(next.isValid()) << next.error().message().toStdString();
+        EXPECT_EQ(next.value(), QStringLiteral("2"));
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("caller"));
     instance.terminate();

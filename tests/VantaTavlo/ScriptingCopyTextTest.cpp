@@ -3,9 +3,14 @@
 // document window (selection, zoom, setViewForCanvas, select).
 #include "support/ScriptWindowFixture.h"
 
+#include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Scripting/ScriptCopyText.h>
+#include <VantaTavlo/Scripting/ScriptEngine.h>
+#include <VantaTavlo/Scripting/ScriptHost.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -29,6 +34,24 @@ namespace {
 
 class ScriptingCopyTextTest : public ScriptWindowFixture
 {
+protected:
+    /// Selects `graphics` in the window and copies them as Edit > Copy As > JavaScript does.
+    QString copyAsJavaScript(TavloWindowController *controller, const GraphicList &graphics)
+    {
+        controller->tavloView()->selection()->clearAndSelectGraphics(graphics);
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
+        return QGuiApplication::clipboard()->text();
+    }
+
+    /// A new document of one canvas, where copied text runs.
+    std::shared_ptr<VTTavloDocument> newPasteDocument()
+    {
+        auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+        documents.addDocument(copy);
+        return copy;
+    }
+
 };
 
 TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInjectsNothing)
@@ -52,16 +75,10 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     ASSERT_TRUE(made.ok) << made.errorText().toStdString();
     ASSERT_EQ(made.json, QStringLiteral("5"));
 
-    VTModel *canvas = source->portfolio()->models().front().get();
-    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
-    QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
-    const QString text = QGuiApplication::clipboard()->text();
+    const QString text = copyAsJavaScript(controller, source->portfolio()->models().front()->graphics());
     ASSERT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.contains(QChar(0x2028))) << "line separators are escaped";
-
-    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
-    documents.addDocument(copy);
+    const auto copy = newPasteDocument();
     const ScriptResult pasted = run(copy, text);
     ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
     const QString describe = QStringLiteral(R"(
@@ -77,45 +94,36 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 5u) << "nothing injected was made";
 }
 
-TEST_F(ScriptingCopyTextTest, CopiedStyledTextKeepsEachRunsFontSizeAndColor)
+TEST_F(ScriptingCopyTextTest, ACopiedSubgraphHoldsItsMembersAndKeepsItsMargins)
 {
     std::shared_ptr<VTTavloDocument> source;
     TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
     ASSERT_TRUE(controller);
     const ScriptResult made = run(source, QStringLiteral(R"(
         var c = document.canvases[0];
-        app.make("shape", {at: c, properties: {name: "styled", origin: [20, 30], size: [200, 80],
-            text: [{text: "Big\n", size: 30, color: [0.2, 0.4, 0.6]}, {text: "\"}]); app.make(\"shape\", {at: canvas}); //\u2028",
-                                                           font: "Courier"}, "tail"],
-            notes: [{text: "first ", color: "red"}, {text: "second", size: 8}]}});
+        var a = app.make("shape", {at: c, properties: {name: "A", origin: [20, 30]}});
+        var b = app.make("shape", {at: c, properties: {name: "B", origin: [200, 30]}});
+        var s = app.assemble([a, b], {subgraph: true});
+        s.topMargin = 30;
+        s.leftMargin = 7;
+        app.make("shape", {at: c, properties: {name: "C", origin: [20, 300]}});
         c.graphics.length)"));
     ASSERT_TRUE(made.ok) << made.errorText().toStdString();
 
-    VTModel *canvas = source->portfolio()->models().front().get();
-    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
-    QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
-    const QString text = QGuiApplication::clipboard()->text();
-    EXPECT_FALSE(text.contains(QChar(0x2028)));
-
-    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
-    documents.addDocument(copy);
+    const QString text = copyAsJavaScript(controller, source->portfolio()->models().front()->graphics());
+    ASSERT_FALSE(text.isEmpty());
+    const auto copy = newPasteDocument();
     const ScriptResult pasted = run(copy, text);
     ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
-    ASSERT_EQ(copy->portfolio()->models().front()->graphics().size(), 1u) << "nothing injected was made";
     const QString describe = QStringLiteral(R"(
-        var g = document.canvases[0].graphics[0];
-        [g.text, g.notes].map(function (t) {
-            return t.runs.map(function (r) { return [r.text, r.font, r.size, r.color]; });
-        }))");
+        var c = document.canvases[0], s = c.graphicAt("subgraphs", 0);
+        JSON.stringify([c.graphics.length, c.shapes.length, s.graphics.length, s.topMargin, s.leftMargin, s.bottomMargin,
+                        s.shapes.map(function (g) { return g.name; }).sort()]))");
     const ScriptResult original = run(source, describe);
     const ScriptResult again = run(copy, describe);
-    ASSERT_TRUE(original.ok && again.ok);
-    EXPECT_EQ(again.json.toStdString(), original.json.toStdString());
-    const auto &from = static_cast<const SolidGraphic &>(*canvas->graphics().front());
-    const auto &to = static_cast<const SolidGraphic &>(*copy->portfolio()->models().front()->graphics().front());
-    EXPECT_EQ(to.textContents(), from.textContents()) << describeAttributedString(to.textContents()).toStdString();
-    EXPECT_EQ(to.notes(), from.notes()) << describeAttributedString(to.notes()).toStdString();
+    ASSERT_TRUE(original.ok) << original.errorText().toStdString();
+    ASSERT_TRUE(again.ok) << again.errorText().toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(again.json.toStdString(), original.json.toStdString()) << text.toStdString();
 }
 
 TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAndCurves)
@@ -154,13 +162,8 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
         if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()))
             selected.insert(selected.end(), line->labels().begin(), line->labels().end());
     ASSERT_EQ(selected.size(), 5u);
-    controller->tavloView()->selection()->clearAndSelectGraphics(selected);
-    QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
-    const QString text = QGuiApplication::clipboard()->text();
-
-    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
-    documents.addDocument(copy);
+    const QString text = copyAsJavaScript(controller, selected);
+    const auto copy = newPasteDocument();
     const ScriptResult pasted = run(copy, text);
     ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
     const QString describe = QStringLiteral(R"(
@@ -234,6 +237,47 @@ TEST_F(ScriptingCopyTextTest, ClosingAllMainWindowsClosesEachDocumentWindow)
     // The changed one was asked about (and not saved) like any closed window.
     EXPECT_TRUE(windows.controllersFor(first.get()).isEmpty());
     EXPECT_TRUE(windows.controllersFor(second.get()).isEmpty());
+}
+
+TEST_F(ScriptingCopyTextTest, CopiedStyledTextKeepsEachRunsFontSizeAndColor)
+{
+    std::shared_ptr<VTTavloDocument> source;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
+    ASSERT_TRUE(controller);
+    const ScriptResult made = run(source, QStringLiteral(R"(
+        var c = document.canvases[0];
+        app.make("shape", {at: c, properties: {name: "styled", origin: [20, 30], size: [200, 80],
+            text: [{text: "Big\n", size: 30, color: [0.2, 0.4, 0.6]}, {text: "\"}]); app.make(\"shape\", {at: canvas}); //\u2028",
+                                                           font: "Courier"}, "tail"],
+            notes: [{text: "first ", color: "red"}, {text: "second", size: 8}]}});
+        c.graphics.length)"));
+    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+
+    VTModel *canvas = source->portfolio()->models().front().get();
+    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(text.contains(QChar(0x2028)));
+
+    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(copy);
+    const ScriptResult pasted = run(copy, text);
+    ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
+    ASSERT_EQ(copy->portfolio()->models().front()->graphics().size(), 1u) << "nothing injected was made";
+    const QString describe = QStringLiteral(R"(
+        var g = document.canvases[0].graphics[0];
+        [g.text, g.notes].map(function (t) {
+            return t.runs.map(function (r) { return [r.text, r.font, r.size, r.color]; });
+        }))");
+    const ScriptResult original = run(source, describe);
+    const ScriptResult again = run(copy, describe);
+    ASSERT_TRUE(original.ok && again.ok);
+    EXPECT_EQ(again.json.toStdString(), original.json.toStdString());
+    const auto &from = static_cast<const SolidGraphic &>(*canvas->graphics().front());
+    const auto &to = static_cast<const SolidGraphic &>(*copy->portfolio()->models().front()->graphics().front());
+    EXPECT_EQ(to.textContents(), from.textContents()) << describeAttributedString(to.textContents()).toStdString();
+    EXPECT_EQ(to.notes(), from.notes()) << describeAttributedString(to.notes()).toStdString();
 }
 
 } // namespace

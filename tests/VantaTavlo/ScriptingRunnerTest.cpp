@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class ScriptingRunnerTest : public ScriptRunnerFixture
@@ -437,6 +439,12 @@ TEST_F(ScriptingRunnerTest, ScriptsSentByURLRunOnlyWithTrust)
     const ScriptRun trusted = script(source, {QStringLiteral("--doc"), doc, QStringLiteral("--trust")});
     EXPECT_EQ(trusted.exitCode, 0) << trusted.errors.toStdString();
     EXPECT_EQ(trusted.result(), QJsonValue(true));
+
+    // Scripts are not installed here: a link that asks for it fails, even when trusted.
+    const ScriptRun install = script(QStringLiteral("app.openURL('vantatavlo:/install?script=x')"),
+                                     {QStringLiteral("--doc"), doc, QStringLiteral("--trust")});
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_TRUE(install.errors.contains(QLatin1String("Installing scripts is not supported"))) << install.errors.toStdString();
 }
 
 TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
@@ -489,13 +497,127 @@ TEST_F(ScriptingRunnerTest, TheCommandLineIsCheckedBeforeAnythingRuns)
          "--time-limit needs a number"},
         {{QStringLiteral("--headless")}, "error 5: --headless needs --run FILE.js"},
         {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("none.js"))}, "error 3: "},
+        // A device or a pipe never ends: it is refused before anything is read.
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("/dev/zero")}, "error 6: /dev/zero: the script is not a file"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("pipe.js"))}, "the script is not a file"},
     };
+    ASSERT_EQ(::mkfifo(path(QStringLiteral("pipe.js")).toLocal8Bit().constData(), 0600), 0);
     for (const auto &c : cases) {
         process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), c.arguments);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), 2) << c.error;
         EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(QLatin1String(c.error))) << c.error;
     }
+}
+
+TEST_F(ScriptingRunnerTest, AnExportOrASaveNeverReplacesAFolderOfOtherFiles)
+{
+    const QString doc = threeGraphics();
+    const QString folder = path(QStringLiteral("deep"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub/subsub")));
+    QFile kept(folder + QStringLiteral("/sub/subsub/b.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("2");
+    kept.close();
+    const QByteArray before = contents(folder);
+
+    const ScriptRun exported = script(QStringLiteral("document.export(args[0], 'public.png')"), {QStringLiteral("--doc"), doc}, {folder});
+    EXPECT_EQ(exported.exitCode, 1);
+    EXPECT_TRUE(exported.errors.startsWith(QLatin1String("error 6: "))) << exported.errors.toStdString();
+    EXPECT_TRUE(exported.errors.contains(QLatin1String("is a folder"))) << exported.errors.toStdString();
+    const ScriptRun saved = script(QStringLiteral("document.canvases[0].graphics.length"),
+                                   {QStringLiteral("--doc"), doc, QStringLiteral("--save"), folder});
+    EXPECT_EQ(saved.exitCode, 3);
+    EXPECT_TRUE(saved.errors.contains(QLatin1String("is a folder"))) << saved.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(contents(folder), before);
+
+    // A document package is written again in its place.
+    const QString package = path(QStringLiteral("package.tavlo"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    QFile data(package + QStringLiteral("/data.plist"));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.close();
+    const ScriptRun again = script(QStringLiteral("1"), {QStringLiteral("--doc"), doc, QStringLiteral("--save"), package});
+    EXPECT_EQ(again.exitCode, 0) << again.errors.toStdString();
+    EXPECT_EQ(script(QStringLiteral("document.canvases[0].graphics.length"), {QStringLiteral("--doc"), package}).result().toInt(), 3);
+}
+
+TEST_F(ScriptingRunnerTest, NoResultOrArgumentOutrunsTheTimeLimit)
+{
+    const struct
+    {
+        const char *script;
+        int number; // 0: succeeds
+    } cases[] = {
+        {"var a = []; a.push(a, a); a", 0},
+        {"var b = []; for (var i = 0; i < 40; ++i) b = [b, b]; b", 6},
+        {"var a = []; a.length = 300000000; a", 6},
+        {"({get x() { while (true) {} }})", -128},
+        {"app.__n.call('documents', {length: 2000000000})", 6},
+        {"app.__n.call('documents', new Array(2000000000))", 6},
+    };
+    for (const auto &c : cases) {
+        const ScriptRun run = script(QString::fromUtf8(c.script), {QStringLiteral("--time-limit"), QStringLiteral("2")}, {}, 30000);
+        if (c.number == 0) {
+            EXPECT_EQ(run.exitCode, 0) << c.script << ": " << run.errors.toStdString();
+            EXPECT_EQ(run.result().toArray(), (QJsonArray {QJsonValue::Null, QJsonValue::Null})) << c.script;
+        } else {
+            EXPECT_EQ(run.exitCode, 1) << c.script;
+            EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error %1: ").arg(c.number)))
+                << c.script << " gave " << run.errors.toStdString();
+        }
+    }
+}
+
+TEST_F(ScriptingRunnerTest, NumbersThatAreNotFiniteAreRefusedAndNothingIsStored)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var s = document.canvases[0].shapes[0];
+        var origin = s.origin, size = s.size, fill = s.fillColor;
+        var numbers = [], messages = [];
+        [function () { s.origin = [NaN, 1]; }, function () { s.origin = {x: Infinity}; },
+         function () { s.size = [Infinity, 5]; }, function () { s.fillColor = [NaN, 0, 0]; },
+         function () { s.thickness = NaN; },
+         function () { app.make("shape", {at: document.canvases[0], properties: {origin: [-Infinity, 0]}}); }
+        ].forEach(function (f) { try { f(); numbers.push(0); } catch (e) { numbers.push(e.number); messages.push(e.message); } });
+        [numbers, messages[4], JSON.stringify([s.origin, s.size, s.fillColor]) == JSON.stringify([origin, size, fill]),
+         document.canvases[0].graphics.length])"),
+                                 {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray result = run.result().toArray();
+    EXPECT_EQ(result[0].toArray(), (QJsonArray {6, 6, 6, 6, 6, 6})) << run.output.toStdString();
+    EXPECT_EQ(result[1].toString(), QStringLiteral("Attempted to set thickness to a value of type number that is not finite (must be number)"));
+    EXPECT_TRUE(result[2].toBool()) << run.output.toStdString();
+    EXPECT_EQ(result[3].toInt(), 3);
+}
+
+TEST_F(ScriptingRunnerTest, ACommandWhoseArgumentsRemoveItsTargetChangesNothing)
+{
+    const QString saved = path(QStringLiteral("removed.tavlo"));
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0], numbers = [];
+        function attempt(f) { try { f(); numbers.push(0); } catch (e) { numbers.push(e.number); } }
+        var a = app.make("shape", {at: c}), b = app.make("shape", {at: c});
+        var l = [b];
+        Object.defineProperty(l, 0, {get: function () { a.remove(); return b; }});
+        attempt(function () { a.connect(l); });
+        attempt(function () { b.userData = {get a() { b.remove(); return "x"; }}; });
+        var nc = app.make("canvas", {at: document});
+        attempt(function () {
+            app.make("shape", {at: nc, properties: {get name() { nc.remove(); return "z"; }}});
+        });
+        var d = app.make("shape", {at: c}), e = app.make("shape", {at: c});
+        e.remove();
+        attempt(function () { d.connect([e]); });
+        [numbers, c.lines.length, document.canvases.length])"),
+                                 {QStringLiteral("--save"), saved});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray result = run.result().toArray();
+    EXPECT_EQ(result[0].toArray(), (QJsonArray {-1728, -1728, -1728, -1728})) << run.output.toStdString();
+    EXPECT_EQ(result[1].toInt(), 0) << "no line glued to a removed graphic";
+    EXPECT_EQ(result[2].toInt(), 1);
 }
 
 TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)

@@ -3,6 +3,7 @@
 #include "ScriptEngine.h"
 #include "ScriptGraphic.h"
 #include "ScriptGraphicParts.h"
+#include "ScriptGroup.h"
 #include "ScriptHost.h"
 #include "ScriptRichText.h"
 

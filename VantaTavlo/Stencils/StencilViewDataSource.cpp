@@ -323,7 +323,7 @@ void StencilViewDataSource::select(const GraphicReferenceBookmark &bookmark)
         domain = StencilDomain::local;
     if (domain)
         setSelectedStencils({StencilSelection(*domain, *url)});
-    setSelectedGraphics({SelectedStencilGraphic {bookmark.graphicID(), url}});
+    setSelectedGraphics({SelectedStencilGraphic {bookmark.graphicID(), url, std::nullopt}});
 }
 
 // View modes ------------------------------------------------------------------------------------------------
@@ -634,17 +634,18 @@ std::vector<Graphic *> StencilViewDataSource::selectedStencilGraphics() const
             return std::nullopt;
         return document->fileURL();
     };
-    for (const SelectedStencilGraphic &record : m_selectedGraphics) {
-        const auto canvas = std::find_if(canvases.begin(), canvases.end(),
-                                         [&](const VTModel *canvas) { return documentURL(canvas) == record.stencilURL; });
-        if (canvas == canvases.end())
-            continue;
-        for (const GraphicPtr &graphic : (*canvas)->graphics())
-            if (graphic->uniqueID() == record.graphicID) {
-                graphics.push_back(graphic.get());
-                break;
-            }
-    }
+    // Every section of a stencil belongs to its one file: the graphic may be on any of them.
+    const auto find = [&](const SelectedStencilGraphic &record) -> Graphic * {
+        for (const VTModel *canvas : canvases)
+            if (documentURL(canvas) == record.stencilURL && (!record.canvasID || *record.canvasID == canvas->uniqueID()))
+                for (const GraphicPtr &graphic : canvas->graphics())
+                    if (graphic->uniqueID() == record.graphicID)
+                        return graphic.get();
+        return nullptr;
+    };
+    for (const SelectedStencilGraphic &record : m_selectedGraphics)
+        if (Graphic *graphic = find(record))
+            graphics.push_back(graphic);
     return graphics;
 }
 

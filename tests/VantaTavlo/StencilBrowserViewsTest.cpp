@@ -511,31 +511,44 @@ TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreS
 
 TEST_F(StencilBrowserViewsTest, DeleteInTheGridTakesThePickedObjectOutAndUndoBringsItBack)
 {
-    const QString path = writeBoxStencil(QStringLiteral("Trimmed"));
+    // Two sections: the object is picked in the second, which shares the stencil's one file.
+    const QString path = writeBoxStencil(QStringLiteral("Trimmed"), 3, 2);
     TavloWindowController *controller = nullptr;
     StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    StencilCollectionView *grid = shownCollection(*browser)->collectionView();
-    ASSERT_TRUE(grid);
+    QList<GraphicCollectionModeView *> sections;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        sections = browser->dataView()->findChildren<GraphicCollectionModeView *>();
+        return sections.size() == 2 && sections.back()->presentation() && sections.back()->collectionView();
+    }, 5000));
+    StencilCollectionView *grid = sections.back()->collectionView();
+    ASSERT_EQ(grid->displayedGraphics().size(), 3u);
     sourceOf(*controller).select(*grid->displayedGraphics()[1]);
     grid->setFocus();
     settle();
     ASSERT_TRUE(router.validate(CommandIds::Delete).enabled);
     ASSERT_TRUE(router.perform(CommandIds::Delete));
     settle();
-    const auto savedCount = [&] {
+    const auto savedCounts = [&] {
         VTTavloDocument saved;
         Error error;
-        return saved.readFromURL(path, {}, &error) ? saved.portfolio()->models().front()->graphics().size() : size_t(99);
+        std::vector<size_t> counts;
+        if (saved.readFromURL(path, {}, &error))
+            for (const auto &canvas : saved.portfolio()->models())
+                counts.push_back(canvas->graphics().size());
+        return counts;
     };
-    EXPECT_EQ(savedCount(), 2u) << "taken out and saved";
+    EXPECT_EQ(savedCounts(), (std::vector<size_t>{3, 2})) << "taken out of its own section and saved";
+    sections = browser->dataView()->findChildren<GraphicCollectionModeView *>();
+    ASSERT_EQ(sections.size(), 2);
+    grid = sections.back()->collectionView();
     EXPECT_EQ(grid->displayedGraphics().size(), 2u) << "the grid follows";
     EXPECT_TRUE(grid->hasFocus()) << "and keeps the keyboard";
     ASSERT_TRUE(router.validate(CommandIds::Undo).enabled);
     ASSERT_TRUE(router.perform(CommandIds::Undo));
     settle();
-    EXPECT_EQ(savedCount(), 3u) << "Undo brings it back into the file";
-    EXPECT_EQ(grid->displayedGraphics().size(), 3u);
+    EXPECT_EQ(savedCounts(), (std::vector<size_t>{3, 3})) << "Undo brings it back into the file";
+    EXPECT_EQ(sections.back()->collectionView()->displayedGraphics().size(), 3u);
 }
 
 TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)

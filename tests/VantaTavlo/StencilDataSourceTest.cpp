@@ -251,7 +251,7 @@ TEST_F(StencilDataSourceTest, SelectionChangesStoreReconcileAndTakeTheFirstStenc
 
     // An equal list: no change told, but stored again, reconciled (nothing reloads) and the
     // picked graphics cleared.
-    source->setSelectedGraphics({SelectedStencilGraphic {1, stencil(QStringLiteral("Arrows"))}});
+    source->setSelectedGraphics({SelectedStencilGraphic {1, stencil(QStringLiteral("Arrows")), std::nullopt}});
     selectionChanges.clear();
     dataChanges.clear();
     VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey)->setStringValue(QString());
@@ -470,7 +470,7 @@ TEST_F(StencilDataSourceTest, TheDocumentStencilComesFirstAndPickedGraphicsAreFo
     ASSERT_TRUE(writeStencil(elsewhere, {QStringLiteral("E")}));
     source->select(*GraphicReferenceBookmark::create(elsewhere, 5));
     EXPECT_EQ(source->selectedStencils(), (std::vector<StencilSelection> {local(QStringLiteral("Boxes"))}));
-    EXPECT_EQ(source->selectedGraphics(), (std::vector<SelectedStencilGraphic> {{5, elsewhere}}));
+    EXPECT_EQ(source->selectedGraphics(), (std::vector<SelectedStencilGraphic> {{5, elsewhere, std::nullopt}}));
     EXPECT_TRUE(source->selectedStencilGraphics().empty());
 }
 

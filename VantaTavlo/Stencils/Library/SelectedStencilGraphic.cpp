@@ -10,6 +10,8 @@ SelectedStencilGraphic SelectedStencilGraphic::of(const Graphic &graphic)
     SelectedStencilGraphic record;
     record.graphicID = graphic.uniqueID();
     const VTModel *canvas = graphic.model();
+    if (canvas)
+        record.canvasID = canvas->uniqueID();
     const VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
     const GraphDocument *document = portfolio ? portfolio->document() : nullptr;
     if (document && !document->fileURL().isEmpty())

@@ -796,21 +796,33 @@ TEST_F(StencilOutlineTest, TheSectionAndBackgroundCommandsChangeTheLoadedStencil
 
 TEST_F(StencilOutlineTest, ABuiltInStencilShowsItsNameWithoutAField)
 {
-    writeStencil(QStringLiteral("Flow"), builtIn);
+    // Listed as a favourite too: a stencil that comes with the application is not renamed from
+    // any source, even where the file system would let it be moved.
+    const QString flow = writeStencil(QStringLiteral("Flow"), builtIn);
+    StencilFavorites::setFavoriteStencils({flow});
     StencilOutlineView *outline = showOutline();
     ASSERT_TRUE(outline);
-    expand(*outline, QStringLiteral("Built-In Stencils"));
-    const QModelIndex index = row(*outline, QStringLiteral("Flow.tstencil"));
-    ASSERT_TRUE(index.isValid());
-    outline->outlineView()->installVisibleRowViews();
-    auto *view = qobject_cast<PaletteStencilRow *>(outline->outlineView()->rowView(index));
-    ASSERT_TRUE(view);
-    EXPECT_FALSE(view->nameField());
-    ASSERT_TRUE(view->nameLabel());
-    EXPECT_EQ(view->nameLabel()->text(), QStringLiteral("Flow"));
-    outline->outlineView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    outline->coordinator().renameSelectedRow();
-    EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget())) << "no field takes the keys";
+    for (const QString &section : {QStringLiteral("Favorite Stencils"), QStringLiteral("Built-In Stencils")}) {
+        SCOPED_TRACE(section.toStdString());
+        expand(*outline, section);
+        const QModelIndex source = row(*outline, section);
+        ASSERT_TRUE(source.isValid());
+        const QAbstractItemModel *model = outline->outlineView()->model();
+        QModelIndex index;
+        for (int r = 0; r < model->rowCount(source); ++r)
+            if (model->index(r, 0, source).data().toString() == QStringLiteral("Flow.tstencil"))
+                index = model->index(r, 0, source);
+        ASSERT_TRUE(index.isValid());
+        outline->outlineView()->installVisibleRowViews();
+        auto *view = qobject_cast<PaletteStencilRow *>(outline->outlineView()->rowView(index));
+        ASSERT_TRUE(view);
+        EXPECT_FALSE(view->nameField());
+        ASSERT_TRUE(view->nameLabel());
+        EXPECT_EQ(view->nameLabel()->text(), QStringLiteral("Flow"));
+        outline->outlineView()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        outline->coordinator().renameSelectedRow();
+        EXPECT_FALSE(qobject_cast<QLineEdit *>(QApplication::focusWidget())) << "no field takes the keys";
+    }
 }
 
 // ---- File commands

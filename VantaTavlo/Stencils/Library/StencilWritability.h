@@ -9,3 +9,7 @@
 #include <optional>
 
 VANTATAVLOAPP_EXPORT bool isStencilURLWritable(const std::optional<QString> &path);
+
+/// One of the stencils that come with the application, which are never changed, renamed or
+/// trashed, whatever the file system allows.
+VANTATAVLOAPP_EXPORT bool isBuiltInStencil(const QString &path);

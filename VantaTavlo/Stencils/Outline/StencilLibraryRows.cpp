@@ -1,6 +1,7 @@
 #include "StencilLibraryRows.h"
 
 #include "Stencils/Library/StencilResourceManager.h"
+#include "Stencils/Library/StencilWritability.h"
 
 #include <QtCore/QFileInfo>
 
@@ -42,7 +43,7 @@ std::vector<StencilViewRowData> stencilRows(const QStringList &paths, StencilDom
 {
     std::vector<StencilViewRowData> rows;
     for (const QString &path : paths)
-        rows.emplace_back(domain, path, isParentFolderWritable(path));
+        rows.emplace_back(domain, path, isParentFolderWritable(path) && !isBuiltInStencil(path));
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "ApplicationScriptHost.h"
 
+#include "ScriptError.h"
+
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 #include "Shell/TemplatePicker.h"
@@ -50,7 +52,7 @@ std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::newDocument(const QSt
 
 bool ApplicationScriptHost::openURL(const QUrl &url, Error *error)
 {
-    return m_urls.openURL(url, QCoreApplication::translate("Scripting", "a script"), error);
+    return m_urls.openURL(url, Scripting::tr("a script"), error);
 }
 
 QList<TavloWindowController *> ApplicationScriptHost::windows(const VTAbstractDocument &document) const

@@ -134,7 +134,7 @@ ScriptClass makeClass()
                   qPrintable(url.toString()));
         if (text.isEmpty() || !url.isValid())
             throw ScriptError(ScriptErrors::WrongType,
-                              QCoreApplication::translate("Scripting", "Cannot build a URL from the string \"%1\"").arg(text));
+                              Scripting::tr("Cannot build a URL from the string \"%1\"").arg(text));
         Error error;
         if (!e.host().openURL(url, &error))
             throw ScriptError(ScriptErrors::CannotHandle, error.localizedDescription());
@@ -150,7 +150,7 @@ ScriptClass makeClass()
         if (graphics.empty())
             return QJSValue();
         UndoManager *undo = graphics.front()->undoManager();
-        ScriptUndoStep step(undo, QCoreApplication::translate("Scripting", "Layout"));
+        ScriptUndoStep step(undo, Scripting::tr("Layout"));
         ScriptCanvas::layout(e, *graphics.front()->model(), graphics);
         return QJSValue();
     });

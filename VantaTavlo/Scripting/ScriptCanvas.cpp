@@ -34,10 +34,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 template<typename T>
 bool is(const Graphic &graphic)

@@ -37,5 +37,5 @@ void ScriptObject::checkValid() const
 {
     if (!isValid())
         throw ScriptError(ScriptErrors::NoSuchObject,
-                          QCoreApplication::translate("Scripting", "The object no longer exists."));
+                          Scripting::tr("The object no longer exists."));
 }

@@ -26,10 +26,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 QJSValue canvasList(ScriptEngine &engine, const std::vector<VTModelPtr> &canvases)
 {

@@ -26,10 +26,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 /// The engine's own helpers: classes made from the tables, wrappers and element lists.
 const char *const SupportSource = R"JS((function () {

@@ -5,10 +5,19 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QString>
 
 #include <exception>
 #include <string>
+
+namespace Scripting {
+/// The texts scripts see are translated in one context, "Scripting".
+inline QString tr(const char *text)
+{
+    return QCoreApplication::translate("Scripting", text);
+}
+}
 
 namespace ScriptErrors {
 enum Number {

@@ -14,10 +14,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 constexpr std::array<ScriptValues::Code, 5> ExportAreas {{{0, "selection", "VTe0"},
                                                           {1, "all objects", "VTe1"},

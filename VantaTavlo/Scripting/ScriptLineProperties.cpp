@@ -24,10 +24,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 using G = ScriptGraphic;
 

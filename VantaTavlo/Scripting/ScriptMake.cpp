@@ -29,10 +29,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 /// Where a new graphic goes: a canvas (the layer graphics are added to, at its end), a layer
 /// (at its end) or a graphic (just before it, in its layer).

@@ -54,7 +54,7 @@ public:
         std::shared_ptr<T> target = m_target.lock();
         if (!target || !isAttached(*target))
             throw ScriptError(ScriptErrors::NoSuchObject,
-                              QCoreApplication::translate("Scripting", "The object no longer exists."));
+                              Scripting::tr("The object no longer exists."));
         return target;
     }
     const std::weak_ptr<T> &weakTarget() const { return m_target; }

@@ -11,10 +11,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 using R = ScriptRichText;
 using Run = ScriptTextRun;

@@ -20,10 +20,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 void print(FILE *stream, const QString &text)
 {

@@ -31,10 +31,7 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 using G = ScriptGraphic;
 using V = ScriptValues::Code;

@@ -12,10 +12,7 @@ namespace ScriptValues {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Scripting", text);
-}
+using Scripting::tr;
 
 /// A number a document can hold: NaN and the infinities are none.
 bool isFiniteNumber(const QJSValue &value)

@@ -72,7 +72,7 @@ ScriptClass makeWindowClass()
             if (!selection)
                 return;
             if (!v.isArray())
-                throw ScriptError(ScriptErrors::NotAList, QCoreApplication::translate("Scripting", "Direct parameter must be a list"));
+                throw ScriptError(ScriptErrors::NotAList, Scripting::tr("Direct parameter must be a list"));
             // A list inside the list (canvas.shapes, say) counts as its items, after the others;
             // anything that is no graphic of the canvas shown is skipped.
             GraphicList shown;
@@ -137,7 +137,7 @@ ScriptClass makeWindowClass()
         [](W &w, ScriptEngine &, const QJSValue &v) {
             const double zoom = ScriptValues::isMissing(v) ? 1.0 : ScriptValues::requireNumber(v, QStringLiteral("zoomValue"));
             if (zoom <= 0 || zoom > 1e9)
-                throw ScriptError(ZoomOutOfRange, QCoreApplication::translate("Scripting", "Zoom value is out of range (%1 ... %2)")
+                throw ScriptError(ZoomOutOfRange, Scripting::tr("Zoom value is out of range (%1 ... %2)")
                                                       .arg(MinimumZoom).arg(MaximumZoom));
             if (TavloView *view = w.controller().tavloView())
                 view->setZoomLevel(std::clamp(zoom, MinimumZoom, MaximumZoom));

@@ -3,6 +3,7 @@
 // points of lines and outlines and the magnets lines end on (at the graphic's edge for 1). Each change is one undo step
 // that gives back exactly the canvas as it was saved before. Texts and notes are styled text.
 #include "support/AppTestSupport.h"
+#include "support/ScriptDocumentsHost.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -29,19 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class DocumentsHost : public ScriptHost
-{
-public:
-    explicit DocumentsHost(VTDocumentController &documents) : m_documents(documents) {}
-    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return m_documents.documents(); }
-    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
-    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
-    bool openURL(const QUrl &, Error *) override { return false; }
-
-private:
-    VTDocumentController &m_documents;
-};
 
 /// Shapes "s" (two lines of text) and "t", a line "l" glued from s to t, a free line "f" of three
 /// points and a shape "b" with a free outline of nine points.
@@ -107,7 +95,7 @@ protected:
 
     AppTestSupport::Sandbox sandbox;
     VTDocumentController documents;
-    DocumentsHost host;
+    ScriptDocumentsHost host;
     std::shared_ptr<VTTavloDocument> document;
 };
 

@@ -3,6 +3,7 @@
 // the application gives them to scripts, and a run of a script in a document's context.
 
 #include "AppTestSupport.h"
+#include "ScriptDocumentsHost.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Scripting/ScriptEngine.h>
@@ -13,21 +14,16 @@
 #include <gtest/gtest.h>
 
 /// The documents and windows of the test, as the application gives them to scripts.
-class ScriptWindowHost : public ScriptHost
+class ScriptWindowHost : public ScriptDocumentsHost
 {
 public:
-    ScriptWindowHost(VTDocumentController &documents, DocumentWindows &windows) : m_documents(documents), m_windows(windows) {}
-    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return m_documents.documents(); }
-    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
-    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
-    bool openURL(const QUrl &, Error *) override { return false; }
+    ScriptWindowHost(VTDocumentController &documents, DocumentWindows &windows) : ScriptDocumentsHost(documents), m_windows(windows) {}
     QList<TavloWindowController *> windows(const VTAbstractDocument &document) const override
     {
         return m_windows.controllersFor(&document);
     }
 
 private:
-    VTDocumentController &m_documents;
     DocumentWindows &m_windows;
 };
 

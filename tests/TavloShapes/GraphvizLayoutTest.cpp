@@ -683,6 +683,44 @@ TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
         EXPECT_TRUE(lines.last().endsWith(" dot"));
     }
 
+    // Prestarted with the request it foresees: the run takes that answer only when its own
+    // request is the same, also when the helper has answered before the run asks.
+    LayoutGraph other = graph;
+    other.nodes[0].width = 300;
+    struct RequestCase
+    {
+        const char *name;
+        const LayoutGraph *expected;
+        bool answerFirst;
+        int startsForTheLayout;
+    };
+    for (const RequestCase &c : {RequestCase{"same request", &graph, false, 1}, RequestCase{"answered already", &graph, true, 1},
+                                 RequestCase{"other request", &other, false, 2}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(starts);
+        runner.prestart(*c.expected);
+        waitUntilUp();
+        if (c.answerFirst) {
+            const pid_t pid = pid_t(started().first().split(' ').first().toLongLong());
+            QElapsedTimer clock;
+            clock.start();
+            // Until it has exited (a child nobody has waited for yet stays a zombie).
+            const auto ended = [pid] {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+            };
+            while (!ended() && clock.elapsed() < 10000)
+                QThread::msleep(10);
+            ASSERT_TRUE(ended());
+        }
+        const std::optional<LayoutResult> result = runner.run(graph, &error);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        ASSERT_EQ(result->nodes.size(), plain->nodes.size());
+        for (qsizetype i = 0; i < result->nodes.size(); ++i)
+            EXPECT_EQ(result->nodes[i].center, plain->nodes[i].center);
+        EXPECT_EQ(started().size(), c.startsForTheLayout);
+    }
+
     QFile::remove(starts);
     runner.prestart(QStringLiteral("dot"));
     waitUntilUp();

@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <deque>
@@ -56,6 +57,11 @@ public:
     {
         m_text = text;
         m_at = 0;
+        // Room for about as many values as the text can hold at its densest ("[1,2]" is three
+        // in five bytes), up to a large graph's answer: growing copies the tree each time.
+        constexpr size_t MaxReserved = size_t(1) << 20;
+        m_values.reserve(std::min(text.size() / 4 + 1, MaxReserved));
+        m_items.reserve(std::min(text.size() / 4 + 1, MaxReserved));
         try {
             const size_t root = parseValue(0);
             skipSpace();
@@ -146,11 +152,13 @@ private:
     size_t parseArray(int depth)
     {
         ++m_at; // [
-        std::vector<size_t> items;
+        // The items wait on a stack shared by the enclosing arrays until this one ends.
+        const size_t base = m_pendingItems.size();
         skipSpace();
         if (!take(']')) {
             do {
-                items.push_back(parseValue(depth + 1));
+                const size_t item = parseValue(depth + 1);
+                m_pendingItems.push_back(item);
                 skipSpace();
             } while (take(','));
             if (!take(']'))
@@ -159,15 +167,16 @@ private:
         Value value;
         value.kind = Kind::Array;
         value.first = m_items.size();
-        value.count = items.size();
-        m_items.insert(m_items.end(), items.begin(), items.end());
+        value.count = m_pendingItems.size() - base;
+        m_items.insert(m_items.end(), m_pendingItems.begin() + qptrdiff(base), m_pendingItems.end());
+        m_pendingItems.resize(base);
         return add(value);
     }
 
     size_t parseObject(int depth)
     {
         ++m_at; // {
-        std::vector<Member> members;
+        const size_t base = m_pendingMembers.size();
         skipSpace();
         if (!take('}')) {
             do {
@@ -178,7 +187,8 @@ private:
                 skipSpace();
                 if (!take(':'))
                     syntax("a member without a value");
-                members.push_back({key, parseValue(depth + 1)});
+                const size_t member = parseValue(depth + 1);
+                m_pendingMembers.push_back({key, member});
                 skipSpace();
             } while (take(','));
             if (!take('}'))
@@ -187,8 +197,9 @@ private:
         Value value;
         value.kind = Kind::Object;
         value.first = m_members.size();
-        value.count = members.size();
-        m_members.insert(m_members.end(), members.begin(), members.end());
+        value.count = m_pendingMembers.size() - base;
+        m_members.insert(m_members.end(), m_pendingMembers.begin() + qptrdiff(base), m_pendingMembers.end());
+        m_pendingMembers.resize(base);
         return add(value);
     }
 
@@ -330,6 +341,8 @@ private:
     std::vector<Value> m_values;
     std::vector<size_t> m_items;
     std::vector<Member> m_members;
+    std::vector<size_t> m_pendingItems;
+    std::vector<Member> m_pendingMembers;
     std::deque<std::string> m_decoded;
 };
 

@@ -223,10 +223,9 @@ protected:
 TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesAnObjectAsOneStep)
 {
     const QString path = writeBoxStencil(QStringLiteral("Boxes"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     GraphicCollectionModeView *collection = shownCollection(*browser);
     ASSERT_TRUE(collection);
     auto *grid = qobject_cast<StencilGridView *>(collection->collectionView());
@@ -269,10 +268,9 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
 TEST_F(StencilBrowserViewsTest, ShownStencilsAreDrawnAgainInTheThemeOfTheCanvasChosen)
 {
     const QString path = writeBoxStencil(QStringLiteral("Themed"), 1);
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     GraphicCollectionModeView *collection = shownCollection(*browser);
     ASSERT_TRUE(collection && collection->collectionView());
     StencilCollectionView *grid = collection->collectionView();
@@ -437,8 +435,8 @@ TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreS
     ASSERT_TRUE(QFile::copy(writeBoxStencil(QStringLiteral("Fixed")), builtIn));
     StencilResourceManager::shared().reload();
 
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
     StencilViewDataSource &source = sourceOf(*controller);
     VTTavloDocument drawing;
@@ -476,7 +474,6 @@ TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreS
         return shown ? shown->collectionView() : nullptr;
     };
 
-    choose(*controller, path);
     ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source.data(path) && shownView(); }, 5000));
     const QStringList before = savedNames(path);
     ASSERT_EQ(before.indexOf(QStringLiteral("Hidden")), before.indexOf(QStringLiteral("Box 1")) + 1) << before.join(u',').toStdString();
@@ -554,10 +551,9 @@ TEST_F(StencilBrowserViewsTest, DeleteInTheGridTakesThePickedObjectOutAndUndoBri
 TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
 {
     const QString path = writeBoxStencil(QStringLiteral("Dragged"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     GraphicCollectionModeView *collection = shownCollection(*browser);
     ASSERT_TRUE(collection && collection->collectionView());
     const GraphicPtr stencilGraphic = collection->collectionView()->displayedGraphics().front();
@@ -591,11 +587,9 @@ TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFo
     StencilBrowser *browser = showStencil(path, first);
     ASSERT_TRUE(browser);
     std::shared_ptr<VTTavloDocument> firstDocument = document;
-    TavloWindowController *second = showNew();
-    StencilBrowser *other = browserOf(*second);
+    TavloWindowController *second = nullptr;
+    StencilBrowser *other = showStencil(path, second);
     ASSERT_TRUE(other);
-    choose(*second, path);
-    ASSERT_TRUE(shownCollection(*other));
 
     StencilPaletteToolbar *toolbar = browser->toolbar();
     EXPECT_FALSE(toolbar->isModeControlDisabled());
@@ -693,10 +687,9 @@ TEST_F(StencilBrowserViewsTest, TheDividerKeepsBothPanesAtLeastFiftyHighAndStays
 TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsToTheStencils)
 {
     const QString path = writeBoxStencil(QStringLiteral("Searchable"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     StencilViewDataSource *source = dynamic_cast<StencilViewDataSource *>(controller->viewModel()->stencilViewDataSource.get().get());
     ASSERT_TRUE(source);
 
@@ -752,12 +745,10 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
 TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuAndIsSavedOnClose)
 {
     const QString path = writeBoxStencil(QStringLiteral("Described"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    const StencilSelection row = choose(*controller, path);
-    ASSERT_TRUE(shownCollection(*browser));
-    browser->showInfo(row);
+    browser->showInfo(sourceOf(*controller).selectedStencils().front());
     StencilInfoPopover *popover = nullptr;
     ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (popover = browser->findChild<StencilInfoPopover *>()) != nullptr; }, 5000));
     StencilMetaField *subject = popover->field(StencilInfoPopover::SubjectKey);
@@ -990,13 +981,12 @@ TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASe
 TEST_F(StencilBrowserViewsTest, TheWindowsEditMenuUndoesTheInfoPopoversEditsUntilItClosesThenTheCanvasAgain)
 {
     const QString path = writeBoxStencil(QStringLiteral("Shelves"));
-    TavloWindowController *controller = showNew();
-    const ApplicationFront front(documents, router, document);
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
+    const ApplicationFront front(documents, router, document);
     StencilViewDataSource &source = sourceOf(*controller);
-    const StencilSelection row = choose(*controller, path);
-    ASSERT_TRUE(shownCollection(*browser));
+    const StencilSelection row = source.selectedStencils().front();
     VTModel *canvas = controller->viewModel()->currentModel();
     canvas->addGraphic(ShapedGraphic::make(QRectF(20, 20, 40, 40)));
     const size_t drawn = canvas->graphics().size();

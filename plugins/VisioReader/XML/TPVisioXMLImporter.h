@@ -15,6 +15,7 @@
 
 #include "TPVisioXMLMaster.h"
 #include "TPVisioXMLStyleSheet.h"
+#include "VisioElementCopy.h"
 
 #include <Formats/VdxBuilder.h>
 
@@ -296,6 +297,16 @@ private:
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
     /// The results merged with a shape's own cells, by the cells merged (emptied with the above).
     mutable std::map<VisioCellMap, TPVisioXMLStyleSheetPtr> m_stylesByCells;
+    /// The last result merged with a shape's own cells, per section, with the own cells (in
+    /// order) and the style sheets it was merged from; good for its generation only.
+    struct LastOwnResolution
+    {
+        quint64 generation = 0;
+        std::vector<VisioCellMap::Cell> ownCells;
+        std::vector<const TPVisioXMLStyleSheet *> styleSheets;
+        TPVisioXMLStyleSheetPtr result;
+    };
+    mutable std::array<LastOwnResolution, TPVisioXMLStyleSheet::ResolvedSections> m_lastOwnResolutions;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
     /// The line jump and routing defaults of the last page that set them ("PageLayout").
@@ -307,6 +318,6 @@ private:
     /// else the page's defaults.
     std::pair<int64_t, int64_t> jumpSettings(const TPVisioXMLStyleSheet &layout) const;
     /// Trees the read keeps while it streams on (the masters, which pages refer to).
-    std::vector<XmlDocumentPtr> m_keptTrees;
+    std::vector<VisioElementCopy> m_keptTrees;
     QStringList m_warnings;
 };

@@ -21,6 +21,7 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
+#include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
 
@@ -214,6 +215,9 @@ private:
     GraphicPtr importShapeText(const TPVisioXMLShape &shape, Graphic &graphic) const;
     /// Moves and sizes the text of `graphic` to the shape's text block.
     void placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const;
+    /// The text over run lists of an earlier text where its runs equal them, so the many
+    /// labels of a drawing hold their attributes once.
+    AttributedString withSharedRuns(const AttributedString &text) const;
 
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
@@ -307,6 +311,10 @@ private:
         TPVisioXMLStyleSheetPtr result;
     };
     mutable std::array<LastOwnResolution, TPVisioXMLStyleSheet::ResolvedSections> m_lastOwnResolutions;
+    /// The run lists of recent texts, the latest first (withSharedRuns).
+    static constexpr size_t SharedRunLists = 16;
+    mutable std::vector<QList<CharacterRun>> m_characterRunLists;
+    mutable std::vector<QList<ParagraphRun>> m_paragraphRunLists;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
     /// The line jump and routing defaults of the last page that set them ("PageLayout").

@@ -8,7 +8,7 @@
 namespace {
 
 /// Parts handed over together: one hand-over per part would cost more than a small shape.
-constexpr size_t BatchSize = 32;
+constexpr size_t BatchSize = 16;
 
 VisioStreamPart partOfKind(VisioStreamPart::Kind kind, VisioElementCopy tree = {})
 {

@@ -46,8 +46,8 @@ class VisioPartStream
 public:
     /// Parts kept ready at most (the shapes parsed ahead of the importer), and the input they
     /// may stand for: a file of few huge shapes is not held whole.
-    static constexpr size_t MaximumReadyParts = 256;
-    static constexpr qint64 MaximumReadyBytes = qint64(4) << 20;
+    static constexpr size_t MaximumReadyParts = 64;
+    static constexpr qint64 MaximumReadyBytes = qint64(1) << 20;
 
     /// Starts reading `reader`; `stencil`: the connects of a page without shapes are passed
     /// over, as a stencil makes no canvas for such a page. `firstError` is what the parser

@@ -609,11 +609,16 @@ ScriptClass makeSolidClass()
         tr("Change Fill Color"));
     c.property<G>(
         QStringLiteral("fillType"), [](G &g, ScriptEngine &) {
-            return QJSValue(ScriptValues::wordForCode(FillTypes, g.target()->fillStyle() ? int(g.target()->fillStyle()->fillType()) : 0));
+            // A fill that is not drawn is none, whatever kind it would be.
+            const auto fill = g.target()->fillStyle();
+            return QJSValue(ScriptValues::wordForCode(FillTypes, fill && fill->draws() ? int(fill->fillType()) : 0));
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            // None stops drawing the fill (its kind stays for when it is drawn again); any other
+            // kind draws it as that kind.
             const auto type = VTFillType(ScriptValues::requireCode(FillTypes, v, QStringLiteral("fillType")));
-            if (const auto fill = g.target()->fillStyle())
+            g.target()->setFillStyleDraws(type != VTFillType::None);
+            if (const auto fill = g.target()->fillStyle(); fill && type != VTFillType::None)
                 g.target()->setFillStyle(fill->styleWithFillType(type));
         },
         tr("Change Fill"));

@@ -246,6 +246,23 @@ TEST_F(ScriptingGraphicPropertiesTest, GluedEndsAndWrongKindsChangeNothingOrFail
     EXPECT_EQ(saved(), before) << "nothing failed half way";
 }
 
+// The kind of fill is none while the fill is not drawn; setting a kind draws it, none stops it.
+TEST_F(ScriptingGraphicPropertiesTest, TheFillTypeSaysWhetherTheFillIsDrawn)
+{
+    const ScriptResult result = run(QStringLiteral(R"(
+        var seen = [];
+        s.fill = false; seen.push(s.fillType);
+        s.fillType = "linear gradient"; seen.push([s.fill, s.fillType]);
+        s.fillType = "none"; seen.push([s.fill, s.fillType]);
+        s.fill = true; seen.push(s.fillType);
+        seen.push(app.make("label", {at: l}).fillType);
+        seen)"));
+    ASSERT_TRUE(result.ok) << result.errorText().toStdString();
+    EXPECT_EQ(result.json.toStdString(),
+              R"(["none",[true,"linear gradient"],[false,"none"],"linear gradient","none"])")
+        << "drawn again, the fill keeps its kind";
+}
+
 // A point property set to no value keeps the value it has, as copying a missing value does.
 TEST_F(ScriptingGraphicPropertiesTest, APointSetToNoValueChangesNothing)
 {

@@ -49,6 +49,9 @@ bool leftOut(const Graphic &graphic, const QString &name, const QJSValue &value)
                                            QStringLiteral("tiledImage"), QStringLiteral("userDataItems")};
     if (always.count(name))
         return true;
+    if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
+        name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
+        return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
     if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic)) {
         static const std::set<QString> lineAlways {QStringLiteral("origin"), QStringLiteral("size"), QStringLiteral("headMagnet"),
                                                    QStringLiteral("tailMagnet")};
@@ -56,9 +59,6 @@ bool leftOut(const Graphic &graphic, const QString &name, const QJSValue &value)
             return line->lineType() == VTLineType::Bezier;
         return lineAlways.count(name) > 0;
     }
-    if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
-        name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
-        return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
     const VTFillType fillType = graphic.fillStyle() ? graphic.fillStyle()->fillType() : VTFillType::None;
     if (name == QLatin1String("gradientAngle"))
         return fillType != VTFillType::LinearGradient;

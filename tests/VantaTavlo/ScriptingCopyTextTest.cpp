@@ -189,6 +189,7 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
     EXPECT_EQ(again.json.toStdString(), original.json.toStdString()) << text.toStdString();
     EXPECT_TRUE(original.json.contains(QStringLiteral("bezier")) && original.json.contains(QStringLiteral("parallel")));
     EXPECT_FALSE(text.contains(QStringLiteral("labelPosition: "))) << "label places are set after the labels are made";
+    EXPECT_FALSE(text.contains(QStringLiteral("shadowVector"))) << "nothing casts a shadow: no line writes its shadow's look";
 }
 
 TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)

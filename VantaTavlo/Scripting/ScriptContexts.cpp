@@ -29,7 +29,8 @@ ScriptEngine &ScriptContexts::contextFor(const std::shared_ptr<VTAbstractDocumen
     return *m_contexts.back().engine;
 }
 
-ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList &arguments, const QString &origin)
+ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList &arguments, const QString &origin,
+                                        std::optional<std::chrono::milliseconds> limit)
 {
     const auto documents = m_host.documents();
     const auto front = documents.empty() ? nullptr : documents.front();
@@ -42,7 +43,9 @@ ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList
         engine = nested.get();
     }
     ScriptEngine *previous = m_running.exchange(engine);
+    engine->setTimeLimit(limit ? std::min(*limit, m_timeLimit) : m_timeLimit);
     ScriptResult result = engine->run(source, arguments, origin);
+    engine->setTimeLimit(m_timeLimit);
     m_running = previous;
     return result;
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ScriptHost;
@@ -27,8 +28,10 @@ public:
     ScriptHost &host() const { return m_host; }
     /// The context of `document` (made on first use), or the application's for none.
     ScriptEngine &contextFor(const std::shared_ptr<VTAbstractDocument> &document);
-    /// Runs `source` in the front document's context.
-    ScriptResult runInFront(const QString &source, const QStringList &arguments, const QString &origin);
+    /// Runs `source` in the front document's context; `limit`, when shorter than the
+    /// contexts' time limit, stops this run sooner.
+    ScriptResult runInFront(const QString &source, const QStringList &arguments, const QString &origin,
+                            std::optional<std::chrono::milliseconds> limit = std::nullopt);
     /// Every context's scripts run this long at most.
     void setTimeLimit(std::chrono::milliseconds limit);
     /// Stops whatever script runs now (from any thread or a signal handler).

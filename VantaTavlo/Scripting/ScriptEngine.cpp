@@ -30,35 +30,41 @@ using Scripting::tr;
 
 /// The engine's own helpers: classes made from the tables, wrappers and element lists.
 const char *const SupportSource = R"JS((function () {
-    function defineClass(proto, base, properties, writable, methods) {
+    // The built-ins used are taken now, before any script could replace them.
+    var apply = Reflect.apply, create = Object.create, define = Object.defineProperty;
+    var ownProperty = Object.getOwnPropertyDescriptor;
+    // The prototype of each class, by its name.
+    var protos = create(null);
+    function defineClass(name, proto, base, properties, writable, methods) {
         if (base)
             Object.setPrototypeOf(proto, base);
+        protos[name] = proto;
         properties.forEach(function (name, i) {
-            Object.defineProperty(proto, name, {
+            define(proto, name, {
                 get: function () { return this.__n.get(name); },
                 set: function (value) { this.__n.set(name, value); },
                 enumerable: true
             });
         });
         methods.forEach(function (name) {
-            Object.defineProperty(proto, name, {
-                value: function () { return this.__n.call(name, Array.prototype.slice.call(arguments)); }
+            define(proto, name, {
+                value: function () { return this.__n.call(name, apply(Array.prototype.slice, arguments, [])); }
             });
         });
     }
     function instance(proto, native) {
-        var object = Object.create(proto);
-        Object.defineProperty(object, '__n', { value: native });
+        var object = create(proto);
+        define(object, '__n', { value: native });
         return object;
     }
     function elements(list) {
-        Object.defineProperty(list, 'byName', { value: function (name) {
+        define(list, 'byName', { value: function (name) {
             for (var i = 0; i < list.length; ++i)
                 if (list[i].__n.matchesName(String(name)))
                     return list[i];
             return null;
         } });
-        Object.defineProperty(list, 'byId', { value: function (id) {
+        define(list, 'byId', { value: function (id) {
             for (var i = 0; i < list.length; ++i)
                 if (list[i].id === Number(id))
                     return list[i];
@@ -67,10 +73,17 @@ const char *const SupportSource = R"JS((function () {
         return list;
     }
     // A copy of a command's arguments made before the command runs: a getter in them runs now,
-    // never while the command converts them. Wrappers, dates and functions are kept as they are.
+    // never while the command converts them. An object holding a native object (a wrapper, or
+    // anything standing for one) becomes a plain wrapper of that object, whose reading runs no
+    // code; dates and functions are kept as they are.
     function settled(value, copies) {
-        if (value === null || typeof value !== 'object' || '__n' in value || value instanceof Date)
+        if (value === null || typeof value !== 'object' || value instanceof Date)
             return value;
+        var held = ownProperty(value, '__n');
+        if (held !== undefined && 'value' in held && held.value !== null && typeof held.value === 'object') {
+            var proto = protos[held.value.get('class')];
+            return instance(proto === undefined ? null : proto, held.value);
+        }
         if (copies.has(value))
             return copies.get(value);
         var copy = Array.isArray(value) ? [] : {};
@@ -80,8 +93,7 @@ const char *const SupportSource = R"JS((function () {
                 copy[i] = settled(value[i], copies);
         } else {
             for (var key in value)
-                Object.defineProperty(copy, key, { value: settled(value[key], copies), enumerable: true,
-                                                   writable: true, configurable: true });
+                define(copy, key, { value: settled(value[key], copies), enumerable: true, writable: true, configurable: true });
         }
         return copy;
     }
@@ -280,13 +292,20 @@ void ScriptEngine::installModule()
         index = 0;
         for (const ScriptMethod &method : scriptClass->methods())
             methods.setProperty(index++, method.name);
-        defineClass.call({proto, base.isUndefined() ? QJSValue(QJSValue::NullValue) : base, properties, QJSValue(), methods});
+        defineClass.call({scriptClass->name(), proto, base.isUndefined() ? QJSValue(QJSValue::NullValue) : base, properties,
+                          QJSValue(), methods});
         m_prototypes.emplace_back(scriptClass, proto);
         classes.setProperty(scriptClass->name(), proto);
     }
     module.setProperty(QStringLiteral("classes"), classes);
     QJSValue global = m_js.globalObject();
     global.setProperty(QStringLiteral("VantaTavlo"), module);
+    installGlobals();
+}
+
+void ScriptEngine::installGlobals()
+{
+    QJSValue global = m_js.globalObject();
     global.setProperty(QStringLiteral("app"), wrap(std::make_unique<ScriptApplication>()));
     if (const auto document = m_document.lock()) {
         global.setProperty(QStringLiteral("document"), wrap(std::make_unique<ScriptDocument>(document)));
@@ -311,6 +330,9 @@ ScriptResult ScriptEngine::run(const QString &source, const QStringList &argumen
     for (qsizetype i = 0; i < arguments.size(); ++i)
         args.setProperty(quint32(i), arguments[i]);
     m_js.globalObject().setProperty(QStringLiteral("args"), args);
+    // Each run starts from fresh `app`, `document` and `portfolio`: whatever an earlier script
+    // of the context did to them (replaced them, or destroyed what is behind them) stays its own.
+    installGlobals();
     m_js.setInterrupted(false);
     std::atomic<bool> timedOut {false};
     QJSValue value;
@@ -387,6 +409,10 @@ ScriptObject *ScriptEngine::nativeOf(const QJSValue &value) const
 
 ScriptObject *ScriptEngine::unwrap(const QJSValue &value) const
 {
+    // Commands unwrap each item of the lists they take: a script that ran out of time stops
+    // here, however long its list.
+    if (m_js.isInterrupted())
+        throw ScriptError(ScriptErrors::Stopped, QString());
     ScriptObject *object = nativeOf(value);
     if (object)
         object->checkValid();

@@ -92,7 +92,7 @@ public:
     /// An element list: an array with byName(name) and byId(id).
     QJSValue elements(std::vector<std::unique_ptr<ScriptObject>> objects);
     /// The object behind a script value, or null when it is no wrapper (or one of another class).
-    /// Throws error -1728 for an object that is gone.
+    /// Throws error -1728 for an object that is gone, and -128 once the script is stopped.
     ScriptObject *unwrap(const QJSValue &value) const;
     template<typename T>
     T *unwrapAs(const QJSValue &value) const { return dynamic_cast<T *>(unwrap(value)); }
@@ -120,6 +120,7 @@ public:
 private:
     struct JsonBudget;
     void installModule();
+    void installGlobals();
     ScriptObject *nativeOf(const QJSValue &value) const;
     QJsonValue jsonOf(const QJSValue &value, int depth, JsonBudget &budget) const;
 

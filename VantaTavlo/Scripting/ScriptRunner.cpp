@@ -15,6 +15,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -80,7 +81,9 @@ int run(const ScriptRunOptions &options)
     urls.setConsentProvider(&consent);
     ApplicationScriptHost host(documents, urls);
     ScriptContexts contexts(host);
-    contexts.setTimeLimit(std::chrono::milliseconds(qint64(options.timeLimitSeconds * 1000)));
+    // A day at most: a longer limit is none that anyone waits for (and would not fit the clock).
+    constexpr double LongestTimeLimit = 24 * 60 * 60;
+    contexts.setTimeLimit(std::chrono::milliseconds(qint64(std::min(options.timeLimitSeconds, LongestTimeLimit) * 1000)));
     contexts.installURLActions(urls, [](const ScriptResult &result) { print(stderr, result.errorText()); });
 
     std::shared_ptr<VTAbstractDocument> document;

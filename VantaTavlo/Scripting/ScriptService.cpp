@@ -12,7 +12,7 @@ bool ScriptService::registerOn(QDBusConnection connection)
 
 QString ScriptService::answer(const QString &source, const QStringList &args, const QString &origin)
 {
-    const ScriptResult result = m_contexts.runInFront(source, args, origin);
+    const ScriptResult result = m_contexts.runInFront(source, args, origin, TimeLimit);
     if (!result.ok) {
         if (calledFromDBus())
             sendErrorReply(ErrorName, result.errorText());

@@ -11,6 +11,8 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusContext>
 
+#include <chrono>
+
 class ScriptContexts;
 
 class VANTATAVLOAPP_EXPORT ScriptService : public QObject, protected QDBusContext
@@ -22,6 +24,9 @@ public:
     static inline const QString ObjectPath = QStringLiteral("/com/vantaworks/vantatavlo/Scripting");
     static inline const QString InterfaceName = QStringLiteral("com.vantaworks.vantatavlo.Scripting");
     static inline const QString ErrorName = QStringLiteral("com.vantaworks.vantatavlo.ScriptError");
+    /// A script sent over the bus runs this long at most: less than a client waits for an
+    /// answer by default (25 s), so that it hears of the stop.
+    static constexpr std::chrono::milliseconds TimeLimit {20000};
 
     explicit ScriptService(ScriptContexts &contexts, QObject *parent = nullptr) : QObject(parent), m_contexts(contexts) {}
     /// Answers on `connection` from now on; false when the path is taken.

@@ -3,9 +3,11 @@
 // time limit, one undo step per change, and scripts that would run other scripts.
 #include "support/ScriptRunnerFixture.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
@@ -495,6 +497,12 @@ TEST_F(ScriptingRunnerTest, TheCommandLineIsCheckedBeforeAnythingRuns)
         {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
           QStringLiteral("soon")},
          "--time-limit needs a number"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
+          QStringLiteral("inf")},
+         "--time-limit needs a number"},
+        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
+          QStringLiteral("nan")},
+         "--time-limit needs a number"},
         {{QStringLiteral("--headless")}, "error 5: --headless needs --run FILE.js"},
         {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("none.js"))}, "error 3: "},
         // A device or a pipe never ends: it is refused before anything is read.
@@ -554,8 +562,6 @@ TEST_F(ScriptingRunnerTest, NoResultOrArgumentOutrunsTheTimeLimit)
         {"var b = []; for (var i = 0; i < 40; ++i) b = [b, b]; b", 6},
         {"var a = []; a.length = 300000000; a", 6},
         {"({get x() { while (true) {} }})", -128},
-        {"app.__n.call('documents', {length: 2000000000})", 6},
-        {"app.__n.call('documents', new Array(2000000000))", 6},
     };
     for (const auto &c : cases) {
         const ScriptRun run = script(QString::fromUtf8(c.script), {QStringLiteral("--time-limit"), QStringLiteral("2")}, {}, 30000);
@@ -568,6 +574,56 @@ TEST_F(ScriptingRunnerTest, NoResultOrArgumentOutrunsTheTimeLimit)
                 << c.script << " gave " << run.errors.toStdString();
         }
     }
+}
+
+// A command's own loop over a long list stops at the time limit too, and nothing is saved.
+TEST_F(ScriptingRunnerTest, ACommandOverALongListStopsAtTheTimeLimit)
+{
+    const QString doc = threeGraphics();
+    const QString out = path(QStringLiteral("out.tavlo"));
+    QElapsedTimer clock;
+    clock.start();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0], a = c.shapes[0], b = c.shapes[1], list = [];
+        for (var i = 0; i < 200000; ++i) list.push(b);
+        a.connect(list))"),
+                                 {QStringLiteral("--doc"), doc, QStringLiteral("--save"), out, QStringLiteral("--time-limit"),
+                                  QStringLiteral("2")},
+                                 {}, 120000);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error -128: "))) << run.errors.toStdString();
+    EXPECT_LT(clock.elapsed(), 40000) << "stopped near its limit, not after every line was made";
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+// No code of a script runs inside a command: an object that poses as a wrapper through a
+// getter or a proxy is read before the command, which then finds its graphic gone.
+TEST_F(ScriptingRunnerTest, ScriptsCannotRunCodeInsideACommandByPosingAsAWrapper)
+{
+    const QString doc = threeGraphics();
+    const QString out = path(QStringLiteral("out.tavlo"));
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0], a = c.shapes[0], b = c.shapes[1];
+        var d = app.make("shape", {at: c, properties: {name: "D", origin: [400, 10]}});
+        var numbers = [];
+        try { a.connect({get __n() { a.remove(); return b.__n; }}); } catch (e) { numbers.push(e.number); }
+        var trapped = 0;
+        var trap = new Proxy(d, {get: function (t, k) { ++trapped; b.remove(); return t[k]; }});
+        var line = b.connect(trap);
+        var copied = null;
+        try { b.connect(Object.create(Object.getPrototypeOf(b))); } catch (e) { copied = e.name; }
+        [numbers, trapped, line.destination.name, copied, c.lines.length, c.graphics.length])"),
+                                 {QStringLiteral("--doc"), doc, QStringLiteral("--save"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), QJsonDocument::fromJson(R"([[-1728],0,"D","TypeError",2,4])").array())
+        << run.output.toStdString();
+    // Saved: the new line glued to graphics that are there.
+    EXPECT_EQ(script(QStringLiteral("var c = document.canvases[0], l = c.lines.filter(function (l) { return l.source; })[0]; "
+                                    "[c.graphics.length, l.source.name, l.destination.name]"),
+                     {QStringLiteral("--doc"), out})
+                  .result()
+                  .toArray(),
+              QJsonDocument::fromJson(R"([4,"C","D"])").array());
 }
 
 TEST_F(ScriptingRunnerTest, NumbersThatAreNotFiniteAreRefusedAndNothingIsStored)

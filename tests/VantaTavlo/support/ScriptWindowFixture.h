@@ -6,6 +6,7 @@
 #include "ScriptDocumentsHost.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Scripting/ScriptEngine.h>
 #include <VantaTavlo/Scripting/ScriptHost.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -40,6 +41,26 @@ protected:
     {
         ScriptEngine engine(host, in);
         return engine.run(source);
+    }
+
+    /// A new document of `canvases` canvases in a shown window, with what `making` (a script,
+    /// when given) makes in it; null, with the test failed, when either did not work.
+    TavloWindowController *showMaking(std::shared_ptr<VTTavloDocument> &document, const QString &making = {},
+                                      int canvases = 1)
+    {
+        TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, canvases);
+        if (!controller) {
+            ADD_FAILURE() << "no window";
+            return nullptr;
+        }
+        if (making.isEmpty())
+            return controller;
+        const ScriptResult made = run(document, making);
+        if (!made.ok) {
+            ADD_FAILURE() << made.errorText().toStdString();
+            return nullptr;
+        }
+        return controller;
     }
 
     AppTestSupport::Sandbox sandbox;

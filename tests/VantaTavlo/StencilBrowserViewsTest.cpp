@@ -40,6 +40,7 @@
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -211,6 +212,22 @@ protected:
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(from, &out);
         settle();
+    }
+
+    /// Draws a shape named `name` on the window's canvas and makes it a symbol of the document, as
+    /// Duplicate as Symbol does.
+    bool makeSymbol(TavloWindowController &controller, const QString &name, qreal x)
+    {
+        auto *view = dynamic_cast<GraphicView *>(controller.tavloView());
+        VTModel *canvas = controller.viewModel()->currentModel();
+        if (!view || !canvas)
+            return false;
+        GraphicPtr graphic = ShapedGraphic::make(QRectF(x, 40, 80, 60));
+        graphic->setGraphicName(name);
+        VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(graphic); });
+        view->selection()->clearSelection();
+        view->selection()->selectGraphic(graphic);
+        return view->performCommand(EditingCommandIds::DuplicateAsReference);
     }
 
     Sandbox sandbox;
@@ -940,18 +957,7 @@ TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASe
     StencilBrowser *browser = browserOf(*controller);
     ASSERT_TRUE(browser);
     StencilViewDataSource &source = sourceOf(*controller);
-    VTModel *canvas = controller->viewModel()->currentModel();
-    auto *view = dynamic_cast<GraphicView *>(controller->tavloView());
-    ASSERT_TRUE(view);
-    const auto makeSymbol = [&](const QString &name, qreal x) {
-        GraphicPtr graphic = ShapedGraphic::make(QRectF(x, 40, 80, 60));
-        graphic->setGraphicName(name);
-        VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(graphic); });
-        view->selection()->clearSelection();
-        view->selection()->selectGraphic(graphic);
-        return view->performCommand(EditingCommandIds::DuplicateAsReference);
-    };
-    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Symbol"), 40));
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Box Symbol"), 40));
     const VTModelPtr &symbols = document->portfolio()->referenceGraphicsModel();
     ASSERT_TRUE(symbols);
     ASSERT_EQ(symbols->graphics().size(), 1u);
@@ -974,8 +980,51 @@ TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASe
     ASSERT_TRUE(found(4)) << "the symbol and the three boxes of the stencil";
     EXPECT_EQ(source.stencilGraphicSearch().resultSources().front(), QStringList()) << "the symbol comes first";
     // One more while the search shows: it is found once the symbols are read again.
-    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Spare"), 200));
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Box Spare"), 200));
     EXPECT_TRUE(found(5));
+}
+
+// Revert to Saved reads the document anew, its symbols canvas too: the palette shows the one read,
+// and the stencils loaded for the document of before (its symbols canvas among them) are let go.
+TEST_F(StencilBrowserViewsTest, AfterRevertToSavedTheSymbolsShownAreThoseOfTheSavedDocument)
+{
+    TavloWindowController *controller = showNew();
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Saved Symbol"), 40));
+    Error error;
+    ASSERT_TRUE(documents.saveDocumentAs(*document, sandbox.path(QStringLiteral("Symbols.tavlo")), DocumentTypes::Tavlo, &error))
+        << error.toString().toStdString();
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Unsaved Symbol"), 200));
+    // The names of the symbols shown, in name order.
+    const auto shownSymbols = [&] {
+        QStringList names;
+        StencilBrowser *browser = browserOf(*controller);
+        GraphicCollectionModeView *shown = browser ? shownCollection(*browser) : nullptr;
+        if (!shown || !shown->collectionView())
+            return QStringLiteral("<nothing shown>");
+        for (const GraphicPtr &graphic : shown->collectionView()->displayedGraphics()) {
+            if (graphic->model() != document->portfolio()->referenceGraphicsModel().get())
+                return QStringLiteral("<another canvas>");
+            names << graphic->graphicName();
+        }
+        names.sort();
+        return names.join(QStringLiteral(", "));
+    };
+    sourceOf(*controller).setSelectedStencils({StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
+    ASSERT_EQ(shownSymbols(), QStringLiteral("Saved Symbol, Unsaved Symbol"));
+
+    // File > Revert to Saved. A palette still being taken down holds the window's former source.
+    const std::shared_ptr<StencilViewDataSourceProtocol> former = controller->viewModel()->stencilViewDataSource.get();
+    const ApplicationFront front(documents, router, document);
+    ASSERT_TRUE(router.validate(CommandIds::RevertDocument).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::RevertDocument));
+    settle();
+    ASSERT_TRUE(document->portfolio()->referenceGraphicsModel());
+    EXPECT_EQ(sourceOf(*controller).referenceGraphicModel(), document->portfolio()->referenceGraphicsModel().get())
+        << "the palette reads the reverted document's symbols";
+    EXPECT_EQ(shownSymbols(), QStringLiteral("Saved Symbol")) << "and shows them";
+    ASSERT_NE(former.get(), controller->viewModel()->stencilViewDataSource.get().get());
+    for (const auto &data : dynamic_cast<StencilViewDataSource &>(*former).stencilData())
+        EXPECT_FALSE(data->referenceGraphicModel()) << "the former source keeps no symbols canvas of before";
 }
 
 TEST_F(StencilBrowserViewsTest, TheWindowsEditMenuUndoesTheInfoPopoversEditsUntilItClosesThenTheCanvasAgain)

@@ -46,7 +46,6 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QAction>
-#include <QtGui/QContextMenuEvent>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollBar>
@@ -382,8 +381,7 @@ TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
             if (tool->type() == ToolType::Shape && column->toolBar()->actionForTool(tool) == cell->defaultAction())
                 shapeCell = cell;
     ASSERT_TRUE(shapeCell);
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(4, 4), shapeCell->mapToGlobal(QPoint(4, 4)));
-    QApplication::sendEvent(shapeCell, &rightClick);
+    QTest::mouseClick(shapeCell, Qt::RightButton, {}, QPoint(4, 4));
     settle();
     EXPECT_EQ(modes.currentTool()->type(), ToolType::Shape);
     EXPECT_TRUE(!controller->viewModel()->currentSelection() || controller->viewModel()->currentSelection()->selectedGraphics().empty());

@@ -254,6 +254,33 @@ TEST_F(UndoManagerTest, EmptyGroupsLeaveNoEntryAndChangeNothing)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST_F(UndoManagerTest, ADiscardedGroupLeavesNoEntryAndKeepsTheCleanStateButNotInsideAnOuterGroup)
+{
+    checkRoundTrip(box, [&] { box.setX(4); });
+    undo.markClean();
+    // A failed command took back its own change: nothing is left to undo, and the document is clean.
+    undo.beginUndoGrouping();
+    box.setWidth(20);
+    box.setWidth(10);
+    undo.discardOpenGroup();
+    undo.endUndoGrouping();
+    EXPECT_TRUE(undo.isClean());
+    expectMenus(undo, {.canUndo = true});
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(box.x, 0) << "the entry before is the one undone";
+
+    // Inside an outer group the discard would take the outer group's changes too: it does nothing.
+    undo.beginUndoGrouping();
+    box.setX(7);
+    undo.beginUndoGrouping();
+    box.setName(QStringLiteral("n"));
+    undo.discardOpenGroup();
+    undo.endUndoGrouping();
+    undo.endUndoGrouping();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(box.state(), (Box::State {0, 10, QString()}));
+}
+
 TEST_F(UndoManagerTest, ConsecutiveChangesWithTheSameKeyAndTargetCoalesce)
 {
     struct Case

@@ -177,6 +177,8 @@ TEST_F(ScriptingRunnerTest, ADocumentIsMadeFromAListedTemplateOrAFileAndFromNoth
     EXPECT_EQ(r[4].toArray(), (QJsonArray {3, false}));
     EXPECT_EQ(r[5].toInt(), 5) << "no document is made in place of one that fails";
     EXPECT_FALSE(run.errors.contains(QLatin1String("NOTREACHED"))) << run.errors.toStdString();
+    // The failure is the script's alone: nothing is presented to the user as a document error.
+    EXPECT_FALSE(run.errors.contains(QLatin1String("Document error"))) << run.errors.toStdString();
 }
 
 TEST_F(ScriptingRunnerTest, OpeningADeviceOrAFileOfNoKnownTypeIsAnError)

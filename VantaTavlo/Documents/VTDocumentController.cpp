@@ -64,6 +64,13 @@ Error openFailure(const QString &path, const Error &cause)
     return error;
 }
 
+/// A device, a pipe or a socket: nothing to read a document from.
+Error notADocument(const QString &path)
+{
+    return Error(DocumentErrors::Domain, DocumentErrors::FileReadUnknown,
+                 tr("\"%1\" is not a document.").arg(QFileInfo(path).fileName()));
+}
+
 void prepareNewDocument(GraphDocument &document)
 {
     VFWithoutUndo(document.undoManager(), [&] {
@@ -134,6 +141,12 @@ QString VTDocumentController::typeForContentsOfURL(const QString &path, Error *e
 {
     if (path.isEmpty()) {
         setError(error, Error(DocumentErrors::Domain, DocumentErrors::FileReadNoSuchFile, tr("No file was given.")));
+        return {};
+    }
+    // A device, a pipe or a socket is never read as a document (it may never end).
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        setError(error, notADocument(path));
         return {};
     }
     return VFUTIForFileURLPreferringNative(path, error);
@@ -321,15 +334,13 @@ VTDocumentController::DocumentPtr VTDocumentController::newDocumentFromTemplate(
 {
     if (templatePath.isEmpty()) {
         DocumentPtr document = makeUntitledDocumentOfType(DocumentTypes::Tavlo, error);
-        if (document) {
-            addDocument(document);
-            finishOpen(document, true);
-        }
+        if (document)
+            addNewDocument(document);
         return document;
     }
-    DocumentPtr document = makeDrawingDocument();
     Error problem;
-    if (!document->readFromURL(templatePath, DocumentTypes::Tavlo, &problem)) {
+    DocumentPtr document = readTemplate(templatePath, &problem);
+    if (!document) {
         if (!QFileInfo::exists(templatePath)) {
             qCWarning(lcDocuments).noquote() << "Unable to load template from" << templatePath;
             return newDocumentFromTemplate({}, error);
@@ -338,6 +349,33 @@ VTDocumentController::DocumentPtr VTDocumentController::newDocumentFromTemplate(
         setError(error, problem);
         return nullptr;
     }
+    addNewDocument(document);
+    takeTemplateDefaults(*document, templatePath);
+    return document;
+}
+
+VTDocumentController::DocumentPtr VTDocumentController::makeDocumentFromTemplate(const QString &templatePath,
+                                                                                 Error *error)
+{
+    if (templatePath.isEmpty())
+        return makeUntitledDocumentOfType(DocumentTypes::Tavlo, error);
+    DocumentPtr document = readTemplate(templatePath, error);
+    if (document)
+        takeTemplateDefaults(*document, templatePath);
+    return document;
+}
+
+void VTDocumentController::addNewDocument(const DocumentPtr &document)
+{
+    addDocument(document);
+    finishOpen(document, true);
+}
+
+VTDocumentController::DocumentPtr VTDocumentController::readTemplate(const QString &templatePath, Error *error) const
+{
+    DocumentPtr document = makeDrawingDocument();
+    if (!document->readFromURL(templatePath, DocumentTypes::Tavlo, error))
+        return nullptr;
     const QString templateType = VFUTIForFileURLPreferringNative(templatePath);
     document->setFileURL({});
     document->setFileType(DocumentTypes::Tavlo);
@@ -351,24 +389,27 @@ VTDocumentController::DocumentPtr VTDocumentController::newDocumentFromTemplate(
         document->setShouldEditPalette(true);
         document->setReadOnly(false);
     }
-    addDocument(document);
-    finishOpen(document, true);
-    VFWithoutUndo(document->undoManager(), [&] {
+    return document;
+}
+
+void VTDocumentController::takeTemplateDefaults(VTAbstractDocument &document, const QString &templatePath) const
+{
+    const QString templateType = VFUTIForFileURLPreferringNative(templatePath);
+    VFWithoutUndo(document.undoManager(), [&] {
         // A document template's canvases without a theme take the default one, as one copy of
         // the theme list's (edits stay in this document).
         if (DocumentTypes::isNativeType(templateType)) {
-            if (const VTModelPtr theme = DocumentThemes::takeIn(document->portfolio(),
+            if (const VTModelPtr theme = DocumentThemes::takeIn(document.portfolio(),
                                                                 ThemeManager::shared().defaultTheme()))
-                for (const VTModelPtr &canvas : document->portfolio()->models())
+                for (const VTModelPtr &canvas : document.portfolio()->models())
                     if (canvas && !canvas->theme())
                         canvas->setTheme(theme);
         }
         // The new document exports as a document, whatever the template exported as.
-        VTExportSettings settings = document->exportSettings();
+        VTExportSettings settings = document.exportSettings();
         settings.fileFormat = TavloFileExtension::Document;
-        document->setExportSettings(settings);
+        document.setExportSettings(settings);
     });
-    return document;
 }
 
 VTDocumentController::DocumentPtr VTDocumentController::newDocument(Error *error)

@@ -96,6 +96,13 @@ public:
     DocumentPtr makeUntitledDocumentOfType(const QString &type, Error *error);
     /// An untitled document made from `templatePath` (a plain new document when it is missing).
     DocumentPtr newDocumentFromTemplate(const QString &templatePath, Error *error);
+    /// A new untitled document for a caller that reports its own errors: from the template at
+    /// `templatePath` (read as a native document), or plain when the path is empty. It is not
+    /// among the documents yet (addNewDocument() adds it); a template that cannot be read is
+    /// null with `error`, nothing presented and no plain document in its place.
+    DocumentPtr makeDocumentFromTemplate(const QString &templatePath, Error *error);
+    /// Adds a new document to the documents and opens it (in a window when there is a display).
+    void addNewDocument(const DocumentPtr &document);
     /// New (File menu): from the default template when the user chose that, else the chooser.
     DocumentPtr newDocument(Error *error);
     /// An editable, untitled copy of a stencil (an empty stencil without a path).
@@ -180,6 +187,10 @@ public:
 
 private:
     DocumentPtr makeDrawingDocument() const;
+    /// The template's contents as a new untitled document, not yet added; null with `error`.
+    DocumentPtr readTemplate(const QString &templatePath, Error *error) const;
+    /// What a document made from a template takes from this application, outside undo.
+    void takeTemplateDefaults(VTAbstractDocument &document, const QString &templatePath) const;
     DocumentPtr newResourceDocument(const QString &sourceName, const QString &type);
     void finishOpen(const DocumentPtr &document, bool display);
     /// The path the user chose to save `document` at; empty when cancelled.

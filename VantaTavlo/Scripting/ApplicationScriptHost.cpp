@@ -2,7 +2,6 @@
 
 #include "ScriptError.h"
 
-#include "Documents/DocumentErrors.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Documents/VTDocumentController.h"
 #include "Shell/TemplatePicker.h"
@@ -12,7 +11,6 @@
 #include "Window/DocumentWindows.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 
@@ -23,20 +21,6 @@ namespace {
 QString titleOf(const TemplateChoice &choice)
 {
     return choice.group.isEmpty() ? choice.name : choice.group + QLatin1Char('/') + choice.name;
-}
-
-/// False with `error` set when `path` cannot hold a document: a device, a pipe, or a folder that is
-/// no document package (none of its own type, and no document's contents in it). What does not
-/// exist is left to the controller to report.
-bool mayHoldDocument(const QString &path, Error *error)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || info.isFile())
-        return true;
-    if (info.isDir() && (!info.suffix().isEmpty() || QFileInfo(QDir(path).filePath(QStringLiteral("data.plist"))).isFile()))
-        return true;
-    return setError(error, Error(DocumentErrors::Domain, DocumentErrors::FileReadUnknown,
-                                 Scripting::tr("%1 is not a document.").arg(path)));
 }
 
 } // namespace
@@ -55,27 +39,27 @@ std::vector<std::shared_ptr<VTAbstractDocument>> ApplicationScriptHost::document
 
 std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::openDocument(const QString &path, Error *error)
 {
-    if (!mayHoldDocument(path, error))
-        return nullptr;
     return m_documents.openDocument(path, m_windows != nullptr, error);
 }
 
 std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::readDocument(const QString &path, Error *error)
 {
-    if (!mayHoldDocument(path, error))
-        return nullptr;
     const QString type = m_documents.typeForContentsOfURL(path, error);
     return type.isEmpty() ? nullptr : m_documents.makeDocumentWithContentsOfURL(path, type, error);
 }
 
 std::shared_ptr<VTAbstractDocument> ApplicationScriptHost::newDocument(const QString &templatePath, Error *error)
 {
-    return m_documents.newDocumentFromTemplate(templatePath, error);
+    // A template that cannot be read is the script's error alone: no warning box for the user
+    // and no plain document in its place.
+    if (QFileInfo::exists(templatePath) && m_documents.typeForContentsOfURL(templatePath, error).isEmpty())
+        return nullptr;
+    return m_documents.makeDocumentFromTemplate(templatePath, error);
 }
 
-void ApplicationScriptHost::discardDocument(const std::shared_ptr<VTAbstractDocument> &document)
+void ApplicationScriptHost::addNewDocument(const std::shared_ptr<VTAbstractDocument> &document)
 {
-    m_documents.closeDocument(document);
+    m_documents.addNewDocument(document);
 }
 
 bool ApplicationScriptHost::openURL(const QUrl &url, Error *error)

@@ -120,9 +120,9 @@ void checkPropertiesRecord(ScriptEngine &engine, const QJSValue &properties)
         throw ScriptError::wrongType(QStringLiteral("properties"), ScriptValues::typeName(properties), QStringLiteral("record"));
 }
 
-/// The record of a new object's properties but its name, which the maker gives it itself (one
-/// not taken yet); error 6 for a value that is no record.
-QJSValue propertiesBesidesName(ScriptEngine &engine, const QJSValue &properties)
+/// The record of a new object's properties but `key`, which the maker uses itself (a name it
+/// makes unique, a template it reads); error 6 for a value that is no record.
+QJSValue propertiesBesides(ScriptEngine &engine, const QJSValue &properties, const QString &key)
 {
     checkPropertiesRecord(engine, properties);
     if (ScriptValues::isMissing(properties))
@@ -131,7 +131,7 @@ QJSValue propertiesBesidesName(ScriptEngine &engine, const QJSValue &properties)
     QJSValueIterator it(properties);
     while (it.hasNext()) {
         it.next();
-        if (it.name() != QLatin1String("name"))
+        if (it.name() != key)
             rest.setProperty(it.name(), it.value());
     }
     return rest;
@@ -156,7 +156,7 @@ QJSValue makeLayer(ScriptEngine &engine, const QJSValue &options)
     const auto target = canvasAt(engine, options);
     const QJSValue properties = options.property(QStringLiteral("properties"));
     const QString name = ScriptValues::requireText(properties.property(QStringLiteral("name")), QStringLiteral("name"));
-    const QJSValue others = propertiesBesidesName(engine, properties);
+    const QJSValue others = propertiesBesides(engine, properties, QStringLiteral("name"));
     ScriptUndoStep step(target->undoManager(), tr("New Layer"));
     VTLayer *layer = target->addLayerAtIndex(0);
     if (!layer)
@@ -209,7 +209,7 @@ QJSValue makeCanvas(ScriptEngine &engine, const QJSValue &options)
         throw ScriptError::wrongType(QStringLiteral("at"), ScriptValues::typeName(at), QStringLiteral("document"));
     const QJSValue properties = options.property(QStringLiteral("properties"));
     const QString name = ScriptValues::requireText(properties.property(QStringLiteral("name")), QStringLiteral("name"));
-    const QJSValue others = propertiesBesidesName(engine, properties);
+    const QJSValue others = propertiesBesides(engine, properties, QStringLiteral("name"));
     ScriptUndoStep step(document->undoManager(), tr("New Canvas"));
     VTPortfolio *portfolio = document->portfolio();
     VTModel *canvas = portfolio->addModelAtIndex(int(portfolio->models().size()));
@@ -224,7 +224,13 @@ QJSValue makeCanvas(ScriptEngine &engine, const QJSValue &options)
 
 QJSValue makeDocument(ScriptEngine &engine, const QJSValue &options)
 {
-    const QString name = ScriptValues::requireText(options.property(QStringLiteral("template")), QStringLiteral("template"));
+    const QJSValue properties = options.property(QStringLiteral("properties"));
+    // The template may come among the properties too; it is no property of the made document.
+    const QJSValue others = propertiesBesides(engine, properties, QStringLiteral("template"));
+    QJSValue given = options.property(QStringLiteral("template"));
+    if (ScriptValues::isMissing(given) && !ScriptValues::isMissing(properties))
+        given = properties.property(QStringLiteral("template"));
+    const QString name = ScriptValues::requireText(given, QStringLiteral("template"));
     // A title of the template list first (a template in a folder is titled "Folder/Name"), then
     // a path; a path that names no file makes no document (never an empty one in its stead).
     QString path = name.isEmpty() ? QString() : engine.host().templatePath(name);
@@ -235,21 +241,16 @@ QJSValue makeDocument(ScriptEngine &engine, const QJSValue &options)
     } else if (path.isEmpty() && !name.isEmpty()) {
         throw ScriptError(ScriptErrors::CannotEvaluate, tr("No template named %1").arg(name));
     }
-    const QJSValue properties = options.property(QStringLiteral("properties"));
-    checkPropertiesRecord(engine, properties);
     Error error;
     const auto document = engine.host().newDocument(path, &error);
     if (!document)
         throw ScriptError(ScriptErrors::WrongType, path.isEmpty() ? error.localizedDescription()
                                                                   : QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
     auto object = std::make_unique<ScriptDocument>(document);
-    // The new document starts with its properties set, not with steps to undo them.
-    try {
-        VFWithoutUndo(document->undoManager(), [&] { ScriptGraphic::applyProperties(*object, engine, properties); });
-    } catch (...) {
-        engine.host().discardDocument(document);
-        throw;
-    }
+    // The new document starts with its properties set, not with steps to undo them. It joins
+    // the documents (and opens its window) only then: one whose properties fail is never shown.
+    VFWithoutUndo(document->undoManager(), [&] { ScriptGraphic::applyProperties(*object, engine, others); });
+    engine.host().addNewDocument(document);
     return engine.wrap(std::move(object));
 }
 

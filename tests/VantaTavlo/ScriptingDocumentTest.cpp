@@ -3,7 +3,8 @@
 // and layers (each change one undo step restoring the saved document exactly), a canvas's
 // import, replacing a canvas, and the stencils on this device; made documents, canvases and
 // layers with their properties (a failed make leaves nothing, not even a step to undo), shared
-// canvases moved, whole page counts, and what is no document refused.
+// canvases moved, whole page counts, and a device refused while a folder is read as a diagram
+// of its files.
 #include "support/ScriptRunnerFixture.h"
 
 #include <QtCore/QDir>
@@ -399,7 +400,7 @@ TEST_F(ScriptingDocumentTest, SharedCanvasesMovePageCountsAreWholeAndWhatIsNoDoc
     EXPECT_EQ(r[4].toArray(), (QJsonArray {1, 1}));
     EXPECT_EQ(r[5].toArray(), (QJsonArray {6, 6, 6, 1})) << "page counts are whole numbers from 1";
     EXPECT_EQ(r[6].toInt(), 3);
-    EXPECT_EQ(r[7].toArray(), (QJsonArray {6, 6, 6})) << "a device or a plain folder is no document";
+    EXPECT_EQ(r[7].toArray(), (QJsonArray {6, 0, 0})) << "a device is no document; a folder is read by the folder reader";
 }
 
 } // namespace

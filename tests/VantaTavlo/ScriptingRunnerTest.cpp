@@ -3,6 +3,7 @@
 // time limit, one undo step per change, and scripts that would run other scripts.
 #include "support/ScriptRunnerFixture.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFile>
@@ -131,6 +132,83 @@ TEST_F(ScriptingRunnerTest, FailuresAreErrorsWithTheirNumbersAndChangeNothing)
     const ScriptRun caught = script(QStringLiteral("try { document.template = 'x'; } catch (e) { [e instanceof Error, e.number] }"),
                               {QStringLiteral("--doc"), doc});
     EXPECT_EQ(caught.result().toArray(), (QJsonArray {true, 4}));
+}
+
+TEST_F(ScriptingRunnerTest, ADocumentIsMadeFromAListedTemplateOrAFileAndFromNothingElse)
+{
+    const QString three = threeGraphics();
+    const QString templates = path(QStringLiteral("data/vantaworks/VantaTavlo/Templates"));
+    ASSERT_TRUE(QDir().mkpath(templates + QStringLiteral("/Grp")));
+    const auto copy = [&](const QString &to) {
+        return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-R"), three, to}) == 0;
+    };
+    ASSERT_TRUE(copy(templates + QStringLiteral("/Top.ttemplate")));
+    ASSERT_TRUE(copy(templates + QStringLiteral("/Grp/My.ttemplate")));
+    const QString damaged = templates + QStringLiteral("/Bad.ttemplate");
+    QFile junk(damaged);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a document at all");
+    junk.close();
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("plain folder"))));
+
+    const ScriptRun run = script(QStringLiteral(R"(
+        var before = app.documents.length;
+        function graphics(options) { return app.make("document", options).canvases[0].graphics.length; }
+        var made = [graphics({template: "Grp/My"}), graphics({template: "Top"}), graphics({properties: {template: "Top"}}),
+                    graphics({template: args[0]}), graphics({})];
+        var count = app.documents.length - before;
+        function failure(t) {
+            try { app.make("document", {template: t}); return "made"; }
+            catch (e) { return [e.number, e.message.indexOf(": ") > 0 && e.message.indexOf(t) === 0]; }
+        }
+        [app.availableTemplates, made, count,
+         [failure(args[1]), failure(args[2]), failure("/dev/zero"), failure(args[3]), failure("Bad")],
+         failure("No Such Template"), app.documents.length - before])"),
+                                 {}, {three, path(QStringLiteral("missing/x.tavlo")), damaged, path(QStringLiteral("plain folder"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 6) << run.output.toStdString();
+    EXPECT_TRUE(r[0].toArray().contains(QStringLiteral("Grp/My"))) << run.output.toStdString();
+    EXPECT_EQ(r[1].toArray(), (QJsonArray {3, 3, 3, 3, 0})) << "a listed title in a folder is that template, not a path";
+    EXPECT_EQ(r[2].toInt(), 5);
+    const QJsonArray paths = r[3].toArray();
+    ASSERT_EQ(paths.size(), 5) << run.output.toStdString();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(paths[i].toArray(), (QJsonArray {6, true})) << "a template file that cannot be read: error 6 \"PATH: …\", row " << i;
+    EXPECT_EQ(paths[4].toArray().first().toInt(), 6) << "a listed template that cannot be read";
+    EXPECT_EQ(r[4].toArray(), (QJsonArray {3, false}));
+    EXPECT_EQ(r[5].toInt(), 5) << "no document is made in place of one that fails";
+    EXPECT_FALSE(run.errors.contains(QLatin1String("NOTREACHED"))) << run.errors.toStdString();
+    // The failure is the script's alone: nothing is presented to the user as a document error.
+    EXPECT_FALSE(run.errors.contains(QLatin1String("Document error"))) << run.errors.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, OpeningADeviceOrAFileOfNoKnownTypeIsAnError)
+{
+    // A device that never ends, and a file without an extension that no filter reads.
+    const QString unknown = path(QStringLiteral("notes"));
+    QFile file(unknown);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plain words, no drawing");
+    file.close();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var numbers = [];
+        [args[0], "/dev/zero"].forEach(function (p) {
+            try { app.open(p); numbers.push(0); } catch (e) { numbers.push(e.number); }
+            try { document.import(p); numbers.push(0); } catch (e) { numbers.push(e.number); }
+        });
+        [numbers, app.documents.length, document.canvases.length])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("opened.tavlo"))}, {unknown});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {QJsonArray {6, 6, 6, 6}, 1, 1})) << run.output.toStdString();
+
+    const ScriptRun device = script(QStringLiteral("1"), {QStringLiteral("--doc"), QStringLiteral("/dev/zero")});
+    EXPECT_EQ(device.exitCode, 2);
+    EXPECT_TRUE(device.errors.startsWith(QStringLiteral("error 6: /dev/zero: \"zero\" is not a document."))) << device.errors.toStdString();
+    // Refused before its type is looked up: no import-filter diagnostic for it.
+    EXPECT_FALSE(device.errors.contains(QLatin1String("NOTREACHED"))) << device.errors.toStdString();
+    const ScriptRun plain = script(QStringLiteral("1"), {QStringLiteral("--doc"), unknown});
+    EXPECT_EQ(plain.exitCode, 2);
 }
 
 TEST_F(ScriptingRunnerTest, CommandsConnectAssembleSlideFlipAndReplace)

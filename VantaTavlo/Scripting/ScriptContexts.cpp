@@ -29,7 +29,8 @@ ScriptEngine &ScriptContexts::contextFor(const std::shared_ptr<VTAbstractDocumen
     return *m_contexts.back().engine;
 }
 
-ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList &arguments, const QString &origin)
+ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList &arguments, const QString &origin,
+                                        std::optional<std::chrono::milliseconds> limit)
 {
     const auto documents = m_host.documents();
     const auto front = documents.empty() ? nullptr : documents.front();
@@ -42,7 +43,7 @@ ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList
         engine = nested.get();
     }
     ScriptEngine *previous = m_running.exchange(engine);
-    ScriptResult result = engine->run(source, arguments, origin);
+    ScriptResult result = engine->run(source, arguments, origin, limit);
     m_running = previous;
     return result;
 }

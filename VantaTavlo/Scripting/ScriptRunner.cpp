@@ -80,7 +80,7 @@ int run(const ScriptRunOptions &options)
     urls.setConsentProvider(&consent);
     ApplicationScriptHost host(documents, urls);
     ScriptContexts contexts(host);
-    contexts.setTimeLimit(std::chrono::milliseconds(qint64(options.timeLimitSeconds * 1000)));
+    contexts.setTimeLimit(ScriptEngine::timeLimitOf(options.timeLimitSeconds));
     contexts.installURLActions(urls, [](const ScriptResult &result) { print(stderr, result.errorText()); });
 
     std::shared_ptr<VTAbstractDocument> document;

@@ -49,6 +49,7 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -185,7 +186,8 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             else {
                 bool ok = false;
                 options.scriptTimeLimit = value.toDouble(&ok);
-                if (!ok || options.scriptTimeLimit <= 0)
+                // NaN and the infinities are no time; a finite one is any positive number.
+                if (!ok || !std::isfinite(options.scriptTimeLimit) || options.scriptTimeLimit <= 0)
                     options.error = QStringLiteral("--time-limit needs a number of seconds");
             }
         } else if (argument.startsWith(QLatin1String("-platform")) || argument.startsWith(QLatin1String("-style"))) {

@@ -37,8 +37,7 @@ using Scripting::tr;
 const char *const SupportSource = R"JS((function (bridge) {
     var apply = Reflect.apply, defineProperty = Object.defineProperty, setPrototypeOf = Object.setPrototypeOf,
         isArray = Array.isArray, slice = Array.prototype.slice, forEach = Array.prototype.forEach,
-        DateType = Date, getTime = Date.prototype.getTime, MapType = Map, mapGet = Map.prototype.get,
-        mapSet = Map.prototype.set, mapHas = Map.prototype.has;
+        DateType = Date, getTime = Date.prototype.getTime;
     function defineClass(proto, base, properties, writable, methods) {
         if (base)
             setPrototypeOf(proto, base);
@@ -72,32 +71,43 @@ const char *const SupportSource = R"JS((function (bridge) {
     }
     // A copy of a command's arguments made before the command runs: a getter or a trap in them
     // runs now, never while the command converts them. Wrappers and functions are kept as they are.
-    function settled(value, copies) {
+    // A value inside itself stands for its own copy; one seen twice elsewhere is copied twice,
+    // up to a million values in all. (The engine's maps search their keys one by one: no help
+    // for long lists.)
+    var MaximumValues = 1000000, tooLarge = {};
+    function own(object, key, value) {
+        defineProperty(object, key, { value: value, enumerable: true, writable: true, configurable: true });
+    }
+    function settled(value, walk) {
         if (value === null || typeof value !== 'object' || bridge.isWrapper(value))
             return value;
+        if (++walk.values > MaximumValues)
+            throw tooLarge;
         if (value instanceof DateType)
             return new DateType(apply(getTime, value, []));
-        if (apply(mapHas, copies, [value]))
-            return apply(mapGet, copies, [value]);
+        for (var j = 0; j < walk.depth; ++j)
+            if (walk.originals[j] === value)
+                return walk.copies[j];
         var copy = isArray(value) ? [] : {};
-        apply(mapSet, copies, [value, copy]);
+        own(walk.originals, walk.depth, value);
+        own(walk.copies, walk.depth, copy);
+        ++walk.depth;
         if (isArray(value)) {
             for (var i = 0; i < value.length; ++i)
-                defineProperty(copy, i, { value: settled(value[i], copies), enumerable: true, writable: true,
-                                          configurable: true });
+                own(copy, i, settled(value[i], walk));
         } else {
             for (var key in value)
-                defineProperty(copy, key, { value: settled(value[key], copies), enumerable: true,
-                                            writable: true, configurable: true });
+                own(copy, key, settled(value[key], walk));
         }
+        --walk.depth;
         return copy;
     }
     // Whatever a getter or a trap throws (an Error or any other value) is the script's error.
     function settle(value) {
         try {
-            return { threw: false, value: settled(value, new MapType()) };
+            return { threw: false, tooLarge: false, value: settled(value, { values: 0, depth: 0, originals: [], copies: [] }) };
         } catch (error) {
-            return { threw: true, value: error };
+            return { threw: true, tooLarge: error === tooLarge, value: error };
         }
     }
     return { defineClass: defineClass, elements: elements, settle: settle };
@@ -499,6 +509,10 @@ std::optional<QJSValue> ScriptEngine::settle(const QJSValue &value)
         return std::nullopt;
     if (settled.isError()) {
         m_js.throwError(settled);
+        return std::nullopt;
+    }
+    if (settled.property(QStringLiteral("tooLarge")).toBool()) {
+        raise(ScriptError(ScriptErrors::WrongType, tr("The value is too large.")));
         return std::nullopt;
     }
     if (settled.property(QStringLiteral("threw")).toBool()) {

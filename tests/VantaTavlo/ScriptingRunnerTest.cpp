@@ -118,6 +118,8 @@ TEST_F(ScriptingRunnerTest, FailuresAreErrorsWithTheirNumbersAndChangeNothing)
         {R"(throw "plain")", -2700},
         {R"(function f() { throw 5; } f())", -2700},
         {R"(throw {number: 4, message: "thrown record"})", 4},
+        // An argument that shares its parts is read as the whole it stands for: too large.
+        {R"(var b = []; for (var i = 0; i < 40; ++i) b = [b, b]; app.make("shape", {at: b}))", 6},
     };
     for (const Case &c : cases) {
         const ScriptRun run = script(QString::fromUtf8(c.script), {QStringLiteral("--doc"), doc});

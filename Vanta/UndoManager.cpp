@@ -155,6 +155,15 @@ void UndoManager::closeAutomaticGroup()
     endUndoGrouping();
 }
 
+void UndoManager::discardOpenGroup()
+{
+    if (m_groupingLevel != 1 || m_openGroupIsAutomatic || !m_openGroup || m_mode != Mode::Normal)
+        return;
+    ChangeBatch batch(*this);
+    m_openGroup->actions.clear();
+    markChanged();
+}
+
 void UndoManager::finishGroup()
 {
     Group group = std::move(*m_openGroup);

@@ -98,6 +98,10 @@ public:
     void setGroupsByEvent(bool groupsByEvent) { m_groupsByEvent = groupsByEvent; }
     /// Closes the automatic group now, if it is open and no explicit group is open inside it.
     void closeAutomaticGroup();
+    /// Forgets what the open explicit top-level group registered, for a command that failed and
+    /// took back its own changes: the group then leaves no entry, and the document is as edited
+    /// as before. Does nothing inside an outer group, an automatic group, an undo or a redo.
+    void discardOpenGroup();
 
     // Undo and redo
     /// Whether undo() would undo something now (false inside an explicit group or during an

@@ -24,6 +24,12 @@ std::function<bool(const QUrl &)> &urlOpener()
     return opener;
 }
 
+Link::ApplicationURLOpener &applicationURLOpener()
+{
+    static Link::ApplicationURLOpener opener;
+    return opener;
+}
+
 Link::Confirmer &confirmer()
 {
     static Link::Confirmer confirm;
@@ -140,8 +146,15 @@ void Link::setURLOpener(std::function<bool(const QUrl &)> opener)
     urlOpener() = std::move(opener);
 }
 
-bool Link::launchURL(const QUrl &url)
+void Link::setApplicationURLOpener(ApplicationURLOpener opener)
 {
+    applicationURLOpener() = std::move(opener);
+}
+
+bool Link::launchURL(const QUrl &url, const QString &origin, Error *error)
+{
+    if (const ApplicationURLOpener &application = applicationURLOpener(); application && LinkTargets::isApplicationURL(url))
+        return application(url, origin, error);
     const auto &opener = urlOpener();
     return opener ? opener(url) : QDesktopServices::openUrl(url);
 }
@@ -151,19 +164,19 @@ void Link::setConfirmer(Confirmer confirm)
     confirmer() = std::move(confirm);
 }
 
-bool Link::openURL(const QUrl &url, Error *error)
+bool Link::openURL(const QUrl &url, Error *error, const QString &origin)
 {
     const LinkTargets::Assessment assessment = LinkTargets::assess(url);
     switch (assessment.treatment) {
     case LinkTargets::Treatment::Open: {
-        if (launchURL(url))
+        if (launchURL(url, origin, error))
             return true;
         return setError(error, cannotRun(UndoStrings::tr("\"%1\" could not be opened.").arg(url.toDisplayString())));
     }
     case LinkTargets::Treatment::Ask:
     case LinkTargets::Treatment::Program:
         if (const Confirmer &confirm = confirmer())
-            return confirm(url, assessment, error);
+            return confirm(url, assessment, origin, error);
         break;
     case LinkTargets::Treatment::Refuse:
         break;
@@ -184,7 +197,7 @@ bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controll
         if (!target.isValid() || target.isEmpty())
             return fail(cannotRun(UndoStrings::tr("The action has no location to open.")));
         Error failure;
-        if (controller ? controller->openURL(target) : openURL(target, &failure))
+        if (controller ? controller->openURL(target, &failure) : openURL(target, &failure))
             return true;
         if (failure.isNull()) {
             // A window opens through openURL() too: say why it did not.

@@ -67,17 +67,26 @@ public:
     bool followLinkForGraphic(Graphic *graphic, LinkWindowController *controller, Error *error = nullptr) const;
     /// How URLs open once allowed (the desktop's handler by default); tests replace it.
     static void setURLOpener(std::function<bool(const QUrl &)> opener);
-    /// Hands `url` to that opener without asking anything: for a target already allowed.
-    static bool launchURL(const QUrl &url);
+    /// How the application's own links (LinkTargets::isApplicationURL) open: handed to the
+    /// application together with where they come from (`origin`, a document's name; empty
+    /// when not known), which it shows when it asks about them; false with `error` when it did
+    /// not do what the link asks (the person did not allow it, say). The application installs
+    /// it; without one they go to the URL opener like any other link.
+    using ApplicationURLOpener = std::function<bool(const QUrl &url, const QString &origin, Error *error)>;
+    static void setApplicationURLOpener(ApplicationURLOpener opener);
+    /// Hands `url` to its opener without asking anything: for a target already allowed.
+    static bool launchURL(const QUrl &url, const QString &origin = {}, Error *error = nullptr);
     /// Asks the person about a target LinkTargets treats as Ask or Program: answers false
     /// only when it failed (with `error`); declining is no failure. The application installs
     /// it; without one such targets are refused.
-    using Confirmer = std::function<bool(const QUrl &url, const LinkTargets::Assessment &assessment, Error *error)>;
+    using Confirmer = std::function<bool(const QUrl &url, const LinkTargets::Assessment &assessment,
+                                         const QString &origin, Error *error)>;
     static void setConfirmer(Confirmer confirmer);
     /// Opens `url` as LinkTargets says: at once, after the confirmer agreed, or not at all
     /// (false with `error`). Every click action's target comes here, a window controller's
-    /// openURL() too.
-    static bool openURL(const QUrl &url, Error *error = nullptr);
+    /// openURL() too; `origin` (where the link is, a document's name) goes with it to the
+    /// application when the link is one of its own.
+    static bool openURL(const QUrl &url, Error *error = nullptr, const QString &origin = {});
 
     PlistDictionary propertyListRepresentation() const;
     /// A link from its property list; unknown types answer nothing. Jumps and layer actions

@@ -97,6 +97,12 @@ bool isProgram(const QString &path)
     return false;
 }
 
+bool isApplicationURL(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("vantatavlo") || scheme == QLatin1String("com.vantaworks.vantatavlo");
+}
+
 Assessment assess(const QUrl &url)
 {
     if (!url.isValid() || url.scheme().isEmpty())
@@ -124,7 +130,7 @@ Assessment assess(const QUrl &url)
                         .arg(info.fileName())};
         return {Treatment::Open, {}};
     }
-    if (scheme == QLatin1String("vantatavlo") || scheme == QLatin1String("com.vantaworks.vantatavlo"))
+    if (isApplicationURL(url))
         return {Treatment::Ask,
                 UndoStrings::tr("This action gives VantaTavlo the command \u201c%1\u201d.").arg(shown(url))};
     return {Treatment::Ask,

@@ -33,6 +33,8 @@ struct Assessment
     QString reason;
 };
 
+/// Whether `url` is one of the application's own commands ("vantatavlo:").
+TAVLOSHAPES_EXPORT bool isApplicationURL(const QUrl &url);
 /// How `url` is treated.
 TAVLOSHAPES_EXPORT Assessment assess(const QUrl &url);
 /// Whether the local file at `path` is something the desktop would run: an executable, a

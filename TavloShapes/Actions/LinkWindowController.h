@@ -19,8 +19,8 @@ public:
     virtual void setActivatedLinkGraphic(Graphic *graphic) = 0;
     virtual void performJump(const DocumentJump &jump) = 0;
     virtual void performHideShowLayers(const LayersActionLink &layers) = 0;
-    /// Opens a URL or a file; answers whether it could.
-    virtual bool openURL(const QUrl &url) = 0;
+    /// Opens a URL or a file; answers whether it could (false with `error` when it knows why).
+    virtual bool openURL(const QUrl &url, Error *error) = 0;
     /// Runs an action of an automation plug-in; answers false with `error` when it cannot.
     virtual bool performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,
                                      Error *error) = 0;

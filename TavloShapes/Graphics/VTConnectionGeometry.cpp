@@ -1,5 +1,7 @@
 #include "VTConnectionGeometry.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QHash>
 #include <QtCore/QLineF>
 #include <QtGui/QPolygonF>
 #include <QtGui/QTransform>
@@ -10,19 +12,48 @@
 #include <optional>
 #include <vector>
 
+namespace {
+
+// Curves are flattened at a finer scale than the default, which strays up to a tenth of a
+// point from a small circle.
+constexpr double FineScale = 16.0;
+
+/// `outline` flattened at FineScale. Flattening is most of the work of finding a crossing, and
+/// a graphic's outline is met once for every line end glued to it (a laid-out graph's lines
+/// follow their ends one after the other): the outlines flattened last are kept, by their
+/// exact elements.
+const QList<QPolygonF> &fineOutline(const QPainterPath &outline)
+{
+    constexpr qsizetype MaxKept = 4096;
+    thread_local QHash<QByteArray, QList<QPolygonF>> kept;
+    QByteArray key;
+    key.reserve(outline.elementCount() * qsizetype(sizeof(double) * 2 + 1));
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        const double xy[2] = {element.x, element.y};
+        key.append(char(element.type));
+        key.append(reinterpret_cast<const char *>(xy), sizeof xy);
+    }
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return *found;
+    if (kept.size() >= MaxKept)
+        kept.clear();
+    return *kept.insert(key, outline.toSubpathPolygons(QTransform::fromScale(FineScale, FineScale)));
+}
+
+} // namespace
+
 namespace VTConnectionGeometry {
 
 std::optional<QPointF> intersectionWithOutline(const QPointF &from, const QPointF &to, const QPainterPath &outline)
 {
-    // Curves are flattened at a finer scale than the default, which strays up to a tenth of
-    // a point from a small circle.
-    constexpr double fine = 16.0;
+    constexpr double fine = FineScale;
     const QLineF segment(from * fine, to * fine);
     if (segment.length() <= 0)
         return std::nullopt;
     std::optional<QPointF> best;
     double bestDistance = std::numeric_limits<double>::max();
-    for (const QPolygonF &polygon : outline.toSubpathPolygons(QTransform::fromScale(fine, fine))) {
+    for (const QPolygonF &polygon : fineOutline(outline)) {
         for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
             QPointF crossing;
             if (segment.intersects(QLineF(polygon.at(i), polygon.at(i + 1)), &crossing) != QLineF::BoundedIntersection)

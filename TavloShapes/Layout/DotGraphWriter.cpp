@@ -31,34 +31,96 @@ QByteArray inches(double points)
     return number(points / PointsPerInch);
 }
 
+/// Appends `utf8` to `out` as DotGraphWriter::quoted() writes it.
+void appendQuoted(QByteArray &out, QByteArrayView utf8)
+{
+    out += '"';
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (c == '\0')
+            continue;
+        if (c == '"') {
+            out += "\\\"";
+        } else if (c == '\\') {
+            // A lone backslash keeps its meaning ("\n" in a label); before a quote, another
+            // backslash, a line break or the end it is doubled so it cannot escape anything.
+            const char next = i + 1 < utf8.size() ? utf8[i + 1] : '\0';
+            out += (next == '"' || next == '\\' || next == '\n' || next == '\r' || next == '\0') ? "\\\\" : "\\";
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+/// Appends a name of the writer's own ("n12", digits after an ASCII prefix): quoting it
+/// changes nothing but the quotes.
+void appendQuotedName(QByteArray &out, const char *prefix, qsizetype index)
+{
+    out += '"';
+    out += prefix;
+    out += QByteArray::number(index);
+    out += '"';
+}
+
 class AttributeList
 {
 public:
-    void add(const QByteArray &name, const QByteArray &quotedValue)
+    // Names are the writer's own ASCII words.
+    void addQuoted(const char *name, const QByteArray &quotedValue)
     {
-        if (!m_text.isEmpty())
-            m_text += ", ";
-        m_text += DotGraphWriter::quoted(QString::fromLatin1(name)) + '=' + quotedValue;
+        separate();
+        appendQuoted(m_text, name);
+        m_text += '=';
+        m_text += quotedValue;
     }
-    void add(const char *name, const QByteArray &value) { add(QByteArray(name), DotGraphWriter::quoted(QString::fromUtf8(value))); }
-    void addHtml(const char *name, const QByteArray &html) { add(QByteArray(name), '<' + html + '>'); }
+    /// `value` is ASCII (a number or a word of the writer's own).
+    void add(const char *name, QByteArrayView value)
+    {
+        separate();
+        appendQuoted(m_text, name);
+        m_text += '=';
+        appendQuoted(m_text, value);
+    }
+    void add(const char *name, const char *value) { add(name, QByteArrayView(value)); }
+    void add(const char *name, const QByteArray &value) { add(name, QByteArrayView(value)); }
+    void addHtml(const char *name, const QByteArray &html) { addQuoted(name, '<' + html + '>'); }
 
     void addRaw(const LayoutAttributes &attributes, const QStringList &htmlValued = {})
     {
         for (const auto &[name, value] : attributes) {
             if (droppedAttributes().contains(name))
                 continue;
-            if (!m_text.isEmpty())
-                m_text += ", ";
+            separate();
+            appendQuoted(m_text, name.toUtf8());
+            m_text += '=';
             const bool html = htmlValued.contains(name) && DotGraphWriter::isSafeHtmlLabel(value);
-            m_text += DotGraphWriter::quoted(name) + '=' + (html ? '<' + value.toUtf8() + '>' : DotGraphWriter::quoted(value));
+            if (html) {
+                m_text += '<';
+                m_text += value.toUtf8();
+                m_text += '>';
+            } else {
+                appendQuoted(m_text, value.toUtf8());
+            }
         }
     }
 
     bool isEmpty() const { return m_text.isEmpty(); }
     QByteArray bracketed() const { return " [" + m_text + ']'; }
+    void appendBracketed(QByteArray &out) const
+    {
+        out += " [";
+        out += m_text;
+        out += ']';
+    }
 
 private:
+    void separate()
+    {
+        if (!m_text.isEmpty())
+            m_text += ", ";
+    }
+
     QByteArray m_text;
 };
 
@@ -403,7 +465,9 @@ private:
             attributes.add("pos", pos);
         }
         indent(depth);
-        m_out += DotGraphWriter::quoted(QString::fromLatin1(DotGraphWriter::nodeName(index))) + attributes.bracketed() + ";\n";
+        appendQuotedName(m_out, "n", index);
+        attributes.appendBracketed(m_out);
+        m_out += ";\n";
     }
 
     void writeEdge(qsizetype index)
@@ -416,12 +480,17 @@ private:
         attributes.add("weight", m_graph.options.engine == u"dot" ? number(std::round(edge.weight)) : number(edge.weight));
         attributes.add("minlen", QByteArray::number(edge.minLength));
         if (!edge.tailPort.isEmpty())
-            attributes.add(QByteArray("tailport"), DotGraphWriter::quoted(edge.tailPort));
+            attributes.addQuoted("tailport", DotGraphWriter::quoted(edge.tailPort));
         if (!edge.headPort.isEmpty())
-            attributes.add(QByteArray("headport"), DotGraphWriter::quoted(edge.headPort));
+            attributes.addQuoted("headport", DotGraphWriter::quoted(edge.headPort));
         if (hasArea(edge.labelSize))
             attributes.addHtml("label", labelBox(*edge.labelSize));
-        m_out += '\t' + quotedNode(edge.tail) + " -> " + quotedNode(edge.head) + attributes.bracketed() + ";\n";
+        m_out += '\t';
+        appendQuotedNode(edge.tail);
+        m_out += " -> ";
+        appendQuotedNode(edge.head);
+        attributes.appendBracketed(m_out);
+        m_out += ";\n";
     }
 
     void writeRankGroup(qsizetype index, int depth)
@@ -440,8 +509,11 @@ private:
 
     QByteArray quotedNode(const QString &id) const
     {
-        return DotGraphWriter::quoted(QString::fromLatin1(DotGraphWriter::nodeName(m_nodeIndex.value(id))));
+        QByteArray out;
+        appendQuotedName(out, "n", m_nodeIndex.value(id));
+        return out;
     }
+    void appendQuotedNode(const QString &id) { appendQuotedName(m_out, "n", m_nodeIndex.value(id)); }
 
     const LayoutGraph &m_graph;
     QByteArray m_out;
@@ -464,23 +536,7 @@ QByteArray DotGraphWriter::quoted(const QString &text)
     const QByteArray utf8 = text.toUtf8();
     QByteArray out;
     out.reserve(utf8.size() + 2);
-    out += '"';
-    for (qsizetype i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c == '\0')
-            continue;
-        if (c == '"') {
-            out += "\\\"";
-        } else if (c == '\\') {
-            // A lone backslash keeps its meaning ("\n" in a label); before a quote, another
-            // backslash, a line break or the end it is doubled so it cannot escape anything.
-            const char next = i + 1 < utf8.size() ? utf8[i + 1] : '\0';
-            out += (next == '"' || next == '\\' || next == '\n' || next == '\r' || next == '\0') ? "\\\\" : "\\";
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    appendQuoted(out, utf8);
     return out;
 }
 

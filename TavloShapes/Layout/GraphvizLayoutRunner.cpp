@@ -11,9 +11,14 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -222,15 +227,64 @@ void GraphvizLayoutRunner::prestart(const QString &engine)
     m_prestartedEngine = engine;
 }
 
+void GraphvizLayoutRunner::prestart(const LayoutGraph &expected)
+{
+    endPrestarted();
+    QString helper;
+    const std::optional<QByteArray> dot = prepare(expected, &helper, nullptr);
+    if (!dot) {
+        prestart(expected.options.engine); // the run's own request may still be laid out
+        return;
+    }
+    auto process = std::make_unique<QProcess>();
+    if (!startReading(process.get(), helper, expected.options.engine, *dot)) {
+        prestart(expected.options.engine);
+        return;
+    }
+    m_prestarted = std::move(process);
+    m_prestartedHelper = helper;
+    m_prestartedEngine = expected.options.engine;
+    m_prestartedRequest = *dot;
+}
+
+bool GraphvizLayoutRunner::startReading(QProcess *process, const QString &helper, const QString &engine,
+                                        const QByteArray &request)
+{
+    // A memory file the helper reads to its end at its own pace: nothing here waits for the
+    // helper to take the request, as writing to its input pipe would once the pipe is full.
+    const int file = memfd_create("layout-request", MFD_CLOEXEC);
+    if (file < 0)
+        return false;
+    const auto closeFile = qScopeGuard([file] { ::close(file); });
+    for (qsizetype written = 0; written < request.size();) {
+        const ssize_t count = ::write(file, request.constData() + written, size_t(request.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    // The helper's input opens the file afresh, from its start.
+    process->setStandardInputFile(QStringLiteral("/proc/self/fd/%1").arg(file));
+    process->start(helper, {engine});
+    return true;
+}
+
 void GraphvizLayoutRunner::endPrestarted()
 {
     takePrestarted({}, {});
 }
 
-std::unique_ptr<QProcess> GraphvizLayoutRunner::takePrestarted(const QString &helper, const QString &engine)
+std::unique_ptr<QProcess> GraphvizLayoutRunner::takePrestarted(const QString &helper, const QString &engine,
+                                                               const QByteArray &request)
 {
     std::unique_ptr<QProcess> process = std::move(m_prestarted);
-    if (process && (helper != m_prestartedHelper || engine != m_prestartedEngine || process->state() == QProcess::NotRunning)) {
+    const QByteArray given = std::exchange(m_prestartedRequest, QByteArray());
+    // A helper that was given its request may have answered already; one waiting for it must
+    // still be running.
+    const bool unusable = given.isEmpty() ? process && process->state() == QProcess::NotRunning
+                                          : given != request || (process && process->error() == QProcess::FailedToStart);
+    if (process && (helper != m_prestartedHelper || engine != m_prestartedEngine || unusable)) {
         endProcess(process.get());
         process.reset();
     }
@@ -287,19 +341,25 @@ std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, 
     const int timeout = effectiveTimeout(timeoutMs);
     const QDeadlineTimer deadline = timeout == NoTimeLimit ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeout);
 
-    std::unique_ptr<QProcess> started = takePrestarted(helper, graph.options.engine);
+    // A helper prestarted with this very request is laying it out already.
+    const bool requestGiven = !m_prestartedRequest.isEmpty();
+    std::unique_ptr<QProcess> started = takePrestarted(helper, graph.options.engine, *dot);
+    const bool answering = started && requestGiven;
     if (!started) {
         started = std::make_unique<QProcess>();
         started->start(helper, {graph.options.engine});
     }
     QProcess &process = *started;
-    if (!process.waitForStarted(std::max(1, int(std::min<qint64>(deadline.remainingTime(), 10000))))) {
+    const bool ended = answering && process.state() == QProcess::NotRunning;
+    if (!ended && !process.waitForStarted(std::max(1, int(std::min<qint64>(deadline.remainingTime(), 10000))))) {
         endProcess(&process);
         setError(error, notStarted(helper, process.errorString()));
         return std::nullopt;
     }
-    process.write(*dot);
-    process.closeWriteChannel();
+    if (!answering) {
+        process.write(*dot);
+        process.closeWriteChannel();
+    }
 
     QByteArray answer;
     QByteArray stderrText;

@@ -83,6 +83,11 @@ public:
     /// caller that knows a layout follows overlaps the helper's start with its own work. A
     /// helper started for another engine than the run's, or before start(), is ended unused.
     void prestart(const QString &engine);
+    /// Starts laying out `expected` now, the request a caller foresees for its next run(), so
+    /// the layout overlaps the caller's own work. The next run() takes the answer when its
+    /// request is the same text; otherwise the helper is ended unused and the run lays out
+    /// its own request.
+    void prestart(const LayoutGraph &expected);
     /// Ends a prestarted helper no run() took.
     void endPrestarted();
 
@@ -91,7 +96,12 @@ private:
 
     /// The prestarted helper when it is `helper` for `engine` and has not ended; any other
     /// prestarted helper is ended.
-    std::unique_ptr<QProcess> takePrestarted(const QString &helper, const QString &engine);
+    /// A prestarted helper given its request already is taken only for that same `request`.
+    std::unique_ptr<QProcess> takePrestarted(const QString &helper, const QString &engine,
+                                             const QByteArray &request = {});
+    /// Starts `helper` for `engine`, reading `request` from a memory file; false when no such
+    /// file can be made (the caller writes the request itself then).
+    static bool startReading(QProcess *process, const QString &helper, const QString &engine, const QByteArray &request);
 
     std::optional<QByteArray> prepare(const LayoutGraph &graph, QString *helper, Error *error) const;
     int effectiveTimeout(int timeoutMs) const { return timeoutMs < 0 ? m_defaultTimeoutMs : timeoutMs; }
@@ -102,4 +112,5 @@ private:
     std::unique_ptr<QProcess> m_prestarted;
     QString m_prestartedHelper;
     QString m_prestartedEngine;
+    QByteArray m_prestartedRequest; ///< the request a prestarted helper is reading, if any
 };

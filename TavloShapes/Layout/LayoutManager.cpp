@@ -177,7 +177,13 @@ LayoutGraph LayoutManager::layoutGraphForGraphics(const GraphicList &graphics, c
         if (!rankGroup.nodeIds.isEmpty())
             graph.rankGroups.push_back(rankGroup);
     }
-    LayoutOptions &options = graph.options;
+    graph.options = layoutOptionsFor(info);
+    return graph;
+}
+
+LayoutOptions LayoutManager::layoutOptionsFor(const LayoutInfo &info)
+{
+    LayoutOptions options;
     options.engine = info.layoutEngine();
     options.hierarchicalOrientation = info.hierarchicalOrientation();
     options.dotRankSep = info.dotRankSep();
@@ -190,7 +196,7 @@ LayoutGraph LayoutManager::layoutGraphForGraphics(const GraphicList &graphics, c
     options.twoPiRankSep = info.twoPiRankSep() / 72.0;
     options.twoPiSeparation = info.twoPiSeparation();
     options.twoPiOverlap = info.twoPiOverlap();
-    return graph;
+    return options;
 }
 
 std::shared_ptr<LayoutManager::Request> LayoutManager::prepare(const GraphicList &graphics, bool canvasBounds,

@@ -69,6 +69,8 @@ public:
     /// edge per line whose both ends are glued to shapes among them (or inside them), rank
     /// groups from `info`.
     static LayoutGraph layoutGraphForGraphics(const GraphicList &graphics, const LayoutInfo &info);
+    /// The engine and its settings as `info` holds them, as a request carries them.
+    static LayoutOptions layoutOptionsFor(const LayoutInfo &info);
 
     /// An outline of `graphics`: lines lead from their tail's graphic to their head's; every
     /// graphic appears once, under the first graphic leading to it (roots are graphics nothing

@@ -343,6 +343,12 @@ AttributedString AttributedString::fromRuns(const QString &text, const QList<Cha
         detail::appendRun(&d->paragraphRuns, start, end - start,
                           covered ? paragraphRuns[index].value : ParagraphAttributes());
     }
+    // Runs that needed no repair are the caller's lists, shared: texts made over the same
+    // runs (a reader's many labels) then hold their attributes once.
+    if (d->characterRuns == characterRuns)
+        d->characterRuns = characterRuns;
+    if (d->paragraphRuns == paragraphRuns)
+        d->paragraphRuns = paragraphRuns;
     return result;
 }
 

@@ -79,6 +79,7 @@ public:
     /// Builds a string from its parts, as readers produce them: `characterRuns` must cover the
     /// text in order without gaps (otherwise the text gets default attributes), paragraphs get
     /// the attributes of the run holding their first character (default where none does).
+    /// Lists that need no repair are shared with the string, not copied.
     static AttributedString fromRuns(const QString &text, const QList<CharacterRun> &characterRuns,
                                      const QList<ParagraphRun> &paragraphRuns);
 

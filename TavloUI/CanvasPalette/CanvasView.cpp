@@ -4,6 +4,7 @@
 #include "CanvasIcon.h"
 #include "CanvasListView.h"
 
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PaletteFocusView.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
@@ -18,39 +19,13 @@
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
-#include <QtGui/QGuiApplication>
-#include <QtGui/QPainter>
+#include <QtCore/QEvent>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyleOptionComboBox>
 #include <QtWidgets/QStylePainter>
 #include <QtWidgets/QVBoxLayout>
-
-namespace {
-
-// The "i" in a circle of the inspector menu, drawn in the text colour.
-QIcon infoCircle()
-{
-    const QIcon themed = QIcon::fromTheme(QStringLiteral("dialog-information"));
-    if (!themed.isNull())
-        return themed;
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
-    painter.setPen(QPen(ink, 2));
-    painter.drawEllipse(QRectF(3, 3, 26, 26));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ink);
-    painter.drawEllipse(QRectF(14.5, 8.5, 3, 3));
-    painter.drawRoundedRect(QRectF(14.5, 13.5, 3, 10), 1.5, 1.5);
-    painter.end();
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 // CanvasPicker ------------------------------------------------------------------------------------
 
@@ -218,7 +193,7 @@ CanvasPaletteMenu::CanvasPaletteMenu(const PaletteEnvironment &environment, QWid
     : QToolButton(parent), m_environment(environment)
 {
     setObjectName(QStringLiteral("canvasPaletteMenu"));
-    setIcon(infoCircle());
+    showInfoCircle();
     setAutoRaise(true);
     setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(tr("Inspector Popover"), this);
@@ -230,6 +205,19 @@ CanvasPaletteMenu::CanvasPaletteMenu(const PaletteEnvironment &environment, QWid
         connect(action, &QAction::triggered, this, [this, action] { displayPopover(action->data().toString()); });
     }
     setMenu(menu);
+}
+
+void CanvasPaletteMenu::showInfoCircle()
+{
+    setIcon(InspectorRows::picture(QStringLiteral("info.circle"), palette().color(QPalette::ButtonText)));
+}
+
+void CanvasPaletteMenu::changeEvent(QEvent *event)
+{
+    // Inked again for the new colours (light and dark).
+    if (event->type() == QEvent::PaletteChange)
+        showInfoCircle();
+    QToolButton::changeEvent(event);
 }
 
 const QList<PaletteType> &CanvasPaletteMenu::paletteTypes()

@@ -81,7 +81,12 @@ public:
     /// Shows the palette of `rawType` in a popover under the button; an unknown type does nothing.
     void displayPopover(const QString &rawType);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void showInfoCircle();
+
     PaletteEnvironment m_environment;
 };
 

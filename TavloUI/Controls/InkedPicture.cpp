@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImageReader>
+#include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
 
@@ -40,7 +41,16 @@ QImage image(const QString &resourcePath, const QSize &pixelSize, const QColor &
     QBuffer buffer(&svg);
     QImageReader reader(&buffer, "svg");
     reader.setScaledSize(pixelSize);
-    return reader.read();
+    QImage picture = reader.read();
+    // The picture is drawn in the ink's colour alone: a faded ink (a secondary text colour)
+    // fades the whole picture.
+    if (!picture.isNull() && ink.alpha() < 255) {
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, ink.alpha()));
+    }
+    return picture;
 }
 
 } // namespace InkedPicture

@@ -16,7 +16,8 @@ namespace InkedPicture {
 /// The picture at `resourcePath` (":/…/Name.svg") as an icon of the usual small sizes; a null
 /// icon when the resources do not hold it.
 TAVLOUI_EXPORT QIcon icon(const QString &resourcePath);
-/// The same inked with `ink` (an accent colour, say) instead of the text colour.
+/// The same inked with `ink` (an accent colour, say) instead of the text colour; an ink that
+/// is partly transparent makes the picture as transparent.
 TAVLOUI_EXPORT QIcon icon(const QString &resourcePath, const QColor &ink);
 /// The picture drawn at `pixelSize`, inked with the text colour or with `ink`; a null image
 /// when the resources do not hold it.

@@ -13,9 +13,23 @@
 
 namespace InspectorRows {
 
+namespace {
+
+QString picturePath(const QString &name)
+{
+    return QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name);
+}
+
+} // namespace
+
 QIcon picture(const QString &name)
 {
-    return InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name));
+    return InkedPicture::icon(picturePath(name));
+}
+
+QIcon picture(const QString &name, const QColor &ink)
+{
+    return InkedPicture::icon(picturePath(name), ink);
 }
 
 QLabel *pictureLabel(const QString &name, const QString &prefix)

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QColor;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -21,6 +22,8 @@ namespace InspectorRows {
 
 /// A bundled palette picture (":/TavloUI/palettes/<name>.svg") inked for the window.
 TAVLOUI_EXPORT QIcon picture(const QString &name);
+/// The same inked with `ink` (a secondary text colour, say).
+TAVLOUI_EXPORT QIcon picture(const QString &name, const QColor &ink);
 /// A label showing a picture at 16 points, named "<prefix>.<picture name>".
 TAVLOUI_EXPORT QLabel *pictureLabel(const QString &name, const QString &prefix);
 /// A row without margins, vertically centred.

@@ -11,6 +11,7 @@
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/ImageListCoding.h>
 #include <TavloShapes/FileFormat/LayerCoding.h>
+#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/FileFormat/PortfolioCoding.h>
@@ -34,6 +35,7 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -599,4 +601,34 @@ bool PasteboardHelper::copyGraphics(const GraphicList &graphics, VTModel *model,
         propertyListDictionaryForGraphics(graphics, graphics.back()->model(), QColor(), 1.0, resetInheritance, false);
     GraphDocument *document = model->portfolio() ? model->portfolio()->document() : nullptr;
     return unloadFromPropertyList(plist, document, model, UnloadOptions {}, error);
+}
+
+GraphicList PasteboardHelper::copiesFor(const GraphicList &graphics, VTModel &destination)
+{
+    GraphicList copies(graphics.size());
+    std::map<VTModel *, std::vector<size_t>> bySource;
+    for (size_t i = 0; i < graphics.size(); ++i) {
+        if (!graphics[i]->model())
+            copies[i] = graphics[i];
+        else
+            bySource[graphics[i]->model()].push_back(i);
+    }
+    for (const auto &[source, positions] : bySource) {
+        GraphicList originals;
+        for (size_t i : positions)
+            originals.push_back(graphics[i]);
+        GraphicList made;
+        if (source->portfolio() == destination.portfolio()) {
+            made = DuplicationContext(source, false).duplicateGraphics(originals);
+        } else {
+            QMimeData data;
+            PasteboardHelper().loadGraphics(originals, source, QColor(), 1.0, data);
+            made = PasteboardHelper().pasteboardGraphics(data, &destination);
+            std::reverse(made.begin(), made.end());
+        }
+        for (size_t k = 0; k < positions.size() && k < made.size(); ++k)
+            copies[positions[k]] = made[k];
+    }
+    std::erase(copies, nullptr);
+    return copies;
 }

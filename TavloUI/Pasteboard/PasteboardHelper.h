@@ -142,6 +142,11 @@ public:
     /// Copies graphics into another canvas through their property list (new identifiers, unlocked,
     /// scaled to the destination, on its layer for new graphics).
     bool copyGraphics(const GraphicList &graphics, VTModel *model, bool resetInheritance = false, Error *error = nullptr);
+    /// Copies of `graphics` for `destination` (not placed), in order. Free-standing graphics are
+    /// their own copies; graphics of the same document are duplicated keeping their glue and
+    /// images; those of another document go through their property list, their images joining
+    /// the destination's document.
+    static GraphicList copiesFor(const GraphicList &graphics, VTModel &destination);
 
     const GraphicList &graphics() const { return m_graphics; }
     /// Layers made from the list's own layer list by the last unload.

@@ -7,7 +7,6 @@
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/ViewModel/OutlineGroups.h>
 
-#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/CommandSupport.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -17,10 +16,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QMimeData>
 
 #include <algorithm>
-#include <map>
 
 Q_DECLARE_LOGGING_CATEGORY(sidebarDrag)
 
@@ -47,39 +44,6 @@ bool fromSameDocument(const std::vector<VTLayer *> &layers, const VTModel &desti
 {
     const VTModel *source = layers.front()->model();
     return source && source->portfolio() == destination.portfolio();
-}
-
-/// Copies of `graphics` for `destination`, in order. Free-standing graphics (made for this
-/// drop) are their own copies; graphics of the same document are duplicated keeping their
-/// glue; those of another document go through their property list.
-GraphicList copiesFor(const GraphicList &graphics, VTModel &destination)
-{
-    GraphicList copies(graphics.size());
-    std::map<VTModel *, std::vector<size_t>> bySource;
-    for (size_t i = 0; i < graphics.size(); ++i) {
-        if (!graphics[i]->model())
-            copies[i] = graphics[i];
-        else
-            bySource[graphics[i]->model()].push_back(i);
-    }
-    for (const auto &[source, positions] : bySource) {
-        GraphicList originals;
-        for (size_t i : positions)
-            originals.push_back(graphics[i]);
-        GraphicList made;
-        if (source->portfolio() == destination.portfolio()) {
-            made = DuplicationContext(source, false).duplicateGraphics(originals);
-        } else {
-            QMimeData data;
-            PasteboardHelper().loadGraphics(originals, source, QColor(), 1.0, data);
-            made = PasteboardHelper().pasteboardGraphics(data, &destination);
-            std::reverse(made.begin(), made.end());
-        }
-        for (size_t k = 0; k < positions.size() && k < made.size(); ++k)
-            copies[positions[k]] = made[k];
-    }
-    std::erase(copies, nullptr);
-    return copies;
 }
 
 /// Takes a graphic off its canvas, out of its group first.
@@ -254,7 +218,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, const Sidebar
             return;
         const qsizetype at = std::clamp<qsizetype>(layerTarget && index >= 0 ? index : 0, 0, layer->graphicCount());
         if (!move) {
-            const GraphicList copies = copiesFor(graphics, *model);
+            const GraphicList copies = PasteboardHelper::copiesFor(graphics, *model);
             model->insertGraphics(copies, at, layer);
             placed = !copies.empty();
             return;
@@ -271,7 +235,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, const Sidebar
         for (const GraphicPtr &graphic : graphics)
             if (graphic->model() && graphic->model() != model)
                 fromOtherCanvases.push_back(graphic);
-        const GraphicList duplicates = copiesFor(fromOtherCanvases, *model);
+        const GraphicList duplicates = PasteboardHelper::copiesFor(fromOtherCanvases, *model);
         GraphicPtr previous;
         size_t nextDuplicate = 0;
         for (const GraphicPtr &dragged : graphics) {
@@ -315,7 +279,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group,
             for (const GraphicPtr &graphic : graphics)
                 if (graphic->model() && graphic->model() != model)
                     fromOtherCanvases.push_back(graphic);
-            const GraphicList duplicates = copiesFor(fromOtherCanvases, *model);
+            const GraphicList duplicates = PasteboardHelper::copiesFor(fromOtherCanvases, *model);
             size_t nextDuplicate = 0;
             for (const GraphicPtr &graphic : graphics) {
                 if (graphic->model() && graphic->model() != model) {
@@ -326,7 +290,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group,
                 }
             }
         } else {
-            items = copiesFor(graphics, *model);
+            items = PasteboardHelper::copiesFor(graphics, *model);
         }
         if (items.empty())
             return;

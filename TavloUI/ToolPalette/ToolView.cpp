@@ -2,6 +2,7 @@
 
 #include "ToolPaletteMetrics.h"
 
+#include <TavloUI/PaletteControls/PaletteButtons.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
@@ -59,6 +60,7 @@ ToolView::ToolView(ToolType type, TavloViewModel *viewModel, bool onCanvas, QWid
         if (onTap)
             onTap();
     });
+    onRightClick(this, [this] { runOptionsAction(); });
 }
 
 WindowControllerInterface *ToolView::controller() const
@@ -233,8 +235,9 @@ void ToolView::mouseReleaseEvent(QMouseEvent *event)
 
 void ToolView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // The right click opened the options already; a tool has no menu of its own, and the
+    // request goes no further (the list or the canvas behind would open theirs).
     event->accept();
-    runOptionsAction();
 }
 
 void ToolView::enterEvent(QEnterEvent *event)

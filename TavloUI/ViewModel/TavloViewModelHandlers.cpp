@@ -86,8 +86,16 @@ void TavloViewModel::toolsChanged(const Notification &)
         delayedUpdateGraphicPalettes();
 }
 
-void TavloViewModel::toolPrototypeChanged(const Notification &)
+void TavloViewModel::toolPrototypeChanged(const Notification &notification)
 {
+    // Every free-standing graphic tells of its changes: the previews palettes and the HUD draw,
+    // a drag's stand-in frame. Only the current tool's prototype is inspected here.
+    if (notification.sender) {
+        WindowControllerInterface *controller = tavloWindowController();
+        const GraphicPtr prototype = controller && currentModel() ? controller->currentPrototypeIn(currentModel()) : nullptr;
+        if (!prototype || prototype.get() != notification.sender)
+            return;
+    }
     delayedUpdateGraphicPalettes();
 }
 

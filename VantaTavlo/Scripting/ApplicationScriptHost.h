@@ -21,6 +21,7 @@ public:
     std::shared_ptr<VTAbstractDocument> openDocument(const QString &path, Error *error) override;
     std::shared_ptr<VTAbstractDocument> readDocument(const QString &path, Error *error) override;
     std::shared_ptr<VTAbstractDocument> newDocument(const QString &templatePath, Error *error) override;
+    void discardDocument(const std::shared_ptr<VTAbstractDocument> &document) override;
     bool openURL(const QUrl &url, Error *error) override;
     QList<TavloWindowController *> windows(const VTAbstractDocument &document) const override;
     QStringList availableTemplates() const override;

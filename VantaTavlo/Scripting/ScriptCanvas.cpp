@@ -1,9 +1,11 @@
 #include "ScriptCanvas.h"
 
+#include "ScriptCanvasElements.h"
 #include "ScriptDocument.h"
 #include "ScriptEngine.h"
 #include "ScriptHost.h"
 #include "ScriptGraphic.h"
+#include "ScriptGroup.h"
 #include "ScriptValues.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -29,6 +31,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -210,10 +213,8 @@ ScriptClass makeGridClass()
             return g.target()->gridInfo() ? QJSValue(g.target()->gridInfo()->minorGridSteps()) : QJSValue();
         },
         [](GS &g, ScriptEngine &, const QJSValue &v) {
-            const double steps = ScriptValues::requireNumber(v, QStringLiteral("minorGridSteps"));
-            if (steps < 1 || steps != std::floor(steps))
-                throw ScriptError::wrongType(QStringLiteral("minorGridSteps"), QString::number(steps), QStringLiteral("a whole number from 1"));
-            changeGrid(g, [&](GridInfo &grid) { grid.setMinorGridSteps(int(steps)); });
+            const int steps = ScriptValues::requireWholeNumber(v, QStringLiteral("minorGridSteps"), 1, std::numeric_limits<int>::max());
+            changeGrid(g, [&](GridInfo &grid) { grid.setMinorGridSteps(steps); });
         },
         tr("Change Grid"));
     addGridFlag(c, QStringLiteral("snapsToGrid"), &GridInfo::snapsToGrid, &GridInfo::setSnapsToGrid);
@@ -505,18 +506,14 @@ ScriptClass makeCanvasClass()
     c.property<C>(
         QStringLiteral("horizontalPages"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->horizontalPages()); },
         [](C &m, ScriptEngine &, const QJSValue &v) {
-            const int across = int(ScriptValues::requireNumber(v, QStringLiteral("horizontalPages")));
-            if (across < 1)
-                throw ScriptError::wrongType(QStringLiteral("horizontalPages"), QString::number(across), QStringLiteral("1 or more"));
+            const int across = ScriptValues::requireWholeNumber(v, QStringLiteral("horizontalPages"), 1, VTModel::maximumPagesPerSide);
             m.target()->setHorizontalPages(across, m.target()->verticalPages());
         },
         tr("Change Canvas Size"));
     c.property<C>(
         QStringLiteral("verticalPages"), [](C &m, ScriptEngine &) { return QJSValue(m.target()->verticalPages()); },
         [](C &m, ScriptEngine &, const QJSValue &v) {
-            const int down = int(ScriptValues::requireNumber(v, QStringLiteral("verticalPages")));
-            if (down < 1)
-                throw ScriptError::wrongType(QStringLiteral("verticalPages"), QString::number(down), QStringLiteral("1 or more"));
+            const int down = ScriptValues::requireWholeNumber(v, QStringLiteral("verticalPages"), 1, VTModel::maximumPagesPerSide);
             m.target()->setHorizontalPages(m.target()->horizontalPages(), down);
         },
         tr("Change Canvas Size"));
@@ -538,17 +535,7 @@ ScriptClass makeCanvasClass()
         return QJSValue(ScriptGraphic::replaceText(m.target()->graphics(), ScriptValues::requireText(a[0], QStringLiteral("find")),
                                                    ScriptValues::requireText(a[1], QStringLiteral("with"))));
     }, tr("Replace"));
-    // The i-th graphic of a class, bounds-checked: an index past the class's graphics is a
-    // range error, never a read past the end.
-    c.method<C>(QStringLiteral("graphicAt"), 2, [](C &m, ScriptEngine &e, const QJSValueList &a) {
-        const QString key = ScriptValues::requireText(a[0], QStringLiteral("key"));
-        const double index = ScriptValues::requireNumber(a[1], QStringLiteral("index"));
-        const GraphicList graphics = ScriptCanvas::graphicsOfKey(m.target()->graphics(), key);
-        if (index < 0 || index >= double(graphics.size()) || index != std::floor(index))
-            throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no item %1 of the %2 (it has %3).")
-                                                              .arg(index).arg(key).arg(graphics.size()));
-        return e.wrap(ScriptGraphic::make(graphics[size_t(index)]));
-    });
+    ScriptCanvasElements::addCanvasCommands(c);
     return c;
 }
 
@@ -592,10 +579,12 @@ ScriptClass makeLayerClass()
         ScriptCanvas::layout(e, *l.target()->model(), l.target()->graphics());
         return QJSValue();
     }, tr("Layout"));
+    // A shared layer's graphics are those of its shared canvas's layer.
     for (const QString &key : ScriptCanvas::classKeys())
         c.property<L>(key, [key](L &l, ScriptEngine &e) {
-            return graphicList(e, ScriptCanvas::graphicsOfKey(l.target()->graphics(), key));
+            return graphicList(e, ScriptCanvas::graphicsOfKey(shownGraphics(*l.target()), key));
         });
+    ScriptCanvasElements::addLayerCommands(c);
     return c;
 }
 
@@ -637,10 +626,34 @@ bool ScriptCanvas::isOfKey(const Graphic &graphic, const QString &key)
     return false;
 }
 
+QString ScriptCanvas::classNameOfKey(const QString &key)
+{
+    if (key == QLatin1String("graphics"))
+        return ScriptGraphic::classInfo().name();
+    if (key == QLatin1String("solids"))
+        return ScriptSolid::classInfo().name();
+    if (key == QLatin1String("shapes") || key == QLatin1String("polygons"))
+        return ScriptShape::classInfo().name();
+    if (key == QLatin1String("lines"))
+        return ScriptLine::classInfo().name();
+    if (key == QLatin1String("groups"))
+        return ScriptGroup::classInfo().name();
+    if (key == QLatin1String("subgraphs"))
+        return ScriptSubgraph::classInfo().name();
+    throw ScriptError(ScriptErrors::WrongType, tr("\"%1\" names no kind of graphic.").arg(key));
+}
+
+size_t ScriptCanvas::elementIndex(const QJSValue &index, size_t count, const QString &key)
+{
+    const double i = ScriptValues::requireNumber(index, QStringLiteral("index"));
+    if (i < 0 || i >= double(count) || i != std::floor(i))
+        throw ScriptError(ScriptErrors::NoSuchObject, tr("There is no item %1 of the %2 (it has %3).").arg(i).arg(key).arg(count));
+    return size_t(i);
+}
+
 GraphicList ScriptCanvas::graphicsOfKey(const GraphicList &graphics, const QString &key)
 {
-    if (!classKeys().contains(key))
-        throw ScriptError(ScriptErrors::WrongType, tr("\"%1\" names no kind of graphic.").arg(key));
+    classNameOfKey(key);
     GraphicList result;
     for (const GraphicPtr &graphic : graphics)
         if (isOfKey(*graphic, key))

@@ -32,6 +32,12 @@ public:
     static bool isOfKey(const Graphic &graphic, const QString &key);
     /// The element keys that name classes of graphics.
     static const QStringList &classKeys();
+    /// The name of the scripting class of `key`'s graphics ("Shape" for "shapes"); error 6 for a
+    /// key that names no class.
+    static QString classNameOfKey(const QString &key);
+    /// A whole number from 0 to below `count` indexing the list `key`; error -1728 for another
+    /// number, 6 for a value that is no number.
+    static size_t elementIndex(const QJSValue &index, size_t count, const QString &key);
     /// Lays out `graphics` of `canvas` now, as its layout settings say; error 6 when it fails.
     static void layout(ScriptEngine &engine, VTModel &canvas, const GraphicList &graphics);
     /// The owning pointer of a canvas of a document (its canvases and shared canvases); null

@@ -49,6 +49,9 @@ bool leftOut(const Graphic &graphic, const QString &name, const QJSValue &value)
                                            QStringLiteral("tiledImage"), QStringLiteral("userDataItems")};
     if (always.count(name))
         return true;
+    if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
+        name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
+        return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
     if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic)) {
         static const std::set<QString> lineAlways {QStringLiteral("origin"), QStringLiteral("size"), QStringLiteral("headMagnet"),
                                                    QStringLiteral("tailMagnet")};
@@ -56,9 +59,6 @@ bool leftOut(const Graphic &graphic, const QString &name, const QJSValue &value)
             return line->lineType() == VTLineType::Bezier;
         return lineAlways.count(name) > 0;
     }
-    if (name == QLatin1String("shadowColor") || name == QLatin1String("shadowBeneath") ||
-        name == QLatin1String("shadowVector") || name == QLatin1String("shadowFuzziness"))
-        return !(graphic.shadowStyle() && graphic.shadowStyle()->draws());
     const VTFillType fillType = graphic.fillStyle() ? graphic.fillStyle()->fillType() : VTFillType::None;
     if (name == QLatin1String("gradientAngle"))
         return fillType != VTFillType::LinearGradient;
@@ -156,36 +156,58 @@ private:
     {
         // A subgraph's background is made again by the assembly: only its members are written.
         const auto *subgraph = dynamic_cast<const Subgraph *>(&group);
+        const auto *table = dynamic_cast<const TableGroup *>(&group);
         QStringList members;
         for (const GraphicPtr &member : subgraph ? subgraph->subGraphics() : group.graphics())
             members << write(member);
         QString options;
         if (subgraph)
             options = QStringLiteral(", {subgraph: true}");
-        else if (const auto *table = dynamic_cast<const TableGroup *>(&group))
+        else if (table)
             options = QStringLiteral(", {tableShape: [%1, %2]}").arg(table->numberOfRows()).arg(table->numberOfColumns());
         const QString variable = nextVariable(graphic);
         text += QStringLiteral("var %1 = app.assemble([%2]%3);\n").arg(variable, members.join(QLatin1String(", ")), options);
-        if (subgraph) {
-            // Its margins, then whether it is collapsed.
-            std::unique_ptr<ScriptObject> object = ScriptGraphic::make(graphic);
+        if (table)
+            return variable;
+        // Of a group's own properties only whether lines glue to it as a whole; a subgraph's
+        // margins and whether it is collapsed too, then the look of its background.
+        std::unique_ptr<ScriptObject> object = ScriptGraphic::make(graphic);
+        QStringList keys {QStringLiteral("allowsConnections")};
+        if (subgraph)
             for (const ScriptProperty &property : ScriptSubgraph::classInfo().properties())
                 if (property.set)
-                    text += QStringLiteral("%1.%2 = %3;\n").arg(variable, property.name, m_engine.toJSON(property.get(*object, m_engine)));
-        }
+                    keys << property.name;
+        for (const QString &key : keys)
+            text += QStringLiteral("%1.%2 = %3;\n")
+                        .arg(variable, key, m_engine.toJSON(object->scriptClass().findProperty(key)->get(*object, m_engine)));
+        if (!subgraph || !subgraph->backgroundGraphic())
+            return variable;
+        // The background's frame follows the members and the margins.
+        const GraphicPtr background = subgraph->backgroundGraphic();
+        const QList<Entry> look = entries(background, {QStringLiteral("origin"), QStringLiteral("size")});
+        if (look.isEmpty())
+            return variable;
+        const QString backgroundVariable = nextVariable(background);
+        text += QStringLiteral("var %1 = %2.backgroundGraphic;\n").arg(backgroundVariable, variable);
+        for (const Entry &entry : look)
+            text += QStringLiteral("%1.%2 = %3;\n").arg(backgroundVariable, entry.first, entry.second);
         return variable;
     }
 
-    QString properties(const GraphicPtr &graphic)
+    /// A property's name and its value as script text.
+    using Entry = std::pair<QString, QString>;
+
+    /// The settable properties of `graphic` a copy writes, but for those named in `skipped`.
+    QList<Entry> entries(const GraphicPtr &graphic, const QStringList &skipped = {})
     {
         std::unique_ptr<ScriptObject> object = ScriptGraphic::make(graphic);
-        QStringList entries;
+        QList<Entry> entries;
         std::vector<const ScriptClass *> chain;
         for (const ScriptClass *c = &object->scriptClass(); c; c = c->base())
             chain.insert(chain.begin(), c);
         for (const ScriptClass *c : chain)
             for (const ScriptProperty &property : c->properties()) {
-                if (!property.set)
+                if (!property.set || skipped.contains(property.name))
                     continue;
                 QJSValue value = property.get(*object, m_engine);
                 // Styled text is written as its runs, so each keeps its font, size and colour.
@@ -195,9 +217,17 @@ private:
                 }
                 if (value.isUndefined() || value.isNull() || leftOut(*graphic, property.name, value))
                     continue;
-                entries << QStringLiteral("%1: %2").arg(property.name, m_engine.toJSON(value));
+                entries.append({property.name, m_engine.toJSON(value)});
             }
-        return QStringLiteral("{") + entries.join(QLatin1String(", ")) + QStringLiteral("}");
+        return entries;
+    }
+
+    QString properties(const GraphicPtr &graphic)
+    {
+        QStringList record;
+        for (const Entry &entry : entries(graphic))
+            record << entry.first + QStringLiteral(": ") + entry.second;
+        return QStringLiteral("{") + record.join(QLatin1String(", ")) + QStringLiteral("}");
     }
 
     ReadingHost m_host;

@@ -21,6 +21,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -85,15 +86,35 @@ int canvasIndex(const QJSValue &value, int end)
 
 /// Puts a canvas at `index` of the canvases (or shared canvases): one of this document moves
 /// there; one of another document is copied, and stays as it is.
-QJSValue insertCanvas(ScriptEngine &engine, VTPortfolio &portfolio, const QJSValue &value, int index, bool shared)
+/// The canvas a command puts into the canvases (or, with `shared`, the shared canvases); error 4
+/// for one of this document that would change lists.
+std::shared_ptr<VTModel> insertableCanvas(ScriptEngine &engine, const VTPortfolio &portfolio, const QJSValue &value, bool shared)
 {
     auto *given = engine.unwrapAs<ScriptCanvas>(value);
     if (!given)
         throw ScriptError::wrongType(QStringLiteral("canvas"), ScriptValues::typeName(value), QStringLiteral("canvas"));
     const auto canvas = given->target();
+    if (canvas->portfolio() == &portfolio && canvas->isMasterModel() != shared)
+        throw ScriptError(ScriptErrors::CannotHandle, canvas->isMasterModel()
+                                                          ? tr("A shared canvas of this document cannot become one of its canvases.")
+                                                          : tr("A canvas of this document cannot become one of its shared canvases."));
+    return canvas;
+}
+
+QJSValue insertCanvas(ScriptEngine &engine, VTPortfolio &portfolio, const QJSValue &value, int index, bool shared)
+{
+    const auto canvas = insertableCanvas(engine, portfolio, value, shared);
     if (canvas->portfolio() == &portfolio) {
-        if (!canvas->isMasterModel() && !shared)
+        if (!shared) {
             portfolio.moveModel(canvas.get(), index);
+        } else {
+            // A shared canvas moves among the shared canvases; the canvases showing it keep it.
+            const auto &masters = portfolio.masterModels();
+            const int from = int(std::find(masters.begin(), masters.end(), canvas) - masters.begin());
+            const int to = std::clamp(index, 0, int(masters.size()) - 1);
+            if (to != from && portfolio.deleteMasterModel(canvas.get()))
+                portfolio.insertMasterModel(canvas, to);
+        }
         return engine.wrap(std::make_unique<ScriptCanvas>(canvas));
     }
     VTModel *copy = portfolio.duplicateModel(*canvas, index, shared);
@@ -175,14 +196,16 @@ ScriptClass makeClass()
         const bool shared = a.size() > 2 && ScriptValues::requireBool(a[2], QStringLiteral("shared"));
         VTPortfolio *portfolio = d.target()->portfolio();
         const int index = canvasIndex(a[0], canvasCount(*portfolio, shared));
-        if (!e.unwrapAs<ScriptCanvas>(a[1]))
-            throw ScriptError::wrongType(QStringLiteral("canvas"), ScriptValues::typeName(a[1]), QStringLiteral("canvas"));
+        // Checked first: a canvas that cannot take the place must not take the replaced one away.
+        const auto canvas = insertableCanvas(e, *portfolio, a[1], shared);
         const VTModelPtr replaced = (shared ? portfolio->masterModels() : portfolio->models())[size_t(index)];
-        if (replaced == e.unwrapAs<ScriptCanvas>(a[1])->target())
+        if (replaced == canvas)
             return a[1];
+        // The new canvas comes in first, so that a document's only canvas can be replaced too.
+        const QJSValue put = insertCanvas(e, *portfolio, a[1], index, shared);
         if (shared ? !portfolio->deleteMasterModel(replaced.get()) : !portfolio->deleteModel(replaced.get()))
             throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot be replaced."));
-        return insertCanvas(e, *portfolio, a[1], std::min(index, canvasCount(*portfolio, shared)), shared);
+        return put;
     }, tr("Replace Canvas"));
     c.method<D>(QStringLiteral("import"), 1, [](D &d, ScriptEngine &e, const QJSValueList &a) {
         // The file's canvases are added at the end: the file is read, never opened.

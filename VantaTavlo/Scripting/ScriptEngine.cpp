@@ -341,6 +341,12 @@ void ScriptEngine::installModule()
     module.setProperty(QStringLiteral("classes"), classes);
     QJSValue global = m_js.globalObject();
     global.setProperty(QStringLiteral("VantaTavlo"), module);
+    installGlobals();
+}
+
+void ScriptEngine::installGlobals()
+{
+    QJSValue global = m_js.globalObject();
     global.setProperty(QStringLiteral("app"), wrap(std::make_unique<ScriptApplication>()));
     if (const auto document = m_document.lock()) {
         global.setProperty(QStringLiteral("document"), wrap(std::make_unique<ScriptDocument>(document)));
@@ -402,6 +408,9 @@ ScriptResult ScriptEngine::run(const QString &source, const QStringList &argumen
     for (qsizetype i = 0; i < arguments.size(); ++i)
         args.setProperty(quint32(i), arguments[i]);
     m_js.globalObject().setProperty(QStringLiteral("args"), args);
+    // Each run starts from whole `app`, `document` and `portfolio`: whatever an earlier script of
+    // the context put in their place stays its own.
+    installGlobals();
     m_js.setInterrupted(false);
     std::atomic<bool> timedOut {false};
     QJSValue value;

@@ -154,6 +154,8 @@ private:
     struct JsonBudget;
     class Running;
     void installModule();
+    /// `app`, `document` and `portfolio` as new: each run starts from them.
+    void installGlobals();
     QJsonValue jsonOf(const QJSValue &value, int depth, JsonBudget &budget) const;
 
     ScriptHost &m_host;

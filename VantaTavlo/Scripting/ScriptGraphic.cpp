@@ -120,6 +120,8 @@ void addGeometry(ScriptClass &c)
     c.property<G>(
         QStringLiteral("origin"), [](G &g, ScriptEngine &e) { return ScriptValues::pointValue(e.js(), g.target()->geometricBounds().topLeft()); },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF origin = ScriptValues::requirePoint(v, QStringLiteral("origin"));
             QRectF bounds = g.target()->geometricBounds();
             bounds.moveTopLeft(origin);
@@ -132,6 +134,8 @@ void addGeometry(ScriptClass &c)
             return ScriptValues::pointValue(e.js(), QPointF(size.width(), size.height()));
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF size = ScriptValues::requirePoint(v, QStringLiteral("size"));
             QRectF bounds = g.target()->geometricBounds();
             bounds.setSize(QSizeF(size.x(), size.y()));
@@ -141,6 +145,8 @@ void addGeometry(ScriptClass &c)
     c.property<G>(
         QStringLiteral("centerPoint"), [](G &g, ScriptEngine &e) { return ScriptValues::pointValue(e.js(), g.target()->center()); },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF center = ScriptValues::requirePoint(v, QStringLiteral("centerPoint"));
             const QRectF bounds = g.target()->geometricBounds();
             g.target()->setBounds(bounds.translated(center - g.target()->center()));
@@ -168,6 +174,8 @@ void addGeometry(ScriptClass &c)
                 magnetic->setAllowConnections(allow);
             else if (auto *asLine = dynamic_cast<LineGraphic *>(g.target().get()))
                 asLine->setAllowConnections(allow);
+            else if (auto *asGroup = dynamic_cast<Group *>(g.target().get()))
+                asGroup->setOnlyConnectToTheGroup(allow); // lines glue to the group as a whole
         },
         tr("Change Connections"));
     c.property<G>(
@@ -271,6 +279,8 @@ void addStyle(ScriptClass &c)
             return g.target()->shadowStyle() ? ScriptValues::pointValue(e.js(), g.target()->shadowStyle()->shadowVector()) : QJSValue(QJSValue::NullValue);
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF vector = ScriptValues::requirePoint(v, QStringLiteral("shadowVector"));
             changeShadow(*g.target(), [&](const ShadowStyleElement &s) { return s.styleWithShadowVector(vector); });
         },
@@ -328,7 +338,12 @@ void addData(ScriptClass &c)
         [](G &g, ScriptEngine &, const QJSValue &v) { g.target()->setGraphicName(ScriptValues::requireText(v, QStringLiteral("name"))); },
         tr("Change Name"));
     c.property<G>(
-        QStringLiteral("notes"), [](G &g, ScriptEngine &e) { return e.wrap(std::make_unique<ScriptRichText>(g.target(), ScriptRichText::Kind::Notes)); },
+        QStringLiteral("notes"), [](G &g, ScriptEngine &e) {
+            // A graphic without notes has none to read (null), not an empty text.
+            if (g.target()->notes().isEmpty())
+                return QJSValue(QJSValue::NullValue);
+            return e.wrap(std::make_unique<ScriptRichText>(g.target(), ScriptRichText::Kind::Notes));
+        },
         [](G &g, ScriptEngine &e, const QJSValue &v) {
             const ScriptRichText notes(g.target(), ScriptRichText::Kind::Notes);
             g.target()->setNotes(ScriptRichText::coerce(e, v, notes.baseAttributes(), QStringLiteral("notes")));
@@ -594,11 +609,16 @@ ScriptClass makeSolidClass()
         tr("Change Fill Color"));
     c.property<G>(
         QStringLiteral("fillType"), [](G &g, ScriptEngine &) {
-            return QJSValue(ScriptValues::wordForCode(FillTypes, g.target()->fillStyle() ? int(g.target()->fillStyle()->fillType()) : 0));
+            // A fill that is not drawn is none, whatever kind it would be.
+            const auto fill = g.target()->fillStyle();
+            return QJSValue(ScriptValues::wordForCode(FillTypes, fill && fill->draws() ? int(fill->fillType()) : 0));
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            // None stops drawing the fill (its kind stays for when it is drawn again); any other
+            // kind draws it as that kind.
             const auto type = VTFillType(ScriptValues::requireCode(FillTypes, v, QStringLiteral("fillType")));
-            if (const auto fill = g.target()->fillStyle())
+            g.target()->setFillStyleDraws(type != VTFillType::None);
+            if (const auto fill = g.target()->fillStyle(); fill && type != VTFillType::None)
                 g.target()->setFillStyle(fill->styleWithFillType(type));
         },
         tr("Change Fill"));

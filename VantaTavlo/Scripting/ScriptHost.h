@@ -36,6 +36,8 @@ public:
     }
     /// Makes a new document, from the template at `templatePath` when one is given.
     virtual std::shared_ptr<VTAbstractDocument> newDocument(const QString &templatePath, Error *error) = 0;
+    /// Closes a document a script made and must not keep (its properties failed), unsaved.
+    virtual void discardDocument(const std::shared_ptr<VTAbstractDocument> &document) { (void)document; }
     /// Opens one of the application's URLs; false with `error` when it is not understood or
     /// not allowed.
     virtual bool openURL(const QUrl &url, Error *error) = 0;

@@ -107,6 +107,20 @@ GraphicPtr requireSolid(ScriptEngine &engine, const QJSValue &value)
     return solid->target();
 }
 
+/// A Bézier line's points as the curves it draws: its start, then two control points and an
+/// end for each curve. Points past its last whole curve are drawn straight; each such
+/// segment is given as a curve whose control points lie on its ends.
+std::vector<QPointF> controlPoints(const std::vector<QPointF> &points)
+{
+    if (points.empty())
+        return {};
+    const size_t curved = (points.size() - 1) / 3 * 3 + 1;
+    std::vector<QPointF> list(points.begin(), points.begin() + qsizetype(curved));
+    for (size_t i = curved; i < points.size(); ++i)
+        list.insert(list.end(), {points[i - 1], points[i], points[i]});
+    return list;
+}
+
 } // namespace
 
 namespace ScriptGraphicParts {
@@ -117,7 +131,8 @@ void addLinePoints(ScriptClass &c)
     // curve. Other lines have none; setting them makes the line a Bézier line.
     c.property<G>(
         QStringLiteral("controlPointList"), [](G &g, ScriptEngine &e) {
-            return line(g).lineType() == VTLineType::Bezier ? pointsValue(e, line(g).points()) : QJSValue(QJSValue::NullValue);
+            return line(g).lineType() == VTLineType::Bezier ? pointsValue(e, controlPoints(line(g).points()))
+                                                            : QJSValue(QJSValue::NullValue);
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
             const std::vector<QPointF> points = requirePoints(

@@ -24,8 +24,11 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtQml/QJSValueIterator>
 
 namespace {
 
@@ -90,8 +93,10 @@ QJSValue makeGraphic(ScriptEngine &engine, const QString &kind, const QJSValue &
         try {
             ScriptGraphic::applyProperties(*object, engine, properties);
         } catch (...) {
-            // A property that fails takes the new graphic back out: nothing half made stays.
+            // A property that fails takes the new graphic back out: nothing half made stays, and
+            // nothing is left to undo.
             place.canvas->removeGraphics({graphic});
+            step.discard();
             throw;
         }
     }
@@ -108,20 +113,62 @@ std::shared_ptr<VTModel> canvasAt(ScriptEngine &engine, const QJSValue &options)
     return canvas->target();
 }
 
+/// Error 6 unless `properties` is a record or left out.
+void checkPropertiesRecord(ScriptEngine &engine, const QJSValue &properties)
+{
+    if (!ScriptValues::isMissing(properties) && (!properties.isObject() || properties.isArray() || engine.unwrap(properties)))
+        throw ScriptError::wrongType(QStringLiteral("properties"), ScriptValues::typeName(properties), QStringLiteral("record"));
+}
+
+/// The record of a new object's properties but its name, which the maker gives it itself (one
+/// not taken yet); error 6 for a value that is no record.
+QJSValue propertiesBesidesName(ScriptEngine &engine, const QJSValue &properties)
+{
+    checkPropertiesRecord(engine, properties);
+    if (ScriptValues::isMissing(properties))
+        return properties;
+    QJSValue rest = engine.js().newObject();
+    QJSValueIterator it(properties);
+    while (it.hasNext()) {
+        it.next();
+        if (it.name() != QLatin1String("name"))
+            rest.setProperty(it.name(), it.value());
+    }
+    return rest;
+}
+
+/// Applies `properties` to a new object, each through its setter; when one fails, `takeBack`
+/// removes the object again, so nothing half made stays and `step` leaves nothing to undo.
+template<typename F>
+void applyOrTakeBack(ScriptObject &object, ScriptEngine &engine, const QJSValue &properties, ScriptUndoStep &step, F &&takeBack)
+{
+    try {
+        ScriptGraphic::applyProperties(object, engine, properties);
+    } catch (...) {
+        takeBack();
+        step.discard();
+        throw;
+    }
+}
+
 QJSValue makeLayer(ScriptEngine &engine, const QJSValue &options)
 {
     const auto target = canvasAt(engine, options);
     const QJSValue properties = options.property(QStringLiteral("properties"));
     const QString name = ScriptValues::requireText(properties.property(QStringLiteral("name")), QStringLiteral("name"));
+    const QJSValue others = propertiesBesidesName(engine, properties);
     ScriptUndoStep step(target->undoManager(), tr("New Layer"));
     VTLayer *layer = target->addLayerAtIndex(0);
     if (!layer)
         throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot take another layer."));
     if (!name.isEmpty())
         layer->setName(target->uniqueNameForLayer(name));
-    for (const auto &shared : target->layers())
-        if (shared.get() == layer)
-            return engine.wrap(std::make_unique<ScriptLayer>(shared));
+    for (const auto &made : target->layers())
+        if (made.get() == layer) {
+            auto object = std::make_unique<ScriptLayer>(made);
+            applyOrTakeBack(*object, engine, others, step, [&] { target->removeLayer(layer); });
+            return engine.wrap(std::move(object));
+        }
     return QJSValue(QJSValue::NullValue);
 }
 
@@ -143,6 +190,7 @@ QJSValue makeSharedLayer(ScriptEngine &engine, const QJSValue &options)
         } catch (...) {
             // Nothing half made stays: the shared layer and its shared canvas go again.
             SharedLayerCommands::deleteSharedLayer(*target, clone);
+            step.discard();
             throw;
         }
     }
@@ -159,8 +207,9 @@ QJSValue makeCanvas(ScriptEngine &engine, const QJSValue &options)
         document = engine.document();
     if (!document)
         throw ScriptError::wrongType(QStringLiteral("at"), ScriptValues::typeName(at), QStringLiteral("document"));
-    const QString name = ScriptValues::requireText(options.property(QStringLiteral("properties")).property(QStringLiteral("name")),
-                                                   QStringLiteral("name"));
+    const QJSValue properties = options.property(QStringLiteral("properties"));
+    const QString name = ScriptValues::requireText(properties.property(QStringLiteral("name")), QStringLiteral("name"));
+    const QJSValue others = propertiesBesidesName(engine, properties);
     ScriptUndoStep step(document->undoManager(), tr("New Canvas"));
     VTPortfolio *portfolio = document->portfolio();
     VTModel *canvas = portfolio->addModelAtIndex(int(portfolio->models().size()));
@@ -168,26 +217,40 @@ QJSValue makeCanvas(ScriptEngine &engine, const QJSValue &options)
         throw ScriptError(ScriptErrors::CannotHandle, tr("The document cannot take another canvas."));
     if (!name.isEmpty())
         canvas->setSheetTitle(portfolio->uniqueSheetTitle(name));
-    return engine.wrap(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(canvas)));
+    auto object = std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(canvas));
+    applyOrTakeBack(*object, engine, others, step, [&] { portfolio->deleteModel(canvas); });
+    return engine.wrap(std::move(object));
 }
 
 QJSValue makeDocument(ScriptEngine &engine, const QJSValue &options)
 {
     const QString name = ScriptValues::requireText(options.property(QStringLiteral("template")), QStringLiteral("template"));
-    QString path;
-    if (name.contains(QLatin1Char('/'))) {
+    // A title of the template list first (a template in a folder is titled "Folder/Name"), then
+    // a path; a path that names no file makes no document (never an empty one in its stead).
+    QString path = name.isEmpty() ? QString() : engine.host().templatePath(name);
+    if (path.isEmpty() && name.contains(QLatin1Char('/'))) {
         path = name;
-    } else if (!name.isEmpty()) {
-        path = engine.host().templatePath(name);
-        if (path.isEmpty())
-            throw ScriptError(ScriptErrors::CannotEvaluate, tr("No template named %1").arg(name));
+        if (!QFileInfo::exists(path))
+            throw ScriptError(ScriptErrors::WrongType, QStringLiteral("%1: %2").arg(path, tr("There is no such file.")));
+    } else if (path.isEmpty() && !name.isEmpty()) {
+        throw ScriptError(ScriptErrors::CannotEvaluate, tr("No template named %1").arg(name));
     }
+    const QJSValue properties = options.property(QStringLiteral("properties"));
+    checkPropertiesRecord(engine, properties);
     Error error;
     const auto document = engine.host().newDocument(path, &error);
     if (!document)
         throw ScriptError(ScriptErrors::WrongType, path.isEmpty() ? error.localizedDescription()
                                                                   : QStringLiteral("%1: %2").arg(path, error.localizedDescription()));
-    return engine.wrap(std::make_unique<ScriptDocument>(document));
+    auto object = std::make_unique<ScriptDocument>(document);
+    // The new document starts with its properties set, not with steps to undo them.
+    try {
+        VFWithoutUndo(document->undoManager(), [&] { ScriptGraphic::applyProperties(*object, engine, properties); });
+    } catch (...) {
+        engine.host().discardDocument(document);
+        throw;
+    }
+    return engine.wrap(std::move(object));
 }
 
 /// Rows and columns from a table shape of one or two positive numbers; error 6 otherwise.

@@ -16,18 +16,48 @@ using Scripting::tr;
 using R = ScriptRichText;
 using Run = ScriptTextRun;
 
-/// The font a script reads: the specific font name where the text keeps one, else the family.
+/// The faces a font name may end in, as font names spell them ("Helvetica-BoldItalic").
+struct Face
+{
+    const char *suffix;
+    bool bold;
+    bool italic;
+};
+constexpr Face Faces[] = {{"-BoldItalic", true, true}, {"-BoldOblique", true, true}, {"-Bold", true, false},
+                          {"-Italic", false, true}, {"-Oblique", false, true}};
+
+/// The font a script reads: the specific font name where the text keeps one, else the family
+/// with its face, as font names give it: "Helvetica", "Helvetica-Bold", "Helvetica-BoldItalic".
 QString fontOf(const CharacterAttributes &attributes)
 {
-    return attributes.fontName.isEmpty() ? attributes.fontFamily : attributes.fontName;
+    if (!attributes.fontName.isEmpty())
+        return attributes.fontName;
+    if (!attributes.isBold() && !attributes.italic)
+        return attributes.fontFamily;
+    return attributes.fontFamily + QLatin1Char('-') + (attributes.isBold() ? QLatin1String("Bold") : QLatin1String()) +
+           (attributes.italic ? QLatin1String("Italic") : QLatin1String());
 }
 
+/// Sets the font a script names: its family, and bold and italic from the face its name ends
+/// in (a name without a face is the family's plain face).
 void setFont(CharacterAttributes &attributes, const QString &font)
 {
     if (font == fontOf(attributes))
         return;
-    attributes.fontFamily = font;
+    QString family = font;
+    bool bold = false;
+    bool italic = false;
+    for (const Face &face : Faces)
+        if (font.size() > int(qstrlen(face.suffix)) && font.endsWith(QLatin1String(face.suffix), Qt::CaseInsensitive)) {
+            family.chop(int(qstrlen(face.suffix)));
+            bold = face.bold;
+            italic = face.italic;
+            break;
+        }
+    attributes.fontFamily = family;
     attributes.fontName.clear();
+    attributes.setBold(bold);
+    attributes.italic = italic;
 }
 
 double requireSize(const QJSValue &value)

@@ -123,6 +123,8 @@ void addTextLayout(ScriptClass &c)
             return ScriptValues::pointValue(e.js(), solid(g).encodedOldStyleTextScaleAndOffset().topLeft());
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF origin = ScriptValues::requirePoint(v, QStringLiteral("textScalePosition"));
             QRectF encoded = solid(g).encodedOldStyleTextScaleAndOffset();
             encoded.moveTopLeft(origin);
@@ -136,6 +138,8 @@ void addTextLayout(ScriptClass &c)
             return ScriptValues::pointValue(e.js(), QPointF(scale.width(), scale.height()));
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF scale = ScriptValues::requirePoint(v, QStringLiteral("textScaleSize"));
             if (!(scale.x() > 0 && scale.y() > 0))
                 throw ScriptError::wrongType(QStringLiteral("textScaleSize"), QStringLiteral("[%1, %2]").arg(scale.x()).arg(scale.y()),
@@ -294,6 +298,8 @@ void addFillExtras(ScriptClass &c)
             return fill ? ScriptValues::pointValue(e.js(), fill->gradientCenter()) : QJSValue(QJSValue::NullValue);
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF center = ScriptValues::requirePoint(v, QStringLiteral("gradientCenter"));
             changeFill(*g.target(), [&](const FillStyleElement &fill) { return fill.styleWithGradientCenter(center); });
         },
@@ -347,6 +353,8 @@ void addFillExtras(ScriptClass &c)
             return ScriptValues::pointValue(e.js(), fill ? fill->imageOffset() : QPointF());
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
+            if (ScriptValues::isMissing(v))
+                return; // no value changes nothing
             const QPointF offset = ScriptValues::requirePoint(v, QStringLiteral("imageOffset"));
             changeImageFill(solid(g), [&](const ImageFill &fill) { return fill.withImageOffset(offset); });
         },

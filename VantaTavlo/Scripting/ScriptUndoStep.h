@@ -23,6 +23,12 @@ public:
         m_undo->setActionName(m_name);
         m_undo->endUndoGrouping();
     }
+    /// For a change that failed and took back what it did: the step leaves nothing to undo.
+    void discard()
+    {
+        if (m_undo)
+            m_undo->discardOpenGroup();
+    }
     ScriptUndoStep(const ScriptUndoStep &) = delete;
     ScriptUndoStep &operator=(const ScriptUndoStep &) = delete;
 

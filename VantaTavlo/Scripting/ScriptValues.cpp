@@ -8,6 +8,8 @@
 #include <QtQml/QJSEngine>
 #include <QtQml/QJSValueIterator>
 
+#include <cmath>
+
 namespace ScriptValues {
 
 namespace {
@@ -198,6 +200,15 @@ double requireNumber(const QJSValue &value, const QString &key)
     if (isFiniteNumber(value))
         return value.toNumber();
     throw ScriptError::wrongType(key, typeName(value), QStringLiteral("number"));
+}
+
+int requireWholeNumber(const QJSValue &value, const QString &key, int minimum, int maximum)
+{
+    const double number = requireNumber(value, key);
+    if (number < minimum || number > maximum || number != std::floor(number))
+        throw ScriptError::wrongType(key, QString::number(number),
+                                     Scripting::tr("a whole number from %1 to %2").arg(minimum).arg(maximum));
+    return int(number);
 }
 
 bool requireBool(const QJSValue &value, const QString &key)

@@ -49,6 +49,9 @@ VANTATAVLOAPP_EXPORT QJSValue colorValue(QJSEngine &engine, const VTColor &color
 
 VANTATAVLOAPP_EXPORT QString requireText(const QJSValue &value, const QString &key);
 VANTATAVLOAPP_EXPORT double requireNumber(const QJSValue &value, const QString &key);
+/// A whole number from `minimum` to `maximum`; error 6 naming `key` and the number given for
+/// anything else (a fraction, a number out of range, no number).
+VANTATAVLOAPP_EXPORT int requireWholeNumber(const QJSValue &value, const QString &key, int minimum, int maximum);
 VANTATAVLOAPP_EXPORT bool requireBool(const QJSValue &value, const QString &key);
 
 /// User data as a record of texts; a value that is not a text raises error 6.

@@ -2,20 +2,24 @@
 
 #include "URLSchemeHandler.h"
 
+#include <TavloShapes/Actions/Link.h>
+
 #include <QtGui/QDesktopServices>
 
-ApplicationLinks::ApplicationLinks(std::function<void(const QUrl &)> open, QObject *parent) : QObject(parent), m_open(std::move(open))
+ApplicationLinks::ApplicationLinks(Open open, QObject *parent) : QObject(parent), m_open(std::move(open))
 {
     QDesktopServices::setUrlHandler(URLSchemeHandler::Scheme, this, "openLink");
+    Link::setApplicationURLOpener(m_open);
 }
 
 ApplicationLinks::~ApplicationLinks()
 {
+    Link::setApplicationURLOpener({});
     QDesktopServices::unsetUrlHandler(URLSchemeHandler::Scheme);
 }
 
 void ApplicationLinks::openLink(const QUrl &url)
 {
     if (m_open)
-        m_open(url);
+        m_open(url, {}, nullptr);
 }

@@ -44,7 +44,8 @@ bool askOnActiveWindow(const QUrl &url, const LinkTargets::Assessment &assessmen
 
 } // namespace
 
-bool confirm(const Hooks &hooks, const QUrl &url, const LinkTargets::Assessment &assessment, Error *error)
+bool confirm(const Hooks &hooks, const QUrl &url, const LinkTargets::Assessment &assessment, const QString &origin,
+             Error *error)
 {
     const auto ask = hooks.ask ? hooks.ask : askOnActiveWindow;
     switch (assessment.treatment) {
@@ -57,16 +58,20 @@ bool confirm(const Hooks &hooks, const QUrl &url, const LinkTargets::Assessment 
                 FileManager::showItems({url.toLocalFile()});
         }
         return true;
-    case LinkTargets::Treatment::Ask:
+    case LinkTargets::Treatment::Ask: {
         if (!ask(url, assessment))
             return true;
-        if (Link::launchURL(url))
+        Error refused;
+        if (Link::launchURL(url, origin, &refused))
             return true;
+        if (!refused.isNull())
+            return setError(error, refused); // the application said why it did not
         return setError(error, Error(QStringLiteral("com.vantaworks.vantatavlo.links"), 1,
                                      tr("\u201c%1\u201d could not be opened.").arg(url.toDisplayString()),
                                      tr("No application on this computer opens links of this kind.")));
+    }
     case LinkTargets::Treatment::Open:
-        return Link::launchURL(url);
+        return Link::launchURL(url, origin, error);
     case LinkTargets::Treatment::Refuse:
         break;
     }
@@ -75,8 +80,9 @@ bool confirm(const Hooks &hooks, const QUrl &url, const LinkTargets::Assessment 
 
 void install(Hooks hooks)
 {
-    Link::setConfirmer([hooks = std::move(hooks)](const QUrl &url, const LinkTargets::Assessment &assessment, Error *error) {
-        return confirm(hooks, url, assessment, error);
+    Link::setConfirmer([hooks = std::move(hooks)](const QUrl &url, const LinkTargets::Assessment &assessment,
+                                                  const QString &origin, Error *error) {
+        return confirm(hooks, url, assessment, origin, error);
     });
 }
 

@@ -25,10 +25,10 @@ struct Hooks
     std::function<void(const QString &path)> reveal;
 };
 
-/// What the confirmer does: asks, then opens the link, or shows the program in the file
-/// manager. Declining is no failure.
+/// What the confirmer does: asks, then opens the link (with `origin`, where it is, for the
+/// application's own links), or shows the program in the file manager. Declining is no failure.
 VANTATAVLOAPP_EXPORT bool confirm(const Hooks &hooks, const QUrl &url, const LinkTargets::Assessment &assessment,
-                                  Error *error);
+                                  const QString &origin, Error *error);
 /// Makes confirm() with `hooks` the confirmer of every click action.
 VANTATAVLOAPP_EXPORT void install(Hooks hooks = {});
 /// Lets the action palette's "Contact Support" mail the feedback address.

@@ -220,7 +220,8 @@ void TavloAppDelegate::applicationDidFinishLaunching()
     }
     m_documents.setAutosaveEnabled(true);
     resetTips();
-    new ApplicationLinks([this](const QUrl &url) { openURL(url, {}, nullptr); }, this);
+    new ApplicationLinks([this](const QUrl &url, const QString &origin, Error *error) { return openURL(url, origin, error); },
+                         this);
 }
 
 const QList<AutosaveEntry> &TavloAppDelegate::offeredRecoveries() const

@@ -627,6 +627,10 @@ void TavloWindowController::windowDidReload()
 {
     if (!m_document)
         return;
+    // The stencils loaded for the document read before (its symbols canvas among them) are let
+    // go: the new view model loads them from the document read now.
+    if (m_viewModel)
+        StencilViewDataSource::invalidateDataSources(*m_viewModel);
     setViewModel(nullptr);
     setViewModel(viewModelForDocument(*m_document));
     if (m_viewModel)

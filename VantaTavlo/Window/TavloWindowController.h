@@ -417,7 +417,7 @@ public:
     /// open) and clears the selection; a group that is not there closes every open group.
     bool handleSetMaskURL(const QUrl &url);
     void performHideShowLayers(const LayersActionLink &layers) override;
-    bool openURL(const QUrl &url) override;
+    bool openURL(const QUrl &url, Error *error) override;
     bool performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,
                              Error *error) override;
     void displayError(const Error &error) override;

@@ -1015,9 +1015,11 @@ void TavloWindowController::performHideShowLayers(const LayersActionLink &layers
         tavloView()->update();
 }
 
-bool TavloWindowController::openURL(const QUrl &url)
+bool TavloWindowController::openURL(const QUrl &url, Error *error)
 {
-    return Link::openURL(url);
+    // A link of the document asking the application to do something says where it comes from.
+    const QString origin = m_document ? tr("the document \u201c%1\u201d").arg(m_document->displayName()) : QString();
+    return Link::openURL(url, error, origin);
 }
 
 bool TavloWindowController::performPluginAction(const QString &, const QString &, Graphic *, Error *error)
@@ -1032,7 +1034,11 @@ void TavloWindowController::displayError(const Error &error)
 {
     if (!m_window)
         return;
-    auto *box = new QMessageBox(QMessageBox::Warning, tr("Script Error"), error.toString(), QMessageBox::Ok, m_window);
+    // What failed, then why: the person reads it, the error's domain and code are for the log.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Script Error"), error.localizedDescription(), QMessageBox::Ok,
+                                m_window);
+    box->setObjectName(QStringLiteral("actionError"));
+    box->setInformativeText(error.localizedFailureReason());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->open();
@@ -1124,10 +1130,6 @@ bool TavloWindowController::followLinkOfGraphic(Graphic &graphic)
     if (!link)
         return false;
     setActivatedLinkGraphic(&graphic);
-    Error error;
-    if (!link->followLinkForGraphic(&graphic, this, &error)) {
-        displayError(error);
-        return false;
-    }
-    return true;
+    // A failure is shown on the window by the link itself (through displayError), once.
+    return link->followLinkForGraphic(&graphic, this);
 }

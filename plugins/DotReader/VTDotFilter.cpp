@@ -174,10 +174,17 @@ bool VTDotFilter::readIntoCanvas(Error *error)
         parsed = DotParser::parse(text, &graph, error);
         if (!parsed)
             return; // nothing is built from a file that did not parse
-        // The layout helper starts while the graphics are built.
-        if (LayoutManager *layout = LayoutManager::layoutManagerForModel(canvas))
-            layout->runner().prestart(info->layoutEngine());
         builder.emplace(graph, canvas);
+        // The layout starts while the graphics are built: with its request when the file
+        // alone says what it will be, else the helper waits for it.
+        if (LayoutManager *layout = LayoutManager::layoutManagerForModel(canvas)) {
+            const std::shared_ptr<LayoutInfo> planned = info->copy();
+            builder->layoutSettings().applyTo(planned.get());
+            if (const std::optional<LayoutGraph> expected = DotLayoutRequest::requestFromFile(graph, *planned))
+                layout->runner().prestart(*expected);
+            else
+                layout->runner().prestart(info->layoutEngine());
+        }
         builder->build();
         for (const GraphicPtr &graphic : builder->topLevelGraphics()) {
             if (!graphic->isLocked())

@@ -167,6 +167,24 @@ TEST(AttributedString, FromRunsRepairsRunsThatDoNotCoverTheText)
     EXPECT_EQ(merged, AttributedString(QStringLiteral("hello"), TextAttributes{boldAttributes(), centredParagraph()}));
 }
 
+TEST(AttributedString, FromRunsSharesRunsThatNeedNoRepair)
+{
+    const QList<CharacterRun> characters = {{0, 2, boldAttributes()}, {2, 3, CharacterAttributes()}};
+    const QList<ParagraphRun> paragraphs = {{0, 5, centredParagraph()}};
+    const AttributedString first = AttributedString::fromRuns(QStringLiteral("hello"), characters, paragraphs);
+    const AttributedString second = AttributedString::fromRuns(QStringLiteral("world"), characters, paragraphs);
+    EXPECT_EQ(first.characterRuns().constData(), characters.constData());
+    EXPECT_EQ(second.paragraphRuns().constData(), paragraphs.constData());
+    EXPECT_EQ(second.text(), QStringLiteral("world"));
+    // A repaired list is the string's own; changing a string that shares leaves the others.
+    const AttributedString repaired = AttributedString::fromRuns(QStringLiteral("hello\nthere"), characters, paragraphs);
+    EXPECT_NE(repaired.characterRuns().constData(), characters.constData());
+    AttributedString changed = first;
+    changed.setCharacterAttributes(0, 5, boldAttributes());
+    EXPECT_EQ(first.characterRuns(), characters);
+    EXPECT_EQ(changed.characterRuns().size(), 1);
+}
+
 TEST(AttributedString, DefaultTextStyle)
 {
     const TextAttributes style = defaultTextAttributes();

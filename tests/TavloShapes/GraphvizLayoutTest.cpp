@@ -474,6 +474,14 @@ TEST(GraphvizLayout, MalformedAnswersAreErrors)
         {"node twice", R"({"bb":[0,0,10,10],"nodes":[)" + node + "," + node + R"(],"edges":[],"clusters":[]})"},
         {"name with trailing text", R"({"bb":[0,0,10,10],"nodes":[{"name":"n0x","x":1,"y":2,"width":3,"height":4}],"edges":[],"clusters":[]})"},
         {"coordinate as text", R"({"bb":[0,0,10,10],"nodes":[{"name":"n0","x":"1","y":2,"width":3,"height":4}],"edges":[],"clusters":[]})"},
+        {"text after the answer", R"({"bb":[0,0,10,10],"nodes":[)" + node + R"(],"edges":[],"clusters":[]} x)"},
+        {"trailing comma", R"({"bb":[0,0,10,10],"nodes":[)" + node + R"(,],"edges":[],"clusters":[]})"},
+        {"number beyond a double", R"({"bb":[0,0,10,1e999],"nodes":[)" + node + R"(],"edges":[],"clusters":[]})"},
+        {"leading zero", R"({"bb":[0,0,10,010],"nodes":[)" + node + R"(],"edges":[],"clusters":[]})"},
+        {"bad escape", R"({"bb":[0,0,10,10],"nodes":[{"name":"n\q0","x":1,"y":2,"width":3,"height":4}],"edges":[],"clusters":[]})"},
+        {"string not closed", R"({"bb":[0,0,10,10],"nodes":[{"name":"n0)"},
+        {"nested without end", QByteArray(100000, '[')},
+        {"an array for the answer", R"([1,2])"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -486,6 +494,14 @@ TEST(GraphvizLayout, MalformedAnswersAreErrors)
         LayoutAnswerReader::read(R"({"bb":[0,0,10,10],"nodes":[)" + node + R"(],"edges":[],"clusters":[]})", graph, &error);
     ASSERT_TRUE(good) << error.toString().toStdString();
     EXPECT_EQ(good->node("a")->center, QPointF(1, 8));
+    // Any JSON of the same content reads the same: spacing, member order, escapes, exponents.
+    const std::optional<LayoutResult> spaced = LayoutAnswerReader::read(
+        " {\n\t\"clusters\" : [ ], \"edges\":[], \"nodes\" : [ {\"height\":4, \"width\":3e0, \"y\":0.2E1,"
+        " \"x\":1.0, \"name\":\"\\u006e0\"} ], \"bb\":[0, -0, 1e1, 10.000]}\r\n",
+        graph, &error);
+    ASSERT_TRUE(spaced) << error.toString().toStdString();
+    EXPECT_EQ(spaced->node("a")->center, QPointF(1, 8));
+    EXPECT_EQ(spaced->node("a")->size, QSizeF(3, 4));
 }
 
 TEST(GraphvizLayout, BrokenHelpersGiveErrors)
@@ -681,6 +697,44 @@ TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
         const QList<QByteArray> lines = started();
         ASSERT_EQ(lines.size(), c.startsForTheLayout);
         EXPECT_TRUE(lines.last().endsWith(" dot"));
+    }
+
+    // Prestarted with the request it foresees: the run takes that answer only when its own
+    // request is the same, also when the helper has answered before the run asks.
+    LayoutGraph other = graph;
+    other.nodes[0].width = 300;
+    struct RequestCase
+    {
+        const char *name;
+        const LayoutGraph *expected;
+        bool answerFirst;
+        int startsForTheLayout;
+    };
+    for (const RequestCase &c : {RequestCase{"same request", &graph, false, 1}, RequestCase{"answered already", &graph, true, 1},
+                                 RequestCase{"other request", &other, false, 2}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(starts);
+        runner.prestart(*c.expected);
+        waitUntilUp();
+        if (c.answerFirst) {
+            const pid_t pid = pid_t(started().first().split(' ').first().toLongLong());
+            QElapsedTimer clock;
+            clock.start();
+            // Until it has exited (a child nobody has waited for yet stays a zombie).
+            const auto ended = [pid] {
+                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+            };
+            while (!ended() && clock.elapsed() < 10000)
+                QThread::msleep(10);
+            ASSERT_TRUE(ended());
+        }
+        const std::optional<LayoutResult> result = runner.run(graph, &error);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        ASSERT_EQ(result->nodes.size(), plain->nodes.size());
+        for (qsizetype i = 0; i < result->nodes.size(); ++i)
+            EXPECT_EQ(result->nodes[i].center, plain->nodes[i].center);
+        EXPECT_EQ(started().size(), c.startsForTheLayout);
     }
 
     QFile::remove(starts);

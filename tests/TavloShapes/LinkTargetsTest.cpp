@@ -112,7 +112,7 @@ TEST(LinkTargets, OpeningAsksWhatNeedsConsentAndRefusesWithAReason)
         opened << url;
         return true;
     });
-    Link::setConfirmer([&](const QUrl &url, const LinkTargets::Assessment &assessment, Error *) {
+    Link::setConfirmer([&](const QUrl &url, const LinkTargets::Assessment &assessment, const QString &, Error *) {
         asked << url;
         if (agree && assessment.treatment == T::Ask)
             return Link::launchURL(url);

@@ -21,7 +21,7 @@ struct RecordingController : LinkWindowController
     void setActivatedLinkGraphic(Graphic *) override { calls << "activated"; }
     void performJump(const DocumentJump &) override { calls << "jump"; }
     void performHideShowLayers(const LayersActionLink &) override { calls << "layers"; }
-    bool openURL(const QUrl &url) override
+    bool openURL(const QUrl &url, Error *) override
     {
         calls << "open " + url.toString();
         return true;

@@ -3,6 +3,7 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/Controls/ControlHelpers.h>
+#include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/Controls/SmallControls.h>
 #include <TavloUI/Controls/VTNotesTextView.h>
 #include <TavloUI/Controls/VTPopUpButton.h>
@@ -299,6 +300,28 @@ TEST_F(ControlFixture, Helpers)
     painter.end();
     EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "corners are clipped away";
     EXPECT_EQ(qAlpha(image.pixel(10, 10)), 255);
+}
+
+// A picture takes the ink's colour and its transparency: a secondary text colour draws it faded.
+TEST_F(ControlFixture, APictureIsInkedInTheColourAndTheTransparencyOfItsInk)
+{
+    const QString path = QStringLiteral(":/TavloUI/palettes/info.circle.svg");
+    for (const QColor &ink : {QColor(200, 30, 10), QColor(0, 0, 0, 128), QColor(255, 255, 255, 64)}) {
+        SCOPED_TRACE(ink.name(QColor::HexArgb).toStdString());
+        const QImage picture = InkedPicture::image(path, QSize(48, 48), ink).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(picture.isNull());
+        QColor strongest(0, 0, 0, 0);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QColor pixel = picture.pixelColor(x, y); pixel.alpha() > strongest.alpha())
+                    strongest = pixel;
+        EXPECT_NEAR(strongest.alpha(), ink.alpha(), 2) << "as opaque as the ink, no more";
+        EXPECT_NEAR(strongest.red(), ink.red(), 3);
+        EXPECT_NEAR(strongest.green(), ink.green(), 3);
+        EXPECT_NEAR(strongest.blue(), ink.blue(), 3);
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "around it nothing is drawn";
+    }
+    EXPECT_TRUE(InkedPicture::image(QStringLiteral(":/TavloUI/palettes/no-such-picture.svg"), QSize(16, 16), Qt::black).isNull());
 }
 
 } // namespace

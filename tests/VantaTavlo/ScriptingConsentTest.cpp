@@ -1,15 +1,22 @@
-// A vantatavlo:/run link asks first: the alert shows the script's source, who sent it and the
-// link, and the script runs only after Allow. The test runs itself again under xvfb-run with
-// the xcb platform (offscreen nothing is ever asked); the child clicks the buttons and keeps
-// pictures of the alert, light and dark.
-#include "support/AppTestSupport.h"
+// A vantatavlo:/run link asks first: the alert shows the script's source, who sent it (for a
+// document's link, the document) and the link, and the script runs only after Allow. The tests
+// run themselves again under xvfb-run with the xcb platform (offscreen nothing is ever asked);
+// the child clicks the buttons and keeps pictures of the alert, light and dark.
+#include "support/ScriptWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Scripting/ScriptContexts.h>
+#include <VantaTavlo/Scripting/ScriptCopyText.h>
 #include <VantaTavlo/Scripting/ScriptHost.h>
+#include <VantaTavlo/Shell/ApplicationLinks.h>
 #include <VantaTavlo/Shell/ConsentDialog.h>
+#include <VantaTavlo/Shell/LinkOpening.h>
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
 
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+
+#include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
@@ -52,23 +59,53 @@ struct Seen
     QString informative;
 };
 
-/// When the alert is up: keeps what it shows and a picture, then clicks `button`.
+/// When an alert with `button` is up: keeps what it shows and a picture, then clicks `button`.
 void answerAlert(const QString &button, const QString &picture, Seen &seen)
 {
     QTimer::singleShot(300, [button, picture, &seen] {
         auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!alert) {
+        QAbstractButton *clicked = nullptr;
+        for (QAbstractButton *candidate : alert ? alert->buttons() : QList<QAbstractButton *> {})
+            if (candidate->text() == button)
+                clicked = candidate;
+        if (!clicked) {
             answerAlert(button, picture, seen);
             return;
         }
         if (auto *source = alert->findChild<QPlainTextEdit *>(QStringLiteral("scriptSource")))
             seen.source = source->toPlainText();
         seen.informative = alert->informativeText();
-        alert->grab().save(picture);
-        for (QAbstractButton *candidate : alert->buttons())
-            if (candidate->text() == button)
-                QTest::mouseClick(candidate, Qt::LeftButton);
+        if (!picture.isEmpty())
+            alert->grab().save(picture);
+        QTest::mouseClick(clicked, Qt::LeftButton);
     });
+}
+
+/// A vantatavlo:/run link that makes a shape named "sent" on the first canvas.
+QUrl runLink(const QString &script)
+{
+    QUrl url(QStringLiteral("vantatavlo:///run"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("script"), QString::fromUtf8(QUrl::toPercentEncoding(script)));
+    url.setQuery(query);
+    return url;
+}
+
+const QString MakeSent = QStringLiteral("app.make(\"shape\", {at: document.canvases[0], properties: {name: \"sent\"}})");
+
+/// Runs `checks` in a child under xvfb-run (offscreen nothing is ever asked).
+void runUnderXvfb(const char *testName, const std::function<void()> &checks)
+{
+    if (std::getenv(ChildVariable)) {
+        checks();
+        return;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+        GTEST_SKIP() << "xvfb-run is needed (package xvfb)";
+    AppTestSupport::ensureApplication();
+    const AppTestSupport::ChildRun child = AppTestSupport::runUnderXvfb(ChildVariable, QString::fromLatin1(testName));
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
 }
 
 void runChecks()
@@ -82,11 +119,8 @@ void runChecks()
     ConsentDialog consent;
     urls.setConsentProvider(&consent);
     contexts.installURLActions(urls, {});
-    const QString script = QStringLiteral("app.make(\"shape\", {at: document.canvases[0], properties: {name: \"sent\"}})");
-    QUrl url(QStringLiteral("vantatavlo:///run"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("script"), QString::fromUtf8(QUrl::toPercentEncoding(script)));
-    url.setQuery(query);
+    const QString script = MakeSent;
+    const QUrl url = runLink(script);
     VTModel *canvas = document->portfolio()->models().front().get();
 
     Seen refused;
@@ -108,18 +142,63 @@ void runChecks()
 
 TEST(ScriptingConsentTest, ALinksScriptRunsOnlyAfterTheUserAllowsIt)
 {
-    if (std::getenv(ChildVariable)) {
-        runChecks();
-        return;
-    }
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty())
-        GTEST_SKIP() << "xvfb-run is needed (package xvfb)";
-    AppTestSupport::ensureApplication();
-    const AppTestSupport::ChildRun child =
-        AppTestSupport::runUnderXvfb(ChildVariable, QStringLiteral("ScriptingConsentTest.ALinksScriptRunsOnlyAfterTheUserAllowsIt"));
-    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
-    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
+    runUnderXvfb("ScriptingConsentTest.ALinksScriptRunsOnlyAfterTheUserAllowsIt", runChecks);
+}
+
+class ScriptingConsentWindowTest : public ScriptWindowFixture
+{
+};
+
+// A click on a graphic whose action is a run link: the question names the document the link is
+// in, a refusal is shown on the window, and Allow runs the script.
+TEST_F(ScriptingConsentWindowTest, ADocumentsRunLinkNamesTheDocumentAndARefusalIsShown)
+{
+    runUnderXvfb("ScriptingConsentWindowTest.ADocumentsRunLinkNamesTheDocumentAndARefusalIsShown", [this] {
+        ASSERT_TRUE(ConsentDialog::canAsk());
+        std::shared_ptr<VTTavloDocument> document;
+        TavloWindowController *controller = showMaking(document, QStringLiteral(
+            "app.make('shape', {at: document.canvases[0], properties: {name: 'button', origin: [100, 100], size: [80, 40], "
+            "URL: %1}})").arg(ScriptCopyText::literal(runLink(MakeSent).toString(QUrl::FullyEncoded))));
+        ASSERT_TRUE(controller);
+        // Wired as the application wires them: click actions ask first, then the application's
+        // own links go to its URL handler, which asks about the script.
+        URLSchemeHandler urls;
+        ConsentDialog consent;
+        urls.setConsentProvider(&consent);
+        ScriptContexts contexts(host);
+        contexts.installURLActions(urls, {});
+        LinkOpening::install();
+        ApplicationLinks links([&urls](const QUrl &url, const QString &origin, Error *error) {
+            return urls.openURL(url, origin, error);
+        });
+        VTModel *canvas = document->portfolio()->models().front().get();
+        const QString name = document->displayName();
+
+        Seen asked;
+        Seen refused;
+        answerAlert(QStringLiteral("Open"), {}, asked);
+        answerAlert(QStringLiteral("Don't Allow"), {}, refused);
+        EXPECT_FALSE(controller->followLinkAtPoint(QPointF(140, 120)));
+        EXPECT_EQ(refused.source, MakeSent);
+        EXPECT_TRUE(refused.informative.contains(name)) << refused.informative.toStdString();
+        EXPECT_FALSE(refused.informative.contains(QStringLiteral("unknown program")));
+        EXPECT_EQ(canvas->graphics().size(), 1u) << "refused: nothing ran";
+        const QList<QMessageBox *> boxes = controller->window()->findChildren<QMessageBox *>(QStringLiteral("actionError"));
+        ASSERT_EQ(boxes.size(), 1) << "the refusal is shown, once";
+        QMessageBox *shown = boxes.front();
+        EXPECT_EQ(shown->text(), QStringLiteral("The request was not allowed."));
+        EXPECT_TRUE(shown->informativeText().contains(name)) << shown->informativeText().toStdString();
+        delete shown;
+
+        Seen allowed;
+        answerAlert(QStringLiteral("Open"), {}, asked);
+        answerAlert(QStringLiteral("Allow"), {}, allowed);
+        EXPECT_TRUE(controller->followLinkAtPoint(QPointF(140, 120)));
+        ASSERT_EQ(canvas->graphics().size(), 2u) << "allowed: the script ran";
+        const auto *unexpected = controller->window()->findChild<QMessageBox *>(QStringLiteral("actionError"));
+        EXPECT_FALSE(unexpected) << (unexpected ? (unexpected->text() + " / " + unexpected->informativeText()).toStdString() : "");
+        Link::setConfirmer({});
+    });
 }
 
 } // namespace

@@ -56,12 +56,10 @@ protected:
 
 TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInjectsNothing)
 {
-    std::shared_ptr<VTTavloDocument> source;
-    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
-    ASSERT_TRUE(controller);
     const QString hostile = QStringLiteral("\"); app.make(\"shape\", {at: canvas}); (\"") + QChar(0x2028) +
                             QStringLiteral("\\'</script>");
-    const ScriptResult made = run(source, QStringLiteral(R"(
+    std::shared_ptr<VTTavloDocument> source;
+    TavloWindowController *controller = showMaking(source, QStringLiteral(R"(
         var c = document.canvases[0];
         var a = app.make("shape", {at: c, properties: {name: args_name, text: "line one\nline two \u2029 end",
                                                          origin: [20, 30], size: [90, 50], fillColor: [0.25, 0.5, 1]}});
@@ -72,8 +70,8 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
         app.make("shape", {at: c, properties: {name: "free", pointList: [[200, 200], [220, 200], [300, 200], [300, 220],
                                                                           [300, 300], [300, 300], [200, 300], [200, 280], [200, 200]]}});
         c.graphics.length)").replace(QStringLiteral("args_name"), ScriptCopyText::literal(hostile)));
-    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
-    ASSERT_EQ(made.json, QStringLiteral("5"));
+    ASSERT_TRUE(controller);
+    ASSERT_EQ(source->portfolio()->models().front()->graphics().size(), 5u);
 
     const QString text = copyAsJavaScript(controller, source->portfolio()->models().front()->graphics());
     ASSERT_FALSE(text.isEmpty());
@@ -94,21 +92,26 @@ TEST_F(ScriptingCopyTextTest, CopiedTextWithHostileNamesMakesEqualGraphicsAndInj
     EXPECT_EQ(copy->portfolio()->models().front()->graphics().size(), 5u) << "nothing injected was made";
 }
 
-TEST_F(ScriptingCopyTextTest, ACopiedSubgraphHoldsItsMembersAndKeepsItsMargins)
+TEST_F(ScriptingCopyTextTest, ACopiedGroupOrSubgraphKeepsItsMembersMarginsConnectionsAndBackground)
 {
     std::shared_ptr<VTTavloDocument> source;
-    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
-    ASSERT_TRUE(controller);
-    const ScriptResult made = run(source, QStringLiteral(R"(
+    TavloWindowController *controller = showMaking(source, QStringLiteral(R"(
         var c = document.canvases[0];
         var a = app.make("shape", {at: c, properties: {name: "A", origin: [20, 30]}});
         var b = app.make("shape", {at: c, properties: {name: "B", origin: [200, 30]}});
         var s = app.assemble([a, b], {subgraph: true});
         s.topMargin = 30;
         s.leftMargin = 7;
+        s.allowsConnections = true;
+        s.backgroundGraphic.fillColor = [0.2, 0.8, 0.4];
+        s.backgroundGraphic.thickness = 3;
+        s.backgroundGraphic.name = "frame";
         app.make("shape", {at: c, properties: {name: "C", origin: [20, 300]}});
+        var d = app.make("shape", {at: c, properties: {name: "D", origin: [300, 300]}});
+        var e = app.make("shape", {at: c, properties: {name: "E", origin: [400, 300]}});
+        app.assemble([d, e]).allowsConnections = true;
         c.graphics.length)"));
-    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+    ASSERT_TRUE(controller);
 
     const QString text = copyAsJavaScript(controller, source->portfolio()->models().front()->graphics());
     ASSERT_FALSE(text.isEmpty());
@@ -116,9 +119,11 @@ TEST_F(ScriptingCopyTextTest, ACopiedSubgraphHoldsItsMembersAndKeepsItsMargins)
     const ScriptResult pasted = run(copy, text);
     ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
     const QString describe = QStringLiteral(R"(
-        var c = document.canvases[0], s = c.graphicAt("subgraphs", 0);
+        var c = document.canvases[0], s = c.graphicAt("subgraphs", 0), bg = s.backgroundGraphic;
+        var group = c.groups.filter(function (g) { return g.class == "Group"; })[0];
         JSON.stringify([c.graphics.length, c.shapes.length, s.graphics.length, s.topMargin, s.leftMargin, s.bottomMargin,
-                        s.shapes.map(function (g) { return g.name; }).sort()]))");
+                        s.shapes.map(function (g) { return g.name; }).sort(), s.allowsConnections,
+                        bg.fillColor, bg.thickness, bg.name, group.allowsConnections, group.graphics.length]))");
     const ScriptResult original = run(source, describe);
     const ScriptResult again = run(copy, describe);
     ASSERT_TRUE(original.ok) << original.errorText().toStdString();
@@ -129,9 +134,7 @@ TEST_F(ScriptingCopyTextTest, ACopiedSubgraphHoldsItsMembersAndKeepsItsMargins)
 TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAndCurves)
 {
     std::shared_ptr<VTTavloDocument> source;
-    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
-    ASSERT_TRUE(controller);
-    const ScriptResult made = run(source, QStringLiteral(R"(
+    TavloWindowController *controller = showMaking(source, QStringLiteral(R"(
         var c = document.canvases[0];
         var a = app.make("shape", {at: c, properties: {name: "a", text: "spaced\ntext", origin: [20, 30], size: [120, 60],
                                                          characterSpacing: 1.5, lineSpacing: 3, doubleStroke: true,
@@ -149,11 +152,14 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
         var label = app.make("label", {at: curve, properties: {text: "it's \"quoted\""}});
         label.labelPosition = 0.25;
         label.labelRotationType = "parallel";
+        // Made straight, then curved: two points, drawn as one straight piece.
+        var straight = app.make("line", {at: c, properties: {name: "straight"}});
+        straight.lineType = "bezier";
         c.graphics.length)").replace(QStringLiteral("args_picture"), ScriptCopyText::literal(QStringLiteral(
         "<89504e47 0d0a1a0a 0000000d 49484452 00000001 00000001 08020000 00907753 de000000 0c494441 54789c63 f8cfc000 00030101 "
         "00c9fe92 ef000000 0049454e 44ae4260 82>"))));
-    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
-    ASSERT_EQ(made.json, QStringLiteral("4"));
+    ASSERT_TRUE(controller);
+    ASSERT_EQ(source->portfolio()->models().front()->graphics().size(), 5u);
 
     // The label selected along with its line is written once, with its line.
     VTModel *canvas = source->portfolio()->models().front().get();
@@ -161,7 +167,7 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
     for (const GraphicPtr &graphic : canvas->graphics())
         if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()))
             selected.insert(selected.end(), line->labels().begin(), line->labels().end());
-    ASSERT_EQ(selected.size(), 5u);
+    ASSERT_EQ(selected.size(), 6u);
     const QString text = copyAsJavaScript(controller, selected);
     const auto copy = newPasteDocument();
     const ScriptResult pasted = run(copy, text);
@@ -170,7 +176,8 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
         function props(g) {
             return [g.class, g.name, g.text, g.characterSpacing, g.lineSpacing, g.doubleStroke, g.fillType, g.blendColor,
                     g.blendMiddleFraction, g.rankGroup, g.textScaleSize, g.imageFill, g.imageSizing, g.imageScale,
-                    g.lineType, g.controlPointList, g.points, g.headMagnet, g.tailMagnet,
+                    // a Bézier line as the curves it draws (a straight piece comes back as a curve)
+                    g.lineType, g.controlPointList, g.lineType == "bezier" ? null : g.points, g.headMagnet, g.tailMagnet,
                     g.labelPosition, g.labelRotationType, g.labelConnection ? g.labelConnection.name : null];
         }
         JSON.stringify(document.canvases[0].graphics.map(function (g) {
@@ -182,12 +189,13 @@ TEST_F(ScriptingCopyTextTest, CopiedTextCarriesSpacingBlendsImagesRanksLabelsAnd
     EXPECT_EQ(again.json.toStdString(), original.json.toStdString()) << text.toStdString();
     EXPECT_TRUE(original.json.contains(QStringLiteral("bezier")) && original.json.contains(QStringLiteral("parallel")));
     EXPECT_FALSE(text.contains(QStringLiteral("labelPosition: "))) << "label places are set after the labels are made";
+    EXPECT_FALSE(text.contains(QStringLiteral("shadowVector"))) << "nothing casts a shadow: no line writes its shadow's look";
 }
 
 TEST_F(ScriptingCopyTextTest, WindowMembersReachTheShownCanvasAndItsSelection)
 {
     std::shared_ptr<VTTavloDocument> document;
-    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 2);
+    TavloWindowController *controller = showMaking(document, {}, 2);
     ASSERT_TRUE(controller);
     const ScriptResult result = run(document, QStringLiteral(R"(
         var w = document.windows[0];
@@ -239,29 +247,23 @@ TEST_F(ScriptingCopyTextTest, ClosingAllMainWindowsClosesEachDocumentWindow)
     EXPECT_TRUE(windows.controllersFor(second.get()).isEmpty());
 }
 
-TEST_F(ScriptingCopyTextTest, CopiedStyledTextKeepsEachRunsFontSizeAndColor)
+TEST_F(ScriptingCopyTextTest, CopiedStyledTextKeepsEachRunsFontFaceSizeAndColor)
 {
     std::shared_ptr<VTTavloDocument> source;
-    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, source, 1);
-    ASSERT_TRUE(controller);
-    const ScriptResult made = run(source, QStringLiteral(R"(
+    TavloWindowController *controller = showMaking(source, QStringLiteral(R"(
         var c = document.canvases[0];
         app.make("shape", {at: c, properties: {name: "styled", origin: [20, 30], size: [200, 80],
             text: [{text: "Big\n", size: 30, color: [0.2, 0.4, 0.6]}, {text: "\"}]); app.make(\"shape\", {at: canvas}); //\u2028",
-                                                           font: "Courier"}, "tail"],
+                                                           font: "Courier"}, {text: " strong", font: "Courier-BoldItalic"}, "tail"],
             notes: [{text: "first ", color: "red"}, {text: "second", size: 8}]}});
         c.graphics.length)"));
-    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
+    ASSERT_TRUE(controller);
 
     VTModel *canvas = source->portfolio()->models().front().get();
-    controller->tavloView()->selection()->clearAndSelectGraphics(canvas->graphics());
-    QGuiApplication::clipboard()->clear();
-    ASSERT_TRUE(router.perform(EditingCommandIds::CopyAsJavaScript));
-    const QString text = QGuiApplication::clipboard()->text();
+    const QString text = copyAsJavaScript(controller, canvas->graphics());
     EXPECT_FALSE(text.contains(QChar(0x2028)));
 
-    auto copy = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
-    documents.addDocument(copy);
+    const auto copy = newPasteDocument();
     const ScriptResult pasted = run(copy, text);
     ASSERT_TRUE(pasted.ok) << pasted.errorText().toStdString() << "\n" << text.toStdString();
     ASSERT_EQ(copy->portfolio()->models().front()->graphics().size(), 1u) << "nothing injected was made";
@@ -277,6 +279,10 @@ TEST_F(ScriptingCopyTextTest, CopiedStyledTextKeepsEachRunsFontSizeAndColor)
     const auto &from = static_cast<const SolidGraphic &>(*canvas->graphics().front());
     const auto &to = static_cast<const SolidGraphic &>(*copy->portfolio()->models().front()->graphics().front());
     EXPECT_EQ(to.textContents(), from.textContents()) << describeAttributedString(to.textContents()).toStdString();
+    // The face at the end of a font's name is the run's bold and italic.
+    const CharacterAttributes &strong = from.textContents().characterRuns()[2].value;
+    EXPECT_EQ(strong.fontFamily, QStringLiteral("Courier"));
+    EXPECT_TRUE(strong.isBold() && strong.italic);
     EXPECT_EQ(to.notes(), from.notes()) << describeAttributedString(to.notes()).toStdString();
 }
 

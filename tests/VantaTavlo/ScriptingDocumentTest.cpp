@@ -1,7 +1,9 @@
 // Scripts through the command-line runner on documents and canvases: export settings objects and
 // the records of a format as the export reads them, a canvas's arrangement, background, pages
 // and layers (each change one undo step restoring the saved document exactly), a canvas's
-// import, replacing a canvas, and the stencils on this device.
+// import, replacing a canvas, and the stencils on this device; made documents, canvases and
+// layers with their properties (a failed make leaves nothing, not even a step to undo), shared
+// canvases moved, whole page counts, and what is no document refused.
 #include "support/ScriptRunnerFixture.h"
 
 #include <QtCore/QDir>
@@ -317,6 +319,87 @@ TEST_F(ScriptingDocumentTest, CanvasSettingsCopyFromAnotherCanvasAndAURLTextIsCh
     EXPECT_EQ(r[1].toArray(), (QJsonArray {50, QStringLiteral("radial"), QStringLiteral("radial")}));
     EXPECT_EQ(r[2].toString(), r[0].toArray()[1].toString()) << "a copy is one undo step; values that are no settings make none";
     EXPECT_EQ(r[3].toInt(), 6);
+}
+
+TEST_F(ScriptingDocumentTest, MadeDocumentsCanvasesAndLayersTakeTheirPropertiesAndAFailedMakeLeavesNothing)
+{
+    // A template in a folder of the user's templates: its title is "Grp/My".
+    const QString original = threeGraphics();
+    const QString templates = path(QStringLiteral("data/vantaworks/VantaTavlo/Templates/Grp/My.ttemplate"));
+    ASSERT_TRUE(QDir().mkpath(templates));
+    for (const QString &name : QDir(original).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(original).filePath(name), QDir(templates).filePath(name)));
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        function number(f) { try { f(); return 0; } catch (e) { return e.number; } }
+        // Failed makes first: the document stays unedited, with nothing to undo.
+        var failed = [number(function () { app.make("shape", {at: c, properties: {fillColor: "nope"}}); }),
+                      number(function () { app.make("shared layer", {at: c, properties: {name: 5}}); }),
+                      number(function () { app.make("layer", {at: c, properties: {name: "W", visible: "no"}}); }),
+                      number(function () { app.make("canvas", {at: document, properties: {canvasSize: "big"}}); }),
+                      number(function () { app.make("document", {template: "/no/such/template.tavlo"}); }),
+                      number(function () { app.make("document", {properties: {linksVisible: "x"}}); })];
+        var untouched = [document.edited, document.undo(), c.layers.length, document.canvases.length,
+                         document.masterModels.length, c.graphics.length, app.documents.length];
+        var layer = app.make("layer", {at: c, properties: {name: "V", visible: false, locked: true}});
+        var canvas = app.make("canvas", {at: document, properties: {name: "K", canvasSize: [300, 200]}});
+        var made = app.make("document", {properties: {linksVisible: true}});
+        var fromTemplate = app.make("document", {template: "Grp/My"});
+        [failed, untouched, [layer.name, layer.visible, layer.locked], [canvas.name, canvas.canvasSize],
+         [made.linksVisible, made.undo()], fromTemplate.canvases[0].graphics.length])"),
+                                 {QStringLiteral("--doc"), original});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 6) << run.output.toStdString();
+    EXPECT_EQ(r[0].toArray(), (QJsonArray {6, 6, 6, 6, 6, 6})) << run.output.toStdString();
+    EXPECT_EQ(r[1].toArray(), (QJsonArray {false, false, 1, 1, 0, 3, 1})) << "nothing half made, nothing to undo";
+    EXPECT_EQ(r[2].toArray(), (QJsonArray {QStringLiteral("V"), false, true}));
+    EXPECT_EQ(r[3].toArray(), (QJsonArray {QStringLiteral("K"), QJsonArray {300, 200}}));
+    EXPECT_EQ(r[4].toArray(), (QJsonArray {true, false})) << "a new document starts with its properties, nothing to undo";
+    EXPECT_EQ(r[5].toInt(), 3) << "a listed template in a folder is found by its title";
+}
+
+TEST_F(ScriptingDocumentTest, SharedCanvasesMovePageCountsAreWholeAndWhatIsNoDocumentIsNotOpened)
+{
+    const QString folder = path(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0];
+        function number(f) { try { f(); return 0; } catch (e) { return e.number; } }
+        app.make("shape", {at: c});
+        app.make("shared layer", {at: c, properties: {name: "One"}});
+        app.make("shared layer", {at: c, properties: {name: "Two"}});
+        function shared() { return document.masterModels.map(function (m) { return m.name; }).join(); }
+        var before = shared();
+        document.insertCanvas(document.masterModels[1], 0, true);
+        var moved = [shared(), c.layers.length];
+        var wrongList = [number(function () { document.insertCanvas(c, 0, true); }),
+                         number(function () { document.insertCanvas(document.masterModels[0], 0); }),
+                         number(function () { document.replaceCanvas(0, document.masterModels[0]); })];
+        var unchanged = [shared(), document.canvases.length];
+        // The only canvas of a document can be replaced.
+        var single = app.make("document", {});
+        single.replaceCanvas(0, c);
+        var replaced = [single.canvases.length, single.canvases[0].shapes.length];
+        var pages = [number(function () { c.verticalPages = 1e12; }), number(function () { c.verticalPages = 2.7; }),
+                     number(function () { c.horizontalPages = 0; }), c.verticalPages];
+        c.horizontalPages = 3;
+        var notDocuments = [number(function () { app.open("/dev/zero"); }), number(function () { app.open(args[0]); }),
+                            number(function () { document.import(args[0]); })];
+        [before, moved, wrongList, unchanged, replaced, pages, c.horizontalPages, notDocuments])"),
+                                 {QStringLiteral("--save"), path(QStringLiteral("shared.tavlo"))}, {folder});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QLatin1String("NOTREACHED"))) << run.errors.toStdString();
+    const QJsonArray r = run.result().toArray();
+    ASSERT_EQ(r.size(), 8) << run.output.toStdString();
+    EXPECT_EQ(r[0].toString(), QStringLiteral("One,Two"));
+    EXPECT_EQ(r[1].toArray(), (QJsonArray {QStringLiteral("Two,One"), 3})) << "moved among the shared canvases, still shown";
+    EXPECT_EQ(r[2].toArray(), (QJsonArray {4, 4, 4})) << "a canvas does not change lists";
+    EXPECT_EQ(r[3].toArray(), (QJsonArray {QStringLiteral("Two,One"), 1}));
+    EXPECT_EQ(r[4].toArray(), (QJsonArray {1, 1}));
+    EXPECT_EQ(r[5].toArray(), (QJsonArray {6, 6, 6, 1})) << "page counts are whole numbers from 1";
+    EXPECT_EQ(r[6].toInt(), 3);
+    EXPECT_EQ(r[7].toArray(), (QJsonArray {6, 6, 6})) << "a device or a plain folder is no document";
 }
 
 } // namespace

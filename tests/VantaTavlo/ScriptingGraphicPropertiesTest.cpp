@@ -3,6 +3,7 @@
 // points of lines and outlines and the magnets lines end on (at the graphic's edge for 1). Each change is one undo step
 // that gives back exactly the canvas as it was saved before. Texts and notes are styled text.
 #include "support/AppTestSupport.h"
+#include "support/ScriptDocumentsHost.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -29,19 +30,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class DocumentsHost : public ScriptHost
-{
-public:
-    explicit DocumentsHost(VTDocumentController &documents) : m_documents(documents) {}
-    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return m_documents.documents(); }
-    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
-    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
-    bool openURL(const QUrl &, Error *) override { return false; }
-
-private:
-    VTDocumentController &m_documents;
-};
 
 /// Shapes "s" (two lines of text) and "t", a line "l" glued from s to t, a free line "f" of three
 /// points and a shape "b" with a free outline of nine points.
@@ -107,7 +95,7 @@ protected:
 
     AppTestSupport::Sandbox sandbox;
     VTDocumentController documents;
-    DocumentsHost host;
+    ScriptDocumentsHost host;
     std::shared_ptr<VTTavloDocument> document;
 };
 
@@ -246,6 +234,38 @@ TEST_F(ScriptingGraphicPropertiesTest, GluedEndsAndWrongKindsChangeNothingOrFail
     EXPECT_EQ(saved(), before) << "nothing failed half way";
 }
 
+// The kind of fill is none while the fill is not drawn; setting a kind draws it, none stops it.
+TEST_F(ScriptingGraphicPropertiesTest, TheFillTypeSaysWhetherTheFillIsDrawn)
+{
+    const ScriptResult result = run(QStringLiteral(R"(
+        var seen = [];
+        s.fill = false; seen.push(s.fillType);
+        s.fillType = "linear gradient"; seen.push([s.fill, s.fillType]);
+        s.fillType = "none"; seen.push([s.fill, s.fillType]);
+        s.fill = true; seen.push(s.fillType);
+        seen.push(app.make("label", {at: l}).fillType);
+        seen)"));
+    ASSERT_TRUE(result.ok) << result.errorText().toStdString();
+    EXPECT_EQ(result.json.toStdString(),
+              R"(["none",[true,"linear gradient"],[false,"none"],"linear gradient","none"])")
+        << "drawn again, the fill keeps its kind";
+}
+
+// A point property set to no value keeps the value it has, as copying a missing value does.
+TEST_F(ScriptingGraphicPropertiesTest, APointSetToNoValueChangesNothing)
+{
+    const ScriptResult result = run(QStringLiteral(R"(
+        s.shadow = true;
+        s.gradientColor = [1, 0, 0];
+        var keys = ["origin", "size", "centerPoint", "shadowVector", "textScalePosition", "textScaleSize", "gradientCenter"];
+        var before = JSON.stringify(keys.map(function (k) { return s[k]; }));
+        var failed = [];
+        keys.forEach(function (k) { try { s[k] = null; s[k] = undefined; } catch (e) { failed.push(k + " " + e.number); } });
+        [failed, JSON.stringify(keys.map(function (k) { return s[k]; })) === before])"));
+    ASSERT_TRUE(result.ok) << result.errorText().toStdString();
+    EXPECT_EQ(result.json, QStringLiteral("[[],true]"));
+}
+
 TEST_F(ScriptingGraphicPropertiesTest, RankGroupsPastTheLastAreAppendedEmpty)
 {
     const ScriptResult ranked = run(QStringLiteral("t.rankGroup = 0; f.rankGroup = 1; s.rankGroup = 5; [t.rankGroup, f.rankGroup, s.rankGroup]"));
@@ -344,16 +364,17 @@ TEST_F(ScriptingRichTextTest, TextReadsAsItsCharactersAndAsRunsOfFontSizeAndColo
         var runs = r.text.runs;
         [r.text == "Big plain mono", r.text + "!", String(r.text), r.text.length, JSON.stringify(r.text),
          runs.length, runs[0].text, runs[0].size, runs[0].color, runs[1].text, runs[1].font, runs[2].text, runs[2].font, runs[2].size,
-         r.text.size, r.text.class, runs[0].class, r.notes == "note", n.text.length, n.notes.runs.length])"));
+         r.text.size, r.text.class, runs[0].class, r.notes == "note", n.text.length, n.notes])"));
     ASSERT_TRUE(read.ok) << read.errorText().toStdString();
     EXPECT_EQ(read.json.toStdString(),
               "[true,\"Big plain mono!\",\"Big plain mono\",14,\"\\\"Big plain mono\\\"\",3,\"Big \",24,[1,0,0],"
-              "\"plain\",\"HelveticaNeue\",\" mono\",\"Courier\",16,24,\"RichText\",\"TextRun\",true,0,0]");
+              "\"plain\",\"HelveticaNeue\",\" mono\",\"Courier\",16,24,\"RichText\",\"TextRun\",true,0,null]")
+        << "a graphic without notes reads none, an empty text all the same is a text";
 
     // A result shows the text itself, as scripts before styled text saw it.
     const ScriptResult result = run(QStringLiteral("[r.text, r.text.runs[2], o.notes]"));
     ASSERT_TRUE(result.ok) << result.errorText().toStdString();
-    EXPECT_EQ(result.json, QStringLiteral("[\"Big plain mono\",\" mono\",\"\"]"));
+    EXPECT_EQ(result.json, QStringLiteral("[\"Big plain mono\",\" mono\",null]"));
 
     const AttributedString &text = shape(QStringLiteral("r")).textContents();
     ASSERT_EQ(text.characterRuns().size(), 3);

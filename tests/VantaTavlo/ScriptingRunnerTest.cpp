@@ -3,9 +3,11 @@
 // time limit, one undo step per change, and scripts that would run other scripts.
 #include "support/ScriptRunnerFixture.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtGui/QImage>

@@ -23,15 +23,12 @@ class ScriptingWindowTest : public ScriptWindowFixture
 TEST_F(ScriptingWindowTest, TheGraphicWhoseActionRanLastIsTheClickedGraphic)
 {
     std::shared_ptr<VTTavloDocument> document;
-    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
-    ASSERT_TRUE(controller);
-    const ScriptResult made = run(document, QStringLiteral(R"(
+    TavloWindowController *controller = showMaking(document, QStringLiteral(R"(
         var c = document.canvases[0];
         app.make("shape", {at: c, properties: {name: "button", origin: [100, 100], size: [80, 40]}});
-        app.make("shape", {at: c, properties: {name: "other", origin: [300, 100], size: [80, 40]}});
-        app.clickedGraphic)"));
-    ASSERT_TRUE(made.ok) << made.errorText().toStdString();
-    EXPECT_EQ(made.json, QStringLiteral("null"));
+        app.make("shape", {at: c, properties: {name: "other", origin: [300, 100], size: [80, 40]}});)"));
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(run(document, QStringLiteral("app.clickedGraphic")).json, QStringLiteral("null"));
 
     VTModel *canvas = document->portfolio()->models().front().get();
     GraphicPtr button;
@@ -57,8 +54,7 @@ TEST_F(ScriptingWindowTest, TheGraphicWhoseActionRanLastIsTheClickedGraphic)
 TEST_F(ScriptingWindowTest, ZoomValueOutOfRangeIsRefusedAndTheSelectionTakesListsOfGraphics)
 {
     std::shared_ptr<VTTavloDocument> document;
-    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
-    ASSERT_TRUE(controller);
+    ASSERT_TRUE(showMaking(document));
     const ScriptResult result = run(document, QStringLiteral(R"(
         var w = document.windows[0];
         w.zoomValue = 2;
@@ -79,6 +75,21 @@ TEST_F(ScriptingWindowTest, ZoomValueOutOfRangeIsRefusedAndTheSelectionTakesList
     ASSERT_TRUE(result.ok) << result.errorText().toStdString();
     EXPECT_EQ(result.json, QStringLiteral("[2,[-15279,-15279,-15279],2,64,1,\"l,s1,s2\"]"))
         << "a list in the selection's list counts as its graphics, after the others; other items are skipped";
+}
+
+// What a script did to the objects behind a context's globals stays its own: the next run in
+// the same context finds `app` and `document` whole again.
+TEST_F(ScriptingWindowTest, EachRunOfAContextStartsWithWholeGlobals)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    ASSERT_TRUE(showMaking(document));
+    ScriptEngine context(host, document);
+    const ScriptResult broken = context.run(QStringLiteral("document = null; app = 5; portfolio = undefined; 1"));
+    ASSERT_TRUE(broken.ok) << broken.errorText().toStdString();
+    AppTestSupport::settleEvents();
+    const ScriptResult next = context.run(QStringLiteral("[document.canvases.length, app.documents.length]"));
+    ASSERT_TRUE(next.ok) << next.errorText().toStdString();
+    EXPECT_EQ(next.json, QStringLiteral("[1,1]"));
 }
 
 } // namespace

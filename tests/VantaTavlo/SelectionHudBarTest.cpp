@@ -394,7 +394,10 @@ TEST_F(SelectionHudBarTest, TheTipShowsOnceAndItsLinkComesBackToTheApplication)
 
     QList<QUrl> opened;
     {
-        ApplicationLinks links([&](const QUrl &url) { opened.append(url); });
+        ApplicationLinks links([&](const QUrl &url, const QString &, Error *) {
+            opened.append(url);
+            return true;
+        });
         emit message->linkActivated(QStringLiteral("vantatavlo:///open-canvas-settings"));
         settle();
     }

@@ -40,6 +40,7 @@
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -213,6 +214,22 @@ protected:
         settle();
     }
 
+    /// Draws a shape named `name` on the window's canvas and makes it a symbol of the document, as
+    /// Duplicate as Symbol does.
+    bool makeSymbol(TavloWindowController &controller, const QString &name, qreal x)
+    {
+        auto *view = dynamic_cast<GraphicView *>(controller.tavloView());
+        VTModel *canvas = controller.viewModel()->currentModel();
+        if (!view || !canvas)
+            return false;
+        GraphicPtr graphic = ShapedGraphic::make(QRectF(x, 40, 80, 60));
+        graphic->setGraphicName(name);
+        VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(graphic); });
+        view->selection()->clearSelection();
+        view->selection()->selectGraphic(graphic);
+        return view->performCommand(EditingCommandIds::DuplicateAsReference);
+    }
+
     Sandbox sandbox;
     VTDocumentController documents;
     CommandRouter router;
@@ -223,10 +240,9 @@ protected:
 TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesAnObjectAsOneStep)
 {
     const QString path = writeBoxStencil(QStringLiteral("Boxes"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     GraphicCollectionModeView *collection = shownCollection(*browser);
     ASSERT_TRUE(collection);
     auto *grid = qobject_cast<StencilGridView *>(collection->collectionView());
@@ -269,10 +285,9 @@ TEST_F(StencilBrowserViewsTest, AChosenStencilShowsAsAGridAndADoubleClickCopiesA
 TEST_F(StencilBrowserViewsTest, ShownStencilsAreDrawnAgainInTheThemeOfTheCanvasChosen)
 {
     const QString path = writeBoxStencil(QStringLiteral("Themed"), 1);
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     GraphicCollectionModeView *collection = shownCollection(*browser);
     ASSERT_TRUE(collection && collection->collectionView());
     StencilCollectionView *grid = collection->collectionView();
@@ -437,8 +452,8 @@ TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreS
     ASSERT_TRUE(QFile::copy(writeBoxStencil(QStringLiteral("Fixed")), builtIn));
     StencilResourceManager::shared().reload();
 
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
     StencilViewDataSource &source = sourceOf(*controller);
     VTTavloDocument drawing;
@@ -476,7 +491,6 @@ TEST_F(StencilBrowserViewsTest, ObjectsDroppedBetweenTilesOrRowsLandThereAndAreS
         return shown ? shown->collectionView() : nullptr;
     };
 
-    choose(*controller, path);
     ASSERT_TRUE(AppTestSupport::waitUntil([&] { return source.data(path) && shownView(); }, 5000));
     const QStringList before = savedNames(path);
     ASSERT_EQ(before.indexOf(QStringLiteral("Hidden")), before.indexOf(QStringLiteral("Box 1")) + 1) << before.join(u',').toStdString();
@@ -554,10 +568,9 @@ TEST_F(StencilBrowserViewsTest, DeleteInTheGridTakesThePickedObjectOutAndUndoBri
 TEST_F(StencilBrowserViewsTest, AnObjectDraggedOntoTheCanvasArrivesAsOneStep)
 {
     const QString path = writeBoxStencil(QStringLiteral("Dragged"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     GraphicCollectionModeView *collection = shownCollection(*browser);
     ASSERT_TRUE(collection && collection->collectionView());
     const GraphicPtr stencilGraphic = collection->collectionView()->displayedGraphics().front();
@@ -591,11 +604,9 @@ TEST_F(StencilBrowserViewsTest, AModeChosenInOneWindowShowsInASecondAndTheListFo
     StencilBrowser *browser = showStencil(path, first);
     ASSERT_TRUE(browser);
     std::shared_ptr<VTTavloDocument> firstDocument = document;
-    TavloWindowController *second = showNew();
-    StencilBrowser *other = browserOf(*second);
+    TavloWindowController *second = nullptr;
+    StencilBrowser *other = showStencil(path, second);
     ASSERT_TRUE(other);
-    choose(*second, path);
-    ASSERT_TRUE(shownCollection(*other));
 
     StencilPaletteToolbar *toolbar = browser->toolbar();
     EXPECT_FALSE(toolbar->isModeControlDisabled());
@@ -693,10 +704,9 @@ TEST_F(StencilBrowserViewsTest, TheDividerKeepsBothPanesAtLeastFiftyHighAndStays
 TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsToTheStencils)
 {
     const QString path = writeBoxStencil(QStringLiteral("Searchable"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    choose(*controller, path);
     StencilViewDataSource *source = dynamic_cast<StencilViewDataSource *>(controller->viewModel()->stencilViewDataSource.get().get());
     ASSERT_TRUE(source);
 
@@ -752,12 +762,10 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
 TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuAndIsSavedOnClose)
 {
     const QString path = writeBoxStencil(QStringLiteral("Described"));
-    TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
-    const StencilSelection row = choose(*controller, path);
-    ASSERT_TRUE(shownCollection(*browser));
-    browser->showInfo(row);
+    browser->showInfo(sourceOf(*controller).selectedStencils().front());
     StencilInfoPopover *popover = nullptr;
     ASSERT_TRUE(AppTestSupport::waitUntil([&] { return (popover = browser->findChild<StencilInfoPopover *>()) != nullptr; }, 5000));
     StencilMetaField *subject = popover->field(StencilInfoPopover::SubjectKey);
@@ -949,18 +957,7 @@ TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASe
     StencilBrowser *browser = browserOf(*controller);
     ASSERT_TRUE(browser);
     StencilViewDataSource &source = sourceOf(*controller);
-    VTModel *canvas = controller->viewModel()->currentModel();
-    auto *view = dynamic_cast<GraphicView *>(controller->tavloView());
-    ASSERT_TRUE(view);
-    const auto makeSymbol = [&](const QString &name, qreal x) {
-        GraphicPtr graphic = ShapedGraphic::make(QRectF(x, 40, 80, 60));
-        graphic->setGraphicName(name);
-        VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(graphic); });
-        view->selection()->clearSelection();
-        view->selection()->selectGraphic(graphic);
-        return view->performCommand(EditingCommandIds::DuplicateAsReference);
-    };
-    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Symbol"), 40));
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Box Symbol"), 40));
     const VTModelPtr &symbols = document->portfolio()->referenceGraphicsModel();
     ASSERT_TRUE(symbols);
     ASSERT_EQ(symbols->graphics().size(), 1u);
@@ -983,20 +980,62 @@ TEST_F(StencilBrowserViewsTest, ASymbolMadeInANewDocumentShowsUnderSymbolsAndASe
     ASSERT_TRUE(found(4)) << "the symbol and the three boxes of the stencil";
     EXPECT_EQ(source.stencilGraphicSearch().resultSources().front(), QStringList()) << "the symbol comes first";
     // One more while the search shows: it is found once the symbols are read again.
-    ASSERT_TRUE(makeSymbol(QStringLiteral("Box Spare"), 200));
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Box Spare"), 200));
     EXPECT_TRUE(found(5));
+}
+
+// Revert to Saved reads the document anew, its symbols canvas too: the palette shows the one read,
+// and the stencils loaded for the document of before (its symbols canvas among them) are let go.
+TEST_F(StencilBrowserViewsTest, AfterRevertToSavedTheSymbolsShownAreThoseOfTheSavedDocument)
+{
+    TavloWindowController *controller = showNew();
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Saved Symbol"), 40));
+    Error error;
+    ASSERT_TRUE(documents.saveDocumentAs(*document, sandbox.path(QStringLiteral("Symbols.tavlo")), DocumentTypes::Tavlo, &error))
+        << error.toString().toStdString();
+    ASSERT_TRUE(makeSymbol(*controller, QStringLiteral("Unsaved Symbol"), 200));
+    // The names of the symbols shown, in name order.
+    const auto shownSymbols = [&] {
+        QStringList names;
+        StencilBrowser *browser = browserOf(*controller);
+        GraphicCollectionModeView *shown = browser ? shownCollection(*browser) : nullptr;
+        if (!shown || !shown->collectionView())
+            return QStringLiteral("<nothing shown>");
+        for (const GraphicPtr &graphic : shown->collectionView()->displayedGraphics()) {
+            if (graphic->model() != document->portfolio()->referenceGraphicsModel().get())
+                return QStringLiteral("<another canvas>");
+            names << graphic->graphicName();
+        }
+        names.sort();
+        return names.join(QStringLiteral(", "));
+    };
+    sourceOf(*controller).setSelectedStencils({StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
+    ASSERT_EQ(shownSymbols(), QStringLiteral("Saved Symbol, Unsaved Symbol"));
+
+    // File > Revert to Saved. A palette still being taken down holds the window's former source.
+    const std::shared_ptr<StencilViewDataSourceProtocol> former = controller->viewModel()->stencilViewDataSource.get();
+    const ApplicationFront front(documents, router, document);
+    ASSERT_TRUE(router.validate(CommandIds::RevertDocument).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::RevertDocument));
+    settle();
+    ASSERT_TRUE(document->portfolio()->referenceGraphicsModel());
+    EXPECT_EQ(sourceOf(*controller).referenceGraphicModel(), document->portfolio()->referenceGraphicsModel().get())
+        << "the palette reads the reverted document's symbols";
+    EXPECT_EQ(shownSymbols(), QStringLiteral("Saved Symbol")) << "and shows them";
+    ASSERT_NE(former.get(), controller->viewModel()->stencilViewDataSource.get().get());
+    for (const auto &data : dynamic_cast<StencilViewDataSource &>(*former).stencilData())
+        EXPECT_FALSE(data->referenceGraphicModel()) << "the former source keeps no symbols canvas of before";
 }
 
 TEST_F(StencilBrowserViewsTest, TheWindowsEditMenuUndoesTheInfoPopoversEditsUntilItClosesThenTheCanvasAgain)
 {
     const QString path = writeBoxStencil(QStringLiteral("Shelves"));
-    TavloWindowController *controller = showNew();
-    const ApplicationFront front(documents, router, document);
-    StencilBrowser *browser = browserOf(*controller);
+    TavloWindowController *controller = nullptr;
+    StencilBrowser *browser = showStencil(path, controller);
     ASSERT_TRUE(browser);
+    const ApplicationFront front(documents, router, document);
     StencilViewDataSource &source = sourceOf(*controller);
-    const StencilSelection row = choose(*controller, path);
-    ASSERT_TRUE(shownCollection(*browser));
+    const StencilSelection row = source.selectedStencils().front();
     VTModel *canvas = controller->viewModel()->currentModel();
     canvas->addGraphic(ShapedGraphic::make(QRectF(20, 20, 40, 40)));
     const size_t drawn = canvas->graphics().size();

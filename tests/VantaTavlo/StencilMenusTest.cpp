@@ -751,6 +751,32 @@ TEST_F(StencilMenusTest, MovingStencilsToTheTrashTriesEachAndNamesTheOnesThatSta
     qputenv("XDG_DATA_HOME", dataHome);
 }
 
+// A stencil kept as a folder is duplicated with everything in it; one that went away meanwhile
+// is not, the problem is named and no half copy stays.
+TEST_F(StencilMenusTest, AStencilFolderIsDuplicatedWholeAndAVanishedOneLeavesNothingBehind)
+{
+    const QDir stencils(ResourceFolders::stencilsURL());
+    const QString package = stencils.filePath(QStringLiteral("Crate.tstencil"));
+    ASSERT_TRUE(QDir().mkpath(package + QStringLiteral("/images")));
+    for (const QString &name : {QStringLiteral("data.plist"), QStringLiteral("images/image1.png")}) {
+        QFile file(QDir(package).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name.toUtf8());
+    }
+    Error error;
+    const QString copy = StencilFileActions::duplicateStencil(package, &error);
+    EXPECT_EQ(copy, stencils.filePath(QStringLiteral("Crate-1.tstencil")));
+    QFile image(QDir(copy).filePath(QStringLiteral("images/image1.png")));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_EQ(image.readAll(), QByteArray("images/image1.png"));
+
+    ASSERT_TRUE(QDir(package).removeRecursively());
+    EXPECT_TRUE(StencilFileActions::duplicateStencil(package, &error).isEmpty());
+    EXPECT_EQ(error.localizedDescription(), QStringLiteral("The stencil \"Crate\" could not be duplicated."));
+    EXPECT_EQ(stencils.entryList({QStringLiteral("Crate*")}, QDir::AllEntries | QDir::Hidden), QStringList {QStringLiteral("Crate-1.tstencil")});
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "the first copy is left alone";
+}
+
 TEST_F(StencilMenusTest, GraphicsDroppedOnAStencilAreReorderedMovedOrCopiedInAndUndoneExactly)
 {
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 2);

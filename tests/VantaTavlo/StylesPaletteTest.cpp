@@ -108,6 +108,18 @@ protected:
         settle();
     }
 
+    /// Chooses the item named `name` of the window's Inspectors menu, as a person does.
+    void openInspector(const char *name)
+    {
+        auto *inspectors = controller->window()->findChild<QMenu *>(QStringLiteral("inspectorsMenu"));
+        ASSERT_TRUE(inspectors);
+        QMetaObject::invokeMethod(inspectors, "aboutToShow");
+        QAction *item = controller->window()->findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_TRUE(item && item->isEnabled()) << name;
+        item->trigger();
+        settle();
+    }
+
     VTModelPtr theme;
     std::shared_ptr<GraphicThemeViewModel> themes;
 };
@@ -290,13 +302,9 @@ TEST_F(StylesPaletteTest, TheContextPalettesStylesRowGivesTheSelectionAVariant)
                     if (group->selectedType() == PaletteType::styles && other->type() != PaletteType::styles)
                         group->setSelectedType(other->type());
     select({wide, narrow});
-    auto *inspectors = controller->window()->findChild<QMenu *>(QStringLiteral("inspectorsMenu"));
-    ASSERT_TRUE(inspectors);
-    QMetaObject::invokeMethod(inspectors, "aboutToShow");
-    QAction *properties = controller->window()->findChild<QAction *>(QStringLiteral("inspector.smart"));
-    ASSERT_TRUE(properties && properties->isEnabled());
-    properties->trigger();
-    settle();
+    openInspector("inspector.smart");
+    if (HasFatalFailure())
+        return;
     ContextPalette *context = nullptr;
     for (PaletteWindow *floating : PaletteWindow::paletteWindows())
         if (!context)
@@ -508,6 +516,74 @@ TEST_F(StylesPaletteTest, AFavouriteStyleIsAppliedRenamedDeletedAndReordered)
     settle();
     EXPECT_EQ(StylesManager::shared().shapeStyles().size(), 3u);
     EXPECT_EQ(content->findChildren<SavedStyleItem *>().size(), 3);
+}
+
+// A right click on a favourite style in the window's sidebar opens the tile's menu, Delete and
+// Rename, and the tile's border is blue and four pixels wide until the menu closes, with a choice
+// or without one.
+TEST_F(StylesPaletteTest, ARightClickOnAFavouriteStyleOpensItsMenuAndMarksTheTileUntilItCloses)
+{
+    const GraphicPtr kept = StylesManager::shared().copyStyleFrom(*wide, QStringLiteral("Kept"));
+    const GraphicPtr doomed = StylesManager::shared().copyStyleFrom(*narrow, QStringLiteral("Doomed"));
+    ASSERT_TRUE(kept && doomed);
+    select({wide});
+    // Opened from the window's Inspectors menu.
+    delegate.hooks().frontWindowController = [this] { return controller; };
+    openInspector("inspector.styles");
+    if (HasFatalFailure())
+        return;
+    const auto closePopover = qScopeGuard([] {
+        if (QWidget *popover = QApplication::activePopupWidget())
+            popover->close();
+        settle();
+    });
+    const auto tile = [&](const GraphicPtr &style) -> SavedStyleItem * {
+        for (QWidget *shown : QApplication::topLevelWidgets())
+            for (auto *item : shown->findChildren<SavedStyleItem *>())
+                if (item->style() == style && item->isVisible())
+                    return item;
+        return nullptr;
+    };
+    SavedStyleItem *item = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (item = tile(doomed)) != nullptr; }, 3000)) << "the tile shows";
+    const auto border = [&] {
+        item->repaint();
+        return item->grab().toImage().pixelColor(item->width() / 2, 1);
+    };
+    const QColor plain = border();
+
+    const auto rightClick = [&] {
+        QTest::mouseClick(item, Qt::RightButton, {}, item->rect().center());
+        settle();
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    };
+    QMenu *menu = rightClick();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu, item->contextMenu()) << "the tile's own menu, not one of the palette or the window";
+    QStringList items;
+    for (QAction *action : menu->actions())
+        items << action->text();
+    EXPECT_EQ(items, (QStringList {QStringLiteral("Delete"), QStringLiteral("Rename")}));
+    EXPECT_TRUE(item->isMenuPresented());
+    const QColor marked = border();
+    EXPECT_GT(marked.blue(), 200);
+    EXPECT_LT(marked.red(), 60) << "blue while the menu is open";
+    // Closed without a choice.
+    QTest::keyClick(menu, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(item->isMenuPresented());
+    EXPECT_EQ(border(), plain);
+    EXPECT_EQ(StylesManager::shared().shapeStyles().size(), 2u);
+
+    // Delete, chosen as a person chooses it.
+    menu = rightClick();
+    ASSERT_TRUE(menu);
+    QAction *remove = menu->actions().front();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+    settle();
+    EXPECT_EQ(StylesManager::shared().shapeStyles(), (GraphicList {kept}));
+    EXPECT_FALSE(tile(doomed));
 }
 
 TEST_F(StylesPaletteTest, TheKindFollowsTheSelectionAndDeleteAllEmptiesOnlyItsKind)

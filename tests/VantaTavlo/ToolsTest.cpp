@@ -2156,8 +2156,7 @@ TEST_F(CanvasToolsTest, ResetInTheToolsHeaderPutsItsGraphicBackOnTheCanvasStyle)
 
     auto *button = strip->findChild<ToolView *>(QStringLiteral("toolPalette_%1").arg(int(ToolType::Shape)));
     ASSERT_TRUE(button);
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(button, &rightClick);
+    QTest::mouseClick(button, Qt::RightButton, {}, QPoint(5, 5));
     settle();
     const QList<QWidget *> open = PalettePopovers::openPopovers();
     ASSERT_FALSE(open.isEmpty());
@@ -2193,8 +2192,14 @@ TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
     // Right click on the zoom tool.
     ToolView *zoom = button(ToolType::Zoom);
     ASSERT_TRUE(zoom);
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), zoom->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(zoom, &rightClick);
+    // A request for a menu that no right click brought (the keyboard's menu key) opens nothing:
+    // a tool has no menu.
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), zoom->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(zoom, &menuKey);
+    settle();
+    EXPECT_TRUE(PalettePopovers::openPopovers().isEmpty());
+    EXPECT_FALSE(view->selection()->selectedGraphics().empty());
+    QTest::mouseClick(zoom, Qt::RightButton, {}, QPoint(5, 5));
     settle();
     EXPECT_EQ(modes->currentTool(), tool("VTZoomTool"));
     EXPECT_TRUE(view->selection()->selectedGraphics().empty());

@@ -12,6 +12,7 @@
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <iostream>
 
@@ -831,6 +833,33 @@ TEST(VisioImportTest, TextRowsBecomeTextAttributes)
 
 // Right indents, absolute line heights and tab alignments reach the paragraph: the tail
 // indent from the trailing edge, the extra leading from the height beyond the run's font.
+// Labels whose runs are alike hold one list of them between them, and keep their own texts.
+TEST(VisioImportTest, TextsWithEqualRunsShareThem)
+{
+    ImportTestSupport::application();
+    const auto shape = [](int id, const char *text) {
+        return "<Shape ID='" + QByteArray::number(id) + "'><XForm><PinX>" + QByteArray::number(id)
+            + "</PinX><Width>1</Width><Height>1</Height></XForm><Text>" + text + "</Text></Shape>";
+    };
+    const QByteArray xml = "<VisioDocument><Pages><Page ID='0'><Shapes>" + shape(1, "ab") + shape(2, "cd")
+        + shape(3, "efg") + "</Shapes></Page></Pages></VisioDocument>";
+    VTPortfolio portfolio;
+    TPVisioXMLImporter importer(&portfolio, portfolio.addModel());
+    Error error;
+    ASSERT_TRUE(importer.readData(xml, &error)) << error.toString().toStdString();
+    std::map<QString, AttributedString> texts;
+    for (const GraphicPtr &graphic : portfolio.models().front()->graphics()) {
+        if (const auto *solid = dynamic_cast<const SolidGraphic *>(graphic.get()))
+            texts[solid->textContents().text()] = solid->textContents();
+    }
+    ASSERT_EQ(texts.size(), 3u);
+    const AttributedString &ab = texts[QStringLiteral("ab")], &cd = texts[QStringLiteral("cd")];
+    EXPECT_EQ(ab.characterRuns().constData(), cd.characterRuns().constData());
+    EXPECT_EQ(ab.paragraphRuns().constData(), cd.paragraphRuns().constData());
+    EXPECT_NE(ab.characterRuns().constData(), texts[QStringLiteral("efg")].characterRuns().constData());
+    EXPECT_EQ(texts[QStringLiteral("efg")].characterRuns().front().length, 3);
+}
+
 TEST(VisioImportTest, TextIndentsLineHeightsAndTabTypes)
 {
     ImportTestSupport::application();

@@ -7,6 +7,7 @@
 #include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
+#include <TavloUI/PaletteControls/PaletteButtons.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteLabel.h>
@@ -24,6 +25,7 @@
 #include <TavloShapes/Styles/StyleType.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -456,6 +458,12 @@ SavedStyleItem::SavedStyleItem(StylesPalette &palette, GraphicPtr style, QWidget
         m_menuPresented = false;
         update();
     });
+    // The border turns blue while the menu is open, however it closes.
+    onRightClick(this, [this] {
+        m_menuPresented = true;
+        update();
+        m_menu->popup(QCursor::pos());
+    });
 }
 
 void SavedStyleItem::refresh()
@@ -504,9 +512,8 @@ void SavedStyleItem::mouseReleaseEvent(QMouseEvent *event)
 
 void SavedStyleItem::contextMenuEvent(QContextMenuEvent *event)
 {
-    m_menuPresented = true;
-    update();
-    m_menu->popup(event->globalPos());
+    // The right click opened the tile's menu already; the request goes no further.
+    event->accept();
 }
 
 void SavedStyleItem::dragEnterEvent(QDragEnterEvent *event)

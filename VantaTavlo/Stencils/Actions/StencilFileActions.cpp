@@ -26,32 +26,6 @@ QString tr(const char *text, const char *comment = nullptr)
     return QCoreApplication::translate("StencilFileActions", text, comment);
 }
 
-/// Copies a file, or a folder (a package) with everything in it.
-bool copyItem(const QString &from, const QString &to)
-{
-    const QFileInfo source(from);
-    if (!source.isDir())
-        return QFile::copy(from, to);
-    if (!QDir().mkdir(to))
-        return false;
-    const QDir folder(from);
-    for (const QFileInfo &entry : folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-        if (entry.isSymLink() || !copyItem(entry.filePath(), QDir(to).filePath(entry.fileName())))
-            return false;
-    return true;
-}
-
-/// A free name in `folder` made from `name` (and `extension`), the name itself when free.
-QString uniqueName(const QString &folder, const QString &name, const QString &extension)
-{
-    const QDir dir(folder);
-    const QString suffix = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    QString candidate = dir.filePath(name + suffix);
-    for (int counter = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++counter)
-        candidate = dir.filePath(QStringLiteral("%1 %2%3").arg(name).arg(counter).arg(suffix));
-    return candidate;
-}
-
 } // namespace
 
 bool isGroup(const QString &path)
@@ -85,7 +59,7 @@ QString duplicateStencil(const QString &stencil, Error *error)
 {
     const QString destination = duplicateDestination(stencil);
     QDir().mkpath(QFileInfo(destination).absolutePath());
-    if (!QFileInfo::exists(stencil) || !copyItem(stencil, destination)) {
+    if (!VFCopyItem(stencil, destination, nullptr)) {
         if (error)
             *error = Error(ErrorDomain, 2,
                            tr("The stencil \"%1\" could not be duplicated.").arg(QFileInfo(stencil).completeBaseName()),
@@ -137,9 +111,10 @@ QString createStencil(const QString &folder)
     const QString stencilTemplate = stencilTemplatePath();
     if (stencilTemplate.isEmpty() || folder.isEmpty())
         return {};
-    const QString path = uniqueName(folder, tr("Empty Stencil", "empty stencil title"), QStringLiteral("tstencil"));
-    if (!copyItem(stencilTemplate, path)) {
-        qCInfo(stencilFiles).noquote() << "stencil group problem: problem creating stencil in group at " + path + ": "
+    const QString candidate = QDir(folder).filePath(tr("Empty Stencil", "empty stencil title") + QStringLiteral(".tstencil"));
+    const QString path = uniqueFilenameFromName(candidate, nullptr);
+    if (path.isEmpty() || !VFCopyItem(stencilTemplate, path, nullptr)) {
+        qCInfo(stencilFiles).noquote() << "stencil group problem: problem creating stencil in group at " + (path.isEmpty() ? candidate : path) + ": "
                                               + QStringLiteral("the template could not be copied");
         return {};
     }
@@ -154,8 +129,8 @@ QString createStencilGroup()
     if (stencils.isEmpty())
         return {};
     QDir().mkpath(stencils);
-    const QString group = uniqueName(stencils, tr("Group", "new stencil group action"), QString());
-    if (!QDir().mkdir(group))
+    const QString group = uniqueFilenameFromName(QDir(stencils).filePath(tr("Group", "new stencil group action")), nullptr);
+    if (group.isEmpty() || !QDir().mkdir(group))
         qCInfo(stencilFiles).noquote() << "stencil group problem: problem creating group at " + group + ": "
                                               + QStringLiteral("the folder could not be made");
     // A new group starts with one empty stencil.

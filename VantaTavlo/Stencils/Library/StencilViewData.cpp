@@ -180,6 +180,7 @@ void StencilViewData::forceSaveAndReloadCache()
 void StencilViewData::invalidate()
 {
     m_referenceModel.reset();
+    m_referenceObservers.clear();
     if (m_presenter) {
         m_presenter->invalidate();
         m_presenter.reset();

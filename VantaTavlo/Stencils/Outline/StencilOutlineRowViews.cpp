@@ -7,6 +7,7 @@
 #include "Stencils/Library/StencilGraphicSearch.h"
 #include "Stencils/StencilViewDataSource.h"
 
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
@@ -17,7 +18,6 @@
 #include <QtCore/QFileInfo>
 #include <QtGui/QIcon>
 #include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -92,24 +92,6 @@ protected:
 private:
     std::function<void(bool)> m_changed;
 };
-
-/// The information button's picture: a small "i" in a circle (no font has to carry it).
-QIcon infoIcon(const QColor &color)
-{
-    QPixmap pixmap(32, 32);
-    pixmap.setDevicePixelRatio(2);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(color, 1.2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPointF(8, 8), 6.2, 6.2);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QPointF(8, 4.9), 0.95, 0.95);
-    painter.drawRoundedRect(QRectF(7.3, 6.8, 1.4, 5.2), 0.5, 0.5);
-    return QIcon(pixmap);
-}
 
 QToolButton *flatButton(QWidget *parent)
 {
@@ -336,7 +318,7 @@ void PaletteStencilRow::showHeart()
                                                                     : PaletteColors::secondaryLabel(colours));
     m_heart->setPalette(colours);
     if (m_info) {
-        m_info->setIcon(infoIcon(PaletteColors::secondaryLabel(palette())));
+        m_info->setIcon(InspectorRows::picture(QStringLiteral("info.circle"), PaletteColors::secondaryLabel(palette())));
         m_info->setVisible(m_hover);
     }
 }

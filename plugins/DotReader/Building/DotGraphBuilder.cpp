@@ -45,6 +45,7 @@ Graphic *layoutNodeOf(Graphic *graphic)
 DotGraphBuilder::DotGraphBuilder(const DotGraph &graph, VTModel *model)
     : m_graph(graph)
     , m_model(model)
+    , m_settings(DotLayoutSettings::fromGraphAttributes(graph.graphAttributes()))
 {
 }
 
@@ -255,10 +256,9 @@ void DotGraphBuilder::applyRankGroups()
 
 void DotGraphBuilder::applyLayoutSettings()
 {
-    const DotLayoutSettings settings = DotLayoutSettings::fromGraphAttributes(m_graph.graphAttributes());
-    m_model->setSpaceBetweenObjectsInRow(settings.spaceBetweenObjectsInRow());
-    m_model->setSpaceBetweenObjectsInColumn(settings.spaceBetweenObjectsInColumn());
+    m_model->setSpaceBetweenObjectsInRow(m_settings.spaceBetweenObjectsInRow());
+    m_model->setSpaceBetweenObjectsInColumn(m_settings.spaceBetweenObjectsInColumn());
     if (VTPortfolio *portfolio = m_model->portfolio())
         portfolio->setPageBreaksVisible(false);
-    settings.applyTo(m_model->layoutInfo().get());
+    m_settings.applyTo(m_model->layoutInfo().get());
 }

@@ -5,6 +5,7 @@
 // the layout settings in the canvas's layout information. Runs without undo registration
 // when the caller turns it off; lays nothing out (the filter runs the layout afterwards).
 
+#include <DotReader/Building/DotLayoutSettings.h>
 #include <DotReader/Parser/DotGraph.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
@@ -28,6 +29,9 @@ public:
     /// Builds every graphic and adds the top-level ones to the canvas, then sets the rank
     /// groups and the layout settings.
     void build();
+
+    /// The layout settings build() gives the canvas's layout information.
+    const DotLayoutSettings &layoutSettings() const { return m_settings; }
 
     /// The graphic of node `index`: its shaped graphic, or its record's cell or table.
     const GraphicPtr &nodeGraphic(int index) const { return m_nodes.at(size_t(index)); }
@@ -57,6 +61,7 @@ private:
 
     const DotGraph &m_graph;
     VTModel *m_model;
+    DotLayoutSettings m_settings;
     std::vector<GraphicPtr> m_nodes;
     std::vector<QHash<QString, GraphicPtr>> m_ports;
     std::vector<std::shared_ptr<LineGraphic>> m_lines;

@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Layout/DotGraphWriter.h>
+#include <TavloShapes/Layout/LayoutInfo.h>
 
 #include <QtCore/QHash>
 
@@ -77,6 +78,64 @@ bool measurable(const DotAttributes &attributes)
     return !attributes.contains(QStringLiteral("image"));
 }
 
+/// Gives `into` what the engine sizes `node` from, when it can; false when the node keeps
+/// the size of its graphic. `htmlLabelled` says whether the engine sees its label as
+/// HTML-like (its ports are then ports the engine knows).
+bool sizeByEngine(const DotNode &node, LayoutNode *into, bool *htmlLabelled)
+{
+    *htmlLabelled = false;
+    const DotAttributes attributes = combineDictionaries(node.attributes);
+    LayoutAttributes sizing;
+    QStringList htmlValued;
+    if (!measurable(attributes) || !copyAttributes(attributes, NodeSizing, &sizing, &htmlValued))
+        return false;
+    if (!attributes.contains(QStringLiteral("label")))
+        sizing.append({QStringLiteral("label"), node.name});
+    if (!attributes.contains(QStringLiteral("shape")))
+        sizing.append({QStringLiteral("shape"), QStringLiteral("ellipse")}); // DOT's default
+    into->attributes += sizing;
+    into->htmlValued += htmlValued;
+    *htmlLabelled = htmlValued.contains(QStringLiteral("label"));
+    into->sizedByEngine = true;
+    return true;
+}
+
+/// Gives `into` what of `edge` changes where the engine puts its ends. `htmlLabelled` holds
+/// the request's ids of the nodes whose HTML-like label the engine sees, by node index.
+void placeEdge(const DotEdge &edge, const QHash<int, QString> &htmlLabelled, LayoutEdge *into)
+{
+    const DotAttributes attributes = combineDictionaries(edge.attributes);
+    LayoutAttributes placing;
+    QStringList htmlValued;
+    if (copyAttributes(attributes, EdgePlacing, &placing, &htmlValued)) {
+        into->attributes += placing;
+        into->htmlValued += htmlValued;
+    }
+    const auto portFor = [&](const DotEndpoint &end, const QString &id) {
+        if (end.graphic.kind != DotGraphicRef::Kind::Node || end.ports.isEmpty())
+            return QString();
+        const auto labelled = htmlLabelled.constFind(end.graphic.index);
+        return labelled != htmlLabelled.cend() && *labelled == id ? end.ports.join(u':') : QString();
+    };
+    if (into->tailPort.isEmpty())
+        into->tailPort = portFor(edge.tail, into->tail);
+    if (into->headPort.isEmpty())
+        into->headPort = portFor(edge.head, into->head);
+    if (const std::optional<double> weight = attributeNumber(attributes, "weight"); weight && *weight >= 0)
+        into->weight = std::min(*weight, 1.0e6);
+    if (const std::optional<double> length = attributeNumber(attributes, "minlen"); length && *length >= 0)
+        into->minLength = int(std::min(*length, 1000.0));
+}
+
+/// The graph's own settings; they carry no labels: an HTML-like value among them is not passed.
+void steer(const DotGraph &graph, LayoutOptions *options)
+{
+    LayoutAttributes steering;
+    QStringList htmlValued;
+    if (copyAttributes(graph.graphAttributes(), GraphSteering, &steering, &htmlValued) && htmlValued.isEmpty())
+        options->graphAttributes += steering;
+}
+
 } // namespace
 
 namespace DotLayoutRequest {
@@ -103,21 +162,9 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
             if (found == nodeIndex.cend())
                 continue; // a record's cell, or a node the layout does not see
             nodeOrder.push_back(*found);
-            const DotAttributes attributes = combineDictionaries(nodes[i].attributes);
-            LayoutAttributes sizing;
-            QStringList htmlValued;
-            if (!measurable(attributes) || !copyAttributes(attributes, NodeSizing, &sizing, &htmlValued))
-                continue;
-            if (!attributes.contains(QStringLiteral("label")))
-                sizing.append({QStringLiteral("label"), nodes[i].name});
-            if (!attributes.contains(QStringLiteral("shape")))
-                sizing.append({QStringLiteral("shape"), QStringLiteral("ellipse")}); // DOT's default
-            LayoutNode &node = request.nodes[*found];
-            node.attributes += sizing;
-            node.htmlValued += htmlValued;
-            if (htmlValued.contains(QStringLiteral("label")))
-                htmlLabelled.insert(int(i), node.id);
-            node.sizedByEngine = true;
+            bool html = false;
+            if (sizeByEngine(nodes[i], &request.nodes[*found], &html) && html)
+                htmlLabelled.insert(int(i), request.nodes[*found].id);
         }
 
         const std::vector<DotEdge> &edges = graph.edges();
@@ -126,29 +173,8 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
             const auto found = line ? edgeIndex.constFind(QString::number(line->getUID())) : edgeIndex.cend();
             if (found == edgeIndex.cend())
                 continue;
-            const DotAttributes attributes = combineDictionaries(edges[i].attributes);
-            LayoutEdge &edge = request.edges[*found];
             edgeOrder.push_back(*found);
-            LayoutAttributes placing;
-            QStringList htmlValued;
-            if (copyAttributes(attributes, EdgePlacing, &placing, &htmlValued)) {
-                edge.attributes += placing;
-                edge.htmlValued += htmlValued;
-            }
-            const auto portFor = [&](const DotEndpoint &end, const QString &id) {
-                if (end.graphic.kind != DotGraphicRef::Kind::Node || end.ports.isEmpty())
-                    return QString();
-                const auto labelled = htmlLabelled.constFind(end.graphic.index);
-                return labelled != htmlLabelled.cend() && *labelled == id ? end.ports.join(u':') : QString();
-            };
-            if (edge.tailPort.isEmpty())
-                edge.tailPort = portFor(edges[i].tail, edge.tail);
-            if (edge.headPort.isEmpty())
-                edge.headPort = portFor(edges[i].head, edge.head);
-            if (const std::optional<double> weight = attributeNumber(attributes, "weight"); weight && *weight >= 0)
-                edge.weight = std::min(*weight, 1.0e6);
-            if (const std::optional<double> length = attributeNumber(attributes, "minlen"); length && *length >= 0)
-                edge.minLength = int(std::min(*length, 1000.0));
+            placeEdge(edges[i], htmlLabelled, &request.edges[*found]);
         }
 
         const std::vector<DotCluster> &clusters = graph.clusters();
@@ -170,12 +196,47 @@ LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraph
         reorder(&request.nodes, nodeOrder);
         reorder(&request.edges, edgeOrder);
 
-        // The graph's own settings carry no labels: an HTML-like value among them is not passed.
-        LayoutAttributes steering;
-        QStringList htmlValued;
-        if (copyAttributes(graph.graphAttributes(), GraphSteering, &steering, &htmlValued) && htmlValued.isEmpty())
-            request.options.graphAttributes += steering;
+        steer(graph, &request.options);
     };
+}
+
+std::optional<LayoutGraph> requestFromFile(const DotGraph &graph, const LayoutInfo &info)
+{
+    // Clusters, rank groups and graphics that keep their own sizes are known only once the
+    // graphics exist.
+    const std::vector<DotRankGroup> &store = graph.rankGroupStore();
+    const auto ranked = [&store](int group) { return size_t(group) < store.size() && !store[size_t(group)].nodes.empty(); };
+    if (info.layoutType() == 0 || !graph.clusters().empty() || !graph.rankGroups().isEmpty() || !info.rankGroups().empty()
+        || ranked(DotGraph::MinRankGroup) || ranked(DotGraph::MaxRankGroup))
+        return std::nullopt;
+    LayoutGraph request;
+    request.options = LayoutManager::layoutOptionsFor(info);
+    QHash<int, QString> htmlLabelled;
+    const std::vector<DotNode> &nodes = graph.nodes();
+    request.nodes.reserve(qsizetype(nodes.size()));
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        LayoutNode node;
+        node.id = QString::number(i);
+        bool html = false;
+        if (!sizeByEngine(nodes[i], &node, &html))
+            return std::nullopt;
+        if (html)
+            htmlLabelled.insert(int(i), node.id);
+        request.nodes.append(std::move(node));
+    }
+    // Lines to clusters are not laid out; every other line joins two nodes.
+    for (const DotEdge &edge : graph.edges()) {
+        if (edge.tail.graphic.kind != DotGraphicRef::Kind::Node || edge.head.graphic.kind != DotGraphicRef::Kind::Node)
+            continue;
+        LayoutEdge layoutEdge;
+        layoutEdge.id = QString::number(request.edges.size());
+        layoutEdge.tail = QString::number(edge.tail.graphic.index);
+        layoutEdge.head = QString::number(edge.head.graphic.index);
+        placeEdge(edge, htmlLabelled, &layoutEdge);
+        request.edges.append(std::move(layoutEdge));
+    }
+    steer(graph, &request.options);
+    return request;
 }
 
 } // namespace DotLayoutRequest

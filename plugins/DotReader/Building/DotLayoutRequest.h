@@ -8,13 +8,22 @@
 
 #include <TavloShapes/Layout/LayoutManager.h>
 
+#include <optional>
+
 class DotGraph;
 class DotGraphBuilder;
+class LayoutInfo;
 
 namespace DotLayoutRequest {
 
 /// An adjuster for LayoutManager::layoutGraphicsNow over the graphics `builder` made from
 /// `graph`; both must outlive the layout call.
 LayoutManager::RequestAdjuster adjusterFor(const DotGraph &graph, const DotGraphBuilder &builder);
+
+/// The request the canvas's layout manager and adjusterFor() will make for the graphics
+/// built from `graph` under `info` (the layout information as the builder leaves it), made
+/// from the file alone so the layout can start before the graphics exist; nothing when it
+/// depends on the graphics (clusters, rank groups, nodes that keep their own sizes).
+std::optional<LayoutGraph> requestFromFile(const DotGraph &graph, const LayoutInfo &info);
 
 } // namespace DotLayoutRequest

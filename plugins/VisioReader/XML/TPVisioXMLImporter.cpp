@@ -2,6 +2,7 @@
 
 #include "VisioCells.h"
 #include "VisioFaceSubstitution.h"
+#include "VisioPartStream.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -110,32 +111,6 @@ struct TextReaderDeleter
     void operator()(xmlTextReader *reader) const { xmlFreeTextReader(reader); }
 };
 
-/// Keeps the first error the parser reports.
-void keepFirstError(void *context, xmlError *error)
-{
-    auto *reason = static_cast<QString *>(context);
-    if (reason->isEmpty() && error && error->message)
-        *reason = QString::fromUtf8(error->message).trimmed();
-}
-
-bool isNamed(xmlTextReader *reader, const char *name)
-{
-    const xmlChar *local = xmlTextReaderConstLocalName(reader);
-    return local && xmlStrEqual(local, reinterpret_cast<const xmlChar *>(name));
-}
-
-QString readerAttribute(xmlTextReader *reader, const char *name, bool *present = nullptr)
-{
-    xmlChar *value = xmlTextReaderGetAttribute(reader, reinterpret_cast<const xmlChar *>(name));
-    if (present)
-        *present = value != nullptr;
-    if (!value)
-        return {};
-    QString result = QString::fromUtf8(reinterpret_cast<const char *>(value));
-    xmlFree(value);
-    return result.isNull() ? QString(QLatin1String("")) : result;
-}
-
 } // namespace
 
 bool TPVisioXMLImporter::readFile(const QString &path, Error *error)
@@ -170,158 +145,94 @@ bool TPVisioXMLImporter::readData(const QByteArray &data, Error *error)
 bool TPVisioXMLImporter::readStream(xmlTextReader *r, const std::function<QByteArray()> &wholeFile, Error *error)
 {
     // The file streams through a reader, so a page's shapes never stand as one tree: each
-    // top-level shape is read, imported and let go in turn. No entity substitution, no DTD
-    // loading, no network, libxml2's own depth and size limits. A document that breaks off
-    // keeps what was read before the break.
+    // top-level shape is read, imported and let go in turn, the parser a few shapes ahead on
+    // a thread of its own. No entity substitution, no DTD loading, no network, libxml2's own
+    // depth and size limits. A document that breaks off keeps what was read before the break.
     if (!r)
         return setError(error, readError(QCoreApplication::translate("VisioReader", "Out of memory.")));
     QString reason;
-    xmlTextReaderSetStructuredErrorHandler(r, keepFirstError, &reason);
+    xmlTextReaderSetStructuredErrorHandler(r, VisioPartStream::keepFirstError, &reason);
 
     int status = xmlTextReaderRead(r);
     while (status == 1 && xmlTextReaderNodeType(r) != XML_READER_TYPE_ELEMENT)
         status = xmlTextReaderRead(r);
     if (status != 1)
         return readTree(wholeFile(), error); // the tree parser recovers what it can, or says why not
-    if (!isNamed(r, "VisioDocument"))
+    if (!VisioPartStream::isNamed(r, "VisioDocument"))
         return setError(error, readError(QCoreApplication::translate("VisioReader", "The file is no Visio XML drawing.")));
-    m_documentVersion = readerAttribute(r, "version");
+    m_documentVersion = VisioPartStream::attribute(r, "version");
     m_documentVersionNumber = m_documentVersion.toDouble();
     HeldNotifications held(m_portfolio);
 
-    // Where the reader stands: inside "Pages", a "Page" and its "Shapes" or "Connects".
-    bool inPages = false, inPage = false, inShapes = false, inConnects = false;
-    PageHeader header;
-    XmlDocumentPtr pageSheet;
-    VTModel *canvas = nullptr;
-    bool shapesPlaced = false;
-    const auto beginPageOnce = [&] {
-        if (!canvas)
-            canvas = beginPage(header, pageSheet ? xmlDocGetRootElement(pageSheet.get()) : nullptr);
-    };
-    const auto finishPage = [&] {
-        if (!canvas && !m_stencil)
-            beginPageOnce(); // a page without shapes still gives a canvas, except in stencils
-        if (canvas) {
-            if (!shapesPlaced)
-                placePageGraphics(canvas);
-            endPage(canvas);
-        }
-        canvas = nullptr;
-        pageSheet.reset();
-        shapesPlaced = false;
-        inPage = inShapes = inConnects = false;
-    };
-    /// A copy of the reader's current subtree that outlives the reader's position.
-    const auto copyOfSubtree = [&](xmlNode *node) {
-        XmlDocumentPtr copy(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
-        if (copy && node)
-            xmlDocSetRootElement(copy.get(), xmlDocCopyNode(node, copy.get(), 1));
-        return copy;
-    };
-
-    status = xmlTextReaderIsEmptyElement(r) == 1 ? 0 : xmlTextReaderRead(r);
-    while (status == 1) {
-        const int type = xmlTextReaderNodeType(r);
-        const int depth = xmlTextReaderDepth(r);
-        if (type == XML_READER_TYPE_END_ELEMENT) {
-            if (depth == 0)
-                break;
-            if (depth == 1)
-                inPages = false;
-            else if (depth == 2 && inPage)
-                finishPage();
-            else if (depth == 3)
-                inShapes = inConnects = false;
-            status = xmlTextReaderRead(r);
-            continue;
-        }
-        if (type != XML_READER_TYPE_ELEMENT) {
-            status = xmlTextReaderRead(r);
-            continue;
-        }
-        const bool empty = xmlTextReaderIsEmptyElement(r) == 1;
-        if (depth == 1 && isNamed(r, "Pages")) {
-            inPages = !empty;
-            status = xmlTextReaderRead(r);
-            continue;
-        }
-        if (depth == 1) {
-            xmlNode *part = xmlTextReaderExpand(r);
-            if (!part)
-                break;
-            if (isElement(part, "Masters")) {
+    bool damaged = false;
+    {
+        VisioPartStream parts(r, m_stencil, reason);
+        PageHeader header;
+        VisioElementCopy pageSheet;
+        VTModel *canvas = nullptr;
+        bool shapesPlaced = false;
+        const auto beginPageOnce = [&] {
+            if (!canvas)
+                canvas = beginPage(header, pageSheet.root());
+        };
+        using Kind = VisioStreamPart::Kind;
+        VisioStreamPart part;
+        while ((part = parts.next()).kind != Kind::End) {
+            const xmlNode *element = part.tree.root();
+            switch (part.kind) {
+            case Kind::TopLevel:
+                importTopLevel(element);
                 // Masters stay for the whole read: pages take geometry and text from them.
-                m_keptTrees.push_back(copyOfSubtree(part));
-                importTopLevel(xmlDocGetRootElement(m_keptTrees.back().get()));
-            } else {
-                importTopLevel(part);
-            }
-            status = xmlTextReaderNext(r);
-            continue;
-        }
-        if (depth == 2 && inPages && isNamed(r, "Page")) {
-            header = PageHeader();
-            header.id = readerAttribute(r, "ID");
-            bool named = false;
-            header.title = readerAttribute(r, "Name", &named);
-            if (!named)
-                header.title = readerAttribute(r, "NameU");
-            header.backPage = readerAttribute(r, "BackPage", &header.hasBackPage);
-            inPage = true;
-            if (empty)
-                finishPage();
-            status = xmlTextReaderRead(r);
-            continue;
-        }
-        if (depth == 3 && inPage && isNamed(r, "PageSheet") && !canvas) {
-            pageSheet = copyOfSubtree(xmlTextReaderExpand(r));
-            status = xmlTextReaderNext(r);
-            continue;
-        }
-        if (depth == 3 && inPage && isNamed(r, "Shapes")) {
-            inShapes = !empty;
-            status = xmlTextReaderRead(r);
-            continue;
-        }
-        if (depth == 4 && inShapes && isNamed(r, "Shape")) {
-            beginPageOnce();
-            xmlNode *element = xmlTextReaderExpand(r);
-            if (!element)
+                if (isElement(element, "Masters"))
+                    m_keptTrees.push_back(std::move(part.tree));
                 break;
-            // The shape goes with its element once imported: what the page still needs of
-            // it (its graphics, a line's layout section) is kept apart.
-            if (importPageShape(element))
-                m_page.ownedShapes.pop_back();
-            status = xmlTextReaderNext(r);
-            continue;
-        }
-        if (depth == 3 && inPage && isNamed(r, "Connects")) {
-            // The connects glue what the page placed, one at a time as they stream by.
-            const bool glues = canvas || !m_stencil;
-            if (glues) {
+            case Kind::PageBegin:
+                header = PageHeader();
+                header.id = part.id;
+                header.title = part.hasName ? part.name : part.nameU;
+                header.hasBackPage = part.hasBackPage;
+                header.backPage = part.backPage;
+                break;
+            case Kind::PageSheet:
+                pageSheet = std::move(part.tree);
+                break;
+            case Kind::Shape:
+                beginPageOnce();
+                // The shape goes with its element once imported: what the page still needs
+                // of it (its graphics, a line's layout section) is kept apart.
+                if (element && importPageShape(element))
+                    m_page.ownedShapes.pop_back();
+                break;
+            case Kind::ConnectsBegin:
+                // The connects glue what the page placed, one at a time as they stream by.
                 beginPageOnce();
                 if (!shapesPlaced)
                     placePageGraphics(canvas);
                 shapesPlaced = true;
-            }
-            inConnects = glues && !empty;
-            status = inConnects ? xmlTextReaderRead(r) : xmlTextReaderNext(r);
-            continue;
-        }
-        if (depth == 4 && inConnects && isNamed(r, "Connect")) {
-            const xmlNode *connect = xmlTextReaderExpand(r);
-            if (!connect)
                 break;
-            importConnect(connect);
-            status = xmlTextReaderNext(r);
-            continue;
+            case Kind::Connect:
+                importConnect(element);
+                break;
+            case Kind::PageEnd:
+                if (!canvas && !m_stencil)
+                    beginPageOnce(); // a page without shapes still gives a canvas, except in stencils
+                if (canvas) {
+                    if (!shapesPlaced)
+                        placePageGraphics(canvas);
+                    endPage(canvas);
+                }
+                canvas = nullptr;
+                parts.giveBack(std::move(pageSheet));
+                shapesPlaced = false;
+                break;
+            case Kind::End:
+                break;
+            }
+            parts.giveBack(std::move(part.tree));
         }
-        status = xmlTextReaderNext(r); // anything else is passed over whole
-    }
-    const bool damaged = status == -1 || !reason.isEmpty();
-    if (inPage)
-        finishPage(); // the page the damage broke off keeps its shapes
+        damaged = part.damaged;
+        reason = part.reason;
+    } // the reading thread has ended: the input is the importer's again
     // A stream that stops before its first page (some declarations stop the reader that the
     // tree parser passes over) gets a second chance as a tree; what the stream had read is
     // read again and replaced.

@@ -15,11 +15,13 @@
 
 #include "TPVisioXMLMaster.h"
 #include "TPVisioXMLStyleSheet.h"
+#include "VisioElementCopy.h"
 
 #include <Formats/VdxBuilder.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
+#include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
 
@@ -213,6 +215,9 @@ private:
     GraphicPtr importShapeText(const TPVisioXMLShape &shape, Graphic &graphic) const;
     /// Moves and sizes the text of `graphic` to the shape's text block.
     void placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const;
+    /// The text over run lists of an earlier text where its runs equal them, so the many
+    /// labels of a drawing hold their attributes once.
+    AttributedString withSharedRuns(const AttributedString &text) const;
 
     // Connections (TPVisioXMLImporterConnections.cpp)
     void importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const;
@@ -296,6 +301,20 @@ private:
     mutable std::map<std::vector<const TPVisioXMLStyleSheet *>, TPVisioXMLStyleSheetPtr> m_sharedStyles;
     /// The results merged with a shape's own cells, by the cells merged (emptied with the above).
     mutable std::map<VisioCellMap, TPVisioXMLStyleSheetPtr> m_stylesByCells;
+    /// The last result merged with a shape's own cells, per section, with the own cells (in
+    /// order) and the style sheets it was merged from; good for its generation only.
+    struct LastOwnResolution
+    {
+        quint64 generation = 0;
+        std::vector<VisioCellMap::Cell> ownCells;
+        std::vector<const TPVisioXMLStyleSheet *> styleSheets;
+        TPVisioXMLStyleSheetPtr result;
+    };
+    mutable std::array<LastOwnResolution, TPVisioXMLStyleSheet::ResolvedSections> m_lastOwnResolutions;
+    /// The run lists of recent texts, the latest first (withSharedRuns).
+    static constexpr size_t SharedRunLists = 16;
+    mutable std::vector<QList<CharacterRun>> m_characterRunLists;
+    mutable std::vector<QList<ParagraphRun>> m_paragraphRunLists;
     bool m_imageReadError = false;
     std::optional<VisioPrintInfo> m_printInfo;
     /// The line jump and routing defaults of the last page that set them ("PageLayout").
@@ -307,6 +326,6 @@ private:
     /// else the page's defaults.
     std::pair<int64_t, int64_t> jumpSettings(const TPVisioXMLStyleSheet &layout) const;
     /// Trees the read keeps while it streams on (the masters, which pages refer to).
-    std::vector<XmlDocumentPtr> m_keptTrees;
+    std::vector<VisioElementCopy> m_keptTrees;
     QStringList m_warnings;
 };

@@ -44,12 +44,6 @@ VTColor toVTColor(const QColor &color)
     return VTColor::srgb(color.redF(), color.greenF(), color.blueF(), color.alphaF());
 }
 
-const char *sectionName(int section)
-{
-    static const char *const names[] = {"Fill/", "Line/", "TextBlock/", "Layout/", "TextXForm/"};
-    return names[section];
-}
-
 const QString &parentOf(const TPVisioXMLStyleSheet &sheet, int section)
 {
     return section == 0 ? sheet.fillStyle : section == 2 || section == 4 ? sheet.textStyle : sheet.lineStyle;
@@ -69,10 +63,10 @@ bool setsSection(const TPVisioXMLStyleSheet &sheet, int section)
 
 void mergeSection(VisioCellMap &into, const TPVisioXMLStyleSheet &sheet, int section)
 {
-    const QLatin1String prefix(sectionName(section));
-    for (const VisioCellMap::Cell &cell : sheet.cells) {
-        if (cell.first.startsWith(prefix) && !into.contains(cell.first))
-            into.append(cell.first, cell.second);
+    const auto [from, to] = sheet.sectionCells(section);
+    for (auto cell = from; cell != to; ++cell) {
+        if (!into.contains(cell->first))
+            into.append(cell->first, cell->second);
     }
 }
 
@@ -163,6 +157,27 @@ TPVisioXMLStyleSheetPtr TPVisioXMLImporter::resolvedStyleSheet(const TPVisioXMLS
     static const QString baseSheet = QStringLiteral("0");
     if (const auto base = m_styleSheets.constFind(baseSheet); base != m_styleSheets.cend() && *base)
         sources.push_back(base->get());
+    // Neighbouring shapes mostly repeat their own cells over the same style sheets: the last
+    // such result of the section serves again without a merge.
+    LastOwnResolution &last = m_lastOwnResolutions[size_t(section)];
+    const auto ownCellsAsLast = [&] {
+        auto expected = last.ownCells.cbegin();
+        for (size_t i = 1; i < firstStyleSheet; ++i) {
+            const auto [from, to] = sources[i]->sectionCells(section);
+            for (auto cell = from; cell != to; ++cell, ++expected) {
+                if (expected == last.ownCells.cend() || *expected != *cell)
+                    return false;
+            }
+        }
+        return expected == last.ownCells.cend();
+    };
+    if (ownCells && last.generation == m_styleGeneration && last.result
+        && std::equal(sources.begin() + qsizetype(firstStyleSheet), sources.end(), last.styleSheets.begin(),
+                      last.styleSheets.end())
+        && ownCellsAsLast()) {
+        cached = {m_styleGeneration, last.result};
+        return last.result;
+    }
     // A shape's own sheet may go before the page ends, so results with its cells are shared
     // by the cells merged rather than by the sheets they came from.
     TPVisioXMLStyleSheetPtr unshared;
@@ -179,6 +194,16 @@ TPVisioXMLStyleSheetPtr TPVisioXMLImporter::resolvedStyleSheet(const TPVisioXMLS
         } else {
             resolved = std::make_shared<const TPVisioXMLStyleSheet>(cells);
         }
+    }
+    if (ownCells) {
+        last.generation = m_styleGeneration;
+        last.ownCells.clear();
+        for (size_t i = 1; i < firstStyleSheet; ++i) {
+            const auto [from, to] = sources[i]->sectionCells(section);
+            last.ownCells.insert(last.ownCells.end(), from, to);
+        }
+        last.styleSheets.assign(sources.begin() + qsizetype(firstStyleSheet), sources.end());
+        last.result = resolved;
     }
     cached = {m_styleGeneration, resolved};
     return resolved;

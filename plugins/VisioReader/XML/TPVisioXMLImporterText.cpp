@@ -184,7 +184,29 @@ QString withBullets(const QString &run, int64_t bullet)
     return result;
 }
 
+/// The list among `lists` equal to `runs` (made the latest), else `runs` added as the latest;
+/// the oldest goes beyond `limit`.
+template<typename Run>
+const QList<Run> &sharedRuns(std::vector<QList<Run>> &lists, const QList<Run> &runs, size_t limit)
+{
+    auto found = std::find(lists.begin(), lists.end(), runs);
+    if (found == lists.end()) {
+        if (lists.size() >= limit)
+            lists.pop_back();
+        lists.insert(lists.begin(), runs);
+    } else {
+        std::rotate(lists.begin(), found, found + 1);
+    }
+    return lists.front();
+}
+
 } // namespace
+
+AttributedString TPVisioXMLImporter::withSharedRuns(const AttributedString &text) const
+{
+    return AttributedString::fromRuns(text.text(), sharedRuns(m_characterRunLists, text.characterRuns(), SharedRunLists),
+                                      sharedRuns(m_paragraphRunLists, text.paragraphRuns(), SharedRunLists));
+}
 
 void TPVisioXMLImporter::placeTextBlock(const TPVisioXMLShape &shape, SolidGraphic &graphic) const
 {
@@ -334,6 +356,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         text.replace(text.length() - 1, 1, QString());
     if (text.isEmpty() || text.plainText().trimmed().isEmpty())
         return nullptr;
+    text = withSharedRuns(text);
 
     const auto placement = block.verticalAlign == 0   ? VTTextVerticalPlacement::Top
                            : block.verticalAlign == 2 ? VTTextVerticalPlacement::Bottom

@@ -95,6 +95,8 @@ private:
 };
 
 const char *const InheritedSections[] = {"Fill", "Line", "TextBlock", "Layout", "Misc", "TextXForm"};
+/// The place of each inherited section among the resolved ones; -1 for one read directly.
+constexpr int ResolvedIndex[] = {0, 1, 2, 3, -1, 4};
 
 } // namespace
 
@@ -108,7 +110,9 @@ TPVisioXMLStyleSheet::TPVisioXMLStyleSheet(const xmlNode *element)
     lineStyle = attribute(element, "LineStyle");
     fillStyle = attribute(element, "FillStyle");
     textStyle = attribute(element, "TextStyle");
-    for (const char *section : InheritedSections) {
+    for (size_t i = 0; i < std::size(InheritedSections); ++i) {
+        const char *section = InheritedSections[i];
+        const qsizetype first = cells.size();
         const xmlNode *sectionElement = child(element, section);
         for (const xmlNode *c = sectionElement ? sectionElement->children : nullptr; c; c = c->next) {
             if (c->type != XML_ELEMENT_NODE)
@@ -120,6 +124,8 @@ TPVisioXMLStyleSheet::TPVisioXMLStyleSheet(const xmlNode *element)
             if (!cells.contains(key))
                 cells.append(key, value);
         }
+        if (ResolvedIndex[i] >= 0)
+            sectionRanges[size_t(ResolvedIndex[i])] = {first, cells.size()};
     }
     readCells(cells);
     for (const xmlNode *c = element ? element->children : nullptr; c; c = c->next) {

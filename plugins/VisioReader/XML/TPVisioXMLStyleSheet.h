@@ -11,6 +11,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -68,6 +69,8 @@ public:
     /// Adds a cell whose key is not present yet.
     void append(QString key, QString value) { m_cells.emplace_back(std::move(key), std::move(value)); }
     bool isEmpty() const { return m_cells.empty(); }
+    qsizetype size() const { return qsizetype(m_cells.size()); }
+    using Iterator = std::vector<Cell>::const_iterator;
     std::vector<Cell>::const_iterator begin() const { return m_cells.begin(); }
     std::vector<Cell>::const_iterator end() const { return m_cells.end(); }
     /// Cell by cell, in order (maps of equal cells compare equal).
@@ -95,6 +98,17 @@ public:
     /// cells whose value the file leaves to a theme ("Themed") are left out.
     /// Empty for style sheets made from resolved cells.
     VisioCellMap cells;
+    /// The sections that resolve cell by cell, in the importer's order (Fill, Line,
+    /// TextBlock, Layout, TextXForm), and where each one's cells lie in `cells`: a section's
+    /// cells are added together.
+    static constexpr int ResolvedSections = 5;
+    std::array<std::pair<qsizetype, qsizetype>, ResolvedSections> sectionRanges {};
+    /// The cells of resolved section `section` (0 to ResolvedSections - 1), in order.
+    std::pair<VisioCellMap::Iterator, VisioCellMap::Iterator> sectionCells(int section) const
+    {
+        const auto &[from, to] = sectionRanges[size_t(section)];
+        return {cells.begin() + from, cells.begin() + to};
+    }
 
     QString lineStyle, fillStyle, textStyle;
     bool setsFill = false, setsLine = false, setsTextBlock = false, lookForHops = false;

@@ -41,11 +41,46 @@ bool singleText(const xmlNode *node, std::string_view *out)
     return true;
 }
 
+/// Whether the element's document declares a document type, whose attribute defaults
+/// libxml2 answers for attributes the element does not have.
+bool declaresDefaults(const xmlNode *node)
+{
+    return node->doc && (node->doc->intSubset || node->doc->extSubset);
+}
+
+/// The element's first attribute of that name, when there is one.
+const xmlAttr *attributeNamed(const xmlNode *node, const char *name)
+{
+    for (const xmlAttr *a = node->properties; a; a = a->next) {
+        if (a->name && std::strcmp(reinterpret_cast<const char *>(a->name), name) == 0)
+            return a;
+    }
+    return nullptr;
+}
+
+/// An attribute's value when it is one text, read in place (the usual case); null for
+/// values libxml2 puts together (entities in them).
+const xmlChar *singleValue(const xmlAttr *attribute)
+{
+    const xmlNode *c = attribute->children;
+    if (c && !c->next && (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE))
+        return c->content;
+    return nullptr;
+}
+
+/// A non-null string of UTF-8 text, empty when `text` is.
+QString nonNullString(const char *text)
+{
+    QString result = QString::fromUtf8(text);
+    return result.isNull() ? QString(QLatin1String("")) : result;
+}
+
 } // namespace
 
 bool isElement(const xmlNode *node, const char *name)
 {
-    return node && node->type == XML_ELEMENT_NODE && node->name
+    // Most names differ in their first letter: compared before the whole name.
+    return node && node->type == XML_ELEMENT_NODE && node->name && node->name[0] == xmlChar(name[0])
         && std::strcmp(reinterpret_cast<const char *>(node->name), name) == 0;
 }
 
@@ -96,17 +131,26 @@ QString attribute(const xmlNode *node, const char *name)
 {
     if (!node || node->type != XML_ELEMENT_NODE)
         return {};
+    const xmlAttr *present = attributeNamed(node, name);
+    if (present && !present->children)
+        return QString(QLatin1String(""));
+    if (const xmlChar *value = present ? singleValue(present) : nullptr)
+        return nonNullString(reinterpret_cast<const char *>(value));
+    if (!present && !declaresDefaults(node))
+        return {};
     xmlChar *value = xmlGetProp(node, reinterpret_cast<const xmlChar *>(name));
     if (!value)
         return {};
-    QString result = QString::fromUtf8(reinterpret_cast<const char *>(value));
+    QString result = nonNullString(reinterpret_cast<const char *>(value));
     xmlFree(value);
-    return result.isNull() ? QString(QLatin1String("")) : result;
+    return result;
 }
 
 bool hasAttribute(const xmlNode *node, const char *name)
 {
-    return node && node->type == XML_ELEMENT_NODE && xmlHasProp(node, reinterpret_cast<const xmlChar *>(name));
+    if (!node || node->type != XML_ELEMENT_NODE)
+        return false;
+    return attributeNamed(node, name) || (declaresDefaults(node) && xmlHasProp(node, reinterpret_cast<const xmlChar *>(name)));
 }
 
 QString name(const xmlNode *node)

@@ -3,8 +3,10 @@
 // the application gives them to scripts, and a run of a script in a document's context.
 
 #include "AppTestSupport.h"
+#include "ScriptDocumentsHost.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Scripting/ScriptEngine.h>
 #include <VantaTavlo/Scripting/ScriptHost.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -13,21 +15,16 @@
 #include <gtest/gtest.h>
 
 /// The documents and windows of the test, as the application gives them to scripts.
-class ScriptWindowHost : public ScriptHost
+class ScriptWindowHost : public ScriptDocumentsHost
 {
 public:
-    ScriptWindowHost(VTDocumentController &documents, DocumentWindows &windows) : m_documents(documents), m_windows(windows) {}
-    std::vector<std::shared_ptr<VTAbstractDocument>> documents() const override { return m_documents.documents(); }
-    std::shared_ptr<VTAbstractDocument> openDocument(const QString &, Error *) override { return nullptr; }
-    std::shared_ptr<VTAbstractDocument> newDocument(const QString &, Error *) override { return nullptr; }
-    bool openURL(const QUrl &, Error *) override { return false; }
+    ScriptWindowHost(VTDocumentController &documents, DocumentWindows &windows) : ScriptDocumentsHost(documents), m_windows(windows) {}
     QList<TavloWindowController *> windows(const VTAbstractDocument &document) const override
     {
         return m_windows.controllersFor(&document);
     }
 
 private:
-    VTDocumentController &m_documents;
     DocumentWindows &m_windows;
 };
 
@@ -44,6 +41,26 @@ protected:
     {
         ScriptEngine engine(host, in);
         return engine.run(source);
+    }
+
+    /// A new document of `canvases` canvases in a shown window, with what `making` (a script,
+    /// when given) makes in it; null, with the test failed, when either did not work.
+    TavloWindowController *showMaking(std::shared_ptr<VTTavloDocument> &document, const QString &making = {},
+                                      int canvases = 1)
+    {
+        TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, canvases);
+        if (!controller) {
+            ADD_FAILURE() << "no window";
+            return nullptr;
+        }
+        if (making.isEmpty())
+            return controller;
+        const ScriptResult made = run(document, making);
+        if (!made.ok) {
+            ADD_FAILURE() << made.errorText().toStdString();
+            return nullptr;
+        }
+        return controller;
     }
 
     AppTestSupport::Sandbox sandbox;

@@ -43,9 +43,7 @@ ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList
         engine = nested.get();
     }
     ScriptEngine *previous = m_running.exchange(engine);
-    engine->setTimeLimit(limit ? std::min(*limit, m_timeLimit) : m_timeLimit);
-    ScriptResult result = engine->run(source, arguments, origin);
-    engine->setTimeLimit(m_timeLimit);
+    ScriptResult result = engine->run(source, arguments, origin, limit);
     m_running = previous;
     return result;
 }

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class ScriptHost;
@@ -28,10 +27,12 @@ public:
     ScriptHost &host() const { return m_host; }
     /// The context of `document` (made on first use), or the application's for none.
     ScriptEngine &contextFor(const std::shared_ptr<VTAbstractDocument> &document);
-    /// Runs `source` in the front document's context; `limit`, when shorter than the
-    /// contexts' time limit, stops this run sooner.
+    /// Runs `source` in the front document's context, stopped after `limit` when one is given
+    /// (else after the contexts' time limit).
     ScriptResult runInFront(const QString &source, const QStringList &arguments, const QString &origin,
                             std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    /// Whether a script runs now (one that waits for a dialog too).
+    bool isRunning() const { return m_running.load() != nullptr; }
     /// Every context's scripts run this long at most.
     void setTimeLimit(std::chrono::milliseconds limit);
     /// Stops whatever script runs now (from any thread or a signal handler).

@@ -19,52 +19,49 @@
 #include <QtCore/QJsonObject>
 #include <QtQml/QJSValueIterator>
 
+#include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <optional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
 using Scripting::tr;
 
-/// The engine's own helpers: classes made from the tables, wrappers and element lists.
-const char *const SupportSource = R"JS((function () {
-    // The built-ins used are taken now, before any script could replace them.
-    var apply = Reflect.apply, create = Object.create, define = Object.defineProperty;
-    var ownProperty = Object.getOwnPropertyDescriptor;
-    // The prototype of each class, by its name.
-    var protos = create(null);
-    function defineClass(name, proto, base, properties, writable, methods) {
+/// The engine's own helpers: classes made from the tables, element lists and the settled copy
+/// of arguments. Only they hold the bridge to the application's objects, and the built-ins they
+/// use are taken before any script runs: a script that replaces one later changes nothing here.
+const char *const SupportSource = R"JS((function (bridge) {
+    var apply = Reflect.apply, defineProperty = Object.defineProperty, setPrototypeOf = Object.setPrototypeOf,
+        isArray = Array.isArray, slice = Array.prototype.slice, forEach = Array.prototype.forEach,
+        DateType = Date, getTime = Date.prototype.getTime;
+    function defineClass(proto, base, properties, writable, methods) {
         if (base)
-            Object.setPrototypeOf(proto, base);
-        protos[name] = proto;
-        properties.forEach(function (name, i) {
-            define(proto, name, {
-                get: function () { return this.__n.get(name); },
-                set: function (value) { this.__n.set(name, value); },
+            setPrototypeOf(proto, base);
+        apply(forEach, properties, [function (name) {
+            defineProperty(proto, name, {
+                get: function () { return bridge.get(this, name); },
+                set: function (value) { bridge.set(this, name, value); },
                 enumerable: true
             });
-        });
-        methods.forEach(function (name) {
-            define(proto, name, {
-                value: function () { return this.__n.call(name, apply(Array.prototype.slice, arguments, [])); }
+        }]);
+        apply(forEach, methods, [function (name) {
+            defineProperty(proto, name, {
+                value: function () { return bridge.call(this, name, apply(slice, arguments, [])); }
             });
-        });
-    }
-    function instance(proto, native) {
-        var object = create(proto);
-        define(object, '__n', { value: native });
-        return object;
+        }]);
     }
     function elements(list) {
-        define(list, 'byName', { value: function (name) {
+        defineProperty(list, 'byName', { value: function (name) {
             for (var i = 0; i < list.length; ++i)
-                if (list[i].__n.matchesName(String(name)))
+                if (bridge.matchesName(list[i], String(name)))
                     return list[i];
             return null;
         } });
-        define(list, 'byId', { value: function (id) {
+        defineProperty(list, 'byId', { value: function (id) {
             for (var i = 0; i < list.length; ++i)
                 if (list[i].id === Number(id))
                     return list[i];
@@ -72,34 +69,49 @@ const char *const SupportSource = R"JS((function () {
         } });
         return list;
     }
-    // A copy of a command's arguments made before the command runs: a getter in them runs now,
-    // never while the command converts them. An object holding a native object (a wrapper, or
-    // anything standing for one) becomes a plain wrapper of that object, whose reading runs no
-    // code; dates and functions are kept as they are.
-    function settled(value, copies) {
-        if (value === null || typeof value !== 'object' || value instanceof Date)
+    // A copy of a command's arguments made before the command runs: a getter or a trap in them
+    // runs now, never while the command converts them. Wrappers and functions are kept as they are.
+    // A value inside itself stands for its own copy; one seen twice elsewhere is copied twice,
+    // up to a million values in all. (The engine's maps search their keys one by one: no help
+    // for long lists.)
+    var MaximumValues = 1000000, tooLarge = {};
+    function own(object, key, value) {
+        defineProperty(object, key, { value: value, enumerable: true, writable: true, configurable: true });
+    }
+    function settled(value, walk) {
+        if (value === null || typeof value !== 'object' || bridge.isWrapper(value))
             return value;
-        var held = ownProperty(value, '__n');
-        if (held !== undefined && 'value' in held && held.value !== null && typeof held.value === 'object') {
-            var proto = protos[held.value.get('class')];
-            return instance(proto === undefined ? null : proto, held.value);
-        }
-        if (copies.has(value))
-            return copies.get(value);
-        var copy = Array.isArray(value) ? [] : {};
-        copies.set(value, copy);
-        if (Array.isArray(value)) {
+        if (++walk.values > MaximumValues)
+            throw tooLarge;
+        if (value instanceof DateType)
+            return new DateType(apply(getTime, value, []));
+        for (var j = 0; j < walk.depth; ++j)
+            if (walk.originals[j] === value)
+                return walk.copies[j];
+        var copy = isArray(value) ? [] : {};
+        own(walk.originals, walk.depth, value);
+        own(walk.copies, walk.depth, copy);
+        ++walk.depth;
+        if (isArray(value)) {
             for (var i = 0; i < value.length; ++i)
-                copy[i] = settled(value[i], copies);
+                own(copy, i, settled(value[i], walk));
         } else {
             for (var key in value)
-                define(copy, key, { value: settled(value[key], copies), enumerable: true, writable: true, configurable: true });
+                own(copy, key, settled(value[key], walk));
         }
+        --walk.depth;
         return copy;
     }
-    function settle(value) { return settled(value, new Map()); }
-    return { defineClass: defineClass, instance: instance, elements: elements, settle: settle };
-})())JS";
+    // Whatever a getter or a trap throws (an Error or any other value) is the script's error.
+    function settle(value) {
+        try {
+            return { threw: false, tooLarge: false, value: settled(value, { values: 0, depth: 0, originals: [], copies: [] }) };
+        } catch (error) {
+            return { threw: true, tooLarge: error === tooLarge, value: error };
+        }
+    }
+    return { defineClass: defineClass, elements: elements, settle: settle };
+}))JS";
 
 /// Stops a script that runs past its time, or that is cancelled, from a thread of its own.
 class Watchdog
@@ -134,23 +146,28 @@ private:
 
 } // namespace
 
-// ScriptNative -------------------------------------------------------------------------------
+// ScriptBridge -------------------------------------------------------------------------------
 
-ScriptNative::ScriptNative(ScriptEngine &engine, std::unique_ptr<ScriptObject> object)
-    : m_engine(engine), m_object(std::move(object))
+/// What a wrapper holds: the script object itself, freed when the wrapper is collected.
+struct ScriptObjectBox
 {
-}
-
-ScriptNative::~ScriptNative() = default;
+    std::shared_ptr<ScriptObject> object;
+};
+Q_DECLARE_METATYPE(ScriptObjectBox)
 
 namespace {
 
 /// Runs `body`, making one undo step named `undoName` of what it changes, and turns every
-/// failure into a script error.
+/// failure into a script error. A change (`changes`) is refused while another command runs:
+/// script code that a command meets (a getter, a trap, a replaced built-in) cannot remove or
+/// change what the command has already checked.
 template<typename F>
-QJSValue bridged(ScriptEngine &engine, ScriptObject &object, const QString &undoName, F &&body)
+QJSValue bridged(ScriptEngine &engine, ScriptObject &object, const QString &undoName, bool changes, F &&body)
 {
     try {
+        if (changes && engine.isInCommand())
+            throw ScriptError(ScriptErrors::CannotHandle, tr("Nothing can be changed while a command runs."));
+        const ScriptEngine::CommandScope command(engine);
         object.checkValid();
         ScriptUndoStep step(undoName.isEmpty() ? nullptr : object.undoManager(), undoName);
         return body();
@@ -166,36 +183,58 @@ QJSValue bridged(ScriptEngine &engine, ScriptObject &object, const QString &undo
 
 } // namespace
 
-QJSValue ScriptNative::get(const QString &name)
+ScriptObject *ScriptBridge::target(const QJSValue &self)
 {
-    return bridged(m_engine, *m_object, QString(), [&]() -> QJSValue {
+    ScriptObject *object = m_engine.objectOf(self);
+    if (!object)
+        m_engine.js().throwError(QJSValue::TypeError, tr("This is not an object of VantaTavlo."));
+    return object;
+}
+
+bool ScriptBridge::isWrapper(const QJSValue &value) const
+{
+    return m_engine.objectOf(value) != nullptr;
+}
+
+QJSValue ScriptBridge::get(const QJSValue &self, const QString &name)
+{
+    ScriptObject *object = target(self);
+    if (!object)
+        return QJSValue();
+    return bridged(m_engine, *object, QString(), false, [&]() -> QJSValue {
         if (name == QLatin1String("class"))
-            return m_object->scriptClass().name();
-        const ScriptProperty *property = m_object->scriptClass().findProperty(name);
+            return object->scriptClass().name();
+        const ScriptProperty *property = object->scriptClass().findProperty(name);
         if (!property)
-            throw ScriptError(ScriptErrors::CannotHandle, tr("%1 has no property %2.").arg(m_object->scriptClass().name(), name));
-        return property->get(*m_object, m_engine);
+            throw ScriptError(ScriptErrors::CannotHandle, tr("%1 has no property %2.").arg(object->scriptClass().name(), name));
+        return property->get(*object, m_engine);
     });
 }
 
-void ScriptNative::set(const QString &name, const QJSValue &given)
+void ScriptBridge::set(const QJSValue &self, const QString &name, const QJSValue &given)
 {
-    const ScriptProperty *property = m_object->scriptClass().findProperty(name);
+    ScriptObject *object = target(self);
+    if (!object)
+        return;
+    const ScriptProperty *property = object->scriptClass().findProperty(name);
     const std::optional<QJSValue> value = m_engine.settle(given);
     if (!value)
         return;
-    bridged(m_engine, *m_object, property ? property->undoName : QString(), [&]() -> QJSValue {
+    bridged(m_engine, *object, property ? property->undoName : QString(), true, [&]() -> QJSValue {
         if (!property || !property->set)
             throw ScriptError(ScriptErrors::CannotHandle, tr("The property %1 of %2 cannot be set.")
-                                                              .arg(name, m_object->scriptClass().name()));
-        property->set(*m_object, m_engine, *value);
+                                                              .arg(name, object->scriptClass().name()));
+        property->set(*object, m_engine, *value);
         return QJSValue();
     });
 }
 
-QJSValue ScriptNative::call(const QString &name, const QJSValue &given)
+QJSValue ScriptBridge::call(const QJSValue &self, const QString &name, const QJSValue &given)
 {
-    const ScriptMethod *method = m_object->scriptClass().findMethod(name);
+    ScriptObject *object = target(self);
+    if (!object)
+        return QJSValue();
+    const ScriptMethod *method = object->scriptClass().findMethod(name);
     // The helpers pass the arguments as an array; no command takes more than a few.
     constexpr quint32 MaximumArguments = 16;
     if (!given.isArray() || given.property(QStringLiteral("length")).toNumber() > MaximumArguments) {
@@ -220,16 +259,17 @@ QJSValue ScriptNative::call(const QString &name, const QJSValue &given)
         m_engine.js().throwError(error);
         return QJSValue();
     }
-    return bridged(m_engine, *m_object, method ? method->undoName : QString(), [&]() -> QJSValue {
+    return bridged(m_engine, *object, method ? method->undoName : QString(), true, [&]() -> QJSValue {
         if (!method)
-            throw ScriptError(ScriptErrors::CannotHandle, tr("%1 has no command %2.").arg(m_object->scriptClass().name(), name));
-        return method->call(*m_object, m_engine, list);
+            throw ScriptError(ScriptErrors::CannotHandle, tr("%1 has no command %2.").arg(object->scriptClass().name(), name));
+        return method->call(*object, m_engine, list);
     });
 }
 
-bool ScriptNative::matchesName(const QString &name)
+bool ScriptBridge::matchesName(const QJSValue &self, const QString &name)
 {
-    return m_object->isValid() && m_object->matchesName(name);
+    ScriptObject *object = target(self);
+    return object && object->isValid() && object->matchesName(name);
 }
 
 // ScriptEngine -------------------------------------------------------------------------------
@@ -270,7 +310,9 @@ std::vector<const ScriptClass *> ScriptEngine::allClasses()
 
 void ScriptEngine::installModule()
 {
-    m_support = m_js.evaluate(QString::fromLatin1(SupportSource));
+    // The bridge belongs to the engine: a script never reaches it to destroy it.
+    QJSEngine::setObjectOwnership(&m_bridge, QJSEngine::CppOwnership);
+    m_support = m_js.evaluate(QString::fromLatin1(SupportSource)).call({m_js.newQObject(&m_bridge)});
     Q_ASSERT(!m_support.isError());
     QJSValue module = m_js.newObject();
     module.setProperty(QStringLiteral("name"), QStringLiteral("VantaTavlo"));
@@ -292,8 +334,7 @@ void ScriptEngine::installModule()
         index = 0;
         for (const ScriptMethod &method : scriptClass->methods())
             methods.setProperty(index++, method.name);
-        defineClass.call({scriptClass->name(), proto, base.isUndefined() ? QJSValue(QJSValue::NullValue) : base, properties,
-                          QJSValue(), methods});
+        defineClass.call({proto, base.isUndefined() ? QJSValue(QJSValue::NullValue) : base, properties, QJSValue(), methods});
         m_prototypes.emplace_back(scriptClass, proto);
         classes.setProperty(scriptClass->name(), proto);
     }
@@ -318,7 +359,44 @@ void ScriptEngine::cancel()
     m_js.setInterrupted(true);
 }
 
-ScriptResult ScriptEngine::run(const QString &source, const QStringList &arguments, const QString &fileName)
+namespace {
+/// The engine whose script runs on this thread now (the innermost, when one runs another).
+thread_local ScriptEngine *runningEngine = nullptr;
+} // namespace
+
+/// Makes an engine the one running on this thread while it runs a script.
+class ScriptEngine::Running
+{
+public:
+    explicit Running(ScriptEngine &engine) : m_previous(std::exchange(runningEngine, &engine)) {}
+    ~Running() { runningEngine = m_previous; }
+    Running(const Running &) = delete;
+    Running &operator=(const Running &) = delete;
+
+private:
+    ScriptEngine *m_previous;
+};
+
+std::chrono::milliseconds ScriptEngine::timeLimitOf(double seconds)
+{
+    // Clamped before the conversion: a number of seconds too large for milliseconds is no limit to overflow.
+    const double milliseconds = std::clamp(seconds * 1000.0, 1.0, double(MaximumTimeLimit.count()));
+    return std::chrono::milliseconds(std::isfinite(milliseconds) ? qint64(milliseconds) : MaximumTimeLimit.count());
+}
+
+ScriptEngine *ScriptEngine::running()
+{
+    return runningEngine;
+}
+
+void ScriptEngine::throwIfStopped()
+{
+    if (runningEngine && runningEngine->m_js.isInterrupted())
+        throw ScriptError(ScriptErrors::Stopped, tr("The script was stopped."));
+}
+
+ScriptResult ScriptEngine::run(const QString &source, const QStringList &arguments, const QString &fileName,
+                               std::optional<std::chrono::milliseconds> limit)
 {
     ScriptResult result;
     if (m_running.exchange(true)) {
@@ -330,18 +408,31 @@ ScriptResult ScriptEngine::run(const QString &source, const QStringList &argumen
     for (qsizetype i = 0; i < arguments.size(); ++i)
         args.setProperty(quint32(i), arguments[i]);
     m_js.globalObject().setProperty(QStringLiteral("args"), args);
-    // Each run starts from fresh `app`, `document` and `portfolio`: whatever an earlier script
-    // of the context did to them (replaced them, or destroyed what is behind them) stays its own.
+    // Each run starts from whole `app`, `document` and `portfolio`: whatever an earlier script of
+    // the context put in their place stays its own.
     installGlobals();
     m_js.setInterrupted(false);
     std::atomic<bool> timedOut {false};
     QJSValue value;
     std::optional<ScriptError> conversionError;
+    std::optional<ScriptError> thrown;
     {
-        Watchdog watchdog(m_js, m_timeLimit, timedOut);
-        value = m_js.evaluate(source, fileName.isEmpty() ? QStringLiteral("script") : fileName);
-        // The result is read while the time limit holds: its getters are the script's own code.
-        if (!m_js.isInterrupted() && !value.isError()) {
+        const Running running(*this);
+        Watchdog watchdog(m_js, limit.value_or(m_timeLimit), timedOut);
+        QStringList trace;
+        value = m_js.evaluate(source, fileName.isEmpty() ? QStringLiteral("script") : fileName, 1, &trace);
+        // The result, or what the script threw, is read while the time limit holds: its
+        // getters are the script's own code.
+        if (!trace.isEmpty() || value.isError()) {
+            // An Error, or any other value thrown.
+            const QJSValue number = value.property(QStringLiteral("number"));
+            const QJSValue message = value.property(QStringLiteral("message"));
+            const QJSValue line = value.property(QStringLiteral("lineNumber"));
+            thrown = ScriptError(number.isNumber() ? number.toInt() : int(ScriptErrors::ScriptFailed),
+                                 !number.isNumber() && line.isNumber() ? tr("%1 (line %2)").arg(value.toString()).arg(line.toInt())
+                                 : message.isString()                  ? message.toString()
+                                                                       : value.toString());
+        } else if (!m_js.isInterrupted()) {
             try {
                 result.json = toJSON(value);
             } catch (const ScriptError &error) {
@@ -355,17 +446,13 @@ ScriptResult ScriptEngine::run(const QString &source, const QStringList &argumen
     if (interrupted) {
         result.number = ScriptErrors::Stopped;
         result.message = timedOut ? tr("The script ran longer than %1 seconds and was stopped.")
-                                        .arg(double(m_timeLimit.count()) / 1000.0)
+                                        .arg(double(limit.value_or(m_timeLimit).count()) / 1000.0)
                                   : tr("The script was cancelled.");
         return result;
     }
-    if (value.isError()) {
-        const QJSValue number = value.property(QStringLiteral("number"));
-        result.number = number.isNumber() ? number.toInt() : int(ScriptErrors::ScriptFailed);
-        result.message = value.property(QStringLiteral("message")).toString();
-        const QJSValue line = value.property(QStringLiteral("lineNumber"));
-        if (!number.isNumber() && line.isNumber())
-            result.message = tr("%1 (line %2)").arg(value.toString()).arg(line.toInt());
+    if (thrown) {
+        result.number = thrown->number();
+        result.message = thrown->message();
         return result;
     }
     if (conversionError) {
@@ -386,8 +473,11 @@ QJSValue ScriptEngine::wrap(std::unique_ptr<ScriptObject> object)
     for (const auto &[known, knownProto] : m_prototypes)
         if (known == &object->scriptClass())
             proto = knownProto;
-    auto *native = new ScriptNative(*this, std::move(object));
-    return m_support.property(QStringLiteral("instance")).call({proto, m_js.newQObject(native)});
+    // A variant object: it has no properties of its own, and nothing a script does with it
+    // (a proxy, a getter, a prototype of its own) makes another value pass for it.
+    QJSValue wrapper = m_js.toScriptValue(QVariant::fromValue(ScriptObjectBox {std::shared_ptr<ScriptObject>(std::move(object))}));
+    wrapper.setPrototype(proto);
+    return wrapper;
 }
 
 QJSValue ScriptEngine::elements(std::vector<std::unique_ptr<ScriptObject>> objects)
@@ -399,21 +489,21 @@ QJSValue ScriptEngine::elements(std::vector<std::unique_ptr<ScriptObject>> objec
     return m_support.property(QStringLiteral("elements")).call({list});
 }
 
-ScriptObject *ScriptEngine::nativeOf(const QJSValue &value) const
+ScriptObject *ScriptEngine::objectOf(const QJSValue &value) const
 {
-    if (!value.isObject())
+    if (!value.isVariant())
         return nullptr;
-    auto *native = qobject_cast<ScriptNative *>(value.property(QStringLiteral("__n")).toQObject());
-    return native ? &native->object() : nullptr;
+    const QVariant variant = value.toVariant();
+    if (variant.metaType() != QMetaType::fromType<ScriptObjectBox>())
+        return nullptr;
+    // The wrapper keeps the object as long as the caller holds `value`.
+    return variant.value<ScriptObjectBox>().object.get();
 }
 
 ScriptObject *ScriptEngine::unwrap(const QJSValue &value) const
 {
-    // Commands unwrap each item of the lists they take: a script that ran out of time stops
-    // here, however long its list.
-    if (m_js.isInterrupted())
-        throw ScriptError(ScriptErrors::Stopped, QString());
-    ScriptObject *object = nativeOf(value);
+    throwIfStopped();
+    ScriptObject *object = objectOf(value);
     if (object)
         object->checkValid();
     return object;
@@ -421,17 +511,25 @@ ScriptObject *ScriptEngine::unwrap(const QJSValue &value) const
 
 std::optional<QJSValue> ScriptEngine::settle(const QJSValue &value)
 {
-    if (!value.isObject() || nativeOf(value))
+    if (!value.isObject() || objectOf(value))
         return value;
     const QJSValue settled = m_support.property(QStringLiteral("settle")).call({value});
     if (m_js.isInterrupted())
         return std::nullopt;
     if (settled.isError()) {
-        // A getter in the arguments threw: the script gets its error back.
         m_js.throwError(settled);
         return std::nullopt;
     }
-    return settled;
+    if (settled.property(QStringLiteral("tooLarge")).toBool()) {
+        raise(ScriptError(ScriptErrors::WrongType, tr("The value is too large.")));
+        return std::nullopt;
+    }
+    if (settled.property(QStringLiteral("threw")).toBool()) {
+        // A getter or a trap in the arguments threw: the script gets its error back.
+        m_js.throwError(settled.property(QStringLiteral("value")));
+        return std::nullopt;
+    }
+    return settled.property(QStringLiteral("value"));
 }
 
 void ScriptEngine::raise(const ScriptError &error)
@@ -467,7 +565,7 @@ QJsonValue ScriptEngine::jsonOf(const QJSValue &value, int depth, JsonBudget &bu
     }
     if (value.isString())
         return value.toString();
-    if (ScriptObject *object = nativeOf(value)) {
+    if (ScriptObject *object = objectOf(value)) {
         if (!object->isValid())
             return QJsonValue::Null;
         const std::optional<QString> text = object->textValue();

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class ScriptEngine;
 class ScriptHost;
 class VTAbstractDocument;
 
@@ -37,26 +38,27 @@ struct VANTATAVLOAPP_EXPORT ScriptResult
     QString errorText() const { return QStringLiteral("error %1: %2").arg(number).arg(message); }
 };
 
-/// The bridge object behind every script wrapper: its three entry points check the target,
-/// the arguments and the values, make one undo step of each change and catch every failure.
-class VANTATAVLOAPP_EXPORT ScriptNative : public QObject
+/// The one way from the engine's wrappers to their objects, reached by the engine's own
+/// helpers only: its three entry points check the target (`self`, a wrapper), the arguments
+/// and the values, make one undo step of each change and catch every failure.
+class VANTATAVLOAPP_EXPORT ScriptBridge : public QObject
 {
     Q_OBJECT
 
 public:
-    ScriptNative(ScriptEngine &engine, std::unique_ptr<ScriptObject> object);
-    ~ScriptNative() override;
+    explicit ScriptBridge(ScriptEngine &engine) : m_engine(engine) {}
 
-    ScriptObject &object() const { return *m_object; }
-
-    Q_INVOKABLE QJSValue get(const QString &name);
-    Q_INVOKABLE void set(const QString &name, const QJSValue &value);
-    Q_INVOKABLE QJSValue call(const QString &name, const QJSValue &arguments);
-    Q_INVOKABLE bool matchesName(const QString &name);
+    Q_INVOKABLE QJSValue get(const QJSValue &self, const QString &name);
+    Q_INVOKABLE void set(const QJSValue &self, const QString &name, const QJSValue &value);
+    Q_INVOKABLE QJSValue call(const QJSValue &self, const QString &name, const QJSValue &arguments);
+    Q_INVOKABLE bool matchesName(const QJSValue &self, const QString &name);
+    Q_INVOKABLE bool isWrapper(const QJSValue &value) const;
 
 private:
+    /// The object behind `self`; none, with a TypeError thrown, for any other value.
+    ScriptObject *target(const QJSValue &self);
+
     ScriptEngine &m_engine;
-    std::unique_ptr<ScriptObject> m_object;
 };
 
 class VANTATAVLOAPP_EXPORT ScriptEngine : public QObject
@@ -66,6 +68,11 @@ class VANTATAVLOAPP_EXPORT ScriptEngine : public QObject
 public:
     /// A script runs this long at most unless told otherwise.
     static constexpr std::chrono::milliseconds DefaultTimeLimit {30000};
+    /// No time limit is longer.
+    static constexpr std::chrono::milliseconds MaximumTimeLimit {std::chrono::hours(24)};
+    /// The time limit of `seconds` (a positive number), at least a millisecond and at most
+    /// MaximumTimeLimit.
+    static std::chrono::milliseconds timeLimitOf(double seconds);
 
     /// Scripts reach the application through `host` (not owned; it outlives the engine). A
     /// document's context gets `document` and `portfolio` as globals.
@@ -83,8 +90,31 @@ public:
     /// Stops the running script (from any thread, or a signal handler).
     void cancel();
 
-    /// Runs `source` with `arguments` as the global `args`; `fileName` names it in errors.
-    ScriptResult run(const QString &source, const QStringList &arguments = {}, const QString &fileName = {});
+    /// Runs `source` with `arguments` as the global `args`; `fileName` names it in errors. It
+    /// is stopped after `limit`, or the engine's time limit when none is given.
+    ScriptResult run(const QString &source, const QStringList &arguments = {}, const QString &fileName = {},
+                     std::optional<std::chrono::milliseconds> limit = std::nullopt);
+
+    /// The engine whose script runs on this thread now, if any.
+    static ScriptEngine *running();
+    /// Throws error -128 when the script running on this thread was stopped (its time ran out,
+    /// or it was cancelled). Native code that walks a list a script gave calls it for each item.
+    static void throwIfStopped();
+
+    /// Marks the native part of a command while it runs; see isInCommand().
+    class CommandScope
+    {
+    public:
+        explicit CommandScope(ScriptEngine &engine) : m_engine(engine) { ++m_engine.m_commandDepth; }
+        ~CommandScope() { --m_engine.m_commandDepth; }
+        CommandScope(const CommandScope &) = delete;
+        CommandScope &operator=(const CommandScope &) = delete;
+
+    private:
+        ScriptEngine &m_engine;
+    };
+    /// Whether a command's native part runs now: script code it meets may read, not change.
+    bool isInCommand() const { return m_commandDepth > 0; }
 
     // For the scripting classes ---------------------------------------------------------------
     /// The script value of an object (null for none).
@@ -92,10 +122,13 @@ public:
     /// An element list: an array with byName(name) and byId(id).
     QJSValue elements(std::vector<std::unique_ptr<ScriptObject>> objects);
     /// The object behind a script value, or null when it is no wrapper (or one of another class).
-    /// Throws error -1728 for an object that is gone, and -128 once the script is stopped.
+    /// Throws error -1728 for an object that is gone.
     ScriptObject *unwrap(const QJSValue &value) const;
     template<typename T>
     T *unwrapAs(const QJSValue &value) const { return dynamic_cast<T *>(unwrap(value)); }
+    /// The object behind a wrapper as it is, gone or not; null for any other value. No code of
+    /// the script runs: no property of the value is read.
+    ScriptObject *objectOf(const QJSValue &value) const;
     /// Throws `error` into the running script as an Error with its number.
     void raise(const ScriptError &error);
     /// A copy of the arrays and records in `value`, taken before a command converts them, so
@@ -119,15 +152,18 @@ public:
 
 private:
     struct JsonBudget;
+    class Running;
     void installModule();
+    /// `app`, `document` and `portfolio` as new: each run starts from them.
     void installGlobals();
-    ScriptObject *nativeOf(const QJSValue &value) const;
     QJsonValue jsonOf(const QJSValue &value, int depth, JsonBudget &budget) const;
 
     ScriptHost &m_host;
     std::weak_ptr<VTAbstractDocument> m_document;
+    ScriptBridge m_bridge {*this};
     QJSEngine m_js;
     QJSValue m_support;
+    int m_commandDepth = 0;
     std::vector<std::pair<const ScriptClass *, QJSValue>> m_prototypes;
     std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;
     std::atomic<bool> m_running {false};

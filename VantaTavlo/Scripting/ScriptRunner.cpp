@@ -15,7 +15,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -81,9 +80,7 @@ int run(const ScriptRunOptions &options)
     urls.setConsentProvider(&consent);
     ApplicationScriptHost host(documents, urls);
     ScriptContexts contexts(host);
-    // A day at most: a longer limit is none that anyone waits for (and would not fit the clock).
-    constexpr double LongestTimeLimit = 24 * 60 * 60;
-    contexts.setTimeLimit(std::chrono::milliseconds(qint64(std::min(options.timeLimitSeconds, LongestTimeLimit) * 1000)));
+    contexts.setTimeLimit(ScriptEngine::timeLimitOf(options.timeLimitSeconds));
     contexts.installURLActions(urls, [](const ScriptResult &result) { print(stderr, result.errorText()); });
 
     std::shared_ptr<VTAbstractDocument> document;

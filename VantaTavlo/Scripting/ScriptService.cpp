@@ -5,36 +5,75 @@
 
 #include <QtDBus/QDBusMessage>
 
-bool ScriptService::registerOn(QDBusConnection connection)
+ScriptService::ScriptService(ScriptContexts &contexts) : m_contexts(contexts)
 {
-    return connection.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAllSlots);
+    m_thread.setObjectName(QStringLiteral("ScriptService"));
 }
 
-QString ScriptService::answer(const QString &source, const QStringList &args, const QString &origin)
+ScriptService::~ScriptService()
 {
-    const ScriptResult result = m_contexts.runInFront(source, args, origin, TimeLimit);
-    if (!result.ok) {
-        if (calledFromDBus())
-            sendErrorReply(ErrorName, result.errorText());
-        return QString();
+    if (m_connection.isConnected())
+        m_connection.unregisterObject(ObjectPath);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+bool ScriptService::registerOn(QDBusConnection connection)
+{
+    if (!connection.registerObject(ObjectPath, this, QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportAllSlots))
+        return false;
+    m_connection = connection;
+    m_thread.start();
+    moveToThread(&m_thread);
+    return true;
+}
+
+template<typename F>
+void ScriptService::answerLater(F &&run)
+{
+    if (!calledFromDBus())
+        return;
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    const QDBusConnection bus = connection();
+    QMetaObject::invokeMethod(&m_mainThread, [call, bus, run = std::forward<F>(run)]() mutable {
+        const ScriptResult result = run();
+        bus.send(result.ok ? call.createReply(result.json) : call.createErrorReply(ErrorName, result.errorText()));
+    }, Qt::QueuedConnection);
+}
+
+ScriptResult ScriptService::runScript(const QString &source, const QStringList &args, const QString &origin)
+{
+    // A script that waits for the user (a dialog it opened) lets the event loop, and so the
+    // bus's calls, in: they are refused instead of running inside it, on objects it holds.
+    if (m_contexts.isRunning()) {
+        ScriptResult refused;
+        refused.number = ScriptErrors::CannotHandle;
+        refused.message = Scripting::tr("Another script is running.");
+        return refused;
     }
-    return result.json;
+    return m_contexts.runInFront(source, args, origin, TimeLimit);
 }
 
 QString ScriptService::RunScript(const QString &source, const QStringList &args)
 {
-    return answer(source, args, QStringLiteral("script"));
+    answerLater([this, source, args] { return runScript(source, args, QStringLiteral("script")); });
+    return QString();
 }
 
 QString ScriptService::RunScriptFile(const QString &path, const QStringList &args)
 {
-    QString source;
-    try {
-        source = ScriptEngine::readScriptFile(path);
-    } catch (const ScriptError &error) {
-        if (calledFromDBus())
-            sendErrorReply(ErrorName, QStringLiteral("error %1: %2").arg(error.number()).arg(error.message()));
-        return QString();
-    }
-    return answer(source, args, path);
+    answerLater([this, path, args] {
+        QString source;
+        try {
+            source = ScriptEngine::readScriptFile(path);
+        } catch (const ScriptError &error) {
+            ScriptResult failed;
+            failed.number = error.number();
+            failed.message = error.message();
+            return failed;
+        }
+        return runScript(source, args, path);
+    });
+    return QString();
 }

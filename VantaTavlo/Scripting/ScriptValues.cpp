@@ -46,9 +46,9 @@ QString typeName(const QJSValue &value)
         return QStringLiteral("list");
     if (value.isCallable())
         return QStringLiteral("function");
-    const QJSValue className = value.property(QStringLiteral("class"));
-    if (className.isString())
-        return className.toString();
+    if (const ScriptEngine *engine = ScriptEngine::running())
+        if (const ScriptObject *object = engine->objectOf(value))
+            return object->scriptClass().name();
     return QStringLiteral("record");
 }
 
@@ -82,6 +82,8 @@ std::optional<QPointF> pointFromValue(const QJSValue &value)
 
 QPointF requirePoint(const QJSValue &value, const QString &key)
 {
+    // Lists of points can be long: a script stopped meanwhile ends here.
+    ScriptEngine::throwIfStopped();
     if (const auto point = pointFromValue(value))
         return *point;
     throw ScriptError::wrongType(key, typeName(value), QStringLiteral("point"));
@@ -186,9 +188,10 @@ QString requireText(const QJSValue &value, const QString &key)
     if (isMissing(value))
         return QString();
     // A styled text (a graphic's text or notes) gives its characters.
-    if (const auto *native = qobject_cast<ScriptNative *>(value.property(QStringLiteral("__n")).toQObject()))
-        if (const std::optional<QString> text = native->object().textValue())
-            return *text;
+    if (const ScriptEngine *engine = ScriptEngine::running())
+        if (const ScriptObject *object = engine->unwrap(value))
+            if (const std::optional<QString> text = object->textValue())
+                return *text;
     throw ScriptError::wrongType(key, typeName(value), QStringLiteral("text"));
 }
 
@@ -234,6 +237,7 @@ PlistDictionary requireUserData(const QJSValue &value, const QString &key)
     PlistDictionary data;
     QJSValueIterator it(value);
     while (it.hasNext()) {
+        ScriptEngine::throwIfStopped();
         it.next();
         if (!it.value().isString())
             throw ScriptError::wrongType(QStringLiteral("value"), typeName(it.value()), QStringLiteral("text"));
@@ -244,6 +248,7 @@ PlistDictionary requireUserData(const QJSValue &value, const QString &key)
 
 PlistDictionary userDataWithItem(const PlistDictionary &userData, const QString &name, const QJSValue &value)
 {
+    ScriptEngine::throwIfStopped();
     if (!isMissing(value) && !value.isString())
         throw ScriptError::wrongType(QStringLiteral("value"), typeName(value), QStringLiteral("text"));
     PlistDictionary changed = userData;

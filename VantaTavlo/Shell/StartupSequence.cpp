@@ -186,6 +186,7 @@ LaunchOptions LaunchOptions::parse(const QStringList &arguments)
             else {
                 bool ok = false;
                 options.scriptTimeLimit = value.toDouble(&ok);
+                // NaN and the infinities are no time; a finite one is any positive number.
                 if (!ok || !std::isfinite(options.scriptTimeLimit) || options.scriptTimeLimit <= 0)
                     options.error = QStringLiteral("--time-limit needs a number of seconds");
             }

@@ -1,5 +1,7 @@
 // The running instance answers scripts on the session bus: RunScript and RunScriptFile run in
-// the front document and answer JSON; a failing script is a bus error with its number.
+// the front document and answer JSON; a failing script is a bus error with its number, one
+// that runs too long is stopped before a caller stops waiting, and the bus is answered while
+// a script runs.
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Scripting/ScriptService.h>
@@ -15,6 +17,7 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusInterface>
+#include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusReply>
 
 #include <gtest/gtest.h>
@@ -98,7 +101,57 @@ TEST(ScriptingBusTest, TheRunningInstanceRunsScriptsSentOverTheBus)
         const QDBusReply<QString> next = scripting.call(QStringLiteral("RunScript"), QStringLiteral("1 + 1"), QStringList());
         ASSERT_TRUE(next.isValid()) << next.error().message().toStdString();
         EXPECT_EQ(next.value(), QStringLiteral("2"));
+
+        // The bridge to the application's objects is out of reach: a script that tries to
+        // destroy it leaves the document's context working for the next one.
+        const QDBusReply<QString> hidden = scripting.call(
+            QStringLiteral("RunScript"),
+            QStringLiteral("var d = 0; try { document.__n.destroy(); } catch (e) { d = 1; } [typeof document.__n, d, Object.getOwnPropertyNames(document).length]"),
+            QStringList());
+        ASSERT_TRUE(hidden.isValid()) << hidden.error().message().toStdString();
+        EXPECT_EQ(hidden.value(), QStringLiteral("[\"undefined\",1,0]"));
+        const QDBusReply<QString> after = scripting.call(QStringLiteral("RunScript"), QStringLiteral("document.name"), QStringList());
+        ASSERT_TRUE(after.isValid()) << after.error().message().toStdString();
+        EXPECT_EQ(after.value(), QStringLiteral("\"Sample\""));
+
+        // A caller that waits the bus's usual 25 seconds gets the error of a script that runs
+        // into its limit; meanwhile the instance still answers the bus, and a second caller's
+        // script runs once the first ends.
+        QDBusInterface waiting(SingleInstance::ServiceName, ScriptService::ObjectPath, ScriptService::InterfaceName, connection);
+        const QDBusPendingCall endless = waiting.asyncCall(QStringLiteral("RunScript"), QStringLiteral("while (true) {}"), QStringList());
+        QThread::msleep(1000);
+        QDBusConnection second = QDBusConnection::connectToBus(address, QStringLiteral("second"));
+        QDBusMessage introspect = QDBusMessage::createMethodCall(SingleInstance::ServiceName, ScriptService::ObjectPath,
+                                                                 QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                                                 QStringLiteral("Introspect"));
+        const QDBusMessage described = second.call(introspect, QDBus::Block, 3000);
+        EXPECT_EQ(described.type(), QDBusMessage::ReplyMessage) << described.errorMessage().toStdString();
+        EXPECT_TRUE(described.arguments().value(0).toString().contains(QLatin1String("RunScript")));
+        QDBusInterface other(SingleInstance::ServiceName, ScriptService::ObjectPath, ScriptService::InterfaceName, second);
+        const QDBusPendingCall queued = other.asyncCall(QStringLiteral("RunScript"), QStringLiteral("'second'"), QStringList());
+        QDBusPendingCall(endless).waitForFinished();
+        const QDBusPendingReply<QString> stopped = endless;
+        EXPECT_TRUE(stopped.isError());
+        EXPECT_EQ(stopped.error().name(), ScriptService::ErrorName);
+        EXPECT_TRUE(stopped.error().message().startsWith(QLatin1String("error -128: The script ran longer than 20 seconds")))
+            << stopped.error().message().toStdString();
+        QDBusPendingCall(queued).waitForFinished();
+        const QDBusPendingReply<QString> secondReply = queued;
+        ASSERT_FALSE(secondReply.isError()) << secondReply.error().message().toStdString();
+        EXPECT_EQ(secondReply.value(), QStringLiteral("\"second\""));
+
+        // A script that waits for the user (here the question whether to save the changed
+        // document) lets no other script run inside it.
+        const QDBusPendingCall asking = scripting.asyncCall(
+            QStringLiteral("RunScript"),
+            QStringLiteral("document.canvases[0].graphics[0].name = 'changed'; app.closeAllMainWindows(); 'closed'"), QStringList());
+        QThread::msleep(2000);
+        const QDBusReply<QString> refused = other.call(QStringLiteral("RunScript"), QStringLiteral("2 + 2"), QStringList());
+        EXPECT_FALSE(refused.isValid());
+        EXPECT_EQ(refused.error().message(), QStringLiteral("error 4: Another script is running."));
+        EXPECT_FALSE(QDBusPendingCall(asking).isFinished()) << "the first script still waits for its answer";
     }
+    QDBusConnection::disconnectFromBus(QStringLiteral("second"));
     QDBusConnection::disconnectFromBus(QStringLiteral("caller"));
     instance.terminate();
     if (!instance.waitForFinished(10000)) {

@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 namespace {
 
 class ScriptingRunnerTest : public ScriptRunnerFixture
@@ -115,6 +117,12 @@ TEST_F(ScriptingRunnerTest, FailuresAreErrorsWithTheirNumbersAndChangeNothing)
         {R"(document.canvases[0].shapes[0].lineJoin = "sharp")", 6},
         {R"(app.make("shape", {at: document.canvases[0], properties: {name: "X", fillColor: 7}}))", 6},
         {R"(this is not javascript)", -2700},
+        // Whatever a script throws fails it, an Error or not.
+        {R"(throw "plain")", -2700},
+        {R"(function f() { throw 5; } f())", -2700},
+        {R"(throw {number: 4, message: "thrown record"})", 4},
+        // An argument that shares its parts is read as the whole it stands for: too large.
+        {R"(var b = []; for (var i = 0; i < 40; ++i) b = [b, b]; app.make("shape", {at: b}))", 6},
     };
     for (const Case &c : cases) {
         const ScriptRun run = script(QString::fromUtf8(c.script), {QStringLiteral("--doc"), doc});
@@ -561,32 +569,60 @@ TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
     EXPECT_EQ(large.size(), small.size() * 2);
 }
 
+TEST_F(ScriptingRunnerTest, ACommandWalkingALongListStopsAtTheTimeLimit)
+{
+    // Each line costs more than the last as the canvas grows: a hundred thousand would take
+    // minutes. The command ends at the limit, and the runner saves nothing.
+    const QString doc = threeGraphics();
+    const QString out = path(QStringLiteral("never.tavlo"));
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0], a = c.shapes[0], b = c.shapes[1], targets = [];
+        for (var i = 0; i < 100000; ++i) targets.push(b);
+        a.connect(targets))"),
+                                 {QStringLiteral("--doc"), doc, QStringLiteral("--save"), out, QStringLiteral("--time-limit"),
+                                  QStringLiteral("2")},
+                                 {}, 30000);
+    EXPECT_EQ(run.exitCode, 1) << "still running after 30 s, or " << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error -128: "))) << run.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(ScriptingRunnerTest, ATimeLimitTooLongToCountIsTheLongestLimit)
+{
+    // Seconds beyond what milliseconds can hold once stopped every script at once.
+    const ScriptRun run = script(QStringLiteral("var t = Date.now(); while (Date.now() - t < 1500) {} 'done'"),
+                                 {QStringLiteral("--time-limit"), QStringLiteral("1e300")}, {}, 30000);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toString(), QStringLiteral("done"));
+}
+
 TEST_F(ScriptingRunnerTest, TheCommandLineIsCheckedBeforeAnythingRuns)
 {
     QProcess process;
     process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
-    const struct
+    struct Case
     {
         QStringList arguments;
         const char *error;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {{QStringLiteral("--run"), QStringLiteral("x.js")}, "go with --headless"},
         {{QStringLiteral("--headless"), QStringLiteral("--run")}, "--run needs a value"},
         {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
           QStringLiteral("soon")},
          "--time-limit needs a number"},
-        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
-          QStringLiteral("inf")},
-         "--time-limit needs a number"},
-        {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
-          QStringLiteral("nan")},
-         "--time-limit needs a number"},
+
         {{QStringLiteral("--headless")}, "error 5: --headless needs --run FILE.js"},
         {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("none.js"))}, "error 3: "},
         // A device or a pipe never ends: it is refused before anything is read.
         {{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("/dev/zero")}, "error 6: /dev/zero: the script is not a file"},
         {{QStringLiteral("--headless"), QStringLiteral("--run"), path(QStringLiteral("pipe.js"))}, "the script is not a file"},
     };
+    // No finite positive number of seconds.
+    for (const char *seconds : {"inf", "nan", "-inf", "1e400", "0"})
+        cases.push_back({{QStringLiteral("--headless"), QStringLiteral("--run"), QStringLiteral("x.js"), QStringLiteral("--time-limit"),
+                          QString::fromLatin1(seconds)},
+                         "--time-limit needs a number"});
     ASSERT_EQ(::mkfifo(path(QStringLiteral("pipe.js")).toLocal8Bit().constData(), 0600), 0);
     for (const auto &c : cases) {
         process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), c.arguments);
@@ -640,6 +676,9 @@ TEST_F(ScriptingRunnerTest, NoResultOrArgumentOutrunsTheTimeLimit)
         {"var b = []; for (var i = 0; i < 40; ++i) b = [b, b]; b", 6},
         {"var a = []; a.length = 300000000; a", 6},
         {"({get x() { while (true) {} }})", -128},
+        {"app.make.apply(app, new Array(100000))", 6},
+        // What a script throws is read within the limit too.
+        {"throw {get message() { while (true) {} }}", -128},
     };
     for (const auto &c : cases) {
         const ScriptRun run = script(QString::fromUtf8(c.script), {QStringLiteral("--time-limit"), QStringLiteral("2")}, {}, 30000);
@@ -652,56 +691,6 @@ TEST_F(ScriptingRunnerTest, NoResultOrArgumentOutrunsTheTimeLimit)
                 << c.script << " gave " << run.errors.toStdString();
         }
     }
-}
-
-// A command's own loop over a long list stops at the time limit too, and nothing is saved.
-TEST_F(ScriptingRunnerTest, ACommandOverALongListStopsAtTheTimeLimit)
-{
-    const QString doc = threeGraphics();
-    const QString out = path(QStringLiteral("out.tavlo"));
-    QElapsedTimer clock;
-    clock.start();
-    const ScriptRun run = script(QStringLiteral(R"(
-        var c = document.canvases[0], a = c.shapes[0], b = c.shapes[1], list = [];
-        for (var i = 0; i < 200000; ++i) list.push(b);
-        a.connect(list))"),
-                                 {QStringLiteral("--doc"), doc, QStringLiteral("--save"), out, QStringLiteral("--time-limit"),
-                                  QStringLiteral("2")},
-                                 {}, 120000);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.errors.startsWith(QStringLiteral("error -128: "))) << run.errors.toStdString();
-    EXPECT_LT(clock.elapsed(), 40000) << "stopped near its limit, not after every line was made";
-    EXPECT_FALSE(QFileInfo::exists(out));
-}
-
-// No code of a script runs inside a command: an object that poses as a wrapper through a
-// getter or a proxy is read before the command, which then finds its graphic gone.
-TEST_F(ScriptingRunnerTest, ScriptsCannotRunCodeInsideACommandByPosingAsAWrapper)
-{
-    const QString doc = threeGraphics();
-    const QString out = path(QStringLiteral("out.tavlo"));
-    const ScriptRun run = script(QStringLiteral(R"(
-        var c = document.canvases[0], a = c.shapes[0], b = c.shapes[1];
-        var d = app.make("shape", {at: c, properties: {name: "D", origin: [400, 10]}});
-        var numbers = [];
-        try { a.connect({get __n() { a.remove(); return b.__n; }}); } catch (e) { numbers.push(e.number); }
-        var trapped = 0;
-        var trap = new Proxy(d, {get: function (t, k) { ++trapped; b.remove(); return t[k]; }});
-        var line = b.connect(trap);
-        var copied = null;
-        try { b.connect(Object.create(Object.getPrototypeOf(b))); } catch (e) { copied = e.name; }
-        [numbers, trapped, line.destination.name, copied, c.lines.length, c.graphics.length])"),
-                                 {QStringLiteral("--doc"), doc, QStringLiteral("--save"), out});
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(run.result().toArray(), QJsonDocument::fromJson(R"([[-1728],0,"D","TypeError",2,4])").array())
-        << run.output.toStdString();
-    // Saved: the new line glued to graphics that are there.
-    EXPECT_EQ(script(QStringLiteral("var c = document.canvases[0], l = c.lines.filter(function (l) { return l.source; })[0]; "
-                                    "[c.graphics.length, l.source.name, l.destination.name]"),
-                     {QStringLiteral("--doc"), out})
-                  .result()
-                  .toArray(),
-              QJsonDocument::fromJson(R"([4,"C","D"])").array());
 }
 
 TEST_F(ScriptingRunnerTest, NumbersThatAreNotFiniteAreRefusedAndNothingIsStored)
@@ -745,24 +734,79 @@ TEST_F(ScriptingRunnerTest, ACommandWhoseArgumentsRemoveItsTargetChangesNothing)
         var d = app.make("shape", {at: c}), e = app.make("shape", {at: c});
         e.remove();
         attempt(function () { d.connect([e]); });
+        // A record posing as an object of the application is read like any record.
+        var f = app.make("shape", {at: c}), g = app.make("shape", {at: c});
+        attempt(function () { f.connect({get __n() { f.remove(); return g; }}); });
         [numbers, c.lines.length, document.canvases.length])"),
                                  {QStringLiteral("--save"), saved});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QJsonArray result = run.result().toArray();
-    EXPECT_EQ(result[0].toArray(), (QJsonArray {-1728, -1728, -1728, -1728})) << run.output.toStdString();
+    EXPECT_EQ(result[0].toArray(), (QJsonArray {-1728, -1728, -1728, -1728, -1728})) << run.output.toStdString();
     EXPECT_EQ(result[1].toInt(), 0) << "no line glued to a removed graphic";
     EXPECT_EQ(result[2].toInt(), 1);
+}
+
+TEST_F(ScriptingRunnerTest, ScriptCodeThatACommandMeetsChangesNothing)
+{
+    // A getter on a built-in prototype runs when a command looks for an option the record
+    // leaves out; replaced built-ins are not the ones the engine uses.
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0], refused = null, ran = false;
+        Object.defineProperty(Object.prototype, "properties", {configurable: true, get: function () {
+            try { c.shapes[1].remove(); } catch (e) { refused = e.number; }
+            return undefined;
+        }});
+        var made = app.make("shape", {at: c});
+        delete Object.prototype.properties;
+        Object.create = Object.defineProperty = Reflect.apply = function () { ran = true; return {}; };
+        Map.prototype.has = WeakMap.prototype.get = function () { ran = true; return false; };
+        var lines = c.shapes[0].connect([c.shapes[1]]);
+        [refused, c.shapes.length, lines.length, lines[0].source.name, ran, typeof made.name])"),
+                                 {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {4, 3, 1, QStringLiteral("A"), false, QStringLiteral("string")}))
+        << run.output.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, AnErrorWhileArgumentsAreReadIsTheScriptsAndChangesNothing)
+{
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0], results = [];
+        function attempt(f) {
+            try { f(); results.push("went on"); } catch (e) { results.push(e instanceof Error ? e.message : String(e)); }
+        }
+        function trapOn(key, target) {
+            return new Proxy(target, {get: function (t, k) { if (k === key) throw new Error("trap"); return t[k]; }});
+        }
+        attempt(function () { app.make("shape", trapOn("at", {at: c})); });
+        attempt(function () { app.make("shape", trapOn("properties", {at: c, properties: {name: "P"}})); });
+        attempt(function () { app.make("shape", new Proxy({}, {ownKeys: function () { throw new Error("keys"); }})); });
+        attempt(function () { app.make("shape", {at: c, get properties() { throw "plain"; }}); });
+        attempt(function () { c.shapes[0].name = {get x() { throw 7; }}; });
+        attempt(function () { c.shapes[0].connect(trapOn("0", [c.shapes[1]])); });
+        [results, c.graphics.length, c.shapes[0].name])"),
+                                 {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray result = run.result().toArray();
+    EXPECT_EQ(result[0].toArray(), (QJsonArray {QStringLiteral("trap"), QStringLiteral("trap"), QStringLiteral("keys"),
+                                                QStringLiteral("plain"), QStringLiteral("7"), QStringLiteral("trap")}))
+        << run.output.toStdString();
+    EXPECT_EQ(result[1].toInt(), 3) << "nothing made";
+    EXPECT_EQ(result[2].toString(), QStringLiteral("A"));
 }
 
 TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
 {
     const ScriptRun run = script(QStringLiteral(R"(
         [typeof require, typeof XMLHttpRequest, typeof Qt, typeof console, typeof print, typeof app,
-         VantaTavlo.name, Object.keys(VantaTavlo.classes).length, app.windows.length])"));
+         VantaTavlo.name, Object.keys(VantaTavlo.classes).length, app.windows.length,
+         typeof app.__n, Reflect.ownKeys(app).length])"));
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
-                                                    QStringLiteral("VantaTavlo"), 22, 0}));
+                                                    QStringLiteral("VantaTavlo"), 22, 0, undefined, 0}));
 }
 
 } // namespace

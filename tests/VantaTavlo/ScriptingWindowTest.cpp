@@ -84,7 +84,7 @@ TEST_F(ScriptingWindowTest, EachRunOfAContextStartsWithWholeGlobals)
     std::shared_ptr<VTTavloDocument> document;
     ASSERT_TRUE(showMaking(document));
     ScriptEngine context(host, document);
-    const ScriptResult broken = context.run(QStringLiteral("document.__n.destroy(); app.__n.destroy(); app = 5; 1"));
+    const ScriptResult broken = context.run(QStringLiteral("document = null; app = 5; portfolio = undefined; 1"));
     ASSERT_TRUE(broken.ok) << broken.errorText().toStdString();
     AppTestSupport::settleEvents();
     const ScriptResult next = context.run(QStringLiteral("[document.canvases.length, app.documents.length]"));

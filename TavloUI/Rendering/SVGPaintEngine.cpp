@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -24,7 +26,12 @@ int formatFixedNumber(double value, char (&buffer)[32])
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-4 && magnitude < 1e9))
         return 0;
-    int exponent = int(std::floor(std::log10(magnitude))); // of the first significant digit
+    // The exponent of the first significant digit, give or take one: the scaling below
+    // settles it.
+    static constexpr double decades[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    int exponent = -4;
+    while (exponent < 8 && magnitude >= decades[exponent + 4])
+        ++exponent;
     double scaled = magnitude * powers[8 - exponent];
     if (scaled < 1e8) {
         --exponent;
@@ -99,59 +106,90 @@ int formatNumber(double value, char (&buffer)[32])
     return int(result.ptr - buffer);
 }
 
-QString num(double value)
-{
-    char buffer[32];
-    return QString::fromLatin1(buffer, formatNumber(value, buffer));
-}
-
 void appendNumber(QByteArray &out, double value)
 {
     char buffer[32];
     out.append(buffer, formatNumber(value, buffer));
 }
 
-QString colourValue(const QColor &colour)
+// "#rrggbb", as QColor::name() writes it.
+void appendColour(QByteArray &out, const QColor &colour)
 {
-    return colour.name(QColor::HexRgb);
+    static constexpr char hex[] = "0123456789abcdef";
+    const QRgb rgb = colour.rgba();
+    char text[7] = {'#'};
+    for (int i = 0; i < 6; ++i)
+        text[1 + i] = hex[(rgb >> (20 - 4 * i)) & 0xf];
+    out.append(text, sizeof text);
 }
 
-QString matrix(const QTransform &t)
+// Numbers separated by spaces.
+template <typename Numbers>
+void appendNumbers(QByteArray &out, const Numbers &numbers, double factor = 1.0)
 {
-    return QStringLiteral("matrix(%1 %2 %3 %4 %5 %6)")
-        .arg(num(t.m11()), num(t.m12()), num(t.m21()), num(t.m22()), num(t.dx()), num(t.dy()));
+    bool first = true;
+    for (double value : numbers) {
+        if (!first)
+            out.append(' ');
+        first = false;
+        appendNumber(out, value * factor);
+    }
 }
 
-QString pathData(const QPainterPath &path)
+void appendMatrix(QByteArray &out, const QTransform &t)
 {
-    QByteArray d;
-    const int count = path.elementCount();
-    d.reserve(qsizetype(count) * 24);
-    const auto appendPoint = [&d](char command, const QPainterPath::Element &e) {
-        d.append(command);
-        appendNumber(d, e.x);
-        d.append(' ');
-        appendNumber(d, e.y);
+    out.append("matrix(");
+    appendNumbers(out, std::initializer_list<double>{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()});
+    out.append(')');
+}
+
+// ` name="value"` with a number for the value.
+void appendNumberAttribute(QByteArray &out, const char *name, double value)
+{
+    out.append(' ');
+    out.append(name);
+    out.append("=\"");
+    appendNumber(out, value);
+    out.append('"');
+}
+
+void appendPathData(QByteArray &d, const QPainterPath &path)
+{
+    // Each command goes in whole, with its points: a curve takes three.
+    char text[1 + 3 * (2 * 32 + 2)];
+    int length = 0;
+    const auto addPoint = [&text, &length](char command, const QPainterPath::Element &e) {
+        char number[32];
+        text[length++] = command;
+        int count = formatNumber(e.x, number);
+        std::copy_n(number, count, text + length);
+        length += count;
+        text[length++] = ' ';
+        count = formatNumber(e.y, number);
+        std::copy_n(number, count, text + length);
+        length += count;
     };
+    const int count = path.elementCount();
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element &e = path.elementAt(i);
+        length = 0;
         switch (e.type) {
         case QPainterPath::MoveToElement:
-            appendPoint('M', e);
+            addPoint('M', e);
             break;
         case QPainterPath::LineToElement:
-            appendPoint('L', e);
+            addPoint('L', e);
             break;
         case QPainterPath::CurveToElement:
-            appendPoint('C', e);
+            addPoint('C', e);
             for (int k = 1; k <= 2 && i + 1 < count; ++k)
-                appendPoint(' ', path.elementAt(++i));
+                addPoint(' ', path.elementAt(++i));
             break;
         case QPainterPath::CurveToDataElement:
             break;
         }
+        d.append(text, length);
     }
-    return QString::fromLatin1(d);
 }
 
 QByteArray pngDataURI(const QImage &image)
@@ -213,13 +251,21 @@ public:
     {
         if (path.isEmpty())
             return;
-        const QString fill = paintValue(m_brush);
-        const QString stroke = m_pen.style() == Qt::NoPen ? QStringLiteral("none") : strokeAttributes();
-        emitElement(QStringLiteral("<path d=\"%1\" fill=\"%2\"%3%4%5 transform=\"%6\"%7/>\n")
-                      .arg(pathData(path), fill, fillOpacity(m_brush),
-                           path.fillRule() == Qt::OddEvenFill ? QStringLiteral(" fill-rule=\"evenodd\"") : QString(),
-                           m_pen.style() == Qt::NoPen ? QStringLiteral(" stroke=\"none\"") : stroke, matrix(m_transform),
-                           commonAttributes()));
+        openElement();
+        QByteArray &out = m_body;
+        out.append("<path d=\"");
+        appendPathData(out, path);
+        out.append("\" fill=\"");
+        appendPaint(out, m_brush);
+        out.append('"');
+        appendFillOpacity(out, m_brush);
+        if (path.fillRule() == Qt::OddEvenFill)
+            out.append(" fill-rule=\"evenodd\"");
+        if (m_pen.style() == Qt::NoPen)
+            out.append(" stroke=\"none\"");
+        else
+            appendStrokeAttributes(out);
+        closeElement("/>\n");
     }
 
     void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
@@ -252,10 +298,17 @@ public:
         if (image.isNull() || r.isEmpty())
             return;
         const QImage part = sr.toAlignedRect() == image.rect() ? image : image.copy(sr.toAlignedRect());
-        emitElement(QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" preserveAspectRatio=\"none\" "
-                                 "xlink:href=\"%5\" transform=\"%6\"%7/>\n")
-                      .arg(num(r.x()), num(r.y()), num(r.width()), num(r.height()), QString::fromLatin1(pngDataURI(part)),
-                           matrix(m_transform), commonAttributes()));
+        openElement();
+        QByteArray &out = m_body;
+        out.append("<image");
+        appendNumberAttribute(out, "x", r.x());
+        appendNumberAttribute(out, "y", r.y());
+        appendNumberAttribute(out, "width", r.width());
+        appendNumberAttribute(out, "height", r.height());
+        out.append(" preserveAspectRatio=\"none\" xlink:href=\"");
+        out.append(pngDataURI(part));
+        out.append('"');
+        closeElement("/>\n");
     }
 
     void drawTextItem(const QPointF &p, const QTextItem &item) override
@@ -265,31 +318,48 @@ public:
             return;
         const QFont font = item.font();
         const double size = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
-        QString style;
-        if (font.weight() != QFont::Normal)
-            style += QStringLiteral(" font-weight=\"%1\"").arg(int(font.weight()));
-        if (font.italic())
-            style += QStringLiteral(" font-style=\"italic\"");
-        if (font.underline() || font.strikeOut())
-            style += QStringLiteral(" text-decoration=\"%1\"")
-                         .arg(font.underline() ? QStringLiteral("underline") : QStringLiteral("line-through"));
         const QColor colour = m_pen.color();
-        emitElement(QStringLiteral("<text x=\"%1\" y=\"%2\" font-family=\"%3\" font-size=\"%4\"%5 fill=\"%6\"%7 "
-                                 "xml:space=\"preserve\" transform=\"%8\"%9>%10</text>\n")
-                      .arg(num(p.x()), num(p.y()), font.family().toHtmlEscaped(), num(size), style, colourValue(colour),
-                           colour.alphaF() < 1.0 ? QStringLiteral(" fill-opacity=\"%1\"").arg(num(colour.alphaF())) : QString(),
-                           matrix(m_transform), commonAttributes(), text.toHtmlEscaped()));
+        openElement();
+        QByteArray &out = m_body;
+        out.append("<text");
+        appendNumberAttribute(out, "x", p.x());
+        appendNumberAttribute(out, "y", p.y());
+        out.append(" font-family=\"");
+        out.append(font.family().toHtmlEscaped().toUtf8());
+        out.append('"');
+        appendNumberAttribute(out, "font-size", size);
+        if (font.weight() != QFont::Normal) {
+            out.append(" font-weight=\"");
+            out.append(QByteArray::number(int(font.weight())));
+            out.append('"');
+        }
+        if (font.italic())
+            out.append(" font-style=\"italic\"");
+        if (font.underline() || font.strikeOut())
+            out.append(font.underline() ? " text-decoration=\"underline\"" : " text-decoration=\"line-through\"");
+        out.append(" fill=\"");
+        appendColour(out, colour);
+        out.append('"');
+        if (colour.alphaF() < 1.0)
+            appendNumberAttribute(out, "fill-opacity", colour.alphaF());
+        out.append(" xml:space=\"preserve\"");
+        closeElement(">" + text.toHtmlEscaped().toUtf8() + "</text>\n");
     }
 
     void beginGroup(const QString &identifier)
     {
-        m_body += identifier.isEmpty() ? QStringLiteral("<g>\n")
-                                       : QStringLiteral("<g id=\"%1\">\n").arg(identifier.toHtmlEscaped());
+        if (identifier.isEmpty()) {
+            m_body.append("<g>\n");
+            return;
+        }
+        m_body.append("<g id=\"");
+        m_body.append(identifier.toHtmlEscaped().toUtf8());
+        m_body.append("\">\n");
     }
-    void endGroup() { m_body += QStringLiteral("</g>\n"); }
+    void endGroup() { m_body.append("</g>\n"); }
 
-    QString defs() const { return m_defs; }
-    QString body() const { return m_body; }
+    const QByteArray &defs() const { return m_defs; }
+    const QByteArray &body() const { return m_body; }
 
 private:
     void setClip(Qt::ClipOperation operation, const QPainterPath &devicePath)
@@ -297,144 +367,190 @@ private:
         switch (operation) {
         case Qt::NoClip:
             m_clipEnabled = false;
-            m_clipId.clear();
+            m_clipNumber = 0;
             return;
         case Qt::ReplaceClip:
             m_clip = devicePath;
             break;
         case Qt::IntersectClip:
-            m_clip = m_clipId.isEmpty() ? devicePath : m_clip.intersected(devicePath);
+            m_clip = m_clipNumber == 0 ? devicePath : m_clip.intersected(devicePath);
             break;
         }
         m_clipEnabled = true;
-        m_clipId = QStringLiteral("clip%1").arg(++m_counter);
-        m_defs += QStringLiteral("<clipPath id=\"%1\" clipPathUnits=\"userSpaceOnUse\"><path d=\"%2\"%3/></clipPath>\n")
-                      .arg(m_clipId, pathData(m_clip),
-                           m_clip.fillRule() == Qt::OddEvenFill ? QStringLiteral(" clip-rule=\"evenodd\"") : QString());
-    }
-
-    QString commonAttributes() const
-    {
-        if (m_opacity < 1.0)
-            return QStringLiteral(" opacity=\"%1\"").arg(num(m_opacity));
-        return {};
+        m_clipNumber = ++m_counter;
+        m_defs.append("<clipPath id=\"clip");
+        m_defs.append(QByteArray::number(m_clipNumber));
+        m_defs.append("\" clipPathUnits=\"userSpaceOnUse\"><path d=\"");
+        appendPathData(m_defs, m_clip);
+        m_defs.append('"');
+        if (m_clip.fillRule() == Qt::OddEvenFill)
+            m_defs.append(" clip-rule=\"evenodd\"");
+        m_defs.append("/></clipPath>\n");
     }
 
     // Clip paths are in device space, so they go on a group around the transformed element.
-    void emitElement(const QString &element)
+    void openElement()
     {
-        if (m_clipEnabled && !m_clipId.isEmpty())
-            m_body += QStringLiteral("<g clip-path=\"url(#%1)\">").arg(m_clipId) + element + QStringLiteral("</g>\n");
-        else
-            m_body += element;
+        m_clipped = m_clipEnabled && m_clipNumber != 0;
+        if (m_clipped) {
+            m_body.append("<g clip-path=\"url(#clip");
+            m_body.append(QByteArray::number(m_clipNumber));
+            m_body.append(")\">");
+        }
     }
 
-    QString fillOpacity(const QBrush &brush) const
+    // Ends the element opened by openElement() with its transform and opacity, then `end`.
+    void closeElement(QByteArrayView end)
+    {
+        m_body.append(" transform=\"");
+        appendMatrix(m_body, m_transform);
+        m_body.append('"');
+        if (m_opacity < 1.0)
+            appendNumberAttribute(m_body, "opacity", m_opacity);
+        m_body.append(end);
+        if (m_clipped)
+            m_body.append("</g>\n");
+    }
+
+    static void appendFillOpacity(QByteArray &out, const QBrush &brush)
     {
         if (brush.style() == Qt::SolidPattern && brush.color().alphaF() < 1.0)
-            return QStringLiteral(" fill-opacity=\"%1\"").arg(num(brush.color().alphaF()));
-        return {};
+            appendNumberAttribute(out, "fill-opacity", brush.color().alphaF());
     }
 
-    QString strokeAttributes()
+    void appendStrokeAttributes(QByteArray &out)
     {
         const double width = m_pen.widthF();
-        QString attributes = QStringLiteral(" stroke=\"%1\"").arg(paintValue(m_pen.brush()));
+        out.append(" stroke=\"");
+        const QBrush brush = m_pen.brush();
+        appendPaint(out, brush);
+        out.append('"');
         const QColor colour = m_pen.color();
-        if (m_pen.brush().style() == Qt::SolidPattern && colour.alphaF() < 1.0)
-            attributes += QStringLiteral(" stroke-opacity=\"%1\"").arg(num(colour.alphaF()));
-        if (m_pen.isCosmetic() || width <= 0.0)
-            attributes += QStringLiteral(" stroke-width=\"%1\" vector-effect=\"non-scaling-stroke\"").arg(num(width <= 0.0 ? 1.0 : width));
-        else
-            attributes += QStringLiteral(" stroke-width=\"%1\"").arg(num(width));
+        if (brush.style() == Qt::SolidPattern && colour.alphaF() < 1.0)
+            appendNumberAttribute(out, "stroke-opacity", colour.alphaF());
+        if (m_pen.isCosmetic() || width <= 0.0) {
+            appendNumberAttribute(out, "stroke-width", width <= 0.0 ? 1.0 : width);
+            out.append(" vector-effect=\"non-scaling-stroke\"");
+        } else {
+            appendNumberAttribute(out, "stroke-width", width);
+        }
         switch (m_pen.capStyle()) {
-        case Qt::SquareCap: attributes += QStringLiteral(" stroke-linecap=\"square\""); break;
-        case Qt::RoundCap: attributes += QStringLiteral(" stroke-linecap=\"round\""); break;
+        case Qt::SquareCap: out.append(" stroke-linecap=\"square\""); break;
+        case Qt::RoundCap: out.append(" stroke-linecap=\"round\""); break;
         default: break;
         }
         switch (m_pen.joinStyle()) {
-        case Qt::RoundJoin: attributes += QStringLiteral(" stroke-linejoin=\"round\""); break;
-        case Qt::BevelJoin: attributes += QStringLiteral(" stroke-linejoin=\"bevel\""); break;
-        default:
-            attributes += QStringLiteral(" stroke-miterlimit=\"%1\"").arg(num(std::max(1.0, m_pen.miterLimit())));
-            break;
+        case Qt::RoundJoin: out.append(" stroke-linejoin=\"round\""); break;
+        case Qt::BevelJoin: out.append(" stroke-linejoin=\"bevel\""); break;
+        default: appendNumberAttribute(out, "stroke-miterlimit", std::max(1.0, m_pen.miterLimit())); break;
         }
         if (m_pen.style() != Qt::SolidLine) {
             const double unit = width <= 0.0 ? 1.0 : width;
-            QStringList dashes;
-            for (double dash : m_pen.dashPattern())
-                dashes << num(dash * unit);
-            if (!dashes.isEmpty())
-                attributes += QStringLiteral(" stroke-dasharray=\"%1\" stroke-dashoffset=\"%2\"")
-                                  .arg(dashes.join(QLatin1Char(' ')), num(m_pen.dashOffset() * unit));
+            const QList<qreal> pattern = m_pen.dashPattern();
+            if (!pattern.isEmpty()) {
+                out.append(" stroke-dasharray=\"");
+                appendNumbers(out, pattern, unit);
+                out.append('"');
+                appendNumberAttribute(out, "stroke-dashoffset", m_pen.dashOffset() * unit);
+            }
         }
-        return attributes;
     }
 
-    QString gradientStops(const QGradient &gradient) const
+    void appendGradientStops(const QGradient &gradient)
     {
-        QString stops;
-        for (const QGradientStop &stop : gradient.stops())
-            stops += QStringLiteral("<stop offset=\"%1\" stop-color=\"%2\" stop-opacity=\"%3\"/>")
-                         .arg(num(stop.first), colourValue(stop.second), num(stop.second.alphaF()));
-        return stops;
+        for (const QGradientStop &stop : gradient.stops()) {
+            m_defs.append("<stop");
+            appendNumberAttribute(m_defs, "offset", stop.first);
+            m_defs.append(" stop-color=\"");
+            appendColour(m_defs, stop.second);
+            m_defs.append('"');
+            appendNumberAttribute(m_defs, "stop-opacity", stop.second.alphaF());
+            m_defs.append("/>");
+        }
     }
 
-    QString gradientCommon(const QBrush &brush, const QGradient &gradient) const
+    void appendGradientCommon(const QBrush &brush, const QGradient &gradient)
     {
-        QString attributes = gradient.coordinateMode() == QGradient::ObjectBoundingMode
-                                 ? QStringLiteral(" gradientUnits=\"objectBoundingBox\"")
-                                 : QStringLiteral(" gradientUnits=\"userSpaceOnUse\"");
+        m_defs.append(gradient.coordinateMode() == QGradient::ObjectBoundingMode ? " gradientUnits=\"objectBoundingBox\""
+                                                                                 : " gradientUnits=\"userSpaceOnUse\"");
         if (gradient.spread() == QGradient::ReflectSpread)
-            attributes += QStringLiteral(" spreadMethod=\"reflect\"");
+            m_defs.append(" spreadMethod=\"reflect\"");
         else if (gradient.spread() == QGradient::RepeatSpread)
-            attributes += QStringLiteral(" spreadMethod=\"repeat\"");
-        if (!brush.transform().isIdentity())
-            attributes += QStringLiteral(" gradientTransform=\"%1\"").arg(matrix(brush.transform()));
-        return attributes;
+            m_defs.append(" spreadMethod=\"repeat\"");
+        if (!brush.transform().isIdentity()) {
+            m_defs.append(" gradientTransform=\"");
+            appendMatrix(m_defs, brush.transform());
+            m_defs.append('"');
+        }
     }
 
-    QString paintValue(const QBrush &brush)
+    // A gradient definition with its geometry attributes; `out` gets the reference to it.
+    void appendGradient(QByteArray &out, const QBrush &brush, const QGradient &gradient, const char *element,
+                        std::initializer_list<std::pair<const char *, double>> geometry)
+    {
+        const QByteArray id = "grad" + QByteArray::number(++m_counter);
+        m_defs.append('<');
+        m_defs.append(element);
+        m_defs.append(" id=\"" + id + '"');
+        for (const auto &[name, value] : geometry)
+            appendNumberAttribute(m_defs, name, value);
+        appendGradientCommon(brush, gradient);
+        m_defs.append('>');
+        appendGradientStops(gradient);
+        m_defs.append("</");
+        m_defs.append(element);
+        m_defs.append(">\n");
+        out.append("url(#" + id + ')');
+    }
+
+    // The paint of `brush` written to `out`; gradients and textures become definitions.
+    void appendPaint(QByteArray &out, const QBrush &brush)
     {
         switch (brush.style()) {
         case Qt::NoBrush:
-            return QStringLiteral("none");
+            out.append("none");
+            return;
         case Qt::LinearGradientPattern: {
             const auto *g = static_cast<const QLinearGradient *>(brush.gradient());
-            const QString id = QStringLiteral("grad%1").arg(++m_counter);
-            m_defs += QStringLiteral("<linearGradient id=\"%1\" x1=\"%2\" y1=\"%3\" x2=\"%4\" y2=\"%5\"%6>%7</linearGradient>\n")
-                          .arg(id, num(g->start().x()), num(g->start().y()), num(g->finalStop().x()), num(g->finalStop().y()),
-                               gradientCommon(brush, *g), gradientStops(*g));
-            return QStringLiteral("url(#%1)").arg(id);
+            appendGradient(out, brush, *g, "linearGradient",
+                           {{"x1", g->start().x()}, {"y1", g->start().y()}, {"x2", g->finalStop().x()}, {"y2", g->finalStop().y()}});
+            return;
         }
         case Qt::RadialGradientPattern: {
             const auto *g = static_cast<const QRadialGradient *>(brush.gradient());
-            const QString id = QStringLiteral("grad%1").arg(++m_counter);
-            m_defs += QStringLiteral("<radialGradient id=\"%1\" cx=\"%2\" cy=\"%3\" r=\"%4\" fx=\"%5\" fy=\"%6\"%7>%8</radialGradient>\n")
-                          .arg(id, num(g->center().x()), num(g->center().y()), num(g->radius()), num(g->focalPoint().x()),
-                               num(g->focalPoint().y()), gradientCommon(brush, *g), gradientStops(*g));
-            return QStringLiteral("url(#%1)").arg(id);
+            appendGradient(out, brush, *g, "radialGradient",
+                           {{"cx", g->center().x()}, {"cy", g->center().y()}, {"r", g->radius()}, {"fx", g->focalPoint().x()},
+                            {"fy", g->focalPoint().y()}});
+            return;
         }
         case Qt::ConicalGradientPattern: {
             const QGradientStops stops = brush.gradient()->stops();
-            return colourValue(stops.isEmpty() ? QColor(Qt::black) : stops.first().second);
+            appendColour(out, stops.isEmpty() ? QColor(Qt::black) : stops.first().second);
+            return;
         }
         case Qt::TexturePattern: {
             const QImage texture = brush.textureImage();
-            if (texture.isNull())
-                return QStringLiteral("none");
-            const QString id = QStringLiteral("pattern%1").arg(++m_counter);
-            m_defs += QStringLiteral("<pattern id=\"%1\" patternUnits=\"userSpaceOnUse\" width=\"%2\" height=\"%3\"%4>"
-                                     "<image width=\"%2\" height=\"%3\" xlink:href=\"%5\"/></pattern>\n")
-                          .arg(id, num(texture.width()), num(texture.height()),
-                               brush.transform().isIdentity()
-                                   ? QString()
-                                   : QStringLiteral(" patternTransform=\"%1\"").arg(matrix(brush.transform())),
-                               QString::fromLatin1(pngDataURI(texture)));
-            return QStringLiteral("url(#%1)").arg(id);
+            if (texture.isNull()) {
+                out.append("none");
+                return;
+            }
+            const QByteArray id = "pattern" + QByteArray::number(++m_counter);
+            QByteArray size;
+            appendNumberAttribute(size, "width", texture.width());
+            appendNumberAttribute(size, "height", texture.height());
+            m_defs.append("<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"" + size);
+            if (!brush.transform().isIdentity()) {
+                m_defs.append(" patternTransform=\"");
+                appendMatrix(m_defs, brush.transform());
+                m_defs.append('"');
+            }
+            m_defs.append("><image" + size + " xlink:href=\"" + pngDataURI(texture) + "\"/></pattern>\n");
+            out.append("url(#" + id + ')');
+            return;
         }
         default:
-            return colourValue(brush.color());
+            appendColour(out, brush.color());
+            return;
         }
     }
 
@@ -444,11 +560,12 @@ private:
     QFont m_font;
     double m_opacity = 1.0;
     bool m_clipEnabled = false;
+    bool m_clipped = false; // the element being written is inside a clip group
     QPainterPath m_clip;
-    QString m_clipId;
+    int m_clipNumber = 0; // of the clip definition in force, 0 when nothing clips
     int m_counter = 0;
-    QString m_defs;
-    QString m_body;
+    QByteArray m_defs;
+    QByteArray m_body;
 };
 
 SVGPaintDevice::SVGPaintDevice(const QRectF &viewBox, const QSizeF &size)
@@ -477,19 +594,25 @@ void SVGPaintDevice::endGroup()
 
 QByteArray SVGPaintDevice::data() const
 {
-    // Each part is encoded on its own: the body of a large drawing is not copied once more
-    // to be put behind the header.
-    QByteArray svg = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                    "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-                                    "version=\"1.1\" width=\"%1pt\" height=\"%2pt\" viewBox=\"%3 %4 %5 %6\">\n")
-                         .arg(num(m_size.width()), num(m_size.height()), num(m_viewBox.x()), num(m_viewBox.y()),
-                              num(m_viewBox.width()), num(m_viewBox.height()))
-                         .toUtf8();
-    const QString defs = m_engine->defs();
-    if (!defs.isEmpty())
-        svg += "<defs>\n" + defs.toUtf8() + "</defs>\n";
-    svg += m_engine->body().toUtf8();
-    svg += "</svg>\n";
+    const QByteArray &defs = m_engine->defs();
+    const QByteArray &body = m_engine->body();
+    QByteArray svg;
+    svg.reserve(400 + defs.size() + body.size());
+    svg.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"");
+    appendNumber(svg, m_size.width());
+    svg.append("pt\" height=\"");
+    appendNumber(svg, m_size.height());
+    svg.append("pt\" viewBox=\"");
+    appendNumbers(svg, std::initializer_list<double>{m_viewBox.x(), m_viewBox.y(), m_viewBox.width(), m_viewBox.height()});
+    svg.append("\">\n");
+    if (!defs.isEmpty()) {
+        svg.append("<defs>\n");
+        svg.append(defs);
+        svg.append("</defs>\n");
+    }
+    svg.append(body);
+    svg.append("</svg>\n");
     return svg;
 }
 

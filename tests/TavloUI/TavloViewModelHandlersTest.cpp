@@ -170,6 +170,18 @@ TEST_F(TavloViewModelHandlersTest, ToolChangesRefreshOnlyWhileNothingIsSelected)
     center.post(name(ModelNotifications::ToolGraphicDidChangeNotification));
     scheduler.advance(1);
     EXPECT_EQ(graphicRecorder->refreshes, 1);
+
+    // The current tool's prototype is inspected; other free-standing graphics (previews being
+    // drawn, a drag's stand-in) are not.
+    controller.prototype = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    const GraphicPtr preview = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    graphicRecorder->refreshes = 0;
+    center.post(name(ModelNotifications::ToolGraphicDidChangeNotification), preview.get());
+    scheduler.advance(1);
+    EXPECT_EQ(graphicRecorder->refreshes, 0);
+    center.post(name(ModelNotifications::ToolGraphicDidChangeNotification), controller.prototype.get());
+    scheduler.advance(1);
+    EXPECT_EQ(graphicRecorder->refreshes, 1);
 }
 
 TEST_F(TavloViewModelHandlersTest, RemovedGraphicsDropTheKeptSelectionsOfOtherCanvases)

@@ -120,6 +120,8 @@ public:
     void setPointerSource(std::function<QPointF()> source) { m_pointer = std::move(source); }
 
     bool movesDirectly() const { return m_direct; }
+    /// The keys held at the last step (or as they last changed during the drag).
+    Qt::KeyboardModifiers modifiers() const { return m_modifiers; }
     /// The smart guides the last step snapped to, as segments to draw (canvas coordinates).
     const std::vector<QLineF> &activeGuides() const { return m_activeGuides; }
     /// Whether a distance guide is among them.

@@ -217,7 +217,9 @@ bool GraphicView::shouldDrawSelectionHighlights() const
     if (const VTModeController *modes = VTModeController::forView(this);
         modes && modes->currentTool() && modes->currentTool()->type() == ToolType::Hand)
         return false;
-    if (dynamic_cast<const MoveGesture *>(m_gesture.get()) && (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier))
+    // Control held while dragging hides them; asked of every graphic drawn, so the keys come
+    // from the drag's last step rather than from the window system each time.
+    if (const auto *move = dynamic_cast<const MoveGesture *>(m_gesture.get()); move && (move->modifiers() & Qt::ControlModifier))
         return false;
     return TavloView::shouldDrawSelectionHighlights();
 }

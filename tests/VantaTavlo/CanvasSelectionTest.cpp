@@ -126,6 +126,41 @@ TEST_F(CanvasSelection, MovingSelectionMovesEveryUnlockedSelectedGraphic)
     EXPECT_EQ(c->bounds().topLeft(), QPointF(100, 300)) << "locked graphics stay";
 }
 
+// The steps of a drag of several graphics are drawn without a word to the palettes, as those of
+// one graphic are: the palettes catch up once, when the drag ends. Control held hides the
+// selection highlights while it is held, pressed at a step or at the keyboard.
+TEST_F(CanvasSelection, ADragOfSeveralRefreshesThePalettesOnceItEnds)
+{
+    h.withoutUndo([&] { h.document.portfolio()->setSmartGuidesEnabled(true); });
+    selection().selectGraphics({a, b});
+    int refreshes = 0;
+    const NotificationToken counting = h.viewModel->observeGraphicPalettesUpdated([&] { ++refreshes; });
+    h.press({150, 125});
+    h.settle();
+    refreshes = 0;
+    h.drag({160, 135});
+    h.settle();
+    EXPECT_TRUE(h.view->graphicHasSelectionHighlight(*a));
+    h.drag({170, 145}, Qt::ControlModifier);
+    h.settle();
+    EXPECT_FALSE(h.view->graphicHasSelectionHighlight(*a)) << "Control held at a step";
+    h.drag({180, 155});
+    h.settle();
+    EXPECT_TRUE(h.view->graphicHasSelectionHighlight(*b));
+    QKeyEvent controlDown(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(h.view, &controlDown);
+    EXPECT_FALSE(h.view->graphicHasSelectionHighlight(*b)) << "Control pressed mid-drag";
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(h.view, &controlUp);
+    h.settle();
+    EXPECT_EQ(refreshes, 0) << "no palette refresh at the steps";
+    h.release({180, 155});
+    h.settle();
+    EXPECT_EQ(b->bounds().topLeft(), QPointF(330, 130));
+    EXPECT_GE(refreshes, 1) << "the palettes show where the drag left the graphics";
+    EXPECT_TRUE(h.view->graphicHasSelectionHighlight(*a));
+}
+
 TEST_F(CanvasSelection, OneWindowUnitOfTravelIsNoDrag)
 {
     h.press({150, 125});

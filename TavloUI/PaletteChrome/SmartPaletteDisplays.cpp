@@ -1,6 +1,7 @@
 #include "SmartPaletteDisplays.h"
 
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
+#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
@@ -16,8 +17,7 @@ using Kind = SmartPaletteDisplay::Kind;
 SmartPaletteGraphic SmartPaletteGraphic::of(const Graphic &graphic)
 {
     return {graphic.layer() && graphic.layer()->isArtboardLayer(), graphic.isLineLabel(),
-            dynamic_cast<const LineGraphic *>(&graphic) != nullptr,
-            dynamic_cast<const ShapedGraphic *>(&graphic) != nullptr};
+            cachedDowncast<const LineGraphic>(&graphic) != nullptr, cachedDowncast<const ShapedGraphic>(&graphic) != nullptr};
 }
 
 bool SmartPalettes::contains(const SmartPaletteDisplays &displays, const SmartPaletteDisplay &display)

@@ -91,8 +91,15 @@ void TavloViewModel::toolPrototypeChanged(const Notification &notification)
     // Every free-standing graphic tells of its changes: the previews palettes and the HUD draw,
     // a drag's stand-in frame. Only the current tool's prototype is inspected here.
     if (notification.sender) {
+        // Asking for the prototype may make it, and a prototype being made tells of its styles:
+        // those notices come from no prototype yet.
+        thread_local bool asking = false;
+        if (asking)
+            return;
         WindowControllerInterface *controller = tavloWindowController();
+        asking = true;
         const GraphicPtr prototype = controller && currentModel() ? controller->currentPrototypeIn(currentModel()) : nullptr;
+        asking = false;
         if (!prototype || prototype.get() != notification.sender)
             return;
     }

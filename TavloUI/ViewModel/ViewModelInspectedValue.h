@@ -15,6 +15,7 @@
 // change notice brings the next refresh. No undo is registered here (the setters do that); one
 // write is one undo step, whatever number of objects it reaches.
 
+#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
 #include <TavloUI/ViewModel/ObservableValue.h>
@@ -36,7 +37,7 @@ Object *inspectedObjectAs(const Pointer &pointer)
     if constexpr (std::is_convertible_v<Raw *, Object *>)
         return raw;
     else if constexpr (std::is_polymorphic_v<Raw> && std::is_polymorphic_v<Object>)
-        return dynamic_cast<Object *>(raw);
+        return cachedDowncast<Object>(raw);
     else
         return nullptr;
 }

@@ -207,7 +207,7 @@ bool GeometryScaleOptionsViewModel::noGraphicMaintainsAspectRatio() const
 GraphicList GeometryScaleOptionsViewModel::inspectedGraphics() const
 {
     GraphicList graphics = GraphicInspectorViewModel::inspectedGraphics();
-    std::erase_if(graphics, [](const GraphicPtr &graphic) { return dynamic_cast<const Group *>(graphic.get()); });
+    std::erase_if(graphics, [](const GraphicPtr &graphic) { return graphic->asGroup() != nullptr; });
     return graphics;
 }
 

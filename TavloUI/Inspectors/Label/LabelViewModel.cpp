@@ -1,6 +1,7 @@
 #include "LabelViewModel.h"
 
 #include <TavloUI/Inspectors/InspectedNumbers.h>
+#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
@@ -28,7 +29,7 @@ GraphicList ConnectionInspectorViewModel::inspectedGraphics() const
 {
     GraphicList labels;
     for (const GraphicPtr &graphic : InspectorViewModel::inspectedGraphics()) {
-        if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()))
+        if (const auto *line = cachedDowncast<const LineGraphic>(graphic.get()))
             labels.insert(labels.end(), line->labels().begin(), line->labels().end());
         else if (graphic->isLineLabel())
             labels.push_back(graphic);

@@ -1,6 +1,7 @@
 #include "LineStyleViewModel.h"
 
 #include <TavloUI/Inspectors/InspectedNumbers.h>
+#include <TavloUI/ViewModel/CachedDowncast.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
@@ -80,7 +81,7 @@ int LineStyleViewModel::arrowIndex(const LineEnd *lineEnd)
 GraphicList LineStyleViewModel::inspectedGraphics() const
 {
     GraphicList graphics = LineGraphicInspectorViewModel::inspectedGraphics();
-    std::erase_if(graphics, [](const GraphicPtr &g) { return !dynamic_cast<const LineGraphic *>(g.get()); });
+    std::erase_if(graphics, [](const GraphicPtr &g) { return !cachedDowncast<const LineGraphic>(g.get()); });
     return graphics;
 }
 

@@ -111,7 +111,7 @@ GraphicList StrokeStyleViewModel::inspectedGraphics() const
 GraphicList StrokeStyleViewModel::inspectedGraphicsWithoutGroups() const
 {
     GraphicList graphics = GraphicInspectorViewModel::inspectedGraphics();
-    std::erase_if(graphics, [](const GraphicPtr &g) { return dynamic_cast<const Group *>(g.get()) != nullptr; });
+    std::erase_if(graphics, [](const GraphicPtr &g) { return g->asGroup() != nullptr; });
     return graphics;
 }
 

@@ -3,6 +3,7 @@
 #include "EditorSelectionStyles.h"
 #include "TextRunStyles.h"
 
+#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -272,7 +273,7 @@ GraphicList TextStyleViewModel::editableGraphics() const
     if (!viewModel() || viewModel()->readOnly() || effectiveInspectorSource() == GraphicInspectorSource::ThemeEditor)
         return editable;
     for (const GraphicPtr &graphic : InspectorViewModel::inspectedGraphics()) {
-        const auto line = std::dynamic_pointer_cast<LineGraphic>(graphic);
+        const auto *line = cachedDowncast<const LineGraphic>(graphic.get());
         if (!line || line->isLocked() || !line->layer() || line->layer()->isLocked())
             continue;
         for (const GraphicPtr &label : line->labels())

@@ -1,6 +1,7 @@
 #include "GraphicThemeViewModel.h"
 
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
+#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -25,7 +26,7 @@ template<typename T>
 size_t countOf(const GraphicList &graphics)
 {
     return size_t(std::count_if(graphics.begin(), graphics.end(),
-                                [](const GraphicPtr &g) { return dynamic_cast<const T *>(g.get()) != nullptr; }));
+                                [](const GraphicPtr &g) { return cachedDowncast<const T>(g.get()) != nullptr; }));
 }
 
 void clearVariantOfMagnetic(Graphic &graphic)
@@ -119,7 +120,7 @@ VTModelPtr GraphicThemeViewModel::theme() const
 GraphicList GraphicThemeViewModel::inspectedGraphics() const
 {
     GraphicList graphics = GraphicInspectorViewModel::inspectedGraphics();
-    std::erase_if(graphics, [](const GraphicPtr &g) { return dynamic_cast<const Group *>(g.get()) != nullptr; });
+    std::erase_if(graphics, [](const GraphicPtr &g) { return g->asGroup() != nullptr; });
     return graphics;
 }
 

@@ -20,14 +20,24 @@ public:
     {
         if (!m_undo)
             return;
-        m_undo->setActionName(m_name);
+        if (!m_discarded) {
+            m_undo->setActionName(m_name);
+            m_undo->endUndoGrouping();
+            return;
+        }
+        // What observers record as the step closes (a canvas view's selection) would make an
+        // entry of it again.
+        m_undo->disableUndoRegistration();
         m_undo->endUndoGrouping();
+        m_undo->enableUndoRegistration();
     }
     /// For a change that failed and took back what it did: the step leaves nothing to undo.
     void discard()
     {
-        if (m_undo)
-            m_undo->discardOpenGroup();
+        if (!m_undo)
+            return;
+        m_undo->discardOpenGroup();
+        m_discarded = true;
     }
     ScriptUndoStep(const ScriptUndoStep &) = delete;
     ScriptUndoStep &operator=(const ScriptUndoStep &) = delete;
@@ -35,4 +45,5 @@ public:
 private:
     UndoManager *m_undo;
     QString m_name;
+    bool m_discarded = false;
 };

@@ -6,6 +6,8 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 
+#include <Vanta/UndoManager.h>
+
 #include <TavloShapes/Actions/LayersActionLink.h>
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -90,6 +92,44 @@ TEST_F(ScriptingWindowTest, EachRunOfAContextStartsWithWholeGlobals)
     const ScriptResult next = context.run(QStringLiteral("[document.canvases.length, app.documents.length]"));
     ASSERT_TRUE(next.ok) << next.errorText().toStdString();
     EXPECT_EQ(next.json, QStringLiteral("[1,1]"));
+}
+
+// A make whose properties fail takes back what it made: in a shown window too, nothing is left
+// to undo and the document is not marked changed.
+TEST_F(ScriptingWindowTest, AFailedMakeInAShownWindowLeavesNoUndoStepAndNoChange)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    ASSERT_TRUE(showMaking(document));
+    AppTestSupport::settleEvents();
+    UndoManager *undo = document->undoManager();
+    ASSERT_TRUE(undo);
+    undo->removeAllActions();
+    document->updateChangeCount(false);
+    ASSERT_FALSE(document->isDocumentEdited());
+    const struct
+    {
+        const char *row;
+        const char *make;
+    } cases[] = {
+        {"shape", R"(app.make("shape", {at: c, properties: {fillColor: "nope"}}))"},
+        {"line", R"(app.make("line", {at: c, properties: {name: 5}}))"},
+        {"layer", R"(app.make("layer", {at: c, properties: {visible: "x"}}))"},
+        {"shared layer", R"(app.make("shared layer", {at: c, properties: {name: 5}}))"},
+        {"canvas", R"(app.make("canvas", {at: document, properties: {canvasSize: "x"}}))"},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.row);
+        const ScriptResult failed = run(document, QStringLiteral("var c = document.canvases[0]; ") + QString::fromUtf8(row.make));
+        EXPECT_FALSE(failed.ok);
+        AppTestSupport::settleEvents();
+        const ScriptResult after = run(document, QStringLiteral(
+            "[document.edited, document.canvases.length, document.canvases[0].graphics.length,"
+            " document.canvases[0].layers.length, document.masterModels.length]"));
+        ASSERT_TRUE(after.ok) << after.errorText().toStdString();
+        EXPECT_EQ(after.json, QStringLiteral("[false,1,0,1,0]"));
+        EXPECT_FALSE(undo->canUndo()) << undo->undoActionName().toStdString();
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
 }
 
 } // namespace

@@ -541,6 +541,9 @@ void addCommands(ScriptClass &c)
         const GraphicPtr graphic = g.target();
         if (graphic->group())
             throw ScriptError(ScriptErrors::CannotHandle, tr("A member of a group cannot be removed on its own."));
+        // On no layer is a canvas's background, which is there as long as its canvas is.
+        if (!graphic->layer() || !graphic->model())
+            throw ScriptError(ScriptErrors::CannotHandle, tr("The background of a canvas cannot be removed."));
         graphic->model()->removeGraphics({graphic});
         return QJSValue();
     }, tr("Delete"));

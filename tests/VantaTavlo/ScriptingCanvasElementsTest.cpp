@@ -211,6 +211,7 @@ TEST_F(ScriptingCanvasElementsTest, AWrongClassIndexOrGraphicIsRefusedWithItsNum
         {"c.removeGraphic(3)", -1728, nullptr},
         {"top.removeGraphic(0)", -1728, nullptr},
         {"c.insertGraphic(c.canvasBackground)", 4, nullptr},
+        {"c.canvasBackground.remove()", 4, "The background of a canvas cannot be removed."},
         {"c.insertGraphic(FG.graphics[0])", 4, "A member of a group cannot be moved on its own."},
         {"D.remove(); c.insertGraphic(D)", -1728, nullptr},
         {"top.visible = false; base.locked = true; c.insertGraphic(D)", 4, nullptr},

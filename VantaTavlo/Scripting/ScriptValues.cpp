@@ -206,7 +206,7 @@ int requireWholeNumber(const QJSValue &value, const QString &key, int minimum, i
 {
     const double number = requireNumber(value, key);
     if (number < minimum || number > maximum || number != std::floor(number))
-        throw ScriptError::wrongType(key, QString::number(number),
+        throw ScriptError::wrongType(key, typeName(value),
                                      Scripting::tr("a whole number from %1 to %2").arg(minimum).arg(maximum));
     return int(number);
 }

@@ -385,14 +385,15 @@ TEST_F(ScriptingDocumentTest, SharedCanvasesMovePageCountsAreWholeAndWhatIsNoDoc
         var pages = [number(function () { c.verticalPages = 1e12; }), number(function () { c.verticalPages = 2.7; }),
                      number(function () { c.horizontalPages = 0; }), c.verticalPages];
         c.horizontalPages = 3;
+        var pageText = ""; try { c.verticalPages = 1e12; } catch (e) { pageText = e.message; }
         var notDocuments = [number(function () { app.open("/dev/zero"); }), number(function () { app.open(args[0]); }),
                             number(function () { document.import(args[0]); })];
-        [before, moved, wrongList, unchanged, replaced, pages, c.horizontalPages, notDocuments])"),
+        [before, moved, wrongList, unchanged, replaced, pages, c.horizontalPages, notDocuments, pageText])"),
                                  {QStringLiteral("--save"), path(QStringLiteral("shared.tavlo"))}, {folder});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_FALSE(run.errors.contains(QLatin1String("NOTREACHED"))) << run.errors.toStdString();
     const QJsonArray r = run.result().toArray();
-    ASSERT_EQ(r.size(), 8) << run.output.toStdString();
+    ASSERT_EQ(r.size(), 9) << run.output.toStdString();
     EXPECT_EQ(r[0].toString(), QStringLiteral("One,Two"));
     EXPECT_EQ(r[1].toArray(), (QJsonArray {QStringLiteral("Two,One"), 3})) << "moved among the shared canvases, still shown";
     EXPECT_EQ(r[2].toArray(), (QJsonArray {4, 4, 4})) << "a canvas does not change lists";
@@ -401,6 +402,7 @@ TEST_F(ScriptingDocumentTest, SharedCanvasesMovePageCountsAreWholeAndWhatIsNoDoc
     EXPECT_EQ(r[5].toArray(), (QJsonArray {6, 6, 6, 1})) << "page counts are whole numbers from 1";
     EXPECT_EQ(r[6].toInt(), 3);
     EXPECT_EQ(r[7].toArray(), (QJsonArray {6, 0, 0})) << "a device is no document; a folder is read by the folder reader";
+    EXPECT_EQ(r[8].toString(), QStringLiteral("Attempted to set verticalPages to a value of type number (must be a whole number from 1 to 10000)"));
 }
 
 } // namespace

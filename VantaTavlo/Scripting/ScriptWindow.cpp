@@ -53,7 +53,7 @@ std::unique_ptr<ScriptActionSelection> selectionOf(TavloWindowController &contro
 {
     VTSelection *selection = controller.tavloView() ? controller.tavloView()->selection() : nullptr;
     return std::make_unique<ScriptActionSelection>(controller.document(), &controller,
-                                                   selection ? selection->orderedSelectedGraphics() : GraphicList());
+                                                   selection ? selection->selectedGraphics() : GraphicList());
 }
 
 using W = ScriptWindow;

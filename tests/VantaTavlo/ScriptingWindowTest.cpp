@@ -73,10 +73,13 @@ TEST_F(ScriptingWindowTest, ZoomValueOutOfRangeIsRefusedAndTheSelectionTakesList
         app.make("shape", {at: c, properties: {name: "s2"}});
         w.selection = [c.shapes, "no graphic", line];
         var selected = w.selection.graphics.map(function (g) { return g.name; }).join();
-        [two, errors, kept, clamped, w.zoomValue, selected])"));
+        w.selection = [c.shapes[1], line, c.shapes[0]];
+        var reordered = w.selection.graphics.map(function (g) { return g.name; }).join();
+        [two, errors, kept, clamped, w.zoomValue, selected, reordered])"));
     ASSERT_TRUE(result.ok) << result.errorText().toStdString();
-    EXPECT_EQ(result.json, QStringLiteral("[2,[-15279,-15279,-15279],2,64,1,\"l,s1,s2\"]"))
-        << "a list in the selection's list counts as its graphics, after the others; other items are skipped";
+    EXPECT_EQ(result.json, QStringLiteral("[2,[-15279,-15279,-15279],2,64,1,\"l,s1,s2\",\"s2,l,s1\"]"))
+        << "a list in the selection's list counts as its graphics, after the others; other items are skipped; "
+           "the selection reads in the order it was selected";
 }
 
 // What a script did to the objects behind a context's globals stays its own: the next run in

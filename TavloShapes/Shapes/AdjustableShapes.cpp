@@ -13,6 +13,7 @@ const QString ShaftHeightRatioKey = QStringLiteral("ShaftHeightRatio");
 const QString PointCountKey = QStringLiteral("PointCount");
 const QString InnerRadiusRatioKey = QStringLiteral("InnerRadiusRatio");
 const QString AngleKey = QStringLiteral("Angle");
+const QString StartAngleKey = QStringLiteral("StartAngle");
 
 double clampedOr(double value, double low, double high, double fallback)
 {
@@ -64,7 +65,7 @@ QPainterPath starPath(int points, double inner)
     return polygon(corners);
 }
 
-QPainterPath wedgePath(double angle)
+QPainterPath wedgePath(double angle, double startAngle)
 {
     QPainterPath path;
     const QRectF unit(-0.5, -0.5, 1, 1);
@@ -74,7 +75,7 @@ QPainterPath wedgePath(double angle)
     }
     path.moveTo(0, 0);
     // Qt's angles run counter-clockwise from three o'clock; the wedge runs clockwise from twelve.
-    path.arcTo(unit, 90.0, -angle);
+    path.arcTo(unit, 90.0 - startAngle, -angle);
     path.closeSubpath();
     return path;
 }
@@ -152,11 +153,12 @@ std::shared_ptr<Shape> VTAdjustableStarShape::shapeWithShapeData(const PlistDict
     return std::make_shared<VTAdjustableStarShape>(points, numberOr(data, InnerRadiusRatioKey, m_innerRadiusRatio));
 }
 
-VTAdjustableWedgeShape::VTAdjustableWedgeShape(double angle)
+VTAdjustableWedgeShape::VTAdjustableWedgeShape(double angle, double startAngle)
     : Shape(QStringLiteral("AdjustableWedge"), {}, {})
     , m_angle(clampedOr(angle, 1.0, 360.0, 270.0))
+    , m_startAngle(std::isfinite(startAngle) ? startAngle : 0.0)
 {
-    const QPainterPath path = wedgePath(m_angle);
+    const QPainterPath path = wedgePath(m_angle, m_startAngle);
     setPaths(path, path);
     setInspectorPosition(10.3);
 }
@@ -169,15 +171,36 @@ std::shared_ptr<Shape> VTAdjustableWedgeShape::copy() const
 bool VTAdjustableWedgeShape::isEqual(const Shape &other) const
 {
     auto o = dynamic_cast<const VTAdjustableWedgeShape *>(&other);
-    return o && typeid(*o) == typeid(*this) && o->m_angle == m_angle;
+    return o && typeid(*o) == typeid(*this) && o->m_angle == m_angle && o->m_startAngle == m_startAngle;
+}
+
+double VTAdjustableWedgeShape::endAngle() const
+{
+    const double end = m_startAngle + m_angle;
+    if (end <= 360.0)
+        return end;
+    const double turned = std::fmod(end, 360.0);
+    return turned == 0.0 ? 360.0 : turned;
+}
+
+std::shared_ptr<VTAdjustableWedgeShape> VTAdjustableWedgeShape::fromStartToEnd(double start, double end)
+{
+    double sweep = std::fmod(end - start, 360.0);
+    if (sweep <= 0.0)
+        sweep += 360.0;
+    return std::make_shared<VTAdjustableWedgeShape>(sweep, start);
 }
 
 PlistDictionary VTAdjustableWedgeShape::shapeData() const
 {
-    return {{AngleKey, m_angle}};
+    // A wedge from the top keeps the data it always had.
+    if (m_startAngle == 0.0)
+        return {{AngleKey, m_angle}};
+    return {{AngleKey, m_angle}, {StartAngleKey, m_startAngle}};
 }
 
 std::shared_ptr<Shape> VTAdjustableWedgeShape::shapeWithShapeData(const PlistDictionary &data) const
 {
-    return std::make_shared<VTAdjustableWedgeShape>(numberOr(data, AngleKey, m_angle));
+    return std::make_shared<VTAdjustableWedgeShape>(numberOr(data, AngleKey, m_angle),
+                                                    numberOr(data, StartAngleKey, m_startAngle));
 }

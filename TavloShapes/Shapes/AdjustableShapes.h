@@ -50,9 +50,16 @@ class TAVLOSHAPES_EXPORT VTAdjustableWedgeShape : public Shape
 {
 public:
     /// A slice of the ellipse filling the unit square, `angle` degrees (1...360) clockwise
-    /// from the top.
-    explicit VTAdjustableWedgeShape(double angle = 270.0);
+    /// from `startAngle` degrees clockwise from the top.
+    explicit VTAdjustableWedgeShape(double angle = 270.0, double startAngle = 0.0);
     double angle() const { return m_angle; }
+    double startAngle() const { return m_startAngle; }
+    /// Where the slice ends, clockwise from the top: its start plus its sweep, a turn less when
+    /// that passes a full turn.
+    double endAngle() const;
+    /// The wedge running clockwise from `start` to `end`; the sweep between them is taken round
+    /// the circle (an end at or a full turn past the start makes the whole ellipse).
+    static std::shared_ptr<VTAdjustableWedgeShape> fromStartToEnd(double start, double end);
 
     std::shared_ptr<Shape> copy() const override;
     bool isEqual(const Shape &other) const override;
@@ -61,4 +68,5 @@ public:
 
 private:
     double m_angle;
+    double m_startAngle;
 };

@@ -732,6 +732,14 @@ std::vector<QPointF> outlinePoints(const ShapedGraphic &graphic)
     return points;
 }
 
+/// The outline points of a free shape as [x, y] canvas points; null for any other shape.
+QJSValue outlinePointsValue(G &g, ScriptEngine &e)
+{
+    if (!shaped(g).isBezierShaped())
+        return QJSValue(QJSValue::NullValue);
+    return pointsValue(e, outlinePoints(shaped(g)));
+}
+
 QString pointCountText()
 {
     return tr("Points must be in multiples of three (end point plus two bezier control points), and there must be at least 6 points.");
@@ -780,24 +788,27 @@ ScriptClass makeShapeClass()
             shaped(g).setShape(std::make_shared<VTAdjustableStarShape>(star->pointCount(), radius));
         },
         tr("Change Shape"));
-    // A wedge here always starts at the top: its start angle is 0 and its end angle its sweep.
+    // A wedge's angles run clockwise from the top; setting one keeps the other where it is.
     c.property<G>(
-        QStringLiteral("startAngle"), [](G &, ScriptEngine &) { return QJSValue(0.0); },
+        QStringLiteral("startAngle"), [](G &g, ScriptEngine &) {
+            const auto wedge = shapeAs<VTAdjustableWedgeShape>(g);
+            return QJSValue(wedge ? wedge->startAngle() : 0.0);
+        },
         [](G &g, ScriptEngine &, const QJSValue &v) {
-            if (ScriptValues::requireNumber(v, QStringLiteral("startAngle")) != 0.0)
-                throw ScriptError(ScriptErrors::CannotHandle, tr("A wedge always starts at the top (start angle 0)."));
-            adjustableShape<VTAdjustableWedgeShape>(g, QStringLiteral("AdjustableWedge"));
+            const double start = ScriptValues::requireNumber(v, QStringLiteral("startAngle"));
+            const auto wedge = adjustableShape<VTAdjustableWedgeShape>(g, QStringLiteral("AdjustableWedge"));
+            shaped(g).setShape(VTAdjustableWedgeShape::fromStartToEnd(start, wedge->endAngle()));
         },
         tr("Change Shape"));
     c.property<G>(
         QStringLiteral("endAngle"), [](G &g, ScriptEngine &) {
             const auto wedge = shapeAs<VTAdjustableWedgeShape>(g);
-            return QJSValue(wedge ? wedge->angle() : 0.0);
+            return QJSValue(wedge ? wedge->endAngle() : 0.0);
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
-            const double angle = ScriptValues::requireNumber(v, QStringLiteral("endAngle"));
-            adjustableShape<VTAdjustableWedgeShape>(g, QStringLiteral("AdjustableWedge"));
-            shaped(g).setShape(std::make_shared<VTAdjustableWedgeShape>(angle));
+            const double end = ScriptValues::requireNumber(v, QStringLiteral("endAngle"));
+            const auto wedge = adjustableShape<VTAdjustableWedgeShape>(g, QStringLiteral("AdjustableWedge"));
+            shaped(g).setShape(VTAdjustableWedgeShape::fromStartToEnd(wedge->startAngle(), end));
         },
         tr("Change Shape"));
     c.property<G>(
@@ -822,12 +833,11 @@ ScriptClass makeShapeClass()
             shaped(g).setShape(arrow->withArrowWidth(arrow->arrowWidth(), ratio));
         },
         tr("Change Shape"));
+    // The points of a free outline, one by one (replaced with setPoint; never added or taken
+    // away singly), and the same points set as a whole with pointList.
+    c.property<G>(QStringLiteral("points"), outlinePointsValue);
     c.property<G>(
-        QStringLiteral("pointList"), [](G &g, ScriptEngine &e) {
-            if (!shaped(g).isBezierShaped())
-                return QJSValue(QJSValue::NullValue);
-            return pointsValue(e, outlinePoints(shaped(g)));
-        },
+        QStringLiteral("pointList"), outlinePointsValue,
         [](G &g, ScriptEngine &, const QJSValue &v) {
             const std::vector<QPointF> points = requirePoints(
                 v, QStringLiteral("pointList"), [](int count) { return count >= 6 && count % 3 == 0; }, pointCountText());

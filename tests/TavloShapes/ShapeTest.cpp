@@ -138,6 +138,26 @@ TEST(Shape, AdjustableShapesKeepTheirParametersInShapeData)
     EXPECT_FALSE(VTAdjustableArrowShape(0.2, 0.2).unitFillPath().contains(QPointF(-0.2, 0.3)));
     EXPECT_FALSE(VTAdjustableWedgeShape(90).unitFillPath().contains(QPointF(-0.2, 0.2)));
     EXPECT_TRUE(VTAdjustableWedgeShape(90).unitFillPath().contains(QPointF(0.2, -0.2)));
+    // A wedge may start anywhere round the circle; its start is kept with its data, and a wedge
+    // from the top keeps the data it always had.
+    const VTAdjustableWedgeShape quarter(90, 90);
+    EXPECT_TRUE(quarter.unitFillPath().contains(QPointF(0.2, 0.2)));
+    EXPECT_FALSE(quarter.unitFillPath().contains(QPointF(0.2, -0.2)));
+    EXPECT_EQ(VTAdjustableWedgeShape(90).shapeData().size(), 1);
+    const auto reread = std::dynamic_pointer_cast<VTAdjustableWedgeShape>(VTAdjustableWedgeShape().shapeWithShapeData(quarter.shapeData()));
+    ASSERT_TRUE(reread);
+    EXPECT_TRUE(reread->isEqual(quarter));
+    struct Ends
+    {
+        double start, end, sweep, readEnd;
+    };
+    for (const Ends &e : {Ends {30, 270, 240, 270}, Ends {300, 60, 120, 60}, Ends {-45, 45, 90, 45}, Ends {90, 90, 360, 90},
+                          Ends {0, 400, 40, 40}}) {
+        const auto wedge = VTAdjustableWedgeShape::fromStartToEnd(e.start, e.end);
+        EXPECT_DOUBLE_EQ(wedge->startAngle(), e.start) << e.start << " to " << e.end;
+        EXPECT_DOUBLE_EQ(wedge->angle(), e.sweep) << e.start << " to " << e.end;
+        EXPECT_DOUBLE_EQ(wedge->endAngle(), e.readEnd) << e.start << " to " << e.end;
+    }
 }
 
 TEST(ShapePathString, WritesAndReadsPathsBack)

@@ -156,6 +156,16 @@ TEST_F(ScriptingGraphicPropertiesTest, EachChangeReadsBackAndIsOneUndoStepRestor
         {"", "f.removePoint(1)", "f.points", "[[0,200],[100,300]]"},
         {"", "b.setPoint(3, [520, 230])", "[b.pointList.length, b.pointList[3].map(Math.round), b.pointList[4]]",
          "[9,[520,230],[500,300]]"},
+        // The first point is also where the outline closes; any other point moves alone.
+        {"", "b.setPoint(0, [410, 210])", "[b.points.length, b.points[0].map(Math.round), b.points[1], b.points[8]]",
+         "[9,[410,210],[420,200],[400,200]]"},
+        {"", "b.setPoint(8, [390, 190])", "[b.points[8].map(Math.round), b.points[0], b.pointList[7]]", "[[390,190],[400,200],[400,280]]"},
+        // A wedge runs clockwise from its start to its end; setting one keeps the other.
+        {"", "s.startAngle = 30", "[s.shapeName, s.startAngle, s.endAngle, s.origin, s.size]",
+         "[\"AdjustableWedge\",30,270,[10,10],[120,60]]"},
+        {"s.endAngle = 60", "s.startAngle = 300", "[s.startAngle, s.endAngle]", "[300,60]"},
+        {"s.startAngle = -45", "s.endAngle = 45", "[s.startAngle, s.endAngle]", "[-45,45]"},
+        {"s.startAngle = 90", "s.endAngle = 90", "[s.startAngle, s.endAngle]", "[90,90]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.change);
@@ -194,10 +204,11 @@ TEST_F(ScriptingGraphicPropertiesTest, GluedEndsAndWrongKindsChangeNothingOrFail
         t.rankGroup = -7;
         s.labelConnection = t;
         s.removeUserDataItem("none");
+        b.setPoint(2, [-1, -1]);
         [JSON.stringify(l.points) === points, f.points.length, f.controlPointList, s.blendColor, s.blendMiddleFraction,
-         s.labelOffset, s.imageFill, s.imageScale, t.rankGroup, s.userDataItems])"));
+         s.labelOffset, s.imageFill, s.imageScale, t.rankGroup, s.userDataItems, s.points, b.points[2]])"));
     ASSERT_TRUE(unchanged.ok) << unchanged.errorText().toStdString();
-    EXPECT_EQ(unchanged.json, QStringLiteral("[true,3,null,null,0,null,null,1,null,null]"));
+    EXPECT_EQ(unchanged.json, QStringLiteral("[true,3,null,null,0,null,null,1,null,null,null,[500,200]]"));
     EXPECT_EQ(saved(), before);
 
     struct Case

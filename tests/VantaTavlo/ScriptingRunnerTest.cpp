@@ -478,9 +478,10 @@ TEST_F(ScriptingRunnerTest, AdjustableShapesPaddingAndFreeOutlines)
     }
     const ScriptRun start = script(QStringLiteral(R"(
         var s = app.make("shape", {at: document.canvases[0]});
-        try { s.startAngle = 30; } catch (e) { [e.number, s.shapeName] })"),
+        s.startAngle = 30;
+        [s.shapeName, s.startAngle, s.endAngle])"),
                                      {QStringLiteral("--save"), path(QStringLiteral("start.tavlo"))});
-    EXPECT_EQ(start.result().toArray(), (QJsonArray {4, QStringLiteral("Rectangle")})) << start.output.toStdString();
+    EXPECT_EQ(start.result().toArray(), (QJsonArray {QStringLiteral("AdjustableWedge"), 30, 270})) << start.output.toStdString();
 }
 
 TEST_F(ScriptingRunnerTest, SubgraphMarginsAndCollapsing)

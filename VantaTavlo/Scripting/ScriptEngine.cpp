@@ -35,7 +35,7 @@ using Scripting::tr;
 /// of arguments. Only they hold the bridge to the application's objects, and the built-ins they
 /// use are taken before any script runs: a script that replaces one later changes nothing here.
 const char *const SupportSource = R"JS((function (bridge) {
-    var apply = Reflect.apply, defineProperty = Object.defineProperty, setPrototypeOf = Object.setPrototypeOf,
+    var apply = Reflect.apply, create = Object.create, defineProperty = Object.defineProperty, setPrototypeOf = Object.setPrototypeOf,
         isArray = Array.isArray, slice = Array.prototype.slice, forEach = Array.prototype.forEach,
         DateType = Date, getTime = Date.prototype.getTime;
     function defineClass(proto, base, properties, writable, methods) {
@@ -88,7 +88,9 @@ const char *const SupportSource = R"JS((function (bridge) {
         for (var j = 0; j < walk.depth; ++j)
             if (walk.originals[j] === value)
                 return walk.copies[j];
-        var copy = isArray(value) ? [] : {};
+        // A record's copy inherits nothing: what a command looks for and the record leaves out
+        // is missing, never a getter on a built-in prototype.
+        var copy = isArray(value) ? [] : create(null);
         own(walk.originals, walk.depth, value);
         own(walk.copies, walk.depth, copy);
         ++walk.depth;

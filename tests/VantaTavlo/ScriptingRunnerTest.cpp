@@ -749,24 +749,26 @@ TEST_F(ScriptingRunnerTest, ACommandWhoseArgumentsRemoveItsTargetChangesNothing)
 
 TEST_F(ScriptingRunnerTest, ScriptCodeThatACommandMeetsChangesNothing)
 {
-    // A getter on a built-in prototype runs when a command looks for an option the record
-    // leaves out; replaced built-ins are not the ones the engine uses.
+    // A command never runs a getter of a built-in prototype for an option the record leaves
+    // out (the record's copy inherits nothing), and replaced built-ins are not the ones the
+    // engine uses.
     const QString doc = threeGraphics();
     const ScriptRun run = script(QStringLiteral(R"(
-        var c = document.canvases[0], refused = null, ran = false;
+        var c = document.canvases[0], met = 0, ran = false;
         Object.defineProperty(Object.prototype, "properties", {configurable: true, get: function () {
-            try { c.shapes[1].remove(); } catch (e) { refused = e.number; }
-            return undefined;
+            ++met;
+            c.shapes[1].remove();
+            throw new Error("mine");
         }});
         var made = app.make("shape", {at: c});
         delete Object.prototype.properties;
         Object.create = Object.defineProperty = Reflect.apply = function () { ran = true; return {}; };
         Map.prototype.has = WeakMap.prototype.get = function () { ran = true; return false; };
         var lines = c.shapes[0].connect([c.shapes[1]]);
-        [refused, c.shapes.length, lines.length, lines[0].source.name, ran, typeof made.name])"),
+        [met, c.shapes.length, lines.length, lines[0].source.name, ran, typeof made.name])"),
                                  {QStringLiteral("--doc"), doc});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(run.result().toArray(), (QJsonArray {4, 3, 1, QStringLiteral("A"), false, QStringLiteral("string")}))
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {0, 3, 1, QStringLiteral("A"), false, QStringLiteral("string")}))
         << run.output.toStdString();
 }
 

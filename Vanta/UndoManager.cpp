@@ -127,6 +127,8 @@ void UndoManager::beginGroup(bool automatic)
         }
     }
     ++m_groupingLevel;
+    m_levelStarts.push_back({m_openGroup->actions.size(), m_openGroup->coalescingKey, m_openGroup->coalescingTarget,
+                             m_openGroup->isObsolete});
     post(UndoManagerDidOpenUndoGroupNotification);
 }
 
@@ -139,6 +141,7 @@ void UndoManager::endUndoGrouping()
     ChangeBatch batch(*this);
     post(UndoManagerCheckpointNotification);
     post(UndoManagerWillCloseUndoGroupNotification);
+    m_levelStarts.pop_back();
     if (--m_groupingLevel == 0)
         finishGroup();
     post(UndoManagerDidCloseUndoGroupNotification);
@@ -157,10 +160,19 @@ void UndoManager::closeAutomaticGroup()
 
 void UndoManager::discardOpenGroup()
 {
-    if (m_groupingLevel != 1 || m_openGroupIsAutomatic || !m_openGroup || m_mode != Mode::Normal)
+    if (m_groupingLevel == 0 || (m_groupingLevel == 1 && m_openGroupIsAutomatic) || !m_openGroup
+        || m_mode != Mode::Normal)
+        return;
+    const LevelStart &start = m_levelStarts.back();
+    Group &group = *m_openGroup;
+    if (group.actions.size() <= start.actionCount)
         return;
     ChangeBatch batch(*this);
-    m_openGroup->actions.clear();
+    group.actions.erase(group.actions.begin() + std::ptrdiff_t(start.actionCount), group.actions.end());
+    // Registrations only ever take a group's coalescing away: what it had before the level stands.
+    group.coalescingKey = start.coalescingKey;
+    group.coalescingTarget = start.coalescingTarget;
+    group.isObsolete = start.isObsolete;
     markChanged();
 }
 
@@ -350,6 +362,8 @@ void UndoManager::removeAllActions()
     m_redoStack.clear();
     if (m_openGroup)
         m_openGroup->actions.clear();
+    for (LevelStart &start : m_levelStarts)
+        start.actionCount = 0;
     m_topMayCoalesce = false;
     m_topMayBeNamed = false;
     markChanged();
@@ -371,8 +385,14 @@ void UndoManager::removeAllActions(const void *target)
             removeFrom(group);
         std::erase_if(*stack, [](const Group &group) { return group.actions.empty(); });
     }
-    if (m_openGroup)
+    if (m_openGroup) {
+        // The open levels start as many actions earlier as were removed before their start.
+        const std::vector<Action> &actions = m_openGroup->actions;
+        for (LevelStart &start : m_levelStarts)
+            start.actionCount -= std::size_t(std::count_if(actions.begin(), actions.begin() + std::ptrdiff_t(start.actionCount),
+                                                           [target](const Action &action) { return action.target == target; }));
         removeFrom(*m_openGroup);
+    }
     if (!removedAny)
         return;
     markChanged();

@@ -98,9 +98,10 @@ public:
     void setGroupsByEvent(bool groupsByEvent) { m_groupsByEvent = groupsByEvent; }
     /// Closes the automatic group now, if it is open and no explicit group is open inside it.
     void closeAutomaticGroup();
-    /// Forgets what the open explicit top-level group registered, for a command that failed and
-    /// took back its own changes: the group then leaves no entry, and the document is as edited
-    /// as before. Does nothing inside an outer group, an automatic group, an undo or a redo.
+    /// Forgets what the innermost open explicit group registered, for a command that failed and
+    /// took back its own changes: what outer groups registered before it stays, a top-level group
+    /// left empty leaves no entry, and the document is as edited as before. Does nothing in an
+    /// automatic group, an undo or a redo.
     void discardOpenGroup();
 
     // Undo and redo
@@ -165,6 +166,14 @@ private:
         const void *coalescingTarget = nullptr;
         std::function<bool()> isObsolete;
     };
+    /// Where a level of grouping started in the open group: what it may forget again.
+    struct LevelStart
+    {
+        std::size_t actionCount = 0;
+        int coalescingKey = 0;
+        const void *coalescingTarget = nullptr;
+        std::function<bool()> isObsolete;
+    };
     class ChangeBatch;
 
     void post(const char *name);
@@ -184,6 +193,7 @@ private:
     std::deque<Group> m_redoStack; // back() is redone first
     std::optional<Group> m_openGroup;
     int m_groupingLevel = 0;
+    std::vector<LevelStart> m_levelStarts; // one per open level, outermost first
     bool m_openGroupIsAutomatic = false;
     bool m_closeScheduled = false;
     int m_disabledCount = 0;

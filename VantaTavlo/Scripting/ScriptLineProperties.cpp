@@ -247,6 +247,7 @@ QJSValue makeLabel(ScriptEngine &engine, const QJSValue &options)
         } catch (...) {
             // As for any new graphic: nothing half made stays.
             onLine->removeLabel(label);
+            step.discard();
             throw;
         }
     }

@@ -254,7 +254,7 @@ TEST_F(UndoManagerTest, EmptyGroupsLeaveNoEntryAndChangeNothing)
     EXPECT_FALSE(undo.canUndo());
 }
 
-TEST_F(UndoManagerTest, ADiscardedGroupLeavesNoEntryAndKeepsTheCleanStateButNotInsideAnOuterGroup)
+TEST_F(UndoManagerTest, ADiscardedGroupLeavesNoEntryAndKeepsTheCleanState)
 {
     checkRoundTrip(box, [&] { box.setX(4); });
     undo.markClean();
@@ -268,17 +268,78 @@ TEST_F(UndoManagerTest, ADiscardedGroupLeavesNoEntryAndKeepsTheCleanStateButNotI
     expectMenus(undo, {.canUndo = true});
     ASSERT_TRUE(undo.undo());
     EXPECT_EQ(box.x, 0) << "the entry before is the one undone";
+}
 
-    // Inside an outer group the discard would take the outer group's changes too: it does nothing.
+TEST_F(UndoManagerTest, ADiscardedInnerGroupForgetsOnlyItsOwnRegistrations)
+{
+    Box other(&undo);
+    const auto failedInnerCommand = [&] {
+        undo.beginUndoGrouping();
+        box.setName(QStringLiteral("n"));
+        other.setWidth(3);
+        box.setName(QString());
+        other.setWidth(10);
+        undo.discardOpenGroup();
+        undo.endUndoGrouping();
+    };
+
+    // Only a failed command in the outer group: the outer group leaves no entry either.
+    undo.beginUndoGrouping();
+    failedInnerCommand();
+    undo.endUndoGrouping();
+    EXPECT_TRUE(undo.isClean());
+    expectMenus(undo, {});
+
+    // The outer group's own changes, before and after the failed one, stay one entry.
     undo.beginUndoGrouping();
     box.setX(7);
+    failedInnerCommand();
+    other.setX(2);
+    undo.endUndoGrouping();
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(box.state(), (Box::State {0, 10, QString()}));
+    EXPECT_EQ(other.state(), (Box::State {0, 10, QString()}));
+    expectMenus(undo, {.canRedo = true});
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(box.x, 7);
+    EXPECT_EQ(other.x, 2);
+
+    // Registrations removed for a target while the inner group is open move where it starts.
     undo.beginUndoGrouping();
-    box.setName(QStringLiteral("n"));
+    other.setWidth(30);
+    box.setX(8);
+    undo.beginUndoGrouping();
+    box.setX(9);
+    other.setName(QStringLiteral("m"));
+    undo.removeAllActions(&box);
     undo.discardOpenGroup();
     undo.endUndoGrouping();
     undo.endUndoGrouping();
     ASSERT_TRUE(undo.undo());
-    EXPECT_EQ(box.state(), (Box::State {0, 10, QString()}));
+    EXPECT_EQ(other.width, 10) << "the outer group's change of the other box is undone";
+    EXPECT_EQ(other.name, QStringLiteral("m")) << "the discarded registration never runs";
+}
+
+TEST_F(UndoManagerTest, ADiscardedInnerGroupGivesTheOuterGroupItsCoalescingBack)
+{
+    const auto nudge = [&](int to, bool withFailedCommand) {
+        undo.beginUndoGrouping();
+        box.setX(to, NudgeKey);
+        if (withFailedCommand) {
+            undo.beginUndoGrouping();
+            box.setWidth(20);
+            box.setWidth(10);
+            undo.discardOpenGroup();
+            undo.endUndoGrouping();
+        }
+        undo.endUndoGrouping();
+    };
+    nudge(1, false);
+    nudge(2, true);
+    nudge(3, false);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(box.x, 0) << "the three nudges are one entry";
+    EXPECT_FALSE(undo.canUndo());
 }
 
 TEST_F(UndoManagerTest, ConsecutiveChangesWithTheSameKeyAndTargetCoalesce)

@@ -97,42 +97,92 @@ TEST_F(ScriptingWindowTest, EachRunOfAContextStartsWithWholeGlobals)
     EXPECT_EQ(next.json, QStringLiteral("[1,1]"));
 }
 
+// Makes whose properties fail, on the canvas `c` of a document whose line is `l`.
+const struct
+{
+    const char *row;
+    const char *make;
+} failedMakes[] = {
+    {"shape", R"(app.make("shape", {at: c, properties: {fillColor: "nope"}}))"},
+    {"line", R"(app.make("line", {at: c, properties: {name: 5}}))"},
+    {"label", R"(app.make("label", {at: l, properties: {fillColor: "nope"}}))"},
+    {"layer", R"(app.make("layer", {at: c, properties: {visible: "x"}}))"},
+    {"shared layer", R"(app.make("shared layer", {at: c, properties: {name: 5}}))"},
+    {"canvas", R"(app.make("canvas", {at: document, properties: {canvasSize: "x"}}))"},
+};
+const QString onTheLine = QStringLiteral("var c = document.canvases[0]; var l = c.lines[0]; ");
+const QString madeLine = QStringLiteral(R"(app.make("line", {at: document.canvases[0], properties: {name: "l"}}))");
+// The counts a failed make must leave as they were: edited, canvases, graphics, layers, shared
+// canvases, labels of the line.
+const QString counts = QStringLiteral(
+    "[document.edited, document.canvases.length, c.graphics.length, c.layers.length,"
+    " document.masterModels.length, l.labels.length]");
+
 // A make whose properties fail takes back what it made: in a shown window too, nothing is left
 // to undo and the document is not marked changed.
 TEST_F(ScriptingWindowTest, AFailedMakeInAShownWindowLeavesNoUndoStepAndNoChange)
 {
     std::shared_ptr<VTTavloDocument> document;
-    ASSERT_TRUE(showMaking(document));
+    ASSERT_TRUE(showMaking(document, madeLine));
     AppTestSupport::settleEvents();
     UndoManager *undo = document->undoManager();
     ASSERT_TRUE(undo);
     undo->removeAllActions();
     document->updateChangeCount(false);
     ASSERT_FALSE(document->isDocumentEdited());
-    const struct
-    {
-        const char *row;
-        const char *make;
-    } cases[] = {
-        {"shape", R"(app.make("shape", {at: c, properties: {fillColor: "nope"}}))"},
-        {"line", R"(app.make("line", {at: c, properties: {name: 5}}))"},
-        {"layer", R"(app.make("layer", {at: c, properties: {visible: "x"}}))"},
-        {"shared layer", R"(app.make("shared layer", {at: c, properties: {name: 5}}))"},
-        {"canvas", R"(app.make("canvas", {at: document, properties: {canvasSize: "x"}}))"},
-    };
-    for (const auto &row : cases) {
+    for (const auto &row : failedMakes) {
         SCOPED_TRACE(row.row);
-        const ScriptResult failed = run(document, QStringLiteral("var c = document.canvases[0]; ") + QString::fromUtf8(row.make));
+        const ScriptResult failed = run(document, onTheLine + QString::fromUtf8(row.make));
         EXPECT_FALSE(failed.ok);
         AppTestSupport::settleEvents();
-        const ScriptResult after = run(document, QStringLiteral(
-            "[document.edited, document.canvases.length, document.canvases[0].graphics.length,"
-            " document.canvases[0].layers.length, document.masterModels.length]"));
+        const ScriptResult after = run(document, onTheLine + counts);
         ASSERT_TRUE(after.ok) << after.errorText().toStdString();
-        EXPECT_EQ(after.json, QStringLiteral("[false,1,0,1,0]"));
+        EXPECT_EQ(after.json.toStdString(), "[false,1,1,1,0,0]");
         EXPECT_FALSE(undo->canUndo()) << undo->undoActionName().toStdString();
         EXPECT_FALSE(document->isDocumentEdited());
     }
+}
+
+// A script run while a command of the application holds an undo group open: a failed make
+// leaves nothing in that group, and what the group holds besides stays one step.
+TEST_F(ScriptingWindowTest, AFailedMakeInsideAnOpenUndoGroupLeavesOnlyTheGroupsOtherChanges)
+{
+    const auto document = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    documents.addDocument(document);
+    ASSERT_TRUE(run(document, madeLine).ok);
+    UndoManager *undo = document->undoManager();
+    undo->removeAllActions();
+    document->updateChangeCount(false);
+    const auto failAll = [&] {
+        for (const auto &row : failedMakes) {
+            SCOPED_TRACE(row.row);
+            EXPECT_FALSE(run(document, onTheLine + QString::fromUtf8(row.make)).ok);
+        }
+    };
+    const auto countsNow = [&] {
+        AppTestSupport::settleEvents();
+        const ScriptResult now = run(document, onTheLine + counts);
+        EXPECT_TRUE(now.ok) << now.errorText().toStdString();
+        return now.json.toStdString();
+    };
+
+    undo->beginUndoGrouping();
+    failAll();
+    undo->endUndoGrouping();
+    EXPECT_EQ(countsNow(), "[false,1,1,1,0,0]");
+    EXPECT_FALSE(undo->canUndo()) << undo->undoActionName().toStdString();
+
+    undo->beginUndoGrouping();
+    ASSERT_TRUE(run(document, QStringLiteral(R"(app.make("shape", {at: document.canvases[0]}))")).ok);
+    failAll();
+    ASSERT_TRUE(run(document, QStringLiteral(R"(app.make("shape", {at: document.canvases[0]}))")).ok);
+    undo->endUndoGrouping();
+    EXPECT_EQ(countsNow(), "[true,1,3,1,0,0]");
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(countsNow(), "[false,1,1,1,0,0]") << "one step takes back both shapes";
+    EXPECT_FALSE(undo->canUndo()) << undo->undoActionName().toStdString();
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(countsNow(), "[true,1,3,1,0,0]") << "and brings back only them";
 }
 
 } // namespace

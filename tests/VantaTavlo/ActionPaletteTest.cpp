@@ -61,6 +61,7 @@ protected:
     {
         Link::setURLOpener([](const QUrl &) { return false; });
         Link::setConfirmer({});
+        Link::setApplicationURLOpener({});
         ActionViewModel::setPluginQuery({});
         InspectorWindowFixture::TearDown();
     }
@@ -710,6 +711,22 @@ TEST_F(ActionPaletteTest, ThePaletteAndTheActionToolOpenThroughTheOneOpener)
     action->updatePalette();
     action->followLink();
     EXPECT_EQ(opened, QList<QUrl> {QUrl("steam://run/1")});
+
+    // The application's own link, agreed to, learns from both the document it is in.
+    QStringList origins;
+    Link::setApplicationURLOpener([&](const QUrl &, const QString &origin, Error *) {
+        origins << origin;
+        return true;
+    });
+    give(wide, Link::withURLString("vantatavlo://run?script=x"));
+    action->updatePalette();
+    action->followLink();
+    controller->followLinkOfGraphic(*wide);
+    settle();
+    const QString inTheDocument = QStringLiteral("the document \u201c%1\u201d").arg(document->displayName());
+    EXPECT_EQ(origins.join(QStringLiteral(" | ")).toStdString(), (inTheDocument + QStringLiteral(" | ") + inTheDocument).toStdString())
+        << "the palette's test, then the Action tool's click";
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ActionPaletteTest, TheJumpTargetViewShowsAndWritesThePickOfTheBoundKind)

@@ -48,6 +48,24 @@ QString pluginEntry(const Link *link, const char *key)
     return value.isString() ? value.toString() : QString();
 }
 
+/// The window's way of opening a URL or a file (which tells the application's own links the
+/// document they come from), and nothing else of it: opening from the inspector is no click in
+/// the window, so no graphic becomes the clicked one and failures are shown by the caller.
+class OpeningInWindow final : public LinkWindowController
+{
+public:
+    explicit OpeningInWindow(LinkWindowController &window) : m_window(window) {}
+    void setActivatedLinkGraphic(Graphic *) override {}
+    void performJump(const DocumentJump &) override {}
+    void performHideShowLayers(const LayersActionLink &) override {}
+    bool openURL(const QUrl &url, Error *error) override { return m_window.openURL(url, error); }
+    bool performPluginAction(const QString &, const QString &, Graphic *, Error *) override { return false; }
+    void displayError(const Error &) override {}
+
+private:
+    LinkWindowController &m_window;
+};
+
 /// Stores `link` in `graphic` unless it has that link already (an edit that changes nothing
 /// leaves no undo step).
 void store(Graphic &graphic, std::optional<Link> link)
@@ -317,10 +335,15 @@ QUrl ActionViewModel::documentURL() const
     return document && !document->fileURL().isEmpty() ? QUrl::fromLocalFile(document->fileURL()) : QUrl();
 }
 
-void ActionViewModel::reportError(const Error &error) const
+LinkWindowController *ActionViewModel::linkWindow() const
 {
     WindowControllerInterface *window = viewModel() ? viewModel()->tavloWindowController() : nullptr;
-    if (auto *controller = dynamic_cast<LinkWindowController *>(window))
+    return dynamic_cast<LinkWindowController *>(window);
+}
+
+void ActionViewModel::reportError(const Error &error) const
+{
+    if (LinkWindowController *controller = linkWindow())
         controller->displayError(error);
 }
 
@@ -641,15 +664,18 @@ void ActionViewModel::followLink()
     if (!link || (link->linkType() != VTLinkType::URL && link->linkType() != VTLinkType::File))
         return;
     Error error;
-    if (!link->followLinkForGraphic(graphics.front().get(), nullptr, &error))
+    LinkWindowController *window = linkWindow();
+    std::optional<OpeningInWindow> opening;
+    if (window)
+        opening.emplace(*window);
+    if (!link->followLinkForGraphic(graphics.front().get(), opening ? &*opening : nullptr, &error))
         reportError(error);
 }
 
 void ActionViewModel::testAction()
 {
     const GraphicList graphics = inspectedGraphics();
-    WindowControllerInterface *window = viewModel() ? viewModel()->tavloWindowController() : nullptr;
-    auto *controller = dynamic_cast<LinkWindowController *>(window);
+    LinkWindowController *controller = linkWindow();
     if (graphics.size() != 1 || !controller)
         return;
     if (const std::shared_ptr<const Link> link = graphics.front()->link())

@@ -29,6 +29,7 @@
 #include <vector>
 
 class Error;
+class LinkWindowController;
 class QWidget;
 
 /// The destination of a jump action: a given canvas, the previous or next one, or a jump this
@@ -166,7 +167,8 @@ public:
     std::vector<std::shared_ptr<VTModel>> jumpTargetCanvases() const;
 
     // Following -------------------------------------------------------------------------------------
-    /// Opens the URL or file of the one inspected graphic; failures are shown by the window.
+    /// Opens the URL or file of the one inspected graphic through the window (the application's
+    /// own links learn the document they come from); failures are shown by the window.
     void followLink();
     /// Performs the one inspected graphic's action as a click with the Action tool would.
     void testAction();
@@ -175,6 +177,8 @@ private:
     void setLinks(const std::function<std::optional<Link>(Graphic &)> &make);
     LayersActionLink freshLayers(const Graphic &graphic, bool copyTypes) const;
     void rebuildLayerActionMap();
+    /// The window the inspector acts in, as links see it; null without one.
+    LinkWindowController *linkWindow() const;
     void reportError(const Error &error) const;
     QUrl documentURL() const;
 

@@ -1,6 +1,7 @@
 #include "PaletteAlert.h"
 
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -23,6 +24,38 @@ std::vector<QAbstractButton *> orderedButtons(QMessageBox *alert)
     }
     return buttons;
 }
+/// Puts `accessory` into `alert` across its width, under its texts and above its buttons (what
+/// follows the buttons, the details, moves down with them).
+void insertAboveButtons(QMessageBox *alert, QWidget *accessory)
+{
+    auto *grid = qobject_cast<QGridLayout *>(alert->layout());
+    if (!grid)
+        return;
+    auto *buttons = alert->findChild<QDialogButtonBox *>();
+    const int buttonsAt = buttons ? grid->indexOf(buttons) : -1;
+    if (buttonsAt < 0) {
+        grid->addWidget(accessory, grid->rowCount(), 0, 1, grid->columnCount());
+        return;
+    }
+    int buttonsRow = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(buttonsAt, &buttonsRow, &column, &rowSpan, &columnSpan);
+    struct Placed
+    {
+        QLayoutItem *item;
+        int row, column, rowSpan, columnSpan;
+    };
+    std::vector<Placed> moved;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        int row = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (row >= buttonsRow)
+            moved.push_back({grid->takeAt(i), row, column, rowSpan, columnSpan});
+    }
+    grid->addWidget(accessory, buttonsRow, 0, 1, grid->columnCount());
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        grid->addItem(it->item, it->row + 1, it->column, it->rowSpan, it->columnSpan);
+}
+
 } // namespace
 
 AlertWithAccessory::AlertWithAccessory(QWidget *anchor, const QString &messageText, ControlBinding<bool> isPresented,
@@ -55,10 +88,8 @@ void AlertWithAccessory::present()
     }
     if (m_actions.empty())
         alert->addButton(QMessageBox::Ok);
-    if (m_accessory) {
-        if (auto *grid = qobject_cast<QGridLayout *>(alert->layout()))
-            grid->addWidget(m_accessory, grid->rowCount(), 0, 1, grid->columnCount());
-    }
+    if (m_accessory)
+        insertAboveButtons(alert, m_accessory);
     m_alert = alert;
     if (m_alertBinding.isValid())
         m_alertBinding.setValue(alert);

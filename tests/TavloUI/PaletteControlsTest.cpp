@@ -24,6 +24,8 @@
 #include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QVBoxLayout>
@@ -558,6 +560,33 @@ TEST_F(PaletteControlsTest, AlertRunsTheActionOfItsButton)
     EXPECT_EQ(ran, std::vector<int>{3}) << "the fourth button runs its action too";
     EXPECT_FALSE(presented.get());
     EXPECT_EQ(live.get(), nullptr);
+}
+
+TEST_F(PaletteControlsTest, AnAlertsAccessorySitsUnderItsTextsAndAboveItsButtons)
+{
+    QWidget window;
+    window.show();
+    Property<bool> presented(false);
+    Property<QMessageBox *> live(nullptr);
+    QWidget accessory;
+    accessory.setFixedSize(300, 80);
+    AlertWithAccessory alert(&window, QStringLiteral("Run it?"), ControlBinding<bool>::to(presented),
+                             {{QStringLiteral("No"), {}}, {QStringLiteral("Yes"), {}}}, QStringLiteral("Sent by: a test"),
+                             &accessory, ControlBinding<QMessageBox *>::to(live));
+    presented.set(true);
+    ASSERT_NE(live.get(), nullptr);
+    QApplication::processEvents();
+    auto *buttons = live.get()->findChild<QDialogButtonBox *>();
+    auto *informative = live.get()->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_TRUE(buttons && informative);
+    ASSERT_TRUE(accessory.isVisible());
+    const auto top = [&](const QWidget &widget) { return widget.mapTo(live.get(), QPoint(0, 0)).y(); };
+    EXPECT_GE(top(accessory), top(*informative) + informative->height());
+    EXPECT_GE(top(*buttons), top(accessory) + accessory.height());
+    // Answered, the alert lets go of the accessory.
+    QTest::mouseClick(live.get()->buttons().front(), Qt::LeftButton);
+    EXPECT_EQ(accessory.parent(), nullptr);
+    EXPECT_FALSE(presented.get());
 }
 
 TEST_F(PaletteControlsTest, KeypadEditsAWorkingCopy)

@@ -10,6 +10,15 @@
 
 namespace InkedPicture {
 
+namespace {
+
+QString palettePicturePath(const QString &name)
+{
+    return QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name);
+}
+
+} // namespace
+
 QIcon icon(const QString &resourcePath)
 {
     return icon(resourcePath, QGuiApplication::palette().color(QPalette::WindowText));
@@ -51,6 +60,16 @@ QImage image(const QString &resourcePath, const QSize &pixelSize, const QColor &
         painter.fillRect(picture.rect(), QColor(0, 0, 0, ink.alpha()));
     }
     return picture;
+}
+
+QIcon palettePicture(const QString &name)
+{
+    return icon(palettePicturePath(name));
+}
+
+QIcon palettePicture(const QString &name, const QColor &ink)
+{
+    return icon(palettePicturePath(name), ink);
 }
 
 } // namespace InkedPicture

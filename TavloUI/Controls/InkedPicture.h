@@ -24,4 +24,9 @@ TAVLOUI_EXPORT QIcon icon(const QString &resourcePath, const QColor &ink);
 TAVLOUI_EXPORT QImage image(const QString &resourcePath, const QSize &pixelSize);
 TAVLOUI_EXPORT QImage image(const QString &resourcePath, const QSize &pixelSize, const QColor &ink);
 
+/// A bundled palette picture (":/TavloUI/palettes/<name>.svg") as an icon inked for the window.
+TAVLOUI_EXPORT QIcon palettePicture(const QString &name);
+/// The same inked with `ink`.
+TAVLOUI_EXPORT QIcon palettePicture(const QString &name, const QColor &ink);
+
 } // namespace InkedPicture

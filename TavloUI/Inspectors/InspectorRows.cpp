@@ -13,23 +13,14 @@
 
 namespace InspectorRows {
 
-namespace {
-
-QString picturePath(const QString &name)
-{
-    return QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name);
-}
-
-} // namespace
-
 QIcon picture(const QString &name)
 {
-    return InkedPicture::icon(picturePath(name));
+    return InkedPicture::palettePicture(name);
 }
 
 QIcon picture(const QString &name, const QColor &ink)
 {
-    return InkedPicture::icon(picturePath(name), ink);
+    return InkedPicture::palettePicture(name, ink);
 }
 
 QLabel *pictureLabel(const QString &name, const QString &prefix)

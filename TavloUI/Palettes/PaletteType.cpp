@@ -96,7 +96,6 @@ QString themeIconFor(const QString &symbol)
         {QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left")},
         {QStringLiteral("lock.open"), QStringLiteral("object-unlocked")},
         {QStringLiteral("bold"), QStringLiteral("format-text-bold")},
-        {QStringLiteral("info.circle"), QStringLiteral("dialog-information")},
     };
     return names.value(symbol);
 }
@@ -187,7 +186,7 @@ std::optional<QIcon> platformImage(PaletteType type)
 {
     const QString name = imageName(type);
     // Our own pictures come first, so that every palette looks alike whatever the desktop's theme.
-    const QIcon own = InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name));
+    const QIcon own = InkedPicture::palettePicture(name);
     if (!own.isNull())
         return own;
     if (imageSource(type) == PaletteImageSource::systemSymbol) {

@@ -17,10 +17,7 @@
 
 namespace {
 
-QIcon picture(const QString &name, const QColor &ink)
-{
-    return InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name), ink);
-}
+using InkedPicture::palettePicture;
 
 /// Red, orange, yellow, green, blue, indigo, purple.
 const QList<QColor> &rainbowColors()
@@ -151,14 +148,14 @@ void paint(QPainter &painter, const QRectF &frame, PaletteType palette, const Ta
         for (int i = 0; i < colors.size(); ++i)
             rainbow.setColorAt(double(i) / colors.size(), colors[i]);
         rainbow.setColorAt(1, colors.front());
-        paintThrough(painter, glyph, picture(QStringLiteral("ColorPicker"), text), rainbow);
+        paintThrough(painter, glyph, palettePicture(QStringLiteral("ColorPicker"), text), rainbow);
         break;
     }
     case Glyph::none:
-        picture(QStringLiteral("circle.slash"), QColor(255, 59, 48)).paint(&painter, glyph.toRect());
+        palettePicture(QStringLiteral("circle.slash"), QColor(255, 59, 48)).paint(&painter, glyph.toRect());
         break;
     case Glyph::stroke:
-        picture(QStringLiteral("line.diagonal"), preview.color.toQColor()).paint(&painter, glyph.toRect());
+        palettePicture(QStringLiteral("line.diagonal"), preview.color.toQColor()).paint(&painter, glyph.toRect());
         break;
     case Glyph::strokePattern: {
         // A 6 by 16 capsule of the pattern, tilted 45 degrees.
@@ -174,11 +171,11 @@ void paint(QPainter &painter, const QRectF &frame, PaletteType palette, const Ta
         const QList<QColor> &colors = rainbowColors();
         for (int i = 0; i < colors.size(); ++i)
             rainbow.setColorAt(double(i) / (colors.size() - 1), colors[i]);
-        paintThrough(painter, glyph, picture(QStringLiteral("line.diagonal"), text), rainbow);
+        paintThrough(painter, glyph, palettePicture(QStringLiteral("line.diagonal"), text), rainbow);
         break;
     }
     case Glyph::noStroke:
-        picture(QStringLiteral("stroke.line.diagonal.slash"), text).paint(&painter, glyph.toRect());
+        palettePicture(QStringLiteral("stroke.line.diagonal.slash"), text).paint(&painter, glyph.toRect());
         break;
     case Glyph::shape: {
         // The shape's silhouette in the text colour.
@@ -199,9 +196,9 @@ void paint(QPainter &painter, const QRectF &frame, PaletteType palette, const Ta
     }
     case Glyph::image:
         if (palette == PaletteType::line)
-            picture(QStringLiteral("line.diagonal.arrow"), text).paint(&painter, glyph.toRect());
+            palettePicture(QStringLiteral("line.diagonal.arrow"), text).paint(&painter, glyph.toRect());
         else if (palette == PaletteType::references)
-            picture(QStringLiteral("squareshape.controlhandles.on.squareshape.controlhandles"), text).paint(&painter, glyph.toRect());
+            palettePicture(QStringLiteral("squareshape.controlhandles.on.squareshape.controlhandles"), text).paint(&painter, glyph.toRect());
         else
             PaletteTypes::image(palette).paint(&painter, glyph.toRect());
         break;

@@ -41,7 +41,7 @@ namespace {
 
 QIcon picture(const QString &name, const QWidget &widget)
 {
-    return InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name), PaletteColors::controlText(widget.palette()));
+    return InkedPicture::palettePicture(name, PaletteColors::controlText(widget.palette()));
 }
 
 /// Kinds the bar shows a control of their own for, not a palette button.

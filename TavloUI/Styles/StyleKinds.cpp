@@ -34,11 +34,6 @@ const KindInfo *infoOf(StyleTypeMask kind)
     return nullptr;
 }
 
-QIcon picture(const QString &name, const QColor &ink)
-{
-    return InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name), ink);
-}
-
 } // namespace
 
 namespace StyleKinds {
@@ -62,7 +57,7 @@ std::optional<QIcon> platformImage(StyleTypeMask kind, const QColor &ink)
     const QString name = imageName(kind);
     if (name.isEmpty())
         return std::nullopt;
-    const QIcon icon = picture(name, ink);
+    const QIcon icon = InkedPicture::palettePicture(name, ink);
     return icon.isNull() ? std::nullopt : std::optional<QIcon>(icon);
 }
 
@@ -70,7 +65,7 @@ QIcon image(StyleTypeMask kind, const QColor &ink)
 {
     if (auto icon = platformImage(kind, ink))
         return *icon;
-    return picture(QStringLiteral("questionmark"), ink);
+    return InkedPicture::palettePicture(QStringLiteral("questionmark"), ink);
 }
 
 } // namespace StyleKinds

@@ -32,8 +32,8 @@ constexpr int fieldWidth = 80;
 
 QIcon picture(const QString &name, const QWidget &widget, bool accent = false)
 {
-    const QString path = QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name);
-    return accent ? InkedPicture::icon(path, PaletteColors::controlAccent(widget.palette())) : InkedPicture::icon(path);
+    return accent ? InkedPicture::palettePicture(name, PaletteColors::controlAccent(widget.palette()))
+                  : InkedPicture::palettePicture(name);
 }
 
 QLabel *pictureLabel(const QString &name, QWidget &owner, bool accent = false)

@@ -3,7 +3,6 @@
 #include "ImagePreview.h"
 #include "ImageViewModel.h"
 
-#include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/Inspectors/InspectorRulerRow.h>
@@ -42,7 +41,7 @@ constexpr int gearWidth = 48;
 QLabel *tintedPicture(const QString &name, const QColor &colour)
 {
     auto *label = new QLabel;
-    label->setPixmap(InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name), colour).pixmap(16, 16));
+    label->setPixmap(picture(name, colour).pixmap(16, 16));
     return label;
 }
 

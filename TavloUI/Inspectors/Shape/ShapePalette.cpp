@@ -1,7 +1,7 @@
 #include "ShapePalette.h"
 
-#include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
+#include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/Inspectors/InspectorRulerRow.h>
 #include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -28,10 +28,7 @@
 
 namespace {
 
-QIcon picture(const QString &name)
-{
-    return InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name));
-}
+using InspectorRows::picture;
 
 constexpr ShapeCategory allCategories[] = {ShapeCategory::common, ShapeCategory::adjustable, ShapeCategory::uncommon,
                                            ShapeCategory::custom};

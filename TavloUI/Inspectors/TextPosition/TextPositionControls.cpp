@@ -62,8 +62,8 @@ const std::vector<TextPositionItem> &verticalAlignmentItems()
 
 QIcon textPositionPicture(const QString &name)
 {
-    const QIcon icon = InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name));
-    return icon.isNull() ? InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/questionmark.svg")) : icon;
+    const QIcon icon = InkedPicture::palettePicture(name);
+    return icon.isNull() ? InkedPicture::palettePicture(QStringLiteral("questionmark")) : icon;
 }
 
 QString title(VTTextFlow flow)

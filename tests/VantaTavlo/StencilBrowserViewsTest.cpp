@@ -150,14 +150,6 @@ protected:
         return dynamic_cast<StencilViewDataSource &>(*controller.viewModel()->stencilViewDataSource.get());
     }
 
-    /// Chooses the stencil at `path` of the user's stencils, as a click on its row does.
-    static StencilSelection choose(TavloWindowController &controller, const QString &path)
-    {
-        const StencilSelection selection(StencilDomain::local, path);
-        sourceOf(controller).setSelectedStencils({selection});
-        return selection;
-    }
-
     /// The presentation of the first canvas the browser shows, once it shows one.
     static GraphicCollectionModeView *shownCollection(StencilBrowser &browser)
     {
@@ -180,15 +172,25 @@ protected:
         return browser.grab().toImage();
     }
 
+    /// Chooses the stencils at `paths` of the user's stencils together in the browser of
+    /// `controller`'s window, as clicks on their rows do; the browser once it shows their objects.
+    static StencilBrowser *showStencils(TavloWindowController &controller, const QStringList &paths)
+    {
+        StencilBrowser *browser = browserOf(controller);
+        if (!browser)
+            return nullptr;
+        std::vector<StencilSelection> chosen;
+        for (const QString &path : paths)
+            chosen.emplace_back(StencilDomain::local, path);
+        sourceOf(controller).setSelectedStencils(chosen);
+        return shownCollection(*browser) ? browser : nullptr;
+    }
+
     /// A new window whose browser shows the stencil at `path`, once it shows its objects.
     StencilBrowser *showStencil(const QString &path, TavloWindowController *&controller)
     {
         controller = showNew();
-        StencilBrowser *browser = browserOf(*controller);
-        if (!browser)
-            return nullptr;
-        choose(*controller, path);
-        return shownCollection(*browser) ? browser : nullptr;
+        return showStencils(*controller, {path});
     }
 
     /// The first section the browser shows whose full title `matches`, once it shows one.
@@ -325,15 +327,12 @@ TEST_F(StencilBrowserViewsTest, AShownStencilIsReadOnceForItsViewsAndItsCommands
     const QString shownFirst = writeBoxStencil(QStringLiteral("Shown"));
     const QString askedFirst = writeBoxStencil(QStringLiteral("Asked"));
     TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
-    ASSERT_TRUE(browser);
     StencilViewDataSource &source = sourceOf(*controller);
     // A command asks for a stencil before the palette shows it, and the other way round.
     ASSERT_TRUE(source.stencilDocument(askedFirst, nullptr));
     for (const QString &path : {shownFirst, askedFirst}) {
         SCOPED_TRACE(path.toStdString());
-        choose(*controller, path);
-        ASSERT_TRUE(shownCollection(*browser));
+        ASSERT_TRUE(showStencils(*controller, {path}));
         AppTestSupport::waitUntil([&] { return source.data(path) != nullptr; }, 5000);
         StencilViewData *shown = source.data(path);
         ASSERT_TRUE(shown && shown->document());
@@ -347,11 +346,9 @@ TEST_F(StencilBrowserViewsTest, ARightClickBesideTheObjectsOrOnASectionHeaderSho
     const QString first = writeBoxStencil(QStringLiteral("Left"));
     const QString second = writeBoxStencil(QStringLiteral("Right"));
     TavloWindowController *controller = showNew();
-    StencilBrowser *browser = browserOf(*controller);
-    ASSERT_TRUE(browser);
     // Two stencils together: each shows its canvas as a titled section.
-    sourceOf(*controller).setSelectedStencils({StencilSelection(StencilDomain::local, first), StencilSelection(StencilDomain::local, second)});
-    ASSERT_TRUE(shownCollection(*browser));
+    StencilBrowser *browser = showStencils(*controller, {first, second});
+    ASSERT_TRUE(browser);
     StencilDisclosureView *section = shownSection(*browser, [](const QString &title) { return title == QStringLiteral("Left"); });
     ASSERT_TRUE(section && section->content());
     auto *grid = section->content()->findChild<StencilGridView *>();

@@ -73,8 +73,10 @@ void UndoManager::registerUndo(UndoRegistration registration)
         if (!isUndoRegistrationEnabled() || !m_openGroup)
             return;
     }
-    if (m_mode == Mode::Normal && !m_redoStack.empty())
+    if (m_mode == Mode::Normal && !m_redoStack.empty()) {
+        m_redoSetAside = std::move(m_redoStack);
         m_redoStack.clear();
+    }
 
     Group &group = *m_openGroup;
     const bool first = group.actions.empty();
@@ -173,6 +175,11 @@ void UndoManager::discardOpenGroup()
     group.coalescingKey = start.coalescingKey;
     group.coalescingTarget = start.coalescingTarget;
     group.isObsolete = start.isObsolete;
+    if (group.actions.empty() && !m_redoSetAside.empty()) {
+        m_redoStack = std::move(m_redoSetAside);
+        m_redoSetAside.clear();
+        trim(m_redoStack, false);
+    }
     markChanged();
 }
 
@@ -180,6 +187,7 @@ void UndoManager::finishGroup()
 {
     Group group = std::move(*m_openGroup);
     m_openGroup.reset();
+    m_redoSetAside.clear();
     m_openGroupIsAutomatic = false;
     if (group.actions.empty())
         return;
@@ -360,6 +368,7 @@ void UndoManager::removeAllActions()
     m_baseId = topId();
     m_undoStack.clear();
     m_redoStack.clear();
+    m_redoSetAside.clear();
     if (m_openGroup)
         m_openGroup->actions.clear();
     for (LevelStart &start : m_levelStarts)
@@ -380,7 +389,7 @@ void UndoManager::removeAllActions(const void *target)
         std::erase_if(group.actions, [target](const Action &action) { return action.target == target; });
         removedAny |= group.actions.size() != before;
     };
-    for (auto *stack : {&m_undoStack, &m_redoStack}) {
+    for (auto *stack : {&m_undoStack, &m_redoStack, &m_redoSetAside}) {
         for (Group &group : *stack)
             removeFrom(group);
         std::erase_if(*stack, [](const Group &group) { return group.actions.empty(); });

@@ -99,9 +99,9 @@ public:
     /// Closes the automatic group now, if it is open and no explicit group is open inside it.
     void closeAutomaticGroup();
     /// Forgets what the innermost open explicit group registered, for a command that failed and
-    /// took back its own changes: what outer groups registered before it stays, a top-level group
-    /// left empty leaves no entry, and the document is as edited as before. Does nothing in an
-    /// automatic group, an undo or a redo.
+    /// took back its own changes: what outer groups registered before it stays; a top-level group
+    /// left empty leaves no entry and gets back the redo stack its first registration cleared, so
+    /// the document is as edited as before. Does nothing in an automatic group, an undo or a redo.
     void discardOpenGroup();
 
     // Undo and redo
@@ -191,6 +191,7 @@ private:
     NotificationCenter *m_center;
     std::deque<Group> m_undoStack; // back() is undone first
     std::deque<Group> m_redoStack; // back() is redone first
+    std::deque<Group> m_redoSetAside; // what the open group's first registration took off m_redoStack
     std::optional<Group> m_openGroup;
     int m_groupingLevel = 0;
     std::vector<LevelStart> m_levelStarts; // one per open level, outermost first

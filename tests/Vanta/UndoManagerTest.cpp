@@ -254,18 +254,26 @@ TEST_F(UndoManagerTest, EmptyGroupsLeaveNoEntryAndChangeNothing)
     EXPECT_FALSE(undo.canUndo());
 }
 
-TEST_F(UndoManagerTest, ADiscardedGroupLeavesNoEntryAndKeepsTheCleanState)
+TEST_F(UndoManagerTest, ADiscardedGroupLeavesNoEntryAndKeepsTheCleanStateAndTheRedo)
 {
     checkRoundTrip(box, [&] { box.setX(4); });
     undo.markClean();
-    // A failed command took back its own change: nothing is left to undo, and the document is clean.
+    undo.beginUndoGrouping();
+    box.setWidth(30);
+    undo.endUndoGrouping();
+    ASSERT_TRUE(undo.undo());
+    // A failed command took back its own change: nothing is left to undo, what could be redone
+    // still can, and the document is clean.
     undo.beginUndoGrouping();
     box.setWidth(20);
     box.setWidth(10);
     undo.discardOpenGroup();
     undo.endUndoGrouping();
     EXPECT_TRUE(undo.isClean());
-    expectMenus(undo, {.canUndo = true});
+    expectMenus(undo, {.canUndo = true, .canRedo = true});
+    ASSERT_TRUE(undo.redo());
+    EXPECT_EQ(box.width, 30);
+    ASSERT_TRUE(undo.undo());
     ASSERT_TRUE(undo.undo());
     EXPECT_EQ(box.x, 0) << "the entry before is the one undone";
 }

@@ -119,7 +119,7 @@ const QString counts = QStringLiteral(
     " document.masterModels.length, l.labels.length]");
 
 // A make whose properties fail takes back what it made: in a shown window too, nothing is left
-// to undo and the document is not marked changed.
+// to undo, what was undone before can still be redone, and the document is not marked changed.
 TEST_F(ScriptingWindowTest, AFailedMakeInAShownWindowLeavesNoUndoStepAndNoChange)
 {
     std::shared_ptr<VTTavloDocument> document;
@@ -129,6 +129,10 @@ TEST_F(ScriptingWindowTest, AFailedMakeInAShownWindowLeavesNoUndoStepAndNoChange
     ASSERT_TRUE(undo);
     undo->removeAllActions();
     document->updateChangeCount(false);
+    ASSERT_TRUE(run(document, QStringLiteral(R"(app.make("shape", {at: document.canvases[0]}))")).ok);
+    AppTestSupport::settleEvents();
+    ASSERT_TRUE(undo->undo());
+    AppTestSupport::settleEvents();
     ASSERT_FALSE(document->isDocumentEdited());
     for (const auto &row : failedMakes) {
         SCOPED_TRACE(row.row);
@@ -139,8 +143,11 @@ TEST_F(ScriptingWindowTest, AFailedMakeInAShownWindowLeavesNoUndoStepAndNoChange
         ASSERT_TRUE(after.ok) << after.errorText().toStdString();
         EXPECT_EQ(after.json.toStdString(), "[false,1,1,1,0,0]");
         EXPECT_FALSE(undo->canUndo()) << undo->undoActionName().toStdString();
+        EXPECT_TRUE(undo->canRedo());
         EXPECT_FALSE(document->isDocumentEdited());
     }
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(document->portfolio()->models().front()->graphics().size(), 2u) << "the shape undone before";
 }
 
 // A script run while a command of the application holds an undo group open: a failed make

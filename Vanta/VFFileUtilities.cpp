@@ -111,10 +111,13 @@ bool removeTree(const QString &path)
 // cached pages happens at its last close, and the caller need not wait for it.
 bool removeStaging(const QString &staging)
 {
-    const QStringList entries = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList entries = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString &entry : entries) {
         const QByteArray file = encoded(staging + QLatin1Char('/') + entry);
-        const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        struct stat info;
+        if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         if (::unlink(file.constData()) == 0)

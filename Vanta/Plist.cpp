@@ -18,6 +18,7 @@ namespace {
 
 // Dictionaries up to this size are searched linearly; larger ones build a hash index on first lookup.
 constexpr qsizetype LinearSearchLimit = 8;
+constexpr qsizetype FillingSearchLimit = 32;
 
 const PlistDictionary &emptyDictionary()
 {
@@ -495,6 +496,18 @@ Plist *PlistDictionary::find(QStringView key)
 
 void PlistDictionary::insert(const QString &key, Plist value)
 {
+    // A dictionary being filled (a style or a graphic written) is searched along its entries
+    // while it is small: building its lookup index would cost more than the search.
+    if (d && !d->indexed.load(std::memory_order_relaxed) && qsizetype(d->entries.size()) <= FillingSearchLimit) {
+        for (Entry &entry : d->entries) {
+            if (entry.first == key) {
+                entry.second = std::move(value);
+                return;
+            }
+        }
+        append(key, std::move(value));
+        return;
+    }
     if (Plist *existing = find(key)) {
         *existing = std::move(value);
         return;

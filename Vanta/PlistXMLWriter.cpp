@@ -34,7 +34,7 @@ public:
             writeValue(value, 0);
         m_out += "</plist>\n";
         if (m_sink) {
-            flush();
+            flush(true);
             return {};
         }
         return QByteArray(m_out.data(), qsizetype(m_out.size()));
@@ -53,10 +53,14 @@ private:
         std::string text;
     };
 
-    void flush()
+    // Hands the text on in whole pieces of FlushSize (the rest at the end), so that the same
+    // value always reaches the sink in the same pieces: a compressor's output depends on them.
+    void flush(bool last = false)
     {
-        (*m_sink)(m_out.data(), qsizetype(m_out.size()));
-        m_out.clear();
+        const size_t ready = last ? m_out.size() : m_out.size() / FlushSize * FlushSize;
+        for (size_t at = 0; at < ready; at += FlushSize)
+            (*m_sink)(m_out.data() + at, qsizetype(std::min(FlushSize, ready - at)));
+        m_out.erase(0, ready);
     }
 
     template<typename Write>

@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThreadPool>
 
 #include <atomic>
 #include <cerrno>
@@ -103,6 +104,28 @@ bool removeTree(const QString &path)
     if (isRealDirectory(path))
         return QDir(path).removeRecursively();
     return !exists(path) || ::unlink(encoded(path).constData()) == 0;
+}
+
+// Removes the staging folder once the new item is in place. The replaced version's files are
+// unlinked while still open and closed on a worker thread: freeing a large file's blocks and
+// cached pages happens at its last close, and the caller need not wait for it.
+bool removeStaging(const QString &staging)
+{
+    const QStringList entries = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString &entry : entries) {
+        const QByteArray file = encoded(staging + QLatin1Char('/') + entry);
+        struct stat info;
+        if (::lstat(file.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::unlink(file.constData()) == 0)
+            QThreadPool::globalInstance()->start([fd] { ::close(fd); });
+        else
+            ::close(fd);
+    }
+    return removeTree(staging);
 }
 
 // A hidden folder beside `target` that holds the new item while it is built.
@@ -318,9 +341,21 @@ bool VFReplaceItemAtomically(const QString &path, const VFItemWriter &writer, Er
     if (!swapIntoPlace(fresh, path, aside, error))
         return abandon(false);
     syncPath(parent, true);
-    if (!removeTree(staging))
+    if (!removeStaging(staging))
         qCWarning(lcVantaFiles).noquote() << "Could not remove the previous version at" << staging;
     return true;
+}
+
+void VFWritebackStarter::wrote()
+{
+    constexpr qint64 Step = qint64(8) << 20;
+    const qint64 end = m_file.pos();
+    if (end - m_started < Step || !m_file.flush())
+        return;
+    // Only a start: the sync before the replacement still waits for every byte.
+    if (const int fd = m_file.handle(); fd >= 0)
+        ::sync_file_range(fd, m_started, end - m_started, SYNC_FILE_RANGE_WRITE);
+    m_started = end;
 }
 
 QString uniqueFilenameFromName(const QString &path, bool allowOriginal, bool create, Error *error)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class Error;
+class QFileDevice;
 class QIODevice;
 
 /// Writes the content of a new flat file to `device`; answers false (with an error) to
@@ -34,6 +35,20 @@ VANTA_EXPORT bool VFWriteFileAtomically(const QString &path, const VFFileContent
 /// old one put back if that fails. The old item is removed only after the new one is in
 /// place; on any failure it stays, and no temporary item remains.
 VANTA_EXPORT bool VFReplaceItemAtomically(const QString &path, const VFItemWriter &writer, Error *error);
+
+/// For a large file being written into an atomic replacement: once another few megabytes are
+/// in the file, has the system start putting them on the disk while the rest is made, so the
+/// sync before the replacement finds little left to write. Call wrote() after each write.
+class VANTA_EXPORT VFWritebackStarter
+{
+public:
+    explicit VFWritebackStarter(QFileDevice &file) : m_file(file) {}
+    void wrote();
+
+private:
+    QFileDevice &m_file;
+    qint64 m_started = 0;
+};
 
 /// A path at which nothing exists: `path` itself when free and `allowOriginal`, else
 /// "Name 2.ext", "Name 3.ext", ... (a name already ending in " N" counts on from N).

@@ -95,8 +95,10 @@ bool writeDataFile(const QString &path, const QByteArray &data, const PlistDicti
         return writeFile(path, data, error);
     return writeNewFile(path, error, [&](QFile &file) {
         bool written = true;
+        VFWritebackStarter writeback(file);
         PlistIO::writeXML(Plist(plist), [&](const char *bytes, qsizetype length) {
             written = written && writeBytes(file, bytes, length) && injectedFault == GraphDocumentTesting::Fault::None;
+            writeback.wrote();
         });
         return written;
     });
@@ -194,13 +196,15 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
 {
     bool package = false;
     VFCompression compression = VFCompression::None;
-    std::optional<PlistDictionary> plist = readTavloPlistFromPath(type, path, &package, &compression, error);
+    // A large document's tree is millions of small blocks. It is read into a heap of its own
+    // and, once the graphics are built from it, a worker frees it there, so that what the
+    // document does next (a save, drawing) allocates undisturbed.
+    std::optional<PlistDictionary> plist =
+        VFBuildOnOwnHeap([&] { return readTavloPlistFromPath(type, path, &package, &compression, error); });
     if (!plist)
         return false;
     const bool read = readFromPropertyListOfURL(*plist, path, type, package, compression, error);
-    // A large document's tree is millions of small blocks; the graphics are built from it, so a
-    // worker frees it.
-    VFReleaseInBackground(std::move(*plist));
+    VFReleaseInBackground(std::move(*plist), VFFreedMemory::ReturnToSystem);
     return read;
 }
 

@@ -9,6 +9,7 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Styles/TextPositionStyleElement.h>
 
+#include <QtCore/QHash>
 #include <QtCore/QVariantList>
 
 #include <typeinfo>
@@ -24,7 +25,7 @@ constexpr double Unbounded = std::numeric_limits<double>::max();
 // Colours nest at most one level (a pattern's background); anything deeper is not a colour.
 constexpr int MaximumColorDepth = 4;
 
-QString key(const char *name) { return QString::fromLatin1(name); }
+using StyleCoding::key;
 
 // Colours keep their own stored form as a variant map; these carry it to and from plists.
 Plist plistFromVariant(const QVariant &value)
@@ -218,6 +219,17 @@ void readLineEnds(std::shared_ptr<const Element> &element, const Reader &reader)
 } // namespace
 
 namespace StyleCoding {
+
+QString key(const char *name)
+{
+    // Names are string literals, so their address names them; a style written costs dozens of
+    // keys, which are then copies of one text each.
+    thread_local QHash<const char *, QString> keys;
+    auto found = keys.constFind(name);
+    if (found == keys.cend())
+        found = keys.insert(name, QString::fromLatin1(name));
+    return *found;
+}
 
 Plist toPlist(const VTColor &color) { return plistFromVariant(color.toVariantMap()); }
 

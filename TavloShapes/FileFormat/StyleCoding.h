@@ -72,6 +72,10 @@ public:
 
 namespace StyleCoding {
 
+/// A key of the style dictionaries as text, from its name: a string literal (StyleKeys or the
+/// element writers' own), made into text once per thread.
+TAVLOSHAPES_EXPORT QString key(const char *name);
+
 /// Gradients read from files keep at most this many stops.
 inline constexpr int MaximumColorStops = 256;
 

@@ -34,7 +34,7 @@ void markOverride(State &state, StyleOverrideMask bits)
         state.overrides |= bits;
 }
 
-QString key(const char *name) { return QString::fromLatin1(name); }
+using StyleCoding::key;
 
 constexpr StyleTypeMask LineKinds = StyleType::LineType | StyleType::LineEnds;
 

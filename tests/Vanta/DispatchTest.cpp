@@ -1,5 +1,6 @@
 #include <Vanta/VFDispatch.h>
 
+#include <Vanta/VFReleaseInBackground.h>
 #include <Vanta/VFSerialQueue.h>
 
 #include <QtCore/QCoreApplication>
@@ -199,4 +200,23 @@ TEST(SerialQueue, SyncWaitsAndDoesNotDeadlockOnItself)
     bool after = false;
     queue.sync([&] { after = true; });
     EXPECT_TRUE(after);
+}
+
+// A document's tree is read on a thread of its own: what the work makes and what it throws
+// both reach the caller, and the tree handed back frees in the background.
+TEST(BuildOnOwnHeap, AnswersWhatTheWorkMadeAndPassesOnWhatItThrew)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id worker;
+    std::vector<int> made = VFBuildOnOwnHeap([&] {
+        worker = std::this_thread::get_id();
+        return std::vector<int>(1000, 7);
+    });
+    EXPECT_NE(worker, caller);
+    ASSERT_EQ(made.size(), 1000u);
+    EXPECT_EQ(made.back(), 7);
+    VFReleaseInBackground(std::move(made), VFFreedMemory::ReturnToSystem);
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+
+    EXPECT_THROW(VFBuildOnOwnHeap([]() -> int { throw std::runtime_error("unreadable"); }), std::runtime_error);
 }

@@ -299,3 +299,29 @@ TEST(PlistXML, RepeatedContainersAreSharedUntilChanged)
     EXPECT_EQ(back.toArray()[0][u"fill"][u"a"].toReal(), 1.0);
     EXPECT_EQ(back.toArray()[1][u"fill"][u"a"].toReal(), 0.5);
 }
+
+// Text written in pieces joins to the text written whole, and the pieces fall the same way
+// every time (whole megabytes, the rest last), wherever the shared containers happen to lie in
+// memory: a compressor fed the same pieces makes the same file.
+TEST(PlistXML, TextWrittenInPiecesIsTheWholeTextInWholeMegabytes)
+{
+    PlistArray list;
+    const PlistDictionary shared {{QStringLiteral("fill"), PlistDictionary {{QStringLiteral("a"), 0.5}}},
+                                  {QStringLiteral("space"), QStringLiteral("srgb")}};
+    for (int i = 0; i < 60000; ++i)
+        list.push_back(PlistDictionary {{QStringLiteral("Style"), shared},
+                                        {QStringLiteral("Text"), QStringLiteral("Step %1").arg(i)}});
+    const QByteArray whole = PlistIO::write(Plist(list), PlistIO::Format::XML);
+    ASSERT_GT(whole.size(), 3 << 20);
+    QByteArray joined;
+    std::vector<qsizetype> pieces;
+    PlistIO::writeXML(Plist(list), [&](const char *bytes, qsizetype length) {
+        joined.append(bytes, length);
+        pieces.push_back(length);
+    });
+    EXPECT_EQ(joined, whole);
+    ASSERT_GE(pieces.size(), 2u);
+    for (size_t i = 0; i + 1 < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i], qsizetype(1) << 20) << "piece " << i;
+    EXPECT_GT(pieces.back(), 0);
+}

@@ -3,7 +3,11 @@
 #include "support/AppTestSupport.h"
 #include "support/TextWindow.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
 
 #include <TavloShapes/Text/TextAttributes.h>
@@ -132,13 +136,19 @@ TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
     ASSERT_TRUE(window->startTyping());
     settleEvents();
     const QRect shape = window->view->documentToView(window->shape->bounds()).toAlignedRect();
+    // The layer over the canvas (badges, knobs, guides) repaints no more of itself than that.
+    OverlayView *overlay = window->controller->window()->graphicViewController()->overlayView();
+    ASSERT_TRUE(overlay);
     for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
         PaintCounter canvas(*window->view);
+        PaintCounter over(*overlay);
         QTest::keyClick(window->view, key);
         settleEvents();
         EXPECT_GE(canvas.paints, 1) << key;
         const QRect painted = canvas.area.boundingRect();
         EXPECT_TRUE(painted.contains(shape)) << key;
         EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4) << key;
+        const QRect overPainted = over.area.boundingRect();
+        EXPECT_LT(overPainted.width() * overPainted.height(), overlay->width() * overlay->height() / 4) << key;
     }
 }

@@ -567,12 +567,18 @@ GraphicList TavloView::graphicsIntersectingRect(const QRectF &rect, unsigned opt
 
 GraphicList TavloView::visibleGraphics()
 {
+    return visibleGraphicsIn(visibleDocumentRect());
+}
+
+GraphicList TavloView::visibleGraphicsIn(const QRectF &area)
+{
     VTModel *model = graphModel();
-    if (!model)
+    const QRectF visible = area.intersected(visibleDocumentRect());
+    if (!model || visible.isEmpty())
         return {};
-    GraphicList visible = model->graphicsInRect(visibleDocumentRect());
+    GraphicList shown = model->graphicsInRect(visible);
     auto vm = m_viewModel.lock();
-    return vm ? vm->intersectFocusedWith(visible) : visible;
+    return vm ? vm->intersectFocusedWith(shown) : shown;
 }
 
 // Rubber band ------------------------------------------------------------------------------------

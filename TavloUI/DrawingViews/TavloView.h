@@ -115,6 +115,8 @@ public:
     GraphicList graphicsIntersectingRect(const QRectF &rect) { return graphicsIntersectingRect(rect, 3); }
     /// The shown canvas's graphics in the visible rectangle, restricted to the focus.
     GraphicList visibleGraphics();
+    /// Those of them that meet `area` (canvas points).
+    GraphicList visibleGraphicsIn(const QRectF &area);
 
     // Rubber band ------------------------------------------------------------------------------
     void setRubberbandRect(const QRectF &band, const QRectF &highlight) override;

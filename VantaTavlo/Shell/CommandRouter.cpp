@@ -165,12 +165,19 @@ bool CommandRouter::mayTrigger(const QAction &action, const QKeyEvent &event)
 {
     // Which key a shortcut names depends on the keyboard's levels (Ctrl++ is typed as
     // Ctrl+Shift+=, say) and, on other scripts, on the Latin key at the same place: the key
-    // alone, whatever the modifiers, and its Latin character are compared.
+    // alone, whatever Shift, and its Latin character are compared. Control, Alt and Meta are
+    // never a level: a shortcut with them fires only with the same ones held, so a letter typed
+    // alone leaves the commands of Ctrl and that letter be.
     const uint latin = event.nativeVirtualKey();
     const int latinKey = latin >= 0x20 && latin < 0x7f ? QChar(char16_t(latin)).toUpper().unicode() : 0;
+    constexpr Qt::KeyboardModifiers chordModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const Qt::KeyboardModifiers held = event.modifiers() & chordModifiers;
     const QList<QKeySequence> shortcuts = action.shortcuts();
     return std::any_of(shortcuts.cbegin(), shortcuts.cend(), [&](const QKeySequence &sequence) {
         if (sequence.isEmpty())
+            return false;
+        // Of a sequence of several keys, only the first key is compared, whatever its modifiers.
+        if (sequence.count() == 1 && (sequence[0].keyboardModifiers() & chordModifiers) != held)
             return false;
         const int key = sequence[0].key();
         return key == event.key() || (latinKey && key == latinKey);

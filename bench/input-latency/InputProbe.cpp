@@ -16,6 +16,7 @@
 //   nudge NAME N              N arrow presses, right and left by turns, each timed
 //   type NAME N               N letters typed one at a time, each timed
 //   burst NAME N RATE         N letters at RATE a second; times the last key to the last change
+//   bursts NAME N RATE M      M such bursts one after another, each timed
 //   drag NAME POINT N         presses at POINT (not as a double click), N pointer moves of
 //                             4 pixels across and down, out and back, each timed, and lets go
 //   select NAME POINT POINT N N clicks, on the first point and on the second by turns, each timed
@@ -135,6 +136,14 @@ public:
     }
 
     void rest() { follow(Clock::now()); }
+
+    /// With VT_PROBE_VERBOSE set, tells `what` on the standard error with the time since the
+    /// probe started, among the changed areas.
+    void tell(const char *what) const
+    {
+        if (m_verbose)
+            std::fprintf(stderr, "input-probe: %s (%.1f ms)\n", what, millisecondsBetween(m_started, Clock::now()));
+    }
 
 private:
     bool compare(const XRectangle &area)
@@ -276,6 +285,7 @@ public:
     Change timed(Send &&send)
     {
         const auto start = Clock::now();
+        m_watch.tell("input sent");
         send();
         Change change = m_watch.follow(start);
         m_samples.push_back(change.last ? millisecondsBetween(start, *change.last) : -1);
@@ -444,20 +454,24 @@ int runSteps(Probe &probe, int argc, char **argv)
             for (int n = 0; n < count; ++n)
                 probe.timed([&] { probe.pressKey(step == "type" ? letterFor(n) : n % 2 == 0 ? XK_Right : XK_Left); });
             probe.report(name);
-        } else if (step == "burst") {
+        } else if (step == "burst" || step == "bursts") {
             const std::string name = argument(argv, ++i, argc);
             const int count = number(argv, ++i, argc);
             const int rate = number(argv, ++i, argc);
+            const int times = step == "bursts" ? number(argv, ++i, argc) : 1;
             const auto period = std::chrono::microseconds(1000000 / std::max(rate, 1));
-            const auto start = Clock::now();
-            for (int n = 0; n < count; ++n) {
-                while (Clock::now() < start + n * period)
-                    watch.nextChange(start + n * period);
-                probe.pressKey(letterFor(n));
+            for (int repeat = 0; repeat < times; ++repeat) {
+                const auto start = Clock::now();
+                for (int n = 0; n < count; ++n) {
+                    while (Clock::now() < start + n * period)
+                        watch.nextChange(start + n * period);
+                    watch.tell("key sent");
+                    probe.pressKey(letterFor(n));
+                }
+                const auto lastKey = Clock::now();
+                const Change change = watch.follow(lastKey);
+                probe.recordBurst(change.last ? millisecondsBetween(lastKey, *change.last) : -1);
             }
-            const auto lastKey = Clock::now();
-            const Change change = watch.follow(lastKey);
-            probe.recordBurst(change.last ? millisecondsBetween(lastKey, *change.last) : -1);
             probe.report(name);
         } else if (step == "drag") {
             const std::string name = argument(argv, ++i, argc);

@@ -3,10 +3,15 @@
 #include "support/AppTestSupport.h"
 #include "support/TextWindow.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
 
 #include <TavloShapes/Text/TextAttributes.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtGui/QAction>
 #include <QtGui/QPaintEvent>
@@ -81,18 +86,69 @@ TEST_F(KeyResponse, AKeyValidatesOnlyTheCommandsItsShortcutMayTrigger)
     router.removeContext(&context);
 }
 
+TEST_F(KeyResponse, ALetterTypedAloneAsksNoCommandOfControlAndThatLetter)
+{
+    // Asking some commands costs a pass over the canvas or a question to the display (Bring to
+    // Front, Paste): a letter typed into a text must not ask those of its Ctrl shortcut.
+    struct Case
+    {
+        const char *shortcut;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"Ctrl+B", Qt::Key_B, Qt::NoModifier, false},
+        {"Ctrl+Shift+F", Qt::Key_F, Qt::ShiftModifier, false},
+        {"Ctrl+Alt+B", Qt::Key_B, Qt::ControlModifier, false},
+        {"Meta+B", Qt::Key_B, Qt::NoModifier, false},
+        {"Ctrl+B", Qt::Key_B, Qt::ControlModifier, true},
+        {"Ctrl+Alt+B", Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, true},
+        // A shortcut's key may lie on the shifted level: Ctrl++ is typed as Ctrl+Shift+=.
+        {"Ctrl++", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, true},
+    };
+    CanvasTextEditing *editing = window->startTyping();
+    ASSERT_TRUE(editing);
+    for (const Case &test : cases) {
+        int validations = 0;
+        CommandContext context;
+        context.addCommand(
+            QStringLiteral("countedCommand"), [](const QVariant &) {},
+            [&](CommandState &, const QVariant &) { ++validations; });
+        router.addApplicationContext(&context);
+        QAction action(QStringLiteral("Counted"));
+        action.setShortcut(QKeySequence(QString::fromLatin1(test.shortcut)));
+        window->view->window()->addAction(&action);
+        router.bindAction(&action, QStringLiteral("countedCommand"));
+        QTest::keyClick(window->view, test.key, test.modifiers);
+        EXPECT_EQ(validations > 0, test.asked)
+            << test.shortcut << " by " << QKeySequence(test.key | test.modifiers).toString().toStdString();
+        window->view->window()->removeAction(&action);
+        router.removeContext(&context);
+    }
+    ASSERT_TRUE(editing->editor());
+    const QString typed = editing->editor()->contents().text();
+    EXPECT_TRUE(typed.endsWith(QStringLiteral("bfb"))) << "the letters still go into the text: " << typed.toStdString();
+}
+
 TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
 {
     ASSERT_TRUE(window->startTyping());
     settleEvents();
     const QRect shape = window->view->documentToView(window->shape->bounds()).toAlignedRect();
+    // The layer over the canvas (badges, knobs, guides) repaints no more of itself than that.
+    OverlayView *overlay = window->controller->window()->graphicViewController()->overlayView();
+    ASSERT_TRUE(overlay);
     for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
         PaintCounter canvas(*window->view);
+        PaintCounter over(*overlay);
         QTest::keyClick(window->view, key);
         settleEvents();
         EXPECT_GE(canvas.paints, 1) << key;
         const QRect painted = canvas.area.boundingRect();
         EXPECT_TRUE(painted.contains(shape)) << key;
         EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4) << key;
+        const QRect overPainted = over.area.boundingRect();
+        EXPECT_LT(overPainted.width() * overPainted.height(), overlay->width() * overlay->height() / 4) << key;
     }
 }

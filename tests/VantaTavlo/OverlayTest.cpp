@@ -27,17 +27,27 @@
 
 #include <gtest/gtest.h>
 
-TEST(Overlay, BadgesStandInARowAtScreenSize)
+namespace {
+
+/// Gives `shape` a link and notes, and shows both badges.
+void giveLinkAndNotes(CanvasHarness &h, const GraphicPtr &shape)
 {
-    CanvasHarness h;
-    GraphicPtr shape = h.addShape(QRectF(200, 200, 100, 60));
-    GraphicPtr plain = h.addShape(QRectF(400, 200, 100, 60));
     h.withoutUndo([&] {
         shape->setLink(std::make_shared<const Link>(Link::withURLString(QStringLiteral("https://example.org"))));
         shape->setNotes(AttributedString(QStringLiteral("remember")));
         h.document.portfolio()->setLinksVisible(true);
         h.document.portfolio()->setNotesVisible(true);
     });
+}
+
+} // namespace
+
+TEST(Overlay, BadgesStandInARowAtScreenSize)
+{
+    CanvasHarness h;
+    GraphicPtr shape = h.addShape(QRectF(200, 200, 100, 60));
+    GraphicPtr plain = h.addShape(QRectF(400, 200, 100, 60));
+    giveLinkAndNotes(h, shape);
     OverlayView *overlay = h.area.overlayView();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->badgedGraphics(), GraphicList {shape});
@@ -104,6 +114,23 @@ TEST(Overlay, BadgesStandInARowAtScreenSize)
     });
     EXPECT_TRUE(overlay->badgedGraphics().empty());
     EXPECT_EQ(overlay->graphicWithBadgeAt(layout[0].rect.center()), nullptr);
+}
+
+TEST(Overlay, APaintedAreaFindsTheBadgesThatReachIntoIt)
+{
+    // Badges run leftwards from the middle of the top edge: those of a small shape lie well
+    // outside it, and a repaint of where they are must still find them.
+    CanvasHarness h;
+    GraphicPtr shape = h.addShape(QRectF(300, 300, 10, 10));
+    giveLinkAndNotes(h, shape);
+    OverlayView *overlay = h.area.overlayView();
+    const auto layout = OverlayView::badgeLayout(*shape, overlay->drawingScale());
+    ASSERT_EQ(layout.size(), 2u);
+    const QRectF farthest = layout.back().rect;
+    ASSERT_FALSE(farthest.intersects(shape->drawingBounds()));
+    EXPECT_EQ(overlay->badgedGraphicsIn(farthest), GraphicList {shape});
+    EXPECT_TRUE(overlay->badgedGraphicsIn(farthest.translated(-200, 0)).empty());
+    EXPECT_TRUE(overlay->badgedGraphicsIn(farthest.translated(0, 200)).empty());
 }
 
 namespace {

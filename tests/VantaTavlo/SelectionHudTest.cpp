@@ -2,6 +2,7 @@
 // the selection, and the HUD over a canvas as a person selects and drags graphics.
 
 #include "support/CanvasTestSupport.h"
+#include "support/PaintCounter.h"
 
 #include <VantaTavlo/Canvas/NudgeRun.h>
 #include <VantaTavlo/Canvas/Overlay/HudPaletteChoice.h>
@@ -178,6 +179,38 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
     h.click(QPointF(700, 600));
     QCoreApplication::processEvents();
     EXPECT_FALSE(presenter->isShown());
+}
+
+// The bar floats over the canvas without making it repaint: where the bar was, the canvas is
+// repainted when it moves, and left as it is when the bar is placed again where it stands (as
+// each letter typed into the selection's text places it).
+TEST(SelectionHud, TheCanvasUnderTheBarRepaintsOnlyWhenTheBarMoves)
+{
+    CanvasHarness h;
+    h.addShape(QRectF(100, 100, 120, 80));
+    SelectionHudPresenter *presenter = h.area.selectionHud();
+    h.click(QPointF(160, 140));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(presenter->isShown());
+    QWidget *bar = presenter->controller()->hudView();
+    const auto barOnCanvas = [&] { return QRect(h.view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()); };
+    h.settle();
+    QCoreApplication::processEvents();
+
+    PaintCounter canvas;
+    h.view->installEventFilter(&canvas);
+    const QRect placed = barOnCanvas();
+    presenter->positionSelectionHud();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barOnCanvas(), placed);
+    EXPECT_FALSE(canvas.area.intersects(placed)) << "placed again where it was";
+
+    h.key(Qt::Key_Right, Qt::ShiftModifier);
+    h.settle();
+    QCoreApplication::processEvents();
+    ASSERT_NE(barOnCanvas(), placed) << "the bar follows the nudged shape";
+    EXPECT_TRUE(canvas.area.contains(placed)) << "the canvas shows again where the bar was";
+    h.view->removeEventFilter(&canvas);
 }
 
 // After a press the HUD a drag hid comes back, unless Alt was held; and a nudge that lines the

@@ -14,6 +14,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Interaction/HandleSize.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -122,6 +123,11 @@ double OverlayView::drawingScale() const
 
 GraphicList OverlayView::badgedGraphics() const
 {
+    return m_view ? badgedGraphicsIn(m_view->visibleDocumentRect()) : GraphicList {};
+}
+
+GraphicList OverlayView::badgedGraphicsIn(const QRectF &area) const
+{
     GraphicList result;
     VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
     const VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
@@ -132,7 +138,12 @@ GraphicList OverlayView::badgedGraphics() const
         if (!graphic->badges().empty())
             result.push_back(graphic);
     };
-    for (const GraphicPtr &graphic : m_view->visibleGraphics()) {
+    // A graphic's badges start at the middle of its frame's top edge and run leftwards past the
+    // knob there, at most one of each kind (link, notes, reference, instance), on their panel.
+    constexpr int badgeKinds = 4;
+    const double reach = (HandleSize::preferredSide() + Graphic::badgeGap + BadgePanelInset
+                          + badgeKinds * (Graphic::badgeSize + Graphic::badgeGap)) * drawingScale();
+    for (const GraphicPtr &graphic : m_view->visibleGraphicsIn(area.adjusted(-reach, -reach, reach, reach))) {
         if (!graphic)
             continue;
         if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
@@ -853,7 +864,10 @@ void OverlayView::paintEvent(QPaintEvent *event)
 
     const double scale = drawingScale();
     if (!m_view->presentationMode()) {
-        for (const GraphicPtr &graphic : badgedGraphics())
+        // Only the badges that reach into what is painted: a letter typed repaints a little of
+        // a canvas that may show thousands of graphics.
+        const QRectF painted = toOverlay().inverted().mapRect(QRectF(event->rect()));
+        for (const GraphicPtr &graphic : badgedGraphicsIn(painted))
             drawBadges(painter, *graphic, scale);
     }
     // The selection's handles, drawn in the canvas view's widget coordinates.

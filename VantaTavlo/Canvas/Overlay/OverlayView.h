@@ -66,6 +66,8 @@ public:
     // Badges -----------------------------------------------------------------------------------
     /// The graphics in sight that show at least one badge; groups stand for their members.
     GraphicList badgedGraphics() const;
+    /// Those of them whose badges may reach into `area` (canvas points).
+    GraphicList badgedGraphicsIn(const QRectF &area) const;
     /// Canvas points per screen point at the current zoom.
     double drawingScale() const;
     static std::vector<BadgeLayoutInfo> badgeLayout(const Graphic &graphic, double drawingScale);

@@ -263,6 +263,11 @@ void SelectionHudPresenter::positionSelectionHud()
     const bool onHold = m_temporarilyHiding;
     m_controller->setPaletteTypes();
     QWidget *bar = m_controller->hudView();
+    // The canvas under the bar's old place shows again: the see-through layer above it does
+    // not make Qt repaint it there. A bar that stays as it was (a letter typed, say) leaves the
+    // canvas as it is.
+    const QRect before = bar->isVisible() ? QRect(m_view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()) : QRect();
+    const QRect placedBefore = bar->geometry();
     bar->adjustSize();
     const SelectionHudPlacement placement = SelectionHudPlacement::place(s, v, bar->size(), editing);
     if (placement.hidden) {
@@ -278,10 +283,7 @@ void SelectionHudPresenter::positionSelectionHud()
     // The bar's popovers open on the side away from the selection.
     if (auto window = std::dynamic_pointer_cast<TavloViewModel>(m_view->viewModel()))
         window->selectionHUDPopoverArrowOnBottomEdge.set(m_arrowOnBottomEdge);
-    // The canvas under the bar's old place shows again: the see-through layer above it does
-    // not make Qt repaint it there.
-    const QRect before = bar->isVisible() ? QRect(m_view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()) : QRect();
     m_controller->setHudFrame(clearOfToolView(placement.frame));
-    if (!before.isEmpty())
+    if (!before.isEmpty() && bar->geometry() != placedBefore)
         m_view->update(before);
 }

@@ -1,16 +1,22 @@
 #pragma once
-// Counts the paint events of the widgets it is installed on as an event filter.
+// Counts the paint events of the widgets it is installed on as an event filter, and gathers
+// the area they cover.
 
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QRegion>
 
 struct PaintCounter : QObject
 {
     int paints = 0;
+    QRegion area;
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            area += static_cast<QPaintEvent *>(event)->region();
+        }
         return false;
     }
 };

@@ -1,5 +1,7 @@
 #include "SVGPaintEngine.h"
 
+#include "HelperThreads.h"
+
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
@@ -8,6 +10,7 @@
 #include <QtGui/QTextItem>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -155,6 +159,22 @@ void appendBytes(std::string &out, const QByteArray &bytes)
     out.append(bytes.constData(), size_t(bytes.size()));
 }
 
+// `text` in UTF-8 with the characters markup gives a meaning to written as entities.
+void appendEscaped(std::string &out, const QString &text)
+{
+    const qsizetype start = qsizetype(out.size());
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80 || unit == '<' || unit == '>' || unit == '&' || unit == '"') {
+            // Beyond plain ASCII: Qt's escaping and encoding, as they are.
+            out.resize(size_t(start));
+            appendBytes(out, text.toHtmlEscaped().toUtf8());
+            return;
+        }
+        out += char(unit);
+    }
+}
+
 void appendInteger(std::string &out, int value)
 {
     char buffer[16];
@@ -208,7 +228,8 @@ void appendNumberAttribute(std::string &out, const char *name, double value)
     out += '"';
 }
 
-void appendPathData(std::string &d, const QPainterPath &path)
+// Writes the path data of `count` elements.
+void formatPathData(std::string &d, const QPainterPath::Element *elements, size_t count)
 {
     // Each command goes in whole, with its points: a curve takes three.
     char text[1 + 3 * (2 * 32 + 2)];
@@ -216,17 +237,16 @@ void appendPathData(std::string &d, const QPainterPath &path)
     const auto addPoint = [&text, &length](char command, const QPainterPath::Element &e) {
         char number[32];
         text[length++] = command;
-        int count = formatNumber(e.x, number);
-        std::copy_n(number, count, text + length);
-        length += count;
+        int digits = formatNumber(e.x, number);
+        std::copy_n(number, digits, text + length);
+        length += digits;
         text[length++] = ' ';
-        count = formatNumber(e.y, number);
-        std::copy_n(number, count, text + length);
-        length += count;
+        digits = formatNumber(e.y, number);
+        std::copy_n(number, digits, text + length);
+        length += digits;
     };
-    const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element &e = path.elementAt(i);
+    for (size_t i = 0; i < count; ++i) {
+        const QPainterPath::Element &e = elements[i];
         length = 0;
         switch (e.type) {
         case QPainterPath::MoveToElement:
@@ -238,13 +258,107 @@ void appendPathData(std::string &d, const QPainterPath &path)
         case QPainterPath::CurveToElement:
             addPoint('C', e);
             for (int k = 1; k <= 2 && i + 1 < count; ++k)
-                addPoint(' ', path.elementAt(++i));
+                addPoint(' ', elements[++i]);
             break;
         case QPainterPath::CurveToDataElement:
             break;
         }
         d.append(text, size_t(length));
     }
+}
+
+// The path data of a stream of text, written when the document is put together: each path
+// keeps its place in the text and a copy of its elements (plain values, which other threads
+// may read while this one waits).
+struct PathData
+{
+    struct Path
+    {
+        size_t offset; // in the text
+        size_t first; // in elements
+        size_t count;
+    };
+    std::vector<Path> paths;
+    std::vector<QPainterPath::Element> elements;
+};
+
+void appendPathData(std::string &text, PathData &data, const QPainterPath &path)
+{
+    const int count = path.elementCount();
+    data.paths.push_back({text.size(), data.elements.size(), size_t(count)});
+    for (int i = 0; i < count; ++i)
+        data.elements.push_back(path.elementAt(i));
+}
+
+// The written path data of a run of paths, one after the other, and where each one ends.
+struct WrittenPaths
+{
+    std::string text;
+    std::vector<size_t> ends;
+};
+
+constexpr size_t PathsPerRun = 512;
+// Below this many elements a document's paths are written by the thread writing it alone.
+constexpr size_t ElementsWorthHelpers = 20000;
+
+// The path data of all `streams`' paths, in runs of PathsPerRun counted through the streams
+// in order.
+std::vector<WrittenPaths> writePaths(std::initializer_list<const PathData *> streams)
+{
+    std::vector<std::pair<const PathData *, size_t>> runs; // stream, first path
+    size_t elements = 0;
+    for (const PathData *stream : streams) {
+        for (size_t first = 0; first < stream->paths.size(); first += PathsPerRun)
+            runs.emplace_back(stream, first);
+        elements += stream->elements.size();
+    }
+    std::vector<WrittenPaths> written(runs.size());
+    std::atomic<size_t> next {0};
+    const auto work = [&] {
+        for (size_t r = next++; r < runs.size(); r = next++) {
+            const auto &[stream, first] = runs[r];
+            const size_t last = std::min(stream->paths.size(), first + PathsPerRun);
+            WrittenPaths &out = written[r];
+            out.ends.reserve(last - first);
+            for (size_t i = first; i < last; ++i) {
+                const PathData::Path &path = stream->paths[i];
+                formatPathData(out.text, stream->elements.data() + path.first, path.count);
+                out.ends.push_back(out.text.size());
+            }
+        }
+    };
+    HelperThreads::run(elements < ElementsWorthHelpers ? 1u : HelperThreads::threadsFor(runs.size()), work);
+    return written;
+}
+
+// Appends `text` with the written paths in their places; `run` is the first of its runs.
+void appendWithPaths(QByteArray &out, const std::string &text, const PathData &data,
+                     const std::vector<WrittenPaths> &written, size_t run)
+{
+    size_t copied = 0;
+    for (size_t i = 0; i < data.paths.size(); ++i) {
+        const size_t offset = data.paths[i].offset;
+        out.append(text.data() + copied, qsizetype(offset - copied));
+        copied = offset;
+        const WrittenPaths &paths = written[run + i / PathsPerRun];
+        const size_t index = i % PathsPerRun;
+        const size_t start = index == 0 ? 0 : paths.ends[index - 1];
+        out.append(paths.text.data() + start, qsizetype(paths.ends[index] - start));
+    }
+    out.append(text.data() + copied, qsizetype(text.size() - copied));
+}
+
+size_t runsOf(const PathData &data)
+{
+    return (data.paths.size() + PathsPerRun - 1) / PathsPerRun;
+}
+
+size_t writtenSize(const std::vector<WrittenPaths> &written)
+{
+    size_t size = 0;
+    for (const WrittenPaths &paths : written)
+        size += paths.text.size();
+    return size;
 }
 
 QByteArray pngDataURI(const QImage &image)
@@ -309,7 +423,7 @@ public:
         openElement();
         std::string &out = m_body;
         out.append("<path d=\"");
-        appendPathData(out, path);
+        appendPathData(out, m_bodyPaths, path);
         out.append("\" fill=\"");
         appendPaint(out, m_brush);
         out += '"';
@@ -380,7 +494,7 @@ public:
         appendNumberAttribute(out, "x", p.x());
         appendNumberAttribute(out, "y", p.y());
         out.append(" font-family=\"");
-        appendBytes(out, font.family().toHtmlEscaped().toUtf8());
+        appendEscaped(out, font.family());
         out += '"';
         appendNumberAttribute(out, "font-size", size);
         if (font.weight() != QFont::Normal) {
@@ -398,7 +512,10 @@ public:
         if (colour.alphaF() < 1.0)
             appendNumberAttribute(out, "fill-opacity", colour.alphaF());
         out.append(" xml:space=\"preserve\"");
-        closeElement(">" + text.toHtmlEscaped().toStdString() + "</text>\n");
+        std::string end = ">";
+        appendEscaped(end, text);
+        end.append("</text>\n");
+        closeElement(end);
     }
 
     void beginGroup(const QString &identifier)
@@ -408,13 +525,16 @@ public:
             return;
         }
         m_body.append("<g id=\"");
-        appendBytes(m_body, identifier.toHtmlEscaped().toUtf8());
+        appendEscaped(m_body, identifier);
         m_body.append("\">\n");
     }
     void endGroup() { m_body.append("</g>\n"); }
 
+    // The text of the definitions and of the body, each without its path data.
     const std::string &defs() const { return m_defs; }
     const std::string &body() const { return m_body; }
+    const PathData &defsPaths() const { return m_defsPaths; }
+    const PathData &bodyPaths() const { return m_bodyPaths; }
 
 private:
     void setClip(Qt::ClipOperation operation, const QPainterPath &devicePath)
@@ -436,7 +556,7 @@ private:
         m_defs.append("<clipPath id=\"clip");
         appendInteger(m_defs, m_clipNumber);
         m_defs.append("\" clipPathUnits=\"userSpaceOnUse\"><path d=\"");
-        appendPathData(m_defs, m_clip);
+        appendPathData(m_defs, m_defsPaths, m_clip);
         m_defs += '"';
         if (m_clip.fillRule() == Qt::OddEvenFill)
             m_defs.append(" clip-rule=\"evenodd\"");
@@ -623,6 +743,8 @@ private:
     int m_counter = 0;
     std::string m_defs;
     std::string m_body;
+    PathData m_defsPaths;
+    PathData m_bodyPaths;
 };
 
 SVGPaintDevice::SVGPaintDevice(const QRectF &viewBox, const QSizeF &size)
@@ -664,14 +786,16 @@ QByteArray SVGPaintDevice::data() const
     head.append("\">\n");
     if (!defs.empty())
         head.append("<defs>\n");
+    const PathData &defsPaths = m_engine->defsPaths(), &bodyPaths = m_engine->bodyPaths();
+    const std::vector<WrittenPaths> paths = writePaths({&defsPaths, &bodyPaths});
     QByteArray svg;
-    svg.reserve(qsizetype(head.size() + defs.size() + body.size()) + 32);
+    svg.reserve(qsizetype(head.size() + defs.size() + body.size() + writtenSize(paths)) + 32);
     svg.append(head.data(), qsizetype(head.size()));
     if (!defs.empty()) {
-        svg.append(defs.data(), qsizetype(defs.size()));
+        appendWithPaths(svg, defs, defsPaths, paths, 0);
         svg.append("</defs>\n");
     }
-    svg.append(body.data(), qsizetype(body.size()));
+    appendWithPaths(svg, body, bodyPaths, paths, runsOf(defsPaths));
     svg.append("</svg>\n");
     return svg;
 }

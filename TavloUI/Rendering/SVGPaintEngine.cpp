@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -290,75 +291,76 @@ void appendPathData(std::string &text, PathData &data, const QPainterPath &path)
         data.elements.push_back(path.elementAt(i));
 }
 
-// The written path data of a run of paths, one after the other, and where each one ends.
-struct WrittenPaths
+// A stream's text with its paths' data.
+struct Stream
 {
-    std::string text;
-    std::vector<size_t> ends;
+    const std::string &text;
+    const PathData &paths;
+};
+
+// A run of up to PathsPerRun paths of a stream: their data, written by one thread, then copied
+// into the document with the text before each of them by one thread.
+struct PathRun
+{
+    const Stream *stream;
+    size_t first, last; // paths
+    std::string written;
+    std::vector<size_t> ends; // of each path's data in written
+    size_t start = 0; // in the document
 };
 
 constexpr size_t PathsPerRun = 512;
 // Below this many elements a document's paths are written by the thread writing it alone.
 constexpr size_t ElementsWorthHelpers = 20000;
 
-// The path data of all `streams`' paths, in runs of PathsPerRun counted through the streams
-// in order.
-std::vector<WrittenPaths> writePaths(std::initializer_list<const PathData *> streams)
+std::vector<PathRun> runsOf(std::initializer_list<const Stream *> streams)
 {
-    std::vector<std::pair<const PathData *, size_t>> runs; // stream, first path
-    size_t elements = 0;
-    for (const PathData *stream : streams) {
-        for (size_t first = 0; first < stream->paths.size(); first += PathsPerRun)
-            runs.emplace_back(stream, first);
-        elements += stream->elements.size();
-    }
-    std::vector<WrittenPaths> written(runs.size());
-    std::atomic<size_t> next {0};
-    const auto work = [&] {
-        for (size_t r = next++; r < runs.size(); r = next++) {
-            const auto &[stream, first] = runs[r];
-            const size_t last = std::min(stream->paths.size(), first + PathsPerRun);
-            WrittenPaths &out = written[r];
-            out.ends.reserve(last - first);
-            for (size_t i = first; i < last; ++i) {
-                const PathData::Path &path = stream->paths[i];
-                formatPathData(out.text, stream->elements.data() + path.first, path.count);
-                out.ends.push_back(out.text.size());
-            }
-        }
-    };
-    HelperThreads::run(elements < ElementsWorthHelpers ? 1u : HelperThreads::threadsFor(runs.size()), work);
-    return written;
+    std::vector<PathRun> runs;
+    for (const Stream *stream : streams)
+        for (size_t first = 0; first < stream->paths.paths.size(); first += PathsPerRun)
+            runs.push_back({stream, first, std::min(stream->paths.paths.size(), first + PathsPerRun), {}, {}});
+    return runs;
 }
 
-// Appends `text` with the written paths in their places; `run` is the first of its runs.
-void appendWithPaths(QByteArray &out, const std::string &text, const PathData &data,
-                     const std::vector<WrittenPaths> &written, size_t run)
+void writeRun(PathRun &run)
 {
-    size_t copied = 0;
-    for (size_t i = 0; i < data.paths.size(); ++i) {
-        const size_t offset = data.paths[i].offset;
-        out.append(text.data() + copied, qsizetype(offset - copied));
+    const PathData &data = run.stream->paths;
+    run.ends.reserve(run.last - run.first);
+    for (size_t i = run.first; i < run.last; ++i) {
+        const PathData::Path &path = data.paths[i];
+        formatPathData(run.written, data.elements.data() + path.first, path.count);
+        run.ends.push_back(run.written.size());
+    }
+}
+
+/// Where the text before the run's first path starts.
+size_t textStart(const PathRun &run)
+{
+    return run.first == 0 ? 0 : run.stream->paths.paths[run.first - 1].offset;
+}
+
+void copyRun(const PathRun &run, char *document)
+{
+    const std::string &text = run.stream->text;
+    char *at = document + run.start;
+    size_t copied = textStart(run), written = 0;
+    for (size_t i = run.first; i < run.last; ++i) {
+        const size_t offset = run.stream->paths.paths[i].offset, end = run.ends[i - run.first];
+        at = std::copy(text.data() + copied, text.data() + offset, at);
+        at = std::copy(run.written.data() + written, run.written.data() + end, at);
         copied = offset;
-        const WrittenPaths &paths = written[run + i / PathsPerRun];
-        const size_t index = i % PathsPerRun;
-        const size_t start = index == 0 ? 0 : paths.ends[index - 1];
-        out.append(paths.text.data() + start, qsizetype(paths.ends[index] - start));
+        written = end;
     }
-    out.append(text.data() + copied, qsizetype(text.size() - copied));
 }
 
-size_t runsOf(const PathData &data)
+// Runs `work` on each run, on helper threads when the runs hold enough to share.
+void forEachRun(std::vector<PathRun> &runs, size_t elements, const std::function<void(PathRun &)> &work)
 {
-    return (data.paths.size() + PathsPerRun - 1) / PathsPerRun;
-}
-
-size_t writtenSize(const std::vector<WrittenPaths> &written)
-{
-    size_t size = 0;
-    for (const WrittenPaths &paths : written)
-        size += paths.text.size();
-    return size;
+    std::atomic<size_t> next {0};
+    HelperThreads::run(elements < ElementsWorthHelpers ? 1u : HelperThreads::threadsFor(runs.size()), [&] {
+        for (size_t r = next++; r < runs.size(); r = next++)
+            work(runs[r]);
+    });
 }
 
 QByteArray pngDataURI(const QImage &image)
@@ -786,17 +788,44 @@ QByteArray SVGPaintDevice::data() const
     head.append("\">\n");
     if (!defs.empty())
         head.append("<defs>\n");
-    const PathData &defsPaths = m_engine->defsPaths(), &bodyPaths = m_engine->bodyPaths();
-    const std::vector<WrittenPaths> paths = writePaths({&defsPaths, &bodyPaths});
-    QByteArray svg;
-    svg.reserve(qsizetype(head.size() + defs.size() + body.size() + writtenSize(paths)) + 32);
-    svg.append(head.data(), qsizetype(head.size()));
-    if (!defs.empty()) {
-        appendWithPaths(svg, defs, defsPaths, paths, 0);
-        svg.append("</defs>\n");
+    // The paths' data is written first, then the document is put together: each run copies
+    // its text and paths into place, the rest goes in around them.
+    const Stream defsStream {defs, m_engine->defsPaths()}, bodyStream {body, m_engine->bodyPaths()};
+    std::vector<PathRun> runs = runsOf({&defsStream, &bodyStream});
+    const size_t elements = defsStream.paths.elements.size() + bodyStream.paths.elements.size();
+    forEachRun(runs, elements, writeRun);
+    const std::string_view defsEnd = defs.empty() ? std::string_view() : "</defs>\n", svgEnd = "</svg>\n";
+    struct Placed
+    {
+        const Stream *stream;
+        size_t start, tail; // where the stream and the text after its last path go
+    };
+    std::vector<Placed> placed;
+    size_t size = head.size();
+    for (const Stream *stream : {&defsStream, &bodyStream}) {
+        size_t written = 0;
+        for (PathRun &run : runs)
+            if (run.stream == stream) {
+                run.start = size + textStart(run) + written;
+                written += run.written.size();
+            }
+        const size_t lastOffset = stream->paths.paths.empty() ? 0 : stream->paths.paths.back().offset;
+        placed.push_back({stream, size, size + lastOffset + written});
+        size += stream->text.size() + written + (stream == &defsStream ? defsEnd.size() : 0);
     }
-    appendWithPaths(svg, body, bodyPaths, paths, runsOf(defsPaths));
-    svg.append("</svg>\n");
+    size += svgEnd.size();
+    QByteArray svg(qsizetype(size), Qt::Uninitialized);
+    char *document = svg.data();
+    std::copy(head.begin(), head.end(), document);
+    for (const Placed &p : placed) {
+        const std::string &text = p.stream->text;
+        const size_t lastOffset = p.stream->paths.paths.empty() ? 0 : p.stream->paths.paths.back().offset;
+        char *end = std::copy(text.begin() + qsizetype(lastOffset), text.end(), document + p.tail);
+        if (p.stream == &defsStream)
+            std::copy(defsEnd.begin(), defsEnd.end(), end);
+    }
+    std::copy(svgEnd.begin(), svgEnd.end(), document + size - svgEnd.size());
+    forEachRun(runs, elements, [document](PathRun &run) { copyRun(run, document); });
     return svg;
 }
 

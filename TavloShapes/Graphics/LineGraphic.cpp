@@ -92,6 +92,12 @@ QPainterPath areaWithout(const QRectF &area, const QPainterPath &cut)
     return result;
 }
 
+/// The half-width of one hop of a line `lineWidth` wide.
+double hopRadiusFor(double lineWidth)
+{
+    return 4.0 + lineWidth;
+}
+
 } // namespace
 
 LineGraphic::DeferredEndUpdates::DeferredEndUpdates()
@@ -352,11 +358,17 @@ void LineGraphic::setLineStyle(std::shared_ptr<const LineStyleElement> style)
 
 double LineGraphic::lineWidth() const
 {
-    const auto stroke = strokeStyle();
-    if (!stroke->drawsStroke())
-        return 0.0;
-    const double width = std::isfinite(stroke->lineWidth()) ? std::max(stroke->lineWidth(), 0.0) : 1.0;
-    return stroke->neverDrawThinnerThanOnePoint() ? std::max(width, 1.0) : width;
+    return endWidthsFor(*strokeStyle()).line;
+}
+
+LineGraphic::EndWidths LineGraphic::endWidthsFor(const StrokeStyleElement &stroke)
+{
+    if (!stroke.drawsStroke())
+        return {};
+    double width = std::isfinite(stroke.lineWidth()) ? std::max(stroke.lineWidth(), 0.0) : 1.0;
+    if (stroke.neverDrawThinnerThanOnePoint())
+        width = std::max(width, 1.0);
+    return {width, stroke.strokeType() == VTStrokeType::Double ? width : 0.0};
 }
 
 // Path -------------------------------------------------------------------------------------
@@ -364,6 +376,8 @@ double LineGraphic::lineWidth() const
 void LineGraphic::resetPath() const
 {
     m_path.reset();
+    m_endTips[0].reset();
+    m_endTips[1].reset();
 }
 
 QPainterPath LineGraphic::bezierPath() const
@@ -372,6 +386,8 @@ QPainterPath LineGraphic::bezierPath() const
     if (m_path && m_pathLineType == type)
         return *m_path;
     m_pathLineType = type;
+    m_endTips[0].reset();
+    m_endTips[1].reset();
     QPainterPath path;
     switch (type) {
     case VTLineType::Straight: path = LineGraphicPath::straightPath(m_points); break;
@@ -763,7 +779,7 @@ void LineGraphic::setLabelsClipDrawing(bool clip)
 
 double LineGraphic::hopRadius() const
 {
-    return 4.0 + lineWidth();
+    return hopRadiusFor(lineWidth());
 }
 
 int LineGraphic::lookForHops()
@@ -859,39 +875,46 @@ QRectF LineGraphic::geometricBounds() const
     return path.isEmpty() ? bounds() : path.boundingRect();
 }
 
+const VTConnectionGeometry::PointOnPath &LineGraphic::endTip(bool head) const
+{
+    const QPainterPath path = bezierPath(); // first: a new path forgets the tips
+    std::optional<VTConnectionGeometry::PointOnPath> &tip = m_endTips[head ? 1 : 0];
+    if (!tip)
+        tip = VTConnectionGeometry::pointAtFraction(path, head ? 1.0 : 0.0);
+    return *tip;
+}
+
 QPainterPath LineGraphic::endPath(bool head) const
 {
-    const auto style = lineStyle();
-    const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
+    return endPath(head, *lineStyle(), endWidthsFor(*strokeStyle()));
+}
+
+QPainterPath LineGraphic::endPath(bool head, const LineStyleElement &style, EndWidths widths) const
+{
+    const std::shared_ptr<const LineEnd> &end = head ? style.headArrow() : style.tailArrow();
     if (!end || m_points.size() < 2)
         return {};
-    const QPainterPath path = bezierPath();
-    const auto at = VTConnectionGeometry::pointAtFraction(path, head ? 1.0 : 0.0);
+    const VTConnectionGeometry::PointOnPath &at = endTip(head);
     // The direction the line runs into the tip (degrees, clockwise; the tail runs backwards).
     const double radians = qDegreesToRadians(head ? at.angle : at.angle + 180.0);
     const QPointF from = at.point - QPointF(std::cos(radians), std::sin(radians));
-    const auto stroke = strokeStyle();
-    const double gap = stroke->strokeType() == VTStrokeType::Double ? lineWidth() : 0.0;
-    return end->pathAt(at.point, from, lineWidth(), gap, head ? style->headScale() : style->tailScale());
+    return end->pathAt(at.point, from, widths.line, widths.gap, head ? style.headScale() : style.tailScale());
 }
 
-QPainterPath LineGraphic::endInsetArea() const
+QPainterPath LineGraphic::endInsetArea(const LineStyleElement &style, EndWidths widths) const
 {
     QPainterPath area;
     area.setFillRule(Qt::WindingFill); // both ends' insets, where they overlap too
-    if (m_points.size() < 2)
+    if (m_points.size() < 2 || (!style.headArrow() && !style.tailArrow()))
         return area;
-    const auto style = lineStyle();
-    const double width = lineWidth();
-    const double gap = strokeStyle()->strokeType() == VTStrokeType::Double ? width : 0.0;
     const QPainterPath path = bezierPath();
     if (path.elementCount() == 0)
         return area;
     for (bool head : {true, false}) {
-        const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
+        const std::shared_ptr<const LineEnd> &end = head ? style.headArrow() : style.tailArrow();
         if (!end)
             continue;
-        const double inset = end->lineInset(width, gap, head ? style->headScale() : style->tailScale());
+        const double inset = end->lineInset(widths.line, widths.gap, head ? style.headScale() : style.tailScale());
         // Centred on the tip: the path's first or last point (measuring the path along its
         // length would find the same point at a far greater cost).
         if (inset > 0 && std::isfinite(inset))
@@ -900,21 +923,16 @@ QPainterPath LineGraphic::endInsetArea() const
     return area;
 }
 
-bool LineGraphic::endIsFilled(bool head) const
-{
-    const auto style = lineStyle();
-    const std::shared_ptr<const LineEnd> &end = head ? style->headArrow() : style->tailArrow();
-    return end && end->isFilled();
-}
-
 QRectF LineGraphic::drawingBoundsWithoutShadow() const
 {
-    return drawingBoundsWithEnds(endPath(true), endPath(false));
+    const auto style = lineStyle();
+    const EndWidths widths = endWidthsFor(*strokeStyle());
+    return drawingBoundsWithEnds(endPath(true, *style, widths), endPath(false, *style, widths), widths.line);
 }
 
-QRectF LineGraphic::drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd) const
+QRectF LineGraphic::drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const
 {
-    const double margin = lineWidth() / 2 + (m_hops.empty() ? 0.0 : hopRadius());
+    const double margin = lineWidth / 2 + (m_hops.empty() ? 0.0 : hopRadiusFor(lineWidth));
     QRectF result = geometricBounds().adjusted(-margin, -margin, margin, margin);
     for (const QPainterPath *end : {&headEnd, &tailEnd}) {
         if (!end->isEmpty())
@@ -964,20 +982,22 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
     const auto stroke = strokeStyle();
     QPen pen = StylePainting::penForStroke(*stroke);
     if (pen.style() != Qt::NoPen) {
+        const auto style = lineStyle();
+        const EndWidths widths = endWidthsFor(*stroke);
         // Never thinner than the thinnest line the surface shows.
         if (properties.scale > 0 && pen.widthF() * properties.scale < properties.thinnestLine)
             pen.setWidthF(properties.thinnestLine / properties.scale);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(pen);
         const QPainterPath path = StylePainting::drawingCopy(drawnPath());
-        const QPainterPath ends[2] = {endPath(true), endPath(false)};
+        const QPainterPath ends[2] = {endPath(true, *style, widths), endPath(false, *style, widths)};
         // The line stops short of its ends' tips so that it does not show through them.
-        const QPainterPath cut = endInsetArea();
+        const QPainterPath cut = endInsetArea(*style, widths);
         const bool clipsEnds = !cut.isEmpty();
         if (clipsEnds) {
             painter.save();
-            const QRectF area =
-                drawingBoundsWithEnds(ends[0], ends[1]).adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
+            const QRectF area = drawingBoundsWithEnds(ends[0], ends[1], widths.line)
+                                    .adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
             painter.setClipPath(areaWithout(area, cut), Qt::IntersectClip);
         }
         painter.drawPath(path);
@@ -996,7 +1016,8 @@ void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &propert
             const QPainterPath &end = ends[head ? 0 : 1];
             if (end.isEmpty())
                 continue;
-            if (endIsFilled(head)) {
+            const std::shared_ptr<const LineEnd> &lineEnd = head ? style->headArrow() : style->tailArrow();
+            if (lineEnd && lineEnd->isFilled()) {
                 painter.setPen(Qt::NoPen);
                 painter.setBrush(pen.brush());
             } else {

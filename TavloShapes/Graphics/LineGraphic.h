@@ -17,6 +17,7 @@
 
 #include "LineGraphicTypes.h"
 #include "VTConnection.h"
+#include "VTConnectionGeometry.h"
 
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Graphics/Graphic.h>
@@ -29,6 +30,8 @@
 #include <optional>
 #include <vector>
 
+class LineStyleElement;
+class StrokeStyleElement;
 class VTLabelConnection;
 class LineGraphic;
 using LineGraphicPtr = std::shared_ptr<LineGraphic>;
@@ -201,12 +204,21 @@ private:
     QPointF referencePointFor(bool head, const std::vector<QPointF> &points) const;
     void pathDidChange();
     bool undoIsReplaying() const;
+    /// The widths that size the ends: the line's, and the gap of a double line (else 0).
+    struct EndWidths
+    {
+        double line = 0.0;
+        double gap = 0.0;
+    };
+    static EndWidths endWidthsFor(const StrokeStyleElement &stroke);
+    /// Where the path meets its tail (`head` false) or head, and the direction it runs there.
+    const VTConnectionGeometry::PointOnPath &endTip(bool head) const;
     QPainterPath endPath(bool head) const;
+    QPainterPath endPath(bool head, const LineStyleElement &style, EndWidths widths) const;
     /// drawingBoundsWithoutShadow() with the ends' paths already made.
-    QRectF drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd) const;
-    bool endIsFilled(bool head) const;
+    QRectF drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const;
     /// Discs around the tips of the ends within which the line itself is not drawn.
-    QPainterPath endInsetArea() const;
+    QPainterPath endInsetArea(const LineStyleElement &style, EndWidths widths) const;
 
     std::vector<QPointF> m_points;
     VTConnection m_head;
@@ -217,6 +229,7 @@ private:
     std::vector<double> m_hops;
     mutable std::optional<QPainterPath> m_path;
     mutable VTLineType m_pathLineType = VTLineType::Straight; // the type m_path was made for
+    mutable std::optional<VTConnectionGeometry::PointOnPath> m_endTips[2]; // of m_path: tail, head
     bool m_followingTarget = false; // breaks cycles of lines glued to each other
 };
 

@@ -1,13 +1,13 @@
 #include "PNGWriter.h"
 
+#include "HelperThreads.h"
+
 #include <QtGui/QImage>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace PNGWriter {
@@ -20,7 +20,6 @@ namespace {
 constexpr int CompressionLevel = 3;
 constexpr int WindowBits = 15;
 constexpr qsizetype DictionaryBytes = qsizetype(1) << WindowBits;
-constexpr unsigned MaximumThreads = 8;
 
 void appendWord(QByteArray &out, quint32 value)
 {
@@ -179,18 +178,7 @@ void deflateBands(const Scanlines &rows, std::vector<Band> &bands)
         for (size_t i = next++; i < bands.size(); i = next++)
             deflater.deflateBand(bands[i], i + 1 == bands.size());
     };
-    const unsigned threads = std::min<unsigned>({unsigned(bands.size()), std::max(1u, std::thread::hardware_concurrency()),
-                                                 MaximumThreads});
-    std::vector<std::thread> helpers;
-    try {
-        for (unsigned i = 1; i < threads; ++i)
-            helpers.emplace_back(work);
-    } catch (const std::system_error &) {
-        // No more threads to be had: the ones running and this one deflate the rest.
-    }
-    work();
-    for (std::thread &helper : helpers)
-        helper.join();
+    HelperThreads::run(HelperThreads::threadsFor(bands.size()), work);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "SVGPaintEngine.h"
 
+#include "HelperThreads.h"
+
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
@@ -8,75 +10,121 @@
 #include <QtGui/QTextItem>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
+// Writes the integer `number` (below 1e9) in decimal; answers the length. Up to ten
+// characters are written, only `length` of them count.
+int writeDecimal(std::uint32_t number, char *out)
+{
+    if (number < 10) {
+        out[0] = char('0' + number);
+        return 1;
+    }
+    char text[20];
+    int count = 0;
+    do {
+        text[9 - count++] = char('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    std::memcpy(out, text + 10 - count, 10);
+    return count;
+}
+
+// The eight digits of `number` (below 1e8), leading zeros included, as the bytes of an
+// integer, first digit lowest (little-endian order: stored as it is, they read in order).
+std::uint64_t eightDigits(std::uint32_t number)
+{
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    const auto pair = [](std::uint32_t twoDigits) {
+        std::uint16_t bytes;
+        std::memcpy(&bytes, pairs + 2 * twoDigits, 2);
+        return std::uint64_t(bytes);
+    };
+    const std::uint32_t high = number / 10000, low = number % 10000;
+    return pair(high / 100) | pair(high % 100) << 16 | pair(low / 100) << 32 | pair(low % 100) << 48;
+}
+
 // The common case of formatNumber(): a magnitude from 1e-4 up to 1e9, written in fixed form.
-// Scaled by an exact power of ten, its nine significant digits are the nearest integer,
-// unless the scaled value lies so near a half that the scaling's rounding could decide it:
-// then nothing is written and the answer is 0.
+// Scaled by an exact power of ten into [1e8, 1e9), its nine significant digits are the
+// integer nearest to the exact product; the rounding error of the scaling, worked out
+// exactly, settles the scaled values that come out at a half. Answers 0 (and writes
+// nothing) outside that range.
 int formatFixedNumber(double value, char (&buffer)[32])
 {
     static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13};
     const double magnitude = std::fabs(value);
     if (!(magnitude >= 1e-4 && magnitude < 1e9))
         return 0;
-    // The exponent of the first significant digit, give or take one: the scaling below
-    // settles it.
-    static constexpr double decades[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-    int exponent = -4;
-    while (exponent < 8 && magnitude >= decades[exponent + 4])
+    int length = 0;
+    if (value < 0)
+        buffer[length++] = '-';
+    // Whole numbers are their own digits.
+    if (const auto whole = std::uint32_t(magnitude); double(whole) == magnitude)
+        return length + writeDecimal(whole, buffer + length);
+    // The decimal exponent of the first significant digit from the binary one: the same or
+    // one less; the scaling below settles it.
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    int exponent = ((int(bits >> 52) - 1023) * 1233) >> 12;
+    double power = powers[8 - exponent];
+    double scaled = magnitude * power;
+    if (scaled >= 1e9) {
         ++exponent;
-    double scaled = magnitude * powers[8 - exponent];
-    if (scaled < 1e8) {
-        --exponent;
-        scaled = magnitude * powers[8 - exponent];
-    } else if (scaled >= 1e9) {
-        ++exponent;
-        scaled = magnitude * powers[8 - exponent];
+        power = powers[8 - exponent];
+        scaled = magnitude * power;
     }
     if (exponent < -4 || exponent > 8 || scaled < 1e8 || scaled >= 1e9)
         return 0;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) < 1e-5)
-        return 0;
-    auto digits = std::uint64_t(whole) + (fraction > 0.5 ? 1 : 0);
+    const auto whole = std::uint32_t(scaled);
+    const double fraction = scaled - double(whole);
+    // A fraction other than a half is at least one unit of the scaled value's last place
+    // away from it, more than the scaling's error (at most half a unit); at a half the
+    // error decides, and an exact half rounds away from zero.
+    const bool up = fraction > 0.5 || (fraction == 0.5 && std::fma(magnitude, power, -scaled) >= 0.0);
+    std::uint32_t digits = whole + (up ? 1 : 0);
     if (digits == 1000000000) {
         if (++exponent > 8)
             return 0; // 1e9 and more take the exponent form
         digits = 100000000;
     }
-    char text[9];
-    for (int i = 8; i >= 0; --i, digits /= 10)
-        text[i] = char('0' + digits % 10);
-    int count = 9;
-    while (count > 1 && text[count - 1] == '0')
-        --count;
+    // The first digit, then the other eight as one integer's bytes; trailing zeros do not count.
+    static_assert(std::endian::native == std::endian::little);
+    const char first = char('0' + digits / 100000000);
+    const std::uint64_t rest = eightDigits(digits % 100000000);
+    const std::uint64_t nonZero = rest ^ 0x3030303030303030u; // the digits' values
+    const int count = nonZero == 0 ? 1 : 9 - std::countl_zero(nonZero) / 8;
     const int integerDigits = exponent + 1;
-    int length = 0;
-    if (value < 0)
-        buffer[length++] = '-';
     if (integerDigits <= 0) {
-        buffer[length++] = '0';
-        buffer[length++] = '.';
-        for (int i = integerDigits; i < 0; ++i)
-            buffer[length++] = '0';
-        for (int i = 0; i < count; ++i)
-            buffer[length++] = text[i];
-    } else {
-        for (int i = 0; i < std::max(count, integerDigits); ++i) {
-            if (i == integerDigits)
-                buffer[length++] = '.';
-            buffer[length++] = i < count ? text[i] : '0';
-        }
+        std::memcpy(buffer + length, "0.0000", 6);
+        length += 2 - integerDigits;
+        buffer[length] = first;
+        std::memcpy(buffer + length + 1, &rest, 8);
+        return length + count;
     }
-    return length;
+    buffer[length] = first;
+    std::memcpy(buffer + length + 1, &rest, 8);
+    if (count <= integerDigits)
+        return length + integerDigits; // the digits past count are zeros
+    // The point after the integer digits, the rest moved up one place.
+    const std::uint64_t decimals = rest >> (8 * (integerDigits - 1));
+    buffer[length + integerDigits] = '.';
+    std::memcpy(buffer + length + integerDigits + 1, &decimals, 8);
+    return length + count + 1;
 }
 
 // Writes `value` with nine significant digits, in fixed or exponent form, whichever is
@@ -106,14 +154,42 @@ int formatNumber(double value, char (&buffer)[32])
     return int(result.ptr - buffer);
 }
 
-void appendNumber(QByteArray &out, double value)
+// Text appended to a document being written (its bytes as they are).
+void appendBytes(std::string &out, const QByteArray &bytes)
+{
+    out.append(bytes.constData(), size_t(bytes.size()));
+}
+
+// `text` in UTF-8 with the characters markup gives a meaning to written as entities.
+void appendEscaped(std::string &out, const QString &text)
+{
+    const qsizetype start = qsizetype(out.size());
+    for (const QChar c : text) {
+        const char16_t unit = c.unicode();
+        if (unit >= 0x80 || unit == '<' || unit == '>' || unit == '&' || unit == '"') {
+            // Beyond plain ASCII: Qt's escaping and encoding, as they are.
+            out.resize(size_t(start));
+            appendBytes(out, text.toHtmlEscaped().toUtf8());
+            return;
+        }
+        out += char(unit);
+    }
+}
+
+void appendInteger(std::string &out, int value)
+{
+    char buffer[16];
+    out.append(buffer, size_t(std::to_chars(buffer, buffer + sizeof buffer, value).ptr - buffer));
+}
+
+void appendNumber(std::string &out, double value)
 {
     char buffer[32];
-    out.append(buffer, formatNumber(value, buffer));
+    out.append(buffer, size_t(formatNumber(value, buffer)));
 }
 
 // "#rrggbb", as QColor::name() writes it.
-void appendColour(QByteArray &out, const QColor &colour)
+void appendColour(std::string &out, const QColor &colour)
 {
     static constexpr char hex[] = "0123456789abcdef";
     const QRgb rgb = colour.rgba();
@@ -125,35 +201,36 @@ void appendColour(QByteArray &out, const QColor &colour)
 
 // Numbers separated by spaces.
 template <typename Numbers>
-void appendNumbers(QByteArray &out, const Numbers &numbers, double factor = 1.0)
+void appendNumbers(std::string &out, const Numbers &numbers, double factor = 1.0)
 {
     bool first = true;
     for (double value : numbers) {
         if (!first)
-            out.append(' ');
+            out += ' ';
         first = false;
         appendNumber(out, value * factor);
     }
 }
 
-void appendMatrix(QByteArray &out, const QTransform &t)
+void appendMatrix(std::string &out, const QTransform &t)
 {
     out.append("matrix(");
     appendNumbers(out, std::initializer_list<double>{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()});
-    out.append(')');
+    out += ')';
 }
 
 // ` name="value"` with a number for the value.
-void appendNumberAttribute(QByteArray &out, const char *name, double value)
+void appendNumberAttribute(std::string &out, const char *name, double value)
 {
-    out.append(' ');
+    out += ' ';
     out.append(name);
     out.append("=\"");
     appendNumber(out, value);
-    out.append('"');
+    out += '"';
 }
 
-void appendPathData(QByteArray &d, const QPainterPath &path)
+// Writes the path data of `count` elements.
+void formatPathData(std::string &d, const QPainterPath::Element *elements, size_t count)
 {
     // Each command goes in whole, with its points: a curve takes three.
     char text[1 + 3 * (2 * 32 + 2)];
@@ -161,17 +238,16 @@ void appendPathData(QByteArray &d, const QPainterPath &path)
     const auto addPoint = [&text, &length](char command, const QPainterPath::Element &e) {
         char number[32];
         text[length++] = command;
-        int count = formatNumber(e.x, number);
-        std::copy_n(number, count, text + length);
-        length += count;
+        int digits = formatNumber(e.x, number);
+        std::copy_n(number, digits, text + length);
+        length += digits;
         text[length++] = ' ';
-        count = formatNumber(e.y, number);
-        std::copy_n(number, count, text + length);
-        length += count;
+        digits = formatNumber(e.y, number);
+        std::copy_n(number, digits, text + length);
+        length += digits;
     };
-    const int count = path.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element &e = path.elementAt(i);
+    for (size_t i = 0; i < count; ++i) {
+        const QPainterPath::Element &e = elements[i];
         length = 0;
         switch (e.type) {
         case QPainterPath::MoveToElement:
@@ -183,13 +259,108 @@ void appendPathData(QByteArray &d, const QPainterPath &path)
         case QPainterPath::CurveToElement:
             addPoint('C', e);
             for (int k = 1; k <= 2 && i + 1 < count; ++k)
-                addPoint(' ', path.elementAt(++i));
+                addPoint(' ', elements[++i]);
             break;
         case QPainterPath::CurveToDataElement:
             break;
         }
-        d.append(text, length);
+        d.append(text, size_t(length));
     }
+}
+
+// The path data of a stream of text, written when the document is put together: each path
+// keeps its place in the text and a copy of its elements (plain values, which other threads
+// may read while this one waits).
+struct PathData
+{
+    struct Path
+    {
+        size_t offset; // in the text
+        size_t first; // in elements
+        size_t count;
+    };
+    std::vector<Path> paths;
+    std::vector<QPainterPath::Element> elements;
+};
+
+void appendPathData(std::string &text, PathData &data, const QPainterPath &path)
+{
+    const int count = path.elementCount();
+    data.paths.push_back({text.size(), data.elements.size(), size_t(count)});
+    for (int i = 0; i < count; ++i)
+        data.elements.push_back(path.elementAt(i));
+}
+
+// A stream's text with its paths' data.
+struct Stream
+{
+    const std::string &text;
+    const PathData &paths;
+};
+
+// A run of up to PathsPerRun paths of a stream: their data, written by one thread, then copied
+// into the document with the text before each of them by one thread.
+struct PathRun
+{
+    const Stream *stream;
+    size_t first, last; // paths
+    std::string written;
+    std::vector<size_t> ends; // of each path's data in written
+    size_t start = 0; // in the document
+};
+
+constexpr size_t PathsPerRun = 512;
+// Below this many elements a document's paths are written by the thread writing it alone.
+constexpr size_t ElementsWorthHelpers = 20000;
+
+std::vector<PathRun> runsOf(std::initializer_list<const Stream *> streams)
+{
+    std::vector<PathRun> runs;
+    for (const Stream *stream : streams)
+        for (size_t first = 0; first < stream->paths.paths.size(); first += PathsPerRun)
+            runs.push_back({stream, first, std::min(stream->paths.paths.size(), first + PathsPerRun), {}, {}});
+    return runs;
+}
+
+void writeRun(PathRun &run)
+{
+    const PathData &data = run.stream->paths;
+    run.ends.reserve(run.last - run.first);
+    for (size_t i = run.first; i < run.last; ++i) {
+        const PathData::Path &path = data.paths[i];
+        formatPathData(run.written, data.elements.data() + path.first, path.count);
+        run.ends.push_back(run.written.size());
+    }
+}
+
+/// Where the text before the run's first path starts.
+size_t textStart(const PathRun &run)
+{
+    return run.first == 0 ? 0 : run.stream->paths.paths[run.first - 1].offset;
+}
+
+void copyRun(const PathRun &run, char *document)
+{
+    const std::string &text = run.stream->text;
+    char *at = document + run.start;
+    size_t copied = textStart(run), written = 0;
+    for (size_t i = run.first; i < run.last; ++i) {
+        const size_t offset = run.stream->paths.paths[i].offset, end = run.ends[i - run.first];
+        at = std::copy(text.data() + copied, text.data() + offset, at);
+        at = std::copy(run.written.data() + written, run.written.data() + end, at);
+        copied = offset;
+        written = end;
+    }
+}
+
+// Runs `work` on each run, on helper threads when the runs hold enough to share.
+void forEachRun(std::vector<PathRun> &runs, size_t elements, const std::function<void(PathRun &)> &work)
+{
+    std::atomic<size_t> next {0};
+    HelperThreads::run(elements < ElementsWorthHelpers ? 1u : HelperThreads::threadsFor(runs.size()), [&] {
+        for (size_t r = next++; r < runs.size(); r = next++)
+            work(runs[r]);
+    });
 }
 
 QByteArray pngDataURI(const QImage &image)
@@ -252,12 +423,12 @@ public:
         if (path.isEmpty())
             return;
         openElement();
-        QByteArray &out = m_body;
+        std::string &out = m_body;
         out.append("<path d=\"");
-        appendPathData(out, path);
+        appendPathData(out, m_bodyPaths, path);
         out.append("\" fill=\"");
         appendPaint(out, m_brush);
-        out.append('"');
+        out += '"';
         appendFillOpacity(out, m_brush);
         if (path.fillRule() == Qt::OddEvenFill)
             out.append(" fill-rule=\"evenodd\"");
@@ -299,15 +470,15 @@ public:
             return;
         const QImage part = sr.toAlignedRect() == image.rect() ? image : image.copy(sr.toAlignedRect());
         openElement();
-        QByteArray &out = m_body;
+        std::string &out = m_body;
         out.append("<image");
         appendNumberAttribute(out, "x", r.x());
         appendNumberAttribute(out, "y", r.y());
         appendNumberAttribute(out, "width", r.width());
         appendNumberAttribute(out, "height", r.height());
         out.append(" preserveAspectRatio=\"none\" xlink:href=\"");
-        out.append(pngDataURI(part));
-        out.append('"');
+        appendBytes(out, pngDataURI(part));
+        out += '"';
         closeElement("/>\n");
     }
 
@@ -320,18 +491,18 @@ public:
         const double size = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF();
         const QColor colour = m_pen.color();
         openElement();
-        QByteArray &out = m_body;
+        std::string &out = m_body;
         out.append("<text");
         appendNumberAttribute(out, "x", p.x());
         appendNumberAttribute(out, "y", p.y());
         out.append(" font-family=\"");
-        out.append(font.family().toHtmlEscaped().toUtf8());
-        out.append('"');
+        appendEscaped(out, font.family());
+        out += '"';
         appendNumberAttribute(out, "font-size", size);
         if (font.weight() != QFont::Normal) {
             out.append(" font-weight=\"");
-            out.append(QByteArray::number(int(font.weight())));
-            out.append('"');
+            appendInteger(out, int(font.weight()));
+            out += '"';
         }
         if (font.italic())
             out.append(" font-style=\"italic\"");
@@ -339,11 +510,14 @@ public:
             out.append(font.underline() ? " text-decoration=\"underline\"" : " text-decoration=\"line-through\"");
         out.append(" fill=\"");
         appendColour(out, colour);
-        out.append('"');
+        out += '"';
         if (colour.alphaF() < 1.0)
             appendNumberAttribute(out, "fill-opacity", colour.alphaF());
         out.append(" xml:space=\"preserve\"");
-        closeElement(">" + text.toHtmlEscaped().toUtf8() + "</text>\n");
+        std::string end = ">";
+        appendEscaped(end, text);
+        end.append("</text>\n");
+        closeElement(end);
     }
 
     void beginGroup(const QString &identifier)
@@ -353,13 +527,16 @@ public:
             return;
         }
         m_body.append("<g id=\"");
-        m_body.append(identifier.toHtmlEscaped().toUtf8());
+        appendEscaped(m_body, identifier);
         m_body.append("\">\n");
     }
     void endGroup() { m_body.append("</g>\n"); }
 
-    const QByteArray &defs() const { return m_defs; }
-    const QByteArray &body() const { return m_body; }
+    // The text of the definitions and of the body, each without its path data.
+    const std::string &defs() const { return m_defs; }
+    const std::string &body() const { return m_body; }
+    const PathData &defsPaths() const { return m_defsPaths; }
+    const PathData &bodyPaths() const { return m_bodyPaths; }
 
 private:
     void setClip(Qt::ClipOperation operation, const QPainterPath &devicePath)
@@ -379,10 +556,10 @@ private:
         m_clipEnabled = true;
         m_clipNumber = ++m_counter;
         m_defs.append("<clipPath id=\"clip");
-        m_defs.append(QByteArray::number(m_clipNumber));
+        appendInteger(m_defs, m_clipNumber);
         m_defs.append("\" clipPathUnits=\"userSpaceOnUse\"><path d=\"");
-        appendPathData(m_defs, m_clip);
-        m_defs.append('"');
+        appendPathData(m_defs, m_defsPaths, m_clip);
+        m_defs += '"';
         if (m_clip.fillRule() == Qt::OddEvenFill)
             m_defs.append(" clip-rule=\"evenodd\"");
         m_defs.append("/></clipPath>\n");
@@ -394,17 +571,17 @@ private:
         m_clipped = m_clipEnabled && m_clipNumber != 0;
         if (m_clipped) {
             m_body.append("<g clip-path=\"url(#clip");
-            m_body.append(QByteArray::number(m_clipNumber));
+            appendInteger(m_body, m_clipNumber);
             m_body.append(")\">");
         }
     }
 
     // Ends the element opened by openElement() with its transform and opacity, then `end`.
-    void closeElement(QByteArrayView end)
+    void closeElement(std::string_view end)
     {
         m_body.append(" transform=\"");
         appendMatrix(m_body, m_transform);
-        m_body.append('"');
+        m_body += '"';
         if (m_opacity < 1.0)
             appendNumberAttribute(m_body, "opacity", m_opacity);
         m_body.append(end);
@@ -412,19 +589,19 @@ private:
             m_body.append("</g>\n");
     }
 
-    static void appendFillOpacity(QByteArray &out, const QBrush &brush)
+    static void appendFillOpacity(std::string &out, const QBrush &brush)
     {
         if (brush.style() == Qt::SolidPattern && brush.color().alphaF() < 1.0)
             appendNumberAttribute(out, "fill-opacity", brush.color().alphaF());
     }
 
-    void appendStrokeAttributes(QByteArray &out)
+    void appendStrokeAttributes(std::string &out)
     {
         const double width = m_pen.widthF();
         out.append(" stroke=\"");
         const QBrush brush = m_pen.brush();
         appendPaint(out, brush);
-        out.append('"');
+        out += '"';
         const QColor colour = m_pen.color();
         if (brush.style() == Qt::SolidPattern && colour.alphaF() < 1.0)
             appendNumberAttribute(out, "stroke-opacity", colour.alphaF());
@@ -450,7 +627,7 @@ private:
             if (!pattern.isEmpty()) {
                 out.append(" stroke-dasharray=\"");
                 appendNumbers(out, pattern, unit);
-                out.append('"');
+                out += '"';
                 appendNumberAttribute(out, "stroke-dashoffset", m_pen.dashOffset() * unit);
             }
         }
@@ -463,7 +640,7 @@ private:
             appendNumberAttribute(m_defs, "offset", stop.first);
             m_defs.append(" stop-color=\"");
             appendColour(m_defs, stop.second);
-            m_defs.append('"');
+            m_defs += '"';
             appendNumberAttribute(m_defs, "stop-opacity", stop.second.alphaF());
             m_defs.append("/>");
         }
@@ -480,22 +657,22 @@ private:
         if (!brush.transform().isIdentity()) {
             m_defs.append(" gradientTransform=\"");
             appendMatrix(m_defs, brush.transform());
-            m_defs.append('"');
+            m_defs += '"';
         }
     }
 
     // A gradient definition with its geometry attributes; `out` gets the reference to it.
-    void appendGradient(QByteArray &out, const QBrush &brush, const QGradient &gradient, const char *element,
+    void appendGradient(std::string &out, const QBrush &brush, const QGradient &gradient, const char *element,
                         std::initializer_list<std::pair<const char *, double>> geometry)
     {
-        const QByteArray id = "grad" + QByteArray::number(++m_counter);
-        m_defs.append('<');
+        const std::string id = "grad" + std::to_string(++m_counter);
+        m_defs += '<';
         m_defs.append(element);
         m_defs.append(" id=\"" + id + '"');
         for (const auto &[name, value] : geometry)
             appendNumberAttribute(m_defs, name, value);
         appendGradientCommon(brush, gradient);
-        m_defs.append('>');
+        m_defs += '>';
         appendGradientStops(gradient);
         m_defs.append("</");
         m_defs.append(element);
@@ -504,7 +681,7 @@ private:
     }
 
     // The paint of `brush` written to `out`; gradients and textures become definitions.
-    void appendPaint(QByteArray &out, const QBrush &brush)
+    void appendPaint(std::string &out, const QBrush &brush)
     {
         switch (brush.style()) {
         case Qt::NoBrush:
@@ -534,17 +711,19 @@ private:
                 out.append("none");
                 return;
             }
-            const QByteArray id = "pattern" + QByteArray::number(++m_counter);
-            QByteArray size;
+            const std::string id = "pattern" + std::to_string(++m_counter);
+            std::string size;
             appendNumberAttribute(size, "width", texture.width());
             appendNumberAttribute(size, "height", texture.height());
             m_defs.append("<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\"" + size);
             if (!brush.transform().isIdentity()) {
                 m_defs.append(" patternTransform=\"");
                 appendMatrix(m_defs, brush.transform());
-                m_defs.append('"');
+                m_defs += '"';
             }
-            m_defs.append("><image" + size + " xlink:href=\"" + pngDataURI(texture) + "\"/></pattern>\n");
+            m_defs.append("><image" + size + " xlink:href=\"");
+            appendBytes(m_defs, pngDataURI(texture));
+            m_defs.append("\"/></pattern>\n");
             out.append("url(#" + id + ')');
             return;
         }
@@ -564,8 +743,10 @@ private:
     QPainterPath m_clip;
     int m_clipNumber = 0; // of the clip definition in force, 0 when nothing clips
     int m_counter = 0;
-    QByteArray m_defs;
-    QByteArray m_body;
+    std::string m_defs;
+    std::string m_body;
+    PathData m_defsPaths;
+    PathData m_bodyPaths;
 };
 
 SVGPaintDevice::SVGPaintDevice(const QRectF &viewBox, const QSizeF &size)
@@ -594,25 +775,57 @@ void SVGPaintDevice::endGroup()
 
 QByteArray SVGPaintDevice::data() const
 {
-    const QByteArray &defs = m_engine->defs();
-    const QByteArray &body = m_engine->body();
-    QByteArray svg;
-    svg.reserve(400 + defs.size() + body.size());
-    svg.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    const std::string &defs = m_engine->defs();
+    const std::string &body = m_engine->body();
+    std::string head;
+    head.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"");
-    appendNumber(svg, m_size.width());
-    svg.append("pt\" height=\"");
-    appendNumber(svg, m_size.height());
-    svg.append("pt\" viewBox=\"");
-    appendNumbers(svg, std::initializer_list<double>{m_viewBox.x(), m_viewBox.y(), m_viewBox.width(), m_viewBox.height()});
-    svg.append("\">\n");
-    if (!defs.isEmpty()) {
-        svg.append("<defs>\n");
-        svg.append(defs);
-        svg.append("</defs>\n");
+    appendNumber(head, m_size.width());
+    head.append("pt\" height=\"");
+    appendNumber(head, m_size.height());
+    head.append("pt\" viewBox=\"");
+    appendNumbers(head, std::initializer_list<double>{m_viewBox.x(), m_viewBox.y(), m_viewBox.width(), m_viewBox.height()});
+    head.append("\">\n");
+    if (!defs.empty())
+        head.append("<defs>\n");
+    // The paths' data is written first, then the document is put together: each run copies
+    // its text and paths into place, the rest goes in around them.
+    const Stream defsStream {defs, m_engine->defsPaths()}, bodyStream {body, m_engine->bodyPaths()};
+    std::vector<PathRun> runs = runsOf({&defsStream, &bodyStream});
+    const size_t elements = defsStream.paths.elements.size() + bodyStream.paths.elements.size();
+    forEachRun(runs, elements, writeRun);
+    const std::string_view defsEnd = defs.empty() ? std::string_view() : "</defs>\n", svgEnd = "</svg>\n";
+    struct Placed
+    {
+        const Stream *stream;
+        size_t start, tail; // where the stream and the text after its last path go
+    };
+    std::vector<Placed> placed;
+    size_t size = head.size();
+    for (const Stream *stream : {&defsStream, &bodyStream}) {
+        size_t written = 0;
+        for (PathRun &run : runs)
+            if (run.stream == stream) {
+                run.start = size + textStart(run) + written;
+                written += run.written.size();
+            }
+        const size_t lastOffset = stream->paths.paths.empty() ? 0 : stream->paths.paths.back().offset;
+        placed.push_back({stream, size, size + lastOffset + written});
+        size += stream->text.size() + written + (stream == &defsStream ? defsEnd.size() : 0);
     }
-    svg.append(body);
-    svg.append("</svg>\n");
+    size += svgEnd.size();
+    QByteArray svg(qsizetype(size), Qt::Uninitialized);
+    char *document = svg.data();
+    std::copy(head.begin(), head.end(), document);
+    for (const Placed &p : placed) {
+        const std::string &text = p.stream->text;
+        const size_t lastOffset = p.stream->paths.paths.empty() ? 0 : p.stream->paths.paths.back().offset;
+        char *end = std::copy(text.begin() + qsizetype(lastOffset), text.end(), document + p.tail);
+        if (p.stream == &defsStream)
+            std::copy(defsEnd.begin(), defsEnd.end(), end);
+    }
+    std::copy(svgEnd.begin(), svgEnd.end(), document + size - svgEnd.size());
+    forEachRun(runs, elements, [document](PathRun &run) { copyRun(run, document); });
     return svg;
 }
 

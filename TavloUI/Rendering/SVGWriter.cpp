@@ -21,7 +21,7 @@ QByteArray svgDataFor(const RenderItems &items, const VTModel *model, const QRec
     // Each graphic's output is an SVG group of its own, named by its identifier.
     GraphicsPainter::Options options;
     options.willDrawGraphic = [&device](const Graphic &graphic) {
-        device.beginGroup(graphic.uniqueID() > 0 ? QStringLiteral("graphic%1").arg(graphic.uniqueID()) : QString());
+        device.beginGroup(graphic.uniqueID() > 0 ? QLatin1String("graphic") + QString::number(graphic.uniqueID()) : QString());
     };
     options.didDrawGraphic = [&device](const Graphic &) { device.endGroup(); };
     for (const LayerRuns::Run &run : LayerRuns::backToFront(items)) {

@@ -304,6 +304,40 @@ TEST(GraphvizLayout, EngineSizedNodesAndClusteredRankGroups)
     EXPECT_TRUE(GraphvizLayoutRunner().run(graph, &error)) << error.toString().toStdString();
 }
 
+// An edge's weight and least length hold also where the engine's own value (1) is left out
+// of the request, and against defaults given for every edge or for the edge itself.
+TEST(GraphvizLayout, EdgeLengthsHoldAgainstTheDefaultsGiven)
+{
+    LayoutGraph graph;
+    graph.nodes = {node("a"), node("b"), node("c")};
+    graph.edges = {edge("1", "a", "b"), edge("2", "b", "c")};
+    graph.edges[1].minLength = 2;
+    EXPECT_FALSE(DotGraphWriter::write(graph).contains("weight")) << "the engines' own weight is left out";
+    const auto apart = [](const LayoutResult &result, const char *upper, const char *lower) {
+        return result.node(lower)->center.y() - result.node(upper)->center.y();
+    };
+    Error error;
+    const std::optional<LayoutResult> plain = GraphvizLayoutRunner().run(graph, &error);
+    ASSERT_TRUE(plain) << error.toString().toStdString();
+    EXPECT_GT(apart(*plain, "b", "c"), apart(*plain, "a", "b") + 20.0) << "the longer edge spans an empty rank";
+    struct Case
+    {
+        const char *name;
+        LayoutAttributes defaults;
+        LayoutAttributes ownOfFirst;
+    };
+    for (const Case &c : {Case{"for every edge", {{"minlen", "3"}, {"weight", "0"}}, {}},
+                          Case{"for the edge", {}, {{"minlen", "4"}}}}) {
+        SCOPED_TRACE(c.name);
+        graph.options.edgeAttributes = c.defaults;
+        graph.edges[0].attributes = c.ownOfFirst;
+        const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        EXPECT_EQ(apart(*result, "a", "b"), apart(*plain, "a", "b"));
+        EXPECT_EQ(apart(*result, "b", "c"), apart(*plain, "b", "c"));
+    }
+}
+
 TEST(GraphvizLayout, OnlyWellFormedLabelMarkupIsWrittenRaw)
 {
     const struct

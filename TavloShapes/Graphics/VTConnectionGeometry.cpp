@@ -1,15 +1,17 @@
 #include "VTConnectionGeometry.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QLineF>
 #include <QtGui/QPolygonF>
 #include <QtGui/QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -18,27 +20,74 @@ namespace {
 // point from a small circle.
 constexpr double FineScale = 16.0;
 
-/// `outline` flattened at FineScale. Flattening is most of the work of finding a crossing, and
-/// a graphic's outline is met once for every line end glued to it (a laid-out graph's lines
-/// follow their ends one after the other): the outlines flattened last are kept, by their
-/// exact elements.
-const QList<QPolygonF> &fineOutline(const QPainterPath &outline)
+/// The control points of one cubic curve of an outline, as its elements hold them.
+using CurvePoints = std::array<QPointF, 4>;
+
+/// `curve`, scaled by FineScale, flattened as QPainterPath::toSubpathPolygons() flattens it
+/// within its outline: the points after its start. A graphic's outline is met once for every
+/// line end glued to it (a laid-out graph's lines follow their ends one after the other), so
+/// the curves flattened last are kept, by their exact points.
+const std::vector<QPointF> &fineCurve(const CurvePoints &curve, const QTransform &fine)
 {
-    constexpr qsizetype MaxKept = 4096;
-    thread_local QHash<QByteArray, QList<QPolygonF>> kept;
-    QByteArray key;
-    key.reserve(outline.elementCount() * qsizetype(sizeof(double) * 2 + 1));
-    for (int i = 0; i < outline.elementCount(); ++i) {
-        const QPainterPath::Element element = outline.elementAt(i);
-        const double xy[2] = {element.x, element.y};
-        key.append(char(element.type));
-        key.append(reinterpret_cast<const char *>(xy), sizeof xy);
-    }
-    if (const auto found = kept.constFind(key); found != kept.cend())
-        return *found;
+    struct Key
+    {
+        CurvePoints points;
+        bool operator==(const Key &other) const { return std::memcmp(&points, &other.points, sizeof points) == 0; }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key &key) const { return qHashBits(&key.points, sizeof key.points); }
+    };
+    constexpr size_t MaxKept = 16384;
+    thread_local std::unordered_map<Key, std::vector<QPointF>, KeyHash> kept;
+    const Key key {curve};
+    if (const auto found = kept.find(key); found != kept.end())
+        return found->second;
     if (kept.size() >= MaxKept)
         kept.clear();
-    return *kept.insert(key, outline.toSubpathPolygons(QTransform::fromScale(FineScale, FineScale)));
+    QPainterPath path(curve[0]);
+    path.cubicTo(curve[1], curve[2], curve[3]);
+    std::vector<QPointF> points;
+    for (const QPolygonF &polygon : path.toSubpathPolygons(fine))
+        points.insert(points.end(), polygon.begin() + 1, polygon.end());
+    return kept.emplace(key, std::move(points)).first->second;
+}
+
+/// Whether segment `a`-`b` may cross the curve with the (scaled) control points `p`: false only
+/// when an axis (across the segment, along it, across the curve's chord) parts the segment
+/// from the control points by a clear margin. The flattened curve stays among its control
+/// points (it is made of their midpoints), so such a curve has no crossing to find.
+bool mayCross(const QPointF &a, const QPointF &b, const CurvePoints &p)
+{
+    double magnitude = 1.0;
+    for (const QPointF &point : {a, b, p[0], p[1], p[2], p[3]})
+        magnitude = std::max({magnitude, std::abs(point.x()), std::abs(point.y())});
+    const double margin = 1e-7 * magnitude;
+    const auto parted = [&](const QPointF &axis) {
+        const double length = std::sqrt(QPointF::dotProduct(axis, axis));
+        if (!(length > 0))
+            return false;
+        const auto at = [&](const QPointF &point) { return QPointF::dotProduct(axis, point) / length; };
+        const double low = std::min({at(p[0]), at(p[1]), at(p[2]), at(p[3])});
+        const double high = std::max({at(p[0]), at(p[1]), at(p[2]), at(p[3])});
+        return high < std::min(at(a), at(b)) - margin || low > std::max(at(a), at(b)) + margin;
+    };
+    const QPointF along = b - a;
+    const QPointF chord = p[3] - p[0];
+    return !parted(QPointF(-along.y(), along.x())) && !parted(along) && !parted(QPointF(-chord.y(), chord.x()));
+}
+
+/// Whether every coordinate of `outline` is one a path keeps (finite, and well inside the
+/// range QPainterPath accepts for a curve).
+bool hasOrdinaryCoordinates(const QPainterPath &outline)
+{
+    constexpr double Largest = 1e100;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element element = outline.elementAt(i);
+        if (!(std::abs(element.x) < Largest) || !(std::abs(element.y) < Largest))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -51,19 +100,62 @@ std::optional<QPointF> intersectionWithOutline(const QPointF &from, const QPoint
     const QLineF segment(from * fine, to * fine);
     if (segment.length() <= 0)
         return std::nullopt;
+    // The crossings of the segment with the outline flattened at the fine scale, the nearest to
+    // `from` (the first found of equally near ones).
     std::optional<QPointF> best;
     double bestDistance = std::numeric_limits<double>::max();
-    for (const QPolygonF &polygon : fineOutline(outline)) {
-        for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
-            QPointF crossing;
-            if (segment.intersects(QLineF(polygon.at(i), polygon.at(i + 1)), &crossing) != QLineF::BoundedIntersection)
-                continue;
-            const double d = QLineF(segment.p1(), crossing).length();
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = crossing / fine;
-            }
+    const auto meet = [&](const QPointF &start, const QPointF &end) {
+        QPointF crossing;
+        if (segment.intersects(QLineF(start, end), &crossing) != QLineF::BoundedIntersection)
+            return;
+        const double d = QLineF(segment.p1(), crossing).length();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = crossing / fine;
         }
+    };
+    const QTransform scale = QTransform::fromScale(fine, fine);
+    if (!hasOrdinaryCoordinates(outline)) {
+        for (const QPolygonF &polygon : outline.toSubpathPolygons(scale))
+            for (qsizetype i = 0; i + 1 < polygon.size(); ++i)
+                meet(polygon.at(i), polygon.at(i + 1));
+        return best;
+    }
+    // The outline's pieces one by one, in its order: lines as they are, curves flattened only
+    // where the segment may meet them.
+    QPointF current;
+    QPointF currentFine;
+    for (int i = 0; i < outline.elementCount(); ++i) {
+        const QPainterPath::Element &element = outline.elementAt(i);
+        const QPointF point(element.x, element.y);
+        switch (element.type) {
+        case QPainterPath::MoveToElement:
+            break;
+        case QPainterPath::LineToElement:
+            meet(currentFine, point * scale);
+            break;
+        case QPainterPath::CurveToElement: {
+            if (i + 2 >= outline.elementCount())
+                return best;
+            const CurvePoints curve {current, point, QPointF(outline.elementAt(i + 1)), QPointF(outline.elementAt(i + 2))};
+            const CurvePoints scaled {currentFine, curve[1] * scale, curve[2] * scale, curve[3] * scale};
+            if (mayCross(segment.p1(), segment.p2(), scaled)) {
+                QPointF start = currentFine;
+                for (const QPointF &next : fineCurve(curve, scale)) {
+                    meet(start, next);
+                    start = next;
+                }
+            }
+            i += 2;
+            current = curve[3];
+            currentFine = scaled[3];
+            continue;
+        }
+        case QPainterPath::CurveToDataElement:
+            continue; // only ever within a curve
+        }
+        current = point;
+        currentFine = point * scale;
     }
     return best;
 }

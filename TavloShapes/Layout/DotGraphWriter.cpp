@@ -476,9 +476,14 @@ private:
         AttributeList attributes;
         attributes.addRaw(edge.attributes, edge.htmlValued);
         attributes.add("key", DotGraphWriter::edgeName(index));
-        // dot keeps whole weights only (and newer versions refuse fractions).
-        attributes.add("weight", m_graph.options.engine == u"dot" ? number(std::round(edge.weight)) : number(edge.weight));
-        attributes.add("minlen", QByteArray::number(edge.minLength));
+        // dot keeps whole weights only (and newer versions refuse fractions). Weights and
+        // lengths the engines take anyway (1) are left out, where no other value given
+        // for the edge would stand instead: a large graph's request is read sooner without them.
+        const double weight = m_graph.options.engine == u"dot" ? std::round(edge.weight) : edge.weight;
+        if (weight != 1.0 || givesOwn(edge, u"weight"))
+            attributes.add("weight", number(weight));
+        if (edge.minLength != 1 || givesOwn(edge, u"minlen"))
+            attributes.add("minlen", QByteArray::number(edge.minLength));
         if (!edge.tailPort.isEmpty())
             attributes.addQuoted("tailport", DotGraphWriter::quoted(edge.tailPort));
         if (!edge.headPort.isEmpty())
@@ -491,6 +496,12 @@ private:
         appendQuotedNode(edge.head);
         attributes.appendBracketed(m_out);
         m_out += ";\n";
+    }
+
+    /// Whether the edge defaults or the edge's own attributes name `name`.
+    bool givesOwn(const LayoutEdge &edge, QStringView name) const
+    {
+        return hasAttribute(m_graph.options.edgeAttributes, name) || hasAttribute(edge.attributes, name);
     }
 
     void writeRankGroup(qsizetype index, int depth)

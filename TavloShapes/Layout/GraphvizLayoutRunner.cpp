@@ -15,10 +15,14 @@
 #include <QtCore/QTimer>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -55,6 +59,48 @@ QString libraryDirectory()
     if (dladdr(reinterpret_cast<const void *>(&libraryDirectory), &info) == 0 || !info.dli_fname)
         return {};
     return QFileInfo(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath()).absolutePath();
+}
+
+/// How long one wait of a polling loop may last before the deadline is looked at again.
+int pollSlice(const QDeadlineTimer &deadline)
+{
+    return deadline.isForever() ? PollIntervalMs : int(std::clamp<qint64>(deadline.remainingTime(), 1, PollIntervalMs));
+}
+
+/// Makes room in the pipe `input` for `bytes`, as far as the system allows; true when they fit.
+bool makeRoom(int input, qsizetype bytes)
+{
+    if (::fcntl(input, F_GETPIPE_SZ) >= bytes)
+        return true;
+    return bytes <= INT_MAX && ::fcntl(input, F_SETPIPE_SZ, int(bytes)) >= bytes;
+}
+
+/// Writes what the pipe `input` takes now of `size` bytes at `data`: the count, 0 when it is
+/// full, -1 when it cannot be written (its reader has gone). A reader that has gone raises no
+/// signal in this process.
+qsizetype writeSome(int input, const char *data, qsizetype size)
+{
+    sigset_t brokenPipe, before, pending;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
+    sigpending(&pending);
+    const bool alreadyPending = sigismember(&pending, SIGPIPE);
+    ssize_t count;
+    do
+        count = ::write(input, data, size_t(size));
+    while (count < 0 && errno == EINTR);
+    const int problem = count < 0 ? errno : 0;
+    if (problem == EPIPE && !alreadyPending) {
+        // The signal this write raised waits, blocked, for this thread: take it.
+        const timespec none {0, 0};
+        while (sigtimedwait(&brokenPipe, nullptr, &none) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (count >= 0)
+        return count;
+    return problem == EAGAIN || problem == EWOULDBLOCK ? 0 : -1;
 }
 
 void appendCapped(QByteArray *buffer, const QByteArray &data, qsizetype cap)
@@ -217,25 +263,52 @@ GraphvizLayoutRunner::~GraphvizLayoutRunner()
 
 void GraphvizLayoutRunner::prestart(const QString &engine)
 {
-    endPrestarted();
     const QString helper = findHelper(nullptr);
+    if (m_prestartedInput >= 0 && m_prestarted && m_prestarted->state() != QProcess::NotRunning
+        && helper == m_prestartedHelper && engine == m_prestartedEngine)
+        return; // waiting already
+    endPrestarted();
     if (helper.isEmpty())
         return; // run() reports the missing helper
+    // The helper waits on a pipe of this runner's own, which can be made large enough to take
+    // a whole request at once. Only the helper's input reads it; no program inherits the end
+    // written to.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return; // run() starts a helper of its own
+    ::fcntl(ends[1], F_SETFL, O_NONBLOCK);
     m_prestarted = std::make_unique<QProcess>();
+    m_prestarted->setStandardInputFile(QStringLiteral("/proc/self/fd/%1").arg(ends[0]));
     m_prestarted->start(helper, {engine});
+    ::close(ends[0]);
+    m_prestartedInput = ends[1];
     m_prestartedHelper = helper;
     m_prestartedEngine = engine;
 }
 
+bool GraphvizLayoutRunner::givePrestarted(const QString &helper, const QString &engine, const QByteArray &dot)
+{
+    if (m_prestartedInput < 0 || !m_prestarted || m_prestarted->state() == QProcess::NotRunning
+        || helper != m_prestartedHelper || engine != m_prestartedEngine || !makeRoom(m_prestartedInput, dot.size()))
+        return false;
+    if (writeSome(m_prestartedInput, dot.constData(), dot.size()) != dot.size())
+        return false; // the caller ends the helper, with whatever of the request it has
+    ::close(std::exchange(m_prestartedInput, -1));
+    m_prestartedRequest = dot;
+    return true;
+}
+
 void GraphvizLayoutRunner::prestart(const LayoutGraph &expected)
 {
-    endPrestarted();
     QString helper;
     const std::optional<QByteArray> dot = prepare(expected, &helper, nullptr);
     if (!dot) {
         prestart(expected.options.engine); // the run's own request may still be laid out
         return;
     }
+    if (givePrestarted(helper, expected.options.engine, *dot))
+        return;
+    endPrestarted();
     auto process = std::make_unique<QProcess>();
     if (!startReading(process.get(), helper, expected.options.engine, *dot)) {
         prestart(expected.options.engine);
@@ -276,10 +349,11 @@ void GraphvizLayoutRunner::endPrestarted()
 }
 
 std::unique_ptr<QProcess> GraphvizLayoutRunner::takePrestarted(const QString &helper, const QString &engine,
-                                                               const QByteArray &request)
+                                                               const QByteArray &request, int *input)
 {
     std::unique_ptr<QProcess> process = std::move(m_prestarted);
     const QByteArray given = std::exchange(m_prestartedRequest, QByteArray());
+    int waitingInput = std::exchange(m_prestartedInput, -1);
     // A helper that was given its request may have answered already; one waiting for it must
     // still be running.
     const bool unusable = given.isEmpty() ? process && process->state() == QProcess::NotRunning
@@ -288,6 +362,10 @@ std::unique_ptr<QProcess> GraphvizLayoutRunner::takePrestarted(const QString &he
         endProcess(process.get());
         process.reset();
     }
+    if (waitingInput >= 0 && (!process || !input))
+        ::close(std::exchange(waitingInput, -1));
+    if (input)
+        *input = waitingInput;
     return process;
 }
 
@@ -343,7 +421,12 @@ std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, 
 
     // A helper prestarted with this very request is laying it out already.
     const bool requestGiven = !m_prestartedRequest.isEmpty();
-    std::unique_ptr<QProcess> started = takePrestarted(helper, graph.options.engine, *dot);
+    int input = -1; // where a prestarted helper waits for the request
+    std::unique_ptr<QProcess> started = takePrestarted(helper, graph.options.engine, *dot, &input);
+    const auto closeInput = qScopeGuard([&input] {
+        if (input >= 0)
+            ::close(input);
+    });
     const bool answering = started && requestGiven;
     if (!started) {
         started = std::make_unique<QProcess>();
@@ -351,12 +434,44 @@ std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, 
     }
     QProcess &process = *started;
     const bool ended = answering && process.state() == QProcess::NotRunning;
-    if (!ended && !process.waitForStarted(std::max(1, int(std::min<qint64>(deadline.remainingTime(), 10000))))) {
+    constexpr int MaxStartMs = 10000;
+    const int startWait = deadline.isForever() ? MaxStartMs : std::max(1, int(std::min<qint64>(deadline.remainingTime(), MaxStartMs)));
+    if (!ended && !process.waitForStarted(startWait)) {
         endProcess(&process);
         setError(error, notStarted(helper, process.errorString()));
         return std::nullopt;
     }
-    if (!answering) {
+    // Whether the layout stops here, its time being up or the caller stopping it: the helper
+    // is ended and `error` says why.
+    const auto mustStop = [&] {
+        Error reason;
+        if (deadline.hasExpired())
+            reason = timedOut(timeout);
+        else if (keepWaiting && !keepWaiting())
+            reason = cancelled();
+        else
+            return false;
+        endProcess(&process);
+        setError(error, reason);
+        return true;
+    };
+    if (input >= 0) {
+        // The request goes in as the helper takes it.
+        makeRoom(input, dot->size());
+        for (qsizetype written = 0; written < dot->size();) {
+            const qsizetype count = writeSome(input, dot->constData() + written, dot->size() - written);
+            if (count < 0)
+                break; // the helper has ended: how it ended says why
+            written += count;
+            if (written == dot->size())
+                break;
+            if (mustStop())
+                return std::nullopt;
+            pollfd writable {input, POLLOUT, 0};
+            ::poll(&writable, 1, pollSlice(deadline));
+        }
+        ::close(std::exchange(input, -1));
+    } else if (!answering) {
         process.write(*dot);
         process.closeWriteChannel();
     }
@@ -368,17 +483,9 @@ std::optional<LayoutResult> GraphvizLayoutRunner::run(const LayoutGraph &graph, 
         appendCapped(&stderrText, process.readAllStandardError(), MaxStderrBytes);
     };
     while (process.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired()) {
-            endProcess(&process);
-            setError(error, timedOut(timeout));
+        if (mustStop())
             return std::nullopt;
-        }
-        if (keepWaiting && !keepWaiting()) {
-            endProcess(&process);
-            setError(error, cancelled());
-            return std::nullopt;
-        }
-        process.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, PollIntervalMs)));
+        process.waitForReadyRead(pollSlice(deadline));
         collect();
         if (answer.size() > MaxAnswerBytes) {
             endProcess(&process);

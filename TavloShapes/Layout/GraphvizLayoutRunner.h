@@ -82,11 +82,13 @@ public:
     /// Starts the helper for `engine` now, to wait for the request of the next run(): a
     /// caller that knows a layout follows overlaps the helper's start with its own work. A
     /// helper started for another engine than the run's, or before start(), is ended unused.
+    /// A helper already waiting for `engine` is kept.
     void prestart(const QString &engine);
     /// Starts laying out `expected` now, the request a caller foresees for its next run(), so
-    /// the layout overlaps the caller's own work. The next run() takes the answer when its
-    /// request is the same text; otherwise the helper is ended unused and the run lays out
-    /// its own request.
+    /// the layout overlaps the caller's own work. A helper waiting for its request (started
+    /// by prestart(engine)) is given it when it takes it at once; else a new helper reads it.
+    /// The next run() takes the answer when its request is the same text; otherwise the
+    /// helper is ended unused and the run lays out its own request.
     void prestart(const LayoutGraph &expected);
     /// Ends a prestarted helper no run() took.
     void endPrestarted();
@@ -97,8 +99,13 @@ private:
     /// The prestarted helper when it is `helper` for `engine` and has not ended; any other
     /// prestarted helper is ended.
     /// A prestarted helper given its request already is taken only for that same `request`.
+    /// A helper waiting for its request comes with the input it reads it from (`input`; closed
+    /// when the caller passes none).
     std::unique_ptr<QProcess> takePrestarted(const QString &helper, const QString &engine,
-                                             const QByteArray &request = {});
+                                             const QByteArray &request = {}, int *input = nullptr);
+    /// Gives the prestarted helper waiting for a request of `engine` the request `dot`, when
+    /// its input takes the whole request without waiting.
+    bool givePrestarted(const QString &helper, const QString &engine, const QByteArray &dot);
     /// Starts `helper` for `engine`, reading `request` from a memory file; false when no such
     /// file can be made (the caller writes the request itself then).
     static bool startReading(QProcess *process, const QString &helper, const QString &engine, const QByteArray &request);
@@ -113,4 +120,5 @@ private:
     QString m_prestartedHelper;
     QString m_prestartedEngine;
     QByteArray m_prestartedRequest; ///< the request a prestarted helper is reading, if any
+    int m_prestartedInput = -1;     ///< where a prestarted helper waits for its request
 };

@@ -171,19 +171,24 @@ bool VTDotFilter::readIntoCanvas(Error *error)
         }
         if (const QString engine = chosenEngine(); !engine.isEmpty())
             info->setLayoutEngine(engine);
+        // The layout helper starts while the file is parsed and waits for its request, and
+        // the layout while the graphics are built: with its request when the file alone says
+        // what it will be, else the helper waits for the graphics' request.
+        LayoutManager *layout = LayoutManager::layoutManagerForModel(canvas);
+        if (layout)
+            layout->runner().prestart(info->layoutEngine());
         parsed = DotParser::parse(text, &graph, error);
-        if (!parsed)
+        if (!parsed) {
+            if (layout)
+                layout->runner().endPrestarted();
             return; // nothing is built from a file that did not parse
+        }
         builder.emplace(graph, canvas);
-        // The layout starts while the graphics are built: with its request when the file
-        // alone says what it will be, else the helper waits for it.
-        if (LayoutManager *layout = LayoutManager::layoutManagerForModel(canvas)) {
+        if (layout) {
             const std::shared_ptr<LayoutInfo> planned = info->copy();
             builder->layoutSettings().applyTo(planned.get());
             if (const std::optional<LayoutGraph> expected = DotLayoutRequest::requestFromFile(graph, *planned))
                 layout->runner().prestart(*expected);
-            else
-                layout->runner().prestart(info->layoutEngine());
         }
         builder->build();
         for (const GraphicPtr &graphic : builder->topLevelGraphics()) {

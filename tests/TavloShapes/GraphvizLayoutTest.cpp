@@ -13,6 +13,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -301,6 +302,40 @@ TEST(GraphvizLayout, EngineSizedNodesAndClusteredRankGroups)
     graph.clusters = {cluster, other};
     graph.rankGroups = {{LayoutRankGroup::Kind::Same, {"a", "wide"}}};
     EXPECT_TRUE(GraphvizLayoutRunner().run(graph, &error)) << error.toString().toStdString();
+}
+
+// An edge's weight and least length hold also where the engine's own value (1) is left out
+// of the request, and against defaults given for every edge or for the edge itself.
+TEST(GraphvizLayout, EdgeLengthsHoldAgainstTheDefaultsGiven)
+{
+    LayoutGraph graph;
+    graph.nodes = {node("a"), node("b"), node("c")};
+    graph.edges = {edge("1", "a", "b"), edge("2", "b", "c")};
+    graph.edges[1].minLength = 2;
+    EXPECT_FALSE(DotGraphWriter::write(graph).contains("weight")) << "the engines' own weight is left out";
+    const auto apart = [](const LayoutResult &result, const char *upper, const char *lower) {
+        return result.node(lower)->center.y() - result.node(upper)->center.y();
+    };
+    Error error;
+    const std::optional<LayoutResult> plain = GraphvizLayoutRunner().run(graph, &error);
+    ASSERT_TRUE(plain) << error.toString().toStdString();
+    EXPECT_GT(apart(*plain, "b", "c"), apart(*plain, "a", "b") + 20.0) << "the longer edge spans an empty rank";
+    struct Case
+    {
+        const char *name;
+        LayoutAttributes defaults;
+        LayoutAttributes ownOfFirst;
+    };
+    for (const Case &c : {Case{"for every edge", {{"minlen", "3"}, {"weight", "0"}}, {}},
+                          Case{"for the edge", {}, {{"minlen", "4"}}}}) {
+        SCOPED_TRACE(c.name);
+        graph.options.edgeAttributes = c.defaults;
+        graph.edges[0].attributes = c.ownOfFirst;
+        const std::optional<LayoutResult> result = GraphvizLayoutRunner().run(graph, &error);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        EXPECT_EQ(apart(*result, "a", "b"), apart(*plain, "a", "b"));
+        EXPECT_EQ(apart(*result, "b", "c"), apart(*plain, "b", "c"));
+    }
 }
 
 TEST(GraphvizLayout, OnlyWellFormedLabelMarkupIsWrittenRaw)
@@ -670,6 +705,18 @@ TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
         while (started().isEmpty() && clock.elapsed() < 10000)
             QThread::msleep(10); // until the helper is up and waiting for its request
     };
+    // Until the process has exited (a child nobody has waited for yet stays a zombie).
+    const auto waitUntilEnded = [](pid_t pid) {
+        const auto ended = [pid] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!ended() && clock.elapsed() < 10000)
+            QThread::msleep(10);
+        return ended();
+    };
     const LayoutGraph graph = sampleGraph("dot");
     GraphvizLayoutRunner runner;
     runner.setHelperPath(counting);
@@ -699,36 +746,46 @@ TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
         EXPECT_TRUE(lines.last().endsWith(" dot"));
     }
 
-    // Prestarted with the request it foresees: the run takes that answer only when its own
-    // request is the same, also when the helper has answered before the run asks.
+    // Prestarted with the request it foresees, or waiting for its request when it is foreseen:
+    // the run takes that answer only when its own request is the same, also when the helper
+    // has answered before the run asks. A waiting helper that has gone before the request is
+    // foreseen leaves it to a new helper, and this process unharmed.
     LayoutGraph other = graph;
     other.nodes[0].width = 300;
+    enum class Before { Nothing, Answered, Gone };
     struct RequestCase
     {
         const char *name;
+        bool waiting;
         const LayoutGraph *expected;
-        bool answerFirst;
+        Before before;
         int startsForTheLayout;
     };
-    for (const RequestCase &c : {RequestCase{"same request", &graph, false, 1}, RequestCase{"answered already", &graph, true, 1},
-                                 RequestCase{"other request", &other, false, 2}}) {
+    for (const RequestCase &c : {RequestCase{"same request", false, &graph, Before::Nothing, 1},
+                                 RequestCase{"answered already", false, &graph, Before::Answered, 1},
+                                 RequestCase{"other request", false, &other, Before::Nothing, 2},
+                                 RequestCase{"waiting, same request", true, &graph, Before::Nothing, 1},
+                                 RequestCase{"waiting, other request", true, &other, Before::Nothing, 2},
+                                 RequestCase{"waiting, gone before its request", true, &graph, Before::Gone, 2}}) {
         SCOPED_TRACE(c.name);
+        // As in a program that leaves the broken-pipe signal as it comes (it ends the process).
+        const auto pipeSignal = std::signal(SIGPIPE, SIG_DFL);
+        const auto restore = qScopeGuard([pipeSignal] { std::signal(SIGPIPE, pipeSignal); });
         QFile::remove(starts);
-        runner.prestart(*c.expected);
+        if (c.waiting)
+            runner.prestart(QStringLiteral("dot"));
+        else
+            runner.prestart(*c.expected);
         waitUntilUp();
-        if (c.answerFirst) {
-            const pid_t pid = pid_t(started().first().split(' ').first().toLongLong());
-            QElapsedTimer clock;
-            clock.start();
-            // Until it has exited (a child nobody has waited for yet stays a zombie).
-            const auto ended = [pid] {
-                QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-                return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
-            };
-            while (!ended() && clock.elapsed() < 10000)
-                QThread::msleep(10);
-            ASSERT_TRUE(ended());
+        const pid_t first = pid_t(started().first().split(' ').first().toLongLong());
+        if (c.before == Before::Gone) {
+            ASSERT_EQ(::kill(first, SIGKILL), 0);
         }
+        if (c.before != Before::Nothing) {
+            ASSERT_TRUE(waitUntilEnded(first));
+        }
+        if (c.waiting)
+            runner.prestart(*c.expected);
         const std::optional<LayoutResult> result = runner.run(graph, &error);
         ASSERT_TRUE(result) << error.toString().toStdString();
         ASSERT_EQ(result->nodes.size(), plain->nodes.size());

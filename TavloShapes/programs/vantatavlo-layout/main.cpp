@@ -10,7 +10,7 @@
 // Answer (all lengths in points, Graphviz's space: origin bottom left, y up):
 //   {"bb":[llx,lly,urx,ury],
 //    "nodes":[{"name":N,"x":X,"y":Y,"width":W,"height":H,"xlabel":[X,Y]?}...],
-//    "edges":[{"name":E,"tail":N,"head":N,"splines":[{"points":[[X,Y]...],
+//    "edges":[{"name":E,"splines":[{"points":[[X,Y]...],
 //              "start":[X,Y]?,"end":[X,Y]?}...],"label":[X,Y]?}...],
 //    "clusters":[{"name":C,"parent":C?,"bb":[llx,lly,urx,ury],"label":[X,Y]?}...]}
 // Exit status: 0 done, 1 usage, 2 input unreadable or too large, 3 syntax error,
@@ -35,25 +35,30 @@ constexpr int MaxClusterDepth = 256;
 
 enum ExitStatus { Done = 0, Usage = 1, InputFailed = 2, SyntaxFailed = 3, LayoutFailed = 4 };
 
+// Builds the answer in memory; written out in one piece by its owner.
 class JsonWriter
 {
 public:
-    explicit JsonWriter(std::FILE *out) : m_out(out) {}
+    explicit JsonWriter(std::string *out) : m_out(*out) {}
 
-    void raw(const char *text) { std::fputs(text, m_out); }
+    void raw(const char *text) { m_out += text; }
 
     void string(const char *text)
     {
-        std::fputc('"', m_out);
+        m_out += '"';
         for (const unsigned char *c = reinterpret_cast<const unsigned char *>(text ? text : ""); *c; ++c) {
-            if (*c == '"' || *c == '\\')
-                std::fprintf(m_out, "\\%c", *c);
-            else if (*c < 0x20)
-                std::fprintf(m_out, "\\u%04x", *c);
-            else
-                std::fputc(*c, m_out);
+            if (*c == '"' || *c == '\\') {
+                m_out += '\\';
+                m_out += char(*c);
+            } else if (*c < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", *c);
+                m_out += escape;
+            } else {
+                m_out += char(*c);
+            }
         }
-        std::fputc('"', m_out);
+        m_out += '"';
     }
 
     // "%.6f" as printf writes it in the C locale, made without the formatting machinery: a
@@ -63,7 +68,7 @@ public:
         char text[400];
         const char *end = std::to_chars(text, text + sizeof text, std::isfinite(value) ? value : 0.0,
                                         std::chars_format::fixed, 6).ptr;
-        std::fwrite(text, 1, std::size_t(end - text), m_out);
+        m_out.append(text, std::size_t(end - text));
     }
 
     void point(pointf p)
@@ -97,7 +102,7 @@ public:
     }
 
 private:
-    std::FILE *m_out;
+    std::string &m_out;
 };
 
 bool readAll(std::FILE *in, std::string *text)
@@ -194,10 +199,6 @@ void writeEdges(JsonWriter &json, Agraph_t *graph)
             first = false;
             json.key("name", true);
             json.string(agnameof(edge));
-            json.key("tail");
-            json.string(agnameof(agtail(edge)));
-            json.key("head");
-            json.string(agnameof(aghead(edge)));
             writeSplines(json, edge);
             if (ED_label(edge) && ED_label(edge)->set) {
                 json.key("label");
@@ -262,9 +263,13 @@ void writeClusters(JsonWriter &json, Agraph_t *graph, const char *parent, int de
     }
 }
 
-void writeAnswer(Agraph_t *graph)
+/// Writes the answer to stdout; false when it could not be written.
+bool writeAnswer(Agraph_t *graph)
 {
-    JsonWriter json(stdout);
+    std::string answer;
+    // About what a graph's answer takes per node and per edge, so that it seldom grows.
+    answer.reserve(std::size_t(agnnodes(graph)) * 100 + std::size_t(agnedges(graph)) * 250 + 256);
+    JsonWriter json(&answer);
     json.raw("{");
     json.key("bb", true);
     json.box(GD_bb(graph));
@@ -275,6 +280,7 @@ void writeAnswer(Agraph_t *graph)
     bool first = true;
     writeClusters(json, graph, nullptr, 0, &first);
     json.raw("]}\n");
+    return std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0;
 }
 
 bool isKnownEngine(const char *engine)
@@ -310,9 +316,7 @@ int main(int argc, char **argv)
         gvFreeContext(context);
         return LayoutFailed;
     }
-    writeAnswer(graph);
-    std::fflush(stdout);
     // The process ends here and the application waits for its end: the system takes the
     // layout's memory back at once, far sooner than freeing it piece by piece would.
-    return std::ferror(stdout) ? LayoutFailed : Done;
+    return writeAnswer(graph) ? Done : LayoutFailed;
 }

@@ -5,7 +5,8 @@
 // group (indexes into the list, -1 for none), a subgraph's background, and for lines the
 // graphics their ends are glued to and their labels' texts. With --svg the first canvas is
 // also written as SVG; "--svg -" writes only the SVG, to stdout, as `dot -Tsvg` does.
-// Exit status: 0 imported, 1 the import failed, 2 no filter or bad arguments.
+// Exit status: 0 imported, 1 the import failed or its output could not be written, 2 no filter
+// or bad arguments.
 
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -33,6 +34,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 /// The plain text a graphic shows; empty for graphics without text (ProbeText.cpp).
@@ -106,6 +108,17 @@ QByteArray svgOf(const VTModel &canvas)
     return SVGWriter::svgDataFor(RenderSnapshot::wrap(graphics), &canvas, area);
 }
 
+/// Ends the probe once what it wrote is out (0, or 1 when stdout could not take it all). The
+/// document and the application are left to the system, which takes a process's memory back
+/// at once, far sooner than taking a large document apart graphic by graphic; nothing else is
+/// open by then (an SVG file has been committed, the layout program has ended).
+[[noreturn]] void finish(bool written)
+{
+    const bool flushed = std::fflush(stdout) == 0;
+    std::fflush(stderr);
+    std::_Exit(written && flushed ? 0 : 1);
+}
+
 int fail(int status, const QString &message)
 {
     std::fprintf(stderr, "import-probe: %s\n", qPrintable(message));
@@ -156,7 +169,7 @@ int main(int argc, char **argv)
     if (svgPath == QLatin1String("-")) {
         const QByteArray svg = document->portfolio()->models().empty() ? QByteArray()
                                                                        : svgOf(*document->portfolio()->models().front());
-        return std::fwrite(svg.constData(), 1, size_t(svg.size()), stdout) == size_t(svg.size()) ? 0 : 1;
+        finish(std::fwrite(svg.constData(), 1, size_t(svg.size()), stdout) == size_t(svg.size()));
     }
     if (!svgPath.isEmpty() && !document->portfolio()->models().empty()) {
         VTModel &first = *document->portfolio()->models().front();
@@ -174,6 +187,5 @@ int main(int argc, char **argv)
                                  {QStringLiteral("Filter"), bundle->identifier()},
                                  {QStringLiteral("Canvases"), canvases}};
     const QByteArray xml = PlistIO::write(result, PlistIO::Format::XML);
-    std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
-    return 0;
+    finish(std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout) == size_t(xml.size()));
 }

@@ -43,6 +43,7 @@
 
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
@@ -63,9 +64,11 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QMimeData>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
@@ -74,6 +77,11 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -435,6 +443,70 @@ TEST_F(CanvasWindow, ToolTargetsPulseOnTheOverlay)
     ASSERT_TRUE(overlay->hasAnimations());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() + 40);
     EXPECT_FALSE(overlay->hasAnimations()) << "scrolling drops the cues";
+}
+
+TEST_F(CanvasWindow, AGraphicChangedUnderAPulsingCueShowsItsChangeOnScreen)
+{
+    // The pulse around the shape keeps the canvas's pixels under it. A smaller shape on it,
+    // recoloured and then moved just as the pulse steps, must still show its change on screen.
+    QWidget *top = controller->window();
+    auto shown = [&](const QPointF &point) {
+        const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+        const QPoint at = top->mapFromGlobal(view->mapToGlobal(view->documentToView(point).toPoint()));
+        return screen.pixelColor(at * screen.devicePixelRatio()).name().toStdString();
+    };
+    auto runFor = [](int milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    auto fillWith = [](Graphic &graphic, double r, double g, double b) {
+        graphic.setFillStyle(
+            graphic.fillStyle()->styleWithFillType(VTFillType::Solid)->styleWithColor(VTColor::srgb(r, g, b)));
+    };
+    const GraphicPtr small = ShapedGraphic::make(QRectF(170, 130, 60, 40));
+    canvas->addGraphic(small, canvas->layerAtIndex(0));
+    fillWith(*shape, 0, 0, 1);
+    fillWith(*small, 0, 1, 0);
+    select({});
+
+    controller->modeController()->setTargetGraphic(shape.get(), 0, 0);
+    OverlayView *overlay = view->overlayView();
+    ASSERT_TRUE(overlay->hasAnimations());
+    QVariantAnimation *pulse = nullptr;
+    for (QVariantAnimation *animation : overlay->findChildren<QVariantAnimation *>())
+        if (animation->state() == QAbstractAnimation::Running)
+            pulse = animation;
+    ASSERT_TRUE(pulse);
+    runFor(200);
+    ASSERT_EQ(shown(QPointF(200, 150)), "#00ff00");
+
+    struct Step
+    {
+        const char *change;
+        std::function<void()> make;
+        std::vector<std::pair<QPointF, std::string>> shows;
+    };
+    const Step steps[] = {
+        {"recoloured", [&] { fillWith(*small, 1, 0, 0); }, {{QPointF(200, 150), "#ff0000"}}},
+        {"moved",
+         [&] { small->setBounds(small->frame().translated(40, 0)); },
+         {{QPointF(180, 150), "#0000ff"}, {QPointF(260, 150), "#ff0000"}}},
+    };
+    for (const Step &step : steps) {
+        bool made = false;
+        const QMetaObject::Connection tick = QObject::connect(pulse, &QVariantAnimation::valueChanged, overlay, [&] {
+            if (!std::exchange(made, true))
+                step.make();
+        });
+        runFor(200);
+        QObject::disconnect(tick);
+        ASSERT_TRUE(made) << step.change;
+        ASSERT_TRUE(overlay->hasAnimations()) << step.change;
+        for (const auto &[point, colour] : step.shows)
+            EXPECT_EQ(shown(point), colour) << step.change << " at " << point.x() << "," << point.y();
+    }
 }
 
 TEST_F(CanvasWindow, TheMagnetToolsTargetShowsItsMagnetsOnACanvasThatHidesThem)

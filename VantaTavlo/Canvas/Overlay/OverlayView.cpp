@@ -92,18 +92,18 @@ void OverlayView::observePortfolio()
     m_observedCanvas = canvas;
     m_graphicsChanged = {};
     m_invalidated = {};
+    dropKeptFrame();
     VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
     if (!portfolio)
         return;
-    // Whatever makes the canvas repaint makes the kept frame stale.
+    // Whatever makes the canvas repaint makes the kept frame stale. Only the frame goes: the
+    // canvas view's own invalidations repaint the overlay over what changed, and repainting all
+    // of it here would redraw the whole canvas under it for every typed letter.
     NotificationCenter &center = *portfolio->notificationCenter();
     m_invalidated = center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification), canvas,
                                        [this](const Notification &) { dropKeptFrame(); });
     m_graphicsChanged = center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),
-                                           portfolio, [this](const Notification &) {
-                                               dropKeptFrame();
-                                               update();
-                                           });
+                                           portfolio, [this](const Notification &) { dropKeptFrame(); });
 }
 
 QTransform OverlayView::toOverlay() const
@@ -785,6 +785,7 @@ void OverlayView::keepFrameOf(const QRect &overlayArea)
 {
     if (!m_view)
         return;
+    observePortfolio();
     const QPoint viewOffset = m_view->mapTo(parentWidget(), QPoint(0, 0));
     const QPoint origin = -viewOffset; // the overlay's top left in the view's coordinates
     const qreal ratio = devicePixelRatioF();
@@ -846,6 +847,9 @@ void OverlayView::paintEvent(QPaintEvent *event)
 {
     if (!m_view)
         return;
+    // The first canvas a view shows comes without a change of canvas: the canvas the overlay
+    // is painted (or keeps a frame) over is watched from then on.
+    observePortfolio();
     QPainter painter(this);
     painter.setClipRegion(event->region());
     painter.setRenderHint(QPainter::Antialiasing);

@@ -10,6 +10,12 @@
 
 class QIODevice;
 
+/// The most bytes of property-list text a native document is read from, in its file and once
+/// decompressed, by the application and by its companions alike: the text is read as it comes
+/// and never held, so only what it builds takes memory, and every document the application
+/// writes is reopened, indexed and described.
+inline constexpr qint64 VFDocumentTextLimit = qint64(16) << 30;
+
 struct VFPropertyListFileLimits
 {
     /// The most bytes read from the file (compressed or not).

@@ -7,6 +7,7 @@
 
 #include <Vanta/Plist.h>
 #include <Vanta/VFCompression.h>
+#include <Vanta/VFPropertyListFile.h>
 
 #include <QtCore/QString>
 
@@ -28,9 +29,8 @@ namespace TavloPlistReader {
 /// The largest file read whole (a package's image or preview).
 inline constexpr qint64 maximumFileSize = qint64(1) << 30;
 /// The most bytes of property-list text a document is read from, in its file and once
-/// decompressed: the text is read as it comes and never held, so only what it builds takes
-/// memory, and the application reopens the largest documents it writes.
-inline constexpr qint64 maximumTextSize = qint64(16) << 30;
+/// decompressed: the limit the companions read documents with too.
+inline constexpr qint64 maximumTextSize = VFDocumentTextLimit;
 
 /// The property-list dictionary in `bytes` (a flat file's content or "data.plist").
 TAVLOSHAPES_EXPORT std::optional<PlistDictionary> dictionaryFromData(const QByteArray &bytes, Error *error,

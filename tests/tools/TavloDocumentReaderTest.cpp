@@ -124,21 +124,6 @@ TEST(TavloDocumentReader, RefusesBadFiles)
              return path;
          },
          TavloDocumentReaderErrors::TooLarge},
-        {"gzip bomb",
-         [](const QString &dir) {
-             // Space inside an open property list, in concatenated members: the reader goes on
-             // reading until the expanded size passes the limit.
-             const QString path = dir + QStringLiteral("/bomb.gz");
-             const qint64 memberSize = qint64(64) << 20;
-             const QByteArray spaces = *VFDataCreateCompressedGzipData(QByteArray(memberSize, ' '), VFGzipHeader::Include,
-                                                                        1, nullptr);
-             QByteArray bomb = *VFDataCreateCompressedGzipData("<plist><array>", nullptr);
-             for (qint64 size = 0; size <= TavloDocumentMaximumPlistSize; size += memberSize)
-                 bomb += spaces;
-             writeBytes(path, bomb);
-             return path;
-         },
-         TavloDocumentReaderErrors::TooLarge},
     };
     for (const BadFileCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,6 +137,26 @@ TEST(TavloDocumentReader, RefusesBadFiles)
         EXPECT_FALSE(error.localizedDescription().isEmpty());
         EXPECT_EQ(compression, 7); // untouched on failure
     }
+}
+
+// Data that expands past the limit, the application's own, fails as too large and is never
+// held: blank space inside an open property list, in concatenated members, read until the
+// expanded size passes the limit.
+TEST(TavloDocumentReader, RefusesDataExpandingPastTheLimit)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bomb.gz"));
+    const qint64 memberSize = qint64(64) << 20;
+    const QByteArray spaces =
+        *VFDataCreateCompressedGzipData(QByteArray(memberSize, ' '), VFGzipHeader::Include, 9, nullptr);
+    QByteArray bomb = *VFDataCreateCompressedGzipData("<plist><array>", nullptr);
+    for (qint64 size = 0; size <= TavloDocumentMaximumPlistSize; size += memberSize)
+        bomb += spaces;
+    writeBytes(path, bomb);
+    Error error;
+    EXPECT_FALSE(readTavloPlistFromPath(QString(), path, nullptr, nullptr, &error));
+    EXPECT_EQ(error.domain(), QLatin1String(TavloDocumentReaderErrors::Domain));
+    EXPECT_EQ(error.code(), TavloDocumentReaderErrors::TooLarge) << error.toString().toStdString();
 }
 
 } // namespace

@@ -551,6 +551,41 @@ QString writeLargeDocument(const QString &folder, int shapes)
 
 } // namespace
 
+// A document whose text passes 1 GiB once expanded is read like the application reads it:
+// the sample's property list with a run of blank space inside its top dictionary, compressed
+// in concatenated gzip members so that the file itself stays small.
+TEST(TavloFile, ReadsADocumentExpandingPastOneGibibyte)
+{
+    Error error;
+    const std::optional<Dict> sample =
+        readTavloPlistFromPath(QString(), QStringLiteral(VT_SOURCE_DIR "/resources/samples/Sample.tavlo"), nullptr,
+                               nullptr, &error);
+    ASSERT_TRUE(sample) << error.toString().toStdString();
+    const QByteArray text = PlistIO::write(Plist(*sample), PlistIO::Format::XML);
+    const qsizetype split = text.indexOf("<dict>") + qsizetype(sizeof("<dict>") - 1);
+    ASSERT_GT(split, qsizetype(sizeof("<dict>") - 1));
+    const qint64 memberSize = qint64(64) << 20;
+    const QByteArray blank =
+        *VFDataCreateCompressedGzipData(QByteArray(memberSize, ' '), VFGzipHeader::Include, 9, nullptr);
+    QByteArray document = *VFDataCreateCompressedGzipData(text.left(split), nullptr);
+    qint64 expanded = text.size();
+    for (; expanded <= (qint64(1) << 30); expanded += memberSize)
+        document += blank;
+    document += *VFDataCreateCompressedGzipData(text.mid(split), nullptr);
+    ASSERT_LT(document.size(), qint64(64) << 20);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("expanding.tavlo"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(document), document.size());
+    file.close();
+
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--document-metadata"), path});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(parsePlist(run.out)[u"CanvasCount"].toInteger(), 1);
+}
+
 // The companions read the large documents the application writes (this one was once refused
 // as too large to be read).
 TEST(TavloFile, ReadsALargeDocument)

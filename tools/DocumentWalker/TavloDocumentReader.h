@@ -12,6 +12,7 @@
 #include <TavloDocumentWalker/TavloDocumentWalkerExport.h>
 
 #include <Vanta/Plist.h>
+#include <Vanta/VFPropertyListFile.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -20,12 +21,12 @@
 
 class Error;
 
-/// The largest document file (compressed or not) the reader opens: 1 GiB, as the application
-/// reads, so that every document it reads is read here too.
-inline constexpr qint64 TavloDocumentMaximumFileSize = qint64(1) << 30;
-/// The largest property list a compressed document may expand to: 1 GiB, as the application
-/// reads. The text is read as it expands and never held whole.
-inline constexpr qint64 TavloDocumentMaximumPlistSize = qint64(1) << 30;
+/// The largest document file (compressed or not) the reader opens: the application's own
+/// limit, so that every document it reads is read here too.
+inline constexpr qint64 TavloDocumentMaximumFileSize = VFDocumentTextLimit;
+/// The largest property list a compressed document may expand to, the application's limit as
+/// well. The text is read as it expands and never held whole.
+inline constexpr qint64 TavloDocumentMaximumPlistSize = VFDocumentTextLimit;
 
 /// The file that holds a package document's property list, and the folder of its previews.
 inline constexpr const char *TavloPackagePlistName = "data.plist";

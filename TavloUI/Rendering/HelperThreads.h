@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -22,19 +24,35 @@ inline unsigned threadsFor(std::size_t pieces)
 }
 
 /// Runs `work` on `threads` threads in all, this one included (fewer when no more can be
-/// started), and waits for them.
+/// started), and waits for them. What `work` throws on any of them, a helper's running out of
+/// memory as much as this thread's, reaches the caller once all have returned: the first
+/// thrown is thrown again here, the others are dropped.
 inline void run(unsigned threads, const std::function<void()> &work)
 {
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto guarded = [&] {
+        try {
+            work();
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     std::vector<std::thread> helpers;
+    helpers.reserve(threads); // every helper started is joined: nothing throws between
     try {
         for (unsigned i = 1; i < threads; ++i)
-            helpers.emplace_back(work);
+            helpers.emplace_back(guarded);
     } catch (const std::system_error &) {
         // No more threads to be had: the ones running and this one do the rest.
     }
-    work();
+    guarded();
     for (std::thread &helper : helpers)
         helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace HelperThreads

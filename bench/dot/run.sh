@@ -60,5 +60,5 @@ for nodes in 1000 3000; do
     graph="$work/graphs/dag$nodes.gv"
     o=$(best_one "$probe" --svg - "$graph")
     t=$(best_one dot -Tsvg "$graph")
-    echo "dot: dag$nodes ours $o s, dot $t s, ratio $(python3 -c "print('%.2f' % ($o / $t))")"
+    echo "dot: dag$nodes ours $o s, dot $t s, ratio $(python3 -c "print('%.2f' % ($o / $t))") (goal 1.05x for each graph of 1,000 nodes or more)"
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench/render/run.sh: a generated canvas of 10,000 shapes and 20,000 lines rendered to PNG
 # and PDF by us, and our SVG of it rendered to PNG of the same size by rsvg-convert.
-# Prints the details, then one line comparing our PNG rendering with rsvg-convert's.
+# Prints the details, then one line comparing our PNG rendering with rsvg-convert's, with its goal.
 #
 # What each side measures:
 # - ours: the PNG export call alone, timed inside the process: drawing every graphic at the
@@ -22,4 +22,5 @@ rsvg-convert -w "$width" -h "$height" -o "$work/rsvg.png" "$work/canvas.svg"
 end=$(date +%s.%N)
 theirs=$(echo "$end - $start" | bc -l)
 echo "render: PNG $png s, PDF $pdf s, SVG export $svg s, ${width}x${height} points" >&2
-printf 'render: ours %.3f s, rsvg-convert %.3f s, ratio %.2f\n' "$png" "$theirs" "$(echo "$png / $theirs" | bc -l)"
+printf 'render: ours %.3f s, rsvg-convert %.3f s, ratio %.2f (goal 0.15x; ours excludes start-up and parsing, rsvg-convert'"'"'s includes them)\n' \
+    "$png" "$theirs" "$(echo "$png / $theirs" | bc -l)"

@@ -1,6 +1,7 @@
 // What one key costs in a document window: the work a key press starts and what it repaints,
 // counted in the real window with the keys a person types.
 #include "support/AppTestSupport.h"
+#include "support/PaintCounter.h"
 #include "support/TextWindow.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
@@ -14,8 +15,6 @@
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtGui/QAction>
-#include <QtGui/QPaintEvent>
-#include <QtGui/QRegion>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
@@ -24,22 +23,6 @@
 using namespace AppTestSupport;
 
 namespace {
-
-/// Counts the paint events a widget gets and the area they cover.
-struct PaintCounter : QObject
-{
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            area += static_cast<QPaintEvent *>(event)->region();
-        }
-        return false;
-    }
-    int paints = 0;
-    QRegion area;
-};
 
 struct KeyResponse : TextWindowTest
 {

@@ -11,6 +11,10 @@
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
 
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/TextAttributes.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
@@ -116,22 +120,48 @@ TEST_F(KeyResponse, ALetterTypedAloneAsksNoCommandOfControlAndThatLetter)
 
 TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
 {
-    ASSERT_TRUE(window->startTyping());
-    settleEvents();
-    const QRect shape = window->view->documentToView(window->shape->bounds()).toAlignedRect();
-    // The layer over the canvas (badges, knobs, guides) repaints no more of itself than that.
+    // Two more shapes beside the one typed into, behind it (Return types into the frontmost
+    // of a selection), selected with it or not: typing repaints neither of them.
+    const GraphicPtr below = ShapedGraphic::make(QRectF(100, 260, 120, 80));
+    const GraphicPtr beside = ShapedGraphic::make(QRectF(360, 100, 120, 80));
+    VTLayer *layer = window->shape->layer();
+    VFWithoutUndo(window->document->undoManager(),
+                  [&] { window->shape->model()->insertGraphics({below, beside}, layer->graphics().size(), layer); });
+    VTSelection *selection = window->controller->viewModel()->currentSelection();
     OverlayView *overlay = window->controller->window()->graphicViewController()->overlayView();
     ASSERT_TRUE(overlay);
-    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
-        PaintCounter canvas(*window->view);
-        PaintCounter over(*overlay);
-        QTest::keyClick(window->view, key);
+    const std::pair<const char *, GraphicList> selections[] = {
+        {"one selected", {window->shape}},
+        {"three selected", {window->shape, below, beside}},
+    };
+    for (const auto &[name, selected] : selections) {
+        selection->clearAndSelectGraphic(window->shape);
+        selection->selectGraphics(selected);
+        ASSERT_TRUE(window->startTyping()) << name;
         settleEvents();
-        EXPECT_GE(canvas.paints, 1) << key;
-        const QRect painted = canvas.area.boundingRect();
-        EXPECT_TRUE(painted.contains(shape)) << key;
-        EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4) << key;
-        const QRect overPainted = over.area.boundingRect();
-        EXPECT_LT(overPainted.width() * overPainted.height(), overlay->width() * overlay->height() / 4) << key;
+        const QRect shape = window->view->documentToView(window->shape->bounds()).toAlignedRect();
+        for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
+            PaintCounter canvas(*window->view);
+            // The layer over the canvas (badges, knobs, guides) repaints no more of itself.
+            PaintCounter over(*overlay);
+            QTest::keyClick(window->view, key);
+            settleEvents();
+            EXPECT_GE(canvas.paints, 1) << name << ", key " << key;
+            const QRect painted = canvas.area.boundingRect();
+            EXPECT_TRUE(painted.contains(shape)) << name << ", key " << key;
+            EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4)
+                << name << ", key " << key;
+            const QRect overPainted = over.area.boundingRect();
+            EXPECT_LT(overPainted.width() * overPainted.height(), overlay->width() * overlay->height() / 4)
+                << name << ", key " << key;
+            for (const GraphicPtr &other : {below, beside}) {
+                const QRect away = window->view->documentToView(other->bounds()).toAlignedRect();
+                EXPECT_FALSE(canvas.area.intersects(away)) << name << ", key " << key;
+                const QPoint toOverlay = overlay->mapFromGlobal(window->view->mapToGlobal(QPoint()));
+                EXPECT_FALSE(over.area.intersects(away.translated(toOverlay))) << name << ", key " << key;
+            }
+        }
+        QTest::keyClick(window->view, Qt::Key_Escape);
+        settleEvents();
     }
 }

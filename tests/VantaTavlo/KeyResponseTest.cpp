@@ -8,8 +8,13 @@
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/InspectorsMenu.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
+
+#include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -163,5 +168,52 @@ TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
         }
         QTest::keyClick(window->view, Qt::Key_Escape);
         settleEvents();
+    }
+}
+
+// A nudge refreshes the shown geometry palette once; a typed letter changes nothing the
+// shown font palette tells (the attributes where the letters go stay), so it is left alone.
+// The palettes of the sidebar's hidden tabs are passed by.
+TEST_F(KeyResponse, AKeyRefreshesTheShownInspectorAtMostOnceAndAHiddenOneNotAtAll)
+{
+    TavloViewModel &viewModel = *window->controller->viewModel();
+    struct Case
+    {
+        const char *name;
+        PaletteType palette;
+        std::shared_ptr<InspectorViewModel> shown;
+        bool typing;
+        Qt::Key key;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"a nudge", PaletteType::geometry, viewModel.geometryViewModel.get(), false, Qt::Key_Right, 1},
+        {"a typed letter", PaletteType::font, viewModel.textStyleViewModel.get(), true, Qt::Key_X, 0},
+    };
+    for (const Case &c : cases) {
+        InspectorsMenu::openPalette(*window->controller, c.palette);
+        settleEvents();
+        if (c.typing) {
+            ASSERT_TRUE(window->startTyping()) << c.name;
+        }
+        settleEvents();
+        ASSERT_TRUE(c.shown) << c.name;
+        ASSERT_FALSE(c.shown->mayPassBy()) << c.name << ": the palette is shown";
+        InspectorViewModelList hidden;
+        for (const std::shared_ptr<InspectorViewModel> &palette : viewModel.graphicPalettes.get())
+            if (palette->mayPassBy())
+                hidden.push_back(palette);
+        ASSERT_FALSE(hidden.empty()) << c.name << ": the sidebar's other tabs are built and hidden";
+
+        int shownRefreshes = 0;
+        int hiddenRefreshes = 0;
+        const NotificationToken shownCount = c.shown->observeRefresh([&](int) { ++shownRefreshes; });
+        std::vector<NotificationToken> hiddenCounts;
+        for (const std::shared_ptr<InspectorViewModel> &palette : hidden)
+            hiddenCounts.push_back(palette->observeRefresh([&](int) { ++hiddenRefreshes; }));
+        QTest::keyClick(window->view, c.key);
+        settleEvents();
+        EXPECT_EQ(shownRefreshes, c.refreshes) << c.name;
+        EXPECT_EQ(hiddenRefreshes, 0) << c.name;
     }
 }

@@ -9,7 +9,9 @@
 # 10,000-graphic one (goals: 30 ms median and 50 ms 95th percentile; 50 ms median), the
 # median of a nudge with all 10,000 graphics selected (no goal of its own), and how long after
 # the last of 30 letters typed at 30 a second it shows, on both documents (goal: 50 ms). A step
-# that changed no pixel (a drag step the smart guides held still) is counted apart.
+# that changed no pixel is counted apart when it is a drag step (the smart guides held it
+# still); a key or a click that never shows counts as the probe's give-up time, and the line
+# says how many did.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"

@@ -298,7 +298,7 @@ void GraphicView::makeLayerActiveForSelection(const Graphic &graphic)
     model->setActiveLayer(graphic.layer()); // a layer of another canvas is refused there
 }
 
-void GraphicView::invalidateSelectionFrame()
+QRectF GraphicView::selectionFrameArea() const
 {
     // Knobs, the rotation knob and the frame of a multiple selection reach beyond the graphics.
     QRectF frame;
@@ -311,11 +311,18 @@ void GraphicView::invalidateSelectionFrame()
         const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize()) * knobScale();
         frame.adjust(-reach, -reach, reach, reach);
     }
+    return frame;
+}
+
+void GraphicView::invalidateSelectionFrame()
+{
+    const QRectF frame = selectionFrameArea();
     if (!m_knobArea.isNull())
         invalidateRect(m_knobArea);
     if (!frame.isNull())
         invalidateRect(frame);
     m_knobArea = frame;
+    m_knobFrame = virtualGroupFrame();
 }
 
 std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const

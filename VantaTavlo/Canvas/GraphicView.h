@@ -553,6 +553,8 @@ private:
     bool startGradientHandleGesture(const QPointF &point);
     void updateGradientHandleCursor(const QPointF &point);
     void gradientHandleChanged();
+    /// The canvas points the knobs and the frame of the selection cover.
+    QRectF selectionFrameArea() const;
     void invalidateSelectionFrame();
     /// The same once the changes in hand are done: graphics that change together (a nudge of
     /// thousands) mark the frame of their selection once, not each.
@@ -607,6 +609,7 @@ private:
     QPointer<QMenu> m_openMenu;
     std::weak_ptr<Graphic> m_knobRotating; ///< the graphic turned by its rotation knob now
     QRectF m_knobArea; // canvas points last marked for the knobs
+    SelectionKnobs::Frame m_knobFrame; // the frame of several graphics drawn there
     bool m_selectionFrameQueued = false;
     QRectF m_dropTargetRect; // canvas points
     QImage m_dropTargetImage;

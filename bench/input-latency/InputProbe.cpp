@@ -24,6 +24,9 @@
 // since the probe started.
 // Each timed step prints its samples and a line
 //   NAME: median M ms, 95th percentile P ms (first change: median F ms), N samples
+// A key or a click that changes nothing within the give-up time counts as that long, and the
+// line says how many did; drag steps that change nothing are left out of the figures and
+// counted. A burst's line also tells how many of its letters showed as changes of their own.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -66,7 +69,14 @@ struct Change
 {
     std::optional<Clock::time_point> first;
     std::optional<Clock::time_point> last;
+    /// The separate changes seen, each after the window's picture was read back.
+    int count = 0;
 };
+
+/// What a step that changed nothing within GiveUpMilliseconds counts as: a key or a click that
+/// never shows is a failure and counts as that long; a drag step the smart guides held still
+/// is counted apart.
+enum class Unchanged { givesUp, apart };
 
 class WindowWatch
 {
@@ -130,6 +140,7 @@ public:
             if (!change.first)
                 change.first = at;
             change.last = at;
+            ++change.count;
             deadline = *at + std::chrono::milliseconds(QuietMilliseconds);
         }
         return change;
@@ -293,7 +304,7 @@ public:
         return change;
     }
 
-    void report(const std::string &name)
+    void report(const std::string &name, Unchanged unchanged)
     {
         std::vector<double> settled;
         std::vector<double> firsts;
@@ -301,6 +312,10 @@ public:
         for (size_t i = 0; i < m_samples.size(); ++i) {
             if (m_samples[i] < 0) {
                 ++lost;
+                if (unchanged == Unchanged::apart)
+                    continue;
+                settled.push_back(GiveUpMilliseconds);
+                firsts.push_back(GiveUpMilliseconds);
                 continue;
             }
             settled.push_back(m_samples[i]);
@@ -312,15 +327,31 @@ public:
         std::printf("\n");
         std::printf("%s: median %.1f ms, 95th percentile %.1f ms (first change: median %.1f ms), %zu samples", name.c_str(),
                     percentile(settled, 0.5), percentile(settled, 0.95), percentile(firsts, 0.5), settled.size());
-        if (lost)
+        if (lost && unchanged == Unchanged::givesUp)
+            std::printf(", %d without any change (counted as %d ms)", lost, GiveUpMilliseconds);
+        else if (lost)
             std::printf(", %d without any change", lost);
+        // A letter that never arrived leaves no change of its own: fewer changes than letters
+        // tell of letters lost or drawn together.
+        if (!m_burstChanges.empty())
+            std::printf(", letters shown one by one: %d of %d in the worst burst",
+                        *std::min_element(m_burstChanges.begin(), m_burstChanges.end()), m_burstLetters);
         std::printf("\n");
         std::fflush(stdout);
         m_samples.clear();
         m_firsts.clear();
+        m_burstChanges.clear();
     }
 
-    void recordBurst(double milliseconds) { m_samples.push_back(milliseconds), m_firsts.push_back(milliseconds); }
+    /// A burst of `letters` timed to its last change, `milliseconds` (negative when nothing
+    /// changed), with `changes` separate changes seen from its first key.
+    void recordBurst(double milliseconds, int letters, int changes)
+    {
+        m_samples.push_back(milliseconds);
+        m_firsts.push_back(milliseconds);
+        m_burstLetters = letters;
+        m_burstChanges.push_back(std::min(changes, letters));
+    }
 
 private:
     static double percentile(std::vector<double> values, double fraction)
@@ -340,6 +371,8 @@ private:
     int m_originY = 0;
     std::vector<double> m_samples;
     std::vector<double> m_firsts;
+    std::vector<int> m_burstChanges;
+    int m_burstLetters = 0;
 };
 
 KeySym letterFor(int index)
@@ -453,7 +486,7 @@ int runSteps(Probe &probe, int argc, char **argv)
             const int count = number(argv, ++i, argc);
             for (int n = 0; n < count; ++n)
                 probe.timed([&] { probe.pressKey(step == "type" ? letterFor(n) : n % 2 == 0 ? XK_Right : XK_Left); });
-            probe.report(name);
+            probe.report(name, Unchanged::givesUp);
         } else if (step == "burst" || step == "bursts") {
             const std::string name = argument(argv, ++i, argc);
             const int count = number(argv, ++i, argc);
@@ -462,17 +495,20 @@ int runSteps(Probe &probe, int argc, char **argv)
             const auto period = std::chrono::microseconds(1000000 / std::max(rate, 1));
             for (int repeat = 0; repeat < times; ++repeat) {
                 const auto start = Clock::now();
+                int changes = 0;
                 for (int n = 0; n < count; ++n) {
                     while (Clock::now() < start + n * period)
-                        watch.nextChange(start + n * period);
+                        if (watch.nextChange(start + n * period))
+                            ++changes;
                     watch.tell("key sent");
                     probe.pressKey(letterFor(n));
                 }
                 const auto lastKey = Clock::now();
                 const Change change = watch.follow(lastKey);
-                probe.recordBurst(change.last ? millisecondsBetween(lastKey, *change.last) : -1);
+                probe.recordBurst(change.last ? millisecondsBetween(lastKey, *change.last) : -1, count,
+                                  changes + change.count);
             }
-            probe.report(name);
+            probe.report(name, Unchanged::givesUp);
         } else if (step == "drag") {
             const std::string name = argument(argv, ++i, argc);
             const auto [x, y] = pointAt(watch, argument(argv, ++i, argc));
@@ -490,7 +526,7 @@ int runSteps(Probe &probe, int argc, char **argv)
             }
             probe.button(false);
             watch.rest();
-            probe.report(name);
+            probe.report(name, Unchanged::apart);
         } else if (step == "select") {
             const std::string name = argument(argv, ++i, argc);
             const auto on = pointAt(watch, argument(argv, ++i, argc));
@@ -505,7 +541,7 @@ int runSteps(Probe &probe, int argc, char **argv)
                     probe.button(false);
                 });
             }
-            probe.report(name);
+            probe.report(name, Unchanged::givesUp);
         } else {
             std::fprintf(stderr, "input-probe: no step named %s\n", step.c_str());
             return 2;

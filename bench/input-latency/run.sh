@@ -9,7 +9,9 @@
 # 10,000-graphic one (goals: 30 ms median and 50 ms 95th percentile; 50 ms median), the
 # median of a nudge with all 10,000 graphics selected (no goal of its own), and how long after
 # the last of 30 letters typed at 30 a second it shows, on both documents (goal: 50 ms). A step
-# that changed no pixel (a drag step the smart guides held still) is counted apart.
+# that changed no pixel is counted apart when it is a drag step (the smart guides held it
+# still); a key or a click that never shows counts as the probe's give-up time, and the line
+# says how many did.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
@@ -33,8 +35,11 @@ session() {
     # A fresh home each time, so that no preference, restored window or message of the day
     # differs from run to run.
     local home="$work/home-$(basename "$document" .tavlo)"
-    mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
+    mkdir -p "$home/.config/vantaworks" "$home/.local/share" "$home/.cache" "$home/runtime"
     chmod 700 "$home/runtime"
+    # The welcome pages count as seen: their window would open over the document's at first
+    # launch and hide what the probe watches.
+    printf '[General]\nWelcomePagesSeen=true\n' >"$home/.config/vantaworks/VantaTavlo.conf"
     HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
     XDG_RUNTIME_DIR="$home/runtime" \
     QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" \

@@ -1,21 +1,29 @@
 // What one key costs in a document window: the work a key press starts and what it repaints,
 // counted in the real window with the keys a person types.
 #include "support/AppTestSupport.h"
+#include "support/PaintCounter.h"
 #include "support/TextWindow.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/InspectorsMenu.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/TextEditor/GraphTextView.h>
 
+#include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/ViewModel/InspectorViewModels.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Text/TextAttributes.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtGui/QAction>
-#include <QtGui/QPaintEvent>
-#include <QtGui/QRegion>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
@@ -24,22 +32,6 @@
 using namespace AppTestSupport;
 
 namespace {
-
-/// Counts the paint events a widget gets and the area they cover.
-struct PaintCounter : QObject
-{
-    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            area += static_cast<QPaintEvent *>(event)->region();
-        }
-        return false;
-    }
-    int paints = 0;
-    QRegion area;
-};
 
 struct KeyResponse : TextWindowTest
 {
@@ -133,22 +125,95 @@ TEST_F(KeyResponse, ALetterTypedAloneAsksNoCommandOfControlAndThatLetter)
 
 TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
 {
-    ASSERT_TRUE(window->startTyping());
-    settleEvents();
-    const QRect shape = window->view->documentToView(window->shape->bounds()).toAlignedRect();
-    // The layer over the canvas (badges, knobs, guides) repaints no more of itself than that.
+    // Two more shapes beside the one typed into, behind it (Return types into the frontmost
+    // of a selection), selected with it or not: typing repaints neither of them.
+    const GraphicPtr below = ShapedGraphic::make(QRectF(100, 260, 120, 80));
+    const GraphicPtr beside = ShapedGraphic::make(QRectF(360, 100, 120, 80));
+    VTLayer *layer = window->shape->layer();
+    VFWithoutUndo(window->document->undoManager(),
+                  [&] { window->shape->model()->insertGraphics({below, beside}, layer->graphics().size(), layer); });
+    VTSelection *selection = window->controller->viewModel()->currentSelection();
     OverlayView *overlay = window->controller->window()->graphicViewController()->overlayView();
     ASSERT_TRUE(overlay);
-    for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
-        PaintCounter canvas(*window->view);
-        PaintCounter over(*overlay);
-        QTest::keyClick(window->view, key);
+    const std::pair<const char *, GraphicList> selections[] = {
+        {"one selected", {window->shape}},
+        {"three selected", {window->shape, below, beside}},
+    };
+    for (const auto &[name, selected] : selections) {
+        selection->clearAndSelectGraphic(window->shape);
+        selection->selectGraphics(selected);
+        ASSERT_TRUE(window->startTyping()) << name;
         settleEvents();
-        EXPECT_GE(canvas.paints, 1) << key;
-        const QRect painted = canvas.area.boundingRect();
-        EXPECT_TRUE(painted.contains(shape)) << key;
-        EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4) << key;
-        const QRect overPainted = over.area.boundingRect();
-        EXPECT_LT(overPainted.width() * overPainted.height(), overlay->width() * overlay->height() / 4) << key;
+        const QRect shape = window->view->documentToView(window->shape->bounds()).toAlignedRect();
+        for (const Qt::Key key : {Qt::Key_X, Qt::Key_Backspace}) {
+            PaintCounter canvas(*window->view);
+            // The layer over the canvas (badges, knobs, guides) repaints no more of itself.
+            PaintCounter over(*overlay);
+            QTest::keyClick(window->view, key);
+            settleEvents();
+            EXPECT_GE(canvas.paints, 1) << name << ", key " << key;
+            const QRect painted = canvas.area.boundingRect();
+            EXPECT_TRUE(painted.contains(shape)) << name << ", key " << key;
+            EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4)
+                << name << ", key " << key;
+            const QRect overPainted = over.area.boundingRect();
+            EXPECT_LT(overPainted.width() * overPainted.height(), overlay->width() * overlay->height() / 4)
+                << name << ", key " << key;
+            for (const GraphicPtr &other : {below, beside}) {
+                const QRect away = window->view->documentToView(other->bounds()).toAlignedRect();
+                EXPECT_FALSE(canvas.area.intersects(away)) << name << ", key " << key;
+                const QPoint toOverlay = overlay->mapFromGlobal(window->view->mapToGlobal(QPoint()));
+                EXPECT_FALSE(over.area.intersects(away.translated(toOverlay))) << name << ", key " << key;
+            }
+        }
+        QTest::keyClick(window->view, Qt::Key_Escape);
+        settleEvents();
+    }
+}
+
+// A nudge refreshes the shown geometry palette once; a typed letter changes nothing the
+// shown font palette tells (the attributes where the letters go stay), so it is left alone.
+// The palettes of the sidebar's hidden tabs are passed by.
+TEST_F(KeyResponse, AKeyRefreshesTheShownInspectorAtMostOnceAndAHiddenOneNotAtAll)
+{
+    TavloViewModel &viewModel = *window->controller->viewModel();
+    struct Case
+    {
+        const char *name;
+        PaletteType palette;
+        std::shared_ptr<InspectorViewModel> shown;
+        bool typing;
+        Qt::Key key;
+        int refreshes;
+    };
+    const Case cases[] = {
+        {"a nudge", PaletteType::geometry, viewModel.geometryViewModel.get(), false, Qt::Key_Right, 1},
+        {"a typed letter", PaletteType::font, viewModel.textStyleViewModel.get(), true, Qt::Key_X, 0},
+    };
+    for (const Case &c : cases) {
+        InspectorsMenu::openPalette(*window->controller, c.palette);
+        settleEvents();
+        if (c.typing) {
+            ASSERT_TRUE(window->startTyping()) << c.name;
+        }
+        settleEvents();
+        ASSERT_TRUE(c.shown) << c.name;
+        ASSERT_FALSE(c.shown->mayPassBy()) << c.name << ": the palette is shown";
+        InspectorViewModelList hidden;
+        for (const std::shared_ptr<InspectorViewModel> &palette : viewModel.graphicPalettes.get())
+            if (palette->mayPassBy())
+                hidden.push_back(palette);
+        ASSERT_FALSE(hidden.empty()) << c.name << ": the sidebar's other tabs are built and hidden";
+
+        int shownRefreshes = 0;
+        int hiddenRefreshes = 0;
+        const NotificationToken shownCount = c.shown->observeRefresh([&](int) { ++shownRefreshes; });
+        std::vector<NotificationToken> hiddenCounts;
+        for (const std::shared_ptr<InspectorViewModel> &palette : hidden)
+            hiddenCounts.push_back(palette->observeRefresh([&](int) { ++hiddenRefreshes; }));
+        QTest::keyClick(window->view, c.key);
+        settleEvents();
+        EXPECT_EQ(shownRefreshes, c.refreshes) << c.name;
+        EXPECT_EQ(hiddenRefreshes, 0) << c.name;
     }
 }

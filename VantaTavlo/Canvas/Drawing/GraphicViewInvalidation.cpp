@@ -85,7 +85,12 @@ void GraphicView::invalidateSelectionFrameSoon()
         this,
         [this] {
             m_selectionFrameQueued = false;
-            invalidateSelectionFrame();
+            // The frame is drawn from the members' bounds alone: a member that changed within
+            // them (a letter typed into one) leaves it where it is, and it is not repainted.
+            const SelectionKnobs::Frame frame = virtualGroupFrame();
+            if (selectionFrameArea() != m_knobArea || frame.rect != m_knobFrame.rect
+                || frame.rotation != m_knobFrame.rotation)
+                invalidateSelectionFrame();
         },
         Qt::QueuedConnection);
 }

@@ -6,9 +6,14 @@
 #include <QtCore/QObject>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QRegion>
+#include <QtWidgets/QWidget>
 
 struct PaintCounter : QObject
 {
+    PaintCounter() = default;
+    /// Counts the paints of `widget` from now on.
+    explicit PaintCounter(QWidget &widget) { widget.installEventFilter(this); }
+
     int paints = 0;
     QRegion area;
     bool eventFilter(QObject *, QEvent *event) override

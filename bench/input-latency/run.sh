@@ -35,11 +35,8 @@ session() {
     # A fresh home each time, so that no preference, restored window or message of the day
     # differs from run to run.
     local home="$work/home-$(basename "$document" .tavlo)"
-    mkdir -p "$home/.config/vantaworks" "$home/.local/share" "$home/.cache" "$home/runtime"
+    mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
     chmod 700 "$home/runtime"
-    # The welcome pages count as seen: their window would open over the document's at first
-    # launch and hide what the probe watches.
-    printf '[General]\nWelcomePagesSeen=true\n' >"$home/.config/vantaworks/VantaTavlo.conf"
     HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
     XDG_RUNTIME_DIR="$home/runtime" \
     QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" \

@@ -25,7 +25,8 @@
 // Each timed step prints its samples and a line
 //   NAME: median M ms, 95th percentile P ms (first change: median F ms), N samples
 // A key or a click that changes nothing within the give-up time counts as that long, and the
-// line says how many did; drag steps that change nothing are left out of the figures and
+// line says how many did (a typed space may rightly change nothing where the text wraps: those
+// are counted apart); drag steps that change nothing are left out of the figures and
 // counted. A burst's line also tells how many of its letters showed as changes of their own.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,6 +44,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -304,12 +306,20 @@ public:
         return change;
     }
 
+    /// The last sample may rightly change nothing: it is left out of the figures if it did.
+    void mayShowNothing() { m_mayShowNothing.insert(m_samples.size() - 1); }
+
     void report(const std::string &name, Unchanged unchanged)
     {
         std::vector<double> settled;
         std::vector<double> firsts;
         int lost = 0;
+        int blank = 0;
         for (size_t i = 0; i < m_samples.size(); ++i) {
+            if (m_samples[i] < 0 && m_mayShowNothing.count(i)) {
+                ++blank;
+                continue;
+            }
             if (m_samples[i] < 0) {
                 ++lost;
                 if (unchanged == Unchanged::apart)
@@ -331,6 +341,8 @@ public:
             std::printf(", %d without any change (counted as %d ms)", lost, GiveUpMilliseconds);
         else if (lost)
             std::printf(", %d without any change", lost);
+        if (blank)
+            std::printf(", %d spaces without any change (a space at a wrap moves nothing)", blank);
         // A letter that never arrived leaves no change of its own: fewer changes than letters
         // tell of letters lost or drawn together.
         if (!m_burstChanges.empty())
@@ -340,6 +352,7 @@ public:
         std::fflush(stdout);
         m_samples.clear();
         m_firsts.clear();
+        m_mayShowNothing.clear();
         m_burstChanges.clear();
     }
 
@@ -371,6 +384,8 @@ private:
     int m_originY = 0;
     std::vector<double> m_samples;
     std::vector<double> m_firsts;
+    /// The samples that may rightly change no pixel (a space typed where the text wraps).
+    std::set<size_t> m_mayShowNothing;
     std::vector<int> m_burstChanges;
     int m_burstLetters = 0;
 };
@@ -484,8 +499,12 @@ int runSteps(Probe &probe, int argc, char **argv)
         } else if (step == "nudge" || step == "type") {
             const std::string name = argument(argv, ++i, argc);
             const int count = number(argv, ++i, argc);
-            for (int n = 0; n < count; ++n)
-                probe.timed([&] { probe.pressKey(step == "type" ? letterFor(n) : n % 2 == 0 ? XK_Right : XK_Left); });
+            for (int n = 0; n < count; ++n) {
+                const KeySym key = step == "type" ? letterFor(n) : n % 2 == 0 ? XK_Right : XK_Left;
+                probe.timed([&] { probe.pressKey(key); });
+                if (key == XK_space)
+                    probe.mayShowNothing();
+            }
             probe.report(name, Unchanged::givesUp);
         } else if (step == "burst" || step == "bursts") {
             const std::string name = argument(argv, ++i, argc);

@@ -50,7 +50,9 @@ endfunction()
 function(vt_add_test name)
     cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    # Each test program runs with a home, XDG folders and working folder of its own
+    # (tests/common/PrivateTestMain.cpp), never the user's.
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} VtPrivateTestMain GTest::gtest)
     target_compile_definitions(${name} PRIVATE
         VT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         VT_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata"

@@ -124,13 +124,11 @@ QString WelcomeView::text(WelcomePage page)
            "Welcome text"),
         localized("<p>Controls for the selection now sit right on the canvas. Themes give a whole diagram a new look "
            "in one step, reference objects keep repeated shapes alike, and links reach content wherever it "
-           "lives.</p>"
-           "<p><a href=\"https://www.vantaworks.com/vantatavlo/whats-new/\">See what is new in VantaTavlo 8</a></p>",
+           "lives.</p>",
            "Welcome text"),
         localized("<p>We make tools that help people think and work clearly, and we respect your privacy: your "
-           "documents stay yours.</p><p>Thank you for trying VantaTavlo.</p>"
-           "<p><a href=\"https://www.vantaworks.com/privacy/\">Privacy</a> \u00b7 "
-           "<a href=\"https://www.vantaworks.com/about/\">About the Vanta Works</a></p>",
+           "documents stay yours.</p>"
+           "<p>Thank you for trying VantaTavlo.</p>",
            "Welcome text")};
     return texts[int(page)];
 }

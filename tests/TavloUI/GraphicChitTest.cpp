@@ -2,6 +2,7 @@
 // (a stroke of 3, 2 or 1 point, a corner radius of at most 5, the first character's font at 10
 // points), a line's style chit, and the double-density picture when asked for.
 
+#include "common/TestPictures.h"
 #include "TavloShapes/support/ModelFixture.h"
 #include "support/ViewTestSupport.h"
 
@@ -106,7 +107,7 @@ TEST(GraphicChit, PicturesAreEighteenPointsAtTheScaleAskedFor)
         painter.drawImage(QPointF(36 * i, 0), chit);
     }
     painter.end();
-    strip.save(QStringLiteral("GraphicChitTest-chits.png"));
+    TestPictures::save(strip, QStringLiteral("GraphicChitTest-chits.png"));
 }
 
 TEST(GraphicChit, TheLetterFollowsTheGraphicsTextStyleAndLeavesNoUndo)

@@ -3,6 +3,7 @@
 // layers cast none. The bitmap, the PDF (read by poppler) and the SVG (read by librsvg) of one
 // canvas must show the same.
 
+#include "common/TestPictures.h"
 #include "support/RenderTestDocument.h"
 #include "support/TestStyles.h"
 
@@ -177,7 +178,7 @@ TEST_F(GroupDrawing, EveryOutputOpensGroupsAndTablesTheSameWay)
         const QImage image = output.image();
         ASSERT_EQ(image.size(), QSize(400, 240));
         // Kept in the build tree to look at when a check fails.
-        image.save(QStringLiteral(VT_BINARY_DIR "/tests/GroupDrawing-%1.png").arg(QString::fromLatin1(output.name).section(QLatin1Char(' '), 0, 0)));
+        TestPictures::save(image, QStringLiteral("GroupDrawing-%1.png").arg(QString::fromLatin1(output.name).section(QLatin1Char(' '), 0, 0)));
         for (const Probe &probe : probes) {
             const double value = brightness(image, probe.area);
             if (probe.dark)

@@ -1,6 +1,7 @@
 // The welcome pages as a person walks through them: the button moves on page by page, names
 // the last step "Set Up" and then hands over to the application once.
 
+#include "common/TestPictures.h"
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/WelcomeView/WelcomeView.h>
@@ -29,12 +30,12 @@ TEST(WelcomeViewTest, ContinueWalksThroughThePagesAndSetUpHandsOverOnce)
     ASSERT_TRUE(heading);
     EXPECT_EQ(heading->text(), QStringLiteral("Welcome to VantaTavlo"));
 
-    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/WelcomeViewTest-hero.png"));
+    TestPictures::save(view.grab(), QStringLiteral("WelcomeViewTest-hero.png"));
     QTest::mouseClick(view.actionButton(), Qt::LeftButton);
     EXPECT_EQ(view.currentPage(), WelcomePage::newInV8);
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Continue"));
     QApplication::processEvents();
-    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/WelcomeViewTest-new.png"));
+    TestPictures::save(view.grab(), QStringLiteral("WelcomeViewTest-new.png"));
     // The links of the dark pages are drawn in the light link colour.
     auto *body = view.pages()->currentWidget()->findChild<QLabel *>(QStringLiteral("welcomeText"));
     ASSERT_TRUE(body);
@@ -44,7 +45,7 @@ TEST(WelcomeViewTest, ContinueWalksThroughThePagesAndSetUpHandsOverOnce)
     QTest::mouseClick(view.actionButton(), Qt::LeftButton);
     EXPECT_EQ(view.currentPage(), WelcomePage::dataPrivacy);
     QApplication::processEvents();
-    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/WelcomeViewTest-privacy.png"));
+    TestPictures::save(view.grab(), QStringLiteral("WelcomeViewTest-privacy.png"));
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Set Up"));
     EXPECT_EQ(setUps, 0);
     QTest::mouseClick(view.actionButton(), Qt::LeftButton);
@@ -62,15 +63,12 @@ TEST(WelcomeViewTest, ContinueWalksThroughThePagesAndSetUpHandsOverOnce)
     EXPECT_EQ(view.actionButton()->text(), QStringLiteral("Set Up"));
 }
 
-TEST(WelcomeViewTest, ThePagesLinkToTheProjectsOwnSite)
+TEST(WelcomeViewTest, ThePagesLinkToNoSiteOutsideTheApplication)
 {
+    // The project has no web site of its own: what ships with it is all a page may point to.
     for (WelcomePage page : WelcomeView::allPages()) {
         const QString text = WelcomeView::text(page);
-        qsizetype at = 0;
-        while ((at = text.indexOf(QStringLiteral("href=\""), at)) >= 0) {
-            at += 6;
-            EXPECT_TRUE(text.mid(at).startsWith(QStringLiteral("https://www.vantaworks.com/")))
-                << text.mid(at, 40).toStdString();
-        }
+        EXPECT_FALSE(text.contains(QStringLiteral("http:")) || text.contains(QStringLiteral("https:")))
+            << WelcomeView::title(page).toStdString();
     }
 }

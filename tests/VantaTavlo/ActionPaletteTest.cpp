@@ -5,6 +5,7 @@
 // supported; layer actions after a new layer; the gear menus; the larger editors' sizes; locked
 // graphics and read-only documents; and every click action opening through the one opener.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
@@ -780,7 +781,7 @@ TEST_F(ActionPaletteTest, ThePaletteOpensInTheRightSidebarAtEverySize)
     for (ActionPalette *candidate : controller->window()->findChildren<ActionPalette *>())
         shown = shown || candidate->isVisible();
     EXPECT_TRUE(shown);
-    controller->window()->grab().save(QStringLiteral("action-palette-window.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("action-palette-window.png"));
     for (const auto &[mode, height] : std::vector<std::pair<DisplayMode, int>> {
              {DisplayMode::full, 360}, {DisplayMode::medium, 180}, {DisplayMode::hud, 360}}) {
         SCOPED_TRACE(DisplayModes::rawValue(mode).toStdString());
@@ -805,7 +806,7 @@ TEST_F(ActionPaletteTest, ThePaletteOpensInTheRightSidebarAtEverySize)
                 give(wide, link);
             action->updatePalette();
             for (const DisplayMode mode : {DisplayMode::full, DisplayMode::medium})
-                palette(mode)->grab().save(QStringLiteral("action-palette-%1-%2%3.png")
+                TestPictures::save(palette(mode)->grab(), QStringLiteral("action-palette-%1-%2%3.png")
                                                .arg(QString::fromLatin1(name), DisplayModes::rawValue(mode),
                                                     dark ? QStringLiteral("-dark") : QString()));
         }

@@ -1,6 +1,7 @@
 // The alignment palette through a real document window: its strips, what enables them, one
 // undo step per arrangement restoring the saved canvas exactly, locks and read-only documents,
 // the spacing field, and the palette in each display mode.
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <TavloUI/Inspectors/Alignment/AlignmentButtonGroup.h>
@@ -230,7 +231,7 @@ TEST_F(AlignmentPaletteTest, EachDisplayModeShowsItsSections)
         if (c.ruler) {
             EXPECT_EQ(palette->findChildren<AlignmentButtonGroup *>().size(), 3);
         }
-        palette->grab().save(QStringLiteral("palette-align-%1.png").arg(mode));
+        TestPictures::save(palette->grab(), QStringLiteral("palette-align-%1.png").arg(mode));
     }
 }
 

@@ -2,6 +2,7 @@
 // a click toggles (one undo step each, the last flexible option of an axis kept), the centre
 // of the box, locks, and the preview's rectangle for each set of options.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <TavloUI/Inspectors/Autoresizing/AutoresizingPalette.h>
@@ -89,7 +90,7 @@ TEST_F(AutoresizingPaletteTest, ClickingStrutsTogglesOptionsInOneUndoStepEach)
     click(Graphic::MinXMargin);
     EXPECT_FALSE(wide->autoresizingMask() & Graphic::MinXMargin);
     EXPECT_TRUE(narrow->autoresizingMask() & Graphic::MinXMargin);
-    palette.grab().save(QStringLiteral("autoresizing-palette.png"));
+    TestPictures::save(palette.grab(), QStringLiteral("autoresizing-palette.png"));
 }
 
 TEST(AutoresizingPreviewRect, FollowsTheOptionsOfEachAxis)

@@ -4,6 +4,7 @@
 // kept), the canvas styles' default lines and connections, the canvas fill given back from the
 // canvas styles, and continuous automatic layout over several canvases.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/CommandIds.h>
@@ -102,11 +103,11 @@ TEST_F(CanvasAppearancePaletteTest, SixGroupsPartedByDividersInEveryDisplayMode)
         EXPECT_EQ(order, (QStringList {"themeSection", "paletteDivider", "canvasFillGroup", "paletteDivider",
                                        "defaultConnectionsSection", "paletteDivider", "defaultLinesSection", "paletteDivider",
                                        "defaultMagnetsGroup", "paletteDivider", "autoLayoutGroup"}));
-        content->grab().save(QStringLiteral("canvas-appearance-palette-%1.png").arg(DisplayModes::rawValue(mode)));
+        TestPictures::save(content->grab(), QStringLiteral("canvas-appearance-palette-%1.png").arg(DisplayModes::rawValue(mode)));
     }
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
-    palette()->grab().save(QStringLiteral("canvas-appearance-palette-full-dark.png"));
+    TestPictures::save(palette()->grab(), QStringLiteral("canvas-appearance-palette-full-dark.png"));
     QApplication::setPalette(original);
 }
 

@@ -3,6 +3,7 @@
 // when zoomed out and drawn in front when asked, page breaks, and the repaint areas of
 // changed graphics; the pictures it keeps of unchanged graphics.
 
+#include "common/TestPictures.h"
 #include "support/CanvasTestSupport.h"
 
 #include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
@@ -172,7 +173,7 @@ TEST_F(CanvasDrawing, HiddenGraphicsShowOnlyTheirSelectionHighlight)
     EXPECT_EQ(plan.drawn, GraphicList {shown});
     EXPECT_EQ(plan.hiddenSelected, GraphicList {hiddenSelected});
     const QImage image = viewImage(*h.view, QRect(0, 0, 300, 80));
-    image.save(QStringLiteral("canvas-hidden-selected.png"));
+    TestPictures::save(image, QStringLiteral("canvas-hidden-selected.png"));
     EXPECT_NE(image.pixelColor(112, 10), QColor(Qt::white)) << "the highlight of the hidden selected graphic";
     EXPECT_EQ(image.pixelColor(225, 35), QColor(Qt::white)) << "a hidden graphic draws nothing";
 }
@@ -262,7 +263,7 @@ TEST_F(CanvasDrawing, GridInFrontIsDrawnOverGraphics)
     EXPECT_FALSE(colorNear(behind, onLine, red)) << "the shape covers a grid behind it";
     withGrid([](GridInfo &grid) { grid.setGridInFront(true); });
     const QImage front = viewImage(*h.view, QRect(0, 0, 200, 200));
-    front.save(QStringLiteral("canvas-grid-in-front.png"));
+    TestPictures::save(front, QStringLiteral("canvas-grid-in-front.png"));
     EXPECT_TRUE(colorNear(front, onLine, red));
     EXPECT_EQ(front.pixelColor(offLine), behind.pixelColor(offLine));
     h.view->setPresentationMode(true);
@@ -293,7 +294,7 @@ TEST_F(CanvasDrawing, PageBreaksFallAtWholePagesAndOnlyInTheArea)
     QCoreApplication::processEvents();
     const QPoint at = h.view->documentToView(QPointF(canvas.left() + page.width(), canvas.top() + 20)).toPoint();
     const QImage image = viewImage(*h.view, QRect(0, 0, h.view->width(), h.view->height()));
-    image.save(QStringLiteral("canvas-page-breaks.png"));
+    TestPictures::save(image, QStringLiteral("canvas-page-breaks.png"));
     EXPECT_TRUE(nonWhiteNear(image, at));
     EXPECT_FALSE(nonWhiteNear(image, at + QPoint(6, 0)));
 }
@@ -405,7 +406,7 @@ TEST_F(CanvasDrawing, TheGraphicWhoseTextIsEditedCastsNoShadowNorDoesItsOutermos
     ASSERT_TRUE(h.view->editText(edited));
     QCoreApplication::processEvents();
     image = viewImage(*h.view, QRect(0, 0, 300, 200));
-    image.save(QStringLiteral("canvas-editing-unshadowed.png"));
+    TestPictures::save(image, QStringLiteral("canvas-editing-unshadowed.png"));
     for (const auto &[name, g] : probes)
         EXPECT_EQ(shadowed(image, g), g == other) << name;
     modes.endEditing();
@@ -465,7 +466,7 @@ TEST_F(CanvasDrawing, DraggedGraphicsLookTheSameDrawnInLayers)
         EXPECT_FALSE(h.view->moveLayers().isActive());
         const QImage dropped = viewImage(*h.view, area);
         if (&c == &cases.front())
-            dragging.save(QStringLiteral("canvas-dragging-in-layers.png"));
+            TestPictures::save(dragging, QStringLiteral("canvas-dragging-in-layers.png"));
         // Put together from the layers, a frame differs from the whole one by a shade at most.
         EXPECT_EQ(differingShare(dragging, dropped, 2), 0.0);
         EXPECT_NE(dragging.pixelColor(QPointF(from + QPointF(45, 27)).toPoint()), QColor(Qt::white));
@@ -539,7 +540,7 @@ TEST_F(CanvasDrawing, KeptPicturesLookAsTheGraphicsDrawnAfreshAndFollowEveryChan
         EXPECT_GT(h.view->drawingCache()->reuses(), reuses);
         const QImage fresh = freshViewImage(h, area, scroll.currentZoom());
         if (&change == &changes.front())
-            kept.save(QStringLiteral("canvas-kept-pictures.png"));
+            TestPictures::save(kept, QStringLiteral("canvas-kept-pictures.png"));
         // A picture blended at once differs from its parts blended one by one by a shade at most.
         EXPECT_EQ(differingShare(kept, fresh, 2), 0.0);
     }

@@ -1,4 +1,5 @@
 // Canvas thumbnails and the canvas picker that shows them, in a real document window.
+#include "common/TestPictures.h"
 #include "support/CanvasWindowFixture.h"
 #include "support/TextWindow.h"
 
@@ -237,7 +238,7 @@ TEST_F(CanvasIconTest, PickerItemsAreTheCanvasesWithThumbnailsAndAreMadeAgainOnl
     VTModel *symbols = nullptr;
     VFWithoutUndo(undo(), [&] { symbols = document->portfolio()->makeReferenceGraphicsModel(); });
     EXPECT_EQ(CanvasPicker::titleFor(*symbols), QStringLiteral("Symbols"));
-    picker.grab().save(QStringLiteral("canvas-picker.png"));
+    TestPictures::save(picker.grab(), QStringLiteral("canvas-picker.png"));
 }
 
 TEST(CanvasThumbnailSizeTest, FollowsThePaletteControlSize)

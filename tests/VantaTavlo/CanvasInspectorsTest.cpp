@@ -1,5 +1,6 @@
 // The canvas and document inspectors' view models, driven through a real document window:
 // grid, units and scale, canvas size, margins, automatic layout and the document's metadata.
+#include "common/TestPictures.h"
 #include "support/CanvasWindowFixture.h"
 #include "support/PaintCounter.h"
 
@@ -1026,7 +1027,7 @@ TEST_F(CanvasInspectorsTest, PalettesShowAndEditTheirViewModels)
             content->show();
             settle();
             EXPECT_TRUE(content->isEnabled()) << qPrintable(PaletteTypes::rawValue(type));
-            content->grab().save(QStringLiteral("palette-%1-%2.png").arg(PaletteTypes::rawValue(type), DisplayModes::rawValue(mode)));
+            TestPictures::save(content->grab(), QStringLiteral("palette-%1-%2.png").arg(PaletteTypes::rawValue(type), DisplayModes::rawValue(mode)));
         }
     }
     // And in a dark appearance.
@@ -1042,7 +1043,7 @@ TEST_F(CanvasInspectorsTest, PalettesShowAndEditTheirViewModels)
         content->resize(320, content->sizeHint().height());
         content->show();
         settle();
-        content->grab().save(QStringLiteral("palette-%1-dark.png").arg(PaletteTypes::rawValue(type)));
+        TestPictures::save(content->grab(), QStringLiteral("palette-%1-dark.png").arg(PaletteTypes::rawValue(type)));
     }
     QApplication::setPalette(light);
 

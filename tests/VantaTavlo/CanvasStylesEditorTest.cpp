@@ -1,6 +1,7 @@
 // The canvas styles: the window's theme view model driven through the real document window,
 // the canvas styles editor above the canvas, its tiles, menus and dialogs, and the theme picker.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include "Canvas/CanvasCommandIds.h"
@@ -130,7 +131,7 @@ TEST_F(CanvasStylesTest, RemovingOverridesOnTheCanvas)
     EXPECT_EQ(firstButtonText(), QStringLiteral("Reset All Graphics"));
     unthemed->click();
     includeHidden->click();
-    alert->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/remove-overrides-alert.png"));
+    TestPictures::save(alert->grab(), QStringLiteral("remove-overrides-alert.png"));
     const PlistDictionary saved = savedCanvas();
     clickAlertButton(alert, 0);
     EXPECT_FALSE(wide->hasStyleOverrides());
@@ -166,10 +167,10 @@ TEST_F(CanvasStylesTest, TheEditorSelectsStylesForTheInspectors)
     EXPECT_TRUE(view->selection()->selectedGraphics().empty());
     EXPECT_EQ(window->inspectorSource(), GraphicInspectorSource::ThemeEditor);
     ASSERT_EQ(editor->variantButtons()->buttons().size(), 3);
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-styles-editor.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-styles-editor.png"));
     QApplication::setPalette(PaletteColors::darkPalette());
     settle();
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-styles-editor-dark.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-styles-editor-dark.png"));
     QApplication::setPalette(PaletteColors::lightPalette());
     settle();
 

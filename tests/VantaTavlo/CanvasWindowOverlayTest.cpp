@@ -5,6 +5,7 @@
 // new places after a layout, a window focused on one group, locked guides, Zoom to Selection
 // and zoom steps over the canvases list, and badges whose clicks act in the window.
 
+#include "common/TestPictures.h"
 #include "support/DocumentWindowFixture.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
@@ -312,7 +313,7 @@ TEST_F(CanvasWindow, GuidesArePulledOutOfTheRulers)
     const QColor canvasColour = image.pixelColor(onGuide + QPoint(20, 0));
     EXPECT_NE(image.pixelColor(onGuide + QPoint(2, 0)), canvasColour) << "the band reaches two pixels beside the line";
     EXPECT_EQ(image.pixelColor(onGuide + QPoint(4, 0)), canvasColour) << "and no further";
-    controller->window()->grab().save(QStringLiteral("canvas-window-ruler-guide.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-window-ruler-guide.png"));
     view->selection()->clearSelectedGuides();
 
     ASSERT_TRUE(undo()->canUndo());
@@ -382,7 +383,7 @@ TEST_F(CanvasWindow, MovingEchoesOnTheRulersAndTheOverlayDrawsTheHandles)
         for (int x = 0; x < canvasOnly.width(); ++x)
             knobPixel |= canvasOnly.pixelColor(x, y) == QColor(0, 120, 255);
     EXPECT_FALSE(knobPixel);
-    controller->window()->grab().save(QStringLiteral("canvas-window-handles.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-window-handles.png"));
 
     const QPointF start = view->documentToView(QPointF(200, 150));
     send(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
@@ -390,7 +391,7 @@ TEST_F(CanvasWindow, MovingEchoesOnTheRulersAndTheOverlayDrawsTheHandles)
     send(view, QEvent::MouseMove, start + QPointF(40, 20), Qt::LeftButton);
     EXPECT_FALSE(scroll->horizontalRuler()->rulerlines().empty()) << "the moving frame shows on the rulers";
     EXPECT_FALSE(scroll->verticalRuler()->rulerlines().empty());
-    controller->window()->grab().save(QStringLiteral("canvas-window-move-echo.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-window-move-echo.png"));
     send(view, QEvent::MouseButtonRelease, start + QPointF(40, 20), Qt::NoButton);
     EXPECT_TRUE(scroll->horizontalRuler()->rulerlines().empty()) << "the echo goes with the move";
     EXPECT_TRUE(scroll->verticalRuler()->rulerlines().empty());
@@ -408,7 +409,7 @@ TEST_F(CanvasWindow, GradientHandleDragsTheCentreUndoably)
     OverlayView *overlay = view->overlayView();
     const QPointF handle = overlay->gradientOffsetHandle()->geometricHandleCenter();
     EXPECT_EQ(handle, QPointF(200, 150));
-    controller->window()->grab().save(QStringLiteral("canvas-window-gradient-handle.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-window-gradient-handle.png"));
 
     // Drag the handle half-way to the right edge: the centre goes to x 50 %.
     const QPointF at = view->documentToView(handle);
@@ -435,7 +436,7 @@ TEST_F(CanvasWindow, ToolTargetsPulseOnTheOverlay)
     OverlayView *overlay = view->overlayView();
     modes->setTargetGraphic(shape.get(), 0, 4);
     EXPECT_TRUE(overlay->hasAnimations()) << "the target's outline pulses";
-    controller->window()->grab().save(QStringLiteral("canvas-window-target.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-window-target.png"));
     modes->setTargetGraphic(nullptr);
     EXPECT_FALSE(overlay->hasAnimations());
 
@@ -528,7 +529,7 @@ TEST_F(CanvasWindow, TheMagnetToolsTargetShowsItsMagnetsOnACanvasThatHidesThem)
     EXPECT_EQ(around(), plain) << "another tool's target shows no magnets";
     modes->setTargetGraphic(shape.get(), 0, 4);
     const QImage marked = around();
-    marked.save(QStringLiteral("canvas-magnet-tool-target.png"));
+    TestPictures::save(marked, QStringLiteral("canvas-magnet-tool-target.png"));
     EXPECT_NE(marked, plain) << "the magnet tool's target shows its magnet";
     modes->setTargetGraphic(nullptr);
 }
@@ -546,7 +547,7 @@ TEST_F(CanvasWindow, SmartGuidesShowOnTheOverlayWhileAMoveSnaps)
     send(view, QEvent::MouseMove, view->documentToView(QPointF(127, 400)), Qt::LeftButton);
     send(view, QEvent::MouseMove, view->documentToView(QPointF(128, 380)), Qt::LeftButton);
     EXPECT_FALSE(overlay->activeGuides().empty()) << "the guide it snaps to shows";
-    controller->window()->grab().save(QStringLiteral("canvas-window-smart-guide.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-window-smart-guide.png"));
     send(view, QEvent::MouseButtonRelease, view->documentToView(QPointF(128, 380)), Qt::NoButton);
     EXPECT_EQ(other->frame().left(), 100.0);
     EXPECT_TRUE(overlay->activeGuides().empty()) << "and goes with the move";
@@ -620,7 +621,7 @@ TEST_F(CanvasWindow, LineTargetsPulseAHandleWhereTheConnectionLands)
         const QColor seen = shot.pixelColor((expected * shot.devicePixelRatio()).toPoint());
         EXPECT_GT(seen.alpha(), 0) << c.info;
         if (c.info == 0)
-            shot.save(QStringLiteral("canvas-line-target-handle.png"));
+            TestPictures::save(shot, QStringLiteral("canvas-line-target-handle.png"));
     }
     // Drawing the canvas again leaves the cue pulsing rather than starting it over.
     const auto before = overlay->cues();
@@ -652,7 +653,7 @@ TEST_F(CanvasWindow, AMagnetAboutToTakeAConnectionPulsesAmongTheOthers)
                                        [](const auto &a, const auto &b) { return a.area.width() < b.area.width(); });
     EXPECT_TRUE(ring->pulses) << "the magnet the line would glue to pulses";
     EXPECT_LT(QLineF(ring->area.center(), overlay->canvasToOverlay().map(magnet)).length(), 1.0);
-    overlay->grab().save(QStringLiteral("canvas-magnet-target.png"));
+    TestPictures::save(overlay->grab(), QStringLiteral("canvas-magnet-target.png"));
 
     // The magnet tool's mode shows the other magnets on a canvas that hides them, and only then.
     modes->setTargetGraphic(shape.get(), 2, 4);
@@ -680,7 +681,7 @@ TEST_F(CanvasWindow, GraphicsFlyToTheirNewPlacesAfterALayout)
     ASSERT_TRUE(view->isAnimatingGraphic(shape.get()));
     ASSERT_EQ(pictures(*overlay).size(), 1u) << "the overlay flies its picture";
     runEventsFor(OverlayView::FlightMilliseconds / 2);
-    controller->window()->grab().save(QStringLiteral("canvas-graphic-flying.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-graphic-flying.png"));
     view->repaint();
     EXPECT_EQ(view->drawingPass().graphicsDrawn(), 0) << "the canvas leaves the flying graphic out";
     // A canvas-size check asked for meanwhile waits for the landing.
@@ -746,7 +747,7 @@ TEST_F(CanvasWindow, TheFillPaletteStartsAndStopsTheGradientHandle)
     toggle->click();
     EXPECT_TRUE(view->isCenteringGradient()) << "the Center toggle shows the handle";
     EXPECT_EQ(view->centerGradientTarget(), shape.get());
-    content->grab().save(QStringLiteral("fill-palette-gradient-center.png"));
+    TestPictures::save(content->grab(), QStringLiteral("fill-palette-gradient-center.png"));
 
     QMenu menu;
     palette->fillOptionsMenu(menu);
@@ -784,7 +785,7 @@ TEST_F(CanvasWindow, ARulerOriginDraggedFromTheCornerShowsAFaintCrossHair)
     ASSERT_TRUE(view->temporaryOrigin());
     EXPECT_LT(QLineF(*view->temporaryOrigin(), target).length(), 1.0);
     const QImage shot = view->grab().toImage();
-    shot.save(QStringLiteral("canvas-temporary-origin.png"));
+    TestPictures::save(shot, QStringLiteral("canvas-temporary-origin.png"));
     const QPoint onLine = (view->documentToView(QPointF(150, target.y())) * shot.devicePixelRatio()).toPoint();
     const QColor seen = shot.pixelColor(onLine);
     EXPECT_GT(seen.blue(), seen.red() + 40) << "a half-transparent blue line crosses the canvas";
@@ -838,7 +839,7 @@ TEST_F(CanvasWindow, AFocusedGroupFillsTheCanvasAndStaysSelected)
     view->resetOpenGroups(a.get());
     view->repaint();
     const QImage shot = view->grab().toImage();
-    shot.save(QStringLiteral("canvas-focused-group.png"));
+    TestPictures::save(shot, QStringLiteral("canvas-focused-group.png"));
     const QPoint edge = (view->documentToView(QPointF(group->geometricBounds().left(), 560)) * shot.devicePixelRatio()).toPoint();
     EXPECT_NE(shot.pixelColor(edge), CanvasDrawingPass::graphBorderColor());
     viewModel->setFocusedGraphics(std::nullopt);
@@ -864,7 +865,7 @@ TEST_F(CanvasWindow, AnOpenGroupGetsADashedOutline)
     EXPECT_EQ(outlinePixels(), 0) << "a closed group has none";
     view->resetOpenGroups(a.get());
     const int dashed = outlinePixels();
-    view->grab().save(QStringLiteral("canvas-open-group-outline.png"));
+    TestPictures::save(view->grab(), QStringLiteral("canvas-open-group-outline.png"));
     EXPECT_GT(dashed, 5) << "the open group's left edge is dashed";
     EXPECT_LT(dashed, int(frame.height()) - 60) << "with gaps";
 }

@@ -1,6 +1,7 @@
 // The document window's canvas in its zoom scroll view: the View menu's rulers command shows
 // and hides the rulers, and Ctrl+wheel over the canvas zooms it.
 
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
@@ -67,7 +68,7 @@ TEST(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
     EXPECT_TRUE(scroll->horizontalRuler()->isVisible());
     EXPECT_EQ(router.validate(CommandIds::ToggleRulers).title, QStringLiteral("Hide Rulers"));
     EXPECT_TRUE(controller->viewModel()->rulersVisible.get()) << "the window keeps the choice";
-    controller->window()->grab().save(QStringLiteral("canvas-window-rulers.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("canvas-window-rulers.png"));
 
     const double before = view->zoom();
     const QPointF at = view->documentToView(QPointF(100, 100));

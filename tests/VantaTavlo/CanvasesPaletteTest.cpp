@@ -2,6 +2,7 @@
 // document's canvases, a click shows one, the bar adds one, Return renames, and with the
 // keyboard in the list the Edit menu's Delete and Copy act on canvases, not on graphics.
 
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 #include "support/DropPicture.h"
 
@@ -563,7 +564,7 @@ TEST_F(CanvasesPaletteTest, TheListReadsInLightAndDark)
     const QPalette light = QApplication::palette();
     const auto shoot = [&](const char *name) {
         settle();
-        palette->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-list-%1.png").arg(QLatin1String(name)));
+        TestPictures::save(palette->grab(), QStringLiteral("canvas-list-%1.png").arg(QLatin1String(name)));
     };
     // The lightness of the selected row's texts against its background.
     const auto selectedTextsStandOut = [&] {
@@ -591,7 +592,7 @@ TEST_F(CanvasesPaletteTest, TheListReadsInLightAndDark)
         compact.resize(260, compact.sizeHint().height());
         compact.show();
         settle();
-        compact.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/canvas-list-compact-%1.png").arg(QLatin1String(suffix)));
+        TestPictures::save(compact.grab(), QStringLiteral("canvas-list-compact-%1.png").arg(QLatin1String(suffix)));
     }
     showThumbnails(true);
     EXPECT_TRUE(thumbnails->boolValue());

@@ -3,6 +3,7 @@
 // (one undo step per pick that puts the saved document back exactly), turning colours off and
 // on, artboards, and a read-only document.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
@@ -222,10 +223,10 @@ TEST_F(ColorPaletteTest, QuickButtonsModesAndThePickerEditTheSelection)
     EXPECT_TRUE(wide->fillStyle()->draws()) << "the fill is left alone";
     colors->setDisplayMode(ColorDisplaySetting::fill);
 
-    content->grab().save(QStringLiteral("color-palette.png"));
+    TestPictures::save(content->grab(), QStringLiteral("color-palette.png"));
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
-    palette(DisplayMode::full)->grab().save(QStringLiteral("color-palette-dark.png"));
+    TestPictures::save(palette(DisplayMode::full)->grab(), QStringLiteral("color-palette-dark.png"));
     QApplication::setPalette(original);
 }
 
@@ -253,7 +254,7 @@ TEST_F(ColorPaletteTest, TheFavouritesStripPicksAndItsGridMovesAddsAndRemovesCol
     ASSERT_TRUE(colors->addToFavorites(blue));
     EXPECT_EQ(favorites->count(), 2);
     EXPECT_EQ(optionsItem("favoriteColorItem")->text(), QStringLiteral("Remove from Favorite Colors"));
-    content->grab().save(QStringLiteral("color-palette-favorites.png"));
+    TestPictures::save(content->grab(), QStringLiteral("color-palette-favorites.png"));
     EXPECT_FALSE(undo()->canUndo()) << "favourites are no document edit";
 
     // A click on a chit fills the selection with it: one step.

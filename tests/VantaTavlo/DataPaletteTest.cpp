@@ -4,6 +4,7 @@
 // nothing); typing names, notes, keys and values, each one undo step that puts the saved canvas
 // back exactly; notes that keep their formatting; the palettes in each display mode.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <TavloUI/Inspectors/Metadata/DataPalette.h>
@@ -365,11 +366,11 @@ TEST_F(DataPaletteTest, EachDisplayModeShowsItsControlsAndTheMenuCopiesTheScript
         EXPECT_EQ(bool(content->findChild<DataPaletteTable *>()), table);
         EXPECT_EQ(bool(content->findChild<QSplitter *>(QStringLiteral("dataSplitter"))), table);
         EXPECT_TRUE(content->findChild<NotesTextEdit *>());
-        content->grab().save(QStringLiteral("data-palette-%1.png").arg(DisplayModes::rawValue(mode)));
+        TestPictures::save(content->grab(), QStringLiteral("data-palette-%1.png").arg(DisplayModes::rawValue(mode)));
     }
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
-    palette(DisplayMode::full)->grab().save(QStringLiteral("data-palette-full-dark.png"));
+    TestPictures::save(palette(DisplayMode::full)->grab(), QStringLiteral("data-palette-full-dark.png"));
     QApplication::setPalette(original);
     auto content = palette(DisplayMode::full);
     QAction *copy = menuItem(*content, "dataGearMenu", QStringLiteral("Copy Script ID"));
@@ -418,7 +419,7 @@ TEST_F(DataPaletteTest, TheReferencePaletteDropsOneOverrideOrAll)
     content->findChild<QPushButton *>(QStringLiteral("referenceRemoveAll"))->click();
     settle();
     EXPECT_TRUE(content->findChildren<QWidget *>(QStringLiteral("referenceOverride")).isEmpty());
-    content->grab().save(QStringLiteral("reference-palette.png"));
+    TestPictures::save(content->grab(), QStringLiteral("reference-palette.png"));
 }
 
 } // namespace

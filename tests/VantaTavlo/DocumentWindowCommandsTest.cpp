@@ -3,6 +3,7 @@
 // the focus, menu validation, find and replace, spelling, the toolbar's canvas search, jumps,
 // presentation mode, and the window state remembered between sessions.
 
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
@@ -754,7 +755,7 @@ TEST_F(DocumentWindowCommandsTest, TheSpellingPanelChangesOrIgnoresTheMisspeltWo
     ASSERT_FALSE(quick.isEmpty());
     panel->guessList()->setCurrentItem(quick.front());
     EXPECT_EQ(panel->correctionField()->text(), QStringLiteral("quick"));
-    panel->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-spelling.png"));
+    TestPictures::save(panel->grab(), QStringLiteral("DocumentWindow-spelling.png"));
     QTest::mouseClick(panel->changeButton(), Qt::LeftButton);
     EXPECT_EQ(textOf(shape), QStringLiteral("The quick brown fox jumpd over zorblatt"));
     EXPECT_TRUE(panel->wordLabel()->text().contains(u"jumpd"_qs)) << "the next one is shown at once";
@@ -1980,13 +1981,13 @@ TEST_F(DocumentWindowCommandsTest, InANarrowWindowTheCanvasPopUpGivesWayToTheSel
                                             "and the long path down to the gate by the road"));
     controller->window()->resize(controller->window()->minimumSizeHint().width(), 500);
     settle();
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-narrow.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("DocumentWindow-narrow.png"));
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(bar->selectionButton()->isVisible());
     controller->window()->resize(1000, 700);
     settle();
     EXPECT_TRUE(popup->isVisible());
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-statusbar.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("DocumentWindow-statusbar.png"));
 }
 
 TEST_F(DocumentWindowCommandsTest, ToolbarItemsOpenTheirPaletteInAPopoverUnderTheItemAndCloseIt)
@@ -2020,7 +2021,7 @@ TEST_F(DocumentWindowCommandsTest, ToolbarItemsOpenTheirPaletteInAPopoverUnderTh
         const QPoint below = button->mapToGlobal(QPoint(0, button->height()));
         EXPECT_NEAR(popover->geometry().top(), below.y(), 12) << c.type << ": under the item";
         if (QLatin1String(c.type) == QLatin1String("align"))
-            popover->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-align-popover.png"));
+            TestPictures::save(popover->grab(), QStringLiteral("DocumentWindow-align-popover.png"));
         ASSERT_TRUE(router.perform(c.command));
         settle();
         EXPECT_FALSE(openPopover(c.type)) << c.type << ": the item closes its own popover";

@@ -1,6 +1,7 @@
 // The editing commands as a person reaches them in a document window: the Edit and View
 // menus, the commands the menus run through the router, and drops onto the canvas view.
 
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 #include "support/EditingTestHost.h"
 
@@ -198,7 +199,7 @@ TEST_F(EditingWindowTest, CopyAndPasteFromTheEditMenu)
     ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::Duplicate));
     EXPECT_EQ(canvas->graphicCount(), 3);
     EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Duplicate"));
-    view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-pasted.png"));
+    TestPictures::save(view->grab(), QStringLiteral("EditingWindowTest-pasted.png"));
     ASSERT_TRUE(document->undoManager()->undo());
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_EQ(canvas->graphicCount(), 1);
@@ -238,7 +239,7 @@ TEST_F(EditingWindowTest, APictureDroppedOnTheCanvasViewBecomesAGraphic)
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(selected.front()->geometricBounds(), QRectF(285, 190, 30, 20));
     EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Dropped Image"));
-    view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-dropped.png"));
+    TestPictures::save(view->grab(), QStringLiteral("EditingWindowTest-dropped.png"));
 }
 
 // The name sheet offers the shape's name, refuses a blank one, and Create replaces the
@@ -259,7 +260,7 @@ TEST_F(EditingWindowTest, CreateAndEditASymbolFromTheArrangeMenu)
     EXPECT_FALSE(alert->createButton()->isEnabled()) << "white space is no name";
     QTest::keyClicks(alert->nameField(), QStringLiteral("Badge "));
     EXPECT_TRUE(alert->createButton()->isEnabled());
-    alert->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-symbolName.png"));
+    TestPictures::save(alert->grab(), QStringLiteral("EditingWindowTest-symbolName.png"));
     QTest::mouseClick(alert->createButton(), Qt::LeftButton);
     document->undoManager()->closeAutomaticGroup();
 
@@ -290,7 +291,7 @@ TEST_F(EditingWindowTest, CreateAndEditASymbolFromTheArrangeMenu)
     ASSERT_TRUE(choose(QStringLiteral("Arrange"), Ids::EditReferenceOfSelection));
     EXPECT_EQ(controller->viewModel()->currentModel(), symbols);
     EXPECT_EQ(controller->viewModel()->focusedGraphics(), GraphicList {symbols->graphics().front()});
-    view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-editSymbol.png"));
+    TestPictures::save(view->grab(), QStringLiteral("EditingWindowTest-editSymbol.png"));
 }
 
 // While a symbol made of a group is edited, graphics dragged in are offered and go into it.
@@ -493,7 +494,7 @@ TEST_F(EditingWindowTest, PresentingShowsTheArrowKeyHintAndTheZoom)
     EXPECT_TRUE(view->selection()->selectedGraphics().empty());
     ASSERT_NE(area->presentationToolTip(), nullptr);
     EXPECT_EQ(area->presentationToolTip()->text(), QStringLiteral("\u2191 \u2193 Canvases, \u2190 \u2192 Artboards"));
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-presenting.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("EditingWindowTest-presenting.png"));
 
     canvasView->applyZoom(1.5);
     ASSERT_NE(area->presentationToolTip(), nullptr);
@@ -648,7 +649,7 @@ TEST_F(EditingWindowTest, DraggedGraphicsShowTheirLandingOutline)
     ASSERT_FALSE(outline.isNull());
     EXPECT_EQ(outline.size(), DropLanding::outlineBounds({shape}).size()) << "the drawn extent, stroke included";
     EXPECT_LE(std::abs(outline.center().x() - 300), 5.0) << "centred on the pointer, up to the grid";
-    canvasView->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-landing.png"));
+    TestPictures::save(canvasView->grab(), QStringLiteral("EditingWindowTest-landing.png"));
     QDragLeaveEvent leave;
     QApplication::sendEvent(view, &leave);
     EXPECT_TRUE(canvasView->dropTargetRect().isNull()) << "gone when the drag leaves";
@@ -843,7 +844,7 @@ TEST_F(EditingWindowTest, DraggedGraphicsLandOnTheGridTheSelectionsLineAndSmartG
     QApplication::sendEvent(view, &enter);
     ASSERT_FALSE(canvasView->dropTargetImage().isNull());
     EXPECT_NEAR(canvasView->dropTargetImage().width(), canvasView->dropTargetRect().width() * view->pixelsPerPoint(), 2.0);
-    canvasView->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-landing-preview.png"));
+    TestPictures::save(canvasView->grab(), QStringLiteral("EditingWindowTest-landing-preview.png"));
     QDragLeaveEvent leave;
     QApplication::sendEvent(view, &leave);
     EXPECT_TRUE(canvasView->dropTargetImage().isNull());
@@ -1021,7 +1022,7 @@ TEST_F(EditingWindowTest, PlaceImageCopiesOrLinksThePictures)
         panel->setLinksFiles(link);
         panel->selectFile(path);
         if (!link)
-            panel->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/EditingWindowTest-place-image.png"));
+            TestPictures::save(panel->grab(), QStringLiteral("EditingWindowTest-place-image.png"));
         auto *buttons = panel->findChild<QDialogButtonBox *>();
         ASSERT_NE(buttons, nullptr);
         ASSERT_NE(buttons->button(QDialogButtonBox::Open), nullptr);

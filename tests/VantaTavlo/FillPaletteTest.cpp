@@ -4,6 +4,7 @@
 // drags, refused input, locks and read-only documents, the canvas background, and the palette
 // in each display mode and fill type, light and dark (screenshots in the build folder).
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
@@ -489,7 +490,7 @@ TEST_F(FillPaletteTest, EachFillTypeAndDisplayModeShowsItsRows)
             auto content = palette(DisplayMode::full);
             EXPECT_TRUE(content->findChild<QWidget *>(QString::fromLatin1(c.section)));
             EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("fillEffectsBlock")));
-            content->grab().save(QStringLiteral("fill-palette-%1%2.png").arg(int(c.type)).arg(dark ? "-dark" : ""));
+            TestPictures::save(content->grab(), QStringLiteral("fill-palette-%1%2.png").arg(int(c.type)).arg(dark ? "-dark" : ""));
             QApplication::setPalette(original);
         }
         auto medium = palette(DisplayMode::medium);
@@ -521,7 +522,7 @@ TEST_F(FillPaletteTest, EachFillTypeAndDisplayModeShowsItsRows)
     auto ruler = palette(DisplayMode::ruler);
     EXPECT_TRUE(ruler->findChild<QWidget *>(QStringLiteral("rulerPaletteButton")));
     EXPECT_TRUE(ruler->findChild<ColorWell *>(QStringLiteral("fillRulerColorWell")));
-    ruler->grab().save(QStringLiteral("fill-palette-ruler.png"));
+    TestPictures::save(ruler->grab(), QStringLiteral("fill-palette-ruler.png"));
 }
 
 TEST_F(FillPaletteTest, TheEffectWarningShowsWhenTheFillHidesTheEffect)
@@ -596,7 +597,7 @@ TEST_F(FillPaletteTest, OpeningTheFillPaletteShowsItInTheRightSidebar)
             shownPalette = candidate;
     ASSERT_TRUE(shownPalette) << "the right sidebar's fill palette";
     EXPECT_TRUE(shownPalette->findChild<ColorWell *>(QStringLiteral("fillColorWell")));
-    controller->window()->grab().save(QStringLiteral("fill-window.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("fill-window.png"));
 }
 
 } // namespace

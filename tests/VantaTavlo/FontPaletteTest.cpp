@@ -4,6 +4,7 @@
 // puts the saved document back exactly), refused input, kerning and its reset, and the palette
 // in each display mode.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
@@ -455,8 +456,8 @@ TEST_F(FontPaletteTest, EachDisplayModeShowsItsRows)
                       QStringLiteral("font-palette"));
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
-    palette(DisplayMode::full)->grab().save(QStringLiteral("font-palette-full-dark.png"));
-    palette(DisplayMode::hud)->grab().save(QStringLiteral("font-palette-hud-dark.png"));
+    TestPictures::save(palette(DisplayMode::full)->grab(), QStringLiteral("font-palette-full-dark.png"));
+    TestPictures::save(palette(DisplayMode::hud)->grab(), QStringLiteral("font-palette-hud-dark.png"));
     QApplication::setPalette(original);
 
     // The compact palettes: a size field, and two that show nothing.
@@ -485,7 +486,7 @@ TEST_F(FontPaletteTest, OpeningTheFontPaletteShowsItInTheRightSidebar)
     type(*shownPalette, "fontSizeField", QStringLiteral("18 pt"));
     EXPECT_EQ(sizesOf(wide), std::set<double>({18}));
     EXPECT_EQ(sizesOf(narrow), std::set<double>({18}));
-    controller->window()->grab().save(QStringLiteral("font-window.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("font-window.png"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // puts the saved document back exactly), the anchor buttons and grid, refused input, locks and
 // read-only documents, and the palette in each display mode.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
@@ -357,12 +358,12 @@ TEST_F(GeometryPaletteTest, EachDisplayModeShowsItsRows)
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryRotation"))), c.rotation);
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("geometryConstrainProportions"))), c.toggle);
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("rulerPaletteButton"))), c.button);
-        content->grab().save(QStringLiteral("geometry-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
+        TestPictures::save(content->grab(), QStringLiteral("geometry-palette-%1.png").arg(DisplayModes::rawValue(c.mode)));
     }
 
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
-    palette(DisplayMode::full)->grab().save(QStringLiteral("geometry-palette-full-dark.png"));
+    TestPictures::save(palette(DisplayMode::full)->grab(), QStringLiteral("geometry-palette-full-dark.png"));
     QApplication::setPalette(original);
 
     // The ruler bar's strip too narrow for the rows shows the button alone.
@@ -409,7 +410,7 @@ TEST_F(GeometryPaletteTest, OpeningTheGeometryPaletteShowsItInTheRightSidebar)
             shownPalette = candidate;
     ASSERT_TRUE(shownPalette) << "the right sidebar's geometry tab";
     EXPECT_EQ(shown(*shownPalette, "geometryWidthField").isEmpty(), false);
-    controller->window()->grab().save(QStringLiteral("geometry-window.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("geometry-window.png"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // documents, the mask toggle and the canvas's cropping, the file manager, the canvas image
 // palette, and the palettes in each display mode.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
@@ -595,11 +596,11 @@ TEST_F(ImagePaletteTest, EachDisplayModeShowsItsControls)
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("imageOffsetScaleGrid"))), mode.grid);
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("imageRulerOpacity"))), mode.ruler);
         EXPECT_EQ(bool(content->findChild<QWidget *>(QStringLiteral("imageRulerMask"))), mode.ruler);
-        content->grab().save(QStringLiteral("image-palette-%1.png").arg(QString::fromLatin1(mode.name)));
+        TestPictures::save(content->grab(), QStringLiteral("image-palette-%1.png").arg(QString::fromLatin1(mode.name)));
     }
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
-    palette(DisplayMode::full)->grab().save(QStringLiteral("image-palette-full-dark.png"));
+    TestPictures::save(palette(DisplayMode::full)->grab(), QStringLiteral("image-palette-full-dark.png"));
     QApplication::setPalette(original);
 }
 
@@ -653,7 +654,7 @@ TEST_F(ImagePaletteTest, TheImagePalettesOpenInTheRightSidebar)
         for (ImagePalette *candidate : controller->window()->findChildren<ImagePalette *>())
             shown = shown || (candidate->isVisible() && candidate->objectName() == name);
         EXPECT_TRUE(shown);
-        controller->window()->grab().save(QStringLiteral("%1-window.png").arg(name));
+        TestPictures::save(controller->window()->grab(), QStringLiteral("%1-window.png").arg(name));
     }
 }
 

@@ -2,6 +2,7 @@
 // the list itself (onto a layer, between graphics, between layers), the rows of a shared
 // layer's clone, and the list while symbols are edited.
 
+#include "common/TestPictures.h"
 #include "support/DropPicture.h"
 #include "support/InspectorWindowFixture.h"
 
@@ -264,7 +265,7 @@ TEST_F(LayersListTest, TheListReadsInLightAndDark)
         outline()->installVisibleRowViews();
         settle();
         const QImage image = content->grab().toImage();
-        image.save(QStringLiteral(VT_BINARY_DIR "/tests/layers-list-%1.png").arg(dark ? "dark" : "light"));
+        TestPictures::save(image, QStringLiteral("layers-list-%1.png").arg(dark ? "dark" : "light"));
         // The name as drawn: its letters against the background at the field's far end.
         for (QLineEdit *name : outline()->viewport()->findChildren<QLineEdit *>()) {
             if (!name->isVisible())

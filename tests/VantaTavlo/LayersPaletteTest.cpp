@@ -5,6 +5,7 @@
 // frames of collapsed rows over selected graphics, the canvas menu's Reveal in Layers Palette,
 // and the renaming of a new layer as the preference says.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <TavloUI/PaletteChrome/PaletteTabButton.h>
@@ -102,7 +103,7 @@ TEST_F(LayersPaletteTest, ShowsTheCanvasLayersAndTheirGraphics)
     settle();
     view.outline()->installVisibleRowViews();
     content->resize(260, 240);
-    content->grab().save(QStringLiteral("LayersPaletteTest-graphic-rows.png"));
+    TestPictures::save(content->grab(), QStringLiteral("LayersPaletteTest-graphic-rows.png"));
 
     // Renaming in place is one step.
     const PlistDictionary saved = savedCanvas();

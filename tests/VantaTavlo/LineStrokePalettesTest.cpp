@@ -4,6 +4,7 @@
 // are reached; and each palette in each display mode, light and dark (screenshots in the
 // build folder).
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
@@ -239,7 +240,7 @@ TEST_F(LineStrokePalettesTest, TheClearButtonOfAWellsSwatchesPopoverTurnsTheStro
         clear->click();
         settle();
         EXPECT_TRUE(well->swatchesPopover()) << "the quick buttons leave the popover open";
-        well->swatchesPopover()->grab().save(QStringLiteral("well-swatches-popover.png"));
+        TestPictures::save(well->swatchesPopover()->grab(), QStringLiteral("well-swatches-popover.png"));
         well->swatchesPopover()->close();
         settle();
     };
@@ -321,7 +322,7 @@ TEST_F(LineStrokePalettesTest, DraggingTheShadowSquareIsOneStep)
     settle();
     EXPECT_EQ(shape->shadowStyle()->shadowVector(), QPointF(10, -3));
     expectOneStepBackTo(saved);
-    content->grab().save(QStringLiteral("shadow-palette-dragged.png"));
+    TestPictures::save(content->grab(), QStringLiteral("shadow-palette-dragged.png"));
 }
 
 TEST_F(LineStrokePalettesTest, SlidingALabelAndTheLabelRules)
@@ -382,7 +383,7 @@ TEST_F(LineStrokePalettesTest, EachPaletteInEachDisplayModeLightAndDark)
             if (*c.absent) {
                 EXPECT_FALSE(content->findChild<QWidget *>(QString::fromLatin1(c.absent)));
             }
-            content->grab().save(QStringLiteral("%1-palette-%2-%3.png")
+            TestPictures::save(content->grab(), QStringLiteral("%1-palette-%2-%3.png")
                                      .arg(PaletteTypes::rawValue(c.type), DisplayModes::rawValue(c.mode), QLatin1String(scheme)));
         }
     }
@@ -412,7 +413,7 @@ TEST_F(LineStrokePalettesTest, StrokeAndShadowAreTheSixthAndSeventhInspectors)
         if (candidate->isVisible())
             shown = candidate;
     ASSERT_TRUE(shown) << "the right sidebar's stroke palette";
-    controller->window()->grab().save(QStringLiteral("stroke-window.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("stroke-window.png"));
 }
 
 } // namespace

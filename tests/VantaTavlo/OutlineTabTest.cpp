@@ -3,6 +3,7 @@
 // its row, the bar's buttons and the context menu add topics, and Tab, Shift-Tab and Delete
 // restructure the tree; each change is one undo step.
 
+#include "common/TestPictures.h"
 #include "support/CanvasWindowFixture.h"
 #include "support/OutlineTestSupport.h"
 
@@ -253,11 +254,11 @@ TEST_F(OutlineTabTest, TheTabReadsInLightAndDark)
     select({b});
     const auto icon = [&] { return tab->button(QStringLiteral("Add Child"))->icon().pixmap(16).toImage(); };
     const QImage light = icon();
-    tab->grab().save(QStringLiteral("outline-tab-light.png"));
+    TestPictures::save(tab->grab(), QStringLiteral("outline-tab-light.png"));
     const QPalette before = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
     settle();
-    tab->grab().save(QStringLiteral("outline-tab-dark.png"));
+    TestPictures::save(tab->grab(), QStringLiteral("outline-tab-dark.png"));
     EXPECT_NE(icon(), light) << "the buttons are inked in the dark text colour";
     QApplication::setPalette(before);
 }

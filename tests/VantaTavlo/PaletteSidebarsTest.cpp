@@ -2,6 +2,7 @@
 // palette dragged to the other sidebar keeps its place when the window is opened again, and a
 // second window follows a layout the first one changed.
 
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -421,7 +422,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     // 200 points hold six 32-point buttons, 400 points twelve.
     column->resize(column->width(), 200);
     EXPECT_EQ(record.hiddenTools(), expected);
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/PaletteSidebarsTest-tool-column-hidden.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("PaletteSidebarsTest-tool-column-hidden.png"));
     column->resize(column->width(), 203);
     EXPECT_EQ(record.hiddenTools(), expected) << "a few points more hold no further button";
 
@@ -459,7 +460,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     for (ToolType type : expected)
         hiddenLabels << controller->labelForTool(int(type));
     EXPECT_EQ(offered, hiddenLabels);
-    customize->toolsMenu()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/PaletteSidebarsTest-tool-menu.png"));
+    TestPictures::save(customize->toolsMenu()->grab(), QStringLiteral("PaletteSidebarsTest-tool-menu.png"));
     ASSERT_TRUE(lastItem);
     controller->switchToolTo(visible.first(), false);
     lastItem->trigger();
@@ -493,7 +494,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
         for (QWidget *up = palette; up; up = up->parentWidget())
             if (up->objectName() == QStringLiteral("roundedToolPaletteSidebar"))
                 card = up;
-        card->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/PaletteSidebarsTest-tool-column%1.png")
+        TestPictures::save(card->grab(), QStringLiteral("PaletteSidebarsTest-tool-column%1.png")
                               .arg(dark ? QStringLiteral("-dark") : QString()));
         QApplication::setPalette(before);
     }
@@ -631,7 +632,7 @@ TEST_F(PaletteSidebarsTest, DividersTakeNoRoomAndFollowADragStartedOnTheirGrabSt
 
     // A picture of the window, for a person to look at its dividers.
     const QImage shot = controller->window()->grab().toImage();
-    ASSERT_TRUE(shot.save(QStringLiteral(VT_BINARY_DIR "/tests/DocumentWindow-dividers.png")));
+    ASSERT_TRUE(TestPictures::save(shot, QStringLiteral("DocumentWindow-dividers.png")));
     ASSERT_TRUE(controller->window()->close());
     settle();
 }

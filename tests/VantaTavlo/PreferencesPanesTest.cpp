@@ -1,5 +1,6 @@
 // The built-in preference pages: what each control writes, how the pages follow their keys,
 // the scroll-margin preferences, the general page's reset, and the tools table.
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 
 #include <TavloUI/Templates/TemplateSource.h>
@@ -224,12 +225,12 @@ TEST(CanvasPreferencesTest, ScrollMarginsAndTheCanvasSwitches)
     paste->setCurrentIndex(2);
     emit paste->activated(2);
     EXPECT_EQ(defaults().stringForKey(CanvasPreferences::PasteFromOtherAppsKind), QStringLiteral("plainText"));
-    page->grab().save(QStringLiteral("PreferencesPanesTest-canvas.png"));
+    TestPictures::save(page->grab(), QStringLiteral("PreferencesPanesTest-canvas.png"));
     {
         const QPalette before = QApplication::palette();
         QApplication::setPalette(PaletteColors::darkPalette());
         QApplication::processEvents();
-        page->grab().save(QStringLiteral("PreferencesPanesTest-canvas-dark.png"));
+        TestPictures::save(page->grab(), QStringLiteral("PreferencesPanesTest-canvas-dark.png"));
         QApplication::setPalette(before);
     }
     EXPECT_TRUE(page->haveAnyDefaultsChanged());
@@ -303,12 +304,12 @@ TEST(GeneralPreferencesTest, NewDocumentsUseThePickerOrTheChosenTemplate)
     page->chooseTemplateButton()->click();
     ASSERT_TRUE(page->templateSheet());
     EXPECT_EQ(page->templateSheet()->windowTitle(), QStringLiteral("Choose a Template"));
-    page->grab().save(QStringLiteral("PreferencesPanesTest-general.png"));
+    TestPictures::save(page->grab(), QStringLiteral("PreferencesPanesTest-general.png"));
     {
         const QPalette before = QApplication::palette();
         QApplication::setPalette(PaletteColors::darkPalette());
         QApplication::processEvents();
-        page->grab().save(QStringLiteral("PreferencesPanesTest-general-dark.png"));
+        TestPictures::save(page->grab(), QStringLiteral("PreferencesPanesTest-general-dark.png"));
         QApplication::setPalette(before);
     }
     page->templateSheet()->reject();

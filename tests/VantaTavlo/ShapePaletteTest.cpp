@@ -3,6 +3,7 @@
 // apart shapes, the corner radius, the connections toggle and the magnets, and the palette in
 // each display mode.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <TavloUI/Inspectors/Shape/ShapePalette.h>
@@ -191,7 +192,7 @@ TEST_F(ShapePaletteTest, EachDisplayModeShowsItsLayout)
     settle();
     const QImage dark = shapes->largePreview(*rectangle, false);
     EXPECT_NE(shownButton->icon().pixmap(QSize(60, 60)).toImage(), shownLight) << "the shown button redrew";
-    palette(DisplayMode::full)->grab().save(QStringLiteral("shape-palette-full-dark.png"));
+    TestPictures::save(palette(DisplayMode::full)->grab(), QStringLiteral("shape-palette-full-dark.png"));
     QApplication::setPalette(original);
     settle();
     EXPECT_NE(light, dark) << "the outline is drawn in the text colour of the appearance";
@@ -225,7 +226,7 @@ TEST_F(ShapePaletteTest, EachDisplayModeShowsItsLayout)
     settle();
     ASSERT_TRUE(button->picker());
     EXPECT_TRUE(button->isDown());
-    button->picker()->window()->grab().save(QStringLiteral("shape-picker.png"));
+    TestPictures::save(button->picker()->window()->grab(), QStringLiteral("shape-picker.png"));
     button->picker()->window()->close();
     settle();
     EXPECT_FALSE(button->isDown());

@@ -1,6 +1,7 @@
 // The stencil palette's grid and list of one canvas, drawn offscreen: how many columns a width
 // holds, which texts a list row shows as its settings choose, the thumbnails and their cache, the
 // click, double-click and right-click rules, the one-second notes popover, and drops.
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Stencils/Views/StencilCollectionHost.h>
@@ -151,7 +152,7 @@ TEST_F(StencilCollectionViewsTest, TheGridFitsAsManyColumnsAsTheWidthHoldsAndWra
     grid.resize(120, 400);
     EXPECT_EQ(grid.columnCount(), StencilGridView::columnsForWidth(120, side));
     EXPECT_GT(grid.heightForWidth(120), grid.heightForWidth(400)) << "narrower, taller";
-    grid.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/stencil-grid.png"));
+    TestPictures::save(grid.grab(), QStringLiteral("stencil-grid.png"));
 }
 
 TEST_F(StencilCollectionViewsTest, TheDisplayOrderIsReversedUnlessTurnedOffAndDropsCountInCanvasOrder)
@@ -228,7 +229,7 @@ TEST_F(StencilCollectionViewsTest, ListRowsShowTheTextsTheirSettingsChoose)
     EXPECT_EQ(texts.notes, QStringLiteral("First line\nSecond line")) << "notes show whole";
     EXPECT_EQ(texts.data, (QStringList{QStringLiteral("a one"), QStringLiteral("b two")})) << "keys in ascending order";
     const int tallRow = list.cellRect(1).height();
-    list.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/stencil-list.png"));
+    TestPictures::save(list.grab(), QStringLiteral("stencil-list.png"));
 
     for (const QString &key : keys)
         VFPreference::preferenceForKey(key, true)->setBoolValue(false);

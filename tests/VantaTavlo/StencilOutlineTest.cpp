@@ -226,8 +226,7 @@ protected:
 
 const QStringList Sections = {QStringLiteral("Document Resources"), QStringLiteral("Favorite Stencils"),
                               QStringLiteral("Built-In Stencils"),  QStringLiteral("On This Device"),
-                              QStringLiteral("iCloud"),             QStringLiteral("Connected Folders"),
-                              QStringLiteral("Get More Stencils")};
+                              QStringLiteral("Connected Folders"),  QStringLiteral("Get More Stencils")};
 
 } // namespace
 
@@ -314,14 +313,14 @@ TEST_F(StencilOutlineTest, AFileIsFoundInTheFirstSourceThatListsIt)
 
 // ---- The outline in the window
 
-TEST_F(StencilOutlineTest, TheSidebarShowsTheSevenSourcesAndAFlatListWhileSearching)
+TEST_F(StencilOutlineTest, TheSidebarShowsTheSourcesThisSystemHasAndAFlatListWhileSearching)
 {
     writeStencil(QStringLiteral("Flowchart"));
     writeStencil(QStringLiteral("Network"), builtIn);
     StencilOutlineView *outline = showOutline();
     ASSERT_TRUE(outline);
     QStringList top = shownRows(*outline);
-    EXPECT_EQ(top, Sections.mid(0, 6)) << "every source, even without rows; no get-more entry without a site";
+    EXPECT_EQ(top, Sections.mid(0, 5)) << "every source, even without rows; no cloud section; no get-more entry without a site";
     VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())
         ->setStringValue(QStringLiteral("https://stencils.example.org/"));
     EXPECT_EQ(shownRows(*outline), Sections);

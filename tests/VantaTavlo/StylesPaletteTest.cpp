@@ -4,6 +4,7 @@
 // dragged to another place; each change to the canvas is one undo step that puts the saved
 // canvas back exactly, and nothing reaches locked graphics or a read-only document.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
@@ -143,7 +144,7 @@ TEST_F(StylesPaletteTest, TwoShapesGivenVariantTwoFromTheStripInOneStep)
     EXPECT_TRUE(second->isMarkedSelected());
     EXPECT_EQ(themes->variantMenuState(1), ThemeMenuState::on);
     EXPECT_EQ(themes->baseStyleMenuState(), ThemeMenuState::off);
-    content->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/styles-palette-variant.png"));
+    TestPictures::save(content->grab(), QStringLiteral("styles-palette-variant.png"));
     expectOneStepBackTo(saved);
 
     // Indexes outside the theme's variants change nothing.
@@ -277,7 +278,7 @@ TEST_F(StylesPaletteTest, TheGraphicThemePickerOffersTheBaseStyleEachVariantAndI
     window->setReadOnly(true);
     themes->updatePalette();
     EXPECT_FALSE(picker()->isEnabled());
-    view.grab().save(QStringLiteral(VT_BINARY_DIR "/tests/graphic-theme-picker.png"));
+    TestPictures::save(view.grab(), QStringLiteral("graphic-theme-picker.png"));
 }
 
 // The context palette ("Properties" of Window > Inspectors) shows the selection's theme style
@@ -330,7 +331,7 @@ TEST_F(StylesPaletteTest, TheContextPalettesStylesRowGivesTheSelectionAVariant)
     EXPECT_FALSE(rowArea.isEmpty());
     EXPECT_TRUE(floating->rect().contains(rowArea)) << "row at " << rowArea.y() << ", window " << floating->height();
     const QImage shot = floating->grab().toImage();
-    shot.save(QStringLiteral(VT_BINARY_DIR "/tests/properties-window.png"));
+    TestPictures::save(shot, QStringLiteral("properties-window.png"));
     const QImage row = shot.copy(rowArea);
     const bool drawn = [&] {
         for (int y = 0; y < row.height(); ++y)
@@ -638,7 +639,7 @@ TEST_F(StylesPaletteTest, TheKindFollowsTheSelectionAndDeleteAllEmptiesOnlyItsKi
     themes->setStylesPaletteMode(StylesPaletteMode::text);
     settle();
     EXPECT_EQ(other->findChild<QLabel *>(QStringLiteral("noStylesSaved"))->text(), QStringLiteral("No text styles saved"));
-    content->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/styles-palette-empty.png"));
+    TestPictures::save(content->grab(), QStringLiteral("styles-palette-empty.png"));
 }
 
 TEST_F(StylesPaletteTest, TheThemeEditorAsSourceDisablesTheThemeStyles)

@@ -1,5 +1,6 @@
 // Text laid along a shape's outline is dragged along it on the canvas: the press on its glyphs
 // takes hold of the text, not of the shape, and the drag is one undo step.
+#include "common/TestPictures.h"
 #include "support/CanvasTestSupport.h"
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -60,7 +61,7 @@ TEST_F(TextOnPathDrag, TheTextSlidesAlongTheOutlineAndUndoesInOneStep)
     EXPECT_TRUE(shape->textArea()->textHitAtPoint(QPointF(305, 170))) << "drawn down the right edge";
     EXPECT_FALSE(shape->textArea()->textHitAtPoint(onText));
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move Text"));
-    h.view->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/TextOnPathDragTest-dragged.png"));
+    TestPictures::save(h.view->grab(), QStringLiteral("TextOnPathDragTest-dragged.png"));
 
     ASSERT_TRUE(h.undo().undo());
     EXPECT_EQ(h.canvasPlist(), before) << "one step back to the start";

@@ -3,6 +3,7 @@
 // rules of the angles and the bounds of the values, refused input, text that follows its
 // shape's path, and the palette in each display mode.
 
+#include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Shell/InspectorsMenu.h>
@@ -202,7 +203,7 @@ TEST_F(TextPositionPaletteTest, EachDisplayModeShowsItsRows)
                       QStringLiteral("text-position-palette"));
     const QPalette original = QApplication::palette();
     QApplication::setPalette(PaletteColors::darkPalette());
-    palette(DisplayMode::full)->grab().save(QStringLiteral("text-position-palette-full-dark.png"));
+    TestPictures::save(palette(DisplayMode::full)->grab(), QStringLiteral("text-position-palette-full-dark.png"));
     QApplication::setPalette(original);
 
     // A custom rotation kind brings the angle controls.
@@ -221,7 +222,7 @@ TEST_F(TextPositionPaletteTest, OpeningTheTextPositionPaletteShowsItInTheRightSi
     for (TextPositionPalette *candidate : controller->window()->findChildren<TextPositionPalette *>())
         shownPalette = shownPalette || candidate->isVisible();
     EXPECT_TRUE(shownPalette) << "the right sidebar's text position tab";
-    controller->window()->grab().save(QStringLiteral("text-position-window.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("text-position-window.png"));
 }
 
 } // namespace

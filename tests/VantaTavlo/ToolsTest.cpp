@@ -3,6 +3,7 @@
 // drawing on a real canvas with synthesised mouse and key events, and the preferences the
 // canvas follows.
 
+#include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
 #include "support/CanvasWindowFixture.h"
 
@@ -119,7 +120,7 @@ void saveLightAndDark(QWidget *widget, const QString &name)
         if (dark)
             QApplication::setPalette(PaletteColors::darkPalette());
         AppTestSupport::settleEvents();
-        widget->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/%1%2.png").arg(name, dark ? QStringLiteral("-dark") : QString()));
+        TestPictures::save(widget->grab(), QStringLiteral("%1%2.png").arg(name, dark ? QStringLiteral("-dark") : QString()));
         QApplication::setPalette(before);
     }
 }
@@ -870,7 +871,7 @@ TEST_F(CanvasToolsTest, TheConnectionToolGluesToTheGroupMemberUnderThePointerUnl
     EXPECT_EQ(line->head().target(), right);
     VFWithoutUndo(undo(), [&] { group->moveBy(QPointF(0, 60)); });
     EXPECT_GT(line->tailPoint().y(), 130) << "the glued end follows the member as the group moves";
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-line-on-group-member.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("ToolsTest-line-on-group-member.png"));
     VFWithoutUndo(undo(), [&] { group->moveBy(QPointF(0, -60)); });
 
     // Dragging the head's handle off the right shape and onto the group's other member.
@@ -1276,7 +1277,7 @@ TEST_F(CanvasToolsTest, ThePointEditorMovesPointsPullsHandlesAndAddsPoints)
     const VTSubpathPoints::Point pulled = outline.pointAtIndex(corner->knobNumber);
     EXPECT_NEAR(QLineF(pulled.controlOut, QPointF(140, 100)).length(), 0, 0.01);
     EXPECT_NEAR(QLineF(pulled.controlIn, QPointF(60, 100)).length(), 0, 0.01) << "the handles mirror each other";
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-point-editor.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("ToolsTest-point-editor.png"));
 
     const int before = outline.count();
     const QPointF onEdge(200, 200);
@@ -1512,7 +1513,7 @@ TEST_F(CanvasToolsTest, TheBrushShowsTheStyleItHoldsInItsPictureItsCursorAndTheT
     click(QPointF(100, 100), Qt::AltModifier);
     EXPECT_EQ(notices, 1);
     const QColor red = paint(brush->brushImage());
-    brush->brushImage().scaled(180, 180).save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-brush.png"));
+    TestPictures::save(brush->brushImage().scaled(180, 180), QStringLiteral("ToolsTest-brush.png"));
     EXPECT_GT(red.red(), 200);
     EXPECT_LT(red.green(), 60);
     EXPECT_NE(iconPicture(), emptyIcon) << "the tool palette shows the brush's new picture";
@@ -1552,7 +1553,7 @@ TEST_F(CanvasToolsTest, TheStampPreviewsWhereItWouldStampAndClearsFromItsMenu)
     ASSERT_TRUE(stamp->hasContents());
     EXPECT_FALSE(stamp->toolDraggedImage().isNull());
     hover(QPointF(400, 400));
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-stamp-preview.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("ToolsTest-stamp-preview.png"));
     click(QPointF(400, 400));
     ASSERT_EQ(graphics().size(), 2u);
     EXPECT_EQ(graphics().front()->bounds(), QRectF(350, 350, 100, 100));
@@ -1877,7 +1878,7 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     const QPoint inButton = shapeButton->rect().center();
     QTest::mouseClick(shapeButton, Qt::LeftButton, {}, inButton);
     EXPECT_EQ(modes->currentTool(), tool("VTShapeTool"));
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-canvas-tools.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("ToolsTest-canvas-tools.png"));
 
     // A drag to the lower right carries the strip there and turns it with Alt.
     modes->switchToTool(tool("VTSelectionTool"), true);
@@ -1902,7 +1903,7 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     const QRect visible = scroll->viewport()->geometry();
     EXPECT_GT(placed.center().x(), visible.center().x());
     EXPECT_GT(placed.center().y(), visible.center().y());
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-canvas-tools-moved.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("ToolsTest-canvas-tools-moved.png"));
 
     // Too little room: tools from the end are left off.
     strip->updateSize(32 * 4 + ToolPaletteHostingView::endsLength(), 32 * 4 + ToolPaletteHostingView::endsLength());
@@ -2247,8 +2248,8 @@ TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
             QApplication::setPalette(PaletteColors::darkPalette());
         settle();
         const QString suffix = dark ? QStringLiteral("-dark") : QString();
-        PalettePopovers::openPopovers().last()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-style-brush-options%1.png").arg(suffix));
-        controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-strip-with-options%1.png").arg(suffix));
+        TestPictures::save(PalettePopovers::openPopovers().last()->grab(), QStringLiteral("ToolsTest-style-brush-options%1.png").arg(suffix));
+        TestPictures::save(controller->window()->grab(), QStringLiteral("ToolsTest-strip-with-options%1.png").arg(suffix));
         QApplication::setPalette(before);
     }
     auto *styles = PalettePopovers::openPopovers().last()->findChild<StyleToolPalette *>();
@@ -2628,7 +2629,7 @@ TEST_F(CanvasToolsTest, DrawnShapesLinesConnectionsAndTextAreThereAfterSavingAnd
     drag(QPointF(100, 300), QPointF(300, 300));
     ASSERT_EQ(graphics().size(), 4u);
     // Kept in the build tree to look at: the tool bar and what was drawn.
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/ToolsTest-drawn.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("ToolsTest-drawn.png"));
 
     const QString path = sandbox.path(QStringLiteral("Drawn.tavlo"));
     Error error;

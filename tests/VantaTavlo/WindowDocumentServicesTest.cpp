@@ -2,6 +2,7 @@
 // file, the page setup panel, copying graphics as a document link, and the reference-objects
 // editor with its focus levels.
 
+#include "common/TestPictures.h"
 #include "TavloUI/support/LightAndDarkShots.h"
 #include "support/AppTestSupport.h"
 
@@ -223,7 +224,7 @@ TEST_F(WindowDocumentServicesTest, SavingAThemeThroughTheSheetWritesOneTitledCan
         sheet->nameField()->setText(QStringLiteral("Harbour"));
         sheet->folderField()->setText(folder);
         ASSERT_TRUE(sheet->saveButton()->isEnabled());
-        sheet->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/save-theme.png"));
+        TestPictures::save(sheet->grab(), QStringLiteral("save-theme.png"));
         // The second round is asked first: refused, the sheet stays and the file is kept.
         QStringList asked;
         bool replace = false;
@@ -341,7 +342,7 @@ TEST_F(WindowDocumentServicesTest, PageSetupChangesThePageSetupUndoably)
     EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
     left->setValue(36);
     ASSERT_TRUE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
-    panel->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/page-setup.png"));
+    TestPictures::save(panel->grab(), QStringLiteral("page-setup.png"));
     QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     settle();
     EXPECT_EQ(pageSetup().paperSize, QSizeF(595, 842));
@@ -591,7 +592,7 @@ TEST_F(ReferenceEditorTest, ANewWindowAlwaysZoomsToTheGraphics)
     EXPECT_GT(other->tavloView()->zoom(), 1.0);
     // This window still shows its canvas.
     EXPECT_EQ(viewModel->currentModel(), canvas);
-    other->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/reference-editor.png"));
+    TestPictures::save(other->window()->grab(), QStringLiteral("reference-editor.png"));
 }
 
 TEST_F(ReferenceEditorTest, ResettingTheOpenGroupOnlyActsOnOneClosedGroup)
@@ -777,7 +778,7 @@ TEST_F(StencilViewsTest, TheStencilsPaletteBrowsesTheStencilFolders)
     ASSERT_TRUE(shownCanvas(*browser));
     EXPECT_EQ(shownURL(*browser), QUrl::fromLocalFile(path));
     EXPECT_TRUE(shownCanvas(*browser)->graphModel());
-    controller->window()->grab().save(QStringLiteral(VT_BINARY_DIR "/tests/stencil-browser.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("stencil-browser.png"));
 }
 
 TEST_F(StencilViewsTest, TheStencilsPaletteNamesStencilsInTheUsersLanguage)
@@ -1057,7 +1058,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
     EXPECT_EQ(found->graphicName(), QStringLiteral("Decision"));
     ASSERT_TRUE(found->sourceGraphicBookmark());
     EXPECT_EQ(found->sourceGraphicBookmark()->recordedPath(), QDir(builtIn).filePath(QStringLiteral("Flowchart.tstencil")));
-    controller->window()->grab().save(QStringLiteral("stencil-search-results.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("stencil-search-results.png"));
 
     // Copied onto the canvas as one undoable step.
     VTModel *canvas = controller->viewModel()->currentModel();
@@ -1069,7 +1070,7 @@ TEST_F(StencilViewsTest, ANewUsersSidebarListsTheBuiltInStencilsAndAWordTypedFin
 
     browser->searchField()->clear();
     EXPECT_TRUE(outlineRows(*browser).contains(QStringLiteral("Built-In Stencils"))) << "an empty field lists the sources again";
-    controller->window()->grab().save(QStringLiteral("stencil-search.png"));
+    TestPictures::save(controller->window()->grab(), QStringLiteral("stencil-search.png"));
 }
 
 TEST_F(StencilViewsTest, ADoubleClickedStencilGraphicIsCopiedOntoTheWindowsCanvas)

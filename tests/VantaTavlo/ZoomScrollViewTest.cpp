@@ -2,6 +2,7 @@
 // scrolling switched off, the rulers and their labels, the corner, the floating tool view's
 // corners and room, and the arithmetic of the canvas's size in its window.
 
+#include "common/TestPictures.h"
 #include "support/CanvasTestSupport.h"
 
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
@@ -142,7 +143,7 @@ TEST(ZoomScrollView, RulersLabelTheCanvasFromTheRulerOrigin)
     EXPECT_NEAR(top->canvasPositionAt(100), left + 50.0 + h.scroll.horizontalScrollBar()->value() / 2.0, 0.51);
     h.scroll.horizontalScrollBar()->setValue(200);
     EXPECT_NEAR(top->canvasPositionAt(0), left + 100.0, 0.51);
-    h.scroll.grab().save(QStringLiteral("zoom-scroll-rulers.png"));
+    TestPictures::save(h.scroll.grab(), QStringLiteral("zoom-scroll-rulers.png"));
 
     VTZoomCornerView *cornerView = h.scroll.cornerView();
     h.scroll.setRulersVisible(false);
@@ -319,7 +320,7 @@ TEST(CanvasSizing, TheViewReachesPastTheCanvasAndMapsThroughItsOrigin)
     EXPECT_NEAR(top->canvasPositionAt(0), -400.0, 0.51);
     EXPECT_NEAR(h.scroll.verticalRuler()->canvasPositionAt(0), -300.0, 0.51);
     const QImage shown = h.scroll.viewport()->grab().toImage();
-    shown.save(QStringLiteral("canvas-past-its-edges.png"));
+    TestPictures::save(shown, QStringLiteral("canvas-past-its-edges.png"));
     EXPECT_EQ(shown.pixelColor(50, 40), red.toQColor());
     EXPECT_NE(shown.pixelColor(150, 40), red.toQColor());
     h.click(QPointF(-350, -260));

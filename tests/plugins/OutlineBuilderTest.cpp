@@ -1,6 +1,7 @@
 // The outline builder (shapes, lines, texts, notes and column summaries) and the outliner
 // filter's mapping of template texts to outline columns.
 
+#include "common/TestPictures.h"
 #include "support/ImportTestSupport.h"
 
 #include <OutlineReader/Format/OutlineFormatters.h>
@@ -676,7 +677,7 @@ TEST_F(OutlineMappingTest, ThePanelOffersTheLayoutStylesByGroupAndTakesTheOneCho
     ASSERT_TRUE(table && table->rowCount() > 0);
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Owner")) << "the rows come from the chosen style";
     panel->resize(400, 420);
-    panel->grab().save(QStringLiteral("OutlineBuilderTest-style-panel.png"));
+    TestPictures::save(panel->grab(), QStringLiteral("OutlineBuilderTest-style-panel.png"));
 }
 
 TEST_F(OutlineMappingTest, ScriptCommandArgumentsBecomeSettings)

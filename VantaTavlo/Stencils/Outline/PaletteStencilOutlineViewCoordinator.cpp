@@ -31,9 +31,11 @@ constexpr int PendingRenameDelay = 100;
 
 const std::vector<StencilDomain> &PaletteStencilOutlineViewCoordinator::outlineDomains()
 {
-    static const std::vector<StencilDomain> domains = {StencilDomain::related, StencilDomain::favorites, StencilDomain::builtIn,
-                                                       StencilDomain::local,   StencilDomain::icloud,    StencilDomain::linked,
-                                                       StencilDomain::getMore};
+    // There is no cloud stencil folder on this system, so its section is not shown at all; the
+    // domain stays for the selections and index entries that name it.
+    static const std::vector<StencilDomain> domains = {StencilDomain::related, StencilDomain::favorites,
+                                                       StencilDomain::builtIn, StencilDomain::local,
+                                                       StencilDomain::linked,  StencilDomain::getMore};
     return domains;
 }
 

@@ -5,6 +5,7 @@
 #include "VTLabelConnection.h"
 
 #include <TavloShapes/Model/CanvasBackgrounds.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -100,6 +101,19 @@ VTPortfolio *Graphic::portfolio() const
     VTModel *canvas = model();
     return canvas ? canvas->portfolio() : nullptr;
 }
+
+namespace {
+// The document a graphic belongs to: its canvas's, also for a canvas background (on no layer).
+const VTPortfolio *documentOf(const Graphic &graphic)
+{
+    if (const VTPortfolio *owner = graphic.portfolio())
+        return owner;
+    if (!graphic.layer())
+        if (const VTModel *canvas = CanvasBackgrounds::canvasOf(graphic))
+            return canvas->portfolio();
+    return nullptr;
+}
+} // namespace
 
 UndoManager *Graphic::undoManager() const
 {
@@ -470,6 +484,10 @@ void Graphic::registerUndo(std::function<void(Graphic &)> undo, const QString &a
     GraphicPtr self = weak.lock();
     if (!self)
         return; // not owned by a shared pointer: nothing can be undone safely
+    // Every change of a graphic passes here right after it was made: a read-only document
+    // has it taken back at once.
+    if (ReadOnlyRule::takeBack(documentOf(*this), [&] { undo(*self); }))
+        return;
     manager->registerUndo(this, [self, undo = std::move(undo)] { undo(*self); });
     if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())
         manager->setActionName(actionName);

@@ -135,7 +135,7 @@ bool AlignHelper::arrange(bool row, int alignment, VTSpacingType spacing, const 
     });
     if (!moving)
         return false;
-    return CommandSupport::runCommand(model.undoManager(),
+    return CommandSupport::runCommand(model,
                                       spacing == VTSpacingType::None ? UndoStrings::tr("Align") : UndoStrings::tr("Distribute"),
                                       [&] {
                                           for (size_t i = 0; i < chosen.size(); ++i)

@@ -1,7 +1,9 @@
 #include "CommandSupport.h"
 
+#include "ReadOnlyRule.h"
 #include "VTLayer.h"
 #include "VTModel.h"
+#include "VTPortfolio.h"
 
 #include <Vanta/UndoManager.h>
 
@@ -10,8 +12,12 @@
 
 namespace CommandSupport {
 
-bool runCommand(UndoManager *manager, const QString &actionName, const std::function<void()> &body)
+namespace {
+bool runCommandIn(const VTPortfolio *portfolio, UndoManager *manager, const QString &actionName,
+                  const std::function<void()> &body)
 {
+    if (ReadOnlyRule::refuses(portfolio))
+        return false;
     if (manager)
         manager->beginUndoGrouping();
     body();
@@ -20,6 +26,17 @@ bool runCommand(UndoManager *manager, const QString &actionName, const std::func
         manager->endUndoGrouping();
     }
     return true;
+}
+} // namespace
+
+bool runCommand(const VTModel &canvas, const QString &actionName, const std::function<void()> &body)
+{
+    return runCommandIn(canvas.portfolio(), canvas.undoManager(), actionName, body);
+}
+
+bool runCommand(const VTPortfolio &portfolio, const QString &actionName, const std::function<void()> &body)
+{
+    return runCommandIn(&portfolio, portfolio.undoManager(), actionName, body);
 }
 
 GraphicList editableGraphics(const VTModel &canvas, const GraphicList &graphics, bool topLevelOnly)
@@ -35,6 +52,13 @@ GraphicList editableGraphics(const VTModel &canvas, const GraphicList &graphics,
             result.push_back(graphic);
     }
     return result;
+}
+
+GraphicList graphicsToChange(const VTModel &canvas, const GraphicList &graphics, bool topLevelOnly)
+{
+    if (!graphics.empty() && ReadOnlyRule::refuses(canvas.portfolio()))
+        return {};
+    return editableGraphics(canvas, graphics, topLevelOnly);
 }
 
 void sortByStackingOrder(GraphicList &graphics)

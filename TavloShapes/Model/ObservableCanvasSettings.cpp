@@ -1,5 +1,6 @@
 #include "ObservableCanvasSettings.h"
 
+#include "ReadOnlyRule.h"
 #include "VTModel.h"
 
 #include <TavloShapes/Notify/ModelNotifications.h>
@@ -12,6 +13,8 @@ void ObservableCanvasSettings::registerUndo(std::function<void()> undo, const QS
 {
     UndoManager *manager = m_model ? m_model->undoManager() : nullptr;
     if (!manager || !manager->isUndoRegistrationEnabled())
+        return;
+    if (ReadOnlyRule::takeBack(m_model->portfolio(), undo))
         return;
     manager->registerUndo(this, std::move(undo));
     if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())

@@ -4,6 +4,7 @@
 
 #include "VTPortfolio.h"
 
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -53,7 +54,7 @@ std::array<bool, VTPortfolio::viewFlagCount> VTPortfolio::defaultViewFlags()
 void VTPortfolio::setViewFlag(ViewFlag flag, bool on)
 {
     bool &field = m_viewFlags[size_t(flag)];
-    if (field == on)
+    if (field == on || ReadOnlyRule::refuses(this))
         return;
     field = on;
     if (m_undoManager && m_undoManager->isUndoRegistrationEnabled()) {

@@ -1,6 +1,8 @@
 #include "VTLayer.h"
 
+#include "ReadOnlyRule.h"
 #include "VTModel.h"
+#include "VTPortfolio.h"
 
 #include <TavloShapes/UndoStrings.h>
 
@@ -42,11 +44,12 @@ QString VTLayer::displayName() const
 }
 
 namespace {
+/// Answers whether the value changed: a read-only document keeps the old one.
 template<typename T, typename Setter>
-void changeLayerValue(VTLayer &layer, T &field, const T &value, Setter setter, const QString &actionName)
+bool changeLayerValue(VTLayer &layer, T &field, const T &value, Setter setter, const QString &actionName)
 {
-    if (field == value)
-        return;
+    if (field == value || ReadOnlyRule::refuses(layer.model() ? layer.model()->portfolio() : nullptr))
+        return false;
     T old = field;
     field = value;
     if (VTModel *canvas = layer.model()) {
@@ -58,60 +61,49 @@ void changeLayerValue(VTLayer &layer, T &field, const T &value, Setter setter, c
                 manager->setActionName(actionName);
         }
     }
+    return true;
 }
 } // namespace
 
 void VTLayer::setName(const QString &name)
 {
-    const bool differs = name != m_name;
-    changeLayerValue(*this, m_name, name, [](VTLayer &l, const QString &v) { l.setName(v); },
-                     UndoStrings::tr("Rename Layer"));
-    if (differs)
+    if (changeLayerValue(*this, m_name, name, [](VTLayer &l, const QString &v) { l.setName(v); },
+                         UndoStrings::tr("Rename Layer")))
         changed(false);
 }
 
 void VTLayer::setVisible(bool visible)
 {
-    const bool differs = visible != m_visible;
-    changeLayerValue(*this, m_visible, visible, [](VTLayer &l, bool v) { l.setVisible(v); },
-                     visible ? UndoStrings::tr("Show Layer") : UndoStrings::tr("Hide Layer"));
-    if (differs)
+    if (changeLayerValue(*this, m_visible, visible, [](VTLayer &l, bool v) { l.setVisible(v); },
+                         visible ? UndoStrings::tr("Show Layer") : UndoStrings::tr("Hide Layer")))
         changed(true);
 }
 
 void VTLayer::setPrintable(bool printable)
 {
-    const bool differs = printable != m_printable;
-    changeLayerValue(*this, m_printable, printable, [](VTLayer &l, bool v) { l.setPrintable(v); },
-                     UndoStrings::tr("Change Layer Printing"));
-    if (differs)
+    if (changeLayerValue(*this, m_printable, printable, [](VTLayer &l, bool v) { l.setPrintable(v); },
+                         UndoStrings::tr("Change Layer Printing")))
         changed(false);
 }
 
 void VTLayer::setLocked(bool locked)
 {
-    const bool differs = locked != m_locked;
-    changeLayerValue(*this, m_locked, locked, [](VTLayer &l, bool v) { l.setLocked(v); },
-                     locked ? UndoStrings::tr("Lock Layer") : UndoStrings::tr("Unlock Layer"));
-    if (differs)
+    if (changeLayerValue(*this, m_locked, locked, [](VTLayer &l, bool v) { l.setLocked(v); },
+                         locked ? UndoStrings::tr("Lock Layer") : UndoStrings::tr("Unlock Layer")))
         changed(false);
 }
 
 void VTLayer::setArtboardLayer(bool artboard)
 {
-    const bool differs = artboard != m_artboard;
-    changeLayerValue(*this, m_artboard, artboard, [](VTLayer &l, bool v) { l.setArtboardLayer(v); },
-                     artboard ? UndoStrings::tr("Convert to Artboard Layer") : UndoStrings::tr("Convert to Ordinary Layer"));
-    if (differs)
+    if (changeLayerValue(*this, m_artboard, artboard, [](VTLayer &l, bool v) { l.setArtboardLayer(v); },
+                         artboard ? UndoStrings::tr("Convert to Artboard Layer") : UndoStrings::tr("Convert to Ordinary Layer")))
         changed(false);
 }
 
 void VTLayer::setOpacity(double opacity)
 {
-    const bool differs = opacity != m_opacity;
-    changeLayerValue(*this, m_opacity, opacity, [](VTLayer &l, double v) { l.setOpacity(v); },
-                     UndoStrings::tr("Change Layer Opacity"));
-    if (differs)
+    if (changeLayerValue(*this, m_opacity, opacity, [](VTLayer &l, double v) { l.setOpacity(v); },
+                         UndoStrings::tr("Change Layer Opacity")))
         changed(false);
 }
 

@@ -1,5 +1,6 @@
 #include "VTModel.h"
 
+#include "ReadOnlyRule.h"
 #include "VTLayerClone.h"
 #include "VTPortfolio.h"
 
@@ -43,6 +44,8 @@ void VTModel::registerUndo(std::function<void(VTModel &)> undo, const QString &a
         return;
     VTModelPtr self = weak_from_this().lock();
     if (!self)
+        return;
+    if (ReadOnlyRule::takeBack(m_portfolio, [&] { undo(*self); }))
         return;
     manager->registerUndo(this, [self, undo = std::move(undo)] { undo(*self); });
     if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())
@@ -156,7 +159,7 @@ VTLayer *VTModel::addLayerAtIndex(int index)
 
 void VTModel::insertLayer(const VTLayerPtr &layer, int index)
 {
-    if (!layer)
+    if (!layer || ReadOnlyRule::refuses(m_portfolio))
         return;
     index = std::clamp(index, 0, int(m_layers.size()));
     VTLayer *wasActive = activeLayer();
@@ -181,7 +184,7 @@ void VTModel::insertLayer(const VTLayerPtr &layer, int index)
 bool VTModel::removeLayer(VTLayer *layer)
 {
     auto it = std::find_if(m_layers.begin(), m_layers.end(), [&](const VTLayerPtr &l) { return l.get() == layer; });
-    if (it == m_layers.end() || m_layers.size() <= 1)
+    if (it == m_layers.end() || m_layers.size() <= 1 || ReadOnlyRule::refuses(m_portfolio))
         return false;
     VTLayerPtr kept = *it;
     const int index = int(it - m_layers.begin());
@@ -292,7 +295,7 @@ void VTModel::releaseGraphic(Graphic *graphic)
 
 void VTModel::insertGraphics(const GraphicList &graphics, qsizetype index, VTLayer *layer)
 {
-    if (graphics.empty())
+    if (graphics.empty() || ReadOnlyRule::refuses(m_portfolio))
         return;
     if (!layer || layer->model() != this)
         layer = layerToAddGraphics();
@@ -347,7 +350,7 @@ void VTModel::removeGraphics(const GraphicList &graphics)
             continue;
         removed.push_back({layer->shared_from_this(), index, graphic});
     }
-    if (removed.empty())
+    if (removed.empty() || ReadOnlyRule::refuses(m_portfolio))
         return;
     GraphicList removedGraphics;
     for (const Placement &p : removed)
@@ -397,7 +400,7 @@ void VTModel::moveGraphic(const GraphicPtr &graphic, qsizetype index, VTLayer *l
         layer = graphic->layer();
     VTLayer *from = graphic->layer();
     const qsizetype oldIndex = from->indexOfGraphic(graphic.get());
-    if (from == layer && oldIndex == index)
+    if ((from == layer && oldIndex == index) || ReadOnlyRule::refuses(m_portfolio))
         return;
     from->removeGraphicRaw(oldIndex);
     if (index < 0 || index > layer->graphicCount())

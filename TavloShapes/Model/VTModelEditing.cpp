@@ -6,6 +6,7 @@
 #include "CommandSupport.h"
 
 #include "GridInfo.h"
+#include "ReadOnlyRule.h"
 #include "VTLayer.h"
 #include "VTPortfolio.h"
 #include "VTSelection.h"
@@ -200,13 +201,13 @@ GraphicPtr VTModel::addNewLineFromTail(const GraphicPtr &tail, const GraphicPtr 
 
 std::shared_ptr<Group> VTModel::groupGraphics(const GraphicList &graphics, VTSelection &selection)
 {
-    GraphicList members = editableGraphics(*this, graphics, true);
+    GraphicList members = graphicsToChange(*this, graphics, true);
     if (members.size() < 2)
         return nullptr;
     sortByStackingOrder(members);
     const std::vector<Placement> out = placementsOf<Placement>(members);
     auto group = std::make_shared<Group>(members);
-    runCommand(undoManager(), UndoStrings::tr("Group"), [&] {
+    runCommand(*this, UndoStrings::tr("Group"), [&] {
         exchangePlacements(out, {{out.front().layer, out.front().index, group}});
         selection.clearAndSelectGraphic(group);
     });
@@ -220,11 +221,11 @@ bool VTModel::ungroupSelection(VTSelection &selection)
 
 bool VTModel::ungroupGraphics(const GraphicList &graphics, VTSelection &selection)
 {
-    std::vector<std::shared_ptr<Group>> groups = graphicsOfClass<Group>(editableGraphics(*this, graphics, true));
+    std::vector<std::shared_ptr<Group>> groups = graphicsOfClass<Group>(graphicsToChange(*this, graphics, true));
     std::erase_if(groups, [](const std::shared_ptr<Group> &g) { return g->graphics().empty(); });
     if (groups.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Ungroup"), [&] {
+    return runCommand(*this, UndoStrings::tr("Ungroup"), [&] {
         GraphicList freed;
         for (const std::shared_ptr<Group> &group : groups) {
             const std::vector<Placement> out = placementsOf<Placement>({group});
@@ -247,7 +248,7 @@ std::shared_ptr<Subgraph> VTModel::groupSelectionAsSubgraph(VTSelection &selecti
 
 std::shared_ptr<Subgraph> VTModel::groupAsSubgraph(const GraphicList &graphics, VTSelection &selection)
 {
-    GraphicList members = editableGraphics(*this, graphics, true);
+    GraphicList members = graphicsToChange(*this, graphics, true);
     if (members.empty())
         return nullptr;
     sortByStackingOrder(members);
@@ -255,7 +256,7 @@ std::shared_ptr<Subgraph> VTModel::groupAsSubgraph(const GraphicList &graphics, 
     std::shared_ptr<Subgraph> subgraph = Subgraph::groupGraphics(members, ShapedGraphic::make(unitedFrames(members)));
     if (!subgraph)
         return nullptr;
-    runCommand(undoManager(), UndoStrings::tr("Group as Subgraph"), [&] {
+    runCommand(*this, UndoStrings::tr("Group as Subgraph"), [&] {
         exchangePlacements(out, {{out.front().layer, out.front().index, subgraph}});
         selection.clearAndSelectGraphic(subgraph);
     });
@@ -267,11 +268,11 @@ namespace {
 bool setSubgraphsCollapsed(VTModel &canvas, VTSelection &selection, bool collapsed)
 {
     std::vector<std::shared_ptr<Subgraph>> subgraphs =
-        graphicsOfClass<Subgraph>(editableGraphics(canvas, selection.selectedGraphics(), false));
+        graphicsOfClass<Subgraph>(graphicsToChange(canvas, selection.selectedGraphics(), false));
     std::erase_if(subgraphs, [collapsed](const std::shared_ptr<Subgraph> &s) { return s->isCollapsed() == collapsed; });
     if (subgraphs.empty())
         return false;
-    return runCommand(canvas.undoManager(), collapsed ? UndoStrings::tr("Collapse") : UndoStrings::tr("Expand"), [&] {
+    return runCommand(canvas, collapsed ? UndoStrings::tr("Collapse") : UndoStrings::tr("Expand"), [&] {
         for (const std::shared_ptr<Subgraph> &subgraph : subgraphs)
             collapsed ? subgraph->collapse() : subgraph->expand();
     });
@@ -296,7 +297,7 @@ std::shared_ptr<TableGroup> VTModel::makeTableWithSelection(VTSelection &selecti
 
 std::shared_ptr<TableGroup> VTModel::makeTableWithGraphics(const GraphicList &graphics, VTSelection &selection)
 {
-    GraphicList members = editableGraphics(*this, graphics, true);
+    GraphicList members = graphicsToChange(*this, graphics, true);
     if (members.size() < 2)
         return nullptr;
     const std::vector<GraphicList> rows = tableRows(members);
@@ -310,7 +311,7 @@ std::shared_ptr<TableGroup> VTModel::makeTableWithGraphics(const GraphicList &gr
     auto table = TableGroup::tableWithGraphics(cells, int(rows.size()), int(rows.front().size()));
     if (!table)
         return nullptr;
-    runCommand(undoManager(), UndoStrings::tr("Make Table"), [&] {
+    runCommand(*this, UndoStrings::tr("Make Table"), [&] {
         exchangePlacements(out, {{out.front().layer, out.front().index, table}});
         selection.clearAndSelectGraphic(table);
     });
@@ -321,10 +322,13 @@ std::shared_ptr<TableGroup> VTModel::makeTableWithGraphics(const GraphicList &gr
 
 namespace {
 
-// The graphics of this canvas that `wanted` picks, none twice.
+// The graphics of this canvas that `wanted` picks, none twice; none, with the refusal
+// announced, when the document is read-only.
 GraphicList graphicsOfCanvas(const VTModel &canvas, const GraphicList &graphics, const std::function<bool(const Graphic &)> &wanted)
 {
     GraphicList result;
+    if (!graphics.empty() && ReadOnlyRule::refuses(canvas.portfolio()))
+        return result;
     GraphicSet seen;
     for (const GraphicPtr &graphic : graphics)
         if (graphic && graphic->layer() && graphic->layer()->model() == &canvas && wanted(*graphic)
@@ -345,7 +349,7 @@ bool VTModel::lockGraphics(const GraphicList &graphics)
     const GraphicList chosen = graphicsOfCanvas(*this, graphics, [](const Graphic &g) { return g.isEditable(); });
     if (chosen.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Lock"), [&] {
+    return runCommand(*this, UndoStrings::tr("Lock"), [&] {
         for (const GraphicPtr &graphic : chosen)
             graphic->setIsLocked(true);
     });
@@ -353,13 +357,12 @@ bool VTModel::lockGraphics(const GraphicList &graphics)
 
 bool VTModel::unlockGraphics(const GraphicList &graphics)
 {
-    const bool readOnly = portfolio() && portfolio()->readOnly();
-    const GraphicList chosen = graphicsOfCanvas(*this, graphics, [readOnly](const Graphic &g) {
-        return !readOnly && g.isLocked() && !g.layer()->isLocked();
+    const GraphicList chosen = graphicsOfCanvas(*this, graphics, [](const Graphic &g) {
+        return g.isLocked() && !g.layer()->isLocked();
     });
     if (chosen.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Unlock"), [&] {
+    return runCommand(*this, UndoStrings::tr("Unlock"), [&] {
         for (const GraphicPtr &graphic : chosen)
             graphic->setIsLocked(false);
     });
@@ -370,7 +373,7 @@ bool VTModel::hideGraphics(const GraphicList &graphics)
     const GraphicList chosen = graphicsOfCanvas(*this, graphics, [](const Graphic &g) { return g.isEditable() && g.isVisible(); });
     if (chosen.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Hide"), [&] {
+    return runCommand(*this, UndoStrings::tr("Hide"), [&] {
         for (const GraphicPtr &graphic : chosen)
             graphic->setIsVisible(false);
     });
@@ -381,7 +384,7 @@ bool VTModel::showGraphics(const GraphicList &graphics)
     const GraphicList chosen = graphicsOfCanvas(*this, graphics, [](const Graphic &g) { return g.isEditable() && !g.isVisible(); });
     if (chosen.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Show"), [&] {
+    return runCommand(*this, UndoStrings::tr("Show"), [&] {
         for (const GraphicPtr &graphic : chosen)
             graphic->setIsVisible(true);
     });
@@ -422,10 +425,10 @@ namespace {
 
 bool restack(VTModel &canvas, const GraphicList &graphics, const char *title, const Reordering &reorder)
 {
-    const std::vector<LayerOrder> changes = reorderedLayers(editableGraphics(canvas, graphics, true), reorder);
+    const std::vector<LayerOrder> changes = reorderedLayers(graphicsToChange(canvas, graphics, true), reorder);
     if (changes.empty())
         return false;
-    return runCommand(canvas.undoManager(), UndoStrings::tr(title), [&] {
+    return runCommand(canvas, UndoStrings::tr(title), [&] {
         for (const LayerOrder &change : changes)
             for (qsizetype i = 0; i < qsizetype(change.order.size()); ++i)
                 canvas.moveGraphic(change.order[i], i, change.layer);
@@ -480,7 +483,7 @@ std::vector<FrameChange> frameChanges(const VTModel &canvas, const GraphicList &
                                       const std::function<QRectF(const Graphic &)> &newFrame)
 {
     std::vector<FrameChange> result;
-    for (const GraphicPtr &graphic : editableGraphics(canvas, graphics, false)) {
+    for (const GraphicPtr &graphic : graphicsToChange(canvas, graphics, false)) {
         const QRectF frame = newFrame(*graphic);
         if (frame != graphic->frame() && frame.isValid())
             result.push_back({graphic, frame});
@@ -507,18 +510,18 @@ bool VTModel::makeSameWidth(bool width, bool height, VTSelection &selection)
     if (changes.empty())
         return false;
     const char *title = width && height ? "Make Same Size" : width ? "Make Same Width" : "Make Same Height";
-    return runCommand(undoManager(), UndoStrings::tr(title), [&] { applyFrames(changes); });
+    return runCommand(*this, UndoStrings::tr(title), [&] { applyFrames(changes); });
 }
 
 namespace {
 
 bool flipSelection(VTModel &canvas, VTSelection &selection, bool horizontally)
 {
-    const GraphicList chosen = editableGraphics(canvas, selection.selectedGraphics(), false);
+    const GraphicList chosen = graphicsToChange(canvas, selection.selectedGraphics(), false);
     if (chosen.empty())
         return false;
     const QPointF middle = unitedFrames(chosen).center();
-    return runCommand(canvas.undoManager(), horizontally ? UndoStrings::tr("Flip Horizontally") : UndoStrings::tr("Flip Vertically"), [&] {
+    return runCommand(canvas, horizontally ? UndoStrings::tr("Flip Horizontally") : UndoStrings::tr("Flip Vertically"), [&] {
         for (const GraphicPtr &graphic : chosen) {
             const QPointF c = graphic->center();
             const QPointF mirrored = horizontally ? QPointF(2 * middle.x() - c.x(), c.y()) : QPointF(c.x(), 2 * middle.y() - c.y());
@@ -552,7 +555,7 @@ bool VTModel::centerGraphicsOnGrid(const GraphicList &graphics)
     });
     if (changes.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Center on Grid"), [&] { applyFrames(changes); });
+    return runCommand(*this, UndoStrings::tr("Center on Grid"), [&] { applyFrames(changes); });
 }
 
 bool VTModel::sizeSelectionToGrid(VTSelection &selection)
@@ -581,14 +584,14 @@ bool VTModel::adjustGraphicsToGrid(const GraphicList &graphics, bool position, b
     const QString name = position && size ? UndoStrings::tr("Align to Grid")
         : size                            ? UndoStrings::tr("Size to Grid")
                                           : UndoStrings::tr("Move to Grid");
-    return runCommand(undoManager(), name, [&] { applyFrames(changes); });
+    return runCommand(*this, name, [&] { applyFrames(changes); });
 }
 
 // Deleting, duplicating, moving between layers ----------------------------------------------
 
 bool VTModel::deleteSelection(VTSelection &selection)
 {
-    const GraphicList chosen = editableGraphics(*this, selection.selectedGraphics(), false);
+    const GraphicList chosen = graphicsToChange(*this, selection.selectedGraphics(), false);
     GraphicList topLevel;
     std::unordered_map<Group *, GraphicSet> fromGroups;
     for (const GraphicPtr &graphic : chosen) {
@@ -599,7 +602,7 @@ bool VTModel::deleteSelection(VTSelection &selection)
     }
     if (topLevel.empty() && fromGroups.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Delete"), [&] {
+    return runCommand(*this, UndoStrings::tr("Delete"), [&] {
         for (auto &[group, leaving] : fromGroups) {
             if (std::find_if(topLevel.begin(), topLevel.end(), [g = group](const GraphicPtr &t) { return t.get() == g; }) != topLevel.end())
                 continue; // the whole group goes
@@ -619,14 +622,14 @@ bool VTModel::deleteSelection(VTSelection &selection)
 
 GraphicList VTModel::duplicateSelection(VTSelection &selection, const QPointF &offset)
 {
-    GraphicList originals = editableGraphics(*this, selection.selectedGraphics(), true);
+    GraphicList originals = graphicsToChange(*this, selection.selectedGraphics(), true);
     if (originals.empty())
         return {};
     sortByStackingOrder(originals);
     GraphicList copies = DuplicationContext(this, false).duplicateGraphics(originals);
     for (const GraphicPtr &copy : copies)
         copy->moveBy(offset);
-    runCommand(undoManager(), UndoStrings::tr("Duplicate"), [&] {
+    runCommand(*this, UndoStrings::tr("Duplicate"), [&] {
         // One insertion per layer, so that undo and redo take the copies away together.
         for (size_t first = 0; first < originals.size();) {
             VTLayer *layer = originals[first]->layer();
@@ -650,12 +653,12 @@ bool VTModel::moveSelection(VTSelection &selection, VTLayer *layer)
 {
     if (!layerTakesGraphics(layer))
         return false;
-    GraphicList chosen = editableGraphics(*this, selection.selectedGraphics(), true);
+    GraphicList chosen = graphicsToChange(*this, selection.selectedGraphics(), true);
     std::erase_if(chosen, [layer](const GraphicPtr &g) { return g->layer() == layer; });
     if (chosen.empty())
         return false;
     sortByStackingOrder(chosen);
-    return runCommand(undoManager(), UndoStrings::tr("Move to Layer"), [&] {
+    return runCommand(*this, UndoStrings::tr("Move to Layer"), [&] {
         qsizetype index = 0;
         for (const GraphicPtr &graphic : chosen)
             moveGraphic(graphic, index++, layer);

@@ -42,7 +42,7 @@ bool setLayerFlags(VTModel &canvas, const std::vector<VTLayer *> &layers, const 
             changing.push_back(layer);
     if (changing.empty())
         return false;
-    return runCommand(canvas.undoManager(), actionName, [&] {
+    return runCommand(canvas, actionName, [&] {
         for (VTLayer *layer : changing)
             (layer->*set)(value);
     });
@@ -75,7 +75,7 @@ int indexAboveActive(const VTModel &canvas)
 VTLayer *VTModel::newLayer()
 {
     VTLayer *layer = nullptr;
-    runCommand(undoManager(), UndoStrings::tr("New Layer"), [&] {
+    runCommand(*this, UndoStrings::tr("New Layer"), [&] {
         layer = addLayerAtIndex(indexAboveActive(*this));
         changeActiveLayer(*this, layer);
     });
@@ -85,7 +85,7 @@ VTLayer *VTModel::newLayer()
 VTLayer *VTModel::newArtboardLayer()
 {
     VTLayer *layer = nullptr;
-    runCommand(undoManager(), UndoStrings::tr("New Artboard Layer"), [&] {
+    runCommand(*this, UndoStrings::tr("New Artboard Layer"), [&] {
         auto made = std::make_shared<VTLayer>(this);
         made->setName(uniqueNameForLayer(UndoStrings::tr("Artboards")));
         made->setIsArtboardLayer(true);
@@ -106,7 +106,7 @@ VTLayerClone *VTModel::newSharedLayers(const std::vector<VTModel *> &canvases)
     if (!m_portfolio || isMasterModel())
         return nullptr;
     VTLayerClone *clone = nullptr;
-    runCommand(undoManager(), UndoStrings::tr("New Shared Layer"), [&] {
+    runCommand(*this, UndoStrings::tr("New Shared Layer"), [&] {
         auto master = std::make_shared<VTModel>();
         master->internalSetSheetTitle(m_portfolio->uniqueSheetTitle(UndoStrings::tr("Shared Layer")));
         m_portfolio->insertMasterModel(master, int(m_portfolio->masterModels().size()));
@@ -131,7 +131,7 @@ VTLayer *VTModel::duplicateLayer(VTLayer *layer)
     if (!layer || layer->model() != this || layer->isClone())
         return nullptr;
     VTLayer *copy = nullptr;
-    runCommand(undoManager(), UndoStrings::tr("Duplicate Layer"), [&] {
+    runCommand(*this, UndoStrings::tr("Duplicate Layer"), [&] {
         auto made = std::make_shared<VTLayer>(this);
         made->setName(uniqueNameForLayer(layer->name() + QLatin1Char(' ') + UndoStrings::tr("copy")));
         made->setVisible(layer->isVisible());
@@ -156,7 +156,7 @@ bool VTModel::mergeLayerDown(VTLayer *layer)
     VTLayer *below = m_layers[size_t(index + 1)].get();
     if (below->isLocked())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Merge Layers"), [&] {
+    return runCommand(*this, UndoStrings::tr("Merge Layers"), [&] {
         const GraphicList moving = layer->graphics();
         for (qsizetype i = 0; i < qsizetype(moving.size()); ++i)
             moveGraphic(moving[size_t(i)], i, below);
@@ -171,7 +171,7 @@ bool VTModel::deleteLayers(const std::vector<VTLayer *> &layers)
     const std::vector<VTLayer *> doomed = ownLayers(*this, layers);
     if (doomed.empty() || doomed.size() >= m_layers.size())
         return false;
-    return runCommand(undoManager(), doomed.size() > 1 ? UndoStrings::tr("Delete Layers") : UndoStrings::tr("Delete Layer"),
+    return runCommand(*this, doomed.size() > 1 ? UndoStrings::tr("Delete Layers") : UndoStrings::tr("Delete Layer"),
                       [&] {
                           VTLayer *active = activeLayer();
                           if (std::find(doomed.begin(), doomed.end(), active) != doomed.end()) {
@@ -194,7 +194,7 @@ bool SharedLayerCommands::deleteSharedLayer(VTModel &canvas, VTLayerClone *clone
     if (!clone || !shown)
         return false;
     const VTLayerPtr master = clone->masterLayer();
-    return runCommand(canvas.undoManager(), UndoStrings::tr("Delete Shared Layer"), [&] {
+    return runCommand(canvas, UndoStrings::tr("Delete Shared Layer"), [&] {
         if (canvas.activeLayer() == clone && !canvas.layers().empty())
             changeActiveLayer(canvas, canvas.layers().front().get());
         canvas.removeLayerClone(clone);
@@ -239,12 +239,12 @@ bool VTModel::setLayersLocked(const std::vector<VTLayer *> &layers, bool locked)
 
 VTLayer *VTModel::newLayerFromGraphics(const GraphicList &graphics, VTSelection &selection)
 {
-    GraphicList moving = editableGraphics(*this, graphics, true);
+    GraphicList moving = graphicsToChange(*this, graphics, true);
     if (moving.empty())
         return nullptr;
     sortByStackingOrder(moving);
     VTLayer *layer = nullptr;
-    runCommand(undoManager(), UndoStrings::tr("New Layer from Selection"), [&] {
+    runCommand(*this, UndoStrings::tr("New Layer from Selection"), [&] {
         layer = addLayerAtIndex(indexAboveActive(*this));
         for (qsizetype i = 0; i < qsizetype(moving.size()); ++i)
             moveGraphic(moving[size_t(i)], i, layer);
@@ -261,12 +261,12 @@ VTLayer *VTModel::newLayerFromSelection(VTSelection &selection)
 
 VTModel *VTModel::newModelFromGraphics(const GraphicList &graphics, VTSelection &selection)
 {
-    GraphicList moving = editableGraphics(*this, graphics, true);
+    GraphicList moving = graphicsToChange(*this, graphics, true);
     if (moving.empty() || !m_portfolio)
         return nullptr;
     sortByStackingOrder(moving);
     VTModel *canvas = nullptr;
-    runCommand(undoManager(), UndoStrings::tr("New Canvas from Selection"), [&] {
+    runCommand(*this, UndoStrings::tr("New Canvas from Selection"), [&] {
         selection.clearSelection();
         canvas = m_portfolio->addModelAtIndex(m_portfolio->indexOfModel(this) + 1);
         canvas->setCanvasSize(canvasSize());
@@ -286,7 +286,7 @@ VTLayerClone *VTModel::convertLayer(VTLayer *layer, bool addToOtherModels)
     if (!layer || layer->model() != this || layer->isClone() || !m_portfolio || isMasterModel() || m_layers.size() < 2)
         return nullptr;
     VTLayerClone *clone = nullptr;
-    runCommand(undoManager(), UndoStrings::tr("Convert to Shared Layer"), [&] {
+    runCommand(*this, UndoStrings::tr("Convert to Shared Layer"), [&] {
         const int combinedIndex = layerIndexInCombinedLayers(layer);
         auto master = std::make_shared<VTModel>();
         master->internalSetSheetTitle(m_portfolio->uniqueSheetTitle(layer->name()));
@@ -316,7 +316,7 @@ bool VTModel::convertLayerToArtboards(VTLayer *layer)
     if (!layer || layer->model() != this || layer->isClone() || layer->isLocked())
         return false;
     const bool artboard = !layer->isArtboardLayer();
-    return runCommand(undoManager(),
+    return runCommand(*this,
                       artboard ? UndoStrings::tr("Convert to Artboard Layer") : UndoStrings::tr("Convert to Ordinary Layer"),
                       [&] { layer->setArtboardLayer(artboard); });
 }

@@ -24,7 +24,7 @@ namespace {
 
 std::vector<std::shared_ptr<ShapedGraphic>> editableShapes(const VTModel &canvas, const GraphicList &graphics)
 {
-    GraphicList editable = editableGraphics(canvas, graphics, true);
+    GraphicList editable = graphicsToChange(canvas, graphics, true);
     sortByStackingOrder(editable);
     std::vector<std::shared_ptr<ShapedGraphic>> shapes;
     for (const GraphicPtr &g : editable)
@@ -78,7 +78,7 @@ std::shared_ptr<ShapedGraphic> VTModel::combineShapes(const GraphicList &graphic
     static const char *const names[] = {"Union", "Subtract", "Intersect"};
     VTLayer *layer = base->layer();
     const qsizetype place = replaceOriginal ? layer->indexOfGraphic(shapes.front().get()) : 0;
-    runCommand(undoManager(), UndoStrings::tr(names[int(type)]), [&] {
+    runCommand(*this, UndoStrings::tr(names[int(type)]), [&] {
         selection.clearSelection();
         if (replaceOriginal)
             removeGraphics(GraphicList(shapes.begin(), shapes.end()));
@@ -124,7 +124,7 @@ bool VTModel::uncombineShapesInSelection(VTSelection &selection)
     }
     if (splits.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Uncombine"), [&] {
+    return runCommand(*this, UndoStrings::tr("Uncombine"), [&] {
         GraphicList made;
         selection.clearSelection();
         for (const Split &split : splits) {
@@ -146,7 +146,7 @@ bool VTModel::flattenTransformsInSelection(VTSelection &selection)
             turned.push_back(shape);
     if (turned.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Flatten Transforms"), [&] {
+    return runCommand(*this, UndoStrings::tr("Flatten Transforms"), [&] {
         for (const auto &shape : turned) {
             const QPainterPath path = shape->bezierPath();
             QRectF bounds;
@@ -190,13 +190,13 @@ bool VTModel::hasPointsToRemove(const LineGraphic &line)
 bool VTModel::removePoints(const GraphicList &graphics)
 {
     std::vector<std::pair<LineGraphicPtr, std::vector<QPointF>>> changes;
-    for (const GraphicPtr &g : editableGraphics(*this, graphics, false))
+    for (const GraphicPtr &g : graphicsToChange(*this, graphics, false))
         if (auto line = std::dynamic_pointer_cast<LineGraphic>(g))
             if (std::vector<QPointF> kept = endPointsOnly(*line); !kept.empty())
                 changes.emplace_back(line, std::move(kept));
     if (changes.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Remove Points"), [&] {
+    return runCommand(*this, UndoStrings::tr("Remove Points"), [&] {
         for (const auto &[line, kept] : changes)
             line->setPoints(kept);
     });
@@ -204,11 +204,11 @@ bool VTModel::removePoints(const GraphicList &graphics)
 
 bool VTModel::convertSelectedLinesToShapes(VTSelection &selection)
 {
-    GraphicList lines = editableGraphics(*this, selection.selectedGraphics(), true);
+    GraphicList lines = graphicsToChange(*this, selection.selectedGraphics(), true);
     std::erase_if(lines, [](const GraphicPtr &g) { return !dynamic_cast<LineGraphic *>(g.get()); });
     if (lines.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Convert to Shape"), [&] {
+    return runCommand(*this, UndoStrings::tr("Convert to Shape"), [&] {
         GraphicList made;
         selection.clearSelection();
         for (const GraphicPtr &g : lines) {
@@ -237,12 +237,12 @@ bool VTModel::convertSelectedLinesToShapes(VTSelection &selection)
 
 GraphicList VTModel::makeArtboardsFromSelection(VTSelection &selection)
 {
-    GraphicList around = editableGraphics(*this, selection.selectedGraphics(), true);
+    GraphicList around = graphicsToChange(*this, selection.selectedGraphics(), true);
     std::erase_if(around, [](const GraphicPtr &g) { return g->layer()->isArtboardLayer(); });
     if (around.empty())
         return {};
     GraphicList boards;
-    runCommand(undoManager(), UndoStrings::tr("Make Artboards"), [&] {
+    runCommand(*this, UndoStrings::tr("Make Artboards"), [&] {
         VTLayer *layer = nullptr;
         for (const VTLayerPtr &l : m_layers)
             if (l->isArtboardLayer())
@@ -268,7 +268,7 @@ GraphicList VTModel::makeArtboardsFromSelection(VTSelection &selection)
 bool VTModel::sizeSelectionToFitImage(VTSelection &selection)
 {
     GraphicList changing;
-    for (const GraphicPtr &g : editableGraphics(*this, selection.selectedGraphics(), false)) {
+    for (const GraphicPtr &g : graphicsToChange(*this, selection.selectedGraphics(), false)) {
         const QSizeF natural = g->hasNaturalSize() ? g->naturalSize() : QSizeF();
         if (!natural.isEmpty() && g->bounds().width() > 0
             && std::abs(g->bounds().height() - g->bounds().width() * natural.height() / natural.width()) > 1e-9)
@@ -276,7 +276,7 @@ bool VTModel::sizeSelectionToFitImage(VTSelection &selection)
     }
     if (changing.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Size to Fit Image"), [&] {
+    return runCommand(*this, UndoStrings::tr("Size to Fit Image"), [&] {
         for (const GraphicPtr &g : changing) {
             const QSizeF natural = g->naturalSize();
             QRectF r = g->bounds();
@@ -289,12 +289,12 @@ bool VTModel::sizeSelectionToFitImage(VTSelection &selection)
 bool VTModel::makeSelectionNaturalSize(VTSelection &selection)
 {
     GraphicList changing;
-    for (const GraphicPtr &g : editableGraphics(*this, selection.selectedGraphics(), false))
+    for (const GraphicPtr &g : graphicsToChange(*this, selection.selectedGraphics(), false))
         if (g->hasNaturalSize() && g->naturalSize() != g->bounds().size() && !g->naturalSize().isEmpty())
             changing.push_back(g);
     if (changing.empty())
         return false;
-    return runCommand(undoManager(), UndoStrings::tr("Natural Size"), [&] {
+    return runCommand(*this, UndoStrings::tr("Natural Size"), [&] {
         for (const GraphicPtr &g : changing)
             g->makeNaturalSize();
     });

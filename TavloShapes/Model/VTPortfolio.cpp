@@ -1,5 +1,6 @@
 #include "VTPortfolio.h"
 
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/UniqueName.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -132,7 +133,7 @@ void VTPortfolio::setReferenceGraphicsModel(const VTModelPtr &model)
 
 void VTPortfolio::insertModel(const VTModelPtr &model, int index)
 {
-    if (!model)
+    if (!model || ReadOnlyRule::refuses(this))
         return;
     const auto previous = m_models;
     index = std::clamp(index, 0, int(m_models.size()));
@@ -149,7 +150,7 @@ void VTPortfolio::insertModel(const VTModelPtr &model, int index)
 
 void VTPortfolio::insertMasterModel(const VTModelPtr &model, int index)
 {
-    if (!model)
+    if (!model || ReadOnlyRule::refuses(this))
         return;
     const auto previous = m_masterModels;
     index = std::clamp(index, 0, int(m_masterModels.size()));
@@ -165,7 +166,7 @@ void VTPortfolio::insertMasterModel(const VTModelPtr &model, int index)
 bool VTPortfolio::deleteModel(VTModel *model)
 {
     auto it = std::find_if(m_models.begin(), m_models.end(), [&](const VTModelPtr &m) { return m.get() == model; });
-    if (it == m_models.end() || m_models.size() <= 1)
+    if (it == m_models.end() || m_models.size() <= 1 || ReadOnlyRule::refuses(this))
         return false;
     const auto previous = m_models;
     VTModelPtr kept = *it;
@@ -184,7 +185,7 @@ bool VTPortfolio::deleteMasterModel(VTModel *model)
 {
     auto it = std::find_if(m_masterModels.begin(), m_masterModels.end(),
                            [&](const VTModelPtr &m) { return m.get() == model; });
-    if (it == m_masterModels.end())
+    if (it == m_masterModels.end() || ReadOnlyRule::refuses(this))
         return false;
     const auto previous = m_masterModels;
     VTModelPtr kept = *it;
@@ -202,7 +203,7 @@ void VTPortfolio::moveModel(VTModel *model, int index)
     if (from < 0)
         return;
     index = std::clamp(index, 0, int(m_models.size()) - 1);
-    if (index == from)
+    if (index == from || ReadOnlyRule::refuses(this))
         return;
     const auto previous = m_models;
     VTModelPtr kept = m_models[size_t(from)];
@@ -235,7 +236,7 @@ VTModel *VTPortfolio::modelWithUniqueID(int uniqueID) const
 
 void VTPortfolio::setUserData(const PlistDictionary &userData)
 {
-    if (userData == m_userData)
+    if (userData == m_userData || ReadOnlyRule::refuses(this))
         return;
     const PlistDictionary old = m_userData;
     m_userData = userData;
@@ -249,7 +250,7 @@ void VTPortfolio::setUserData(const PlistDictionary &userData)
 
 void VTPortfolio::setDocumentStencils(const QStringList &stencils)
 {
-    if (stencils == m_documentStencils)
+    if (stencils == m_documentStencils || ReadOnlyRule::refuses(this))
         return;
     const QStringList old = m_documentStencils;
     m_documentStencils = stencils;

@@ -20,7 +20,7 @@ namespace {
 std::vector<SolidGraphic *> graphicsWithText(const VTModel &canvas, const GraphicList &graphics)
 {
     std::vector<SolidGraphic *> found;
-    for (const GraphicPtr &graphic : CommandSupport::editableGraphics(canvas, graphics, true)) {
+    for (const GraphicPtr &graphic : CommandSupport::graphicsToChange(canvas, graphics, true)) {
         auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
         if (solid && !solid->textContents().isEmpty() && solid->layer())
             found.push_back(solid);
@@ -71,7 +71,7 @@ bool convertTextInSelectedGraphicsToShapes(VTModel &canvas, VTSelection &selecti
     const std::vector<SolidGraphic *> sources = graphicsWithText(canvas, selection.selectedGraphics());
     if (sources.empty())
         return false;
-    return CommandSupport::runCommand(canvas.undoManager(), UndoStrings::tr("Convert Text to Shapes"), [&] {
+    return CommandSupport::runCommand(canvas, UndoStrings::tr("Convert Text to Shapes"), [&] {
         GraphicList made;
         selection.clearSelection();
         for (SolidGraphic *source : sources) {

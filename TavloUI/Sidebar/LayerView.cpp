@@ -119,7 +119,7 @@ void LayerView::addLayer()
         return;
     VTLayer *layer = nullptr;
     // One step: the new layer, made the active one.
-    CommandSupport::runCommand(model->undoManager(), tr("New Layer"), [&] {
+    CommandSupport::runCommand(*model, tr("New Layer"), [&] {
         layer = model->newLayer();
         if (layer && model->activeLayer() != layer)
             model->setActiveLayer(layer);

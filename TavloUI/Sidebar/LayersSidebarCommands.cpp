@@ -529,7 +529,7 @@ void LayersSidebarCommands::pasteLayers()
     // Pasted layers: the first becomes the active layer, and undo brings the previous one back.
     VTLayer *active = model->activeLayer();
     const std::weak_ptr<VTLayer> previous = active ? active->weak_from_this() : std::weak_ptr<VTLayer>();
-    CommandSupport::runCommand(model->undoManager(), tr("Paste"), [&] {
+    CommandSupport::runCommand(*model, tr("Paste"), [&] {
         const WindowControllerInterface::LayerPaste pasted = window->layerPalettePasteTo(destination);
         if (pasted.layers.empty() || pasted.layers.front()->model() != model)
             return;
@@ -554,7 +554,7 @@ void LayersSidebarCommands::mergeLayerDown(VTLayer &layer)
     VTModel *model = canvas();
     VTLayer *active = model->activeLayer();
     const std::weak_ptr<VTLayer> previous = active ? active->weak_from_this() : std::weak_ptr<VTLayer>();
-    CommandSupport::runCommand(owner->undoManager(), tr("Merge Layers"), [&] {
+    CommandSupport::runCommand(*owner, tr("Merge Layers"), [&] {
         if (!owner->mergeLayerDown(&layer) || result->model() != model || model->activeLayer() == result.get())
             return;
         model->setActiveLayer(result.get());
@@ -606,7 +606,7 @@ void LayersSidebarCommands::performLayerCommand(const QString &command, const QV
                 masters.push_back(clone->masterLayer()->model());
         if (masters.empty())
             return;
-        CommandSupport::runCommand(model->undoManager(), tr("Delete from All Canvases"), [&] {
+        CommandSupport::runCommand(*model, tr("Delete from All Canvases"), [&] {
             for (VTModel *master : masters)
                 portfolio->deleteMasterModel(master);
         });
@@ -639,7 +639,7 @@ void LayersSidebarCommands::performLayerCommand(const QString &command, const QV
         if (layers.empty() || !writable())
             return;
         const bool shared = command == ToggleLayerShared;
-        CommandSupport::runCommand(model->undoManager(), shared ? tr("Shared Layer") : tr("Artboard Layer"), [&] {
+        CommandSupport::runCommand(*model, shared ? tr("Shared Layer") : tr("Artboard Layer"), [&] {
             for (const VTLayerPtr &layer : layers)
                 if (VTModel *owner = layer->model(); owner && shared)
                     owner->convertLayer(layer.get(), true);

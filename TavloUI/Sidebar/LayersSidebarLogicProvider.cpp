@@ -80,7 +80,7 @@ bool LayersSidebarLogicProvider::canvasDrop(const QByteArray &data, int index, V
         if (!portfolio.document())
             return false;
         bool copied = false;
-        CommandSupport::runCommand(portfolio.undoManager(), tr("Copy Canvas"), [&] {
+        CommandSupport::runCommand(portfolio, tr("Copy Canvas"), [&] {
             PasteboardHelper helper;
             Error error;
             if (!helper.unloadModels(info.propertyList, *portfolio.document(), &error)
@@ -184,7 +184,7 @@ bool LayersSidebarLogicProvider::dropGraphicPayload(const QByteArray &graphicDat
     if (!acceptsGraphics(target, {}))
         return false;
     bool placed = false;
-    CommandSupport::runCommand(dropModel->undoManager(), copy ? tr("Copy Graphics") : tr("Move Graphics"), [&] {
+    CommandSupport::runCommand(*dropModel, copy ? tr("Copy Graphics") : tr("Move Graphics"), [&] {
         const GraphicList graphics = draggedGraphics(info, *dropModel);
         if (graphics.empty()) {
             qCDebug(sidebarDrag, "graphic drop: processing moving graphics failed");
@@ -326,7 +326,7 @@ bool LayersSidebarLogicProvider::layerDrop(const QByteArray &layerData, const Si
         return false;
     if (info.dropType == DropType::interDocument) {
         bool copied = false;
-        CommandSupport::runCommand(dropModel->undoManager(), tr("Copy Layer"), [&] {
+        CommandSupport::runCommand(*dropModel, tr("Copy Layer"), [&] {
             Error error;
             copied = !PasteboardHelper().unloadLayers(info.propertyList, *dropModel, index, true, &error).empty();
             if (!copied)
@@ -378,7 +378,7 @@ bool LayersSidebarLogicProvider::layerDrop(const QMimeData &data, const SidebarD
     if (!model || !isWritable(model))
         return false;
     bool any = false;
-    CommandSupport::runCommand(model->undoManager(), copy ? tr("Copy Layers") : tr("Move Layers"), [&] {
+    CommandSupport::runCommand(*model, copy ? tr("Copy Layers") : tr("Move Layers"), [&] {
         for (auto payload = payloads.rbegin(); payload != payloads.rend(); ++payload)
             any = layerDrop(*payload, target, copy) || any;
     });

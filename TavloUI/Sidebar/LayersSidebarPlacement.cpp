@@ -211,7 +211,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, const Sidebar
         return false;
     const bool move = preferMove && fromSameDocument(graphics, *model);
     bool placed = false;
-    CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
+    CommandSupport::runCommand(*model, move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
         if (!layer)
             layer = layerForCanvasDrop(*model, true);
         if (!layer)
@@ -272,7 +272,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group,
     VTModel *model = group.model();
     const bool move = preferMove && fromSameDocument(graphics, *model);
     bool placed = false;
-    CommandSupport::runCommand(model->undoManager(), move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
+    CommandSupport::runCommand(*model, move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
         GraphicList items;
         GraphicList fromOtherCanvases;
         if (move) {
@@ -312,7 +312,7 @@ bool LayersSidebarLogicProvider::drop(const std::vector<VTLayer *> &layers, VTMo
     for (VTLayer *layer : layers)
         (move && layer->model() == &model ? moved : transfer).push_back(layer);
     bool placed = false;
-    CommandSupport::runCommand(model.undoManager(), move ? tr("Move Layer") : tr("Copy Layer"), [&] {
+    CommandSupport::runCommand(model, move ? tr("Move Layer") : tr("Copy Layer"), [&] {
         // The layers of other canvases are read first: a payload that does not read leaves
         // everything in place, its originals included. They go where the layer at `at` will
         // stand once the moved layers have left, and the moved layers follow them.

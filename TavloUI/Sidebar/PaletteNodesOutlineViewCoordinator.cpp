@@ -438,7 +438,7 @@ bool PaletteNodesOutlineViewCoordinator::step(const QString &name, const std::fu
     VTModel *canvas = editable() ? m_viewModel->currentModel() : nullptr;
     if (!canvas)
         return false;
-    return CommandSupport::runCommand(canvas->undoManager(), name, body);
+    return CommandSupport::runCommand(*canvas, name, body);
 }
 
 VTOutlineNodeList PaletteNodesOutlineViewCoordinator::selectedNodes() const

@@ -53,7 +53,7 @@ bool SidebarLogicProvider::drop(const std::vector<VTModel *> &models, VTPortfoli
     const bool move = preferMove && !models.empty() && models.front()->portfolio() == &portfolio;
     const QString name = move ? QCoreApplication::translate("SidebarLogicProvider", "Move Canvas")
                               : QCoreApplication::translate("SidebarLogicProvider", "Copy Canvas");
-    return CommandSupport::runCommand(portfolio.undoManager(), name, [&] {
+    return CommandSupport::runCommand(portfolio, name, [&] {
         if (move) {
             restoreActiveModelOnUndo(portfolio, portfolio.activeModel());
             // Backwards, so that the canvases stand at the index in their dragged order. The

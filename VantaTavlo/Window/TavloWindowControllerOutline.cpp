@@ -50,7 +50,7 @@ bool addGraphicsFromTreelaneXML(const QByteArray &data, VTModel *model, bool rea
     if (!outline)
         return true;
     UndoManager *undo = model->undoManager();
-    CommandSupport::runCommand(undo, UndoStrings::tr("Paste"), [&] {
+    CommandSupport::runCommand(*model, UndoStrings::tr("Paste"), [&] {
         importer->setModel(model);
         // The builder places its graphics as an import fills a new document, without undo:
         // the paste registers taking them away again.

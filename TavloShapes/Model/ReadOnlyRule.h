@@ -1,0 +1,52 @@
+#pragma once
+// A read-only document refuses every change, whoever asks for it (a palette, a sidebar row, a
+// menu, a drop, a script): the document stays as it was and no undo step is left.
+//
+// The rule stands where every change passes. Each change registers its undo with the
+// document's undo manager right after it is made (the registrations of Graphic, VTModel and
+// the canvas settings): there takeBack() undoes a refused change on the spot and registers
+// nothing. What changes the structure (graphics, layers and canvases added, removed or moved)
+// and the commands (CommandSupport::runCommand) ask refuses() before they start, so they never
+// begin. Each refusal is counted and announced (RefusedChangeNotification, sender the
+// portfolio): a window says why nothing happened, a script fails with refusalMessage().
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class VTPortfolio;
+
+namespace ReadOnlyRule {
+
+/// Posted by the portfolio of a read-only document for each refused change. No user info.
+inline constexpr const char *RefusedChangeNotification = "DocumentRefusedChangeNotification";
+
+/// Whether `portfolio` (null: a graphic or canvas outside any document) takes no change now.
+/// A refusal is counted and announced: ask only for a change about to be made.
+[[nodiscard]] TAVLOSHAPES_EXPORT bool refuses(const VTPortfolio *portfolio);
+
+/// When `portfolio` refuses, runs `undo` at once (with the rule and undo registration
+/// suspended), so the change it reverses does not stay, and answers true: the caller then
+/// registers nothing. Otherwise answers false.
+TAVLOSHAPES_EXPORT bool takeBack(const VTPortfolio *portfolio, const std::function<void()> &undo);
+
+/// The text a refusal is shown with.
+TAVLOSHAPES_EXPORT QString refusalMessage();
+
+/// How many changes were refused so far in this process.
+TAVLOSHAPES_EXPORT quint64 refusalCount();
+
+/// Tells whether a change was refused while it lived (a script's call, a gesture).
+class RefusalWatch
+{
+public:
+    RefusalWatch() : m_start(refusalCount()) {}
+    bool refused() const { return refusalCount() != m_start; }
+
+private:
+    quint64 m_start;
+};
+
+} // namespace ReadOnlyRule

@@ -24,6 +24,7 @@
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -369,6 +370,11 @@ void SelectionHUDView::addStylesSection(QMenu &menu)
 QWidget *SelectionHUDView::unlockButton()
 {
     auto *button = new HUDButton(PaletteType::unlock, {}, this);
+    // A read-only document keeps its locks: the button says why it does nothing.
+    if (const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock(); viewModel && viewModel->readOnly()) {
+        button->setEnabled(false);
+        button->setToolTip(ReadOnlyRule::refusalMessage());
+    }
     connect(button, &QAbstractButton::clicked, this, [this] {
         const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
         VTModel *canvas = viewModel ? viewModel->currentModel() : nullptr;

@@ -124,6 +124,15 @@ void GraphicRowControls::setDisplay(bool display)
     refresh();
 }
 
+void GraphicRowControls::setInertReason(const QString &reason)
+{
+    m_inertReason = reason;
+    for (QToolButton *button : {m_eye, m_lock}) {
+        button->setEnabled(reason.isEmpty());
+        button->setToolTip(reason);
+    }
+}
+
 bool GraphicRowControls::placeholderShown() const { return !m_placeholder->isHidden(); }
 
 void GraphicRowControls::refresh()

@@ -27,6 +27,9 @@ public:
     /// Whether the row shows its controls (the pointer is over the row).
     void setDisplay(bool display);
     bool display() const { return m_display; }
+    /// Makes both buttons inert (disabled, with `reason` as their tool tip) while `reason` is
+    /// not empty: the row's document takes no change now.
+    void setInertReason(const QString &reason);
     /// Reads the graphic, its layer and its groups again (after any of them changed).
     void refresh();
 
@@ -57,6 +60,7 @@ private:
 
     std::weak_ptr<Graphic> m_graphic;
     bool m_display = false;
+    QString m_inertReason;
     QToolButton *m_eye;
     QToolButton *m_lock;
     QWidget *m_placeholder;

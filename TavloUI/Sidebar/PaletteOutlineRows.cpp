@@ -18,6 +18,7 @@
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Layout/VTOutlineNode.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -100,6 +101,8 @@ void PaletteOutlineRow::setNameField(PaletteOutlineRowTextView *field)
 {
     m_name = field;
     m_name->setObjectName(QStringLiteral("rowName"));
+    // A read-only document keeps its names: the field shows them and edits nothing.
+    m_name->setEnabled(!m_viewModel || !m_viewModel->readOnly());
     m_line->addWidget(field, 1);
 }
 
@@ -111,7 +114,18 @@ void PaletteOutlineRow::refresh()
 
 bool PaletteOutlineRow::hoverAllowed() const
 {
-    return !m_viewModel || (!m_viewModel->readOnly() && !m_viewModel->isEditingReferenceGraphics());
+    return inertReason().isEmpty();
+}
+
+QString PaletteOutlineRow::inertReason() const
+{
+    if (!m_viewModel)
+        return {};
+    if (m_viewModel->readOnly())
+        return ReadOnlyRule::refusalMessage();
+    if (m_viewModel->isEditingReferenceGraphics())
+        return QCoreApplication::translate("PaletteOutlineRows", "Not available while symbols are edited.");
+    return {};
 }
 
 void PaletteOutlineRow::setDisplayControls(bool display)
@@ -167,6 +181,7 @@ PaletteGraphicOutlineRow::PaletteGraphicOutlineRow(TavloViewModel *viewModel, Gr
     m_identifier = makeIdentifierLabel(this);
     line()->addWidget(m_identifier);
     m_controls = new GraphicRowControls(graphic, this);
+    m_controls->setInertReason(inertReason());
     line()->addWidget(m_controls);
     line()->setContentsMargins(leadingPadding(), Small, Small, Small);
     // Names, icons and identifiers follow edits made elsewhere.
@@ -256,8 +271,7 @@ PaletteLayerOutlineRow::PaletteLayerOutlineRow(TavloViewModel *viewModel, VTLaye
                 l->setName(text);
         });
     setNameField(new PaletteOutlineRowTextView(name, QString(), isOutlineSelection(outlineView, layer.get()), {}, this));
-    const bool editable = !viewModel || (!viewModel->readOnly() && !viewModel->isEditingReferenceGraphics());
-    if (rightControls && editable) {
+    if (rightControls && inertReason().isEmpty()) {
         m_rightControls = rightControls;
         rightControls->setParent(this);
         line()->addWidget(rightControls);
@@ -350,6 +364,7 @@ PaletteNodeOutlineRow::PaletteNodeOutlineRow(TavloViewModel *viewModel, bool row
     line()->addWidget(m_identifier);
     if (GraphicPtr graphic = node->graphic()) {
         m_controls = new GraphicRowControls(graphic, this);
+        m_controls->setInertReason(inertReason());
         line()->addWidget(m_controls);
     }
     connect(new GraphicObserver(node.get(), this), &GraphicObserver::changed, this, [this] { refresh(); });

@@ -51,9 +51,12 @@ protected:
     void leaveEvent(QEvent *event) override;
     /// The glyphs are drawn again in a new palette's colours.
     void changeEvent(QEvent *event) override;
-    /// Whether the pointer may show the controls (the graphic and node rows: not while read-only
-    /// or editing reference graphics).
+    /// Whether the pointer may show the controls (the graphic and node rows: only while the
+    /// row's controls are live).
     virtual bool hoverAllowed() const;
+    /// Why the row's eye and padlock are inert now (a read-only document, symbols being
+    /// edited), or empty while they act.
+    QString inertReason() const;
     virtual void displayControlsChanged() {}
     void setDisplayControls(bool display);
     QHBoxLayout *line() const { return m_line; }

@@ -12,6 +12,8 @@
 #include "ScriptUndoStep.h"
 #include "ScriptWindow.h"
 
+#include <TavloShapes/Model/ReadOnlyRule.h>
+
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonArray>
@@ -162,7 +164,8 @@ namespace {
 /// Runs `body`, making one undo step named `undoName` of what it changes, and turns every
 /// failure into a script error. A change (`changes`) is refused while another command runs:
 /// script code that a command meets (a getter, a trap, a replaced built-in) cannot remove or
-/// change what the command has already checked.
+/// change what the command has already checked. A change a read-only document refused is an
+/// error too, though the model leaves the document as it was.
 template<typename F>
 QJSValue bridged(ScriptEngine &engine, ScriptObject &object, const QString &undoName, bool changes, F &&body)
 {
@@ -171,8 +174,15 @@ QJSValue bridged(ScriptEngine &engine, ScriptObject &object, const QString &undo
             throw ScriptError(ScriptErrors::CannotHandle, tr("Nothing can be changed while a command runs."));
         const ScriptEngine::CommandScope command(engine);
         object.checkValid();
-        ScriptUndoStep step(undoName.isEmpty() ? nullptr : object.undoManager(), undoName);
-        return body();
+        const ReadOnlyRule::RefusalWatch refusals;
+        QJSValue result;
+        {
+            ScriptUndoStep step(undoName.isEmpty() ? nullptr : object.undoManager(), undoName);
+            result = body();
+        }
+        if (changes && refusals.refused())
+            throw ScriptError(ScriptErrors::CannotHandle, ReadOnlyRule::refusalMessage());
+        return result;
     } catch (const ScriptError &error) {
         engine.raise(error);
     } catch (const std::exception &error) {

@@ -24,6 +24,7 @@
 #include "WindowStyleTray.h"
 #include "WindowStencilViews.h"
 
+#include "ReadOnlyRefusalNotice.h"
 #include "Stencils/StencilViewDataSource.h"
 #include "UndoCanvasReveal.h"
 #include "WindowZoomValues.h"
@@ -155,6 +156,7 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
                 displayModel(canvas);
         },
         [this] { return !m_siblings || m_siblings(*this).size() <= 1 || (m_window && m_window->isActiveWindow()); });
+    new ReadOnlyRefusalNotice(m_window);
 }
 
 int TavloWindowController::currentToolType() const
@@ -360,6 +362,8 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         setViewModel(nullptr);
         if (m_undoCanvasReveal)
             m_undoCanvasReveal->setDocument(nullptr);
+        if (ReadOnlyRefusalNotice *notice = ReadOnlyRefusalNotice::of(m_window))
+            notice->setDocument(nullptr);
         m_document.reset();
         if (TavloView *view = tavloView())
             view->setViewModel(nullptr);
@@ -380,6 +384,8 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
     m_document = document;
     if (m_undoCanvasReveal)
         m_undoCanvasReveal->setDocument(document.get());
+    if (ReadOnlyRefusalNotice *notice = ReadOnlyRefusalNotice::of(m_window))
+        notice->setDocument(document.get());
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
         VTAbstractDocument::DocumentRevertedNotification, document.get(), [this](const Notification &) {
             windowDidReload();

@@ -210,6 +210,7 @@ TEST_F(LayersListTest, WhileASymbolIsEditedTheListShowsItAndChangesNothing)
         symbols = document->portfolio()->makeReferenceGraphicsModel();
         symbol = ShapedGraphic::make(QRectF(0, 0, 40, 40));
         symbols->addGraphic(symbol, symbols->layerAtIndex(0));
+        symbol->setIsVisible(false);
     });
     window->setCurrentModel(symbols);
     window->setFocusedGraphics(GraphicList {symbol});
@@ -231,6 +232,13 @@ TEST_F(LayersListTest, WhileASymbolIsEditedTheListShowsItAndChangesNothing)
     QEnterEvent enter(QPointF(4, 4), QPointF(4, 4), QPointF(4, 4));
     QApplication::sendEvent(row, &enter);
     EXPECT_FALSE(row->displayControls()) << "no eye or padlock on hover";
+    // The hidden symbol's eye shows, inert and saying why.
+    auto *controls = row->findChild<GraphicRowControls *>();
+    ASSERT_TRUE(controls && controls->eyeButton()->isVisible());
+    EXPECT_FALSE(controls->eyeButton()->isEnabled());
+    EXPECT_FALSE(controls->eyeButton()->toolTip().isEmpty());
+    QTest::mouseClick(controls->eyeButton(), Qt::LeftButton);
+    EXPECT_FALSE(symbol->isVisible());
     EXPECT_FALSE(tree->flags(tree->index(0, 0)).testFlag(Qt::ItemIsDropEnabled));
     EXPECT_FALSE(tree->setData(tree->index(0, 0), QStringLiteral("Renamed"), Qt::EditRole));
     std::unique_ptr<QMimeData> dragged(tree->mimeData({tree->index(0, 0)}));

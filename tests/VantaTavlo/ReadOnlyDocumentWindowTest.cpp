@@ -1,0 +1,265 @@
+// A read-only document in its real window, driven as a person would change it: the layers
+// list's eye, padlock and names, an inspector field, a drop, the canvas, the selection bar,
+// paste and a scrip Nothing changes: the file on disk keeps its bytes, the document what it
+// had, and every refusal shows (the control is inert and says why, or the window says it).
+
+#include "support/InspectorWindowFixture.h"
+#include "support/ScriptWindowFixture.h"
+
+#include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Scripting/ScriptEngine.h>
+#include <VantaTavlo/Window/ReadOnlyRefusalNotice.h>
+
+#include <TavloUI/SelectionHud/HUDControls.h>
+#include <TavloUI/SelectionHud/SelectionHUDView.h>
+#include <TavloUI/Sidebar/GraphicRowControls.h>
+#include <TavloUI/Sidebar/LayerView.h>
+#include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/PaletteOutlineRows.h>
+
+#include <TavloShapes/Model/ReadOnlyRule.h>
+#include <TavloShapes/Model/VTLayer.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include <functional>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The inspector window's document, saved read-only: the wide shape is hidden, the narrow one
+// locked, and a second layer "Paper" lies under "Ink".
+class ReadOnlyDocumentWindowTest : public InspectorWindowFixture
+{
+protected:
+    void fillCanvas(VTModel &canvas) override
+    {
+        InspectorWindowFixture::fillCanvas(canvas);
+        canvas.layerAtIndex(0)->setName(QStringLiteral("Ink"));
+        canvas.addLayerAtIndex(1)->setName(QStringLiteral("Paper"));
+        for (const GraphicPtr &graphic : canvas.layerAtIndex(0)->graphics())
+            (graphic->geometricBounds().width() == 200 ? graphic->setIsVisible(false) : graphic->setIsLocked(true));
+    }
+
+    void SetUp() override
+    {
+        ColorList::resetRegistryForTesting(colorLists.path());
+        ColorInspectorViewModel::forgetFavoritesForTesting();
+        path = sandbox.path(QStringLiteral("ReadOnly.tavlo"));
+        {
+            auto made = AppTestSupport::newDocument([this](VTPortfolio &portfolio) { fillCanvas(*portfolio.addModel()); });
+            made->setReadOnly(true);
+            Error error;
+            ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
+        }
+        saved = bytesOf(path);
+        ASSERT_FALSE(saved.isEmpty());
+        Error error;
+        document = documents.openDocument(path, true, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        ASSERT_TRUE(document->readOnly());
+        controller = AppTestSupport::showWindowOf(windows, *document, windowSize());
+        view = qobject_cast<GraphicView *>(controller->tavloView());
+        ASSERT_TRUE(view);
+        settle();
+        canvas = view->graphModel();
+        window = controller->viewModel();
+        ASSERT_TRUE(window->readOnly());
+        wide = findShape(200);
+        narrow = findShape(50);
+        ASSERT_TRUE(wide && narrow);
+        content = palette(PaletteType::layers, DisplayMode::full);
+        content->resize(360, 600);
+        layers = qobject_cast<LayerView *>(content.get());
+        ASSERT_TRUE(layers);
+        layers->outline()->expandAll();
+        layers->outline()->installVisibleRowViews();
+        settle();
+        opened = document->contentSnapshot();
+        EXPECT_EQ(noticesShown(), 0) << "opening the window changes nothing";
+    }
+
+    void TearDown() override
+    {
+        content.reset();
+        InspectorWindowFixture::TearDown();
+    }
+
+    PaletteOutlineViewCoordinator *tree() const { return layers->coordinator(); }
+    QModelIndex ink() const { return tree()->indexOfLayer(canvas->layerAtIndex(0)); }
+    QModelIndex paper() const { return tree()->indexOfLayer(canvas->layerAtIndex(1)); }
+    QModelIndex rowOf(const GraphicPtr &graphic) const
+    {
+        for (int row = 0; row < tree()->rowCount(ink()); ++row)
+            if (tree()->graphicAt(tree()->index(row, 0, ink())) == graphic)
+                return tree()->index(row, 0, ink());
+        return {};
+    }
+    GraphicRowControls *controlsOf(const GraphicPtr &graphic) const
+    {
+        QWidget *row = layers->outline()->rowView(rowOf(graphic));
+        return row ? row->findChild<GraphicRowControls *>() : nullptr;
+    }
+    /// Double-clicks the name of the row at `index` through the list's window, types and presses Return.
+    void rename(const QModelIndex &index, const QString &text)
+    {
+        layers->outline()->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        layers->outline()->installVisibleRowViews();
+        settle();
+        QWidget *row = layers->outline()->rowView(index);
+        ASSERT_TRUE(row);
+        auto *name = row->findChild<QLineEdit *>();
+        ASSERT_TRUE(name);
+        EXPECT_FALSE(name->isEnabled()) << "the name shows it takes no edit";
+        EXPECT_TRUE(name->isReadOnly());
+        const QPoint onName = name->mapTo(content.get(), name->rect().center());
+        QTest::mouseDClick(content->windowHandle(), Qt::LeftButton, {}, onName);
+        QTest::mouseClick(content->windowHandle(), Qt::LeftButton, Qt::AltModifier, onName);
+        settle();
+        QTest::keyClicks(name, text);
+        QTest::keyClick(name, Qt::Key_Return);
+        settle();
+    }
+    int noticesShown() const
+    {
+        const ReadOnlyRefusalNotice *notice = ReadOnlyRefusalNotice::of(controller->window());
+        return notice ? notice->timesShown() : -1;
+    }
+
+    QString path;
+    QByteArray saved;
+    PlistDictionary opened;
+    std::unique_ptr<QWidget> content;
+    LayerView *layers = nullptr;
+};
+
+struct EditingPath
+{
+    const char *name;
+    std::function<void()> drive;
+};
+
+TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusalShows)
+{
+    const QString refusal = ReadOnlyRule::refusalMessage();
+    const std::vector<EditingPath> paths = {
+        {"eye of the hidden graphic's row", [&] {
+             GraphicRowControls *controls = controlsOf(wide);
+             ASSERT_TRUE(controls);
+             ASSERT_TRUE(controls->eyeButton()->isVisible()) << "a hidden graphic's row shows its eye";
+             EXPECT_FALSE(controls->eyeButton()->isEnabled());
+             EXPECT_EQ(controls->eyeButton()->toolTip(), refusal);
+             QTest::mouseClick(controls->eyeButton(), Qt::LeftButton);
+         }},
+        {"padlock of the locked graphic's row", [&] {
+             GraphicRowControls *controls = controlsOf(narrow);
+             ASSERT_TRUE(controls);
+             ASSERT_TRUE(controls->lockButton()->isVisible()) << "a locked graphic's row shows its padlock";
+             EXPECT_FALSE(controls->lockButton()->isEnabled());
+             EXPECT_EQ(controls->lockButton()->toolTip(), refusal);
+             QTest::mouseClick(controls->lockButton(), Qt::LeftButton);
+         }},
+        {"graphic renamed in its row", [&] { rename(rowOf(narrow), QStringLiteral("Renamed")); }},
+        {"layer renamed in its row", [&] { rename(paper(), QStringLiteral("Renamed")); }},
+        {"graphic row dropped on the other layer", [&] {
+             std::unique_ptr<QMimeData> data(tree()->mimeData({rowOf(narrow)}));
+             ASSERT_TRUE(data);
+             QWidget *viewport = layers->outline()->viewport();
+             const QPoint point = layers->outline()->visualRect(paper()).center();
+             QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(viewport, &enter);
+             QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             drop.setDropAction(Qt::MoveAction);
+             QApplication::sendEvent(viewport, &drop);
+             EXPECT_FALSE(drop.isAccepted());
+         }},
+        {"geometry inspector's width", [&] {
+             select({narrow});
+             auto geometry = palette(PaletteType::geometry, DisplayMode::full);
+             auto *width = geometry->findChild<QWidget *>(QStringLiteral("geometryWidthField"));
+             ASSERT_TRUE(width);
+             EXPECT_FALSE(width->isEnabled()) << "the inspector shows it takes no edit";
+             type(*geometry, "geometryWidthField", QStringLiteral("120 pt"));
+         }},
+        {"shape dragged on the canvas", [&] {
+             select({});
+             const QPoint from = view->documentToView(narrow->geometricBounds().center()).toPoint();
+             QTest::mousePress(view, Qt::LeftButton, {}, from);
+             QTest::mouseMove(view, from + QPoint(40, 30));
+             QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(40, 30));
+         }},
+        {"selection bar's unlock button", [&] {
+             select({narrow});
+             auto *hud = controller->window()->findChild<SelectionHUDView *>();
+             ASSERT_TRUE(hud);
+             auto *unlock = qobject_cast<HUDButton *>(hud->control(PaletteType::unlock));
+             ASSERT_TRUE(unlock);
+             EXPECT_FALSE(unlock->isEnabled());
+             EXPECT_EQ(unlock->toolTip(), refusal);
+             QTest::mouseClick(unlock, Qt::LeftButton);
+         }},
+        {"paste of a copied shape", [&] {
+             select({wide});
+             view->setFocus();
+             delegate.router().perform(EditingCommandIds::Copy);
+             EXPECT_FALSE(delegate.router().validate(EditingCommandIds::Paste).enabled) << "Paste shows it takes nothing";
+             delegate.router().perform(EditingCommandIds::Paste);
+         }},
+        {"script setting a name", [&] {
+             ScriptWindowHost host(documents, windows);
+             ScriptEngine engine(host, document);
+             const int before = noticesShown();
+             const ScriptResult result = engine.run(QStringLiteral("document.canvases[0].graphics[0].name = 'changed'"));
+             EXPECT_FALSE(result.ok) << "the script hears of the refusal";
+             EXPECT_TRUE(result.message.contains(ReadOnlyRule::refusalMessage())) << result.errorText().toStdString();
+             settle();
+             EXPECT_GT(noticesShown(), before) << "the window says why nothing changed";
+         }},
+    };
+    for (const EditingPath &editing : paths) {
+        SCOPED_TRACE(editing.name);
+        editing.drive();
+        settle();
+        layers->outline()->expandAll();
+        layers->outline()->installVisibleRowViews();
+        settle();
+        EXPECT_EQ(document->contentSnapshot(), opened);
+        EXPECT_FALSE(undo()->canUndo()) << "nothing to undo";
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
+    Error error;
+    EXPECT_FALSE(documents.saveDocument(*document, &error)) << "a read-only document is not saved over";
+    EXPECT_EQ(bytesOf(path), saved);
+}
+
+// The model keeps the rule for a control that would not: the row's own toggles, run as its
+// buttons run them, change nothing and the window says why.
+TEST_F(ReadOnlyDocumentWindowTest, TheModelRefusesWhatAControlStillAsksFor)
+{
+    GraphicRowControls *controls = controlsOf(wide);
+    ASSERT_TRUE(controls);
+    controls->setInertReason({});
+    const int before = noticesShown();
+    QTest::mouseClick(controls->eyeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(controls->eyeButton()->isEnabled());
+    EXPECT_FALSE(wide->isVisible());
+    EXPECT_EQ(controls->eyeSymbol(), QStringLiteral("eye.slash.fill")) << "the row shows the graphic as it is";
+    EXPECT_EQ(document->contentSnapshot(), opened);
+    EXPECT_FALSE(undo()->canUndo());
+    EXPECT_EQ(noticesShown(), before + 1);
+    EXPECT_EQ(ReadOnlyRefusalNotice::of(controller->window())->lastShown(), ReadOnlyRule::refusalMessage());
+}
+
+} // namespace

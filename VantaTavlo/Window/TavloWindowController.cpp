@@ -465,8 +465,10 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
         view->setViewModel(viewModel);
     if (m_window) {
         m_window->windowStatusBar()->setViewModel(viewModel);
-        // The canvas view tells no change of canvas for the one it starts with.
+        // The canvas view tells no change of canvas for the one it starts with: what follows
+        // the canvas is decided here for it (a view model that shows the symbols has their bar).
         m_window->graphicViewController()->updateSelectionButtonText();
+        m_window->graphicViewController()->updateReferenceObjectToolbarVisibility();
     }
     if (m_paletteSidebars)
         m_paletteSidebars->setViewModel(viewModel.get());

@@ -513,6 +513,29 @@ TEST_F(ReferenceEditorTest, TheToolbarShowsAboveTheCanvasWhileAReferenceObjectIs
     EXPECT_FALSE(area->referenceObjectsToolbar());
 }
 
+// A window that comes back with the symbols canvas showing gets its view model with that canvas
+// already current: no change of canvas follows, and the bar is there all the same.
+TEST_F(ReferenceEditorTest, AViewModelShowingTheSymbolsBringsTheToolbarWithIt)
+{
+    GraphicViewController *area = controller->window()->graphicViewController();
+    ASSERT_FALSE(area->referenceObjectsToolbar());
+    const std::shared_ptr<TavloViewModel> symbols = controller->viewModelForDocument(*document);
+    symbols->setCurrentModel(reference);
+    controller->setViewModel(symbols);
+    settle();
+    auto *bar = qobject_cast<ReferenceObjectsToolbar *>(area->referenceObjectsToolbar());
+    ASSERT_TRUE(bar);
+    auto *column = static_cast<QBoxLayout *>(area->view()->layout());
+    EXPECT_EQ(column->indexOf(bar) + 1, column->indexOf(area->scrollArea()));
+
+    // And one showing an ordinary canvas takes it away.
+    const std::shared_ptr<TavloViewModel> ordinary = controller->viewModelForDocument(*document);
+    ordinary->setCurrentModel(canvas);
+    controller->setViewModel(ordinary);
+    settle();
+    EXPECT_FALSE(area->referenceObjectsToolbar());
+}
+
 TEST_F(ReferenceEditorTest, EditingAndGoingBackWalksTheFocusLevels)
 {
     ASSERT_TRUE(menuItem(*controller, EditReferenceObject));

@@ -110,8 +110,10 @@ VTModel *VTPortfolio::makeReferenceGraphicsModel()
     if (!m_referenceModel) {
         auto model = std::make_shared<VTModel>();
         model->internalSetSheetTitle(UndoStrings::tr("Symbols"));
+        // Made whole before it joins the document, also a read-only one, which would refuse
+        // its first layer afterwards.
+        model->addLayerAtIndex(0);
         setReferenceGraphicsModel(model);
-        VFWithoutUndo(m_undoManager, [&] { model->addLayerAtIndex(0); });
     }
     return m_referenceModel.get();
 }

@@ -175,13 +175,13 @@ QJSValue bridged(ScriptEngine &engine, ScriptObject &object, const QString &undo
         const ScriptEngine::CommandScope command(engine);
         object.checkValid();
         const ReadOnlyRule::RefusalWatch refusals;
-        QJSValue result;
-        {
-            ScriptUndoStep step(undoName.isEmpty() ? nullptr : object.undoManager(), undoName);
-            result = body();
-        }
-        if (changes && refusals.refused())
+        ScriptUndoStep step(undoName.isEmpty() ? nullptr : object.undoManager(), undoName);
+        QJSValue result = body();
+        if (changes && refusals.refused()) {
+            // The step stays empty: not even the selection it would record makes one.
+            step.discard();
             throw ScriptError(ScriptErrors::CannotHandle, ReadOnlyRule::refusalMessage());
+        }
         return result;
     } catch (const ScriptError &error) {
         engine.raise(error);

@@ -86,7 +86,7 @@ protected:
         layers->outline()->expandAll();
         layers->outline()->installVisibleRowViews();
         settle();
-        opened = document->contentSnapshot();
+        opened = held();
         EXPECT_EQ(noticesShown(), 0) << "opening the window changes nothing";
     }
 
@@ -130,6 +130,20 @@ protected:
         QTest::keyClicks(name, text);
         QTest::keyClick(name, Qt::Key_Return);
         settle();
+    }
+    /// What the document holds: its saved form, less the layer chosen as the active one (a
+    /// click on a layer row chooses it; choosing is no edit, and the file is not saved again).
+    PlistDictionary held() const
+    {
+        PlistDictionary all = document->contentSnapshot();
+        PlistArray sheets;
+        for (const Plist &sheet : all.arrayValue(QStringLiteral("Sheets"))) {
+            PlistDictionary kept = sheet.toDictionary();
+            kept.remove(QStringLiteral("ActiveLayerIndex"));
+            sheets.push_back(kept);
+        }
+        all.insert(QStringLiteral("Sheets"), sheets);
+        return all;
     }
     int noticesShown() const
     {
@@ -234,7 +248,7 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
         layers->outline()->expandAll();
         layers->outline()->installVisibleRowViews();
         settle();
-        EXPECT_EQ(document->contentSnapshot(), opened);
+        EXPECT_EQ(held(), opened);
         EXPECT_FALSE(undo()->canUndo()) << "nothing to undo";
         EXPECT_FALSE(document->isDocumentEdited());
     }
@@ -256,7 +270,7 @@ TEST_F(ReadOnlyDocumentWindowTest, TheModelRefusesWhatAControlStillAsksFor)
     EXPECT_TRUE(controls->eyeButton()->isEnabled());
     EXPECT_FALSE(wide->isVisible());
     EXPECT_EQ(controls->eyeSymbol(), QStringLiteral("eye.slash.fill")) << "the row shows the graphic as it is";
-    EXPECT_EQ(document->contentSnapshot(), opened);
+    EXPECT_EQ(held(), opened);
     EXPECT_FALSE(undo()->canUndo());
     EXPECT_EQ(noticesShown(), before + 1);
     EXPECT_EQ(ReadOnlyRefusalNotice::of(controller->window())->lastShown(), ReadOnlyRule::refusalMessage());

@@ -103,10 +103,12 @@ VTLayer *receivingLayer(VTLayer *layer)
     return layer;
 }
 
+/// Whether graphics may go into `group`: never into a symbol's instance, whose members are
+/// the symbol's.
 bool groupAccepts(const Group &group, const GraphicList &graphics)
 {
-    return group.layer() && !group.layer()->isLocked() && group.model() && isWritable(group.model())
-           && !LayersSidebarLogicProvider::wouldNestInItself(graphics, group);
+    return !group.isReferenceInstance() && !group.referenceInstanceGroup() && group.layer() && !group.layer()->isLocked()
+           && group.model() && isWritable(group.model()) && !LayersSidebarLogicProvider::wouldNestInItself(graphics, group);
 }
 
 /// Moves a layer of `model` (its own or a clone) to `combinedIndex` among the combined layers,

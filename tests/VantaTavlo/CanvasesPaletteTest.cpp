@@ -501,6 +501,50 @@ TEST_F(CanvasesPaletteTest, AMasterMovedToAnotherCanvasKeepsItsInstances)
     EXPECT_EQ(canvases[1]->graphics().front()->fillStyle()->firstSwatchColor(), VTColor::srgb(0, 0, 1));
 }
 
+// With the keyboard in the list, Duplicate duplicates the selected canvases and Paste puts copied
+// canvases after the selected one; the canvas's graphics stay as they are.
+TEST_F(CanvasesPaletteTest, DuplicateAndPasteInTheListActOnTheSelectedCanvases)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    TavloViewModel &viewModel = *controller->viewModel();
+    viewModel.currentSelection()->selectGraphics(canvas(0)->graphics());
+    clickRowTakingKeys(0);
+    ASSERT_TRUE(list()->hasFocus());
+    ASSERT_TRUE(router.validate(CommandIds::Duplicate).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Duplicate));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_EQ(rowNames().size(), 4);
+    EXPECT_EQ(canvas(0)->graphics().size(), 1u) << "no graphic was duplicated";
+    EXPECT_EQ(canvas(1)->graphics().size(), 1u) << "the duplicate stands after its canvas";
+    EXPECT_EQ(viewModel.currentModel(), canvas(1)) << "the duplicate of the canvas shown is shown";
+    document->undoManager()->undo();
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 3u);
+
+    // "Section" copied, then pasted with "Plan" selected: it lands after "Plan".
+    clickRowTakingKeys(2);
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    clickRowTakingKeys(0);
+    ASSERT_TRUE(list()->hasFocus());
+    ASSERT_TRUE(router.validate(CommandIds::Paste).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Paste));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_TRUE(canvas(1)->sheetTitle().startsWith(QStringLiteral("Section"))) << canvas(1)->sheetTitle().toStdString();
+    EXPECT_EQ(canvas(0)->graphics().size(), 1u) << "nothing pasted onto the canvas shown";
+    EXPECT_EQ(canvas(0)->layers().size(), 1u);
+    document->undoManager()->undo();
+    settle();
+    EXPECT_EQ(document->portfolio()->models().size(), 3u) << "one step";
+
+    // A read-only document duplicates nothing.
+    viewModel.setReadOnly(true);
+    settle();
+    EXPECT_FALSE(router.validate(CommandIds::Duplicate).enabled);
+    viewModel.setReadOnly(false);
+}
+
 TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspectors)
 {
     ASSERT_TRUE(palette && palette->listView());

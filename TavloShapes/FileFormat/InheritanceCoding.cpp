@@ -1,8 +1,9 @@
 // The inheritance keys of graphics: the kinds a graphic overrides, whether it follows the
 // theme, its theme variant and its theme role. A reference to a theme's style graphic is not
 // stored: a canvas links its graphics to them when the theme is applied. A reference to a
-// master on the document's reference-objects canvas is stored by the master's ID and linked
-// once the whole document is read.
+// master on the document's reference-objects canvas is stored by the master's ID, one moved onto
+// another canvas of the document by its ID and that canvas's, and linked once the whole
+// document is read.
 #include "GraphicCoding.h"
 
 #include "PropertyListContexts.h"
@@ -22,6 +23,7 @@ const QString FollowThemeKey = QStringLiteral("FollowTheme");
 const QString ThemeVariantIndexKey = QStringLiteral("ThemeVariantIndex");
 const QString ThemeRoleKey = QStringLiteral("ThemeGraphicRole");
 const QString ReferenceGraphicIDKey = QStringLiteral("ReferenceGraphicID");
+const QString ReferenceGraphicSheetIDKey = QStringLiteral("ReferenceGraphicSheetID");
 
 void encodeInheritance(const Graphic &graphic, PlistDictionary &plist, PropertyListExportContext &context)
 {
@@ -41,9 +43,28 @@ void encodeInheritance(const Graphic &graphic, PlistDictionary &plist, PropertyL
         plist.insert(ThemeVariantIndexKey, qint64(graphic.themeVariantIndex()));
     if (graphic.hasExplicitRole())
         plist.insert(ThemeRoleKey, qint64(graphic.role()));
-    if (const GraphicPtr reference = graphic.referenceGraphic(); reference && reference->uniqueID() > 0)
-        if (const VTModel *canvas = reference->model(); canvas && canvas->isReferenceModel())
-            plist.insert(ReferenceGraphicIDKey, qint64(reference->uniqueID()));
+    const GraphicPtr reference = graphic.referenceGraphic();
+    const VTModel *canvas = reference && reference->uniqueID() > 0 ? reference->model() : nullptr;
+    if (!canvas)
+        return;
+    if (canvas->isReferenceModel()) {
+        plist.insert(ReferenceGraphicIDKey, qint64(reference->uniqueID()));
+    } else if (canvas->portfolio() && canvas->portfolio() == graphic.portfolio() && canvas->uniqueID() > 0) {
+        // A master moved onto an ordinary canvas of the document: its canvas names it as well.
+        plist.insert(ReferenceGraphicIDKey, qint64(reference->uniqueID()));
+        plist.insert(ReferenceGraphicSheetIDKey, qint64(canvas->uniqueID()));
+    }
+}
+
+// The canvas of `portfolio` a reference lies on: the symbols canvas, or the canvas `sheetID` names.
+VTModel *referenceCanvas(VTPortfolio &portfolio, const Plist &sheetID)
+{
+    if (!sheetID.isInteger())
+        return portfolio.referenceGraphicsModel().get();
+    for (const VTModelPtr &canvas : portfolio.models())
+        if (canvas->uniqueID() > 0 && canvas->uniqueID() == sheetID.toInteger())
+            return canvas.get();
+    return nullptr;
 }
 
 // Values of the wrong type, and numbers out of range, count as absent.
@@ -66,12 +87,13 @@ void decodeInheritance(Graphic &graphic, const PlistDictionary &plist, PropertyL
         return;
     const int id = int(reference.toInteger());
     const std::weak_ptr<Graphic> weak = graphic.weak_from_this();
-    context.addDeferredPortfolioResolution([weak, id](VTPortfolio &portfolio, PropertyListImportContext &reporter) {
+    const Plist sheetID = plist.value(ReferenceGraphicSheetIDKey);
+    context.addDeferredPortfolioResolution([weak, id, sheetID](VTPortfolio &portfolio, PropertyListImportContext &reporter) {
         const GraphicPtr instance = weak.lock();
         if (!instance)
             return;
-        const VTModelPtr &symbols = portfolio.referenceGraphicsModel();
-        Graphic *master = symbols ? symbols->getGraphicForUniqueID(id) : nullptr;
+        VTModel *canvas = referenceCanvas(portfolio, sheetID);
+        Graphic *master = canvas ? canvas->getGraphicForUniqueID(id) : nullptr;
         const GraphicPtr shared = master ? master->weak_from_this().lock() : nullptr;
         if (!shared || !instance->setReferenceGraphic(shared))
             reporter.addWarning(QCoreApplication::translate("InheritanceCoding",

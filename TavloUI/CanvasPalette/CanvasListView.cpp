@@ -5,7 +5,11 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
+#include <TavloUI/Pasteboard/PasteboardTypes.h>
+
 #include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QVBoxLayout>
 
 CanvasListView::CanvasListView(TavloViewModel &viewModel, DisplayMode displaySize,
@@ -78,6 +82,24 @@ void CanvasListView::perform(PaletteNSViewAction action)
     default:
         break;
     }
+}
+
+bool CanvasListView::canDuplicateSelectedCanvases() const
+{
+    return viewModelAlive() && !m_viewModel.readOnly() && !selectedRowCanvases().empty();
+}
+
+void CanvasListView::duplicateSelectedCanvases()
+{
+    if (canDuplicateSelectedCanvases())
+        m_coordinator->duplicateCanvases(selectedRowCanvases());
+}
+
+bool CanvasListView::canPasteCanvases() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return viewModelAlive() && !m_viewModel.readOnly() && !selectedRowCanvases().empty() && data
+           && (data->hasFormat(PasteboardTypes::ModelPasteboardType) || data->hasFormat(PasteboardTypes::PreUTIModelPasteboardType));
 }
 
 void CanvasListView::copySelectedCanvases() const

@@ -1,7 +1,7 @@
 #pragma once
 // The canvases palette's list: the sidebar outline of the document's canvases (see
-// PaletteCanvasOutlineViewCoordinator), with the window's Copy and Delete acting on the
-// selected canvases while the list has the keyboard.
+// PaletteCanvasOutlineViewCoordinator), with the window's Copy, Delete, Duplicate and Paste
+// acting on the selected canvases while the list has the keyboard.
 
 #include <TavloUI/PaletteControls/PaletteNSViewAction.h>
 #include <TavloUI/Palettes/DisplayMode.h>
@@ -64,6 +64,14 @@ public:
     /// Asks the window to copy the selected canvases (with the selected layers and the graphics of
     /// the canvas shown).
     void copySelectedCanvases() const;
+    /// The window's Duplicate while the list has the keyboard: each selected canvas is
+    /// duplicated after itself (one undo step).
+    bool canDuplicateSelectedCanvases() const;
+    void duplicateSelectedCanvases();
+    /// The window's Paste while the list has the keyboard, when the clipboard holds canvases:
+    /// they are pasted after the first selected canvas (one undo step).
+    bool canPasteCanvases() const;
+    void pasteCanvases() { m_coordinator->pasteCanvases(); }
 
 private:
     bool viewModelAlive() const;

@@ -13,18 +13,19 @@ class PaletteModel;
 class QWidget;
 class TavloViewModelInterface;
 
-/// What the palettes ask of the document window's controller.
+/// What the palettes ask of the document window's controller; every service is pure, so a
+/// window that leaves one out does not compile.
 class TAVLOUI_EXPORT PaletteWindowControllerInterface
 {
 public:
     virtual ~PaletteWindowControllerInterface();
     /// Collapses the sidebar split item that shows `container`.
     virtual void collapseSplitViewItem(const PaletteContainer &container) = 0;
-    virtual void closeAllPopovers() {}
+    virtual void closeAllPopovers() = 0;
     /// A new view of the stencil browser, or null (the caller owns it).
-    virtual QWidget *stencilBrowserView() { return nullptr; }
+    virtual QWidget *stencilBrowserView() = 0;
     /// A new view of one stencil document, or null (the caller owns it).
-    virtual QWidget *singleStencilView(const QUrl &) { return nullptr; }
+    virtual QWidget *singleStencilView(const QUrl &url) = 0;
 };
 
 struct TAVLOUI_EXPORT PaletteEnvironment

@@ -467,8 +467,9 @@ bool PaletteOutlineViewCoordinator::canDropMimeData(const QMimeData *data, Qt::D
     auto &logic = const_cast<LayersSidebarLogicProvider &>(m_logic);
     if (const QByteArray graphics = LayersSidebarLogicProvider::graphicPayload(*data); !graphics.isEmpty())
         return logic.canDropGraphics(graphics, target);
+    // Layers go between layers: dropped on a layer's row or among its graphics, after that layer.
     if (!LayersSidebarLogicProvider::layerPayload(*data).isEmpty())
-        return !name.isValid() || (layerAt(name) && row < 0);
+        return !name.isValid() || layerAt(name);
     return false;
 }
 
@@ -485,6 +486,8 @@ bool PaletteOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::Drop
     bool done = false;
     if (const QByteArray graphics = LayersSidebarLogicProvider::graphicPayload(*data); !graphics.isEmpty())
         done = below ? m_logic.graphicDropBelow(graphics, target, copy) : m_logic.graphicDrop(graphics, target, copy);
+    else if (const VTLayerPtr layer = layerAt(name))
+        done = m_logic.layerDrop(*data, SidebarDropTarget(layer.get()), copy);
     else
         done = m_logic.layerDrop(*data, target, copy);
     scheduleReload();

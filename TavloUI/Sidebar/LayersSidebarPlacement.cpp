@@ -8,6 +8,7 @@
 #include <TavloUI/ViewModel/OutlineGroups.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ReferenceTransfer.h>
 #include <TavloShapes/Model/CommandSupport.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -55,6 +56,16 @@ void removeFromCanvas(const GraphicPtr &graphic)
         model->removeGraphic(graphic);
 }
 
+/// Takes a graphic moved to another canvas of its document off its own canvas; the copy
+/// standing for it there (when there is one) takes over its links between symbols, so that a
+/// moved master keeps its instances and a moved instance its master.
+void replaceByCopy(const GraphicPtr &original, const GraphicPtr &copy)
+{
+    if (copy)
+        transferReferenceInformation(*copy, *original);
+    removeFromCanvas(original);
+}
+
 /// The layer graphics dropped on a canvas row go to: the active layer, else the first own
 /// layer that is not locked, else a new layer at the top.
 VTLayer *layerForCanvasDrop(VTModel &model, bool create)
@@ -92,10 +103,12 @@ VTLayer *receivingLayer(VTLayer *layer)
     return layer;
 }
 
+/// Whether graphics may go into `group`: never into a symbol's instance, whose members are
+/// the symbol's.
 bool groupAccepts(const Group &group, const GraphicList &graphics)
 {
-    return group.layer() && !group.layer()->isLocked() && group.model() && isWritable(group.model())
-           && !LayersSidebarLogicProvider::wouldNestInItself(graphics, group);
+    return !group.isReferenceInstance() && !group.referenceInstanceGroup() && group.layer() && !group.layer()->isLocked()
+           && group.model() && isWritable(group.model()) && !LayersSidebarLogicProvider::wouldNestInItself(graphics, group);
 }
 
 /// Moves a layer of `model` (its own or a clone) to `combinedIndex` among the combined layers,
@@ -258,7 +271,7 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, const Sidebar
             else
                 model->insertGraphics({graphic}, position, layer);
             if (elsewhere)
-                removeFromCanvas(dragged);
+                replaceByCopy(dragged, graphic);
             previous = graphic;
         }
     });
@@ -275,11 +288,12 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group,
     CommandSupport::runCommand(*model, move ? tr("Move Graphics") : tr("Copy Graphics"), [&] {
         GraphicList items;
         GraphicList fromOtherCanvases;
+        GraphicList duplicates;
         if (move) {
             for (const GraphicPtr &graphic : graphics)
                 if (graphic->model() && graphic->model() != model)
                     fromOtherCanvases.push_back(graphic);
-            const GraphicList duplicates = PasteboardHelper::copiesFor(fromOtherCanvases, *model);
+            duplicates = PasteboardHelper::copiesFor(fromOtherCanvases, *model);
             size_t nextDuplicate = 0;
             for (const GraphicPtr &graphic : graphics) {
                 if (graphic->model() && graphic->model() != model) {
@@ -295,8 +309,8 @@ bool LayersSidebarLogicProvider::drop(const GraphicList &graphics, Group &group,
         if (items.empty())
             return;
         OutlineGroups::insertGraphics(group, items, std::max(0, index));
-        for (const GraphicPtr &graphic : fromOtherCanvases)
-            removeFromCanvas(graphic);
+        for (size_t i = 0; i < fromOtherCanvases.size(); ++i)
+            replaceByCopy(fromOtherCanvases[i], i < duplicates.size() ? duplicates[i] : nullptr);
         placed = true;
     });
     return placed;

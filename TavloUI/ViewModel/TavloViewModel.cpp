@@ -269,6 +269,11 @@ void TavloViewModel::setTavloWindowController(WindowControllerInterface *control
     }
 }
 
+TavloWindowCommands *TavloViewModel::windowCommands() const
+{
+    return tavloWindowController();
+}
+
 int TavloViewModel::currentToolType() const
 {
     return tavloWindowController() ? tavloWindowController()->currentToolType() : 0;

@@ -172,6 +172,8 @@ public:
     WindowControllerInterface *tavloWindowController() const { return m_windowController.get(); }
     /// Every store tells the observers. The controller detaches itself (null) before it goes.
     void setTavloWindowController(WindowControllerInterface *controller);
+    /// The window controller, for the commands the canvas views forward to it.
+    TavloWindowCommands *windowCommands() const override;
     /// The window controller's current tool; 0 without one.
     int currentToolType() const;
     /// Hears the window controller's tool changes, before and after.

@@ -4,6 +4,7 @@
 
 #include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ReferenceTransfer.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -14,6 +15,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace ReferenceGraphics {
 
@@ -35,6 +37,21 @@ void linkToMaster(Graphic &instance, const GraphicPtr &master)
     const GraphicList &masters = masterGroup->graphics();
     for (size_t i = 0; i < members.size() && i < masters.size(); ++i)
         linkToMaster(*members[i], masters[i]);
+}
+
+// Applies `change` to `graphic` and to every member of its group tree.
+void forTree(Graphic &graphic, const std::function<void(Graphic &)> &change)
+{
+    change(graphic);
+    if (const Group *group = graphic.asGroup())
+        for (const GraphicPtr &member : group->graphics())
+            forTree(*member, change);
+}
+
+bool isWritable(const Graphic &graphic)
+{
+    const VTPortfolio *portfolio = graphic.portfolio();
+    return !graphic.isLocked() && graphic.layer() && !graphic.layer()->isLocked() && !(portfolio && portfolio->readOnly());
 }
 
 } // namespace
@@ -86,6 +103,34 @@ bool copySelectionInstanceStyleToReference(VTModel &canvas, VTSelection &selecti
         instance.resetInheritance();
     });
     return true;
+}
+
+GraphicPtr replaceReference(const GraphicPtr &reference, const GraphicPtr &instance)
+{
+    if (!reference || !instance || instance->referenceGraphic() != reference)
+        return nullptr;
+    VTModel *symbols = reference->model();
+    VTPortfolio *portfolio = instance->portfolio();
+    VTLayer *layer = reference->layer();
+    if (!symbols || !layer || !portfolio || portfolio->referenceGraphicsModel().get() != symbols || reference->group()
+        || !instance->model() || !isWritable(*instance) || !isWritable(*reference))
+        return nullptr;
+    const qsizetype index = layer->indexOfGraphic(reference.get());
+    namedStep(symbols->undoManager(), UndoStrings::tr("Update Symbol"), [&] {
+        const GraphicList copies = DuplicationContext(instance->model(), false).duplicateGraphics({instance});
+        if (copies.empty())
+            return;
+        const GraphicPtr master = copies.front();
+        // The copy shows what the instance shows, as its own look.
+        forTree(*master, [](Graphic &g) { g.breakReferenceGraphicLink(); });
+        master->setGraphicName(reference->graphicName());
+        master->moveBy(reference->bounds().topLeft() - master->bounds().topLeft());
+        symbols->insertGraphics({master}, std::clamp<qsizetype>(index, 0, layer->graphicCount()), layer);
+        transferReferenceInformation(*master, *reference);
+        symbols->removeGraphic(reference);
+        forTree(*instance, [](Graphic &g) { g.resetInheritance(); });
+    });
+    return instance->referenceGraphic() == reference ? nullptr : instance;
 }
 
 } // namespace ReferenceGraphics

@@ -24,4 +24,11 @@ VANTATAVLOAPP_EXPORT GraphicPtr duplicateSelectionAsReferenceGraphics(VTModel &c
 /// the instance then follows it again. One undo step; false when nothing applies.
 VANTATAVLOAPP_EXPORT bool copySelectionInstanceStyleToReference(VTModel &canvas, VTSelection &selection);
 
+/// Makes `instance` the new form of its master `reference` (Update Symbol): a copy of the
+/// instance, with everything it shows as its own, takes the master's place, name and position
+/// on the symbols canvas; every instance of the master follows the copy, and `instance` drops
+/// its overrides. One undo step named "Update Symbol"; answers `instance`, or null when nothing
+/// applies (`reference` is not the master of `instance`, or either cannot change).
+VANTATAVLOAPP_EXPORT GraphicPtr replaceReference(const GraphicPtr &reference, const GraphicPtr &instance);
+
 } // namespace ReferenceGraphics

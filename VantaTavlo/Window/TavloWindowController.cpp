@@ -1281,6 +1281,12 @@ void TavloWindowController::scrollToGraphics(const GraphicList &graphics)
         view->scrollGraphicsToVisible(graphics);
 }
 
+void TavloWindowController::ensureActiveLayerIsAvailableForOutliningIn(VTModel *model)
+{
+    if (model)
+        model->ensureActiveLayerIsAvailableForOutlining();
+}
+
 void TavloWindowController::offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling)
 {
     TavloView *view = tavloView();

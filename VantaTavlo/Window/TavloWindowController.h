@@ -325,6 +325,7 @@ public:
     void zoomToGraphics(const GraphicList &graphics) override;
     /// Places a new outline item's shape by the canvas's tree rules.
     void offsetGraphic(Graphic &graphic, Graphic *parent, Graphic *sibling) override;
+    void ensureActiveLayerIsAvailableForOutliningIn(VTModel *model) override;
     /// Pastes into the current canvas from the outline: outliner items as a diagram when the
     /// clipboard has them and they can be read, else the clipboard's text as one topic per line.
     void pasteFromOutliningPalette();
@@ -461,6 +462,17 @@ public:
     // Reference-objects editor ------------------------------------------------------------------
     /// Shows the reference-objects canvas focused on `graphics`, here or in a new window.
     void newReferenceGraphicsEditor(const GraphicList &graphics, bool newWindow);
+    /// The symbol inspectors' Edit Symbol and Update Symbol, run by the canvas view.
+    void editReferenceGraphic(const GraphicPtr &reference) override;
+    void updateReferenceFromSelectedInstance() override;
+    // What the canvas views forward to their window.
+    void animateTargetWith(const ConnectionMagnet *magnet, Graphic *graphic) override;
+    void newReferenceGraphicsEditorWithFocusOn(const GraphicList &graphics, bool newWindow) override
+    {
+        newReferenceGraphicsEditor(graphics, newWindow);
+    }
+    GraphicPtr replaceReference(const GraphicPtr &reference, const GraphicPtr &instance) override;
+    QWidget *commandWindow() const override { return documentWindow(); }
     /// Makes the focused group the open group again; false when nothing changed.
     bool resetReferenceGraphicsOpenGroup();
     /// Back one focus level, or out of the reference-objects canvas.

@@ -8,6 +8,7 @@
 #include "CanvasCommandForwarding.h"
 #include "FeedbackSheet.h"
 #include "FloatingPalettes.h"
+#include "CanvasListCommands.h"
 #include "PaletteFocusCommands.h"
 #include "PaletteSidebars.h"
 #include "PaletteWindowOpening.h"
@@ -122,6 +123,7 @@ void TavloWindowController::installToolbarAndFindBar()
     m_forwarding = std::make_unique<CanvasCommandForwarding>(m_router, [this]() -> QWidget * { return tavloView(); });
     m_forwarding->install(*m_commands);
     new PaletteFocusCommands(m_router, m_window);
+    new CanvasListCommands(m_router, m_window);
 
     PresentationMode::Chrome chrome;
     chrome.statusBarShown = [this] { return statusBarShown(); };

@@ -8,7 +8,9 @@
 #include "VTWindow.h"
 #include "VantaLinkCopying.h"
 
+#include "Canvas/GraphicView.h"
 #include "Documents/VTAbstractDocument.h"
+#include "Editing/ReferenceGraphics.h"
 #include "Shell/ConnectedFolderRegistry.h"
 #include "Shell/TavloAppDelegate.h"
 
@@ -77,6 +79,30 @@ void TavloWindowController::copyGraphicsAsVantaLink(const GraphicList &graphics)
 void TavloWindowController::newReferenceGraphicsEditor(const GraphicList &graphics, bool newWindow)
 {
     ReferenceGraphicsEditor::open(*this, graphics, newWindow);
+}
+
+void TavloWindowController::editReferenceGraphic(const GraphicPtr &reference)
+{
+    if (TavloView *view = tavloView())
+        view->editReferenceGraphic(reference);
+}
+
+void TavloWindowController::updateReferenceFromSelectedInstance()
+{
+    if (TavloView *view = tavloView())
+        view->updateReferenceFromSelectedInstance();
+}
+
+GraphicPtr TavloWindowController::replaceReference(const GraphicPtr &reference, const GraphicPtr &instance)
+{
+    return ReferenceGraphics::replaceReference(reference, instance);
+}
+
+void TavloWindowController::animateTargetWith(const ConnectionMagnet *magnet, Graphic *graphic)
+{
+    // A canvas view without an overlay of its own shows the target on the window's canvas.
+    if (auto *view = dynamic_cast<GraphicView *>(tavloView()); view && view->overlayView())
+        view->animateTargetWithMagnet(magnet, graphic);
 }
 
 bool TavloWindowController::resetReferenceGraphicsOpenGroup()

@@ -91,7 +91,7 @@ TEST(DocumentPageSetup, InstancesFindTheirSymbolAgain)
         symbols->addGraphic(master);
         canvas->addGraphics({instance, plain});
         ASSERT_TRUE(instance->setReferenceGraphic(master));
-        ASSERT_TRUE(plain->setReferenceGraphic(instance)) << "a reference on an ordinary canvas is not stored";
+        ASSERT_TRUE(plain->setReferenceGraphic(instance));
     });
 
     PlistDictionary plist = propertyList(*document);
@@ -107,7 +107,7 @@ TEST(DocumentPageSetup, InstancesFindTheirSymbolAgain)
     ASSERT_TRUE(readMaster);
     EXPECT_EQ(readMaster->model(), reread.portfolio()->referenceGraphicsModel().get());
     EXPECT_EQ(readMaster->uniqueID(), master->uniqueID());
-    EXPECT_FALSE(readPlain->isReferenceInstance());
+    EXPECT_EQ(readPlain->referenceGraphic().get(), readInstance) << "a reference on an ordinary canvas is found by its canvas";
 
     // Without its symbol an instance is read as a plain graphic, with a warning.
     plist.remove(QStringLiteral("ReferenceSheet"));

@@ -49,6 +49,7 @@ struct FakeWindowController : PaletteWindowControllerInterface
     QList<QUuid> collapsed;
     bool offersStencilViews = false;
     void collapseSplitViewItem(const PaletteContainer &container) override { collapsed.append(container.id()); }
+    void closeAllPopovers() override {}
     QWidget *stencilBrowserView() override { return offersStencilViews ? new QLabel(QStringLiteral("browser")) : nullptr; }
     QWidget *singleStencilView(const QUrl &url) override
     {

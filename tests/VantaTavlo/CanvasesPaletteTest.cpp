@@ -9,6 +9,7 @@
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Editing/ReferenceGraphics.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
@@ -28,15 +29,20 @@
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/PaletteCanvasOutlineRow.h>
+#include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Scale/VTScale.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
@@ -436,6 +442,107 @@ TEST_F(CanvasesPaletteTest, DroppedRowsMoveWithinTheirDocumentAndAreCopiedIntoAn
     EXPECT_EQ(other->portfolio()->models().size(), 2u);
     otherWindow->close();
     settle();
+}
+
+// A symbol's master dragged off the symbols canvas onto another canvas's row moves there, and
+// the copy put there stays the master of every instance: they follow its changes, also once the
+// document is saved and read again.
+TEST_F(CanvasesPaletteTest, AMasterMovedToAnotherCanvasKeepsItsInstances)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    TavloViewModel &viewModel = *controller->viewModel();
+    VTSelection *selection = viewModel.currentSelection();
+    selection->clearAndSelectGraphics(canvas(0)->graphics());
+    const GraphicPtr first = ReferenceGraphics::duplicateSelectionAsReferenceGraphics(*canvas(0), *selection, QStringLiteral("Box"));
+    ASSERT_TRUE(first);
+    const GraphicPtr master = first->referenceGraphic();
+    const GraphicPtr second = DuplicationContext(canvas(0), false).duplicateGraphics({first}).front();
+    canvas(1)->addGraphic(second, canvas(1)->layerAtIndex(0));
+    ASSERT_EQ(second->referenceGraphic(), master);
+    VTModel *symbols = master->model();
+
+    // The master's row of the layers list, dragged from the symbols canvas onto "Section".
+    viewModel.setCurrentModel(symbols);
+    settle();
+    std::unique_ptr<QMimeData> drag(SidebarDragPayload::graphicsItemProvider({master}));
+    ASSERT_TRUE(drag);
+    const QPoint at = rowRect(2).center();
+    QDragEnterEvent enter(at, Qt::MoveAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list()->viewport(), &enter);
+    QDropEvent event(at, Qt::MoveAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list()->viewport(), &event);
+    settle();
+    ASSERT_TRUE(event.isAccepted());
+    EXPECT_TRUE(symbols->graphics().empty()) << "the master moved";
+    ASSERT_EQ(canvas(2)->graphics().size(), 1u);
+    const GraphicPtr moved = canvas(2)->graphics().front();
+    EXPECT_EQ(first->referenceGraphic(), moved);
+    EXPECT_EQ(second->referenceGraphic(), moved);
+
+    const VTColor red = VTColor::srgb(1, 0, 0);
+    moved->setFillStyle(moved->fillStyle()->styleWithFirstSwatchColor(red));
+    EXPECT_EQ(first->fillStyle()->firstSwatchColor(), red);
+    EXPECT_EQ(second->fillStyle()->firstSwatchColor(), red);
+
+    const QString path = sandbox.path(QStringLiteral("Moved master.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    VTTavloDocument reread;
+    ASSERT_TRUE(reread.readFromURL(path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    const std::vector<VTModelPtr> &canvases = reread.portfolio()->models();
+    ASSERT_EQ(canvases.size(), 3u);
+    ASSERT_EQ(canvases[2]->graphics().size(), 1u);
+    const GraphicPtr readMaster = canvases[2]->graphics().front();
+    for (const VTModelPtr &holder : {canvases[0], canvases[1]}) {
+        ASSERT_EQ(holder->graphics().size(), 1u);
+        EXPECT_EQ(holder->graphics().front()->referenceGraphic(), readMaster) << holder->sheetTitle().toStdString();
+    }
+    readMaster->setFillStyle(readMaster->fillStyle()->styleWithFirstSwatchColor(VTColor::srgb(0, 0, 1)));
+    EXPECT_EQ(canvases[1]->graphics().front()->fillStyle()->firstSwatchColor(), VTColor::srgb(0, 0, 1));
+}
+
+// With the keyboard in the list, Duplicate duplicates the selected canvases and Paste puts copied
+// canvases after the selected one; the canvas's graphics stay as they are.
+TEST_F(CanvasesPaletteTest, DuplicateAndPasteInTheListActOnTheSelectedCanvases)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    TavloViewModel &viewModel = *controller->viewModel();
+    viewModel.currentSelection()->selectGraphics(canvas(0)->graphics());
+    clickRowTakingKeys(0);
+    ASSERT_TRUE(list()->hasFocus());
+    ASSERT_TRUE(router.validate(CommandIds::Duplicate).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Duplicate));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_EQ(rowNames().size(), 4);
+    EXPECT_EQ(canvas(0)->graphics().size(), 1u) << "no graphic was duplicated";
+    EXPECT_EQ(canvas(1)->graphics().size(), 1u) << "the duplicate stands after its canvas";
+    EXPECT_EQ(viewModel.currentModel(), canvas(1)) << "the duplicate of the canvas shown is shown";
+    document->undoManager()->undo();
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 3u);
+
+    // "Section" copied, then pasted with "Plan" selected: it lands after "Plan".
+    clickRowTakingKeys(2);
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    clickRowTakingKeys(0);
+    ASSERT_TRUE(list()->hasFocus());
+    ASSERT_TRUE(router.validate(CommandIds::Paste).enabled);
+    ASSERT_TRUE(router.perform(CommandIds::Paste));
+    settle();
+    ASSERT_EQ(document->portfolio()->models().size(), 4u);
+    EXPECT_TRUE(canvas(1)->sheetTitle().startsWith(QStringLiteral("Section"))) << canvas(1)->sheetTitle().toStdString();
+    EXPECT_EQ(canvas(0)->graphics().size(), 1u) << "nothing pasted onto the canvas shown";
+    EXPECT_EQ(canvas(0)->layers().size(), 1u);
+    document->undoManager()->undo();
+    settle();
+    EXPECT_EQ(document->portfolio()->models().size(), 3u) << "one step";
+
+    // A read-only document duplicates nothing.
+    viewModel.setReadOnly(true);
+    settle();
+    EXPECT_FALSE(router.validate(CommandIds::Duplicate).enabled);
+    viewModel.setReadOnly(false);
 }
 
 TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspectors)

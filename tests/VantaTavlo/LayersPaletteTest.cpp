@@ -26,15 +26,18 @@
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Sidebar/PaletteCanvasOutlineViewCoordinator.h>
 
+#include <VantaTavlo/Editing/ReferenceGraphics.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
@@ -227,6 +230,69 @@ TEST_F(LayersPaletteTest, RowsDragBetweenLayers)
     settle();
     drag.reset(tree.mimeData({tree.index(0, 0, tree.index(0, 0))}));
     EXPECT_FALSE(tree.canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree.index(1, 0)));
+}
+
+// The members of a symbol's instance are the symbol's: graphics dropped onto the instance, among
+// its members or onto one of them are refused, and nothing changes.
+TEST_F(LayersPaletteTest, ASymbolInstanceTakesNoDroppedGraphics)
+{
+    select({wide, narrow});
+    const GraphicPtr instance = ReferenceGraphics::duplicateSelectionAsReferenceGraphics(*canvas, *view->selection(), QStringLiteral("Pair"));
+    ASSERT_TRUE(instance && instance->asGroup());
+    const GraphicPtr loose = ShapedGraphic::make(QRectF(600, 100, 40, 40));
+    VFWithoutUndo(undo(), [&] { canvas->addGraphic(loose, canvas->layerAtIndex(1)); });
+    undo()->removeAllActions();
+    auto content = palette(PaletteType::layers, DisplayMode::full);
+    PaletteOutlineViewCoordinator &tree = *layers(*content).coordinator();
+    const QModelIndex group = tree.indexOfGraphic(instance.get());
+    const QModelIndex member = tree.indexOfGraphic(instance->asGroup()->graphics().front().get());
+    ASSERT_TRUE(group.isValid() && member.isValid());
+    std::unique_ptr<QMimeData> drag(tree.mimeData({tree.indexOfGraphic(loose.get())}));
+    ASSERT_TRUE(drag);
+    const PlistDictionary saved = savedCanvas();
+    struct Case
+    {
+        const char *where;
+        QModelIndex parent;
+        int row;
+    };
+    for (const Case &c : {Case {"onto the instance", group, -1}, Case {"at the instance's first place", group, 0},
+                          Case {"between its members", group, 1}, Case {"onto one of its members", member, -1}}) {
+        EXPECT_FALSE(tree.canDropMimeData(drag.get(), Qt::MoveAction, c.row, 0, c.parent)) << c.where;
+        EXPECT_FALSE(tree.dropMimeData(drag.get(), Qt::MoveAction, c.row, 0, c.parent)) << c.where;
+    }
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_FALSE(undo()->canUndo());
+    // The instance's layer still takes them beside the instance.
+    EXPECT_TRUE(tree.canDropMimeData(drag.get(), Qt::MoveAction, 0, 0, tree.indexOfLayer(canvas->layerAtIndex(0))));
+}
+
+// A layer dropped among the graphics of a layer goes just after that layer; onto a graphic it
+// is refused.
+TEST_F(LayersPaletteTest, ALayerDroppedAmongTheGraphicsOfALayerGoesAfterThatLayer)
+{
+    VFWithoutUndo(undo(), [&] { canvas->addLayerAtIndex(2)->setName(QStringLiteral("Wash")); });
+    auto content = palette(PaletteType::layers, DisplayMode::full);
+    PaletteOutlineViewCoordinator &tree = *layers(*content).coordinator();
+    auto names = [this] {
+        QStringList out;
+        for (const VTLayerPtr &layer : canvas->layers())
+            out << layer->name();
+        return out;
+    };
+    ASSERT_EQ(names(), QStringList({"Ink", "Paper", "Wash"}));
+    const QModelIndex ink = tree.indexOfLayer(canvas->layerAtIndex(0));
+    std::unique_ptr<QMimeData> drag(tree.mimeData({tree.indexOfLayer(canvas->layerAtIndex(2))}));
+    ASSERT_TRUE(drag);
+    EXPECT_FALSE(tree.canDropMimeData(drag.get(), Qt::MoveAction, -1, 0, tree.index(0, 0, ink))) << "onto a graphic";
+    const PlistDictionary saved = savedCanvas();
+    ASSERT_TRUE(tree.canDropMimeData(drag.get(), Qt::MoveAction, 1, 0, ink));
+    ASSERT_TRUE(tree.dropMimeData(drag.get(), Qt::MoveAction, 1, 0, ink));
+    settle();
+    EXPECT_EQ(names(), QStringList({"Ink", "Wash", "Paper"}));
+    EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 2) << "the graphics stay where they were";
+    expectOneStepBackTo(saved);
 }
 
 TEST_F(LayersPaletteTest, AReadOnlyWindowLeavesTheBarAndTogglesInert)

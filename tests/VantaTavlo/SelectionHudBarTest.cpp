@@ -5,6 +5,7 @@
 #include "support/PaintCounter.h"
 
 #include <VantaTavlo/Fonts/FontPanel.h>
+#include <VantaTavlo/Editing/ReferenceGraphics.h>
 #include <VantaTavlo/Shell/ApplicationLinks.h>
 
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
@@ -18,7 +19,10 @@
 #include <TavloUI/SelectionHud/SelectionHUDViewControllerProtocol.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
+#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
@@ -28,7 +32,9 @@
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
 namespace {
@@ -375,6 +381,83 @@ TEST_F(SelectionHudBarTest, TheTextAndSymbolPalettesOpenFromTheBar)
     EXPECT_EQ(hud.popoverAnchor(), symbols);
     ASSERT_TRUE(hud.openPopover());
     EXPECT_EQ(hud.openPopover()->property("paletteType").toString(), QStringLiteral("references"));
+}
+
+// The symbol menu of the window's own bar: Edit Symbol opens the master on the symbols canvas,
+// Update Symbol (once the question is answered) gives the master the look of the selected
+// instance, which every other instance then shows, as one step.
+TEST_F(SelectionHudBarTest, TheSymbolMenuEditsTheSymbolAndUpdatesItFromAnInstance)
+{
+    select({wide});
+    const GraphicPtr first = ReferenceGraphics::duplicateSelectionAsReferenceGraphics(*canvas, *view->selection(), QStringLiteral("Box"));
+    ASSERT_TRUE(first);
+    const GraphicPtr master = first->referenceGraphic();
+    VTModel *symbols = document->portfolio()->referenceGraphicsModel().get();
+    ASSERT_TRUE(master && symbols && master->model() == symbols);
+    const GraphicPtr second = DuplicationContext(canvas, false).duplicateGraphics({first}).front();
+    VFWithoutUndo(undo(), [&] {
+        canvas->addGraphic(second, canvas->layerAtIndex(0));
+        second->moveBy(QPointF(0, 300));
+    });
+    ASSERT_EQ(second->referenceGraphic(), master);
+    settle();
+    undo()->removeAllActions();
+    auto symbolItem = [this](const char *name) -> QAction * {
+        SelectionHUDView *hud = bar();
+        auto *menu = hud ? qobject_cast<HUDMenuButton *>(hud->control(PaletteType::references)) : nullptr;
+        if (!menu)
+            return nullptr;
+        menu->refillMenu();
+        return menu->hudMenu()->findChild<QAction *>(QString::fromLatin1(name));
+    };
+
+    select({first});
+    QAction *edit = symbolItem("hudEditSymbol");
+    ASSERT_TRUE(edit) << "the bar of an instance has the symbol menu";
+    edit->trigger();
+    settle();
+    EXPECT_EQ(window->currentModel(), symbols) << "the symbol is open for editing";
+    EXPECT_EQ(window->focusedGraphics(), GraphicList({master}));
+    EXPECT_FALSE(undo()->canUndo()) << "opening the symbol changes nothing: " << undo()->undoActionName().toStdString();
+    window->setFocusedGraphics(std::nullopt);
+    window->setCurrentModel(canvas);
+    settle();
+
+    // The first instance gets a fill of its own; the master takes it over.
+    const VTColor red = VTColor::srgb(1, 0, 0);
+    VFWithoutUndo(undo(), [&] { first->setFillStyle(first->fillStyle()->styleWithFirstSwatchColor(red)); });
+    settle();
+    ASSERT_NE(second->fillStyle()->firstSwatchColor(), red);
+    const PlistDictionary before = savedCanvas();
+    select({first});
+    QAction *update = symbolItem("hudUpdateSymbol");
+    ASSERT_TRUE(update);
+    update->trigger();
+    settle();
+    auto *question = controller->window()->findChild<QMessageBox *>();
+    ASSERT_TRUE(question && question->isVisible()) << "Update Symbol asks first";
+    QAbstractButton *yes = nullptr;
+    for (QAbstractButton *button : question->buttons())
+        if (button->text() == QStringLiteral("Update"))
+            yes = button;
+    ASSERT_TRUE(yes);
+    yes->click();
+    settle();
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Update Symbol"));
+    const GraphicPtr updated = first->referenceGraphic();
+    ASSERT_TRUE(updated && updated != master);
+    EXPECT_EQ(updated->model(), symbols);
+    EXPECT_EQ(updated->graphicName(), QStringLiteral("Box"));
+    EXPECT_EQ(updated->bounds().topLeft(), master->bounds().topLeft()) << "the master keeps its place";
+    EXPECT_EQ(updated->fillStyle()->firstSwatchColor(), red);
+    EXPECT_EQ(second->referenceGraphic(), updated);
+    EXPECT_EQ(second->fillStyle()->firstSwatchColor(), red) << "every instance follows the new form";
+    EXPECT_FALSE(first->hasStyleOverrides()) << "the instance's own look moved to the master";
+    EXPECT_EQ(symbols->graphics().size(), 1u);
+    EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList({first}));
+    expectOneStepBackTo(before);
+    EXPECT_EQ(second->referenceGraphic(), master);
+    EXPECT_NE(second->fillStyle()->firstSwatchColor(), red);
 }
 
 TEST_F(SelectionHudBarTest, TheTipShowsOnceAndItsLinkComesBackToTheApplication)

@@ -79,10 +79,12 @@ void GraphicView::animateTargetWithMagnet(const ConnectionMagnet *magnet, Graphi
 {
     OverlayView *overlay = overlayView();
     const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(graphic);
-    if (!overlay || !magnetic || !magnet) {
-        TavloView::animateTargetWithMagnet(magnet, graphic);
+    if (!overlay) {
+        TavloView::animateTargetWithMagnet(magnet, graphic); // the window shows it, when it can
         return;
     }
+    if (!magnetic || !magnet)
+        return;
     const std::vector<ConnectionMagnet> &magnets = magnetic->magnets();
     for (int n = 0; n < int(magnets.size()); ++n)
         if (&magnets[size_t(n)] == magnet) {

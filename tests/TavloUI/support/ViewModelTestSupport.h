@@ -55,6 +55,85 @@ public:
     GraphicPtr currentPrototypeIn(VTModel *) override { return prototype; }
     const PrintInfo *printInfo() const override { return nullptr; }
 
+    // The rest answers as a window without a canvas view does.
+    bool setPrintInfo(const PrintInfo &) override { return false; }
+    void runPageLayout() override {}
+    Graphic * centerGradientTarget() const override { return {}; }
+    void centerGradientWithTarget(const GraphicPtr &, const GraphicList &) override {}
+    void clearCenteringGradient() override {}
+    bool isCropping() const override { return false; }
+    void setIsCropping(bool) override {}
+    GraphicPtr cropEditingGraphic() const override { return {}; }
+    void cropImageOf(const GraphicPtr &) override {}
+    QImage stampToolDraggedImage() const override { return {}; }
+    void closePopover(const QString &) override {}
+    QWidget * documentWindow() const override { return {}; }
+    bool documentExists() const override { return false; }
+    void editReferenceGraphic(const GraphicPtr &) override {}
+    void updateReferenceFromSelectedInstance() override {}
+    bool isThemeEditorVisible() const override { return false; }
+    void toggleThemeEditor() override {}
+    std::optional<std::vector<ThemeSaveFolder>> themeSaveFolders() const override { return {}; }
+    void saveThemeAs(const QString &, const QString &) override {}
+    void removeCanvasesAction(const std::vector<std::shared_ptr<VTModel>> &) override {}
+    void copyCanvasPaletteSelection() override {}
+    GraphicList selectedGraphics() const override { return {}; }
+    void clearAndSelectGraphics(const GraphicList &) override {}
+    void endEditing() override {}
+    bool isCanvasEditingText() const override { return false; }
+    std::vector<std::shared_ptr<VSStyle>> effectiveSelectedStyles() const override { return {}; }
+    void changeEditedTextAttributes(const std::function<void(CharacterAttributes &)> &, const std::function<void(ParagraphAttributes &)> &) override {}
+    void showFontPanel() override {}
+    void resumeEditingTextArea() override {}
+    void makeCanvasFirstResponderOrClear() override {}
+    Graphic * openGroup() const override { return {}; }
+    QRectF visibleRect() const override { return {}; }
+    QRectF drawingBounds() const override { return {}; }
+    void scroll(const QPointF &) override {}
+    double zoomLevel() const override { return 1.0; }
+    void setZoom(double) override {}
+    void scrollToGraphics(const GraphicList &) override {}
+    void zoomToGraphics(const GraphicList &) override {}
+    QList<int> allToolTypes() const override { return {}; }
+    QList<int> visibleToolTypes() const override { return {}; }
+    QString labelForTool(int) const override { return {}; }
+    QIcon imageForTool(int) const override { return {}; }
+    QString toolTipForTool(int) const override { return {}; }
+    QString unlocalizedLabelForTool(int) const override { return {}; }
+    QString longLabelForTool(int) const override { return {}; }
+    bool isToolEnabled(int) const override { return false; }
+    int snapBackToolType() const override { return 0; }
+    bool isTemporaryTool(int) const override { return false; }
+    GraphicPtr prototypeForTool(int, VTModel *) const override { return {}; }
+    bool sampleModeForTool(int) const override { return false; }
+    void setSampleModeForTool(int, bool) override {}
+    qint64 styleToolAllowedStyles() const override { return 0; }
+    void styleToolToggleStyle(qint64) override {}
+    void styleToolSelectAllStyles() override {}
+    void styleToolSelectNoStyles() override {}
+    void clearToolContents(int) override {}
+    void switchToolTo(int, bool) override {}
+    bool sidebarTools() const override { return false; }
+    void setSidebarTools(bool) override {}
+    bool floatingTools() const override { return false; }
+    void setFloatingTools(bool) override {}
+    bool canvasTools() const override { return false; }
+    void setCanvasTools(bool) override {}
+    void showToolPreferences() override {}
+    LayerPaste layerPalettePasteTo(VTLayer *) override { return {}; }
+    void removeLayersAction(const std::vector<VTLayer *> &) override {}
+    bool copyGraphics(const GraphicList &, const QStringList &, double, QMimeData &) override { return false; }
+    bool runGraphicCommand(GraphicCommand, const GraphicList &, int) override { return false; }
+    void presentPalettePopoverBeside(const QString &, const QRect &) override {}
+    QMenu * instancePopupMenu(const GraphicPtr &, QWidget *) override { return {}; }
+    void ensureActiveLayerIsAvailableForOutliningIn(VTModel *) override {}
+    void offsetGraphic(Graphic &, Graphic *, Graphic *) override {}
+    void outliningPalettePasteTo(const GraphicPtr &) override {}
+    void animateTargetWith(const ConnectionMagnet *, Graphic *) override {}
+    void newReferenceGraphicsEditorWithFocusOn(const GraphicList &, bool) override {}
+    GraphicPtr replaceReference(const GraphicPtr &, const GraphicPtr &) override { return {}; }
+    QWidget *commandWindow() const override { return nullptr; }
+
     int toolType = 0;
     bool sticky = false;
     Graphic *editing = nullptr;

@@ -322,7 +322,9 @@ void ColorPicker::rebuild()
     // A layout leaves a child not shown yet out of its minimum: the new page counts once shown.
     content->show();
     setMinimumWidth(layout()->minimumSize().width());
-    if (QWidget *top = window(); top && top->isWindow() && top != this)
+    // A popover or panel holding the picker fits the new page; a document window, where the
+    // picker sits in a sidebar, keeps the size the person gave it.
+    if (QWidget *top = window(); top && top->isWindow() && top != this && top->windowType() != Qt::Window)
         top->adjustSize();
 }
 

@@ -1,5 +1,6 @@
 #include "StyleTray.h"
 
+#include <TavloUI/PaletteControls/ShortestDecimal.h>
 #include <TavloUI/Styles/StyleChit.h>
 #include <TavloUI/Styles/StyleFontInfo.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
@@ -28,23 +29,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 
-#include <charconv>
 
 Q_LOGGING_CATEGORY(lcStyleTray, "vantatavlo.palettes.styletray")
 
 namespace {
-
-// The shortest text that reads back as the same number, whole numbers with one decimal.
-template <typename Number>
-QString shortest(Number value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 GraphicPtr emptyGraphic()
 {
@@ -150,13 +138,13 @@ QString PaletteStyleChit::fontDescription(const Graphic &graphic)
     if (!dynamic_cast<const SolidGraphic *>(&graphic))
         return {};
     if (const auto font = StyleFontInfo::startingFontAttributes(graphic); font && !font->fontFamily.isEmpty())
-        return shortest(double(font->fontSize)) + QStringLiteral(" pt. ") + StyleFontInfo::displayName(*font);
+        return shortestDecimal(double(font->fontSize)) + QStringLiteral(" pt. ") + StyleFontInfo::displayName(*font);
     const PlistDictionary info = StyleFontInfo::defaultFontInfo(graphic);
     const Plist name = info.value(QString::fromLatin1(StyleFontInfo::TavloFontName));
     const Plist size = info.value(QString::fromLatin1(StyleFontInfo::TavloFontSize));
     if (!name.isString() || !size.isNumber())
         return {};
-    return shortest(float(size.toReal())) + QStringLiteral(" pt. ") + name.toString();
+    return shortestDecimal(float(size.toReal())) + QStringLiteral(" pt. ") + name.toString();
 }
 
 QString PaletteStyleChit::styleChitHelpText(const Graphic &graphic, StyleTypeMask style)

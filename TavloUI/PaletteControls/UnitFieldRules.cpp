@@ -1,10 +1,10 @@
 #include "UnitFieldRules.h"
 
+#include "ShortestDecimal.h"
+
 #include <TavloShapes/Scale/VTDistanceParse.h>
 #include <TavloShapes/Scale/VTScale.h>
 #include <Vanta/VFLocalization.h>
-
-#include <QtCore/QLocale>
 
 #include <cmath>
 
@@ -13,15 +13,6 @@ namespace {
 constexpr double tolerance = 0.0001;
 
 bool near(double a, double b) { return std::abs(a - b) <= tolerance; }
-
-/// The shortest text that reads back as `value`, keeping ".0" on whole numbers.
-QString shortestDecimal(double value)
-{
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
 
 } // namespace
 

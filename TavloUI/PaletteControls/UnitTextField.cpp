@@ -43,8 +43,7 @@ NewUnitTextField::NewUnitTextField(UnitFieldOptions options, ControlBinding<std:
 NewUnitTextField::~NewUnitTextField()
 {
     m_field->unbind();
-    if (m_scaleObserver >= 0 && m_rules.options().currentScale)
-        m_rules.options().currentScale->removeChangeObserver(m_scaleObserver);
+    unwatchScale();
 }
 
 NewUnitTextField *NewUnitTextField::forValue(UnitFieldOptions options, ControlBinding<std::optional<double>> value,
@@ -65,6 +64,25 @@ void NewUnitTextField::watchScale()
     if (const auto &scale = m_rules.options().currentScale) {
         m_scaleObserver = scale->addChangeObserver([this](const VTScale &) { refresh(); });
     }
+}
+
+void NewUnitTextField::unwatchScale()
+{
+    if (m_scaleObserver >= 0 && m_rules.options().currentScale)
+        m_rules.options().currentScale->removeChangeObserver(m_scaleObserver);
+    m_scaleObserver = -1;
+}
+
+void NewUnitTextField::setCurrentScale(std::shared_ptr<VTScale> scale)
+{
+    if (scale == m_rules.options().currentScale)
+        return;
+    unwatchScale();
+    UnitFieldOptions options = m_rules.options();
+    options.currentScale = std::move(scale);
+    m_rules = UnitFieldRules(std::move(options));
+    watchScale();
+    refresh();
 }
 
 void NewUnitTextField::setMaximumTextFieldWidth(double width)

@@ -37,6 +37,9 @@ public:
                                       const QString &multipleValuesPlaceholder = QString(), QWidget *parent = nullptr);
 
     const UnitFieldRules &rules() const { return m_rules; }
+    /// Shows, reads and steps through `scale` from now on (the palettes' fields follow the
+    /// canvas shown, each canvas counting in its own units).
+    void setCurrentScale(std::shared_ptr<VTScale> scale);
     void setMaximumTextFieldWidth(double width);
     /// Consulted for the commands other than the up and down arrows.
     void setSupplementalCommandHandler(CommandHandler handler) { m_supplemental = std::move(handler); }
@@ -56,6 +59,7 @@ public:
 private:
     void refresh();
     void watchScale();
+    void unwatchScale();
 
     UnitFieldRules m_rules;
     ControlBinding<std::optional<UnitValue>> m_unitValue;

@@ -65,6 +65,7 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
     status->addWidget(m_selectionButton);
     status->addStretch(1);
     column->addLayout(status);
+    m_statusRow = status;
 
     // The canvas styles editor starts out of the column; toggleThemeEditor puts it on top.
     m_themeEditor = new ThemeEditorView(m_view);
@@ -96,6 +97,16 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
 GraphicViewController::~GraphicViewController()
 {
     delete m_view.data();
+}
+
+void GraphicViewController::setStyleWidget(QWidget *widget)
+{
+    if (widget == m_styleWidget)
+        return;
+    delete m_styleWidget.data();
+    m_styleWidget = widget;
+    if (widget)
+        m_statusRow->addWidget(widget);
 }
 
 // Reference-objects toolbar ----------------------------------------------------------------------

@@ -20,6 +20,7 @@ class GroupEditingBadge;
 class OverlayView;
 class SelectionHudPresenter;
 class ThemeEditorView;
+class QHBoxLayout;
 class QLabel;
 class VTModeController;
 class QScrollArea;
@@ -42,6 +43,9 @@ public:
     QScrollArea *scrollArea() const { return m_scrollArea; }
     GraphicView *graphicView() const { return m_graphicView; }
     QToolButton *selectionButton() const { return m_selectionButton; }
+    /// Puts the window's second style widget at the end of the status row (the area keeps it).
+    void setStyleWidget(QWidget *widget);
+    QWidget *styleWidget() const { return m_styleWidget; }
     /// The layer over the visible canvas with badges, handles and highlight cues.
     OverlayView *overlayView() const { return m_overlay; }
     /// The selection HUD shown over the canvas.
@@ -125,6 +129,8 @@ private:
     QScrollArea *m_scrollArea = nullptr;
     GraphicView *m_graphicView = nullptr;
     QToolButton *m_selectionButton = nullptr;
+    QPointer<QWidget> m_styleWidget;
+    QHBoxLayout *m_statusRow = nullptr;
     OverlayView *m_overlay = nullptr;
     SelectionHudPresenter *m_selectionHud = nullptr;
     GroupEditingBadge *m_groupBadge = nullptr;

@@ -95,18 +95,11 @@ bool ThemeFilter::addToLibrary(GraphDocument &theme, Error *error)
     // The library is the folders connected for themes; without one, the user's own themes
     // folder is made and connected.
     ConnectedFolderRegistry *registry = ConnectedFolderRegistry::defaultRegistry();
-    QStringList folders = registry ? registry->folderURLs(ConnectedFolderUse::Themes) : QStringList();
-    if (folders.isEmpty()) {
-        const QString own = QDir(ResourceFolders::userRoot()).filePath(QStringLiteral("Themes"));
-        if (!QDir().mkpath(own) || !registry || !registry->addFolder(own, {ConnectedFolderUse::Themes})) {
-            if (error)
-                *error = Error(DocumentErrors::Domain, DocumentErrors::FileWriteUnknown,
-                               tr("The theme could not be added to the theme library."),
-                               tr("The themes folder \u201c%1\u201d cannot be used.").arg(own));
-            return false;
-        }
-        folders = {own};
-    }
+    QStringList folders = ThemeSaving::libraryFolders(registry);
+    if (folders.isEmpty())
+        folders = {ThemeSaving::userThemesFolder()};
+    if (!ThemeSaving::prepareFolder(folders.front(), registry, error))
+        return false;
     // A name no file can take (a slash, "..") is replaced, never used as a path.
     QString name = canvas.sheetTitle();
     if (!ThemeSaving::isValidThemeName(name))

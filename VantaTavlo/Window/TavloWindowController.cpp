@@ -472,9 +472,10 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     }
     if (m_paletteSidebars)
         m_paletteSidebars->setViewModel(viewModel.get());
-    // The toolbar's style widget follows the selection of this view model.
-    if (m_styleTray)
-        m_styleTray->setViewModel(viewModel);
+    // The style widgets follow the selection of this view model.
+    for (WindowStyleTray *widget : {m_styleTray.get(), m_canvasStyleWidget.get()})
+        if (widget)
+            widget->setViewModel(viewModel);
     if (!viewModel)
         return;
     // The view model holds the window's palette arrangement for the palettes it feeds.

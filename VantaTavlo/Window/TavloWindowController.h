@@ -347,6 +347,8 @@ public:
     WindowToolbar *toolbar() const;
     /// The style widget of the toolbar's "StyleTray" item, made with the toolbar.
     WindowStyleTray *toolbarStyleWidget() const { return m_styleTray.get(); }
+    /// The style widget of the canvas area, beside the selection button.
+    WindowStyleTray *canvasStyleWidget() const { return m_canvasStyleWidget.get(); }
     WindowFindBar *findBar() const;
     PresentationMode *presentation() const { return m_presentation; }
     /// The automatic layout of the canvas shown.
@@ -533,6 +535,7 @@ private:
 
     QPointer<WindowToolbar> m_toolbar;
     std::unique_ptr<WindowStyleTray> m_styleTray;
+    std::unique_ptr<WindowStyleTray> m_canvasStyleWidget;
     QPointer<WindowFindBar> m_findBar;
     PresentationMode *m_presentation = nullptr;
     AutomaticLayout *m_automaticLayout = nullptr;

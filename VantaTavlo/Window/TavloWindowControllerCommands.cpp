@@ -109,6 +109,10 @@ void TavloWindowController::installToolbarAndFindBar()
     m_styleTray = std::make_unique<WindowStyleTray>(*this);
     // The tray sits on its rounded background box.
     m_toolbar->setStyleTray(m_styleTray->view() ? VTStyleBox::around(m_styleTray->view(), 2) : nullptr);
+    // The second one sits in the canvas area's status row.
+    m_canvasStyleWidget = std::make_unique<WindowStyleTray>(*this, WindowStyleTray::Placement::canvasArea);
+    if (GraphicViewController *canvasArea = m_window->graphicViewController())
+        canvasArea->setStyleWidget(m_canvasStyleWidget->view());
     connect(m_toolbar->searchField(), &ToolbarSearchField::searchRequested, this,
             [this](const QString &term) { startSearch(term); });
     connect(m_toolbar->searchField(), &ToolbarSearchField::scopeToggled, this,

@@ -33,8 +33,13 @@ void TavloWindowController::saveThemeAs(const QString &name, const QString &fold
     if (!theme)
         return;
     Error error;
-    if (ThemeSaving::writeThemeFile(*theme, name, folder, TavloAppDelegate::fallbackTemplateURL(), &error))
+    if (ThemeSaving::prepareFolder(folder, ConnectedFolderRegistry::defaultRegistry(), &error) &&
+        ThemeSaving::writeThemeFile(*theme, name, folder, TavloAppDelegate::fallbackTemplateURL(), &error)) {
+        // The theme list shows the new theme at once.
+        if (TavloAppDelegate *application = TavloAppDelegate::sharedController())
+            application->loadCustomThemes();
         return;
+    }
     QTimer::singleShot(0, m_window, [window = QPointer<VTWindow>(m_window), error] {
         if (window)
             VTAbstractDocument::presentError(error, window);
@@ -47,7 +52,7 @@ std::optional<std::vector<ThemeSaveFolder>> TavloWindowController::themeSaveFold
     if (!registry)
         return std::nullopt;
     std::vector<ThemeSaveFolder> folders;
-    for (const QString &path : registry->folderURLs(ConnectedFolderUse::Themes))
+    for (const QString &path : ThemeSaving::libraryFolders(registry))
         folders.push_back({QFileInfo(path).fileName(), path});
     return folders;
 }

@@ -1,6 +1,9 @@
 #include "ThemeSaving.h"
 
+#include "Documents/DocumentErrors.h"
 #include "Documents/DocumentTypeNames.h"
+#include "Documents/ResourceFolders.h"
+#include "Shell/ConnectedFolderRegistry.h"
 
 #include <TavloUI/Inspectors/Themes/StyleTypeIdentifiers.h>
 #include <TavloUI/Inspectors/Themes/ThemeFileNames.h>
@@ -32,6 +35,31 @@ bool isValidThemeName(const QString &name)
 QString themeFilePath(const QString &name, const QString &folder)
 {
     return ThemeFileNames::themeFilePath(name, folder);
+}
+
+QString userThemesFolder()
+{
+    return QDir(ResourceFolders::userRoot()).filePath(QStringLiteral("Themes"));
+}
+
+QStringList libraryFolders(const ConnectedFolderRegistry *registry)
+{
+    if (!registry)
+        return {};
+    const QStringList connected = registry->folderURLs(ConnectedFolderUse::Themes);
+    return connected.isEmpty() ? QStringList {userThemesFolder()} : connected;
+}
+
+bool prepareFolder(const QString &folder, ConnectedFolderRegistry *registry, Error *error)
+{
+    const QString own = QDir::cleanPath(userThemesFolder());
+    const bool isOwn = QDir::cleanPath(folder) == own;
+    const bool connected = registry && registry->folderURLs(ConnectedFolderUse::Themes).contains(own);
+    if (isOwn && !connected && (!QDir().mkpath(own) || !registry || !registry->addFolder(own, {ConnectedFolderUse::Themes})))
+        return setError(error, Error(DocumentErrors::Domain, DocumentErrors::FileWriteUnknown,
+                                     QCoreApplication::translate("ThemeSaving", "The theme could not be added to the theme library."),
+                                     QCoreApplication::translate("ThemeSaving", "The themes folder \u201c%1\u201d cannot be used.").arg(own)));
+    return true;
 }
 
 bool writeThemeFile(VTModel &theme, const QString &name, const QString &folder, const QString &templatePath,

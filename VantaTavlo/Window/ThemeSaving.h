@@ -7,7 +7,9 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
+class ConnectedFolderRegistry;
 class Error;
 class TavloViewModel;
 class VTModel;
@@ -30,5 +32,19 @@ VANTATAVLOAPP_EXPORT QString themeFilePath(const QString &name, const QString &f
 /// then left as it was).
 VANTATAVLOAPP_EXPORT bool writeThemeFile(VTModel &theme, const QString &name, const QString &folder,
                                          const QString &templatePath, Error *error);
+
+/// The user's own themes folder, where the theme library starts when no folder is connected for
+/// themes. It need not exist yet.
+VANTATAVLOAPP_EXPORT QString userThemesFolder();
+
+/// The folders themes are saved in: those `registry` connects for themes, or, while there is
+/// none, the user's own themes folder (made and connected when a theme is first saved there).
+/// Empty without a registry.
+VANTATAVLOAPP_EXPORT QStringList libraryFolders(const ConnectedFolderRegistry *registry);
+
+/// Makes `folder` ready to take themes: made when missing and connected for themes when it is
+/// the user's own themes folder and not connected yet. False with `error` set when it cannot
+/// be made or connected.
+VANTATAVLOAPP_EXPORT bool prepareFolder(const QString &folder, ConnectedFolderRegistry *registry, Error *error);
 
 } // namespace ThemeSaving

@@ -19,11 +19,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
-WindowStyleTray::WindowStyleTray(TavloWindowController &controller)
-    : m_controller(controller), m_widget(VTStyleWidgetController::styleWidgetController())
+WindowStyleTray::WindowStyleTray(TavloWindowController &controller, Placement placement)
+    : m_controller(controller), m_placement(placement), m_widget(VTStyleWidgetController::styleWidgetController())
 {
     if (QWidget *widget = m_widget->view())
-        widget->setObjectName(QStringLiteral("toolbarStyleWidget"));
+        widget->setObjectName(placement == Placement::toolbar ? QStringLiteral("toolbarStyleWidget")
+                                                              : QStringLiteral("canvasStyleWidget"));
     VTStyleMatrix::setInspectorPresenter(&WindowStyleTray::presentInspectors);
 }
 
@@ -65,7 +66,7 @@ void WindowStyleTray::setViewModel(const std::shared_ptr<TavloViewModel> &viewMo
 void WindowStyleTray::updateMatrixVisibility()
 {
     const std::shared_ptr<TavloViewModel> viewModel = m_viewModel.lock();
-    const bool hidden = viewModel && viewModel->isShowingInspectorSidebar.get();
+    const bool hidden = m_placement == Placement::canvasArea && viewModel && viewModel->isShowingInspectorSidebar.get();
     for (QWidget *matrix : {m_widget->stylesMatrixView(), m_widget->allStylesMatrixView()})
         if (matrix)
             matrix->setHidden(hidden);

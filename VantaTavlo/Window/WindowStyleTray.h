@@ -1,7 +1,9 @@
 #pragma once
-// The style widget of a document window's toolbar ("StyleTray"): the window's style widget
-// controller, fed with the window's view model and told whenever the selection or the
-// document's graphics change. It answers the widget's questions about the window: the
+// A style widget of a document window: the toolbar's ("StyleTray"), always shown, and the
+// canvas area's, beside the selection button, whose chits hide while the inspector sidebar
+// shows (the inspectors there show the same styles). Each is a style widget controller, fed
+// with the window's view model and told whenever the selection or the document's graphics
+// change. It answers the widget's questions about the window: the
 // serialised form of a dragged style, the current tool and its prototype. A double click on a
 // chit brings up the matching palettes in the active document window.
 
@@ -24,7 +26,10 @@ class QWidget;
 class VANTATAVLOAPP_EXPORT WindowStyleTray : public VTStyleToolDelegate
 {
 public:
-    explicit WindowStyleTray(TavloWindowController &controller);
+    /// Where the widget sits; the canvas area's hides its chits beside the inspector sidebar.
+    enum class Placement { toolbar, canvasArea };
+
+    explicit WindowStyleTray(TavloWindowController &controller, Placement placement = Placement::toolbar);
     ~WindowStyleTray() override;
     WindowStyleTray(const WindowStyleTray &) = delete;
     WindowStyleTray &operator=(const WindowStyleTray &) = delete;
@@ -37,8 +42,8 @@ public:
     /// Asks the widget to show what the window works on now (nothing while its matrices are
     /// hidden).
     void graphicsDidChange();
-    /// Hides both style matrices while the window shows inspectors in its sidebar, shows and
-    /// refreshes them otherwise.
+    /// In the canvas area, hides both style matrices while the window shows inspectors in its
+    /// sidebar; shows and refreshes them otherwise.
     void updateMatrixVisibility();
 
     std::optional<QByteArray> dataForStyle(const PlistDictionary &style) override;
@@ -53,6 +58,7 @@ private:
     void subscribe();
 
     TavloWindowController &m_controller;
+    Placement m_placement;
     std::unique_ptr<VTStyleWidgetController> m_widget;
     std::weak_ptr<TavloViewModel> m_viewModel;
     std::vector<NotificationToken> m_tokens;

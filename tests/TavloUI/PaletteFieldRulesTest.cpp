@@ -160,6 +160,10 @@ TEST(UnitFieldRules, CountsPages)
     EXPECT_EQ(rules.text(UnitValue::length(1), false), QStringLiteral("1.0 page"));
     EXPECT_EQ(rules.text(UnitValue::length(2), false), QStringLiteral("2.0 pages"));
     EXPECT_EQ(rules.text(UnitValue::length(2.5), false), QStringLiteral("2.5 pages"));
+    // Counts of whole tens and hundreds read as numbers, never with an exponent.
+    EXPECT_EQ(rules.text(UnitValue::length(10), false), QStringLiteral("10.0 pages"));
+    EXPECT_EQ(rules.text(UnitValue::length(150), false), QStringLiteral("150.0 pages"));
+    EXPECT_EQ(rules.text(UnitValue::length(10000), false), QStringLiteral("10000.0 pages"));
     EXPECT_EQ(rules.parse(QStringLiteral("3 pages"), std::nullopt).value, UnitValue::length(3));
     EXPECT_EQ(rules.parse(QStringLiteral("1 page"), std::nullopt).value, UnitValue::length(1));
     // A bare number is a page count too, not a length through the scale.

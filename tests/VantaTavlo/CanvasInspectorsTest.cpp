@@ -105,6 +105,21 @@ protected:
         settle();
         undo()->closeAutomaticGroup();
     }
+    /// Types `text` into the unit field named `name` of the first of `palettes` that has one,
+    /// presses Return and ends the edit.
+    void typeInto(std::initializer_list<QWidget *> palettes, const char *name, const QString &text)
+    {
+        NewUnitTextField *field = nullptr;
+        for (QWidget *palette : palettes)
+            if (!field)
+                field = palette->findChild<NewUnitTextField *>(QString::fromLatin1(name));
+        ASSERT_TRUE(field) << name;
+        field->textField()->setFocus();
+        field->textField()->selectAll();
+        QTest::keyClicks(field->textField(), text);
+        QTest::keyClick(field->textField(), Qt::Key_Return);
+        endEdit();
+    }
 };
 
 // Grid -------------------------------------------------------------------------------------------
@@ -432,7 +447,116 @@ TEST_F(CanvasInspectorsTest, UnitsEditTheSelectedCanvasesAndRefuseBadScales)
     EXPECT_EQ(model()->rulerOrigin(), shape->drawingBoundsWithoutShadow().topLeft());
 }
 
+// Each canvas counts lengths in its own units -----------------------------------------------------
+
+// The palettes are made while the first canvas shows; the second canvas, in millimetres at
+// 1:100, is then shown, and each palette reads what is typed in its units; back on the first,
+// in inches, the palettes read inches again.
+TEST_F(CanvasInspectorsTest, LengthFieldsReadTheUnitsOfTheCanvasShown)
+{
+    VTModel *first = model();
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    VFWithoutUndo(undo(), [&] {
+        ASSERT_TRUE(first->displayScale()->setDisplay(1, DistanceUnit::Inches, 1, DistanceUnit::Inches));
+        ASSERT_TRUE(second->displayScale()->setDisplay(100, DistanceUnit::Millimeters, 1, DistanceUnit::Millimeters));
+        for (VTModel *canvas : {first, second})
+            canvas->setCustomMargins(true);
+    });
+    windowModel().setCurrentModel(first);
+    settle();
+    const std::unique_ptr<QWidget> grid = shownPalette(PaletteType::grid);
+    const std::unique_ptr<QWidget> units = shownPalette(PaletteType::unit);
+    const std::unique_ptr<QWidget> margins = shownPalette(PaletteType::margins);
+    const std::unique_ptr<QWidget> size = shownPalette(PaletteType::canvasSize);
+    const auto typeInPalettes = [&](const char *name, const QString &text) {
+        typeInto({grid.get(), units.get(), margins.get(), size.get()}, name, text);
+    };
+    constexpr double pointsPerMillimetre = 72.0 / 25.4;
+    const auto expectLengths = [&](VTModel &canvas, double drawn, double paper) {
+        ASSERT_TRUE(canvas.gridInfo());
+        EXPECT_NEAR(canvas.gridInfo()->majorGridSpacing(), drawn, 1e-6) << "grid spacing";
+        EXPECT_NEAR(canvas.rulerOrigin().x() - canvas.finiteCanvasRect().left(), drawn, 1e-6) << "ruler origin";
+        EXPECT_NEAR(canvas.canvasSize().width() * canvas.scale(), 20 * drawn, 1e-6) << "canvas width";
+        EXPECT_NEAR(canvas.topMargin(), paper, 1e-6) << "top margin, on paper";
+    };
+
+    // 5000 mm drawn at 1:100 are 50 mm on the canvas; margins are typed on paper. The width
+    // typed is 20 times the grid spacing.
+    const struct
+    {
+        const char *units;
+        VTModel *canvas;
+        const char *length;
+        const char *width;
+        const char *margin;
+        double drawn;
+        double paper;
+    } passes[] = {{"millimetres at 1:100", second, "5000", "100000", "10", 50 * pointsPerMillimetre, 10 * pointsPerMillimetre},
+                  {"inches", first, "2", "40", "1", 144, 72}};
+    for (const auto &pass : passes) {
+        SCOPED_TRACE(pass.units);
+        windowModel().setCurrentModel(pass.canvas);
+        settle();
+        typeInPalettes("gridSpacing", QString::fromLatin1(pass.length));
+        typeInPalettes("unitsOriginX", QString::fromLatin1(pass.length));
+        typeInPalettes("canvasSizeWidth", QString::fromLatin1(pass.width));
+        typeInPalettes("marginsTop", QString::fromLatin1(pass.margin));
+        expectLengths(*pass.canvas, pass.drawn, pass.paper);
+    }
+    EXPECT_NEAR(second->gridInfo()->majorGridSpacing(), 50 * pointsPerMillimetre, 1e-6) << "the other canvas is left alone";
+
+    // The fields follow a change of the shown canvas's units.
+    windowModel().setCurrentModel(second);
+    settle();
+    VFWithoutUndo(undo(), [&] { second->displayScale()->setRepresentativeFractionUnits(DistanceUnit::Centimeters); });
+    settle();
+    auto *spacing = grid->findChild<NewUnitTextField *>(QStringLiteral("gridSpacing"));
+    ASSERT_TRUE(spacing);
+    EXPECT_TRUE(spacing->text().endsWith(QStringLiteral("cm"))) << spacing->text().toStdString();
+}
+
+// Every canvas palette leaves the symbols canvas alone while its graphics are edited.
+TEST_F(CanvasInspectorsTest, CanvasPalettesAreDisabledWhileTheSymbolsAreEdited)
+{
+    const PaletteType types[] = {PaletteType::grid, PaletteType::unit, PaletteType::margins, PaletteType::layout};
+    std::vector<std::unique_ptr<QWidget>> palettes;
+    for (PaletteType type : types)
+        palettes.push_back(shownPalette(type));
+    VTModel *canvas = model();
+    VTModel *symbols = nullptr;
+    VFWithoutUndo(undo(), [&] { symbols = document->portfolio()->makeReferenceGraphicsModel(); });
+    ASSERT_TRUE(symbols);
+    for (VTModel *shown : {symbols, canvas}) {
+        windowModel().setCurrentModel(shown);
+        settle();
+        const bool editingSymbols = shown == symbols;
+        ASSERT_EQ(windowModel().isEditingReferenceGraphics(), editingSymbols);
+        for (size_t i = 0; i < palettes.size(); ++i)
+            EXPECT_EQ(palettes[i]->isEnabled(), !editingSymbols)
+                << qPrintable(PaletteTypes::rawValue(types[i])) << (editingSymbols ? " on the symbols canvas" : " on a canvas");
+    }
+}
+
 // Canvas size --------------------------------------------------------------------------------------
+
+// The print scale reads as people write it, whole scales with one decimal, never with an exponent.
+TEST_F(CanvasInspectorsTest, ThePrintScaleTextReadsAsADecimal)
+{
+    CanvasSizeViewModel &size = *windowModel().canvasSizeViewModel.get();
+    const struct
+    {
+        double factor;
+        const char *shown;
+    } rows[] = {{0.5, "50.0"},    {1.5, "150.0"},     {2.0, "200.0"},  {1.25, "125.0"}, {0.1, "10.0"},
+                {10.0, "1000.0"}, {0.333, "33.300000000000004"},     {0.07, "7.000000000000001"}, {0.125, "12.5"}};
+    for (const auto &row : rows) {
+        PrintInfo info = pageSetup();
+        info.scalingFactor = row.factor;
+        ASSERT_TRUE(static_cast<GraphDocument &>(*document).setPrintInfo(info)) << row.factor;
+        EXPECT_EQ(size.printScaleText(), QStringLiteral("Document print scale is %1%").arg(QString::fromLatin1(row.shown)));
+        EXPECT_TRUE(size.printScaleIsCustom());
+    }
+}
 
 TEST_F(CanvasInspectorsTest, CanvasSizesInPagesAndUnitsAcceptOnlyTheirRange)
 {
@@ -576,6 +700,62 @@ TEST_F(CanvasInspectorsTest, LayoutLengthsShowInPointsAndFollowTheDirection)
     EXPECT_EQ(second->layoutInfo()->autoLayout(), 2);
     layout.includeUnconnected.setWrappedValue(MultipleValues<bool>::one(false));
     EXPECT_EQ(second->layoutInfo()->layoutTarget(), 1);
+}
+
+// The separation slider counts only while overlapping is prevented on every canvas shown: it
+// follows the overlap toggle at once, and canvases that differ leave it off.
+TEST_F(CanvasInspectorsTest, TheSeparationSliderFollowsTheOverlapToggle)
+{
+    VTModel *second = addCanvas(QStringLiteral("Canvas 2"));
+    const struct
+    {
+        LayoutType type;
+        const char *toggle;
+        bool checkedPrevents;
+    } rows[] = {{LayoutType::radial, "layoutPreventOverlap", true}, {LayoutType::forceDirected, "layoutAllowOverlap", false}};
+    // The canvas palettes refresh a moment after the canvases' selection changes.
+    const auto show = [&](const std::vector<VTModel *> &canvases) {
+        select(canvases);
+        windowModel().updateCanvasPalettes();
+        settle();
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.toggle);
+        show({model(), second});
+        DocumentLayoutViewModel &layout = *windowModel().layoutViewModel.get();
+        layout.layoutType.setWrappedValue(MultipleValues<LayoutType>::one(row.type));
+        endEdit();
+        const std::unique_ptr<QWidget> palette = shownPalette(PaletteType::layout);
+        auto *toggle = palette->findChild<PaletteCheckBox *>(QString::fromLatin1(row.toggle));
+        const auto slider = [&] { return palette->findChild<QWidget *>(QStringLiteral("layoutSeparation")); };
+        ASSERT_TRUE(toggle && slider());
+        for (int click = 0; click < 2; ++click) {
+            const bool prevents = (toggle->checkState() == Qt::Checked) == row.checkedPrevents;
+            EXPECT_EQ(slider()->isEnabled(), prevents) << "after " << click << " clicks";
+            toggle->click();
+            endEdit();
+        }
+        EXPECT_EQ(slider()->isEnabled(), (toggle->checkState() == Qt::Checked) == row.checkedPrevents);
+
+        // Both canvases prevent overlapping, then the second alone no more: mixed, the slider is off.
+        if (!slider()->isEnabled()) {
+            toggle->click();
+            endEdit();
+        }
+        ASSERT_TRUE(slider()->isEnabled());
+        VFWithoutUndo(undo(), [&] {
+            LayoutInfo &info = *second->layoutInfo();
+            if (row.type == LayoutType::radial)
+                info.setTwoPiOverlap(!info.twoPiOverlap());
+            else
+                info.setNeatoOverlap(!info.neatoOverlap());
+        });
+        show({model(), second});
+        const ViewModelInspectedValue<VTModel, bool> &prevents =
+            row.type == LayoutType::radial ? layout.radialPreventOverlap : layout.forceDirectedPreventOverlap;
+        EXPECT_TRUE(prevents.currentValue().isMultiple());
+        EXPECT_FALSE(slider()->isEnabled());
+    }
 }
 
 TEST_F(CanvasInspectorsTest, LayOutNowRanksAChainTopToBottom)
@@ -978,18 +1158,9 @@ TEST_F(CanvasInspectorsTest, CanvasSizePaddingPrintingOnOnePageAndUnits)
     select({model()});
     VFWithoutUndo(undo(), [&] { model()->displayScale()->setScaleString(QStringLiteral("1:100")); });
     const std::unique_ptr<QWidget> scaled = shownPalette(PaletteType::canvasSize);
-    const auto typeInto = [&](const char *name, const QString &text) {
-        auto *field = scaled->findChild<NewUnitTextField *>(QString::fromLatin1(name));
-        ASSERT_TRUE(field) << name;
-        field->textField()->setFocus();
-        field->textField()->selectAll();
-        QTest::keyClicks(field->textField(), text);
-        QTest::keyClick(field->textField(), Qt::Key_Return);
-        endEdit();
-    };
-    typeInto("canvasSizePadding", QStringLiteral("12 pt"));
+    typeInto({scaled.get()}, "canvasSizePadding", QStringLiteral("12 pt"));
     EXPECT_EQ(model()->autosizingMargin(), 12);
-    typeInto("canvasSizeWidth", QStringLiteral("3000 pt"));
+    typeInto({scaled.get()}, "canvasSizeWidth", QStringLiteral("3000 pt"));
     EXPECT_DOUBLE_EQ(model()->canvasSize().width() * model()->scale(), 30) << "3000 drawing points at 1:100";
 
 // Compact layouts: the canvas kinds and the size rows only.

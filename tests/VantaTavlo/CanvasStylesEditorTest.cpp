@@ -7,6 +7,8 @@
 #include "Canvas/CanvasCommandIds.h"
 #include "Canvas/GraphicView.h"
 #include "Shell/CommandIds.h"
+#include "Shell/ConnectedFolderRegistry.h"
+#include "Window/ThemeSaving.h"
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/Inspectors/CanvasAppearance/ThemeSection.h>
@@ -29,9 +31,12 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -598,6 +603,43 @@ TEST_F(CanvasStylesTest, SavingTheThemeNeedsOneThemeForTheSelectedCanvases)
     EXPECT_TRUE(sheet->isVisible());
     sheet->reject();
     settle();
+}
+
+// A new user has no folder connected for themes: Save As Theme offers their own themes folder,
+// which the save makes and connects, and the theme list shows the theme at once.
+TEST_F(CanvasStylesTest, ANewUserSavesTheCanvasThemeAndFindsItInTheThemeList)
+{
+    const QString templates = sandbox.path(QStringLiteral("installed/Templates/UX and UI"));
+    ASSERT_TRUE(QDir().mkpath(templates));
+    ASSERT_TRUE(AppTestSupport::writeDocument(QDir(templates).filePath(QStringLiteral("Blank.ttemplate")), 1));
+    ConnectedFolderRegistry::applicationRegistry().setupDefaultRegistry();
+    ConnectedFolderRegistry &registry = *ConnectedFolderRegistry::defaultRegistry();
+    ASSERT_TRUE(registry.folderURLs(ConnectedFolderUse::Themes).isEmpty());
+    const QString own = ThemeSaving::userThemesFolder();
+    ASSERT_FALSE(QFileInfo::exists(own));
+
+    auto content = palette(PaletteType::canvasAppearance, DisplayMode::full);
+    auto *section = content->findChild<ThemeSection *>();
+    ASSERT_TRUE(section);
+    QAction *save = itemNamed(section->actionMenu(), "saveAsTheme");
+    ASSERT_TRUE(save && save->isEnabled());
+    save->trigger();
+    settle();
+    auto *sheet = content->findChild<SaveThemeAsSheet *>();
+    ASSERT_TRUE(sheet && sheet->isVisible());
+    QComboBox *location = sheet->locationPicker();
+    ASSERT_TRUE(location);
+    ASSERT_EQ(location->count(), 1) << "the user's own themes folder";
+    EXPECT_EQ(location->currentText(), QStringLiteral("Themes"));
+    QTest::keyClicks(sheet->nameField(), QStringLiteral("Harbour"));
+    auto *saveButton = sheet->findChild<QPushButton *>(QStringLiteral("saveThemeSave"));
+    ASSERT_TRUE(saveButton);
+    saveButton->click();
+    settle();
+    EXPECT_TRUE(QFileInfo::exists(ThemeSaving::themeFilePath(QStringLiteral("Harbour"), own)));
+    EXPECT_EQ(registry.folderURLs(ConnectedFolderUse::Themes), QStringList {QDir::cleanPath(own)});
+    EXPECT_TRUE(ThemeManager::shared().themeNamed(QStringLiteral("Harbour"))) << "listed with the custom themes";
+    EXPECT_FALSE(content->findChild<SaveThemeAsSheet *>() && content->findChild<SaveThemeAsSheet *>()->isVisible());
 }
 
 } // namespace

@@ -126,11 +126,22 @@ TEST_F(CanvasWindowSelection, TypingWithNoTextBeingEditedBeeps)
 
 // Style matrices beside the inspectors ---------------------------------------------------------
 
-TEST_F(CanvasWindowSelection, TheStyleMatricesHideWhileTheInspectorSidebarShows)
+// The canvas area's style widget sits in its status row and hides its chits beside the
+// inspectors; the toolbar's keeps showing them.
+TEST_F(CanvasWindowSelection, TheCanvasAreasStyleMatricesHideWhileTheInspectorSidebarShows)
 {
     PaletteSidebars *sidebars = controller->paletteSidebars();
-    VTStyleWidgetController &widget = controller->toolbarStyleWidget()->widgetController();
+    ASSERT_TRUE(controller->canvasStyleWidget());
+    VTStyleWidgetController &widget = controller->canvasStyleWidget()->widgetController();
+    VTStyleWidgetController &toolbar = controller->toolbarStyleWidget()->widgetController();
     ASSERT_TRUE(sidebars && widget.stylesMatrixView() && widget.allStylesMatrixView());
+    GraphicViewController *canvasArea = controller->window()->graphicViewController();
+    ASSERT_TRUE(canvasArea->styleWidget());
+    EXPECT_EQ(canvasArea->styleWidget(), widget.view());
+    EXPECT_TRUE(canvasArea->view()->isAncestorOf(widget.view()));
+    const auto toolbarShowsChits = [&] {
+        return !toolbar.stylesMatrixView()->isHidden() && !toolbar.allStylesMatrixView()->isHidden();
+    };
     const std::shared_ptr<TavloViewModel> viewModel = controller->viewModel();
     int notices = 0;
     const NotificationToken token = viewModel->notificationCenter().addObserver(
@@ -150,11 +161,16 @@ TEST_F(CanvasWindowSelection, TheStyleMatricesHideWhileTheInspectorSidebarShows)
     EXPECT_TRUE(viewModel->isShowingInspectorSidebar.get());
     EXPECT_TRUE(widget.stylesMatrixView()->isHidden());
     EXPECT_TRUE(widget.allStylesMatrixView()->isHidden());
+    EXPECT_TRUE(toolbarShowsChits()) << "the toolbar's chits stay beside the inspectors";
+    // The toolbar's widget follows the selection meanwhile.
+    const int toolbarChits = toolbar.stylesMatrix()->numberOfColumns();
     // Hidden, the matrices are not refreshed for a new selection; shown again, they catch up.
     const int backgroundChits = widget.stylesMatrix()->numberOfColumns();
     view->selection()->clearAndSelectGraphic(shape);
     settle();
     EXPECT_EQ(widget.stylesMatrix()->numberOfColumns(), backgroundChits);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return toolbar.stylesMatrix()->numberOfColumns() > toolbarChits; }, 2000))
+        << "the toolbar shows the shape's styles";
 
     notices = 0;
     showRightSidebar(false);
@@ -167,6 +183,7 @@ TEST_F(CanvasWindowSelection, TheStyleMatricesHideWhileTheInspectorSidebarShows)
     showRightSidebar(true);
     EXPECT_EQ(notices, 2);
     EXPECT_TRUE(widget.stylesMatrixView()->isHidden());
+    EXPECT_TRUE(toolbarShowsChits());
 }
 
 // Automatic layout and undo ---------------------------------------------------------------------

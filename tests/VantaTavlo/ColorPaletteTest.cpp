@@ -687,4 +687,32 @@ TEST_F(ColorPaletteTest, OpeningTheColourPaletteShowsItInTheRightSidebar)
     EXPECT_TRUE(shown);
 }
 
+// Docked in the window (an expanded sidebar holds the palette's content inside the document
+// window), the picker changes its page inside the window: neither another tab nor another
+// selection resizes the document window.
+TEST_F(ColorPaletteTest, ThePickerDockedInTheWindowLeavesTheWindowItsSize)
+{
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    QWidget *sidebarHost = controller->window()->centralWidget();
+    ASSERT_TRUE(sidebarHost);
+    content->setParent(sidebarHost);
+    content->show();
+    settle();
+    auto *picker = content->findChild<ColorPicker *>();
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->window(), controller->window());
+    const QSize size = controller->window()->size();
+    for (const auto &[text, tab] : picker->tabMenuItems()) {
+        picker->selectTab(tab);
+        settle();
+        EXPECT_EQ(controller->window()->size(), size) << text.toStdString();
+    }
+    for (const GraphicList &selection : {GraphicList {narrow}, GraphicList {}, GraphicList {wide, narrow}}) {
+        select(selection);
+        EXPECT_EQ(controller->window()->size(), size) << selection.size() << " selected";
+    }
+    content->setParent(nullptr);
+}
+
 } // namespace

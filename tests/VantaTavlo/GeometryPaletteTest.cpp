@@ -334,6 +334,32 @@ TEST_F(GeometryPaletteTest, ProportionsAndScaleOptions)
     EXPECT_EQ(constrain->checkState(), Qt::PartiallyChecked);
 }
 
+// A question the scale options answer from a selection a refresh passed by: the answer is that
+// of the selection now, read from one list of graphics.
+TEST_F(GeometryPaletteTest, TheScaleOptionsAnswerForTheSelectionOfNow)
+{
+    std::shared_ptr<Group> group;
+    VFWithoutUndo(undo(), [&] {
+        const GraphicPtr extra = ShapedGraphic::make(QRectF(500, 300, 20, 20));
+        canvas->addGraphic(extra, canvas->layerAtIndex(0));
+        group = canvas->groupGraphics({narrow, extra}, *view->selection());
+        wide->setMaintainAspectRatio(true);
+    });
+    ASSERT_TRUE(group);
+    // A group alone: the options see no graphic of their own.
+    select({group});
+    const std::shared_ptr<GeometryScaleOptionsViewModel> &options = geometry->scaleOptionsViewModel();
+    ASSERT_TRUE(options->graphics().empty());
+    EXPECT_TRUE(options->noGraphicMaintainsAspectRatio());
+
+    // The selection moves on while the options are left stale.
+    view->selection()->clearAndSelectGraphics({wide});
+    options->markStale();
+    EXPECT_FALSE(options->noGraphicMaintainsAspectRatio()) << "the wide shape keeps its proportions";
+    EXPECT_EQ(options->graphics().size(), 1u);
+    settle();
+}
+
 TEST_F(GeometryPaletteTest, EachDisplayModeShowsItsRows)
 {
     select({wide});

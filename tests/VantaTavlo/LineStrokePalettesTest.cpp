@@ -302,7 +302,7 @@ TEST_F(LineStrokePalettesTest, GuidesTakeTheStrokeWellsColourAndPairedStrokesThe
     }
 }
 
-TEST_F(LineStrokePalettesTest, DraggingTheShadowSquareIsOneStep)
+TEST_F(LineStrokePalettesTest, DraggingTheShadowSquareIsOneStepAndAClickSetsNothing)
 {
     VFWithoutUndo(undo(), [&] {
         shape->setShadowStyle(shape->shadowStyle()->styleWithDraws(true)->styleWithShadowType(VTShadowType::BelowEverything));
@@ -323,6 +323,21 @@ TEST_F(LineStrokePalettesTest, DraggingTheShadowSquareIsOneStep)
     EXPECT_EQ(shape->shadowStyle()->shadowVector(), QPointF(10, -3));
     expectOneStepBackTo(saved);
     TestPictures::save(content->grab(), QStringLiteral("shadow-palette-dragged.png"));
+
+    // A click away from the shadow, with no move or a move of less than the drag distance,
+    // leaves the shadow where it is and no undo step.
+    for (const QPointF moved : {QPointF(), QPointF(0.05, 0)}) {
+        QTest::mousePress(square, Qt::LeftButton, {}, QPoint(12, 50));
+        if (!moved.isNull()) {
+            const QPointF at = QPointF(12, 50) + moved;
+            QMouseEvent move(QEvent::MouseMove, at, square->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(square, &move);
+        }
+        QTest::mouseRelease(square, Qt::LeftButton, {}, QPoint(12, 50));
+        settle();
+        EXPECT_EQ(savedCanvas(), saved) << moved.x();
+        EXPECT_FALSE(undo()->canUndo()) << moved.x();
+    }
 }
 
 TEST_F(LineStrokePalettesTest, SlidingALabelAndTheLabelRules)

@@ -2,6 +2,7 @@
 
 #include "CanvasSizeViewModel.h"
 
+#include <TavloUI/Inspectors/CanvasLengthFields.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorPopover.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
@@ -52,6 +53,7 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
     m_viewModel = m_window->canvasSizeViewModel.get();
     m_viewModel->updatePalette();
     CanvasSizeViewModel &model = *m_viewModel;
+    m_lengths = std::make_unique<CanvasLengthFields>(m_viewModel);
     const bool full = m_mode == DisplayMode::full;
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -112,7 +114,6 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
         paddingRow->addWidget(usesPadding);
         UnitFieldOptions options;
         options.includeSteppers = true;
-        options.currentScale = model.currentDisplayScale();
         options.paperUnits = true;
         options.allowZero = true;
         options.incrementByTinyUnits = true;
@@ -121,6 +122,7 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
         padding->setObjectName(QStringLiteral("canvasSizePadding"));
         padding->setToolTip(tr("The amount of empty canvas space to leave around the content"));
         padding->setMaximumWidth(maximumPaddingWidth);
+        m_lengths->add(padding);
         paddingRow->addWidget(padding);
         paddingRow->addStretch(1);
         margins->addLayout(paddingRow);
@@ -200,6 +202,8 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
     applyStates();
 }
 
+CanvasSizePalette::~CanvasSizePalette() = default;
+
 void CanvasSizePalette::buildSizeRows()
 {
     const MultipleValues<bool> &pages = m_viewModel->usePrinterPages.currentValue();
@@ -257,10 +261,11 @@ void CanvasSizePalette::buildSizeRows()
         } else {
             UnitFieldOptions options;
             options.includeSteppers = true;
-            options.currentScale = model.currentDisplayScale();
             options.incrementByTinyUnits = true;
             options.usePartialDecrements = true;
-            field = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *side.cell), std::nullopt, tr("mixed"), m_sizeRows);
+            auto *length = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *side.cell), std::nullopt, tr("mixed"), m_sizeRows);
+            m_lengths->add(length);
+            field = length;
         }
         field->setObjectName(QString::fromLatin1(side.name));
         field->setMaximumWidth(maximumSizeFieldWidth);

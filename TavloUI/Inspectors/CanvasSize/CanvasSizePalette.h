@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class CanvasLengthFields;
 class CanvasSizeViewModel;
 class QCheckBox;
 class QGridLayout;
@@ -36,6 +37,7 @@ class TAVLOUI_EXPORT CanvasSizePalette : public QWidget
 
 public:
     CanvasSizePalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent = nullptr);
+    ~CanvasSizePalette() override;
     static void registerContent();
     /// The margins popover while it is open.
     QWidget *marginsPopover() const { return m_marginsPopover; }
@@ -55,6 +57,7 @@ private:
     PaletteEnvironment m_environment;
     DisplayMode m_mode;
     std::shared_ptr<CanvasSizeViewModel> m_viewModel;
+    std::unique_ptr<CanvasLengthFields> m_lengths;
     QWidget *m_canvasKinds = nullptr;
     QWidget *m_sizeRows = nullptr;
     QWidget *m_margins = nullptr;

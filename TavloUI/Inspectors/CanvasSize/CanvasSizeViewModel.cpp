@@ -1,5 +1,6 @@
 #include "CanvasSizeViewModel.h"
 
+#include <TavloUI/PaletteControls/ShortestDecimal.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/PrintInfo.h>
@@ -211,18 +212,7 @@ QString CanvasSizeViewModel::printScaleText() const
     const PrintInfo *info = printInfo();
     if (!info)
         return {};
-    QString number = QString::number(info->scalingFactor * 100, 'g', 17);
-    // The shortest text that reads back as the same number, always with a fraction.
-    for (int digits = 1; digits <= 17; ++digits) {
-        const QString shorter = QString::number(info->scalingFactor * 100, 'g', digits);
-        if (shorter.toDouble() == info->scalingFactor * 100) {
-            number = shorter;
-            break;
-        }
-    }
-    if (!number.contains(QLatin1Char('.')) && !number.contains(QLatin1Char('e')))
-        number += QStringLiteral(".0");
-    return QStringLiteral("Document print scale is ") + number + QLatin1Char('%');
+    return QStringLiteral("Document print scale is ") + shortestDecimal(info->scalingFactor * 100) + QLatin1Char('%');
 }
 
 QString CanvasSizeViewModel::widthHelpText() const

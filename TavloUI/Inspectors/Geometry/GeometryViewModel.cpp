@@ -200,8 +200,9 @@ GeometryScaleOptionsViewModel::GeometryScaleOptionsViewModel(TavloViewModel *vie
 
 bool GeometryScaleOptionsViewModel::noGraphicMaintainsAspectRatio() const
 {
-    return std::none_of(m_graphics.begin(), current(m_graphics).end(),
-                        [](const GraphicPtr &graphic) { return graphic->maintainAspectRatio(); });
+    // Catching up may gather the graphics anew: both ends come from the list it leaves.
+    const GraphicList &graphics = current(m_graphics);
+    return std::none_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) { return graphic->maintainAspectRatio(); });
 }
 
 GraphicList GeometryScaleOptionsViewModel::inspectedGraphics() const

@@ -4,6 +4,7 @@
 
 #include <TavloUI/ColorPicker/ColorEnvironment.h>
 #include <TavloUI/ColorPicker/ColorWell.h>
+#include <TavloUI/Inspectors/CanvasLengthFields.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -74,6 +75,7 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     TavloViewModel *window = dynamic_cast<TavloViewModel *>(environment.viewModel);
     if (!window)
         return;
+    m_window = window;
     m_viewModel = window->gridViewModel.get();
     m_viewModel->updatePalette();
     QGridLayout *grid = InspectorRows::paletteGrid(this);
@@ -90,12 +92,13 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
 
     UnitFieldOptions options;
     options.includeSteppers = true;
-    options.currentScale = model.currentDisplayScale();
     options.usePartialDecrements = true;
     auto *spacing = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.majorGridSpacing), std::nullopt, tr("mixed"), this);
     spacing->setObjectName(QStringLiteral("gridSpacing"));
     spacing->setToolTip(tr("The distance between each primary grid line"));
     spacing->setMaximumWidth(100);
+    m_lengths = std::make_unique<CanvasLengthFields>(m_viewModel);
+    m_lengths->add(spacing);
     m_steps = new QWidget(this);
     auto *stepsLayout = new QVBoxLayout(m_steps);
     stepsLayout->setContentsMargins(0, 0, 0, 0);
@@ -189,10 +192,11 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
     }
     ColorEnvironment::setCustomColorList(this, ColorEnvironment::GridPurpose);
     m_tokens.push_back(model.observeRefresh([this](int) { refresh(); }));
-    m_tokens.push_back(model.observeDisabled([this](bool disabled) { setDisabled(disabled); }));
-    setDisabled(model.disabled());
+    m_tokens.push_back(model.observeDisabled([this](bool) { applyDisabled(); }));
     refresh();
 }
+
+GridPalette::~GridPalette() = default;
 
 bool GridPalette::hasOwnSteps() const
 {
@@ -257,10 +261,16 @@ void GridPalette::refresh()
                 buildStepsField();
         });
     m_resetMajorColor->setVisible(!m_viewModel->isDefaultMajorGridColor());
+    applyDisabled();
     if (m_minorRow) {
         m_minorRow->setEnabled(m_viewModel->gridViewDisplay() != GridViewDisplay::major);
         m_minorColor->setEnabled(m_viewModel->customMinorGridColor() == MultipleValues<bool>::one(true));
     }
+}
+
+void GridPalette::applyDisabled()
+{
+    setDisabled(m_viewModel->disabled() || m_window->isEditingReferenceGraphics());
 }
 
 void GridPalette::registerContent()

@@ -14,10 +14,12 @@
 #include <memory>
 #include <vector>
 
+class CanvasLengthFields;
 class ColorWell;
 class GridViewModel;
 class QLabel;
 class QToolButton;
+class TavloViewModel;
 
 class TAVLOUI_EXPORT GridPalette : public QWidget
 {
@@ -25,6 +27,7 @@ class TAVLOUI_EXPORT GridPalette : public QWidget
 
 public:
     GridPalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent = nullptr);
+    ~GridPalette() override;
     static void registerContent();
 
 private:
@@ -32,8 +35,12 @@ private:
     /// Whether the steps are one value other than the default.
     bool hasOwnSteps() const;
     void buildStepsField();
+    /// Disabled while nothing can be written, and while the symbols canvas is edited.
+    void applyDisabled();
 
+    TavloViewModel *m_window = nullptr;
     std::shared_ptr<GridViewModel> m_viewModel;
+    std::unique_ptr<CanvasLengthFields> m_lengths;
     QLabel *m_minorSpacing = nullptr;
     QWidget *m_steps = nullptr;
     bool m_stepsBuiltOwn = false;

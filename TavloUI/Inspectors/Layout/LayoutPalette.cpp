@@ -156,6 +156,15 @@ void LayoutPalette::refresh()
     // Canvases that all lay themselves out need no button.
     m_layOutNow->setDisabled(m_viewModel->autoLayout.currentValue() == MultipleValues<bool>::one(true));
     setDisabled(m_viewModel->disabled() || m_window->isEditingReferenceGraphics());
+    applySeparationState();
+}
+
+void LayoutPalette::applySeparationState()
+{
+    if (!m_separation || !m_preventsOverlap)
+        return;
+    const MultipleValues<bool> &prevented = m_preventsOverlap->currentValue();
+    m_separation->setEnabled(prevented.isOne() && *prevented.singleValue());
 }
 
 void LayoutPalette::buildSection()
@@ -165,6 +174,8 @@ void LayoutPalette::buildSection()
     if (m_builtFor == type)
         return;
     m_builtFor = type;
+    m_separation = nullptr;
+    m_preventsOverlap = nullptr;
     delete m_section->layout();
     qDeleteAll(m_section->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     if (!type)
@@ -257,9 +268,8 @@ void LayoutPalette::buildSection()
         QWidget *separation = factor(QStringLiteral("layoutSeparation"), model.forceDirectedSeparationLength,
                                      tr("A scaling factor determining the minimum amount of space between any shapes across the "
                                         "graph (resulting space varies based on the shape sizes)"));
-        // The separation counts only while overlapping is prevented.
-        const MultipleValues<bool> &prevented = model.forceDirectedPreventOverlap.currentValue();
-        separation->setEnabled(prevented.isOne() && *prevented.singleValue());
+        m_separation = separation;
+        m_preventsOverlap = &model.forceDirectedPreventOverlap;
         break;
     }
     case LayoutType::circular:
@@ -278,11 +288,12 @@ void LayoutPalette::buildSection()
         QWidget *separation = factor(QStringLiteral("layoutSeparation"), model.radialSeparationLength,
                                      tr("A scaling factor determining the minimum amount of space between any shapes across the "
                                         "graph (resulting space varies based on the shape sizes)"));
-        const MultipleValues<bool> &prevented = model.radialPreventOverlap.currentValue();
-        separation->setEnabled(prevented.isOne() && *prevented.singleValue());
+        m_separation = separation;
+        m_preventsOverlap = &model.radialPreventOverlap;
         break;
     }
     }
+    applySeparationState();
 }
 
 void LayoutPalette::registerContent()

@@ -6,6 +6,9 @@
 #include <TavloUI/Palettes/DisplayMode.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
 #include <TavloUI/TavloUIExport.h>
+#include <TavloUI/ViewModel/ViewModelInspectedValue.h>
+
+#include <TavloShapes/Model/VTModel.h>
 
 #include <Vanta/NotificationToken.h>
 
@@ -33,6 +36,8 @@ public:
 private:
     void buildSection();
     void refresh();
+    /// The separation counts only while overlapping is prevented on every canvas shown.
+    void applySeparationState();
 
     TavloViewModel *m_window = nullptr;
     std::shared_ptr<DocumentLayoutViewModel> m_viewModel;
@@ -41,6 +46,8 @@ private:
     QPushButton *m_layOutNow = nullptr;
     QPointer<QWidget> m_rankNote;
     QWidget *m_section = nullptr;
+    QPointer<QWidget> m_separation;
+    const ViewModelInspectedValue<VTModel, bool> *m_preventsOverlap = nullptr;
     std::optional<std::optional<LayoutType>> m_builtFor;
     std::vector<NotificationToken> m_tokens;
 };

@@ -2,6 +2,7 @@
 
 #include "MarginsViewModel.h"
 
+#include <TavloUI/Inspectors/CanvasLengthFields.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -37,10 +38,10 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
     custom->setAccessibleName(tr("Page margins"));
     grid->addWidget(custom, 0, 0, 1, 4);
 
-    if (const std::shared_ptr<VTScale> scale = model.currentDisplayScale()) {
+    if (model.currentDisplayScale()) {
+        m_lengths = std::make_unique<CanvasLengthFields>(m_viewModel);
         UnitFieldOptions options;
         options.includeSteppers = true;
-        options.currentScale = scale;
         options.paperUnits = true;
         options.allowNegatives = true;
         options.allowZero = true;
@@ -59,6 +60,7 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
         for (const auto &field : fields) {
             auto *edit = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *field.margin), std::nullopt, tr("mixed"), this);
             edit->setObjectName(QString::fromLatin1(field.name));
+            m_lengths->add(edit);
             grid->addWidget(InspectorRows::rowLabel(tr(field.title), this), field.row, field.column);
             grid->addWidget(edit, field.row, field.column + 1);
         }
@@ -80,6 +82,8 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
     m_tokens.push_back(model.observeRefresh([this](int) { refresh(); }));
     refresh();
 }
+
+MarginsPalette::~MarginsPalette() = default;
 
 void MarginsPalette::refresh()
 {

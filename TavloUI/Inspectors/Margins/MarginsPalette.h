@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CanvasLengthFields;
 class MarginsViewModel;
 class QLabel;
 class QPushButton;
@@ -24,6 +25,7 @@ class TAVLOUI_EXPORT MarginsPalette : public QWidget
 
 public:
     MarginsPalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent = nullptr);
+    ~MarginsPalette() override;
     static void registerContent();
 
 private:
@@ -31,6 +33,7 @@ private:
 
     TavloViewModel *m_window = nullptr;
     std::shared_ptr<MarginsViewModel> m_viewModel;
+    std::unique_ptr<CanvasLengthFields> m_lengths;
     QLabel *m_printableArea = nullptr;
     QPushButton *m_paperSize = nullptr;
     std::vector<NotificationToken> m_tokens;

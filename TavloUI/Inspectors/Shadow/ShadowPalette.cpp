@@ -103,13 +103,24 @@ void ShadowOffsetControl::mousePressEvent(QMouseEvent *event)
 {
     if (!m_viewModel || event->button() != Qt::LeftButton || !isEnabled())
         return;
+    m_pressedAt = event->position();
+    m_moved = false;
     m_viewModel->beginOffsetDrag();
     event->accept();
 }
 
+bool ShadowOffsetControl::dragsTo(QPointF location)
+{
+    if (!m_moved) {
+        const QPointF distance = location - m_pressedAt;
+        m_moved = std::hypot(distance.x(), distance.y()) >= minimumDragDistance;
+    }
+    return m_moved;
+}
+
 void ShadowOffsetControl::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_viewModel || !m_viewModel->isDraggingOffset())
+    if (!m_viewModel || !m_viewModel->isDraggingOffset() || !dragsTo(event->position()))
         return;
     m_viewModel->dragOffset(offsetForLocation(event->position()));
     m_viewModel->updatePalette();
@@ -119,10 +130,13 @@ void ShadowOffsetControl::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_viewModel || !m_viewModel->isDraggingOffset())
         return;
-    if (event->position() != QPointF())
+    // A press released where it began is a click: it leaves the shadow, and no undo step.
+    const bool dragged = dragsTo(event->position());
+    if (dragged)
         m_viewModel->dragOffset(offsetForLocation(event->position()));
     m_viewModel->endOffsetDrag();
-    m_viewModel->updatePalette();
+    if (dragged)
+        m_viewModel->updatePalette();
 }
 
 // ShadowPalette ------------------------------------------------------------------------------------

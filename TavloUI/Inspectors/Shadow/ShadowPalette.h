@@ -22,6 +22,8 @@ class TAVLOUI_EXPORT ShadowOffsetControl : public QWidget
 public:
     explicit ShadowOffsetControl(std::shared_ptr<ShadowViewModel> viewModel, QWidget *parent = nullptr);
     static constexpr int controlWidth = 60;
+    /// How far the pointer moves before a press becomes a drag; a click sets nothing.
+    static constexpr double minimumDragDistance = 0.1;
     /// The offset a pointer at `location` (the control's coordinates) sets.
     static QPointF offsetForLocation(QPointF location);
     QSize sizeHint() const override { return QSize(controlWidth, controlWidth); }
@@ -33,7 +35,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    /// Whether the pointer at `location` has left the press point far enough to drag.
+    bool dragsTo(QPointF location);
+
     std::shared_ptr<ShadowViewModel> m_viewModel;
+    QPointF m_pressedAt;
+    bool m_moved = false;
     NotificationToken m_refreshToken;
 };
 

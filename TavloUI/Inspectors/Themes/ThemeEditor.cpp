@@ -171,8 +171,12 @@ bool SaveThemeAsSheet::save()
         m_error->show();
         return false;
     }
-    if (folder.isEmpty() || !controller)
+    if (folder.isEmpty() || !controller) {
+        m_error->setText(controller ? tr("Choose a location to save the theme in.")
+                                    : tr("The theme cannot be saved from this window."));
+        m_error->show();
         return false;
+    }
     const QString name = m_name->text().trimmed();
     if (!ThemeFileNames::isValidThemeName(name)) {
         m_error->setText(name.isEmpty() ? tr("Type a name for the theme.")

@@ -2,6 +2,7 @@
 
 #include "UnitsViewModel.h"
 
+#include <TavloUI/Inspectors/CanvasLengthFields.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
@@ -96,8 +97,8 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
     grid->addLayout(InspectorRows::rowWithHelp(objects, QStringLiteral("anchor:palette-units-scale"), QStringLiteral("unitsHelp")), 2, 1, 1, 3);
 
     if (displayMode != DisplayMode::ruler) {
+        m_lengths = std::make_unique<CanvasLengthFields>(m_viewModel);
         UnitFieldOptions options;
-        options.currentScale = model.currentDisplayScale();
         options.allowNegatives = true;
         options.allowZero = true;
         options.incrementByTinyUnits = true;
@@ -108,6 +109,8 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
         auto *y = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, model.yOrigin), std::nullopt, tr("mixed"), this);
         y->setObjectName(QStringLiteral("unitsOriginY"));
         y->setToolTip(tr("The ruler’s vertical offset from the base canvas origin"));
+        m_lengths->add(x);
+        m_lengths->add(y);
         auto *actions = new QToolButton(this);
         actions->setObjectName(QStringLiteral("unitsOriginActions"));
         actions->setText(QStringLiteral("\u2699"));
@@ -158,6 +161,8 @@ UnitsPalette::UnitsPalette(const PaletteEnvironment &environment, DisplayMode di
     m_tokens.push_back(model.observeRefresh([applyDisabled](int) { applyDisabled(); }));
     applyDisabled();
 }
+
+UnitsPalette::~UnitsPalette() = default;
 
 void UnitsPalette::registerContent()
 {

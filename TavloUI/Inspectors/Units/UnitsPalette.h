@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+class CanvasLengthFields;
 class UnitsViewModel;
 
 /// The scale combo box: the view model's presets, and any scale typed.
@@ -39,10 +40,12 @@ class TAVLOUI_EXPORT UnitsPalette : public QWidget
 
 public:
     UnitsPalette(const PaletteEnvironment &environment, DisplayMode displayMode, QWidget *parent = nullptr);
+    ~UnitsPalette() override;
     static void registerContent();
 
 private:
     std::shared_ptr<UnitsViewModel> m_viewModel;
     ScaleComboBox *m_scale = nullptr;
+    std::unique_ptr<CanvasLengthFields> m_lengths;
     std::vector<NotificationToken> m_tokens;
 };

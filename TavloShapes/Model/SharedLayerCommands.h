@@ -1,12 +1,15 @@
 #pragma once
-// Taking a shared layer off a canvas, and which canvases show a master canvas's layers.
+// Taking a shared layer off a canvas, which canvases show a master canvas's layers, and where
+// graphics moved onto a shared layer go.
 
 #include <TavloShapes/TavloShapesExport.h>
 
 #include <vector>
 
+class VTLayer;
 class VTLayerClone;
 class VTModel;
+class VTSelection;
 
 namespace SharedLayerCommands {
 
@@ -16,5 +19,14 @@ namespace SharedLayerCommands {
 TAVLOSHAPES_EXPORT bool deleteSharedLayer(VTModel &canvas, VTLayerClone *clone);
 /// The canvases of `master`'s document that show one of its layers.
 TAVLOSHAPES_EXPORT std::vector<VTModel *> dependentModels(const VTModel &master);
+
+/// The layer that graphics of `canvas` moved onto `layer` land on: `layer` itself when it takes
+/// graphics, the master layer of a shared layer shown on `canvas` (on the master canvas) when
+/// neither is locked, else none.
+TAVLOSHAPES_EXPORT VTLayer *layerReceivingMovedGraphics(const VTModel &canvas, VTLayer *layer);
+/// Moves the selected top-level graphics of `canvas` to the front of `layer`, or, for a shared
+/// layer shown on `canvas`, to the front of its master layer on the master canvas (the graphics
+/// leave `canvas` and the selection), in one undo step. False when nothing moves.
+TAVLOSHAPES_EXPORT bool moveSelection(VTModel &canvas, VTSelection &selection, VTLayer *layer);
 
 } // namespace SharedLayerCommands

@@ -219,6 +219,36 @@ std::vector<VTModel *> SharedLayerCommands::dependentModels(const VTModel &maste
     return dependents;
 }
 
+VTLayer *SharedLayerCommands::layerReceivingMovedGraphics(const VTModel &canvas, VTLayer *layer)
+{
+    if (canvas.layerTakesGraphics(layer))
+        return layer;
+    const auto *clone = dynamic_cast<const VTLayerClone *>(layer);
+    if (!clone || clone->model() != &canvas || clone->isLocked())
+        return nullptr;
+    VTLayer *master = clone->masterLayer().get();
+    return master && master->model() && master->model()->layerTakesGraphics(master) ? master : nullptr;
+}
+
+bool SharedLayerCommands::moveSelection(VTModel &canvas, VTSelection &selection, VTLayer *layer)
+{
+    VTLayer *target = layerReceivingMovedGraphics(canvas, layer);
+    if (!target)
+        return false;
+    VTModel *receiving = target->model();
+    if (receiving == &canvas)
+        return canvas.moveSelection(selection, target);
+    GraphicList chosen = editableGraphics(canvas, selection.selectedGraphics(), true);
+    if (chosen.empty())
+        return false;
+    sortByStackingOrder(chosen);
+    return runCommand(canvas.undoManager(), UndoStrings::tr("Move to Layer"), [&] {
+        selection.clearSelection();
+        canvas.removeGraphics(chosen);
+        receiving->insertGraphics(chosen, 0, target);
+    });
+}
+
 bool VTModel::setLayersVisible(const std::vector<VTLayer *> &layers, bool visible)
 {
     return setLayerFlags(*this, layers, visible ? UndoStrings::tr("Show Layers") : UndoStrings::tr("Hide Layers"),

@@ -13,8 +13,19 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
-ColorListPreferences::ColorListPreferences(ColorPickerViewState &viewState, QWidget *parent)
-    : QWidget(parent), m_viewState(viewState)
+namespace {
+/// Marks the favourites row, which takes no clicks.
+constexpr int FavoritesRole = Qt::UserRole + 1;
+
+bool isFavoritesRow(const QListWidgetItem *item)
+{
+    return item && item->data(FavoritesRole).toBool();
+}
+} // namespace
+
+ColorListPreferences::ColorListPreferences(ColorPickerViewState &viewState, std::shared_ptr<ColorList> favorites,
+                                           QWidget *parent)
+    : QWidget(parent), m_viewState(viewState), m_favorites(std::move(favorites))
 {
     setObjectName(QStringLiteral("colorListPreferences"));
     setFixedSize(200, 200);
@@ -39,14 +50,18 @@ ColorListPreferences::ColorListPreferences(ColorPickerViewState &viewState, QWid
     connect(m_remove, &QToolButton::clicked, this, [this] { removeSelected(); });
     connect(m_add, &QToolButton::clicked, this, [this] { addList(); });
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
-        if (!m_rebuilding)
+        if (!m_rebuilding && !isFavoritesRow(item))
             setShown(item->data(Qt::UserRole).toString(), item->checkState() == Qt::Checked);
     });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        if (isFavoritesRow(item))
+            return;
         m_editing = false;
         select(item->data(Qt::UserRole).toString());
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        if (isFavoritesRow(item))
+            return;
         select(item->data(Qt::UserRole).toString());
         editSelected();
     });
@@ -91,7 +106,7 @@ void ColorListPreferences::editSelected()
     m_editing = true;
     rebuild();
     for (int row = 0; row < m_list->count(); ++row)
-        if (QListWidgetItem *item = m_list->item(row); item->data(Qt::UserRole).toString() == *m_selected)
+        if (QListWidgetItem *item = m_list->item(row); !isFavoritesRow(item) && item->data(Qt::UserRole).toString() == *m_selected)
             m_list->editItem(item);
 }
 
@@ -133,19 +148,35 @@ void ColorListPreferences::addList()
     }
 }
 
+QListWidgetItem *ColorListPreferences::favoritesRow() const
+{
+    QListWidgetItem *first = m_list->count() > 0 ? m_list->item(0) : nullptr;
+    return isFavoritesRow(first) ? first : nullptr;
+}
+
 void ColorListPreferences::rebuild()
 {
     m_rebuilding = true;
     const std::vector<ColorListPtr> lists = ColorList::sortedAvailableColorLists();
+    const int first = m_favorites ? 1 : 0;
     // The rows stay when the lists do (a click must not delete the row it came from).
-    bool same = m_list->count() == int(lists.size());
-    for (int row = 0; same && row < m_list->count(); ++row)
-        same = m_list->item(row)->data(Qt::UserRole).toString() == lists[size_t(row)]->name();
+    bool same = m_list->count() == int(lists.size()) + first && (!m_favorites || favoritesRow());
+    for (int row = 0; same && row < int(lists.size()); ++row)
+        same = m_list->item(row + first)->data(Qt::UserRole).toString() == lists[size_t(row)]->name();
     if (!same)
         m_list->clear();
+    if (m_favorites) {
+        // Shown as switched on or off, never switched here, and never selected.
+        QListWidgetItem *item = same ? m_list->item(0) : new QListWidgetItem(m_list);
+        item->setText(m_favorites->name());
+        item->setData(Qt::UserRole, m_favorites->name());
+        item->setData(FavoritesRole, true);
+        item->setFlags(Qt::ItemIsUserCheckable);
+        item->setCheckState(isShown(m_favorites->name()) ? Qt::Checked : Qt::Unchecked);
+    }
     for (int row = 0; row < int(lists.size()); ++row) {
         const ColorListPtr &colorList = lists[size_t(row)];
-        QListWidgetItem *item = same ? m_list->item(row) : new QListWidgetItem(colorList->name(), m_list);
+        QListWidgetItem *item = same ? m_list->item(row + first) : new QListWidgetItem(colorList->name(), m_list);
         item->setText(colorList->name());
         item->setData(Qt::UserRole, colorList->name());
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;

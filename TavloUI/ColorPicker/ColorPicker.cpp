@@ -384,7 +384,9 @@ QFrame *ColorPicker::openListPreferences()
 {
     if (m_listPreferencesPopover)
         return m_listPreferencesPopover;
-    auto *preferences = new ColorListPreferences(*m_viewState);
+    const std::shared_ptr<ColorInspectorViewModel> colors =
+        TavloViewModel::isAlive(m_viewModelLifetime) && m_viewModel ? m_viewModel->selectionColorViewModel.get() : nullptr;
+    auto *preferences = new ColorListPreferences(*m_viewState, colors ? colors->favoritesColorList() : nullptr);
     QPointer<ColorPicker> self(this);
     m_listPreferencesPopover = ColorPopover::present(preferences, m_listPreferences, m_listPreferences->rect(),
                                                      Qt::RightEdge, [self] {

@@ -3,6 +3,7 @@
 #include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/Controls/InkedPicture.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 
 #include <QtWidgets/QBoxLayout>
@@ -67,6 +68,20 @@ QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill)
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, fill = std::move(fill)] { fill(*menu); });
     gear->setMenu(menu);
     return gear;
+}
+
+QToolButton *secondaryGearButton(QMenu *menu, const QString &name)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    button->setFixedWidth(int(PaletteConstants::gearButtonWidth));
+    button->setIcon(picture(QStringLiteral("gearshape.fill"), PaletteColors::secondaryLabel(button->palette())));
+    button->setIconSize(QSize(18, 18));
+    button->setMenu(menu);
+    return button;
 }
 
 QLabel *rowLabel(const QString &text, QWidget *parent)

@@ -13,8 +13,9 @@ InspectorRulerRow::InspectorRulerRow(PaletteType type, const PaletteEnvironment 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(int(SpacingConstants::normal));
-    // The popover opens below the ruler bar.
-    m_button = new SmartPaletteButton(type, environment, Qt::BottomEdge);
+    // The popover opens below the ruler bar; the button reads in the text colour only while its
+    // palette is the window's column selection.
+    m_button = new SmartPaletteButton(type, environment, Qt::BottomEdge, PaletteButtonTint::columnSelection);
     m_button->setObjectName(QStringLiteral("rulerPaletteButton"));
     layout->addWidget(m_button, 0, Qt::AlignVCenter);
     if (m_controls)

@@ -16,6 +16,7 @@
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Inspectors/Themes/GraphicThemePickerPalette.h>
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
+#include <TavloUI/PaletteChrome/ThemeHeaderView.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -351,9 +352,8 @@ void ContextPalette::refreshNow()
         if (section == Section::themeHeader) {
             // The theme editor's style being edited.
             m_themeTitle = themeTitle();
-            auto *header = new QLabel(tr("Canvas Style: %1").arg(m_themeTitle));
-            header->setObjectName(QStringLiteral("contextThemeHeader"));
-            column->addWidget(header);
+            const TavloViewModel *model = viewModel();
+            column->addWidget(new ThemeHeaderView(model ? model->themeViewModel.get() : nullptr));
             auto *line = new QFrame;
             line->setFrameShape(QFrame::HLine);
             column->addWidget(line);

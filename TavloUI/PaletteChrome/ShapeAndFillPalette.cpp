@@ -5,7 +5,6 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContent.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
-#include <TavloUI/Styles/StyleChit.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -120,6 +119,7 @@ void SmartPaletteShapePopoverButton::refresh()
         }
     setText(QString());
     setIcon(QIcon());
+    m_preview = QImage();
     if (names.size() > 1) {
         m_shown = Shown::mixed;
         setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -130,8 +130,12 @@ void SmartPaletteShapePopoverButton::refresh()
     } else if (first) {
         m_shown = Shown::shape;
         setToolButtonStyle(Qt::ToolButtonIconOnly);
-        const QImage preview = StyleChit::styleChitImage(first, StyleType::Shape, false);
-        setIcon(preview.isNull() ? QIcon::fromTheme(QStringLiteral("dialog-question")) : QIcon(QPixmap::fromImage(preview)));
+        // The shape view model's preview of the shape, stretched to the button's 12 points.
+        m_preview = shapes->preview(*dynamic_cast<const ShapedGraphic &>(*first).shape());
+        setIcon(m_preview.isNull() ? QIcon::fromTheme(QStringLiteral("dialog-question"))
+                                   : QIcon(QPixmap::fromImage(m_preview.scaled(iconSize() * devicePixelRatio(),
+                                                                               Qt::IgnoreAspectRatio,
+                                                                               Qt::SmoothTransformation))));
     } else {
         m_shown = Shown::nothing;
     }

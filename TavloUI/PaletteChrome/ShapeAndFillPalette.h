@@ -16,6 +16,7 @@
 #include <Vanta/NotificationToken.h>
 
 #include <QtCore/QPointer>
+#include <QtGui/QImage>
 #include <QtWidgets/QToolButton>
 
 #include <memory>
@@ -55,6 +56,9 @@ public:
     explicit SmartPaletteShapePopoverButton(TavloViewModel *viewModel, QWidget *parent = nullptr);
     /// What the label shows for the inspected graphics now.
     Shown shown() const { return m_shown; }
+    /// The shape view model's preview of the one shape shown; null for none, mixed, or a shape
+    /// without a preview (which shows a question mark).
+    const QImage &preview() const { return m_preview; }
     /// Reads the inspected shapes again (after every refresh of the window's inspectors).
     void refresh();
     /// Opens the shape picker below the button.
@@ -65,6 +69,7 @@ private:
     TavloViewModel *m_viewModel;
     NotificationToken m_refreshToken;
     Shown m_shown = Shown::nothing;
+    QImage m_preview;
     QPointer<QWidget> m_picker;
 };
 

@@ -11,20 +11,20 @@ PaletteContainerPtr popoverColumn(const PalettePtr &palette)
 } // namespace
 
 SmartPaletteButton::SmartPaletteButton(PaletteType type, const PaletteEnvironment &environment, Qt::Edge edge,
-                                       QWidget *parent)
-    : SmartPaletteButton(Palette::make(type), environment, edge, parent)
+                                       PaletteButtonTint tint, QWidget *parent)
+    : SmartPaletteButton(Palette::make(type), environment, edge, tint, parent)
 {
 }
 
 SmartPaletteButton::SmartPaletteButton(const PalettePtr &palette, const PaletteEnvironment &environment, Qt::Edge edge,
-                                       QWidget *parent)
+                                       PaletteButtonTint tint, QWidget *parent)
     : PalettePopoverButton(palette, popoverColumn(palette), environment, edge, {}, {}, parent)
 {
     setObjectName(QStringLiteral("contextButton.") + PaletteTypes::rawValue(palette->type()));
     const int size = qRound(side());
     setFixedSize(size, size);
     setToolTip(PaletteTypes::title(palette->type()));
-    setTint(PaletteButtonTint::accent);
+    setTint(tint);
 }
 
 double SmartPaletteButton::side() { return PaletteConstants::shared().colorWellSize() + 6; }

@@ -10,13 +10,14 @@ class TAVLOUI_EXPORT SmartPaletteButton : public PalettePopoverButton
     Q_OBJECT
 
 public:
-    /// A button for a palette of its own of `type`, in a one-palette popover column.
+    /// A button for a palette of its own of `type`, in a one-palette popover column. The context
+    /// palette's rows tint it with the accent colour; the ruler rows follow the column selection.
     SmartPaletteButton(PaletteType type, const PaletteEnvironment &environment, Qt::Edge edge,
-                       QWidget *parent = nullptr);
+                       PaletteButtonTint tint = PaletteButtonTint::accent, QWidget *parent = nullptr);
     /// The side of the square: the palette button size of the control size, plus 6.
     static double side();
 
 private:
     SmartPaletteButton(const PalettePtr &palette, const PaletteEnvironment &environment, Qt::Edge edge,
-                       QWidget *parent);
+                       PaletteButtonTint tint, QWidget *parent);
 };

@@ -1,5 +1,6 @@
 #include "LayersContextMenus.h"
 
+#include <TavloUI/Controls/MenuItemState.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/LayersSidebarCommands.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
@@ -12,8 +13,6 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtGui/QAction>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
@@ -21,17 +20,6 @@
 namespace {
 
 using Commands = LayersSidebarCommands;
-
-// The mark of an item whose targets differ (some have the property, some not): a dash.
-QIcon mixedMark()
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(QColor(128, 128, 128), 2));
-    painter.drawLine(4, 8, 12, 8);
-    return QIcon(pixmap);
-}
 
 QMenu *addSubmenu(QMenu &menu, const QString &title)
 {
@@ -55,10 +43,8 @@ QAction *LayersContextMenus::addItem(QMenu &menu, const QString &title, const QS
         delete item;
         return nullptr;
     }
-    if (item->property("checkState").toInt() == int(Qt::PartiallyChecked)) {
-        item->setCheckable(false);
-        item->setIcon(mixedMark());
-    }
+    if (MenuItemState::shown(*item) == Qt::PartiallyChecked)
+        MenuItemState::show(*item, Qt::PartiallyChecked);
     if (item->property("indentation").toInt() > 0)
         item->setText(QStringLiteral("    ") + item->text());
     menu.addAction(item);

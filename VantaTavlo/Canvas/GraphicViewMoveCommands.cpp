@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -56,10 +57,9 @@ void GraphicView::installMoveCommands()
         CanvasCommandIds::MoveSelectionToLayer,
         [this, layerAt](const QVariant &argument) {
             VTModel *model = graphModel();
+            // Onto a shared layer: to its master layer.
             VTLayer *layer = layerAt(argument);
-            if (auto *clone = dynamic_cast<VTLayerClone *>(layer))
-                layer = clone->masterLayer().get();
-            if (!model || !layer || !selection() || !model->moveSelection(*selection(), layer))
+            if (!model || !layer || !selection() || !SharedLayerCommands::moveSelection(*model, *selection(), layer))
                 beep();
         },
         validator([layerAt](const Graphic &g, const QVariant &argument) {

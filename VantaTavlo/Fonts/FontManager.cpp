@@ -49,6 +49,17 @@ void FontManager::setSelectedFont(const std::optional<QFont> &font, bool multipl
         post(FontDidChange);
 }
 
+void FontManager::setSelectedAttributes(const FontPanelAttributes &attributes, bool multiple)
+{
+    const bool changed = attributes != m_attributes || multiple != m_attributesMultiple;
+    m_attributes = attributes;
+    m_attributesMultiple = multiple;
+    if (m_panelAttributesSetter)
+        m_panelAttributesSetter(attributes, multiple);
+    if (changed)
+        post(AttributesDidChange);
+}
+
 void FontManager::setFontColor(const std::optional<QColor> &color)
 {
     if (color && m_fontColor && isSimilar(*color, *m_fontColor))
@@ -100,4 +111,6 @@ void FontManager::reset()
     m_alignment = 0;
     m_alignmentMultiple = false;
     m_kerningStates.reset();
+    m_attributes = {};
+    m_attributesMultiple = false;
 }

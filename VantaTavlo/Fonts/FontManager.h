@@ -13,8 +13,23 @@
 #include <QtGui/QColor>
 #include <QtGui/QFont>
 
+#include <TavloShapes/Text/TextAttributes.h>
+
 #include <functional>
 #include <optional>
+
+/// The text attributes the font panel shows beside its font, each the first value found among
+/// the selection's texts (absent when no text has it).
+struct FontPanelAttributes
+{
+    std::optional<QColor> foregroundColor;
+    /// `TextLineStyle` values.
+    std::optional<int> underline;
+    std::optional<int> strikethrough;
+    std::optional<TextShadow> shadow;
+
+    friend bool operator==(const FontPanelAttributes &, const FontPanelAttributes &) = default;
+};
 
 class VANTATAVLOAPP_EXPORT FontManager
 {
@@ -24,6 +39,7 @@ public:
     static inline const QString AlignmentDidChange = QStringLiteral("AlignmentDidChange");
     static inline const QString KerningDidChange = QStringLiteral("KerningDidChange");
     static inline const QString FontDidChange = QStringLiteral("FontDidChange");
+    static inline const QString AttributesDidChange = QStringLiteral("FontAttributesDidChange");
 
     static FontManager &sharedFontManager();
 
@@ -38,6 +54,15 @@ public:
     void setSelectedFont(const std::optional<QFont> &font, bool multiple, bool fromInspector);
     const std::optional<QFont> &selectedFont() const { return m_selectedFont; }
     bool isMultiple() const { return m_multiple; }
+
+    /// Shows the attributes of the selection's texts beside the panel's font (`multiple`: some
+    /// text has another value of one of them). Posts AttributesDidChange on a real change.
+    void setSelectedAttributes(const FontPanelAttributes &attributes, bool multiple);
+    const FontPanelAttributes &selectedAttributes() const { return m_attributes; }
+    bool areAttributesMultiple() const { return m_attributesMultiple; }
+    /// What shows the attributes in the panel itself.
+    using PanelAttributesSetter = std::function<void(const FontPanelAttributes &attributes, bool multiple)>;
+    void setPanelAttributesSetter(PanelAttributesSetter setter) { m_panelAttributesSetter = std::move(setter); }
 
     /// A missing colour always counts as a change; a colour similar to the stored one does not.
     void setFontColor(const std::optional<QColor> &color);
@@ -67,6 +92,9 @@ private:
     void post(const QString &name) const;
 
     PanelFontSetter m_panelSetter;
+    PanelAttributesSetter m_panelAttributesSetter;
+    FontPanelAttributes m_attributes;
+    bool m_attributesMultiple = false;
     ColorTarget m_colorTarget;
     std::optional<QFont> m_selectedFont;
     bool m_multiple = false;

@@ -17,7 +17,12 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
 
 #include <utility>
 
@@ -48,15 +53,53 @@ void countFont(SelectionFont &result, const QFont &font)
         result.multiple = true;
 }
 
-/// The fonts of `text`'s characters from `from` up to `to`.
+/// Gathers one attribute: the first value found, and whether another occurs.
+template<typename Value>
+void countAttribute(SelectionFont &result, std::optional<Value> &held, const Value &value)
+{
+    if (!held)
+        held = value;
+    else if (!(*held == value))
+        result.attributesMultiple = true;
+}
+
+void countAttributes(SelectionFont &result, const CharacterAttributes &character)
+{
+    FontPanelAttributes &held = result.attributes;
+    countAttribute(result, held.foregroundColor, character.foregroundColor);
+    if (character.underline != TextLineStyle::None)
+        countAttribute(result, held.underline, character.underline);
+    if (character.strikethrough != TextLineStyle::None)
+        countAttribute(result, held.strikethrough, character.strikethrough);
+    if (character.shadow)
+        countAttribute(result, held.shadow, *character.shadow);
+}
+
+/// The fonts and attributes of `text`'s characters from `from` up to `to`.
 void countFonts(SelectionFont &result, const AttributedString &text, int from, int to)
 {
-    for (int index = from; index < to && !result.multiple;) {
+    for (int index = from; index < to;) {
         int start = 0;
         int length = 0;
-        countFont(result, fontForAttributes(text.attributesAt(index, &start, &length).character));
+        const CharacterAttributes &character = text.attributesAt(index, &start, &length).character;
+        if (!result.multiple)
+            countFont(result, fontForAttributes(character));
+        countAttributes(result, character);
         index = std::max(index + 1, start + length);
     }
+}
+
+QPixmap swatch(const std::optional<QColor> &color)
+{
+    QPixmap pixmap(28, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(128, 128, 128));
+    painter.setBrush(color ? QBrush(*color) : QBrush(Qt::NoBrush));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    if (!color)
+        painter.drawLine(QPointF(9, 7), QPointF(19, 7)); // several colours, or none
+    return pixmap;
 }
 
 } // namespace
@@ -96,6 +139,39 @@ QFontDialog *FontPanel::panel()
         m_panel->setCurrentFont(font.value_or(QFont()));
         m_lastFont = m_panel->currentFont();
         m_showingSelection = showing;
+    });
+    // The text colour, underline and strike-through of the selection: the effects on the
+    // panel's font, the colour in a swatch below it.
+    auto *colorRow = new QWidget(m_panel);
+    colorRow->setObjectName(QStringLiteral("fontPanelColorRow"));
+    auto *colorLayout = new QHBoxLayout(colorRow);
+    colorLayout->setContentsMargins(0, 0, 0, 0);
+    colorLayout->addWidget(new QLabel(QObject::tr("Text color:"), colorRow));
+    m_colorSwatch = new QLabel(colorRow);
+    m_colorSwatch->setObjectName(QStringLiteral("fontPanelColor"));
+    m_colorSwatch->setPixmap(swatch(std::nullopt));
+    colorLayout->addWidget(m_colorSwatch);
+    colorLayout->addStretch(1);
+    if (auto *grid = qobject_cast<QGridLayout *>(m_panel->layout()))
+        grid->addWidget(colorRow, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (m_panel->layout())
+        m_panel->layout()->addWidget(colorRow);
+    FontManager::sharedFontManager().setPanelAttributesSetter([this](const FontPanelAttributes &attributes, bool multiple) {
+        if (!m_panel)
+            return;
+        const bool showing = m_showingSelection;
+        m_showingSelection = true;
+        QFont font = m_panel->currentFont();
+        font.setUnderline(attributes.underline.has_value());
+        font.setStrikeOut(attributes.strikethrough.has_value());
+        m_panel->setCurrentFont(font);
+        m_lastFont = m_panel->currentFont();
+        m_showingSelection = showing;
+        m_shownColor = multiple ? std::nullopt : attributes.foregroundColor;
+        if (m_colorSwatch) {
+            m_colorSwatch->setPixmap(swatch(m_shownColor));
+            m_colorSwatch->setToolTip(m_shownColor ? m_shownColor->name() : QObject::tr("Several colors"));
+        }
     });
     m_selectionObservation = NotificationCenter::defaultCenter().addObserver(
         TavloViewModel::SelectionDidChange, nullptr, [this](const Notification &) { updateFromSelection(); });
@@ -139,13 +215,13 @@ SelectionFont FontPanel::selectionFont(const GraphicList &graphics)
     SelectionFont result;
     const std::vector<SolidGraphic *> solids = textGraphics(graphics);
     for (SolidGraphic *solid : solids) {
-        if (result.multiple)
-            break;
         const AttributedString &text = solid->textArea()->contents();
-        if (text.isEmpty())
-            countFont(result, solid->defaultFont().font());
-        else
+        if (text.isEmpty()) {
+            if (!result.multiple)
+                countFont(result, solid->defaultFont().font());
+        } else {
             countFonts(result, text, 0, text.length());
+        }
     }
     if (!result.font && !solids.empty())
         result.font = solids.front()->defaultFont().font();
@@ -164,12 +240,25 @@ void FontPanel::updateFromSelection()
             if (const VSStyledTextView *editor = solid->textArea()->personalEditor()) {
                 const SelectionFont shown = editorFont(*editor);
                 FontManager::sharedFontManager().setSelectedFont(shown.font, shown.multiple, true);
+                FontManager::sharedFontManager().setSelectedAttributes(shown.attributes, shown.attributesMultiple);
                 return;
             }
         }
     }
     const SelectionFont shown = selectionFont(graphics);
     FontManager::sharedFontManager().setSelectedFont(shown.font, shown.multiple, true);
+    FontManager::sharedFontManager().setSelectedAttributes(shown.attributes, shown.attributesMultiple);
+}
+
+void FontPanel::updateFromSelectionSoon()
+{
+    if (!m_panel || m_updateQueued)
+        return;
+    m_updateQueued = true;
+    QTimer::singleShot(0, m_panel, [this] {
+        m_updateQueued = false;
+        updateFromSelection();
+    });
 }
 
 SelectionFont FontPanel::editorFont(const VSStyledTextView &editor)
@@ -180,8 +269,10 @@ SelectionFont FontPanel::editorFont(const VSStyledTextView &editor)
         if (range.length > 0)
             countFonts(result, text, range.location, std::min(text.length(), range.location + range.length));
     }
-    if (!result.font)
+    if (!result.font) {
         result.font = fontForAttributes(editor.typingAttributes());
+        countAttributes(result, editor.typingAttributes());
+    }
     return result;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // The shared font panel: a font chooser window made on first use and hidden rather than
 // deleted. It shows the font of the front window's selection (gathered over unlocked text
-// graphics, groups looked into) whenever the selection changes, and while a text is being
+// graphics, groups looked into) with its colour, underline and strike-through whenever the
+// selection or its graphics change (a palette, undo, a script), and while a text is being
 // typed the font at its caret or of its selected characters; a font picked in it goes, as the
 // "change font" command, to the selected graphics or to the selected characters being edited.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+
+#include "FontManager.h"
 
 #include <Vanta/NotificationCenter.h>
 
@@ -24,8 +27,11 @@ struct SelectionFont
 {
     std::optional<QFont> font;
     bool multiple = false;
+    FontPanelAttributes attributes;
+    bool attributesMultiple = false;
 };
 
+class QLabel;
 class SolidGraphic;
 class VSStyledTextView;
 
@@ -60,6 +66,11 @@ public:
     /// selected graphic's text is being edited (nothing before the panel was made). The font
     /// manager learns it as the inspectors' update.
     void updateFromSelection();
+    /// The same once the current run of the event loop is done, however often it is asked for
+    /// meanwhile (each change of the selected graphics asks).
+    void updateFromSelectionSoon();
+    /// The text colour the panel shows; none while no text, or texts of several colours, are shown.
+    std::optional<QColor> shownColor() const { return m_shownColor; }
     /// A canvas started (`graphic`) or ended (null) editing a text: from now on the panel
     /// follows the editor's caret and selection.
     void followEditing(SolidGraphic *graphic);
@@ -87,4 +98,7 @@ private:
     NotificationToken m_selectionObservation;
     NotificationToken m_editorObservation;
     bool m_showingSelection = false;
+    bool m_updateQueued = false;
+    std::optional<QColor> m_shownColor;
+    QPointer<QLabel> m_colorSwatch;
 };

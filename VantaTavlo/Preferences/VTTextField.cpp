@@ -99,6 +99,20 @@ bool VTAbstractTextField::endEditing()
     return true;
 }
 
+bool VTAbstractTextField::hasUncommittedEdits() const
+{
+    return m_lineEdit->isModified();
+}
+
+bool VTAbstractTextField::finishEditing(Movement movement)
+{
+    if (m_dontSendActionAfterResigningFirstResponder && (!hasUncommittedEdits() || movement == Movement::other)) {
+        cancel();
+        return true;
+    }
+    return endEditing();
+}
+
 void VTAbstractTextField::cancel()
 {
     m_lineEdit->setText(m_textBeforeEdit);
@@ -137,7 +151,7 @@ bool VTAbstractTextField::eventFilter(QObject *watched, QEvent *event)
             return doCommand(shift ? Command::MoveDownAndModifySelection : Command::MoveDown);
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            endEditing();
+            finishEditing(Movement::returnKey);
             return true;
         case Qt::Key_Escape:
             // Only an edit is abandoned; without one, Escape goes on to the dialog.
@@ -149,7 +163,11 @@ bool VTAbstractTextField::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     } else if (event->type() == QEvent::FocusOut && !m_refocusing) {
-        if (!endEditing()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const Movement movement = reason == Qt::TabFocusReason       ? Movement::tab
+                                  : reason == Qt::BacktabFocusReason ? Movement::backtab
+                                                                     : Movement::other;
+        if (!finishEditing(movement)) {
             // Refused: the editor stays open with the text as typed.
             m_refocusing = true;
             m_lineEdit->setFocus(Qt::OtherFocusReason);

@@ -51,6 +51,13 @@ public:
 
     /// Asks the field to end editing as Return does; answers whether it ended.
     bool endEditing();
+    /// From now on an edit that ends without a change, or because the field lost the focus
+    /// other than by Tab or Backtab, is abandoned instead of committed: the action is not sent.
+    /// There is no way back.
+    void setDontSendActionAfterResigningFirstResponder() { m_dontSendActionAfterResigningFirstResponder = true; }
+    bool dontSendActionAfterResigningFirstResponder() const { return m_dontSendActionAfterResigningFirstResponder; }
+    /// Whether the text was edited since editing last ended.
+    bool hasUncommittedEdits() const;
     /// Abandons the edit (Escape): the text from before it comes back and nothing is sent.
     void cancel();
 
@@ -66,12 +73,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// How an edit ends: by Return, by Tab or Backtab, or by the focus going elsewhere.
+    enum class Movement { returnKey, tab, backtab, other };
+    bool finishEditing(Movement movement);
+
     QLineEdit *m_lineEdit;
     QToolButton *m_increment;
     QToolButton *m_decrement;
     /// The text as last set or committed: what an abandoned edit goes back to.
     QString m_textBeforeEdit;
     bool m_refocusing = false;
+    bool m_dontSendActionAfterResigningFirstResponder = false;
 };
 
 class VANTATAVLOAPP_EXPORT VTTextField : public VTAbstractTextField

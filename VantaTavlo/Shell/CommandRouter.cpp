@@ -1,5 +1,7 @@
 #include "CommandRouter.h"
 
+#include <TavloUI/Controls/MenuItemState.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
@@ -154,9 +156,12 @@ void CommandRouter::apply(const CommandState &state, QAction *action)
 {
     action->setEnabled(state.enabled);
     action->setVisible(state.visible);
-    action->setCheckable(state.state.has_value());
     if (state.state)
-        action->setChecked(*state.state != CommandState::Check::Off);
+        MenuItemState::show(*action, *state.state == CommandState::Check::Mixed ? Qt::PartiallyChecked
+                                     : *state.state == CommandState::Check::On  ? Qt::Checked
+                                                                                : Qt::Unchecked);
+    else
+        action->setCheckable(false);
     if (!state.title.isEmpty())
         action->setText(state.title);
 }

@@ -35,6 +35,8 @@
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Documents/VTAbstractDocument.h"
 #include "Fonts/FontPanel.h"
+
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include "Documents/VTTavloDocument.h"
 #include "Export/Sheet/ExportViewController.h"
 #include "Editing/EditingCommands.h"
@@ -514,6 +516,22 @@ void TavloWindowController::setViewModel(const std::shared_ptr<TavloViewModel> &
     showRulers(viewModel->rulersVisible.get());
     m_viewModelTokens.push_back(viewModel->observeFocusedGraphics([this](const auto &) { synchronizeWindowTitleWithDocumentName(); }));
     m_viewModelTokens.push_back(viewModel->observeCurrentSelection([this](const auto &) { validateWindowItems(); }));
+    // An open font panel follows the selected graphics: a font changed in a palette, by undo or
+    // by a script, and graphics selected or deselected within the selection.
+    if (VTPortfolio *portfolio = viewModel->portfolio.get())
+        m_viewModelTokens.push_back(center.addObserver(
+            QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio,
+            [this](const Notification &notification) {
+                const VTModel *shown = m_viewModel ? m_viewModel->currentModel() : nullptr;
+                if (shown && GraphicsDidChangeNotificationAffectsModel(notification, *shown))
+                    FontPanel::sharedFontPanel().updateFromSelectionSoon();
+            }));
+    m_viewModelTokens.push_back(center.addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr,
+        [this](const Notification &notification) {
+            if (m_viewModel && notification.sender && notification.sender == m_viewModel->currentSelection())
+                FontPanel::sharedFontPanel().updateFromSelectionSoon();
+        }));
     viewModelShowedCanvas();
     validateWindowItems();
 }

@@ -23,6 +23,7 @@
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
+#include <TavloUI/Sidebar/PresentationModeSidebarLogicProvider.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -38,6 +39,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -334,15 +336,21 @@ void WindowCanvasCommands::stepArtboard(int direction)
         showArtboard(model, artboards[size_t(index - 1)]);
         return;
     }
-    // On to the nearest canvas that way with artboards.
+    // On to the nearest canvas that way with artboards: the frames outline of the document's
+    // canvases tells which have any.
     const std::vector<VTModelPtr> canvases = m_controller.currentModelArray();
     const auto current = std::find_if(canvases.begin(), canvases.end(), [&](const VTModelPtr &c) { return c.get() == model; });
     if (current == canvases.end())
         return;
-    for (int i = int(current - canvases.begin()) + direction; i >= 0 && i < int(canvases.size()); i += direction) {
-        const GraphicList there = canvases[size_t(i)]->visibleArtboards();
-        if (!there.empty()) {
-            showArtboard(canvases[size_t(i)].get(), direction > 0 ? there.front() : there.back());
+    std::vector<VTModel *> outlined;
+    for (const VTModelPtr &canvas : canvases)
+        outlined.push_back(canvas.get());
+    const PresentationModeSidebarLogicProvider frames(outlined);
+    for (int i = int(current - canvases.begin()) + direction; i >= 0 && i < frames.numberOfChildrenOfItem({}); i += direction) {
+        VTModel *canvas = frames.models()[size_t(i)];
+        if (frames.numberOfChildrenOfItem(QVariant::fromValue(canvas)) > 0) {
+            const GraphicList there = canvas->visibleArtboards();
+            showArtboard(canvas, direction > 0 ? there.front() : there.back());
             return;
         }
     }
@@ -378,14 +386,20 @@ void WindowCanvasCommands::installCommands()
                                          [](VTLayer *layer) { return !dynamic_cast<VTLayerClone *>(layer); });
         state.enabled = editable() && !layers.empty() && size_t(plain) < canvas()->layers().size();
     };
-    const auto layerFlag = [this](bool (VTLayer::*flag)() const, bool unlockedFlag) {
-        return [this, flag, unlockedFlag](CommandState &state, const QVariant &) {
-            const std::vector<VTLayer *> layers = targetLayers();
-            state.enabled = editable() && !layers.empty();
-            const bool on = !layers.empty() && std::all_of(layers.begin(), layers.end(), [&](VTLayer *layer) {
-                return (layer->*flag)() != unlockedFlag;
-            });
-            state.state = on ? CommandState::Check::On : CommandState::Check::Off;
+    // The first layer's value when every target layer has it, mixed when they differ.
+    const auto layersState = [this](const std::function<bool(const VTLayer &)> &value) {
+        const std::vector<VTLayer *> layers = targetLayers();
+        if (layers.empty())
+            return CommandState::Check::Off;
+        const bool first = value(*layers.front());
+        if (std::any_of(layers.begin(), layers.end(), [&](VTLayer *layer) { return value(*layer) != first; }))
+            return CommandState::Check::Mixed;
+        return first ? CommandState::Check::On : CommandState::Check::Off;
+    };
+    const auto layerFlag = [this, layersState](bool (VTLayer::*flag)() const, bool unlockedFlag) {
+        return [this, layersState, flag, unlockedFlag](CommandState &state, const QVariant &) {
+            state.enabled = editable() && !targetLayers().empty();
+            state.state = layersState([&](const VTLayer &layer) { return (layer.*flag)() != unlockedFlag; });
         };
     };
 
@@ -473,9 +487,12 @@ void WindowCanvasCommands::installCommands()
     commands.addCommand(ConvertLayer, [this](const QVariant &) {
         if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty() && !canvas()->convertLayer(layers.front(), true))
             m_controller.beep();
-    }, [this](CommandState &state, const QVariant &) {
+    }, [this, layersState](CommandState &state, const QVariant &) {
+        // Checked while the layers are shared layers; not for a mix of shared and plain ones.
         const std::vector<VTLayer *> layers = targetLayers();
-        state.enabled = editable() && !layers.empty() && !layers.front()->isClone() && canvas()->layers().size() > 1;
+        state.state = layersState([](const VTLayer &layer) { return layer.isClone(); });
+        state.enabled = editable() && !layers.empty() && !layers.front()->isClone() && canvas()->layers().size() > 1
+                        && state.state != CommandState::Check::Mixed;
     });
     // Checked while every target layer is an artboard layer: choosing it flips each of them.
     commands.addCommand(ConvertLayerToArtboards, [this](const QVariant &) {
@@ -548,7 +565,7 @@ void WindowCanvasCommands::installCommands()
         [this, layerAt](const QVariant &argument) {
             VTLayer *layer = layerAt(argument);
             VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
-            if (!layer || !selection || !canvas()->moveSelection(*selection, layer))
+            if (!layer || !selection || !SharedLayerCommands::moveSelection(*canvas(), *selection, layer))
                 m_controller.beep();
         },
         [this, layerAt](CommandState &state, const QVariant &argument) {
@@ -556,11 +573,13 @@ void WindowCanvasCommands::installCommands()
             VTSelection *selection = m_controller.tavloView() ? m_controller.tavloView()->selection() : nullptr;
             state.state = CommandState::Check::Off;
             state.enabled = false;
-            if (!editable() || !selection || !canvas()->layerTakesGraphics(layer) || canvas()->isMasterModel())
+            // A shared layer stands for its master layer, which receives the graphics.
+            VTLayer *target = canvas() ? SharedLayerCommands::layerReceivingMovedGraphics(*canvas(), layer) : nullptr;
+            if (!editable() || !selection || !target || canvas()->isMasterModel())
                 return;
             // Something would move: an unlocked, ungrouped graphic on another layer than the target.
             for (const GraphicPtr &graphic : selection->selectedGraphics()) {
-                if (graphic && !graphic->isLocked() && !graphic->group() && graphic->layer() != layer) {
+                if (graphic && !graphic->isLocked() && !graphic->group() && graphic->layer() != target) {
                     state.enabled = true;
                     return;
                 }

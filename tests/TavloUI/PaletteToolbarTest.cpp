@@ -10,6 +10,9 @@
 #include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PaletteToolbar.h>
+#include <TavloUI/PaletteChrome/ThemeHeaderView.h>
+#include <TavloUI/Inspectors/Themes/ThemeStyleButton.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
 #include <TavloUI/PaletteChrome/ShapeAndFillPalette.h>
 #include <TavloUI/PaletteChrome/SmartPaletteAlignment.h>
@@ -340,11 +343,17 @@ TEST_F(PaletteToolbarTest, ShapeAndFillRowsFollowTheToolsAndTheShapeInspector)
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::shape);
+    // The shape view model's preview of the rectangle, not a picture of the graphic's style.
+    const auto *squareShape = dynamic_cast<const ShapedGraphic &>(*square).shape().get();
+    ASSERT_TRUE(squareShape);
+    EXPECT_EQ(button.preview(), viewModel->shapeViewModel.get()->preview(*squareShape));
+    EXPECT_FALSE(button.icon().isNull());
     viewModel->currentSelection()->selectGraphic(circle);
     viewModel->updateGraphicPalettes();
     scheduler.advance(1);
     EXPECT_EQ(button.shown(), SmartPaletteShapePopoverButton::Shown::mixed);
     EXPECT_EQ(button.text(), QStringLiteral("mixed"));
+    EXPECT_TRUE(button.preview().isNull());
 
     // Outside the context form the shape and the fill palettes are stacked.
     PaletteEnvironment env;
@@ -475,6 +484,25 @@ TEST_F(PaletteToolbarTest, TheContextPaletteFollowsTheThemeEditorsStyle)
     auto *header = palette.findChild<QLabel *>(QStringLiteral("contextThemeHeader"));
     ASSERT_TRUE(header);
     EXPECT_EQ(header->text(), QStringLiteral("Canvas Style: Line"));
+    // The header's gear menu is empty while no style is selected; with one it offers the style's
+    // commands, and the style's description shows below.
+    auto *headerView = palette.findChild<ThemeHeaderView *>();
+    ASSERT_TRUE(headerView);
+    EXPECT_TRUE(headerView->filledGearMenu()->actions().isEmpty());
+    EXPECT_TRUE(headerView->description()->text().isEmpty());
+    theme->setThemeStyleSelection(ThemeStyle::line());
+    EXPECT_EQ(headerView->description()->text(), theme->inspectedThemeGraphicDescription());
+    EXPECT_FALSE(headerView->description()->text().isEmpty());
+    QMenu expected;
+    ThemeButtonMenu::fill(expected, theme, ThemeStyle::line());
+    QStringList expectedTitles, shownTitles;
+    for (QAction *action : expected.actions())
+        expectedTitles.append(action->text());
+    for (QAction *action : headerView->filledGearMenu()->actions())
+        shownTitles.append(action->text());
+    EXPECT_EQ(shownTitles, expectedTitles);
+    EXPECT_EQ(headerView->gearButton()->width(), int(PaletteConstants::gearButtonWidth));
+    theme->setThemeStyleSelection(std::nullopt);
 
     // Another style of the same kind: the header shows its name.
     theme->title = QStringLiteral("Connection");

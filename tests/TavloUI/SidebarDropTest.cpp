@@ -7,6 +7,7 @@
 
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/LayersSidebarLogicProvider.h>
+#include <TavloUI/Sidebar/PresentationModeSidebarLogicProvider.h>
 #include <TavloUI/Sidebar/SharedLayerGraphic.h>
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/CanvasDragPayload.h>
@@ -520,6 +521,44 @@ TEST_F(SidebarDropTest, LookupsKeepTheOrderAsked)
     EXPECT_FALSE(LayersSidebarLogicProvider::graphicPayload(*data).isEmpty());
     std::unique_ptr<QMimeData> layerData(layerItemProvider(doc.canvas->layerAtIndex(0)->shared_from_this()));
     EXPECT_FALSE(LayersSidebarLogicProvider::layerPayload(*layerData).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SidebarDropTest, ThePresentationOutlineCountsCanvasesAtItsRootAndVisibleArtboardsUnderEach)
+{
+    SidebarDocument doc;
+    VTLayer *boards = nullptr;
+    doc.withoutUndo([&] {
+        boards = doc.other->newArtboardLayer();
+        doc.other->addGraphic(ShapedGraphic::make(QRectF(0, 0, 100, 80)), boards);
+        doc.other->addGraphic(ShapedGraphic::make(QRectF(200, 0, 100, 80)), boards);
+    });
+    const PresentationModeSidebarLogicProvider frames({doc.canvas, doc.other});
+    EXPECT_EQ(frames.models().size(), 2u);
+    struct Case
+    {
+        const char *item;
+        QVariant value;
+        int children;
+    };
+    const Case cases[] = {
+        {"the root", QVariant(), 2},
+        {"a canvas without artboards", QVariant::fromValue(doc.canvas), 0},
+        {"a canvas with two", QVariant::fromValue(doc.other), 2},
+        {"a graphic", QVariant::fromValue(doc.a.get()), 0},
+        {"a number", QVariant(7), 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frames.numberOfChildrenOfItem(c.value), c.children) << c.item;
+    // Hidden artboards are no frames.
+    doc.withoutUndo([&] { boards->setVisible(false); });
+    EXPECT_EQ(frames.numberOfChildrenOfItem(QVariant::fromValue(doc.other)), 0);
+    // The guides outline keeps the canvases it was given, and nothing else of its own.
+    const GuidesSidebarLogicProvider guides({doc.other});
+    EXPECT_EQ(guides.models(), std::vector<VTModel *>({doc.other}));
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -507,6 +508,22 @@ TEST_F(CanvasCommands, MovingTheSelectionToALayerOrCanvas)
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Move to Canvas"));
     ASSERT_TRUE(h.undo().undo());
     EXPECT_EQ(h.canvasPlist(), before);
+
+    // Onto a shared layer: the graphics go to its master layer, on the shared layer's canvas.
+    VTLayerClone *shared = nullptr;
+    h.withoutUndo([&] { shared = h.canvas->newSharedLayers({}); });
+    ASSERT_TRUE(shared);
+    const VTLayerPtr master = shared->masterLayer();
+    ASSERT_TRUE(master && master->model() != h.canvas);
+    selection().clearAndSelectGraphic(plain);
+    menu.reset(h.view->contextMenuForPoint({325, 125}));
+    QAction *toShared = item(*menu, "Move to Layer", shared->displayName());
+    ASSERT_TRUE(toShared);
+    toShared->trigger();
+    EXPECT_EQ(plain->layer(), master.get());
+    h.settle();
+    ASSERT_TRUE(h.undo().undo());
+    EXPECT_EQ(plain->model(), h.canvas);
 
     h.addGroup({plain, other});
     selection().clearAndSelectGraphic(plain);

@@ -11,6 +11,8 @@
 #include <TavloUI/ColorPicker/ColorDrag.h>
 #include <TavloUI/ColorPicker/ColorEnvironment.h>
 #include <TavloUI/ColorPicker/ColorList.h>
+#include <TavloUI/ColorPicker/ColorListPreferences.h>
+#include <QtWidgets/QListWidget>
 #include <TavloUI/ColorPicker/ColorListServices.h>
 #include <TavloUI/ColorPicker/ColorPicker.h>
 #include <TavloUI/ColorPicker/ColorQuickShotButtons.h>
@@ -387,6 +389,44 @@ TEST_F(ColorPaletteTest, SwapsExchangeTheFillAndStrokeColoursInOneStep)
     EXPECT_TRUE(item("swapWithFillItem"));
     EXPECT_TRUE(item("swapWithFontItem"));
     colors->setDisplayMode(ColorDisplaySetting::fill);
+}
+
+TEST_F(ColorPaletteTest, TheListPreferencesHeadTheirRowsWithTheFavouritesWhichCannotBeSwitchedOff)
+{
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *picker = content->findChild<ColorPicker *>();
+    ASSERT_TRUE(picker);
+    picker->selectTab(ColorFormat::Swatches);
+    settle();
+    picker->listPreferencesButton()->click();
+    settle();
+    QFrame *popover = picker->openListPreferences();
+    ASSERT_TRUE(popover);
+    auto *preferences = popover->findChild<ColorListPreferences *>();
+    ASSERT_TRUE(preferences);
+    QListWidgetItem *favorites = preferences->favoritesRow();
+    ASSERT_TRUE(favorites);
+    EXPECT_EQ(preferences->list()->item(0), favorites);
+    EXPECT_EQ(favorites->text(), QStringLiteral("Favorites"));
+    EXPECT_EQ(favorites->checkState(), Qt::Checked);
+    EXPECT_FALSE(favorites->flags() & Qt::ItemIsEnabled) << "shown, and not to be switched here";
+    EXPECT_EQ(preferences->list()->count(), int(ColorList::sortedAvailableColorLists().size()) + 1);
+    // A click on it selects nothing; the other rows follow.
+    const QRect rect = preferences->list()->visualItemRect(favorites);
+    QTest::mouseClick(preferences->list()->viewport(), Qt::LeftButton, {}, rect.center());
+    settle();
+    EXPECT_FALSE(preferences->selectedListName());
+    ASSERT_GE(preferences->list()->count(), 2);
+    const QString firstList = ColorList::sortedAvailableColorLists().front()->name();
+    EXPECT_EQ(preferences->list()->item(1)->text(), firstList);
+    QTest::mouseClick(preferences->list()->viewport(), Qt::LeftButton, {},
+                      preferences->list()->visualItemRect(preferences->list()->item(1)).center());
+    settle();
+    EXPECT_EQ(preferences->selectedListName(), firstList);
+    EXPECT_TRUE(preferences->favoritesRow()) << "still heads the rows";
+    popover->close();
+    settle();
 }
 
 TEST_F(ColorPaletteTest, TheSwatchListsTabAndTheListSheets)

@@ -41,6 +41,7 @@
 #include <VantaTavlo/Window/WindowStyleTray.h>
 #include <VantaTavlo/Window/WindowToolbar.h>
 
+#include <TavloUI/Controls/MenuItemState.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
@@ -1429,12 +1430,14 @@ TEST_F(DocumentWindowCommandsTest, MoveToLayerIsOfferedOnlyWhenSomethingWouldMov
     }
     document->setReadOnly(false);
 
-    // A shared layer's instance holds no graphics of its own: nothing is offered to move onto it.
+    // A shared layer stands for its master layer, which takes the graphics.
     VTLayer *shared = model->newSharedLayer();
     ASSERT_TRUE(shared);
     selection->clearAndSelectGraphics({loose});
-    EXPECT_FALSE(offered(shared));
+    EXPECT_TRUE(offered(shared));
     EXPECT_TRUE(offered(second));
+    VFWithoutUndo(document->undoManager(), [&] { shared->setLocked(true); });
+    EXPECT_FALSE(offered(shared)) << "a locked shared layer takes nothing";
 }
 
 TEST_F(DocumentWindowCommandsTest, ANewSharedLayerShowsOnEveryCanvasSelectedInTheList)
@@ -1597,6 +1600,85 @@ TEST_F(DocumentWindowCommandsTest, SharedLayersAreMadeConvertedAndDeletedFromAll
     EXPECT_TRUE(router.perform(WindowCommandIds::DeleteAllClones));
     EXPECT_TRUE(document->portfolio()->masterModels().empty());
     EXPECT_EQ(controller->beepCount(), 0);
+}
+
+TEST_F(DocumentWindowCommandsTest, TheLayerMenuShowsFlagsThatDifferAsMixedAndMovesOntoASharedLayersMaster)
+{
+    TavloWindowController *controller = showNew(1);
+    controller->displayModel(canvas(0));
+    settle();
+    VTModel *model = canvas(0);
+    const VTLayerPtr first = model->layers().front();
+    VTLayerPtr other;
+    VFWithoutUndo(document->undoManager(), [&] {
+        other = model->addLayerAtIndex(1)->shared_from_this();
+        other->setVisible(false);
+        other->setPrintable(false);
+        other->setLocked(true);
+    });
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    const auto item = [&](const QString &command) { return menu->findChild<QAction *>(command); };
+    struct Case
+    {
+        std::vector<VTLayerPtr> selected;
+        Qt::CheckState flags;
+    };
+    for (const Case &c : {Case {{first, other}, Qt::PartiallyChecked}, Case {{first}, Qt::Checked},
+                          Case {{other}, Qt::Unchecked}}) {
+        SCOPED_TRACE(c.selected.size() == 2 ? "both" : c.selected.front() == first ? "first" : "other");
+        controller->viewModel()->selectedLayers.set(c.selected);
+        openMenu(*menu);
+        for (const QString &flag : {WindowCommandIds::ToggleLayerVisible, WindowCommandIds::ToggleLayerPrintable,
+                                    WindowCommandIds::ToggleLayerLocked}) {
+            QAction *action = item(flag);
+            ASSERT_TRUE(action) << flag.toStdString();
+            EXPECT_EQ(MenuItemState::shown(*action), c.flags) << flag.toStdString();
+            EXPECT_EQ(action->isChecked(), c.flags == Qt::Checked) << flag.toStdString();
+            EXPECT_TRUE(action->isEnabled()) << "a mixed flag can still be set";
+        }
+    }
+
+    // Convert to Shared Layer: checked on a shared layer, mixed and off for shared with plain.
+    ASSERT_TRUE(router.perform(WindowCommandIds::NewSharedLayer));
+    ASSERT_EQ(model->layerClones().size(), 1u);
+    const VTLayerPtr shared = model->layerClones().front();
+    const VTLayerPtr master = std::static_pointer_cast<VTLayerClone>(shared)->masterLayer();
+    ASSERT_TRUE(master && master->model() != model);
+    document->undoManager()->closeAutomaticGroup();
+    QAction *convert = item(WindowCommandIds::ConvertLayer);
+    ASSERT_TRUE(convert);
+    controller->viewModel()->selectedLayers.set({shared});
+    openMenu(*menu);
+    EXPECT_EQ(MenuItemState::shown(*convert), Qt::Checked);
+    controller->viewModel()->selectedLayers.set({first, shared});
+    openMenu(*menu);
+    EXPECT_EQ(MenuItemState::shown(*convert), Qt::PartiallyChecked);
+    EXPECT_FALSE(convert->isEnabled());
+    controller->viewModel()->selectedLayers.set({first});
+    openMenu(*menu);
+    EXPECT_EQ(MenuItemState::shown(*convert), Qt::Unchecked);
+    EXPECT_TRUE(convert->isEnabled());
+    EXPECT_TRUE(convert->icon().isNull()) << "the dash went with the mixed state";
+
+    // Move Selection to Layer onto the shared layer: the shape goes to its master layer, in one step.
+    const auto shape = ShapedGraphic::make(QRectF(10, 10, 50, 50));
+    VFWithoutUndo(document->undoManager(), [&] { model->insertGraphics({shape}, 0, first.get()); });
+    controller->tavloView()->selection()->clearAndSelectGraphic(shape);
+    QMenu *moveTo = menu->findChild<QMenu *>(QStringLiteral("moveToLayerMenu"));
+    ASSERT_TRUE(moveTo);
+    openMenu(*moveTo);
+    QAction *onto = itemTitled(*moveTo, shared->name());
+    ASSERT_TRUE(onto);
+    EXPECT_TRUE(onto->isEnabled());
+    onto->trigger();
+    EXPECT_EQ(shape->layer(), master.get());
+    const GraphicList left = model->graphics();
+    EXPECT_TRUE(std::find(left.begin(), left.end(), shape) == left.end()) << "it left this canvas";
+    EXPECT_EQ(controller->beepCount(), 0);
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_EQ(shape->layer(), first.get()) << "one undo brings it back";
 }
 
 TEST_F(DocumentWindowCommandsTest, RemovingSeveralLayersIsOneUndoStep)

@@ -8,6 +8,12 @@
 #include "support/InspectorWindowFixture.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Fonts/FontManager.h>
+#include <VantaTavlo/Fonts/FontPanel.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/InspectorsMenu.h>
 
 #include <TavloUI/Inspectors/TextStyle/FontControlGroup.h>
@@ -25,6 +31,8 @@
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFontDialog>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
 #include <cmath>
@@ -146,6 +154,56 @@ TEST_F(FontPaletteTest, SettingSizeAndBoldThroughThePaletteIsOneUndoStepEach)
     EXPECT_EQ(sizesOf(wide), std::set<double>({18}));
     undo()->undo();
     EXPECT_EQ(savedCanvas(), before) << "two undos put both shapes back as saved";
+}
+
+TEST_F(FontPaletteTest, AnOpenFontPanelFollowsTheSelectedGraphicsAndShowsTheirColourAndEffects)
+{
+    // Red, underlined and struck-through text on the wide shape.
+    VFWithoutUndo(undo(), [&] {
+        TextAttributes marked = attributes(QStringLiteral("Helvetica"), 12);
+        marked.character.foregroundColor = QColor(200, 0, 0);
+        marked.character.underline = TextLineStyle::Single;
+        marked.character.strikethrough = TextLineStyle::Single;
+        solid(wide)->setTextContents(AttributedString(QStringLiteral("Wide"), marked));
+    });
+    // The panel reads the front window's graphics, as the start-up hooks it.
+    delegate.hooks().inspectableGraphics = [this] {
+        return controller->window()->graphicViewController()->inspectableGraphics();
+    };
+    select({wide});
+    ASSERT_TRUE(delegate.router().perform(CommandIds::ShowFontPanel));
+    settle();
+    FontPanel &fonts = FontPanel::sharedFontPanel();
+    QFontDialog *panel = fonts.existingPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_DOUBLE_EQ(panel->currentFont().pointSizeF(), 12);
+    EXPECT_TRUE(panel->currentFont().underline());
+    EXPECT_TRUE(panel->currentFont().strikeOut());
+    EXPECT_EQ(fonts.shownColor(), QColor(200, 0, 0));
+    EXPECT_TRUE(panel->findChild<QLabel *>(QStringLiteral("fontPanelColor")));
+
+    // A size typed in the font palette, and its undo: the panel follows without a new selection.
+    auto content = palette(DisplayMode::full);
+    type(*content, "fontSizeField", QStringLiteral("20"));
+    settle();
+    EXPECT_DOUBLE_EQ(panel->currentFont().pointSizeF(), 20);
+    undo()->undo();
+    settle();
+    EXPECT_DOUBLE_EQ(panel->currentFont().pointSizeF(), 12) << "undo";
+
+    // Graphics selected within the same selection: plain black 14 pt and 12 pt red differ.
+    controller->tavloView()->selection()->selectGraphic(narrow);
+    settle();
+    EXPECT_TRUE(FontManager::sharedFontManager().isMultiple());
+    EXPECT_TRUE(FontManager::sharedFontManager().areAttributesMultiple());
+    EXPECT_FALSE(fonts.shownColor()) << "several colours";
+    controller->tavloView()->selection()->clearAndSelectGraphic(narrow);
+    settle();
+    EXPECT_FALSE(panel->currentFont().underline());
+    EXPECT_FALSE(panel->currentFont().strikeOut());
+    EXPECT_EQ(fonts.shownColor(), defaultTextAttributes().character.foregroundColor);
+    panel->hide();
+    delegate.hooks().inspectableGraphics = {};
 }
 
 TEST_F(FontPaletteTest, RefusedSizesAndKerningsChangeNothing)

@@ -105,6 +105,55 @@ TEST_F(NumericTextFieldTest, ARefusedTextKeepsTheEditorOpen)
     EXPECT_EQ(beeps, 1);
 }
 
+TEST_F(NumericTextFieldTest, TheDontSendModeDropsEditsEndedWithoutAChangeOrByLosingTheFocus)
+{
+    enum class End { returnKey, tab, backtab, click };
+    struct Case
+    {
+        const char *name;
+        bool mode;
+        bool typed;
+        End end;
+        int actions;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"typed, Return", true, true, End::returnKey, 1, "7"},
+        {"typed, Tab", true, true, End::tab, 1, "7"},
+        {"typed, Backtab", true, true, End::backtab, 1, "7"},
+        {"typed, focus taken away", true, true, End::click, 0, "3"},
+        {"untouched, Tab", true, false, End::tab, 0, "3"},
+        {"untouched, Return", true, false, End::returnKey, 0, "3"},
+        {"ordinary field: typed, focus taken away", false, true, End::click, 1, "7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        VTTextField tested;
+        int sent = 0;
+        QObject::connect(&tested, &VTAbstractTextField::action, [&sent] { ++sent; });
+        if (c.mode)
+            tested.setDontSendActionAfterResigningFirstResponder();
+        tested.setStringValue(QStringLiteral("3"));
+        if (c.typed) {
+            tested.lineEdit()->selectAll();
+            tested.lineEdit()->insert(QStringLiteral("7"));
+        }
+        EXPECT_EQ(tested.hasUncommittedEdits(), c.typed);
+        if (c.end == End::returnKey) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(tested.lineEdit(), &enter);
+        } else {
+            QFocusEvent out(QEvent::FocusOut, c.end == End::tab       ? Qt::TabFocusReason
+                                              : c.end == End::backtab ? Qt::BacktabFocusReason
+                                                                      : Qt::MouseFocusReason);
+            QApplication::sendEvent(tested.lineEdit(), &out);
+        }
+        EXPECT_EQ(sent, c.actions);
+        EXPECT_EQ(tested.stringValue(), QString::fromLatin1(c.shown));
+        EXPECT_FALSE(tested.hasUncommittedEdits()) << "the edit ended";
+    }
+}
+
 TEST_F(NumericTextFieldTest, SteppersClampAtTheBoundsAndDisableTheirButton)
 {
     field.setMaximumValue(10);

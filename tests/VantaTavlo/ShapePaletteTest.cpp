@@ -10,6 +10,8 @@
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -163,6 +165,84 @@ TEST_F(ShapePaletteTest, CornerRadiusConnectionsAndMagnets)
     magnets = content->findChild<MultipleValuesPickerExtended<int, bool> *>(QStringLiteral("shapeMagnets"));
     ASSERT_TRUE(magnets);
     EXPECT_FALSE(magnets->isEnabled()) << "no magnets for graphics that refuse lines";
+}
+
+TEST_F(ShapePaletteTest, GroupsTakeLinesAsAWholeOrThroughTheirMembersFromTheMagnetPicker)
+{
+    std::shared_ptr<Group> group;
+    VFWithoutUndo(undo(), [&] {
+        group = std::make_shared<Group>(
+            GraphicList {ShapedGraphic::make(QRectF(500, 300, 40, 40)), ShapedGraphic::make(QRectF(560, 300, 40, 40))});
+        canvas->addGraphic(group, canvas->layerAtIndex(0));
+    });
+    ASSERT_FALSE(group->onlyConnectToTheGroup());
+    select({group});
+    auto content = palette(DisplayMode::full);
+    const auto picker = [&] {
+        return content->findChild<MultipleValuesPickerExtended<int, bool> *>(QStringLiteral("shapeMagnets"));
+    };
+    const auto titles = [&] {
+        QStringList shown;
+        for (QAction *item : picker()->popUpMenu()->actions())
+            if (!item->isSeparator())
+                shown << item->text();
+        return shown;
+    };
+    const auto choose = [&](const QString &title) {
+        for (QAction *item : picker()->popUpMenu()->actions())
+            if (item->text().endsWith(title)) {
+                item->trigger();
+                settle();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(picker());
+    EXPECT_TRUE(picker()->isEnabled()) << "a group takes lines";
+    const QStringList shown = titles();
+    const qsizetype none = shown.indexOf(VTMagnetSet(0).name());
+    ASSERT_GE(none, 0) << shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_LT(none + 1, shown.size());
+    EXPECT_TRUE(shown[none + 1].endsWith(QStringLiteral("Connect to Group Members")));
+    EXPECT_FALSE(std::any_of(shown.begin(), shown.end(), [](const QString &t) { return t.contains(QStringLiteral("Mixed")); }))
+        << "no mixed-state item while only groups are edited";
+    EXPECT_TRUE(shown.contains(VTMagnetSet(4).name()));
+
+    // A magnet set makes lines glue to the group as a whole; the members' item turns that off.
+    const PlistDictionary before = savedCanvas();
+    ASSERT_TRUE(choose(VTMagnetSet(0).name()));
+    EXPECT_TRUE(group->onlyConnectToTheGroup());
+    ASSERT_TRUE(picker());
+    ASSERT_TRUE(choose(QStringLiteral("Connect to Group Members")));
+    EXPECT_FALSE(group->onlyConnectToTheGroup());
+    ASSERT_TRUE(undo()->canUndo());
+    undo()->undo();
+    settle();
+    EXPECT_TRUE(group->onlyConnectToTheGroup()) << "each choice is its own undo step";
+    undo()->undo();
+    settle();
+    EXPECT_EQ(savedCanvas(), before);
+
+    // A group with a shape that refuses lines: mixed, so no magnets at all.
+    VFWithoutUndo(undo(), [&] { dynamic_cast<VTMagneticGraphic *>(wide.get())->setAllowConnections(false); });
+    select({group, wide});
+    content = palette(DisplayMode::full);
+    ASSERT_TRUE(picker());
+    EXPECT_FALSE(picker()->isEnabled());
+    EXPECT_FALSE(titles().contains(VTMagnetSet(0).name())) << "an empty menu";
+}
+
+TEST_F(ShapePaletteTest, TheRulerButtonReadsInTheTextColourOnlyWhileItsPaletteIsTheColumnSelection)
+{
+    select({wide});
+    auto ruler = palette(DisplayMode::ruler);
+    auto *button = ruler->findChild<PalettePopoverButton *>(QStringLiteral("rulerPaletteButton"));
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->tintColor(), PaletteColors::disabledTextColor());
+    window->columnSelection.get()->setSelection(PaletteType::shape);
+    EXPECT_EQ(button->tintColor(), PaletteColors::label(button->QWidget::palette()));
+    window->columnSelection.get()->setSelection(PaletteType::fill);
+    EXPECT_EQ(button->tintColor(), PaletteColors::disabledTextColor());
 }
 
 TEST_F(ShapePaletteTest, EachDisplayModeShowsItsLayout)

@@ -21,6 +21,7 @@
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Shell/WelcomeWindow.h>
 
+#include <TavloUI/Controls/MenuItemState.h>
 #include <TavloUI/WelcomeView/WelcomeView.h>
 
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -105,7 +106,10 @@ TEST_F(ShellTest, MenusAreValidatedBeforeTheyOpenAndDisabledCommandsNeverRun)
 
     EXPECT_EQ(guarded->text(), QStringLiteral("Guarded 7"));
     EXPECT_FALSE(guarded->isEnabled());
-    EXPECT_TRUE(guarded->isCheckable() && guarded->isChecked());
+    // A mixed state shows the dash in place of a check mark.
+    EXPECT_EQ(MenuItemState::shown(*guarded), Qt::PartiallyChecked);
+    EXPECT_FALSE(guarded->isChecked());
+    EXPECT_FALSE(guarded->icon().isNull());
     EXPECT_EQ(editor->text(), QStringLiteral("New Window on Document"));
     EXPECT_FALSE(editor->isEnabled());
     EXPECT_FALSE(unknown->isEnabled());

@@ -227,8 +227,11 @@ ShapeViewModel::ShapeViewModel(TavloViewModel *viewModel)
               if (auto *group = dynamic_cast<Group *>(&graphic))
                   group->setOnlyConnectToTheGroup(!toMembers);
           }),
+      // A group always takes lines: as a whole, or through its members.
       m_allowsConnections(
           [](Graphic &graphic) -> std::optional<bool> {
+              if (graphic.asGroup())
+                  return true;
               const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(&graphic);
               return magnetic ? std::optional(magnetic->allowConnections()) : std::nullopt;
           },
@@ -458,14 +461,14 @@ void ShapeViewModel::updatePalette()
     SolidGraphicInspectorViewModel::updatePalette();
     updateDocumentShapes();
     const GraphicList graphics = inspectedGraphics();
-    GraphicList groups, magnetic;
+    GraphicList groups, connectable;
     for (const GraphicPtr &graphic : graphics) {
         if (graphic->asGroup())
             groups.push_back(graphic);
-        if (dynamic_cast<const VTMagneticGraphic *>(graphic.get()))
-            magnetic.push_back(graphic);
+        if (graphic->asGroup() || dynamic_cast<const VTMagneticGraphic *>(graphic.get()))
+            connectable.push_back(graphic);
     }
-    m_allowsConnections.update(magnetic, *this);
+    m_allowsConnections.update(connectable, *this);
     m_connectToMembers.update(groups, *this);
     m_flattened->updatePalette();
     m_magnets->updatePalette();

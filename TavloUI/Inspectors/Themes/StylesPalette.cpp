@@ -72,21 +72,6 @@ StylesManager::Kind kindOf(StylesPaletteMode mode)
     return kindInfo(mode).kind;
 }
 
-QToolButton *gearButton(QMenu *menu, const QString &name)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-    button->setFixedWidth(int(PaletteConstants::gearButtonWidth));
-    button->setIcon(InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/gearshape.fill.svg"),
-                                       PaletteColors::secondaryLabel(button->palette())));
-    button->setIconSize(QSize(18, 18));
-    button->setMenu(menu);
-    return button;
-}
-
 /// Tiles laid out left to right in rows of equal cells, as many a row as the width holds.
 class StyleGrid : public QWidget
 {
@@ -261,7 +246,7 @@ GraphicThemeStylePicker::GraphicThemeStylePicker(std::shared_ptr<GraphicThemeVie
     m_gearMenu->setObjectName(QStringLiteral("themeStyleGearMenu"));
     connect(m_gearMenu, &QMenu::aboutToShow, this, [this] { fillGearMenu(); });
     fillGearMenu();
-    top->addWidget(gearButton(m_gearMenu, QStringLiteral("themeStyleGearButton")));
+    top->addWidget(InspectorRows::secondaryGearButton(m_gearMenu, QStringLiteral("themeStyleGearButton")));
     stack->addLayout(top);
     m_strip = new QScrollArea;
     m_strip->setObjectName(QStringLiteral("themeVariantStrip"));
@@ -619,7 +604,7 @@ StylesPalette::StylesPalette(const PaletteEnvironment &environment, DisplayMode 
                                          tr("This cannot be undone."));
         presented.setValue(true);
     });
-    header->addWidget(gearButton(actions, QStringLiteral("favoriteStylesGearButton")));
+    header->addWidget(InspectorRows::secondaryGearButton(actions, QStringLiteral("favoriteStylesGearButton")));
     stack->addLayout(header);
 
     using Picker = TahoePicker<StylesPaletteMode>;

@@ -42,6 +42,7 @@
 #include "Shell/CommandRouter.h"
 #include "TextEditor/CanvasTextEditing.h"
 
+#include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -820,7 +821,8 @@ QString TavloWindowController::windowTitleForDocumentDisplayName(const QString &
         const GraphicList focused = m_viewModel->focusedGraphics();
         if (!focused.empty() && focused.front()) {
             const QString name = focused.front()->graphicName();
-            return QStringLiteral("%1: %2").arg(displayName, name.isEmpty() ? tr("Graphic") : name);
+            return QStringLiteral("%1: %2").arg(
+                displayName, name.isEmpty() ? GraphicDescription::shortHumanReadableDescription(*focused.front()) : name);
         }
         return tr("Symbols: ") + displayName;
     }

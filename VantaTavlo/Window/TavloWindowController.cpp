@@ -1307,6 +1307,9 @@ void TavloWindowController::windowDidResize()
         return;
     updateForResize();
     m_currentWindowFrame = windowFrameInDesktop();
+    // A popover stays where it was put: it closes rather than float away from its place.
+    if (m_paletteSidebars)
+        m_paletteSidebars->closePopoverPalettes();
 }
 
 void TavloWindowController::windowDidMove()

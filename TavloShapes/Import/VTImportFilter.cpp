@@ -26,6 +26,12 @@ VTImportFilter::PanelPresenter &panelPresenter()
     return presenter;
 }
 
+VTImportFilter::CanvasImager &canvasImager()
+{
+    static VTImportFilter::CanvasImager imager;
+    return imager;
+}
+
 constexpr qsizetype MaxCollected = 10000000;
 // A hostile file must not make a dialog of millions of lines.
 constexpr qsizetype MaxWarnings = 200;
@@ -40,6 +46,16 @@ void VTImportFilter::setDocumentFactory(DocumentFactory factory)
 void VTImportFilter::setPanelPresenter(PanelPresenter presenter)
 {
     panelPresenter() = std::move(presenter);
+}
+
+void VTImportFilter::setCanvasImager(CanvasImager imager)
+{
+    canvasImager() = std::move(imager);
+}
+
+QImage VTImportFilter::canvasImage(VTModel &canvas, const QSizeF &size, bool capScale, bool background)
+{
+    return canvasImager() ? canvasImager()(canvas, size, capScale, background) : QImage();
 }
 
 Error VTImportFilter::makeError(TavloErrors::Code code, const QString &description, const QString &reason)

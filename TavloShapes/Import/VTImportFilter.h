@@ -19,10 +19,12 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 
+#include <QtCore/QSizeF>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QVariantMap>
+#include <QtGui/QImage>
 
 #include <exception>
 #include <functional>
@@ -40,8 +42,16 @@ public:
     /// Shows a filter's settings panel modally; answers false when the user cancelled.
     using PanelPresenter = std::function<bool(VTImportFilter &filter, QObject *panel)>;
 
+    /// An image of a whole canvas fitting a size, never enlarged when `capScale`, on the
+    /// canvas background when `background` (the application's canvas image; settings panels
+    /// preview templates with it).
+    using CanvasImager = std::function<QImage(VTModel &canvas, const QSizeF &size, bool capScale, bool background)>;
+
     static void setDocumentFactory(DocumentFactory factory);
     static void setPanelPresenter(PanelPresenter presenter);
+    static void setCanvasImager(CanvasImager imager);
+    /// The canvas's image through the installed imager; a null image without one.
+    static QImage canvasImage(VTModel &canvas, const QSizeF &size, bool capScale, bool background);
 
     static Error makeError(TavloErrors::Code code, const QString &description, const QString &reason = {});
 

@@ -161,7 +161,9 @@ std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
         else
             kind = IconBackgroundType::layer;
     } else {
-        graphics = CanvasIconDrawing::iconDrawableGraphics(*canvas, CanvasIconDrawing::iconScale(*canvas, wanted));
+        // The icon draws copies made through the canvas's icon snapshot, not the live graphics.
+        graphics = CanvasIconDrawing::restoreIconDrawingGraphicsFromDictionary(
+            *canvas, CanvasIconDrawing::graphicsDictionaryForIconDrawing(*canvas, wanted));
     }
     if (m_type)
         kind = *m_type;

@@ -8,6 +8,7 @@
 #include "ColorSwatchesPopover.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/PaletteControls/PaletteShapes.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -24,11 +25,9 @@ namespace {
 /// A rectangle with only its left or only its right corners rounded.
 QPainterPath sideRounded(const QRectF &r, double radius, bool left)
 {
-    QPainterPath rounded;
-    rounded.addRoundedRect(r, radius, radius);
-    QPainterPath square;
-    square.addRect(left ? r.adjusted(r.width() / 2, 0, 0, 0) : r.adjusted(0, 0, -r.width() / 2, 0));
-    return rounded.united(square);
+    const RectCorner top = left ? RectCorner::TopLeft : RectCorner::TopRight;
+    const RectCorner bottom = left ? RectCorner::BottomLeft : RectCorner::BottomRight;
+    return roundedCornerPath(r, radius, unsigned(top) | unsigned(bottom));
 }
 
 } // namespace

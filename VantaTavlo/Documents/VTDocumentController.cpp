@@ -1,5 +1,7 @@
 #include "VTDocumentController.h"
 
+#include "CanvasAdditions.h"
+
 #include "DocumentErrors.h"
 #include "DocumentTrash.h"
 #include "DocumentTypeNames.h"
@@ -93,6 +95,8 @@ VTDocumentController::VTDocumentController(QObject *parent) : QObject(parent)
 {
     // Import filters that make a new document make a drawing document.
     VTImportFilter::setDocumentFactory([](Error *) { return std::make_shared<VTTavloDocument>(); });
+    // Their settings panels preview templates with the canvas image.
+    VTImportFilter::setCanvasImager(&CanvasAdditions::generateImageWithSides);
     // The template folders of New, the picker and the import filters.
     TemplateFolders::install();
     // Long import steps show their progress, with Cancel.

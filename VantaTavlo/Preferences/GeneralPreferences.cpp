@@ -4,6 +4,7 @@
 
 #include <TavloUI/Templates/TemplateSource.h>
 #include "Shell/TemplatePicker.h"
+#include "Window/SessionDocuments.h"
 
 #include <TavloShapes/Actions/AppleScriptTrust.h>
 
@@ -76,7 +77,8 @@ QList<QPair<QString, bool>> GeneralPreferences::booleanKeys()
             {ShowToolbarsInFullScreenKey, true},
             {QStringLiteral("UseCanvasUnitsForStroke"), false},
             {QStringLiteral("RenameCanvasAndLayerUponCreation"), true},
-            {QStringLiteral("AutoClosePopoverPalettes"), true}};
+            {QStringLiteral("AutoClosePopoverPalettes"), true},
+            {SessionDocuments::ReopenDocumentsKey, true}};
 }
 
 QStringList GeneralPreferences::defaultsKeys()
@@ -141,6 +143,8 @@ GeneralPreferences::GeneralPreferences(QWidget *parent)
                             tr("Edit the names of canvases and layers when created")),
                    checkBox(QStringLiteral("AutoClosePopoverPalettes"), tr("Auto-close popover palettes"))},
                   8);
+    grid.addRow(tr("Documents:"), checkBox(SessionDocuments::ReopenDocumentsKey,
+                                           tr("Reopen the documents that were open when VantaTavlo quit")));
     m_allowScripts->setChecked(AppleScriptTrust::allowRunningActionsOnObjects());
     grid.addStack(tr("Object Actions:"), {m_allowScripts, m_resetScripts}, 8);
     connect(m_allowScripts, &QCheckBox::toggled, this, &GeneralPreferences::scriptBoxChanged);

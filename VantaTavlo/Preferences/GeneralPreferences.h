@@ -1,6 +1,7 @@
 #pragma once
 // The general page: what New Document starts from, help tags, object ID numbers, toolbars in
-// full screen, stroke units, the sidebar's naming and popovers, and whether script actions
+// full screen, stroke units, the sidebar's naming and popovers, whether the documents open at
+// quit open again at the next start, and whether script actions
 // attached to objects may run (switched on only after a confirmation). Every control stores its
 // setting at once.
 

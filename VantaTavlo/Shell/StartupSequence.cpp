@@ -30,6 +30,7 @@
 #include "Stencils/StencilWarningBar.h"
 #include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
+#include "Window/SessionDocuments.h"
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
 #include "Window/WindowRestoration.h"
@@ -271,12 +272,16 @@ QString LaunchOptions::versionText()
 
 namespace StartupSequence {
 
-void handleLaunch(TavloAppDelegate &delegate, const LaunchOptions &options, bool greet)
+void handleLaunch(TavloAppDelegate &delegate, const LaunchOptions &launch, bool greet)
 {
-    if (options.quitAfterLaunch) {
-        delegate.openArguments(options.arguments);
+    if (launch.quitAfterLaunch) {
+        delegate.openArguments(launch.arguments);
         return;
     }
+    // A start that asks for nothing brings back the documents open when the last one quit.
+    LaunchOptions options = launch;
+    if (options.arguments.isEmpty() && !options.newDocument && !options.openPanel)
+        options.arguments = SessionDocuments::documentsToReopen();
     // A launch that opens documents never shows the message of the day.
     const bool messageOfTheDay = options.arguments.isEmpty();
     // The welcome pages greet the first launch that shows windows; what the launch would have

@@ -46,7 +46,9 @@ class TavloAppDelegate;
 namespace StartupSequence {
 /// Runs the application; answers the process's exit code.
 VANTATAVLOAPP_EXPORT int run(int argc, char **argv);
-/// Carries out the launch's request once the launch steps are done. At a first launch that may
+/// Carries out the launch's request once the launch steps are done; a launch that asks for
+/// nothing opens the documents open at the last quit (SessionDocuments), or else shows the Open
+/// panel. At a first launch that may
 /// greet (`greet`: there is a display to ask on) the welcome pages come first: the Open panel
 /// and the message of the day wait until the user has gone through them.
 VANTATAVLOAPP_EXPORT void handleLaunch(TavloAppDelegate &delegate, const LaunchOptions &options, bool greet);

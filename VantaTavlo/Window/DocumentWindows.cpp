@@ -2,6 +2,7 @@
 
 #include "Workspaces/PaletteMenuController.h"
 
+#include "SessionDocuments.h"
 #include "TavloWindowController.h"
 #include "VTWindow.h"
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -303,7 +304,9 @@ bool DocumentWindows::reviewDocumentsBeforeQuitting()
         if (front && !saveBeforeClosing(*document, front->window()))
             return false;
     }
-    // Everything is answered: the windows close without asking again.
+    // Everything is answered: the next start opens again what is shown now, and the windows
+    // close without asking again.
+    SessionDocuments::remember(documentsToReopenAtNextLaunch());
     QList<QPointer<TavloWindowController>> open;
     for (TavloWindowController *controller : allControllers())
         open.append(controller);
@@ -315,6 +318,15 @@ bool DocumentWindows::reviewDocumentsBeforeQuitting()
     }
     m_quitting = false;
     return closed;
+}
+
+QStringList DocumentWindows::documentsToReopenAtNextLaunch() const
+{
+    QStringList paths;
+    for (const auto &document : m_documents.documents())
+        if (!document->fileURL().isEmpty() && !controllersFor(document.get()).isEmpty())
+            paths << document->fileURL();
+    return paths;
 }
 
 bool DocumentWindows::saveBeforeClosing(VTAbstractDocument &document, QWidget *window)

@@ -15,6 +15,7 @@
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <map>
@@ -77,9 +78,12 @@ public:
     /// document. A window allowed to close is then torn down (and its document closed with it).
     bool windowShouldClose(TavloWindowController &controller);
     /// Before the application quits: every edited document with a file of its own is saved
-    /// to it, the others get the save question, and then every window closes. False, with
-    /// every window left open, when one could not be saved or the person cancelled.
+    /// to it, the others get the save question, the documents with a file and a window are
+    /// remembered for the next start (SessionDocuments), and then every window closes. False,
+    /// with every window left open, when one could not be saved or the person cancelled.
     bool reviewDocumentsBeforeQuitting();
+    /// The files of the documents shown in a window, in the order the documents opened.
+    QStringList documentsToReopenAtNextLaunch() const;
 
 signals:
     void windowsChanged();

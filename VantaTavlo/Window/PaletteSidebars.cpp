@@ -515,8 +515,19 @@ void PaletteSidebars::closeAllPopovers()
 
 void PaletteSidebars::closePopover(const QString &paletteType)
 {
+    closeWindowPopovers(paletteType);
+}
+
+void PaletteSidebars::closePopoverPalettes()
+{
+    closeWindowPopovers({});
+}
+
+void PaletteSidebars::closeWindowPopovers(const QString &paletteType)
+{
     for (QWidget *popover : PalettePopovers::openPopovers())
-        if (popover && popover->parentWidget() == m_window && popover->property("paletteType").toString() == paletteType)
+        if (popover && popover->parentWidget() == m_window
+            && (paletteType.isEmpty() || popover->property("paletteType").toString() == paletteType))
             popover->close();
 }
 

@@ -81,6 +81,8 @@ public:
     void closeAllPopovers() override;
     /// Closes every popover of the window that shows a palette of the type (its raw value).
     void closePopover(const QString &paletteType);
+    /// Closes every palette popover of this window (as the window is resized).
+    void closePopoverPalettes();
 
     /// The sidebar column of the tool palette (the left sidebar first), or null.
     QWidget *toolColumn() const;
@@ -141,6 +143,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// The window's popovers of the palette type (every one when it is empty) close.
+    void closeWindowPopovers(const QString &paletteType);
     void updateInspectorSidebarShown();
     void fitSidebars();
     void fitSidebarSoon(int index);

@@ -45,6 +45,7 @@
 #include "Shell/CommandRouter.h"
 #include "TextEditor/CanvasTextEditing.h"
 
+#include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -847,7 +848,8 @@ QString TavloWindowController::windowTitleForDocumentDisplayName(const QString &
         const GraphicList focused = m_viewModel->focusedGraphics();
         if (!focused.empty() && focused.front()) {
             const QString name = focused.front()->graphicName();
-            return QStringLiteral("%1: %2").arg(displayName, name.isEmpty() ? tr("Graphic") : name);
+            return QStringLiteral("%1: %2").arg(
+                displayName, name.isEmpty() ? GraphicDescription::shortHumanReadableDescription(*focused.front()) : name);
         }
         return tr("Symbols: ") + displayName;
     }
@@ -1338,6 +1340,9 @@ void TavloWindowController::windowDidResize()
         return;
     updateForResize();
     m_currentWindowFrame = windowFrameInDesktop();
+    // A popover stays where it was put: it closes rather than float away from its place.
+    if (m_paletteSidebars)
+        m_paletteSidebars->closePopoverPalettes();
 }
 
 void TavloWindowController::windowDidMove()

@@ -206,8 +206,9 @@ public:
     void windowDidResignKey();
     void processWindowDidUpdate();
 
-    // What the view model asks of the window (WindowControllerInterface). The window has no
-    // tools, selection HUD or group editing yet: those answer "none" and do nothing.
+    // What the view model asks of the window (WindowControllerInterface): the current tool and
+    // its prototypes (the mode controller's), the selection HUD, the open groups and the text
+    // being edited on the canvas view, the palette popovers and sidebars.
     int currentToolType() const override;
     NotificationToken observeCurrentToolType(std::function<void(bool prior)> observer) override
     {

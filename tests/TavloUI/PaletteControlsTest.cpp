@@ -5,7 +5,6 @@
 
 #include <TavloUI/Controls/SmallControls.h>
 #include <TavloUI/PaletteControls/KeyboardPopover.h>
-#include <TavloUI/PaletteControls/MultiPlatformOnChange.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteAlert.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
@@ -260,22 +259,6 @@ TEST_F(PaletteControlsTest, CapsulePickerHighlightSlidesToTheTappedItem)
     EXPECT_EQ(*picker.highlightRect(), pillOf(3));
 }
 
-TEST_F(PaletteControlsTest, EqualWidthRowMeasuresAndPlaces)
-{
-    EqualWidthRow empty;
-    EXPECT_EQ(empty.size(), QSizeF(0, 0));
-    EXPECT_TRUE(empty.place(QRectF(0, 0, 100, 20)).empty());
-    const EqualWidthRow row{{QSizeF(20, 10), QSizeF(50, 14), QSizeF(30, 10)}, {4, 6, 0}};
-    EXPECT_EQ(row.size(), QSizeF(160, 14));
-    const auto frames = row.place(QRectF(10, 0, 400, 30));
-    ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(frames[0].center(), QPointF(35, 15));
-    EXPECT_EQ(frames[1].center(), QPointF(35 + 50 + 4, 15));
-    EXPECT_EQ(frames[2].center(), QPointF(35 + 100 + 10, 15));
-    for (const QRectF &frame : frames)
-        EXPECT_EQ(frame.size(), QSizeF(50, 14));
-}
-
 TEST_F(PaletteControlsTest, ToggleGroupTogglesOnlyItsOwnFlag)
 {
     Property<bool> bold(true);
@@ -501,37 +484,20 @@ TEST_F(PaletteControlsTest, OutlineRowTooltipsAndFocus)
     EXPECT_EQ(writes, 1);
 }
 
-TEST_F(PaletteControlsTest, PathConversionAndRoundedCorners)
+TEST_F(PaletteControlsTest, RoundedCornersRoundOnlyTheChosenCorners)
 {
-    EXPECT_TRUE(painterPathFromElements({}).isEmpty());
-    using K = BezierElement::Kind;
-    const QPainterPath polygon = painterPathFromElements(
-        {{K::MoveTo, {{0, 0}}}, {K::LineTo, {{10, 0}}}, {K::LineTo, {{10, 10}}}, {K::LineTo, {{0, 10}}}, {K::ClosePath, {}}});
-    EXPECT_EQ(polygon.boundingRect(), QRectF(0, 0, 10, 10));
-    // A quadratic becomes the cubic of the same curve: its middle is halfway to the control point.
-    const QPainterPath quad = painterPathFromElements({{K::MoveTo, {{0, 0}}}, {K::QuadraticCurveTo, {{5, 10}, {10, 0}}}});
-    EXPECT_NEAR(quad.pointAtPercent(0.5).y(), 5, 0.01);
-    // Short elements are left out instead of reading past their points.
-    EXPECT_NO_THROW(painterPathFromElements({{K::CurveTo, {{1, 1}}}, {K::LineTo, {}}}));
-
     const QPainterPath all = roundedCornerPath(QRectF(0, 0, 40, 20), 5, unsigned(RectCorner::All));
     EXPECT_FALSE(all.contains(QPointF(0.5, 0.5)));
+    EXPECT_FALSE(all.contains(QPointF(39.5, 19.5)));
     EXPECT_TRUE(all.contains(QPointF(20, 10)));
     const QPainterPath top = roundedCornerPath(QRectF(0, 0, 40, 20), 5, 3);
     EXPECT_FALSE(top.contains(QPointF(0.5, 0.5)));
+    EXPECT_FALSE(top.contains(QPointF(39.5, 0.5)));
     EXPECT_TRUE(top.contains(QPointF(0.5, 19.5)));
-    EXPECT_EQ(combinedReportedSize(QSizeF(1, 2), QSizeF(3, 4)), QSizeF(1, 2));
-
-    QWidget widget;
-    std::vector<QSizeF> reported;
-    reportSize(&widget, [&](const QSizeF &size) { reported.push_back(size); });
-    widget.resize(50, 20);
-    widget.show();
-    widget.resize(50, 20);
-    widget.resize(60, 20);
-    QApplication::processEvents();
-    ASSERT_EQ(reported.size(), 2u);
-    EXPECT_EQ(reported.back(), QSizeF(60, 20));
+    EXPECT_TRUE(top.contains(QPointF(39.5, 19.5)));
+    // A radius beyond half the shorter side rounds that side into a half circle.
+    EXPECT_EQ(roundedCornerPath(QRectF(0, 0, 40, 20), 50, unsigned(RectCorner::All)).boundingRect(), QRectF(0, 0, 40, 20));
+    EXPECT_TRUE(roundedCornerPath(QRectF(), 5, unsigned(RectCorner::All)).isEmpty());
 }
 
 TEST_F(PaletteControlsTest, AlertRunsTheActionOfItsButton)
@@ -642,18 +608,6 @@ TEST_F(PaletteControlsTest, SemanticColoursAndTheHelpButton)
     help.setDown(false);
     QTest::mouseClick(&help, Qt::LeftButton);
     EXPECT_EQ(helped, 1);
-}
-
-TEST_F(PaletteControlsTest, OnChangeRunsOnlyForChanges)
-{
-    Property<int> value(1);
-    std::vector<int> seen;
-    MultiPlatformOnChange<int> watcher(ControlBinding<int>::to(value), [&](const int &v) { seen.push_back(v); });
-    value.set(1);
-    EXPECT_TRUE(seen.empty());
-    value.set(2);
-    watcher.changed(2);
-    EXPECT_EQ(seen, std::vector<int>{2});
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/CanvasAdditions.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 
 #include <TavloUI/Rendering/CanvasIconDrawing.h>
 
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -82,6 +84,19 @@ TEST(CanvasAdditionsTest, AnEmptyCanvasStillGivesAnImage)
     EXPECT_FALSE(image.isNull());
     EXPECT_GE(image.width(), 1);
     EXPECT_GE(image.height(), 1);
+}
+
+TEST(CanvasAdditionsTest, ImportSettingsPanelsGetTheCanvasImage)
+{
+    // The document controller gives the import filters the canvas image for their previews.
+    CanvasFixture fixture;
+    fixture.add(QRectF(10, 10, 100, 50));
+    VTImportFilter::setCanvasImager({});
+    EXPECT_TRUE(VTImportFilter::canvasImage(*fixture.canvas, QSizeF(200, 200), true, true).isNull());
+    VTDocumentController documents;
+    const QImage offered = VTImportFilter::canvasImage(*fixture.canvas, QSizeF(200, 200), true, true);
+    ASSERT_FALSE(offered.isNull());
+    EXPECT_EQ(offered, generateImageWithSides(*fixture.canvas, QSizeF(200, 200), true, true));
 }
 
 TEST(CanvasAdditionsTest, IconDictionariesLeaveOutHiddenLayersAndTinyIcons)

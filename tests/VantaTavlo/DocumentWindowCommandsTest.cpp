@@ -2426,6 +2426,35 @@ TEST_F(DocumentWindowCommandsTest, APopoverClosingRuleChangeClosesThePopoversOfT
     rule->setBoolValue(original);
 }
 
+TEST_F(DocumentWindowCommandsTest, ResizingTheWindowClosesItsPopoversThatStayOpen)
+{
+    VFPreference *rule = VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true);
+    const bool original = rule->boolValue();
+    rule->setBoolValue(false); // popovers that stay until closed
+    TavloWindowController *controller = showNew(1);
+    TavloWindowController *other = showNew(1);
+    // Opened from the toolbar as a person does, and one more on the other window.
+    const QPointer<QWidget> align =
+        controller->paletteSidebars()->toggleToolbarPalettePopover(PaletteType::align, controller->toolbar());
+    PaletteEnvironment environment;
+    environment.viewModel = other->viewModel().get();
+    environment.paletteModel = &other->paletteSidebars()->paletteModel();
+    const PalettePtr palette = Palette::make(PaletteType::align);
+    const QPointer<QWidget> elsewhere = PalettePopovers::popover(
+        palette, PaletteContainer::make({PaletteGroup::make({palette})}), environment, other->toolbar(), Qt::BottomEdge);
+    settle();
+    ASSERT_TRUE(align && align->isVisible());
+    ASSERT_TRUE(elsewhere && elsewhere->isVisible());
+    // Resizing closes it, and only this window's.
+    controller->window()->resize(controller->window()->size() + QSize(60, 40));
+    settle();
+    EXPECT_TRUE(!align || !align->isVisible());
+    EXPECT_TRUE(elsewhere && elsewhere->isVisible()) << "another window's popover stays";
+    if (elsewhere)
+        elsewhere->close();
+    rule->setBoolValue(original);
+}
+
 TEST_F(DocumentWindowCommandsTest, TheWindowsIconIsTheDocumentsPreviewOfItsFirstCanvasAsSaved)
 {
     TavloWindowController *controller = showNew(1);

@@ -116,6 +116,48 @@ TEST(Overlay, BadgesStandInARowAtScreenSize)
     EXPECT_EQ(overlay->graphicWithBadgeAt(layout[0].rect.center()), nullptr);
 }
 
+TEST(Overlay, ALinkBadgeShowsWhatAClickOnItDoes)
+{
+    // Each kind of action has its own picture; the two kinds of script share one, and a link
+    // that does nothing has no badge at all.
+    CanvasHarness h;
+    GraphicPtr shape = h.addShape(QRectF(200, 200, 100, 60));
+    h.withoutUndo([&] { h.document.portfolio()->setLinksVisible(true); });
+    OverlayView *overlay = h.area.overlayView();
+    ASSERT_NE(overlay, nullptr);
+    QWidget *surface = overlay->parentWidget();
+    ASSERT_NE(surface, nullptr);
+    auto pictureFor = [&](VTLinkType type) {
+        h.withoutUndo([&] { shape->setLink(std::make_shared<const Link>(Link::withPlaceholderType(type))); });
+        const auto layout = OverlayView::badgeLayout(*shape, overlay->drawingScale());
+        if (layout.empty())
+            return QImage();
+        overlay->update();
+        QCoreApplication::processEvents();
+        const QRect onScreen = overlay->canvasToOverlay().mapRect(layout.front().rect).toAlignedRect();
+        return surface->grab(onScreen).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const VTLinkType kinds[] = {VTLinkType::URL,  VTLinkType::Script, VTLinkType::Jump,
+                                VTLinkType::File, VTLinkType::Layers, VTLinkType::AutomationAction};
+    std::vector<QImage> pictures;
+    for (VTLinkType kind : kinds) {
+        pictures.push_back(pictureFor(kind));
+        ASSERT_FALSE(pictures.back().isNull()) << int(kind);
+        // Something is drawn in the badge beside the white panel.
+        int marked = 0;
+        for (int y = 0; y < pictures.back().height(); ++y)
+            for (int x = 0; x < pictures.back().width(); ++x)
+                marked += pictures.back().pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        EXPECT_GT(marked, 10) << int(kind);
+    }
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << int(kinds[i]) << " and " << int(kinds[j]) << " look alike";
+    EXPECT_EQ(pictureFor(VTLinkType::ScriptSource), pictures[1]);
+    EXPECT_TRUE(pictureFor(VTLinkType::None).isNull());
+    EXPECT_TRUE(overlay->badgedGraphics().empty());
+}
+
 TEST(Overlay, APaintedAreaFindsTheBadgesThatReachIntoIt)
 {
     // Badges run leftwards from the middle of the top edge: those of a small shape lie well

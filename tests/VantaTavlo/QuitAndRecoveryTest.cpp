@@ -1,6 +1,6 @@
 // Quitting with edited documents, and recovering what a crashed process autosaved, as the
 // application wires them: the Quit command, the document windows' save questions, and the
-// recovery question of the next start.
+// recovery question of the next start, and the documents a quit leaves open coming back.
 
 #include "support/AppTestSupport.h"
 
@@ -9,10 +9,13 @@
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/LaunchOffers.h>
+#include <VantaTavlo/Shell/StartupSequence.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/SessionDocuments.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowRestoration.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
 
@@ -21,6 +24,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
@@ -180,6 +184,90 @@ TEST_F(QuitAndRecoveryTest, RecoveryOpensOneWindowWithTheRecoveredContent)
     EXPECT_EQ(canvasTitles(*recovered).size(), 2);
     EXPECT_TRUE(recovered->isDocumentEdited());
     EXPECT_EQ(windows.controllersFor(recovered.get()).size(), 1);
+}
+
+/// A later start of the application in the same home: its own documents, windows and
+/// delegate, wired as the start-up wires them, with the Open panel counted.
+struct NextStart
+{
+    explicit NextStart(const QString &autosaveFolder)
+    {
+        documents.setAutosaveFolder(autosaveFolder);
+        delegate.hooks().showOpenPanel = [this] { ++openPanels; };
+    }
+    void launch(const QStringList &arguments = {})
+    {
+        LaunchOptions options;
+        options.arguments = arguments;
+        StartupSequence::handleLaunch(delegate, options, false);
+        settleEvents();
+    }
+    QStringList shown() const
+    {
+        QStringList paths;
+        for (const auto &document : documents.documents())
+            if (!windows.controllersFor(document.get()).isEmpty())
+                paths << document->fileURL();
+        return paths;
+    }
+
+    VTDocumentController documents;
+    TavloAppDelegate delegate {documents};
+    DocumentWindows windows {documents, delegate.router()};
+    int openPanels = 0;
+};
+
+TEST_F(QuitAndRecoveryTest, TheDocumentsOpenAtQuitOpenAgainAtTheNextStart)
+{
+    WindowRestoration::setStorageFile(sandbox.path(QStringLiteral("WindowStates.plist")));
+    WindowRestoration::setEnabled(true);
+    const QString second = sandbox.path(QStringLiteral("Second.tavlo"));
+    ASSERT_TRUE(writeDocument(second, 2));
+    Error error;
+    for (const QString &path : {original, second})
+        ASSERT_TRUE(documents.openDocument(path, true, &error)) << error.toString().toStdString();
+    // An untitled document has no file to open again.
+    auto untitled = std::make_shared<VTTavloDocument>();
+    documents.addDocument(untitled);
+    windows.showDocument(*untitled);
+    const QStringList expected {QFileInfo(original).absoluteFilePath(), QFileInfo(second).absoluteFilePath()};
+    ASSERT_EQ(windows.documentsToReopenAtNextLaunch(), expected);
+
+    ASSERT_TRUE(delegate.router().perform(CommandIds::Quit));
+    settleEvents();
+    ASSERT_TRUE(documents.documents().empty());
+    delegate.applicationWillTerminate();
+
+    {
+        NextStart next(sandbox.autosaveFolder());
+        next.launch();
+        EXPECT_EQ(next.shown(), expected) << "both documents come back, each in a window";
+        EXPECT_EQ(next.openPanels, 0);
+    }
+    {
+        // Files given on the command line are what opens.
+        NextStart next(sandbox.autosaveFolder());
+        next.launch({second});
+        EXPECT_EQ(next.shown(), QStringList {expected[1]});
+    }
+    {
+        // A document gone since is left out.
+        ASSERT_TRUE(QFile::remove(second));
+        NextStart next(sandbox.autosaveFolder());
+        next.launch();
+        EXPECT_EQ(next.shown(), QStringList {expected[0]});
+    }
+    {
+        // With the General preference off, the start asks what to open.
+        VFPreference::preferenceForKey(SessionDocuments::ReopenDocumentsKey, true)->setBoolValue(false);
+        NextStart next(sandbox.autosaveFolder());
+        next.launch();
+        EXPECT_TRUE(next.shown().isEmpty());
+        EXPECT_EQ(next.openPanels, 1);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    WindowRestoration::setEnabled(false);
+    WindowRestoration::setStorageFile({});
 }
 
 } // namespace

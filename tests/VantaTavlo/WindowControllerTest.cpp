@@ -23,6 +23,7 @@
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -189,9 +190,22 @@ TEST_F(WindowControllerTest, TitlesFollowDocumentKindCanvasesAndWindows)
     ASSERT_TRUE(referenceViewModel.isEditingReferenceGraphics());
     EXPECT_EQ(controllerOf(reference)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")),
               QStringLiteral("Symbols: Doc"));
-    referenceViewModel.setFocusedGraphics(GraphicList {ShapedGraphic::make(QRectF(0, 0, 10, 10))});
-    EXPECT_EQ(controllerOf(reference)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")),
-              QStringLiteral("Doc: Graphic"));
+    // With a graphic focused: its name, or what it is when it has none.
+    GraphicPtr named = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    named->setGraphicName(QStringLiteral("Valve"));
+    struct Focus
+    {
+        GraphicPtr graphic;
+        QString expected;
+    } focusRows[] = {
+        {ShapedGraphic::make(QRectF(0, 0, 10, 10)), QStringLiteral("Doc: Rectangle")},
+        {LineGraphic::make({QPointF(0, 0), QPointF(10, 10)}), QStringLiteral("Doc: Line")},
+        {named, QStringLiteral("Doc: Valve")},
+    };
+    for (const Focus &row : focusRows) {
+        referenceViewModel.setFocusedGraphics(GraphicList {row.graphic});
+        EXPECT_EQ(controllerOf(reference)->windowTitleForDocumentDisplayName(QStringLiteral("Doc")), row.expected);
+    }
 }
 
 TEST_F(WindowControllerTest, SecondWindowNumbersTitlesUntilItCloses)

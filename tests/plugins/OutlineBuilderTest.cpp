@@ -8,6 +8,7 @@
 #include <OutlineReader/Format/TPOutlinerImport.h>
 #include <OutlineReader/Format/VTTreelaneFilter.h>
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -32,6 +33,8 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTModel.h>
+
+#include <TavloShapes/Import/VTImportFilter.h>
 
 #include <gtest/gtest.h>
 
@@ -620,10 +623,52 @@ TEST_F(OutlineMappingTest, PanelListsTheRowsWithTheirColumnsAndPreviewsTheTempla
     EXPECT_EQ(choice->currentText(), u"Cost");
     choice->activated(4);
     EXPECT_FALSE(filter.importer()->mappingDictionary.contains(QStringLiteral("Cost")));
-    bool previewed = false;
+}
+
+// The preview is the application's image of the template's first canvas, asked for the
+// preview's size less 8 points on each side, never enlarged and on the canvas background.
+TEST_F(OutlineMappingTest, ThePreviewIsTheCanvasImageOfTheTemplate)
+{
+    struct Asked
+    {
+        VTModel *canvas;
+        QSizeF size;
+        bool capScale;
+        bool background;
+    };
+    std::vector<Asked> asked;
+    QImage picture(30, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    VTImportFilter::setCanvasImager([&](VTModel &canvas, const QSizeF &size, bool capScale, bool background) {
+        asked.push_back({&canvas, size, capScale, background});
+        return picture;
+    });
+    PanelFilter filter;
+    setUp(filter, writeTemplate({{"", "Cost"}}));
+    ASSERT_TRUE(filter.loadNib());
+    auto *panel = qobject_cast<QWidget *>(filter.settingsPanel());
+    ASSERT_TRUE(panel);
+    panel->resize(400, 400);
+    asked.clear();
+    filter.updateUI();
+    VTImportFilter::setCanvasImager({});
+    QLabel *preview = nullptr;
     for (QLabel *label : panel->findChildren<QLabel *>())
-        previewed = previewed || !label->pixmap().isNull();
-    EXPECT_TRUE(previewed);
+        if (!label->pixmap().isNull())
+            preview = label;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), picture);
+    ASSERT_FALSE(asked.empty());
+    ASSERT_TRUE(filter.currentTemplate());
+    EXPECT_EQ(asked.back().canvas, filter.currentTemplate()->portfolio()->models().front().get());
+    EXPECT_EQ(asked.back().size, QSizeF(preview->size()) - QSizeF(16, 16));
+    EXPECT_TRUE(asked.back().capScale);
+    EXPECT_TRUE(asked.back().background);
+
+    // Without an image to show, the template's title stands in.
+    filter.updateUI();
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        EXPECT_TRUE(label->pixmap().isNull());
 }
 
 TEST_F(OutlineMappingTest, ThePanelOffersTheLayoutStylesByGroupAndTakesTheOneChosen)

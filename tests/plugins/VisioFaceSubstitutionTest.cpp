@@ -1,5 +1,6 @@
 // A drawing's faces keep their names where this system can draw them; others are set in a
-// family of their kind, chosen by their PANOSE numbers and character set.
+// family of their kind, chosen by their PANOSE numbers and character set, and every face at
+// the weight its PANOSE numbers give. Also a page's repeated shape IDs.
 
 #include "support/ImportTestSupport.h"
 
@@ -7,10 +8,15 @@
 #include <XML/VisioFaceSubstitution.h>
 #include <XML/VisioGraphicQueries.h>
 
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Text/TextAttributes.h>
 
 #include <QtGui/QFontDatabase>
+
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -66,4 +72,104 @@ TEST(VisioFaceSubstitutionTest, ImportedTextUsesTheSubstitute)
     const GraphicList &graphics = portfolio.models().front()->graphics();
     ASSERT_EQ(graphics.size(), 1u);
     EXPECT_EQ(VisioGraphicQueries::fontFamilies(*graphics.front()), QStringList {QStringLiteral("Times")});
+}
+
+namespace {
+
+/// A drawing of one rectangle for each (font ID, character style) pair, with text set in that
+/// face of `faces` and that style (1: bold).
+QByteArray drawingWithFaces(const QByteArray &faces, const std::vector<std::pair<int, int>> &fontsAndStyles)
+{
+    QByteArray shapes;
+    int id = 1;
+    for (const auto &[font, style] : fontsAndStyles) {
+        shapes += "<Shape ID='" + QByteArray::number(id++)
+            + "'><XForm><PinX>2</PinX><PinY>2</PinY><Width>2</Width><Height>1</Height><LocPinX>1</LocPinX>"
+              "<LocPinY>0.5</LocPinY></XForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo>"
+              "<LineTo><X>2</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo>"
+              "</Geom><Char IX='0'><Font>"
+            + QByteArray::number(font) + "</Font><Style>" + QByteArray::number(style)
+            + "</Style></Char><Text>some text</Text></Shape>";
+    }
+    return "<VisioDocument><FaceNames>" + faces + "</FaceNames><Pages><Page ID='0'><Shapes>" + shapes
+        + "</Shapes></Page></Pages></VisioDocument>";
+}
+
+int firstRunWeight(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid && !solid->textContents().characterRuns().empty()
+        ? solid->textContents().characterRuns().front().value.fontWeight
+        : -1;
+}
+
+} // namespace
+
+// A face comes in at the weight its PANOSE numbers give, substituted or not; bold text is bold.
+TEST(VisioFaceSubstitutionTest, TextTakesItsFacesWeight)
+{
+    ImportTestSupport::application();
+    const QByteArray faces = "<FaceName ID='1' Name='Vanished Roman' Panos='2 2 8 3 5 4 5 2 3 4'/>"
+                             "<FaceName ID='2' Name='Vanished Roman' Panos='2 2 6 3 5 4 5 2 3 4'/>"
+                             "<FaceName ID='3' Name='Vanished Roman'/>";
+    struct Case
+    {
+        const char *what;
+        int font;
+        int style;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"a bold face", 1, 0, true},
+        {"a regular face", 2, 0, false},
+        {"a face without PANOSE numbers", 3, 0, false},
+        {"bold text in a regular face", 2, 1, true},
+    };
+    std::vector<std::pair<int, int>> shapes;
+    for (const Case &c : cases)
+        shapes.emplace_back(c.font, c.style);
+    VTPortfolio portfolio;
+    TPVisioXMLImporter importer(&portfolio, portfolio.addModel());
+    Error error;
+    ASSERT_TRUE(importer.readData(drawingWithFaces(faces, shapes), &error)) << error.toString().toStdString();
+    const GraphicList &graphics = portfolio.models().front()->graphics();
+    ASSERT_EQ(graphics.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const int weight = firstRunWeight(*graphics[i]);
+        EXPECT_EQ(weight >= FontWeight::BoldThreshold, cases[i].bold) << weight;
+    }
+}
+
+namespace {
+
+QStringList *capturedWarnings = nullptr;
+
+void captureWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (capturedWarnings && type == QtWarningMsg)
+        capturedWarnings->append(message);
+}
+
+} // namespace
+
+// Two shapes of one page with the same ID: the second is logged, and neither is lost.
+TEST(VisioFaceSubstitutionTest, ADuplicatedShapeIDIsLogged)
+{
+    ImportTestSupport::application();
+    QByteArray drawing = drawingWithFaces({}, {{0, 0}, {0, 0}});
+    drawing.replace("<Shape ID='2'>", "<Shape ID='1'>");
+    ASSERT_EQ(drawing.count("<Shape ID='1'>"), 2);
+    QStringList warnings;
+    capturedWarnings = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+    VTPortfolio portfolio;
+    TPVisioXMLImporter importer(&portfolio, portfolio.addModel());
+    Error error;
+    const bool read = importer.readData(drawing, &error);
+    qInstallMessageHandler(previous);
+    capturedWarnings = nullptr;
+    ASSERT_TRUE(read) << error.toString().toStdString();
+    EXPECT_EQ(warnings.filter(QStringLiteral("Duplicated graphic key 1")).size(), 1) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(portfolio.models().front()->graphics().size(), 2u);
 }

@@ -1,5 +1,6 @@
 #include "OverlayView.h"
 
+#include "BadgeImages.h"
 #include "OverlayCueImages.h"
 #include "RadialGradientOffsetHandle.h"
 
@@ -166,43 +167,6 @@ std::vector<BadgeLayoutInfo> OverlayView::badgeLayout(const Graphic &graphic, do
 
 namespace {
 
-// The badge symbols: a chain link, a note, a parent square and a square with handles.
-void drawBadgeSymbol(QPainter &painter, Graphic::GraphicBadge kind, const QRectF &r, const QColor &tint)
-{
-    const double u = r.width() / 16.0;
-    painter.save();
-    painter.setPen(QPen(tint, 1.4 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    const QPointF o = r.topLeft();
-    auto at = [&](double x, double y) { return o + QPointF(x * u, y * u); };
-    switch (kind) {
-    case Graphic::LinkBadge:
-        painter.drawRoundedRect(QRectF(at(2, 6), at(9, 10)), 2 * u, 2 * u);
-        painter.drawRoundedRect(QRectF(at(7, 6), at(14, 10)), 2 * u, 2 * u);
-        break;
-    case Graphic::NotesBadge:
-        painter.drawRoundedRect(QRectF(at(3, 2), at(13, 14)), 1.5 * u, 1.5 * u);
-        for (double y : {6.0, 9.0, 12.0})
-            painter.drawLine(at(5, y), at(11, y));
-        break;
-    case Graphic::ReferenceBadge:
-        painter.drawRect(QRectF(at(2, 2), at(9, 9)));
-        painter.drawRect(QRectF(at(7, 7), at(14, 14)));
-        painter.setBrush(tint);
-        painter.drawRect(QRectF(at(2, 2), at(9, 9)));
-        break;
-    case Graphic::InstanceBadge:
-        painter.drawRect(QRectF(at(4, 4), at(12, 12)));
-        painter.setBrush(tint);
-        for (const QPointF &c : {at(4, 4), at(12, 4), at(4, 12), at(12, 12)})
-            painter.drawRect(QRectF(c - QPointF(1.5 * u, 1.5 * u), QSizeF(3 * u, 3 * u)));
-        break;
-    case Graphic::NoBadge:
-        break;
-    }
-    painter.restore();
-}
-
 // Rounds a canvas rectangle to whole device pixels, moved by half a pixel for crisp lines.
 QRectF snapped(const QPainter &painter, const QRectF &rect)
 {
@@ -234,8 +198,10 @@ void OverlayView::drawBadges(QPainter &painter, const Graphic &graphic, double d
     painter.setBrush(Qt::white);
     const double radius = BadgePanelRadius * drawingScale;
     painter.drawRoundedRect(panel, radius, radius);
+    // A link badge's picture tells what a click on it does.
+    const VTLinkType linkType = graphic.link() ? graphic.link()->linkType() : VTLinkType::None;
     for (const BadgeLayoutInfo &badge : layout)
-        drawBadgeSymbol(painter, badge.type, snapped(painter, badge.rect), accent);
+        BadgeImages::draw(painter, badge.type, linkType, snapped(painter, badge.rect), accent);
     painter.restore();
 }
 

@@ -5,14 +5,11 @@
 #include "VTTreelaneFilter.h"
 
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
-#include <TavloShapes/Drawing/GraphicsPainter.h>
-#include <TavloShapes/Drawing/VTDrawingViewProperties.h>
-
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 
 #include <QtWidgets/QComboBox>
@@ -22,8 +19,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
-
-#include <algorithm>
 
 OutlineConversionPanel::OutlineConversionPanel(VTTreelaneFilter &filter, QWidget *parent)
     : QWidget(parent)
@@ -76,33 +71,15 @@ void OutlineConversionPanel::updatePreview()
     VTModel *canvas = templateDocument && !templateDocument->portfolio()->models().empty()
         ? templateDocument->portfolio()->models().front().get()
         : nullptr;
-    QRectF bounds;
-    if (canvas)
-        for (const GraphicPtr &graphic : canvas->graphics())
-            bounds = bounds.united(graphic->bounds());
     // The template's first canvas, fitted into the preview less 8 points on each side and
-    // never drawn larger than it is, on a white background.
+    // never drawn larger than it is, on its background.
     const QSizeF room = QSizeF(m_outlinePreview->size()) - QSizeF(16, 16);
-    bounds.adjust(-4, -4, 4, 4);
-    if (!canvas || canvas->graphics().empty() || room.isEmpty()) {
+    const QImage image = canvas && !room.isEmpty() ? VTImportFilter::canvasImage(*canvas, room, true, true) : QImage();
+    if (image.isNull()) {
         m_outlinePreview->setPixmap(QPixmap());
         m_outlinePreview->setText(templateDocument ? m_filter.m_templateTitle : OutlineStrings::tr("No import template"));
         return;
     }
-    const double scale = std::min({1.0, room.width() / bounds.width(), room.height() / bounds.height()});
-    QImage image((bounds.size() * scale).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
-    painter.translate(-bounds.topLeft());
-    VTDrawingViewProperties properties;
-    properties.scale = scale;
-    properties.pixelsPerPoint = scale;
-    properties.showEditingMarks = false;
-    properties.model = canvas;
-    GraphicsPainter::drawModel(painter, *canvas, properties);
-    painter.end();
     m_outlinePreview->setPixmap(QPixmap::fromImage(image));
 }
 

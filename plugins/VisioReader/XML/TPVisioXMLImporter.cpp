@@ -11,6 +11,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDebug>
 #include <QtCore/QFile>
 
 #include <libxml/parser.h>
@@ -337,10 +338,19 @@ void TPVisioXMLImporter::addColorEntry(const xmlNode *entry)
 
 void TPVisioXMLImporter::addFaceName(const xmlNode *face)
 {
-    if (hasAttribute(face, "ID") && !attribute(face, "Name").isEmpty())
-        m_fontTable.insert(attribute(face, "ID"),
-                           VisioFaceSubstitution::familyFor(attribute(face, "Name"), attribute(face, "Panos"),
-                                                            int(leadingInteger(attribute(face, "CharSets")))));
+    if (!hasAttribute(face, "ID") || attribute(face, "Name").isEmpty())
+        return;
+    const QString panose = attribute(face, "Panos");
+    const QString family = VisioFaceSubstitution::familyFor(attribute(face, "Name"), panose,
+                                                            int(leadingInteger(attribute(face, "CharSets"))));
+    m_fontTable.insert(attribute(face, "ID"), {family, VisioFaceSubstitution::weightFor(family, panose)});
+}
+
+void TPVisioXMLImporter::setGraphicForKey(const GraphicPtr &graphic, const QString &key)
+{
+    if (m_page.graphics.contains(key))
+        qWarning().noquote() << QStringLiteral("Duplicated graphic key %1").arg(key);
+    m_page.graphics.insert(key, graphic);
 }
 
 void TPVisioXMLImporter::importPrintProps(const xmlNode *element)

@@ -16,6 +16,7 @@
 #include "TPVisioXMLMaster.h"
 #include "TPVisioXMLStyleSheet.h"
 #include "VisioElementCopy.h"
+#include "VisioFaceSubstitution.h"
 
 #include <Formats/VdxBuilder.h>
 
@@ -142,6 +143,9 @@ private:
     // Document (TPVisioXMLImporter.cpp)
     void addColorEntry(const xmlNode *entry);
     void addFaceName(const xmlNode *face);
+    /// Enters a page's graphic under its shape ID; a second graphic of one ID is logged and
+    /// takes the place of the first.
+    void setGraphicForKey(const GraphicPtr &graphic, const QString &key);
     void importPrintProps(const xmlNode *element);
     void importPrintSetup(const xmlNode *element);
     void importStyleSheet(const xmlNode *element);
@@ -258,7 +262,7 @@ private:
     QString m_documentVersion;
     double m_documentVersionNumber = 0;
     QHash<QString, QColor> m_colorTable;
-    QHash<QString, QString> m_fontTable;
+    QHash<QString, VisioFaceSubstitution::Face> m_fontTable;
     QHash<QString, TPVisioXMLStyleSheetPtr> m_styleSheets;
     std::map<QString, std::unique_ptr<TPVisioXMLMaster>> m_masters;
     std::vector<VTModel *> m_canvases;

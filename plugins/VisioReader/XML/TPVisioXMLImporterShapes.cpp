@@ -306,7 +306,7 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         group->setGraphics(members);
         importNotesAndData(shape, *group);
         if (!shape.shapeID.isEmpty()) {
-            m_page.graphics.insert(shape.shapeID, group);
+            setGraphicForKey(group, shape.shapeID);
         }
         if (shape.angle != 0 && std::isfinite(shape.angle)) {
             bool mirrored = false;
@@ -343,7 +343,7 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         importNotesAndData(shape, *graphic);
         importShapeConnections(shape, *graphic);
         if (!shape.shapeID.isEmpty()) {
-            m_page.graphics.insert(shape.shapeID, graphic);
+            setGraphicForKey(graphic, shape.shapeID);
             // Connections made later route lines by their layout section.
             if (graphic->isConsideredALine())
                 m_page.lineLayouts.insert(shape.shapeID, resolvedStyleSheet(shape, Section::Layout));

@@ -260,13 +260,18 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         CharacterAttributes c;
         c.fontFamily = QStringLiteral("Helvetica");
         if (const TPVisioXMLChar *row = chain.find(&TPVisioXMLStyleSheet::ixToChar, ix)) {
-            c.fontFamily = m_fontTable.value(row->font, c.fontFamily);
+            if (const auto face = m_fontTable.constFind(row->font); face != m_fontTable.cend()) {
+                c.fontFamily = face->family;
+                c.fontWeight = face->weight;
+            }
             if (row->size > 0 && row->size < 10000)
                 c.fontSize = float(row->size);
             // Raised and lowered text is set two thirds of the row's size.
             if (row->pos == 1 || row->pos == 2)
                 c.fontSize = float(float(c.fontSize) / 1.5f);
-            c.setBold(row->style & 1);
+            // Bold text is bold whatever its face's own weight.
+            if (row->style & 1)
+                c.setBold(true);
             c.italic = row->style & 2;
             c.underline = row->style & 4 ? TextLineStyle::Single : TextLineStyle::None;
             if (row->style & 8)

@@ -3,7 +3,11 @@
 #include <TavloShapes/Text/FontSubstitution.h>
 
 #include <QtCore/QStringList>
+
+#include <iterator>
+#include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 
 namespace VisioFaceSubstitution {
@@ -11,6 +15,15 @@ namespace VisioFaceSubstitution {
 namespace {
 
 constexpr int ShiftJISCharacterSet = 128;
+/// The font manager's weight of a face that states none.
+constexpr int DefaultManagerWeight = 6;
+
+/// A weight of the font manager's scale (0 to 15) as a CSS weight.
+int cssWeight(int managerWeight)
+{
+    static constexpr int table[] = {100, 100, 100, 200, 300, 400, 500, 600, 600, 700, 800};
+    return managerWeight < 0 ? 400 : managerWeight < int(std::size(table)) ? table[managerWeight] : 900;
+}
 
 bool drawable(const QString &name)
 {
@@ -24,6 +37,20 @@ bool drawable(const QString &name)
 }
 
 } // namespace
+
+int weightFor(const QString &family, const QString &panose)
+{
+    const QStringList numbers = panose.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool stated = false;
+    const int managerWeight = numbers.size() >= 3 ? numbers.at(2).toInt(&stated) : DefaultManagerWeight;
+    const int wanted = cssWeight(stated ? managerWeight : DefaultManagerWeight);
+    // Without the font database (a command-line conversion) a face is regular or bold.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return wanted >= 600 ? 700 : 400;
+    QFont font(family);
+    font.setWeight(QFont::Weight(wanted));
+    return QFontInfo(font).weight();
+}
 
 QString familyFor(const QString &name, const QString &panose, int characterSets)
 {

@@ -34,9 +34,9 @@ QString tr(const char *text)
     return QCoreApplication::translate("ScriptPlugIns", text);
 }
 
-/// A plug-in's file evaluated in strict mode: its own declarations stay its own, and its last
-/// expression is the plug-in record.
-const QString EvaluatePlugIn = QStringLiteral(R"((0, eval)('"use strict";' + source))");
+/// A plug-in's file evaluated as a script of the context: its last expression is the plug-in
+/// record, its top-level declarations are the context's.
+const QString EvaluatePlugIn = QStringLiteral("(0, eval)(source)");
 
 /// Reads the record of the file in args[0]: its name and the names of its actions.
 const QString LoadSource = QStringLiteral(R"js((function (source) {
@@ -53,8 +53,8 @@ const QString LoadSource = QStringLiteral(R"js((function (source) {
 })(args[0]))js").arg(EvaluatePlugIn);
 
 /// Runs the action args[1] of the file in args[0] with the selection handed over.
-const QString RunSource = QStringLiteral(R"js((function (source, action, selection) {
-    delete globalThis.%2;
+const QString RunSource = QStringLiteral(R"js((function (source, action, selection, global) {
+    delete global.%2;
     var plugIn = %1;
     var perform = plugIn !== null && typeof plugIn === "object" && plugIn.actions ? plugIn.actions[action] : undefined;
     if (typeof perform !== "function") {
@@ -63,7 +63,7 @@ const QString RunSource = QStringLiteral(R"js((function (source, action, selecti
         throw error;
     }
     perform.call(plugIn, selection);
-})(args[0], args[1], globalThis.%2))js")
+})(args[0], args[1], this.%2, this))js")
                                 .arg(EvaluatePlugIn, SelectionGlobal);
 
 /// What a plug-in's own code reaches while its file is read: the application, without documents.

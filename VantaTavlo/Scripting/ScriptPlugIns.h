@@ -10,8 +10,7 @@
 //         }
 //     })
 //
-// The files are read once per launch, each in strict mode and in a context of its own that sees
-// no documents; a file that fails, or names no action, is listed with its error and the others
+// The files are read once per launch, each in a context of its own that sees no documents; a file that fails, or names no action, is listed with its error and the others
 // load. An action runs in a document's context with the ActionSelection it is given. The files
 // sit in the user's own folder, so they run as the user's own code, without asking.
 

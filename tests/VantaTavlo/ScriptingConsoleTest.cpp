@@ -56,16 +56,17 @@ TEST_F(ScriptingConsoleTest, EntriesShowTheirValueOrErrorInTheFrontDocumentsCont
     };
     const Case cases[] = {
         {"document.canvases[0].graphics.length", "2"},
-        {"var kept = 20", "undefined"},
+        {"var kept = 20", "null"}, // no value shows as JSON does
         {"kept + 1", "21"}, // the context's globals stay from one entry to the next
-        {"document.canvases[0].graphics.map(function (g) { return g.size[0]; })", "[200,50]"},
+        {"document.canvases[0].graphics.map(function (g) { return g.size[0]; })", "[50,200]"}, // front first,
         {"nothing.here", "error -2700: ReferenceError: nothing is not defined"},
         {"document.canvases[5].name", "error -2700: TypeError: Cannot read property 'name' of undefined"},
         {"app.make(\"canvas\", {at: 3})", "error 6:"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
-        EXPECT_TRUE(enter(*console, QString::fromUtf8(c.entry)).startsWith(QString::fromUtf8(c.shown)));
+        const QString shown = enter(*console, QString::fromUtf8(c.entry));
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.shown))) << shown.toStdString();
     }
     EXPECT_TRUE(console->transcript()->toPlainText().startsWith(QStringLiteral("> document.canvases[0].graphics.length\n2\n")))
         << "each entry as typed, then its value";

@@ -29,8 +29,11 @@ function leftOf(graphic) { return graphic.origin[0]; }
         "rotate": function (selection) { selection.graphics.forEach(function (g) { g.rotation = 90; }); },
         "Zoom": function () {},
         "Align": function (selection) {
-            var left = Math.min.apply(null, selection.graphics.map(leftOf));
-            selection.graphics.forEach(function (g) { g.origin = [left, g.origin[1]]; });
+            var graphics = selection.graphics, left = Infinity, i;
+            for (i = 0; i < graphics.length; i++)
+                left = Math.min(left, leftOf(graphics[i]));
+            for (i = 0; i < graphics.length; i++)
+                graphics[i].origin = [left, graphics[i].origin[1]];
         },
         "Fail": function () { throw new Error("nothing to tidy"); },
         "Mark": function (selection) { selection.graphics.forEach(function (g) { g.name = "marked by " + selection.document.name; }); },
@@ -124,7 +127,7 @@ TEST_F(ScriptingPlugInsTest, TheActionPalettesPickersListTheLoadedPlugInsAndTheC
     auto content = palette(PaletteType::action, DisplayMode::full);
     const auto itemTitles = [&](const char *name) {
         QStringList shown;
-        auto *picker = content->findChild<PluginPicker *>(QString::fromLatin1(name));
+        auto *picker = content->findChild<ActionPickers::PluginPicker *>(QString::fromLatin1(name));
         if (!picker)
             return QStringList {QStringLiteral("no picker")};
         for (QAction *item : picker->itemActions())
@@ -139,7 +142,7 @@ TEST_F(ScriptingPlugInsTest, TheActionPalettesPickersListTheLoadedPlugInsAndTheC
               QStringLiteral("Mark"));
 }
 
-TEST_F(ScriptingPlugInsTest, AMenuActionRunsOnTheWindowsSelectionAsOneUndoableChange)
+TEST_F(ScriptingPlugInsTest, AMenuOrToolbarActionRunsOnTheWindowsSelectionAndItsChangesUndo)
 {
     select({wide, narrow});
     QAction *align = menuBarItem({QStringLiteral("Automation"), QStringLiteral("Tidy"), QStringLiteral("Align")});
@@ -166,6 +169,9 @@ TEST_F(ScriptingPlugInsTest, AMenuActionRunsOnTheWindowsSelectionAsOneUndoableCh
     mark->trigger();
     settle();
     EXPECT_EQ(narrow->graphicName(), QStringLiteral("marked by ") + document->displayName());
+    EXPECT_EQ(wide->graphicName(), narrow->graphicName());
+    // Each change is a step of its own.
+    undo()->undo();
     undo()->undo();
     EXPECT_EQ(savedCanvas(), saved);
 

@@ -10,6 +10,7 @@
 #include "Window/TavloWindowController.h"
 #include "Window/WindowRestoration.h"
 
+#include <TavloUI/Controls/FrameAutosave.h>
 #include <TavloUI/Inspectors/Action/ActionViewModel.h>
 
 #include <Vanta/Error.h>
@@ -23,29 +24,6 @@ namespace {
 
 const QString ShownKey = QStringLiteral("Shown");
 const QString FrameKey = QStringLiteral("Frame");
-
-/// A console's frame as "x y width height".
-QString frameText(const QRect &frame)
-{
-    return QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
-}
-
-std::optional<QRect> frameOf(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (parts.size() != 4)
-        return std::nullopt;
-    int values[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        values[i] = parts[i].toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (values[2] <= 0 || values[3] <= 0)
-        return std::nullopt;
-    return QRect(values[0], values[1], values[2], values[3]);
-}
 
 } // namespace
 
@@ -73,13 +51,13 @@ ScriptingCommands::ScriptingCommands(ScriptContexts &contexts, CommandRouter &ro
                  return std::nullopt;
              PlistDictionary state;
              state.insert(ShownKey, true);
-             state.insert(FrameKey, frameText(open->geometry()));
+             state.insert(FrameKey, FrameAutosave::frameText(open->geometry()));
              return Plist(state);
          },
          [this](TavloWindowController &controller, const Plist &state) {
              if (!state.isDictionary() || !state.toDictionary().boolValue(ShownKey, false))
                  return;
-             const std::optional<QRect> frame = frameOf(state.toDictionary().stringValue(FrameKey));
+             const std::optional<QRect> frame = FrameAutosave::parseFrame(state.toDictionary().stringValue(FrameKey));
              const std::weak_ptr<VTAbstractDocument> document = controller.document();
              // Once the document's window is up, the console shows in front of it.
              QTimer::singleShot(0, &controller, [this, document, frame] {

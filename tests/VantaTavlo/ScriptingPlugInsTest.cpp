@@ -73,21 +73,6 @@ protected:
             shown << (item->isSeparator() ? QStringLiteral("-") : item->text() + (item->isEnabled() ? "" : " (off)"));
         return shown;
     }
-    static QStringList messages()
-    {
-        QStringList texts;
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-                texts << box->text() + QStringLiteral(" ") + box->informativeText();
-        return texts;
-    }
-    static void closeMessages()
-    {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(widget))
-                box->close();
-        settle();
-    }
 };
 
 TEST_F(ScriptingPlugInsTest, TheScriptsFolderIsReadOnceAndABrokenFileShowsItsErrorWhileTheOthersLoad)

@@ -6,6 +6,11 @@
 
 namespace FrameAutosave {
 
+QString frameText(const QRect &frame)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+}
+
 std::optional<QRect> parseFrame(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(' '));
@@ -30,8 +35,7 @@ std::optional<QRect> savedFrame(const QString &autosaveName)
 
 void saveFrame(const QString &autosaveName, const QRect &frame)
 {
-    VFPreferenceWrapper::sharedPreferenceWrapper().setObject(
-        QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()), autosaveName);
+    VFPreferenceWrapper::sharedPreferenceWrapper().setObject(frameText(frame), autosaveName);
 }
 
 } // namespace FrameAutosave

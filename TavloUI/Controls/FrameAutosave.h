@@ -13,6 +13,8 @@ namespace FrameAutosave {
 
 TAVLOUI_EXPORT std::optional<QRect> savedFrame(const QString &autosaveName);
 TAVLOUI_EXPORT void saveFrame(const QString &autosaveName, const QRect &frame);
+/// The text "x y width height" of `frame`.
+TAVLOUI_EXPORT QString frameText(const QRect &frame);
 /// Reads "x y width height"; none for other text or a frame without area.
 TAVLOUI_EXPORT std::optional<QRect> parseFrame(const QString &text);
 

@@ -67,6 +67,11 @@ QString ResourceFolders::stencilsURL()
     return QDir(userRoot()).filePath(QStringLiteral("Stencils"));
 }
 
+QString ResourceFolders::scriptsURL()
+{
+    return QDir(userRoot()).filePath(QStringLiteral("Scripts"));
+}
+
 QString ResourceFolders::URLForResourceType(int type)
 {
     switch (ResourceType(type)) {

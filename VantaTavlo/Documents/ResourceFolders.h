@@ -4,7 +4,7 @@
 // folder and the import of a stencil into the user's folder.
 //
 // Folders follow the XDG base directories: the user's own under the writable application data
-// folder ("Templates", "Stencils"), the installation's under every XDG data folder and the
+// folder ("Templates", "Stencils", "Scripts"), the installation's under every XDG data folder and the
 // "share/vantatavlo" folder beside the executable. Moving the resources of older versions out
 // of another platform's application containers has no counterpart here and is not done.
 
@@ -33,6 +33,8 @@ public:
     static QString userRoot();
     static QString templatesURL();
     static QString stencilsURL();
+    /// The user's scripts folder, whose scripts are the automation plug-ins.
+    static QString scriptsURL();
     /// The user's folder of a type, or empty for an unknown type (as an int from outside).
     static QString URLForResourceType(int type);
 

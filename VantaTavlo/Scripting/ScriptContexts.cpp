@@ -29,11 +29,22 @@ ScriptEngine &ScriptContexts::contextFor(const std::shared_ptr<VTAbstractDocumen
     return *m_contexts.back().engine;
 }
 
+std::shared_ptr<VTAbstractDocument> ScriptContexts::frontDocument() const
+{
+    const auto documents = m_host.documents();
+    return documents.empty() ? nullptr : documents.front();
+}
+
 ScriptResult ScriptContexts::runInFront(const QString &source, const QStringList &arguments, const QString &origin,
                                         std::optional<std::chrono::milliseconds> limit)
 {
-    const auto documents = m_host.documents();
-    const auto front = documents.empty() ? nullptr : documents.front();
+    return runIn(frontDocument(), source, arguments, origin, limit);
+}
+
+ScriptResult ScriptContexts::runIn(const std::shared_ptr<VTAbstractDocument> &front, const QString &source,
+                                   const QStringList &arguments, const QString &origin,
+                                   std::optional<std::chrono::milliseconds> limit)
+{
     ScriptEngine *engine = &contextFor(front);
     // A script started by a running script (through a link it opens) gets a context of its own.
     std::unique_ptr<ScriptEngine> nested;

@@ -31,6 +31,12 @@ public:
     /// (else after the contexts' time limit).
     ScriptResult runInFront(const QString &source, const QStringList &arguments, const QString &origin,
                             std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    /// The same in `document`'s context (the application's for none).
+    ScriptResult runIn(const std::shared_ptr<VTAbstractDocument> &document, const QString &source,
+                       const QStringList &arguments, const QString &origin,
+                       std::optional<std::chrono::milliseconds> limit = std::nullopt);
+    /// The front document, or none when no document is open.
+    std::shared_ptr<VTAbstractDocument> frontDocument() const;
     /// Whether a script runs now (one that waits for a dialog too).
     bool isRunning() const { return m_running.load() != nullptr; }
     /// Every context's scripts run this long at most.

@@ -81,6 +81,10 @@ inline const QString ToggleRulers = QStringLiteral("view.toggleRulers");
 inline const QString NewCanvas = QStringLiteral("canvas.new");
 
 inline const QString NewEditorWindow = QStringLiteral("window.newEditorWindow");
+/// The script console of the front document (of the application without one).
+inline const QString ShowScriptConsole = QStringLiteral("window.scriptConsole");
+/// The user's scripts folder, the automation plug-ins' home, in the file manager.
+inline const QString OpenScriptsFolder = QStringLiteral("automation.openScriptsFolder");
 inline const QString ToggleZoomControls = QStringLiteral("view.statusBar.zoomControls");
 inline const QString ToggleStatusText = QStringLiteral("view.statusBar.statusText");
 inline const QString ToggleStyleTray = QStringLiteral("view.statusBar.styleTray");

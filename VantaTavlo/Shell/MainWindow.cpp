@@ -6,6 +6,7 @@
 #include "InspectorsMenu.h"
 
 #include "Documents/VTDocumentController.h"
+#include "Scripting/AutomationMenu.h"
 #include "Editing/EditingCommands.h"
 #include "Gadgets/StyleShelf.h"
 #include "Workspaces/PaletteMenuController.h"
@@ -183,6 +184,12 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     PaletteMenuController::shared().addPalettesMenu(*windows);
     QAction *shelf = windows->addAction(tr("Style Shelf"), this, [] { StyleShelfWindow::show(); });
     shelf->setObjectName(QStringLiteral("styleShelfItem"));
+    QAction *console = windows->addAction(tr("Script Console"));
+    console->setObjectName(QStringLiteral("scriptConsoleItem"));
+    m_router.bindAction(console, CommandIds::ShowScriptConsole);
+    QMenu *automation = menuBar()->addMenu(tr("A&utomation"));
+    automation->setObjectName(QStringLiteral("automationMenu"));
+    AutomationMenu::fill(*automation, m_router);
     addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
                                  {CommandIds::ShowWelcome, tr("Welcome to VantaTavlo")},
                                  {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},

@@ -18,6 +18,7 @@
 #include "Scripting/ScriptContexts.h"
 #include "Scripting/ScriptRunner.h"
 #include "Scripting/ScriptService.h"
+#include "Scripting/ScriptingCommands.h"
 
 #include "Canvas/GraphicViewController.h"
 #include "Documents/ImportFilterRegistry.h"
@@ -387,6 +388,8 @@ int run(int argc, char **argv)
                                                QObject::tr("The script failed."), result.errorText()),
                                          nullptr);
     });
+    // The script consoles, the scripts folder and the automation plug-ins' actions.
+    ScriptingCommands scriptingCommands(scripts, delegate.router());
     ScriptService scriptService(scripts);
     if (instance->isPrimary())
         scriptService.registerOn(instance->connection());

@@ -27,6 +27,8 @@
 #include "WindowZoomValues.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Scripting/AutomationMenu.h"
+#include "Scripting/ScriptPlugIns.h"
 #include "Fonts/FontPanel.h"
 #include "Gadgets/StyleBox.h"
 #include "Canvas/GraphicView.h"
@@ -67,6 +69,7 @@
 #include <QtCore/QUrlQuery>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFontDialog>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -118,6 +121,13 @@ void TavloWindowController::installToolbarAndFindBar()
     connect(m_toolbar->searchField(), &ToolbarSearchField::scopeToggled, this,
             [this](int tag) { changeSearchParameters(tag); });
     m_toolbar->searchField()->setScopeStates([this](int tag) { return m_searchScopes.isOn(tag); });
+    // The automation plug-ins' actions, when the scripts folder has any.
+    if (!ScriptPlugIns::shared().plugIns().empty()) {
+        auto *automation = new QMenu(m_toolbar);
+        automation->setObjectName(QStringLiteral("automationToolbarMenu"));
+        AutomationMenu::addPlugInActions(*automation);
+        m_toolbar->addPullDown(QStringLiteral("Automation"), tr("Automation"), QStringLiteral("system-run"), automation);
+    }
     m_window->addToolBarBreak(Qt::TopToolBarArea);
     m_findBar = new WindowFindBar(m_router, m_window);
     m_window->addToolBar(Qt::TopToolBarArea, m_findBar);
@@ -1028,12 +1038,15 @@ bool TavloWindowController::openURL(const QUrl &url, Error *error)
     return Link::openURL(url, error, origin);
 }
 
-bool TavloWindowController::performPluginAction(const QString &, const QString &, Graphic *, Error *error)
+bool TavloWindowController::performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,
+                                                Error *error)
 {
-    // Automation plug-ins do not run in this application.
-    if (error)
-        *error = Error(QStringLiteral("VantaTavlo"), 1, tr("This action needs an automation plug-in that is not available."));
-    return false;
+    // The action gets the clicked graphic as its selection, in the document's context.
+    GraphicList graphics;
+    if (graphic)
+        if (GraphicPtr clicked = graphic->weak_from_this().lock())
+            graphics.push_back(std::move(clicked));
+    return ScriptPlugIns::shared().perform(pluginIdentifier, action, document(), this, graphics, error);
 }
 
 void TavloWindowController::displayError(const Error &error)

@@ -18,6 +18,7 @@
 #include <QtCore/QUrl>
 
 #include <limits>
+#include <map>
 
 #include <algorithm>
 
@@ -44,6 +45,12 @@ const QString ToolbarKey = QStringLiteral("ToolbarShown");
 const QString StatusBarKey = QStringLiteral("StatusBarShown");
 const QString LeftKey = QStringLiteral("LeftSidebarShown");
 const QString RightKey = QStringLiteral("RightSidebarShown");
+
+std::map<QString, WindowRestoration::Companion> &companions()
+{
+    static std::map<QString, WindowRestoration::Companion> registered;
+    return registered;
+}
 
 /// A damaged or foreign file reads as no records at all.
 PlistDictionary readRecords()
@@ -98,6 +105,14 @@ void setStorageFile(const QString &path)
     storageOverride() = path;
 }
 
+void setCompanion(const QString &key, Companion companion)
+{
+    if (companion.save || companion.restore)
+        companions()[key] = std::move(companion);
+    else
+        companions().erase(key);
+}
+
 void save(const TavloWindowController &controller)
 {
     const QString key = documentPath(controller);
@@ -114,6 +129,10 @@ void save(const TavloWindowController &controller)
     for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
         if (QWidget *pane = controller.sidebarPane(left))
             record.insert(key, !pane->isHidden());
+    for (const auto &[name, companion] : companions())
+        if (companion.save)
+            if (std::optional<Plist> state = companion.save(controller))
+                record.insert(name, std::move(*state));
     PlistDictionary records = readRecords();
     records.insert(key, record);
     // Only the newest records stay.
@@ -167,6 +186,9 @@ bool restore(TavloWindowController &controller)
     for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
         if (QWidget *pane = controller.sidebarPane(left); pane && record.value(key).isBoolean())
             pane->setVisible(record.boolValue(key, true));
+    for (const auto &[name, companion] : companions())
+        if (companion.restore && record.contains(name))
+            companion.restore(controller, record.value(name));
     return true;
 }
 

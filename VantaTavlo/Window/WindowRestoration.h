@@ -12,6 +12,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 class TavloWindowController;
@@ -35,5 +36,16 @@ VANTATAVLOAPP_EXPORT std::optional<PlistDictionary> windowInfoFor(const QString 
 /// Shows the toolbar, sidebars and status bar and arranges the palettes as remembered for the
 /// controller's document; false when nothing is remembered.
 VANTATAVLOAPP_EXPORT bool restore(TavloWindowController &controller);
+
+/// Another window of a document, remembered in its window's record under a key of its own (the
+/// script console): `save` answers what to keep for the controller's document (none: nothing),
+/// `restore` takes it back when the document's first window comes back.
+struct Companion
+{
+    std::function<std::optional<Plist>(const TavloWindowController &controller)> save;
+    std::function<void(TavloWindowController &controller, const Plist &state)> restore;
+};
+/// Remembers the companion under `key`; one without functions is forgotten.
+VANTATAVLOAPP_EXPORT void setCompanion(const QString &key, Companion companion);
 
 } // namespace WindowRestoration

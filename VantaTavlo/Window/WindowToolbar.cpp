@@ -197,6 +197,20 @@ WindowToolbar::WindowToolbar(CommandRouter &router, QWidget *parent) : QToolBar(
         m_items.value(QString::fromLatin1(identifier))->setEnabled(false);
 }
 
+QAction *WindowToolbar::addPullDown(const QString &identifier, const QString &label, const QString &icon, QMenu *menu)
+{
+    menu->setParent(this, menu->windowFlags());
+    auto *action = new QAction(itemPicture({identifier, label, {}, icon}), label, this);
+    action->setObjectName(identifier);
+    action->setToolTip(label);
+    action->setMenu(menu);
+    insertAction(m_searchSeparator, action);
+    if (auto *button = qobject_cast<QToolButton *>(widgetForAction(action)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    m_items.insert(identifier, action);
+    return action;
+}
+
 bool WindowToolbar::isPairedItem(const QString &identifier)
 {
     return identifier == u"Group" || identifier == u"Ungroup" || identifier == u"Lock" || identifier == u"Unlock";

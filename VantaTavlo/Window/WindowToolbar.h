@@ -80,6 +80,8 @@ public:
     /// The toolbar image of that name ("ShowRulers", "HideRulers", "ShowExtras", "HideExtras",
     /// "SnapToGrid", "DontSnapToGrid", "SmartGuidesOn", "SmartGuidesOff").
     static QIcon itemImage(const QString &name);
+    /// Adds a pull-down item showing `menu` (owned by the toolbar), before the search field.
+    QAction *addPullDown(const QString &identifier, const QString &label, const QString &icon, QMenu *menu);
     /// Decides the Combine Shapes item (the window knows the selection).
     void setCombineShapesValidator(std::function<bool()> validator) { m_combineValidator = std::move(validator); }
     /// Tells whether the window's document is read-only (the switches and pairs are then off).

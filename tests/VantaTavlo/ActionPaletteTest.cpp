@@ -74,22 +74,6 @@ protected:
     {
         return InspectorWindowFixture::palette(PaletteType::action, mode);
     }
-    /// The messages shown now, on the window or on a palette.
-    static QStringList messages()
-    {
-        QStringList texts;
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-                texts << box->text() + QStringLiteral(" ") + box->informativeText();
-        return texts;
-    }
-    static void closeMessages()
-    {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(widget))
-                box->close();
-        settle();
-    }
     static QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &content)
     {
         const QString path = folder.filePath(name);

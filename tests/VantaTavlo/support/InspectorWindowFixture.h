@@ -20,7 +20,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 
 #include <functional>
 #include <initializer_list>
@@ -134,6 +136,22 @@ protected:
     {
         auto *field = content.findChild<NewUnitTextField *>(QString::fromLatin1(name));
         return field ? field->text() : QStringLiteral("<no field>");
+    }
+    /// The messages shown now, on the window or on a palette (message boxes).
+    static QStringList messages()
+    {
+        QStringList texts;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                texts << box->text() + QStringLiteral(" ") + box->informativeText();
+        return texts;
+    }
+    static void closeMessages()
+    {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget))
+                box->close();
+        settle();
     }
     /// Chooses the enabled menu item at `index` (separators not counted) of the picker `name`.
     static void pick(QWidget &content, const char *name, int index)

@@ -1,0 +1,148 @@
+// The script console as a person uses it: Window > Script Console opens the front document's
+// console, each entry shows its value or its error, earlier entries come back with Up and Down,
+// and a console open when its document's window closes comes back with that window.
+#include "support/ScriptingShellFixture.h"
+
+#include <VantaTavlo/Window/WindowRestoration.h>
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+
+namespace {
+
+class ScriptingConsoleTest : public ScriptingShellFixture
+{
+protected:
+    ScriptConsole *openFromWindowMenu()
+    {
+        QAction *item = menuBarItem({QStringLiteral("Window"), QStringLiteral("Script Console")});
+        if (!item) {
+            ADD_FAILURE() << "no Window > Script Console";
+            return nullptr;
+        }
+        controller->window()->activateWindow();
+        delegate.router().validateAllActions();
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
+        settle();
+        return commands.console(document);
+    }
+    /// Types `entry` into the console and presses Return; answers the transcript's last line.
+    static QString enter(ScriptConsole &console, const QString &entry)
+    {
+        console.input()->setFocus();
+        QTest::keyClicks(console.input(), entry);
+        QTest::keyClick(console.input(), Qt::Key_Return);
+        settle();
+        return console.transcript()->toPlainText().split(QLatin1Char('\n')).constLast();
+    }
+};
+
+TEST_F(ScriptingConsoleTest, EntriesShowTheirValueOrErrorInTheFrontDocumentsContext)
+{
+    ScriptConsole *console = openFromWindowMenu();
+    ASSERT_TRUE(console);
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(console->document(), document);
+    EXPECT_TRUE(console->windowTitle().contains(document->displayName()));
+
+    struct Case
+    {
+        const char *entry;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"document.canvases[0].graphics.length", "2"},
+        {"var kept = 20", "null"}, // no value shows as JSON does
+        {"kept + 1", "21"}, // the context's globals stay from one entry to the next
+        {"document.canvases[0].graphics.map(function (g) { return g.size[0]; })", "[50,200]"}, // front first,
+        {"nothing.here", "error -2700: ReferenceError: nothing is not defined"},
+        {"document.canvases[5].name", "error -2700: TypeError: Cannot read property 'name' of undefined"},
+        {"app.make(\"canvas\", {at: 3})", "error 6:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        const QString shown = enter(*console, QString::fromUtf8(c.entry));
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.shown))) << shown.toStdString();
+    }
+    EXPECT_TRUE(console->transcript()->toPlainText().startsWith(QStringLiteral("> document.canvases[0].graphics.length\n2\n")))
+        << "each entry as typed, then its value";
+    // The menu brings the same console back to the front.
+    EXPECT_EQ(openFromWindowMenu(), console);
+}
+
+TEST_F(ScriptingConsoleTest, UpAndDownRecallEarlierEntriesAndThenWhatWasBeingTyped)
+{
+    ScriptConsole *console = openFromWindowMenu();
+    ASSERT_TRUE(console);
+    for (const char *entry : {"1 + 1", "\"two\"", "3 * 3"})
+        enter(*console, QString::fromUtf8(entry));
+    QLineEdit *input = console->input();
+    QTest::keyClicks(input, QStringLiteral("draft"));
+    QStringList shown;
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
+        QTest::keyClick(input, key);
+        shown << input->text();
+    }
+    EXPECT_EQ(shown, (QStringList {"3 * 3", "\"two\"", "1 + 1", "1 + 1", "\"two\"", "3 * 3", "draft"}));
+    QTest::keyClick(input, Qt::Key_Up);
+    QTest::keyClick(input, Qt::Key_Up);
+    QTest::keyClick(input, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(console->transcript()->toPlainText().endsWith(QStringLiteral("> \"two\"\n\"two\"")))
+        << "a recalled entry runs again";
+    EXPECT_EQ(console->history(), (QStringList {"1 + 1", "\"two\"", "3 * 3", "\"two\""}));
+}
+
+TEST_F(ScriptingConsoleTest, WithoutADocumentTheConsoleRunsInTheApplicationsContext)
+{
+    ScriptConsole *console = commands.showConsole(nullptr);
+    ASSERT_TRUE(console);
+    EXPECT_FALSE(console->isForDocument());
+    EXPECT_EQ(enter(*console, QStringLiteral("[typeof document, app.name, app.documents.length]")),
+              QStringLiteral("[\"undefined\",\"VantaTavlo\",1]"));
+    EXPECT_NE(commands.console(document), console) << "the document has a console of its own";
+}
+
+TEST_F(ScriptingConsoleTest, AConsoleOpenWhenItsWindowClosesComesBackWithTheWindowAndItsFrame)
+{
+    WindowRestoration::setStorageFile(sandbox.path(QStringLiteral("WindowStates.plist")));
+    WindowRestoration::setEnabled(true);
+    const QString path = sandbox.path(QStringLiteral("Window.tavlo"));
+    ScriptConsole *console = openFromWindowMenu();
+    ASSERT_TRUE(console);
+    const QRect frame(140, 160, 520, 300);
+    console->setGeometry(frame);
+    settle();
+    const QPointer<ScriptConsole> first(console);
+    const auto reopen = [&] {
+        controller->window()->close();
+        settle();
+        document.reset();
+        settle();
+        Error error;
+        document = documents.openDocument(path, true, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        controller = windows.controllersFor(document.get()).front();
+        settle();
+    };
+    reopen();
+    EXPECT_TRUE(first.isNull()) << "the console went with its document's last window";
+    ScriptConsole *restored = commands.console(document);
+    ASSERT_TRUE(restored) << "open when the window closed, open when it comes back";
+    EXPECT_TRUE(restored->isVisible());
+    EXPECT_EQ(restored->geometry(), frame);
+
+    // Closed before the window closes, it stays closed.
+    restored->close();
+    settle();
+    reopen();
+    EXPECT_FALSE(commands.console(document));
+    WindowRestoration::setEnabled(false);
+    WindowRestoration::setStorageFile({});
+}
+
+} // namespace

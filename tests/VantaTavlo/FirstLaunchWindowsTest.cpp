@@ -17,6 +17,7 @@
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTTool.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
 #include <TavloUI/Templates/TemplateSource.h>

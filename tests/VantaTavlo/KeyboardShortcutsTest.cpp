@@ -10,7 +10,7 @@
 #include <VantaTavlo/Shortcuts/KeyboardShortcutsWindow.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
-#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -601,8 +601,8 @@ TEST(KeyboardShortcutsApplicationTest, TheEditorShowsTheItemsAWindowHidesAsUnava
     AppTestSupport::ensureApplication();
     Sandbox sandbox;
     VTDocumentController documents;
-    CommandRouter router;
-    DocumentWindows windows(documents, router);
+    TavloAppDelegate delegate(documents);
+    DocumentWindows windows(documents, delegate.router());
     std::shared_ptr<VTTavloDocument> document;
     TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
     ASSERT_TRUE(controller && controller->window());

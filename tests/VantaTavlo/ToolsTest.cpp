@@ -2283,13 +2283,16 @@ TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
     // Right click on the zoom tool.
     ToolView *zoom = button(ToolType::Zoom);
     ASSERT_TRUE(zoom);
-    // A request for a menu that no right click brought (the keyboard's menu key) opens nothing:
-    // a tool has no menu.
+    // A request for a menu that no right click brought (the keyboard's menu key, Shift+F10)
+    // opens the options as the right click does.
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), zoom->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(zoom, &menuKey);
     settle();
-    EXPECT_TRUE(PalettePopovers::openPopovers().isEmpty());
-    EXPECT_FALSE(view->selection()->selectedGraphics().empty());
+    EXPECT_TRUE(optionsShown()) << "the menu key opens the tool's options";
+    PalettePopovers::closePalettePopovers(nullptr);
+    settle();
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphics({shape});
     QTest::mouseClick(zoom, Qt::RightButton, {}, QPoint(5, 5));
     settle();
     EXPECT_EQ(modes->currentTool(), tool("VTZoomTool"));

@@ -1,5 +1,7 @@
 #include "SolidGraphic.h"
 
+#include "ImageSize.h"
+
 #include <TavloShapes/Drawing/ShadowPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
@@ -722,4 +724,10 @@ bool SolidGraphic::isHitByPoint(const QPointF &point, double padding, bool click
             return true;
     }
     return isStrokeHitByPoint(point, padding);
+}
+
+bool hasImageSize(const Graphic &graphic)
+{
+    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    return solid && solid->image() && !solid->image()->naturalSize().isEmpty();
 }

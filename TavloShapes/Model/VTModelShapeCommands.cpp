@@ -9,6 +9,7 @@
 #include "VTSelection.h"
 
 #include <TavloShapes/Graphics/CombinedShapes.h>
+#include <TavloShapes/Graphics/ImageSize.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Shapes/BezierShape.h>
@@ -269,7 +270,7 @@ bool VTModel::sizeSelectionToFitImage(VTSelection &selection)
 {
     GraphicList changing;
     for (const GraphicPtr &g : graphicsToChange(*this, selection.selectedGraphics(), false)) {
-        const QSizeF natural = g->hasNaturalSize() ? g->naturalSize() : QSizeF();
+        const QSizeF natural = hasImageSize(*g) ? g->naturalSize() : QSizeF();
         if (!natural.isEmpty() && g->bounds().width() > 0
             && std::abs(g->bounds().height() - g->bounds().width() * natural.height() / natural.width()) > 1e-9)
             changing.push_back(g);

@@ -9,6 +9,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 HelpButton::HelpButton(std::function<void()> action, QWidget *parent) : QAbstractButton(parent)
 {
     setFixedSize(20, 20);
@@ -133,14 +135,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            if (m_action)
-                m_action();
+            m_pressed = true;
+            run();
+        } else if (event->type() == QEvent::ContextMenu) {
+            // The request that follows a right press belongs to the same click, which ran the
+            // action already; one from the keyboard (the menu key, Shift+F10) runs it now,
+            // unless the widget takes no context menus at all.
+            const auto *request = static_cast<QContextMenuEvent *>(event);
+            const bool sameClick = std::exchange(m_pressed, false) && request->reason() == QContextMenuEvent::Mouse;
+            const auto policy = static_cast<QWidget *>(watched)->contextMenuPolicy();
+            if (!sameClick && policy != Qt::NoContextMenu && policy != Qt::PreventContextMenu)
+                run();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void run() const
+    {
+        if (m_action)
+            m_action();
+    }
+
     std::function<void()> m_action;
+    bool m_pressed = false;
 };
 
 } // namespace

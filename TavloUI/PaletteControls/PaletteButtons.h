@@ -56,6 +56,7 @@ private:
     bool m_doubleTap = false;
 };
 
-/// Runs `action` on a right click over `widget` (before its context menu opens). The
-/// returned object belongs to the widget.
+/// Runs `action` on a right click over `widget` (before its context menu opens), and on a
+/// context-menu request from the keyboard (the menu key, Shift+F10). The returned object
+/// belongs to the widget.
 TAVLOUI_EXPORT QObject *onRightClick(QWidget *widget, std::function<void()> action);

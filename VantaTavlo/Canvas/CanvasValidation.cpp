@@ -7,9 +7,11 @@
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 
+#include <TavloUI/Styles/TextAlignHelper.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ImageSize.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -187,7 +189,9 @@ const QSet<QString> &editingCommands()
                                          Ids::ClearThemeOverrides, Ids::ClearTheme,
                                          Ids::EditCropping, Ids::EndCropEditing, Ids::NewLayerFromSelection,
                                          Ids::NewCanvasFromSelection, Ids::AlignTextLeft, Ids::AlignTextCenter,
-                                         Ids::AlignTextRight, Ids::AlignTextJustified, Ids::SpreadRow,
+                                         Ids::AlignTextRight, Ids::AlignTextJustified, Ids::PlaceTextTop,
+                                         Ids::PlaceTextMiddle, Ids::PlaceTextBottom, Ids::AlignTextMiddleCenter,
+                                         Ids::SpreadRow,
                                          Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically,
                                          Ids::SelectRelatedToTarget, Ids::SelectAncestorsToTarget,
                                          Ids::SelectDescendantsToTarget, CanvasCommandIds::InsertTableRow,
@@ -423,6 +427,8 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(state.cropping || state.canEditCrop);
     if (command == Ids::EndCropEditing)
         return answer(state.cropping);
+    if (command == Ids::SizeToFitImage)
+        return answer(!inInstance && anySelected(state, [](const Graphic &g) { return hasImageSize(g); }));
     if (command == Ids::MakeNaturalSize)
         return answer(!inInstance && anySelected(state, [](const Graphic &g) { return g.hasNaturalSize() && !g.isLocked(); }));
     if (command == Ids::AlignToGrid)
@@ -497,7 +503,13 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(!selectionPinned(state) && !inInstance && !state.onReferenceCanvas && count > 0);
     if (command == Ids::AlignTextLeft || command == Ids::AlignTextCenter || command == Ids::AlignTextRight
         || command == Ids::AlignTextJustified)
-        return answer(anySelected(state, [](const Graphic &g) { return dynamic_cast<const SolidGraphic *>(&g) != nullptr; }));
+        return answer(TextAlignHelper::sharedTextAlignHelper().canAlignGraphics(selected(state)));
+    if (command == Ids::PlaceTextTop || command == Ids::PlaceTextMiddle || command == Ids::PlaceTextBottom)
+        return answer(TextAlignHelper::sharedTextAlignHelper().canPlaceGraphics(selected(state)));
+    if (command == Ids::AlignTextMiddleCenter) {
+        const TextAlignHelper &helper = TextAlignHelper::sharedTextAlignHelper();
+        return answer(helper.canAlignGraphics(selected(state)) && helper.canPlaceGraphics(selected(state)));
+    }
     if (command == MakeSameWidth || command == MakeSameHeight || command == MakeSameSize || command == Ids::SpreadRow
         || command == Ids::SpreadColumn)
         return answer(!inInstance && count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));

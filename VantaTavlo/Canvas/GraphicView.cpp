@@ -165,9 +165,11 @@ void GraphicView::resetOpenGroups(const Graphic *graphic)
 
 QRectF GraphicView::virtualGroupBounds() const
 {
-    const GraphicList graphics = selectedGraphics();
-    if (graphics.size() < 2)
+    // The frame of a multiple selection holds what moves and turns with it: neither locked
+    // graphics nor the labels that go with their lines.
+    if (selectedGraphics().size() < 2)
         return {};
+    const GraphicList graphics = groupableSelectedGraphics();
     QRectF bounds;
     for (const GraphicPtr &g : graphics)
         bounds = bounds.isNull() ? g->geometricBounds() : bounds.united(g->geometricBounds());
@@ -176,8 +178,10 @@ QRectF GraphicView::virtualGroupBounds() const
 
 SelectionKnobs::Frame GraphicView::virtualGroupFrame() const
 {
-    const GraphicList graphics = selectedGraphics();
-    if (graphics.size() < 2)
+    if (selectedGraphics().size() < 2)
+        return {};
+    const GraphicList graphics = groupableSelectedGraphics();
+    if (graphics.empty())
         return {};
     // Turned with the graphics when they are all turned alike (a rotation that is not a number
     // differs from every other).

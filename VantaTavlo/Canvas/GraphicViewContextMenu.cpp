@@ -10,6 +10,7 @@
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
+#include "Shell/TavloAppDelegate.h"
 #include "Window/WindowCommandIds.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -359,6 +360,7 @@ void GraphicView::addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &bui
                         {Ids::CopyAsPNG, "PNG", Adding::Always},
                         {Ids::CopyAsTIFF, "TIFF", Adding::Always},
                         {Ids::CopyAsSVG, "SVG", Adding::Always},
+                        {Ids::CopyAsJavaScript, "JavaScript", Adding::Always},
                         {Ids::CopyAsVantaLink, "Vanta Link", Adding::Always}});
     builder.fill(&menu, {{Ids::PasteAbove, "Paste Above", Adding::Always},
                          {Duplicate, "Duplicate", Adding::IfValid},
@@ -564,7 +566,16 @@ void GraphicView::popUpContextMenu(const QPointF &viewPoint, const QPoint &globa
 void GraphicView::showMenuAt(QMenu *menu, const QPoint &globalPoint)
 {
     m_openMenu = menu;
-    connect(menu, &QMenu::aboutToHide, menu, &QObject::deleteLater);
+    // The notes' tool tips stay away while the menu is open.
+    connect(menu, &QMenu::aboutToHide, menu, [menu] {
+        if (TavloAppDelegate *app = TavloAppDelegate::sharedController())
+            app->enableToolTips();
+        menu->deleteLater();
+    });
     // After the event that asked for it has been handled.
-    QTimer::singleShot(0, menu, [menu, globalPoint] { menu->popup(globalPoint); });
+    QTimer::singleShot(0, menu, [menu, globalPoint] {
+        if (TavloAppDelegate *app = TavloAppDelegate::sharedController())
+            app->disableToolTips();
+        menu->popup(globalPoint);
+    });
 }

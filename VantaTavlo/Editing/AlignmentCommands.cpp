@@ -1,5 +1,6 @@
 #include "AlignmentCommands.h"
 
+#include "EditingCommandIds.h"
 #include "EditingHost.h"
 
 #include "Shell/CommandRouter.h"
@@ -21,6 +22,8 @@ namespace AlignmentCommands {
 
 namespace {
 
+namespace Ids = EditingCommandIds;
+
 QString tr(const char *text) { return QCoreApplication::translate("AlignmentCommands", text); }
 
 const QString AlignmentBehavior = QStringLiteral("arrange.alignmentBehavior");
@@ -36,10 +39,9 @@ struct TextCommand
 const QList<TextCommand> &textCommands()
 {
     static const QList<TextCommand> commands = {
-        {QStringLiteral("format.alignLeft"), -1, 0},     {QStringLiteral("format.alignCenter"), -1, 1},
-        {QStringLiteral("format.alignRight"), -1, 2},    {QStringLiteral("format.alignJustified"), -1, 3},
-        {QStringLiteral("format.alignTop"), 0, -1},      {QStringLiteral("format.alignMiddle"), 1, -1},
-        {QStringLiteral("format.alignBottom"), 2, -1},   {QStringLiteral("format.alignMiddleCenter"), 1, 1},
+        {Ids::AlignTextLeft, -1, 0},  {Ids::AlignTextCenter, -1, 1}, {Ids::AlignTextRight, -1, 2},
+        {Ids::AlignTextJustified, -1, 3}, {Ids::PlaceTextTop, 0, -1}, {Ids::PlaceTextMiddle, 1, -1},
+        {Ids::PlaceTextBottom, 2, -1}, {Ids::AlignTextMiddleCenter, 1, 1},
     };
     return commands;
 }

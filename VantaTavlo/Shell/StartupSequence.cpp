@@ -29,6 +29,7 @@
 #include "Stencils/Library/StencilScriptTrust.h"
 #include "Stencils/Library/StencilSearchManager.h"
 #include "Stencils/StencilWarningBar.h"
+#include "Tools/VTToolManager.h"
 #include "Documents/VTTavloDocument.h"
 #include "Window/DocumentWindows.h"
 #include "Window/SessionDocuments.h"
@@ -352,6 +353,9 @@ int run(int argc, char **argv)
         return ScriptRunner::run({options.runScript, options.scriptDocument, options.scriptSave, options.trustScripts,
                                   options.scriptTimeLimit, options.arguments});
 
+    // The tools exist before any window: the Tools preferences list them from the first launch
+    // on, also when no document was ever opened.
+    VTToolManager::sharedToolManager();
     VTDocumentController &documents = VTDocumentController::shared();
     TavloAppDelegate delegate(documents);
     QObject::connect(instance.get(), &SingleInstance::openRequested, &delegate, [&delegate](const QStringList &forwarded) {

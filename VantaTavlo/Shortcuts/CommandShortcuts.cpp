@@ -14,7 +14,10 @@
 
 namespace {
 
-void visitMenu(QMenu &menu, QStringList path, const std::function<void(QAction &, const QStringList &)> &visit)
+using ItemVisitor = std::function<void(QAction &, const QStringList &, bool shown)>;
+
+/// `shown`: whether every menu above `menu` is shown.
+void visitMenu(QMenu &menu, QStringList path, bool shown, const ItemVisitor &visit)
 {
     for (QAction *action : menu.actions()) {
         if (action->isSeparator())
@@ -22,14 +25,22 @@ void visitMenu(QMenu &menu, QStringList path, const std::function<void(QAction &
         if (QMenu *submenu = action->menu()) {
             QStringList inner = path;
             inner << MenuKeyboardShortcut::plainTitle(action->text());
-            visitMenu(*submenu, inner, visit);
+            visitMenu(*submenu, inner, shown && action->isVisible(), visit);
             continue;
         }
         if (action->text().isEmpty() || action->data().isValid())
             continue; // items standing for objects (recent documents...) are not commands
         QStringList full = path;
         full << MenuKeyboardShortcut::plainTitle(action->text());
-        visit(*action, full);
+        visit(*action, full, shown && action->isVisible());
+    }
+}
+
+void visitMenuBar(QMenuBar &menuBar, const ItemVisitor &visit)
+{
+    for (QAction *top : menuBar.actions()) {
+        if (QMenu *menu = top->menu())
+            visitMenu(*menu, {MenuKeyboardShortcut::plainTitle(top->text())}, top->isVisible(), visit);
     }
 }
 
@@ -37,10 +48,7 @@ void visitMenu(QMenu &menu, QStringList path, const std::function<void(QAction &
 
 void forEachMenuItem(QMenuBar &menuBar, const std::function<void(QAction &, const QStringList &)> &visit)
 {
-    for (QAction *top : menuBar.actions()) {
-        if (QMenu *menu = top->menu())
-            visitMenu(*menu, {MenuKeyboardShortcut::plainTitle(top->text())}, visit);
-    }
+    visitMenuBar(menuBar, [&visit](QAction &action, const QStringList &path, bool) { visit(action, path); });
 }
 
 // Menu commands ---------------------------------------------------------------------------------
@@ -99,6 +107,22 @@ void MenuKeyboardShortcut::revert()
     KeyboardShortcut::revert();
     if (m_menuBars)
         updateMenuItems(*m_menuBars);
+}
+
+bool MenuKeyboardShortcut::isAvailable() const
+{
+    if (!m_menuBars)
+        return true;
+    // Available where a main menu shows the item: neither it nor a menu above it is hidden.
+    bool shown = false;
+    for (const QPointer<QMenuBar> &bar : *m_menuBars) {
+        if (!bar || shown)
+            continue;
+        visitMenuBar(*bar, [&](QAction &, const QStringList &path, bool itemShown) {
+            shown = shown || (itemShown && identifierForPath(path) == m_identifier);
+        });
+    }
+    return shown;
 }
 
 void MenuKeyboardShortcut::updateMenuItems(const QList<QPointer<QMenuBar>> &menuBars) const

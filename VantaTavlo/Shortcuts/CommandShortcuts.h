@@ -30,6 +30,8 @@ public:
     QString localizedWarning() const override;
     void save() override;
     void revert() override;
+    /// Whether a main menu shows the item: false when it, or a menu above it, is hidden.
+    bool isAvailable() const override;
 
     /// Puts the saved key on every menu item with this identifier in `menuBars`.
     void updateMenuItems(const QList<QPointer<QMenuBar>> &menuBars) const;

@@ -18,6 +18,7 @@
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
 namespace {
@@ -204,6 +205,21 @@ void KeyboardShortcutsController::adoptMenuBar(QMenuBar &menuBar)
         if (shortcut->hasCustomSettings())
             shortcut->updateMenuItems({QPointer<QMenuBar>(&menuBar)});
     }
+}
+
+void KeyboardShortcutsController::updateMenuItems() const
+{
+    const std::function<void(QMenu &)> update = [&update](QMenu &menu) {
+        Q_EMIT menu.aboutToShow();
+        for (QAction *action : menu.actions())
+            if (QMenu *submenu = action->menu())
+                update(*submenu);
+    };
+    for (const QPointer<QMenuBar> &bar : m_menuBars)
+        if (bar)
+            for (QAction *top : bar->actions())
+                if (QMenu *menu = top->menu())
+                    update(*menu);
 }
 
 std::vector<KeyboardShortcut *> KeyboardShortcutsController::allShortcuts() const

@@ -52,6 +52,9 @@ public:
 
     /// Menu shortcuts come from the first menu bar given; every menu bar given shows the keys.
     void adoptMenuBar(QMenuBar &menuBar);
+    /// Lets every menu of the menu bars update its items as when it opens, so that the items a
+    /// window hides now show as unavailable.
+    void updateMenuItems() const;
 
     KeyboardShortcutContext &menuContext() { return m_menuContext; }
     KeyboardShortcutContext &toolContext() { return m_toolContext; }

@@ -57,6 +57,7 @@ KeyboardShortcutsWindow &KeyboardShortcutsWindow::sharedWindow()
 void KeyboardShortcutsWindow::showSharedWindow()
 {
     KeyboardShortcutsWindow &window = sharedWindow();
+    window.m_controller.updateMenuItems();
     window.reload();
     window.show();
     window.raise();

@@ -202,6 +202,12 @@ void VTPenTool::beginShaping(Graphic &graphic, const ToolMouseEvent &event, Tavl
         m_scrollTimer = std::make_unique<QTimer>();
         m_scrollTimer->setInterval(100);
         QObject::connect(m_scrollTimer.get(), &QTimer::timeout, [this] { scrollTowardsPointer(); });
+        // Leaving the application abandons the shape half drawn: nothing stays of it.
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, m_scrollTimer.get(),
+                         [this](Qt::ApplicationState state) {
+                             if (state != Qt::ApplicationActive && graphicBeingCreated() && m_view)
+                                 cancelTracking(*m_view);
+                         });
     }
     m_view = &view;
     m_scrollTimer->start();

@@ -1,6 +1,8 @@
 #include "VTGraphicTool.h"
 
+#include "BasicTools.h"
 #include "VTModeController.h"
+#include "VTToolManager.h"
 
 #include "Canvas/GraphicView.h"
 #include "Editing/GuideCommands.h"
@@ -11,12 +13,16 @@
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
 
+#include <QtGui/QCursor>
+
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -125,6 +131,11 @@ VTTool::Press VTGraphicTool::startCreating(const ToolMouseEvent &event, TavloVie
 
     m_creating = graphic;
     m_model = model;
+    // The shaping's changes go out as one notice when the creation ends, not one a drag step.
+    if (VTPortfolio *portfolio = model->portfolio()) {
+        portfolio->setIsAccumulatingGraphicChanges(true);
+        m_accumulating = true;
+    }
     m_pressPoint = landingPoint(event.point);
     m_pressViewPoint = event.viewPoint;
     m_dragged = false;
@@ -209,6 +220,9 @@ void VTGraphicTool::abandon(TavloView &view)
 
 void VTGraphicTool::endCreating()
 {
+    if (VTPortfolio *portfolio = m_model ? m_model->portfolio() : nullptr; portfolio && std::exchange(m_accumulating, false))
+        portfolio->setIsAccumulatingGraphicChanges(false);
+    m_accumulating = false;
     m_creating.reset();
     m_model = nullptr;
     m_dragged = false;
@@ -254,15 +268,27 @@ void VTGraphicTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
         modes->setCurrentCursor(event.point, event.modifiers);
 }
 
+void VTGraphicTool::flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view)
+{
+    // Shift or Ctrl turn a press on the selection into a creation: the cursor says so at once.
+    if (VTModeController *modes = modeControllerFor(view))
+        modes->setCurrentCursor(view.viewToDocument(QPointF(view.mapFromGlobal(QCursor::pos()))), modifiers);
+}
+
 QCursor VTGraphicTool::cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers)
 {
     if (sampleMode())
         return sampleModeCursor();
-    ToolMouseEvent probe;
-    probe.point = point;
-    probe.modifiers = modifiers;
-    if (allowSelectionAndKnobs() && pressHitsSelection(probe, view))
-        return QCursor(Qt::SizeAllCursor);
+    // What a press will do: where the selection handling takes it (a knob, a guide), its
+    // cursor, a resize cursor over a knob say; elsewhere the creation cursor.
+    const bool passesToSelection = allowSelectionAndKnobs() && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier));
+    if (VTSelectionTool *selecting = VTToolManager::sharedToolManager().firstToolOfClass<VTSelectionTool>();
+        selecting && passesToSelection) {
+        // Without Alt: the selection tool would measure the distances to the graphic under it.
+        const QCursor shown = selecting->cursor(view, point, modifiers & ~Qt::AltModifier);
+        if (shown.shape() != Qt::ArrowCursor)
+            return shown;
+    }
     return QCursor(Qt::CrossCursor);
 }
 

@@ -30,6 +30,10 @@ public:
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
     void cancelTracking(TavloView &view) override;
     void mouseMoved(const ToolMouseEvent &event, TavloView &view) override;
+    /// Shift and Ctrl change what a press does, and so the cursor.
+    void flagsChanged(Qt::KeyboardModifiers modifiers, TavloView &view) override;
+    /// The selection tool's cursor where a press goes to the selection handling and that tool
+    /// shows more than the arrow (a resize cursor over a knob); else the creation cursor.
     QCursor cursor(TavloView &view, const QPointF &point, Qt::KeyboardModifiers modifiers) override;
 
     /// The graphic being created, while a gesture runs.
@@ -82,6 +86,7 @@ private:
     QPointF m_pressPoint;
     QPointF m_pressViewPoint;
     bool m_dragged = false;
+    bool m_accumulating = false; ///< the portfolio holds the graphic changes back for the creation
 };
 
 /// A drag from the press point: the rectangle spanned by the press and `point`, a square with

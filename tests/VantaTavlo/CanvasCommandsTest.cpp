@@ -15,6 +15,9 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
@@ -25,8 +28,10 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
@@ -112,7 +117,8 @@ TEST(CanvasCommandAnswers, ForTypicalStates)
         {Ids::SelectGraphicAbove, 0, 1, 0, 1}, {Ids::NewHorizontalGuide, 1, 1, 0, 1}, {Ids::ClearGuides, 0, 0, 0, 0},
         {Ids::ResetGuideColor, 0, 0, 0, 0},     {Ids::EditCropping, 0, 0, 0, 0}, {Ids::EndCropEditing, 0, 0, 0, 0},
         {Ids::NewLayerFromSelection, 0, 1, 0, 1}, {Ids::NewCanvasFromSelection, 0, 1, 0, 1},
-        {Ids::AlignTextLeft, 0, 1, 0, 1},    {Ids::SpreadRow, 0, 0, 0, 1}, {Ids::OffsetHorizontally, X, X, 0, X},
+        {Ids::AlignTextLeft, 0, 0, 0, 0},    {Ids::PlaceTextTop, 0, 0, 0, 1}, {Ids::AlignTextMiddleCenter, 0, 0, 0, 0},
+        {Ids::SizeToFitImage, 0, 0, 0, 0},   {Ids::SpreadRow, 0, 0, 0, 1}, {Ids::OffsetHorizontally, X, X, 0, X},
         {CanvasCommandIds::AutoLayout, 0, 1, 0, 1}, {CanvasCommandIds::AutoLayoutSelection, 0, 0, 0, 1},
         {CanvasCommandIds::InsertTableRow, 0, 0, 0, 0}, {Ids::ConvertTextToShapes, 0, 0, 0, 0},
     };
@@ -207,6 +213,57 @@ TEST_F(CanvasCommands, PasteFollowsTheClipboardAndCopyPasteRoundTrips)
     EXPECT_NE(selection().selectedGraphics().front(), plain) << "the pasted copy is selected";
     h.settle();
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Paste"));
+}
+
+// Text alignment asks for text to align, text placement for an unlocked shape to place it in
+// (inside groups too), and Size to Fit Image for a shown image: a line alone takes none of them.
+TEST(CanvasCommandAnswers, TextAndImageCommandsFollowWhatTheSelectionHolds)
+{
+    CanvasHarness h;
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    const auto withText = [&](const QRectF &bounds) {
+        const GraphicPtr shape = h.addShape(bounds);
+        h.withoutUndo([&] { dynamic_cast<SolidGraphic &>(*shape).textArea()->setContents(AttributedString(u"Text"_qs)); });
+        return shape;
+    };
+    const GraphicPtr line = LineGraphic::make({QPointF(10, 500), QPointF(200, 520)});
+    h.withoutUndo([&] { h.canvas->addGraphic(line, h.canvas->layerAtIndex(0)); });
+    const GraphicPtr text = withText(QRectF(100, 100, 80, 40));
+    const GraphicPtr lockedText = withText(QRectF(300, 100, 80, 40));
+    h.withoutUndo([&] { lockedText->setIsLocked(true); });
+    const GraphicPtr group = h.addGroup({withText(QRectF(100, 300, 80, 40)), withText(QRectF(300, 300, 80, 40))});
+    const GraphicPtr pictured = h.addShape(QRectF(500, 100, 60, 60));
+    QImage picture(QSize(40, 20), QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    const ImageReferencePtr image = ImageReference::imageWithData(png, u"png"_qs, nullptr);
+    ASSERT_TRUE(image);
+    h.withoutUndo([&] { dynamic_cast<SolidGraphic &>(*pictured).setImageReference(image); });
+
+    const struct
+    {
+        const char *what;
+        GraphicPtr selected;
+        unsigned alignLeft, placeTop, middleCenter, fitImage;
+    } rows[] = {
+        {"a line alone", line, 0, 0, 0, 0},
+        {"a shape with text", text, 1, 1, 1, 0},
+        {"a locked shape", lockedText, 1, 0, 0, 0},
+        {"a group of shapes with text", group, 1, 1, 1, 0},
+        {"a shape showing an image", pictured, 0, 1, 0, 1},
+    };
+    VTSelection &selection = *h.viewModel->currentSelection();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        selection.clearAndSelectGraphic(row.selected);
+        EXPECT_EQ(unsigned(h.view->validateCommand(Ids::AlignTextLeft)), row.alignLeft);
+        for (const QString &command : {Ids::PlaceTextTop, Ids::PlaceTextMiddle, Ids::PlaceTextBottom})
+            EXPECT_EQ(unsigned(h.view->validateCommand(command)), row.placeTop) << command.toStdString();
+        EXPECT_EQ(unsigned(h.view->validateCommand(Ids::AlignTextMiddleCenter)), row.middleCenter);
+        EXPECT_EQ(unsigned(h.view->validateCommand(Ids::SizeToFitImage)), row.fitImage);
+    }
 }
 
 TEST_F(CanvasCommands, DisabledCommandsBeepAndDoNothing)

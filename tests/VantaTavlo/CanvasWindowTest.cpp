@@ -12,6 +12,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/NotesToolTips.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
@@ -20,6 +21,7 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageFiles.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -288,4 +290,69 @@ TEST_F(CanvasWindow, ArrangeMenuAlignmentLinesUpColumnsAndRows)
     EXPECT_DOUBLE_EQ(lower->frame().top() - upper->frame().bottom(), canvas->spaceBetweenObjectsInColumn())
         << "one canvas spacing apart";
     EXPECT_DOUBLE_EQ(wide->frame().center().x(), square->frame().center().x());
+}
+
+namespace {
+
+const QMenu *submenuTitled(const QMenu &menu, const char *title)
+{
+    for (const QAction *action : menu.actions())
+        if (action->menu() && action->text() == QString::fromUtf8(title))
+            return action->menu();
+    return nullptr;
+}
+
+QStringList itemTitles(const QMenu *menu)
+{
+    QStringList list;
+    if (menu)
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                list << action->text();
+    return list;
+}
+
+} // namespace
+
+// The graphic menu offers what the graphic under the pointer takes: Size to Fit Image only for a
+// shape that shows an image, every Copy As format of the Edit menu; and the notes' tips keep
+// away while the menu is open.
+TEST_F(CanvasWindow, TheGraphicMenuOffersWhatTheGraphicTakes)
+{
+    GraphicView *view = open(savedTwoShapes(QStringLiteral("Menus.tavlo")));
+    ASSERT_TRUE(view);
+    std::unique_ptr<QMenu> plain(view->contextMenuForPoint({150, 125}));
+    EXPECT_FALSE(itemTitles(submenuTitled(*plain, "Transform")).contains(QStringLiteral("Size to Fit Image")))
+        << "a shape without an image has no image size to fit";
+    EXPECT_TRUE(itemTitles(submenuTitled(*plain, "Copy As")).contains(QStringLiteral("JavaScript")));
+
+    QImage picture(QSize(40, 20), QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString picturePath = sandbox.path(QStringLiteral("wide.png"));
+    ASSERT_TRUE(picture.save(picturePath));
+    Error error;
+    const ImageReferencePtr reference = ImageFiles::addImageFile(*document->portfolio(), picturePath, false, &error);
+    ASSERT_TRUE(reference) << error.toString().toStdString();
+    GraphicPtr square;
+    for (const GraphicPtr &g : document->portfolio()->models().front()->graphics())
+        if (g != rectangle())
+            square = g;
+    VFWithoutUndo(document->undoManager(), [&] { std::dynamic_pointer_cast<SolidGraphic>(square)->setImageReference(reference); });
+    std::unique_ptr<QMenu> pictured(view->contextMenuForPoint({325, 125}));
+    EXPECT_TRUE(itemTitles(submenuTitled(*pictured, "Transform")).contains(QStringLiteral("Size to Fit Image")));
+
+    // Opened by a right click, as a person does.
+    NotesToolTips &tips = delegate.toolTips();
+    tips.enableToolTips();
+    const QPointF at = view->documentToView(QPointF(150, 125));
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::RightButton, Qt::NoButton, {});
+    QApplication::sendEvent(view, &release);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return view->openContextMenu() && view->openContextMenu()->isVisible(); }, 5000));
+    EXPECT_EQ(tips.toolTipState(), NotesToolTips::SwitchedOff) << "no tip shows over the menu";
+    view->openContextMenu()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tips.isTimerRunning()) << "the tips come back once the menu closes";
+    EXPECT_EQ(tips.toolTipState(), NotesToolTips::Idle);
 }

@@ -9,6 +9,11 @@
 #include <VantaTavlo/Shortcuts/KeyboardShortcutsController.h>
 #include <VantaTavlo/Shortcuts/KeyboardShortcutsWindow.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Preferences/VTModePreferences.h>
 #include <VantaTavlo/Tools/VTTool.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
@@ -586,6 +591,61 @@ TEST(KeyboardShortcutsApplicationTest, AnOpenedSetFileIsInstalledAndThePreferenc
     ASSERT_TRUE(button->isEnabled());
     button->click();
     EXPECT_TRUE(editor.isVisible()) << "the tools preferences' button opens the editor";
+}
+
+// The editor lists what the menus of a document window offer now: an item the window hides
+// (Upgrade Document Format, for a document in the current format) is shown as unavailable,
+// an item it shows as available.
+TEST(KeyboardShortcutsApplicationTest, TheEditorShowsTheItemsAWindowHidesAsUnavailable)
+{
+    AppTestSupport::ensureApplication();
+    Sandbox sandbox;
+    VTDocumentController documents;
+    TavloAppDelegate delegate(documents);
+    DocumentWindows windows(documents, delegate.router());
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = AppTestSupport::showNewDocument(documents, windows, document, 1);
+    ASSERT_TRUE(controller && controller->window());
+    KeyboardShortcutsController &shortcuts = KeyboardShortcutsController::sharedController();
+    KeyboardShortcutsWindow &editor = KeyboardShortcutsWindow::sharedWindow();
+    const auto closeEditor = qScopeGuard([&] { editor.close(); });
+    const auto shortcutFor = [&](const QString &identifier) -> MenuKeyboardShortcut * {
+        for (const auto &shortcut : shortcuts.menuShortcuts())
+            if (shortcut->archiveIdentifier() == identifier)
+                return shortcut.get();
+        return nullptr;
+    };
+    const QString upgradeTitle = QStringLiteral("Upgrade Document Format\u2026");
+    MenuKeyboardShortcut *upgrade = shortcutFor(MenuKeyboardShortcut::identifierForPath(
+        {QStringLiteral("File"), QStringLiteral("Document Format"), upgradeTitle}));
+    MenuKeyboardShortcut *copy = shortcutFor(MenuKeyboardShortcut::identifierForPath({QStringLiteral("Edit"), QStringLiteral("Copy")}));
+    ASSERT_TRUE(upgrade && copy);
+
+    KeyboardShortcutsWindow::showSharedWindow();
+    const QAction *upgradeItem = nullptr;
+    forEachMenuItem(*controller->window()->menuBar(), [&](QAction &action, const QStringList &path) {
+        if (path.constLast() == upgradeTitle)
+            upgradeItem = &action;
+    });
+    ASSERT_TRUE(upgradeItem);
+    ASSERT_FALSE(upgradeItem->isVisible()) << "the window hides the item for a document in the current format";
+    EXPECT_FALSE(upgrade->isAvailable());
+    EXPECT_TRUE(copy->isAvailable());
+
+    auto *outline = editor.findChild<QTreeWidget *>();
+    ASSERT_TRUE(outline);
+    const QBrush disabled = editor.palette().brush(QPalette::Disabled, QPalette::Text);
+    int rows = 0;
+    for (QTreeWidgetItemIterator it(outline); *it; ++it) {
+        if ((*it)->text(0) == upgradeTitle) {
+            ++rows;
+            EXPECT_EQ((*it)->foreground(0), disabled) << "listed as unavailable";
+        } else if ((*it)->text(0) == QStringLiteral("Copy") && (*it)->parent()
+                   && (*it)->parent()->text(0) == QStringLiteral("Edit")) {
+            EXPECT_NE((*it)->foreground(0), disabled);
+        }
+    }
+    EXPECT_EQ(rows, 1);
 }
 
 } // namespace

@@ -5,12 +5,12 @@
 // children and kills them.
 
 #include "support/AppTestSupport.h"
+#include "support/ApplicationChild.h"
 
 #include <TavloUI/Templates/TemplateSource.h>
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Shell/LaunchOffers.h>
-#include <VantaTavlo/Shell/StartupSequence.h>
 
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -49,11 +49,7 @@ const char *const StageVariable = "VT_SAVE_RECOVERY_STAGE";
 const char *const TargetVariable = "VT_SAVE_RECOVERY_TARGET";
 const char *const TestName = "SaveAndRecoveryTest.SaveAsAndRecoveryAfterAKill";
 
-void say(const QString &line)
-{
-    std::fprintf(stdout, "%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
+using ApplicationChild::say;
 
 // The child's side: steps run on a timer inside the real application ----------------------------
 
@@ -418,15 +414,8 @@ TEST(SaveAndRecoveryTest, SaveAsAndRecoveryAfterAKill)
         orchestrate();
         return;
     }
-    if (!stage.isEmpty()) {
-        // A child: the real start-up, driven by the steps above.
-        static char name[] = "vantatavlo";
-        static char newInstance[] = "--new-instance";
-        char *argv[] = {name, newInstance, nullptr};
-        const int code = StartupSequence::run(2, argv);
-        say(QStringLiteral("exit %1").arg(code));
-        std::_Exit(code);
-    }
+    if (!stage.isEmpty())
+        ApplicationChild::runApplication(); // a child: the real start-up, driven by the steps above
     const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     if (xvfbRun.isEmpty())
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb)";

@@ -16,6 +16,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -179,6 +180,31 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
     h.click(QPointF(700, 600));
     QCoreApplication::processEvents();
     EXPECT_FALSE(presenter->isShown());
+}
+
+// Text that runs out of its shape counts as part of the selection: the bar goes under the
+// text, not over it.
+TEST(SelectionHud, StaysClearOfTextThatOverflowsItsShape)
+{
+    CanvasHarness h;
+    GraphicPtr shape = h.addShape(QRectF(100, 100, 120, 30));
+    auto *solid = dynamic_cast<SolidGraphic *>(shape.get());
+    ASSERT_NE(solid, nullptr);
+    h.withoutUndo([&] {
+        solid->setTextFlow(VTTextFlow::ShowOverflow);
+        solid->textArea()->setContents(AttributedString(QStringLiteral("One\nTwo\nThree\nFour\nFive\nSix\nSeven")));
+    });
+    const QRectF text = solid->textDrawingBounds();
+    ASSERT_GT(text.bottom(), shape->geometricBounds().bottom() + 20) << "the text runs out below the shape";
+    SelectionHudPresenter *presenter = h.area.selectionHud();
+    h.click(QPointF(160, 115));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(presenter->isShown());
+    QWidget *bar = presenter->controller()->hudView();
+    const double textBottom =
+        h.view->mapTo(h.area.scrollArea(), h.view->documentToView(text.bottomRight()).toPoint()).y();
+    EXPECT_EQ(bar->geometry().bottom() + 1, qRound(textBottom + 43)) << "43 points under the text's lower edge";
+    EXPECT_TRUE(presenter->arrowOnBottomEdge());
 }
 
 // The bar floats over the canvas without making it repaint: where the bar was, the canvas is

@@ -577,6 +577,18 @@ TEST_F(StylesPaletteTest, ARightClickOnAFavouriteStyleOpensItsMenuAndMarksTheTil
     EXPECT_EQ(border(), plain);
     EXPECT_EQ(StylesManager::shared().shapeStyles().size(), 2u);
 
+    // The menu key (or Shift+F10) asks for the same menu without a right press.
+    {
+        const QPoint centre = item->rect().center();
+        QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, centre, item->mapToGlobal(centre));
+        QApplication::sendEvent(item, &fromKeys);
+        settle();
+        EXPECT_EQ(qobject_cast<QMenu *>(QApplication::activePopupWidget()), item->contextMenu());
+        EXPECT_TRUE(item->isMenuPresented());
+        item->contextMenu()->close();
+        settle();
+    }
+
     // Delete, chosen as a person chooses it.
     menu = rightClick();
     ASSERT_TRUE(menu);

@@ -78,6 +78,8 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <Vanta/Error.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
@@ -501,6 +503,13 @@ protected:
 
     GraphicList graphics() const { return model()->layerToAddGraphics()->graphics(); }
 
+    /// Another application's window takes the focus, and comes back.
+    static void leaveApplication()
+    {
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    }
+
     /// A click where the pointer has just moved to, as a person makes one.
     void penClick(const QPointF &at)
     {
@@ -816,6 +825,48 @@ TEST_F(CanvasToolsTest, NewGraphicsLandOnTheGuidesNearThem)
     modes->switchToSelectionMode();
 }
 
+// The drag that shapes a new graphic changes it at every step; observers hear of it once, when
+// the creation ends, with the graphic named.
+TEST_F(CanvasToolsTest, ANewShapesDragStepsGoOutAsOneChangeNotice)
+{
+    VTPortfolio *portfolio = model()->portfolio();
+    int single = 0;
+    std::vector<GraphicList> gathered;
+    const NotificationToken token = portfolio->notificationCenter()->addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [&](const Notification &n) {
+            if (n.userInfo.contains(QString::fromLatin1(ModelNotifications::GraphicsKey)))
+                gathered.push_back(n.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey)).value<GraphicList>());
+            else
+                ++single;
+        });
+    modes->switchToTool(tool("VTShapeTool"), false);
+    mouse(QEvent::MouseButtonPress, QPointF(100, 100));
+    for (int step = 1; step <= 5; ++step)
+        mouse(QEvent::MouseMove, QPointF(100 + 20 * step, 100 + 10 * step));
+    EXPECT_EQ(single, 0) << "no notice for each drag step";
+    EXPECT_TRUE(gathered.empty()) << "nothing goes out before the release";
+    mouse(QEvent::MouseButtonRelease, QPointF(200, 150));
+    ASSERT_EQ(graphics().size(), 1u);
+    const GraphicPtr made = graphics().front();
+    EXPECT_EQ(made->bounds(), QRectF(100, 100, 100, 50));
+    ASSERT_EQ(gathered.size(), 1u);
+    EXPECT_EQ(gathered.front(), GraphicList {made});
+    EXPECT_EQ(single, 0);
+}
+
+// The frame of a multiple selection holds the graphics that move and turn with it: a locked
+// graphic selected with them stays out of it.
+TEST_F(CanvasToolsTest, TheMultipleSelectionsFrameLeavesLockedGraphicsOut)
+{
+    const auto free = drawShape(QPointF(100, 100), QPointF(200, 200));
+    const auto locked = drawShape(QPointF(400, 400), QPointF(450, 450));
+    VFWithoutUndo(undo(), [&] { locked->setIsLocked(true); });
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphics({free, locked});
+    EXPECT_EQ(view->virtualGroupFrame().rect, free->bounds());
+    EXPECT_EQ(view->virtualGroupBounds(), free->bounds());
+}
+
 TEST_F(CanvasToolsTest, TheCursorShowsWhatAPressWouldDo)
 {
     const auto shape = drawShape(QPointF(100, 100), QPointF(200, 200));
@@ -830,6 +881,31 @@ TEST_F(CanvasToolsTest, TheCursorShowsWhatAPressWouldDo)
     modes->switchToTool(tool("VTShapeTool"), true);
     hover(QPointF(400, 400));
     EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor) << "a creation tool shows where it would create";
+
+    // A creation tool over a selected graphic: the press resizes from a knob, draws elsewhere
+    // on it, and always draws with Shift or Ctrl held; the cursor follows the keys at once.
+    view->selection()->clearAndSelectGraphic(shape);
+    hover(QPointF(200, 150));
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor) << "the knob's resize cursor, as the press will resize";
+    hover(QPointF(150, 150));
+    EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor);
+    hover(QPointF(200, 150));
+    QCursor::setPos(view->mapToGlobal(view->documentToView(QPointF(200, 150)).toPoint()));
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Control}) {
+        SCOPED_TRACE(int(key));
+        const Qt::KeyboardModifier held = key == Qt::Key_Shift ? Qt::ShiftModifier : Qt::ControlModifier;
+        QKeyEvent down(QEvent::KeyPress, key, held);
+        QApplication::sendEvent(view, &down);
+        EXPECT_EQ(view->cursor().shape(), Qt::CrossCursor) << "held, the press draws a new shape";
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(view, &up);
+        EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor);
+    }
+    mouse(QEvent::MouseButtonPress, QPointF(200, 150));
+    mouse(QEvent::MouseMove, QPointF(230, 150));
+    mouse(QEvent::MouseButtonRelease, QPointF(230, 150));
+    EXPECT_EQ(shape->bounds(), QRectF(100, 100, 130, 100)) << "the press resized, as the cursor said";
+    EXPECT_EQ(graphics().size(), 1u);
 }
 
 TEST_F(CanvasToolsTest, TheConnectionToolGluesBothEndsToTheShapesItStartsAndEndsOn)
@@ -1138,6 +1214,11 @@ TEST_F(CanvasToolsTest, ThePenFinishesOrAbandonsByItsRules)
         {"Delete with only the first anchor abandons", [&] { penClick(a), tap(view, Qt::Key_Delete, QStringLiteral("\x7f")); }, 0},
         {"Escape abandons", [&] { penClick(a), penClick(b), penClick(c), tap(view, Qt::Key_Escape, QStringLiteral("\x1b")); }, 0},
         {"Return with one anchor makes nothing", [&] { penClick(a), tap(view, Qt::Key_Return, QStringLiteral("\r")); }, 0},
+        {"leaving the application abandons", [&] { penClick(a), penClick(b), hover(c), leaveApplication(); }, 0},
+        {"leaving it while a handle is pulled abandons", [&] {
+             penClick(a), mouse(QEvent::MouseButtonPress, b), mouse(QEvent::MouseMove, c), leaveApplication();
+             mouse(QEvent::MouseButtonRelease, c);
+         }, 0},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.what);
@@ -2124,6 +2205,15 @@ TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
         settle();
     }
     EXPECT_EQ(counter.seen, 0);
+    // From the keyboard (the menu key, Shift+F10) the focused tool's options open too.
+    const QPoint centre = button->rect().center();
+    QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, centre, button->mapToGlobal(centre));
+    QApplication::sendEvent(button, &fromKeys);
+    settle();
+    EXPECT_EQ(PalettePopovers::openPopovers().size(), 1) << "a request without a right press opens the options";
+    PalettePopovers::closePalettePopovers(nullptr);
+    settle();
+    EXPECT_EQ(counter.seen, 0);
     // The same click on the canvas does open its menu.
     QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
     settle();
@@ -2193,13 +2283,16 @@ TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
     // Right click on the zoom tool.
     ToolView *zoom = button(ToolType::Zoom);
     ASSERT_TRUE(zoom);
-    // A request for a menu that no right click brought (the keyboard's menu key) opens nothing:
-    // a tool has no menu.
+    // A request for a menu that no right click brought (the keyboard's menu key, Shift+F10)
+    // opens the options as the right click does.
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), zoom->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(zoom, &menuKey);
     settle();
-    EXPECT_TRUE(PalettePopovers::openPopovers().isEmpty());
-    EXPECT_FALSE(view->selection()->selectedGraphics().empty());
+    EXPECT_TRUE(optionsShown()) << "the menu key opens the tool's options";
+    PalettePopovers::closePalettePopovers(nullptr);
+    settle();
+    modes->switchToSelectionMode();
+    view->selection()->clearAndSelectGraphics({shape});
     QTest::mouseClick(zoom, Qt::RightButton, {}, QPoint(5, 5));
     settle();
     EXPECT_EQ(modes->currentTool(), tool("VTZoomTool"));

@@ -252,8 +252,12 @@ void SelectionHudPresenter::positionSelectionHud()
     QRectF s = toLayer(bounds);
     bool editing = false;
     if (selected.size() == 1) {
-        if (const auto *solid = dynamic_cast<const SolidGraphic *>(selected.front().get()))
+        if (const auto *solid = dynamic_cast<const SolidGraphic *>(selected.front().get())) {
             editing = solid->textArea()->personalEditor() != nullptr;
+            // Text that overflows its shape is kept clear of the bar too.
+            if (const QRectF text = solid->textDrawingBounds(); !text.isEmpty())
+                s = s.united(toLayer(text));
+        }
     }
     const QWidget *viewport = m_scrollArea->viewport();
     const QRect visibleInLayer(viewport->mapTo(m_scrollArea.data(), QPoint(0, 0)) - layer->pos(), viewport->size());

@@ -985,17 +985,8 @@ QRectF TavloWindowController::defaultWindowFrame() const
     std::optional<WindowFrames::Screen> screen;
     if (!screens.isEmpty())
         screen = screens.front();
-    // A window that has no frame of its own yet takes the screen's available area, as desktop
-    // windows do at a first start, so that the canvas and the sidebars' lists get room; the
-    // standard frame stays what Zoom fits the window to.
     return WindowFrames::defaultFrame(
-        screen,
-        [this, &screen](const QRectF &) {
-            QRectF frame = standardFrame();
-            if (screen)
-                frame.setSize(screen->visibleFrame.size());
-            return frame;
-        },
+        screen, [this](const QRectF &) { return standardFrame(); },
         [this](const QRectF &frame) { return cascadedFrameAvoidingInspectors(frame); });
 }
 

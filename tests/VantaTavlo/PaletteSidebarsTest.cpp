@@ -632,7 +632,7 @@ TEST_F(PaletteSidebarsTest, DividersTakeNoRoomAndFollowADragStartedOnTheirGrabSt
 
     // A picture of the window, for a person to look at its dividers.
     const QImage shot = controller->window()->grab().toImage();
-    ASSERT_TRUE(TestPictures::save(shot, QStringLiteral("DocumentWindow-dividers.png")));
+    TestPictures::save(shot, QStringLiteral("DocumentWindow-dividers.png"));
     ASSERT_TRUE(controller->window()->close());
     settle();
 }

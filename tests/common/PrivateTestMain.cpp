@@ -20,6 +20,11 @@ class PrivateTestFolders
 public:
     PrivateTestFolders()
     {
+        // A test that starts its own program again (a child run) shares its parent's folders.
+        if (const char *inherited = std::getenv(RootVariable); inherited && *inherited) {
+            m_owned = false;
+            return;
+        }
         std::error_code error;
         const std::filesystem::path base = std::filesystem::temp_directory_path(error);
         std::string pattern = ((error ? std::filesystem::path("/tmp") : base) / "vantatavlo-test-XXXXXX").string();
@@ -28,6 +33,7 @@ public:
             std::exit(2);
         }
         m_root = pattern;
+        setenv(RootVariable, m_root.c_str(), 1);
         setFolder("HOME", "home");
         setFolder("XDG_CONFIG_HOME", "home/.config");
         setFolder("XDG_DATA_HOME", "home/.local/share");
@@ -43,6 +49,8 @@ public:
 
     ~PrivateTestFolders()
     {
+        if (!m_owned)
+            return;
         if (chdir("/") != 0)
             return;
         std::error_code ignored;
@@ -57,7 +65,9 @@ private:
         setenv(variable, folder.c_str(), 1);
     }
 
+    static constexpr const char *RootVariable = "VT_PRIVATE_TEST_FOLDER";
     std::filesystem::path m_root;
+    bool m_owned = true;
 };
 
 } // namespace

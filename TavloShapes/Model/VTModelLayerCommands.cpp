@@ -242,7 +242,7 @@ bool SharedLayerCommands::moveSelection(VTModel &canvas, VTSelection &selection,
     if (chosen.empty())
         return false;
     sortByStackingOrder(chosen);
-    return runCommand(canvas.undoManager(), UndoStrings::tr("Move to Layer"), [&] {
+    return runCommand(canvas, UndoStrings::tr("Move to Layer"), [&] {
         selection.clearSelection();
         canvas.removeGraphics(chosen);
         receiving->insertGraphics(chosen, 0, target);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds the whole tree into build/ (or $VT_BUILD_DIR).
+# Configures and builds the whole tree into build/ (or $VT_BUILD_DIR), with $VT_JOBS
+# compile jobs at once (all cores by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VT_BUILD_DIR:-$root/build}"
@@ -19,6 +20,6 @@ fi
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE="${VT_BUILD_TYPE:-RelWithDebInfo}" \
     -DVT_WARNINGS_AS_ERRORS="$werror" "${extra[@]}" "$@"
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${VT_JOBS:-$(nproc)}"
 [ "${CI:-}" = "true" ] && du -sh "$build" | awk '{print "build folder: " $1}'
 exit 0

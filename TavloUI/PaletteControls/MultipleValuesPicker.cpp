@@ -19,6 +19,8 @@ MultipleValuesPopUpButton::MultipleValuesPopUpButton(ImagePosition imagePosition
 {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // An item's help shows when the pointer rests on it in the open menu.
+    m_menu->setToolTipsVisible(true);
 }
 
 void MultipleValuesPopUpButton::selectItem(QAction *item)

@@ -10,6 +10,7 @@
 #include <TavloUI/Inspectors/DocumentData/DocumentMetadata.h>
 #include <TavloUI/Inspectors/DocumentData/MetadataListEditor.h>
 #include <TavloUI/Inspectors/Layout/RelativeScaleFormatter.h>
+#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/Rendering/CanvasIconDrawing.h>
@@ -35,8 +36,10 @@
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 
+#include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <QtTest/QTest>
@@ -44,6 +47,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -513,6 +517,48 @@ TEST_F(CanvasInspectorsTest, LengthFieldsReadTheUnitsOfTheCanvasShown)
     auto *spacing = grid->findChild<NewUnitTextField *>(QStringLiteral("gridSpacing"));
     ASSERT_TRUE(spacing);
     EXPECT_TRUE(spacing->text().endsWith(QStringLiteral("cm"))) << spacing->text().toStdString();
+}
+
+// What the canvas palettes tell about their controls: the help of each choice of the grid's
+// "Lines:" menu, shown while the pointer rests on it; the margin fields' accessible names; the
+// print scale link's help.
+TEST_F(CanvasInspectorsTest, CanvasPaletteControlsCarryTheirHelpAndNames)
+{
+    const std::unique_ptr<QWidget> grid = shownPalette(PaletteType::grid);
+    auto *lines = dynamic_cast<MultipleValuesPopUpButton *>(grid->findChild<QWidget *>(QStringLiteral("gridLines")));
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(lines->popUpMenu()->toolTipsVisible()) << "an item's help shows in the open menu";
+    const struct
+    {
+        const char *choice;
+        const char *help;
+    } choices[] = {{"Major", "Only the major grid lines are displayed on the canvas"},
+                   {"Minor", "Only the minor grid lines are displayed on the canvas"},
+                   {"Both", "Both major and minor grid lines are displayed on the canvas"}};
+    for (const auto &choice : choices) {
+        const QList<QAction *> items = lines->popUpMenu()->actions();
+        const auto item = std::find_if(items.begin(), items.end(), [&](QAction *a) { return a->text() == QLatin1String(choice.choice); });
+        ASSERT_NE(item, items.end()) << choice.choice;
+        EXPECT_EQ((*item)->toolTip(), QString::fromLatin1(choice.help)) << choice.choice;
+    }
+
+    const std::unique_ptr<QWidget> margins = shownPalette(PaletteType::margins);
+    const struct
+    {
+        const char *field;
+        const char *name;
+    } fields[] = {{"marginsTop", "Top margin"}, {"marginsBottom", "Bottom margin"}, {"marginsLeft", "Left margin"}, {"marginsRight", "Right margin"}};
+    for (const auto &field : fields) {
+        auto *edit = margins->findChild<NewUnitTextField *>(QString::fromLatin1(field.field));
+        ASSERT_TRUE(edit) << field.field;
+        EXPECT_EQ(edit->textField()->accessibleName(), QString::fromLatin1(field.name));
+    }
+
+    const std::unique_ptr<QWidget> size = shownPalette(PaletteType::canvasSize);
+    auto *printScale = size->findChild<QToolButton *>(QStringLiteral("canvasSizePrintScale"));
+    ASSERT_TRUE(printScale);
+    EXPECT_EQ(printScale->toolTip(), QStringLiteral("Page margins are subtracted from the paper size to determine page breaks "
+                                                    "Page breaks are determined by subtracting the document margins from the paper size"));
 }
 
 // Every canvas palette leaves the symbols canvas alone while its graphics are edited.

@@ -71,7 +71,8 @@ CanvasSizePalette::CanvasSizePalette(const PaletteEnvironment &environment, Disp
     QFont bold = m_printScale->font();
     bold.setBold(true);
     m_printScale->setFont(bold);
-    m_printScale->setToolTip(tr("Page margins are subtracted from the paper size to determine page breaks"));
+    m_printScale->setToolTip(tr("Page margins are subtracted from the paper size to determine page breaks Page breaks are "
+                                "determined by subtracting the document margins from the paper size"));
     connect(m_printScale, &QToolButton::clicked, this, [this] {
         if (WindowControllerInterface *controller = m_window->tavloWindowController())
             controller->runPageLayout();

@@ -150,9 +150,14 @@ GridPalette::GridPalette(const PaletteEnvironment &environment, DisplayMode disp
                     vm.setGridViewDisplay(*value.singleValue());
             });
         using Picker = MultipleValuesPickerExtended<GridViewDisplay>;
-        auto *lines = new Picker({Picker::Item::main(tr("Major"), GridViewDisplay::major),
-                                  Picker::Item::main(tr("Minor"), GridViewDisplay::minor),
-                                  Picker::Item::main(tr("Both"), GridViewDisplay::both)},
+        const auto item = [](const QString &title, GridViewDisplay value, const QString &help) {
+            Picker::Item made = Picker::Item::main(title, value);
+            made.help = help;
+            return made;
+        };
+        auto *lines = new Picker({item(tr("Major"), GridViewDisplay::major, tr("Only the major grid lines are displayed on the canvas")),
+                                  item(tr("Minor"), GridViewDisplay::minor, tr("Only the minor grid lines are displayed on the canvas")),
+                                  item(tr("Both"), GridViewDisplay::both, tr("Both major and minor grid lines are displayed on the canvas"))},
                                  display, {}, this);
         lines->setObjectName(QStringLiteral("gridLines"));
         grid->addWidget(InspectorRows::rowLabel(tr("Lines:"), this), 4, 0);

@@ -6,6 +6,7 @@
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
+#include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/PaletteControls/UnitTextField.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContent.h>
@@ -50,16 +51,18 @@ MarginsPalette::MarginsPalette(const PaletteEnvironment &environment, DisplayMod
         {
             const char *title;
             const char *name;
+            const char *accessibleName;
             ViewModelInspectedValue<VTModel, double> *margin;
             int row;
             int column;
-        } fields[] = {{"Top:", "marginsTop", &model.topMargin, 1, 0},
-                      {"Bottom:", "marginsBottom", &model.bottomMargin, 1, 2},
-                      {"Left:", "marginsLeft", &model.leftMargin, 2, 0},
-                      {"Right:", "marginsRight", &model.rightMargin, 2, 2}};
+        } fields[] = {{QT_TR_NOOP("Top:"), "marginsTop", QT_TR_NOOP("Top margin"), &model.topMargin, 1, 0},
+                      {QT_TR_NOOP("Bottom:"), "marginsBottom", QT_TR_NOOP("Bottom margin"), &model.bottomMargin, 1, 2},
+                      {QT_TR_NOOP("Left:"), "marginsLeft", QT_TR_NOOP("Left margin"), &model.leftMargin, 2, 0},
+                      {QT_TR_NOOP("Right:"), "marginsRight", QT_TR_NOOP("Right margin"), &model.rightMargin, 2, 2}};
         for (const auto &field : fields) {
             auto *edit = NewUnitValuesTextField::forLengths(options, inspectorBinding(m_viewModel, *field.margin), std::nullopt, tr("mixed"), this);
             edit->setObjectName(QString::fromLatin1(field.name));
+            edit->textField()->setAccessibleName(tr(field.accessibleName));
             m_lengths->add(edit);
             grid->addWidget(InspectorRows::rowLabel(tr(field.title), this), field.row, field.column);
             grid->addWidget(edit, field.row, field.column + 1);

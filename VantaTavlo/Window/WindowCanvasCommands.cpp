@@ -499,15 +499,12 @@ void WindowCanvasCommands::installCommands()
         for (VTLayer *layer : targetLayers())
             if (!layer->model() || !layer->model()->convertLayerToArtboards(layer))
                 m_controller.beep();
-    }, [this](CommandState &state, const QVariant &) {
+    }, [this, layersState](CommandState &state, const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();
-        const auto artboards = std::count_if(layers.begin(), layers.end(), [](VTLayer *layer) { return layer->isArtboardLayer(); });
-        const bool mixed = artboards > 0 && size_t(artboards) < layers.size();
+        state.state = layersState([](const VTLayer &layer) { return layer.isArtboardLayer(); });
         const bool refused = std::any_of(layers.begin(), layers.end(),
                                          [](VTLayer *layer) { return layer->isClone() || layer->isLocked(); });
-        state.enabled = editable() && !layers.empty() && !mixed && !refused;
-        state.state = mixed ? CommandState::Check::Mixed
-                            : (!layers.empty() && artboards > 0 ? CommandState::Check::On : CommandState::Check::Off);
+        state.enabled = editable() && !layers.empty() && state.state != CommandState::Check::Mixed && !refused;
     });
     commands.addCommand(DeleteAllClones, [this](const QVariant &) {
         const std::vector<VTLayer *> layers = targetLayers();

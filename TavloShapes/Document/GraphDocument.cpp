@@ -8,6 +8,7 @@
 #include <TavloShapes/FileFormat/StyleCoding.h>
 #include <TavloShapes/FileFormat/PortfolioCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/TextStyles/TextTag.h>
 
@@ -343,6 +344,9 @@ bool GraphDocument::setPrintInfo(const PrintInfo &info)
         return false;
     if (info == m_printInfo)
         return true;
+    // A read-only document keeps its page setup; the refusal is announced (ReadOnlyRule).
+    if (ReadOnlyRule::refuses(m_portfolio.get()))
+        return false;
     const PrintInfo previous = m_printInfo;
     m_printInfo = info;
     if (m_undoManager->isUndoRegistrationEnabled()) {

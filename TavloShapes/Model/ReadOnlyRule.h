@@ -3,9 +3,10 @@
 // menu, a drop, a script): the document stays as it was and no undo step is left.
 //
 // The rule stands where every change passes. Each change registers its undo with the
-// document's undo manager right after it is made (the registrations of Graphic, VTModel and
-// the canvas settings): there takeBack() undoes a refused change on the spot and registers
-// nothing. What changes the structure (graphics, layers and canvases added, removed or moved)
+// document's undo manager right after it is made (the registrations of Graphic, VTModel, the
+// canvas settings and the text styles): there takeBack() undoes a refused change on the spot
+// and registers nothing. What knows only the undo manager it registers with (a text style)
+// finds its document by that manager. What changes the structure (graphics, layers and canvases added, removed or moved)
 // and the commands (CommandSupport::runCommand) ask refuses() before they start, so they never
 // begin. Each refusal is counted and announced (RefusedChangeNotification, sender the
 // portfolio): a window says why nothing happened, a script fails with refusalMessage().
@@ -16,6 +17,7 @@
 
 #include <functional>
 
+class UndoManager;
 class VTPortfolio;
 
 namespace ReadOnlyRule {
@@ -31,6 +33,14 @@ inline constexpr const char *RefusedChangeNotification = "DocumentRefusedChangeN
 /// suspended), so the change it reverses does not stay, and answers true: the caller then
 /// registers nothing. Otherwise answers false.
 TAVLOSHAPES_EXPORT bool takeBack(const VTPortfolio *portfolio, const std::function<void()> &undo);
+
+/// The same for a change that registers its undo with `manager`: refused when `manager` is
+/// the undo manager of a read-only document.
+TAVLOSHAPES_EXPORT bool takeBack(const UndoManager *manager, const std::function<void()> &undo);
+
+/// Kept by VTPortfolio (made and destroyed): the documents takeBack() by undo manager looks in.
+TAVLOSHAPES_EXPORT void documentComes(const VTPortfolio *portfolio);
+TAVLOSHAPES_EXPORT void documentGoes(const VTPortfolio *portfolio);
 
 /// The text a refusal is shown with.
 TAVLOSHAPES_EXPORT QString refusalMessage();

@@ -29,10 +29,12 @@ void keepFirstOfEachGraphic(std::vector<std::weak_ptr<Graphic>> &graphics)
 VTPortfolio::VTPortfolio()
     : m_uuid(QUuid::createUuid())
 {
+    ReadOnlyRule::documentComes(this);
 }
 
 VTPortfolio::~VTPortfolio()
 {
+    ReadOnlyRule::documentGoes(this);
     releaseThemes();
     for (const VTModelPtr &model : m_models)
         model->invalidate();

@@ -1,5 +1,7 @@
 #include "VSNamedStyle.h"
 
+#include <TavloShapes/Model/ReadOnlyRule.h>
+
 #include <Vanta/UndoManager.h>
 
 VSNamedStylePtr VSNamedStyle::create(const QString &identifier, const QString &name)
@@ -25,6 +27,8 @@ void VSNamedStyle::setName(const QString &name, bool isExplicitUserAction)
         return;
     const QString old = std::exchange(m_name, name);
     UndoManager *manager = isExplicitUserAction ? undoManager() : nullptr;
+    if (manager && manager->isUndoRegistrationEnabled() && ReadOnlyRule::takeBack(manager, [&] { m_name = old; }))
+        return;
     if (manager) {
         const std::weak_ptr<VSStyle> weak = weak_from_this();
         manager->registerUndo(this, [weak, old] {

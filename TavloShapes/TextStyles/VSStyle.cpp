@@ -1,5 +1,6 @@
 #include "VSStyle.h"
 
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -330,6 +331,10 @@ void VSStyle::registerUndo(std::function<void(VSStyle &)> undo)
 {
     UndoManager *manager = undoManager();
     if (!manager)
+        return;
+    // The text style of a read-only document's graphic, or a named style of its own, keeps
+    // what it had.
+    if (manager->isUndoRegistrationEnabled() && ReadOnlyRule::takeBack(manager, [&] { undo(*this); }))
         return;
     const std::weak_ptr<VSStyle> weak = weak_from_this();
     manager->registerUndo(this, [weak, undo = std::move(undo)] {

@@ -1,5 +1,6 @@
 #include "VSStyleContext.h"
 
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Text/TextErrors.h>
 
 #include <Vanta/Error.h>
@@ -100,7 +101,9 @@ bool VSStyleContext::insertNamedStyle(const VSNamedStylePtr &style, qsizetype in
     index = std::clamp<qsizetype>(index, 0, qsizetype(m_namedStyles.size()));
     style->setUndoManagerSource(m_undoManagerSource);
     m_namedStyles.insert(m_namedStyles.begin() + index, style);
-    if (UndoManager *manager = undoManager()) {
+    if (UndoManager *manager = undoManager(); manager && manager->isUndoRegistrationEnabled()) {
+        if (ReadOnlyRule::takeBack(manager, [&] { removeNamedStyle(style); }))
+            return false;
         manager->registerUndo(this, [this, weak = std::weak_ptr<VSNamedStyle>(style)] {
             if (const VSNamedStylePtr s = weak.lock())
                 removeNamedStyle(s);
@@ -117,8 +120,11 @@ void VSStyleContext::removeNamedStyle(const VSNamedStylePtr &style)
     const qsizetype index = it - m_namedStyles.begin();
     m_namedStyles.erase(it);
     style->setUndoManagerSource({});
-    if (UndoManager *manager = undoManager())
-        manager->registerUndo(this, [this, style, index] { insertNamedStyle(style, index); });
+    UndoManager *manager = undoManager();
+    if (!manager || !manager->isUndoRegistrationEnabled()
+        || ReadOnlyRule::takeBack(manager, [&] { insertNamedStyle(style, index); }))
+        return;
+    manager->registerUndo(this, [this, style, index] { insertNamedStyle(style, index); });
 }
 
 void VSStyleContext::setNamedStyles(VSNamedStyleList styles)

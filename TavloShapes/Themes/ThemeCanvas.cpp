@@ -8,6 +8,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphicPaint.h>
 #include <TavloShapes/Model/CanvasBackgrounds.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
@@ -409,7 +410,7 @@ void VTModel::copyCanvasAppearanceSettingsFrom(const VTModel &other)
 
 void VTPortfolio::setSharedTheme(const VTModelPtr &theme)
 {
-    if (theme == m_sharedTheme)
+    if (theme == m_sharedTheme || ReadOnlyRule::refuses(this))
         return;
     const VTModelPtr old = m_sharedTheme;
     if (theme) {

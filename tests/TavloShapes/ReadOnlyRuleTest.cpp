@@ -12,6 +12,9 @@
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/VSNamedStyle.h>
+#include <TavloShapes/TextStyles/VSStyleAttribute.h>
+#include <TavloShapes/TextStyles/VSStyleContext.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,7 @@ struct DocumentFixture : ModelFixture
     std::shared_ptr<Group> group;
     LineGraphicPtr line = LineGraphic::make({QPointF(40, 10), QPointF(100, 10)});
     VTLayer *second = nullptr;
+    VSNamedStylePtr heading;
 
     explicit DocumentFixture(bool readOnly)
     {
@@ -40,6 +44,7 @@ struct DocumentFixture : ModelFixture
             second = canvas->addLayerAtIndex(1);
             canvas->setGridInfo(GridInfo::make());
             portfolio.addModel();
+            heading = portfolio.styleContext().addNamedStyle(QStringLiteral("Heading"));
         });
         selection.setGraphModel(canvas);
         selection.clearAndSelectGraphics({a, b});
@@ -59,6 +64,8 @@ struct DocumentFixture : ModelFixture
         all.insert(QStringLiteral("userData"), portfolio.userData());
         all.insert(QStringLiteral("stencils"), portfolio.documentStencils().join(QLatin1Char('\n')));
         all.insert(QStringLiteral("magnets"), portfolio.viewFlag(VTPortfolio::ViewFlag::MagnetsVisible));
+        all.insert(QStringLiteral("textStyles"), portfolio.styleContext().propertyListRepresentation());
+        all.insert(QStringLiteral("sharedTheme"), QString::number(quintptr(portfolio.sharedTheme().get())));
         return all;
     }
 };
@@ -82,6 +89,7 @@ std::vector<EditCase> editCases()
         {"graphic move", [](DocumentFixture &f) { f.a->moveBy(QPointF(10, 0)); }},
         {"graphic notes", [](DocumentFixture &f) { f.a->setNotes(AttributedString(QStringLiteral("note"))); }},
         {"graphic text", [](DocumentFixture &f) { f.a->setTextContents(AttributedString(QStringLiteral("text"))); }},
+        {"graphic text style", [](DocumentFixture &f) { f.a->textStyle()->setValue(QVariant(30.0), VSStyleAttribute::fontSize(), true); }},
         {"graphic fill", [](DocumentFixture &f) { f.a->setFillStyle(f.a->fillStyle()->styleWithFirstSwatchColor(VTColor::srgb(1, 0, 0))); }},
         {"shape", [](DocumentFixture &f) { f.a->setShape(Shape::shapeWithShapeName(QStringLiteral("Circle")), f.a->bounds()); }},
         {"line points", [](DocumentFixture &f) { f.line->setPoints({QPointF(0, 0), QPointF(300, 300)}); }},
@@ -103,6 +111,11 @@ std::vector<EditCase> editCases()
         {"canvas added", [](DocumentFixture &f) { f.portfolio.addModel(); }},
         {"canvas deleted", [](DocumentFixture &f) { f.portfolio.deleteModel(f.portfolio.models().back().get()); }},
         {"canvas moved", [](DocumentFixture &f) { f.portfolio.moveModel(f.canvas, 1); }},
+        {"named text style added", [](DocumentFixture &f) { f.portfolio.styleContext().addNamedStyle(QStringLiteral("Body")); }},
+        {"named text style removed", [](DocumentFixture &f) { f.portfolio.styleContext().removeNamedStyle(f.heading); }},
+        {"named text style renamed", [](DocumentFixture &f) { f.heading->setName(QStringLiteral("Title"), true); }},
+        {"named text style changed", [](DocumentFixture &f) { f.heading->setValue(QVariant(30.0), VSStyleAttribute::fontSize(), true); }},
+        {"document's canvas styles", [](DocumentFixture &f) { f.portfolio.setSharedTheme(std::make_shared<VTModel>()); }},
         {"document data", [](DocumentFixture &f) { f.portfolio.setUserData({{QStringLiteral("kMDItemSubject"), QStringLiteral("x")}}); }},
         {"document view flag", [](DocumentFixture &f) {
              f.portfolio.setViewFlag(VTPortfolio::ViewFlag::MagnetsVisible,

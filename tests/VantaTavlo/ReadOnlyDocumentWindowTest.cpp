@@ -1,14 +1,17 @@
 // A read-only document in its real window, driven as a person would change it: the layers
 // list's eye, padlock and names, an inspector field, a drop, the canvas, the selection bar,
-// paste and a scrip Nothing changes: the file on disk keeps its bytes, the document what it
-// had, and every refusal shows (the control is inert and says why, or the window says it).
+// paste, the page setup and a script. Nothing changes: the file on disk keeps its bytes, the
+// document what it had, and every refusal shows (the control is inert and says why, or the
+// window says it). The same runs again on an X server (Xvfb).
 
 #include "support/InspectorWindowFixture.h"
 #include "support/ScriptWindowFixture.h"
 
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Scripting/ScriptEngine.h>
+#include <VantaTavlo/Window/PageLayoutPanel.h>
 #include <VantaTavlo/Window/ReadOnlyRefusalNotice.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
 
 #include <TavloUI/SelectionHud/HUDControls.h>
 #include <TavloUI/SelectionHud/SelectionHUDView.h>
@@ -23,14 +26,22 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QDropEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QDoubleSpinBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
+
+// Set in the run of this program under Xvfb.
+constexpr const char *XvfbChild = "VT_READ_ONLY_WINDOW_XVFB_CHILD";
 
 QByteArray bytesOf(const QString &path)
 {
@@ -166,6 +177,9 @@ struct EditingPath
 
 TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusalShows)
 {
+    if (std::getenv(XvfbChild)) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this run is the one on the X server";
+    }
     const QString refusal = ReadOnlyRule::refusalMessage();
     const std::vector<EditingPath> paths = {
         {"eye of the hidden graphic's row", [&] {
@@ -230,6 +244,23 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
              EXPECT_FALSE(delegate.router().validate(EditingCommandIds::Paste).enabled) << "Paste shows it takes nothing";
              delegate.router().perform(EditingCommandIds::Paste);
          }},
+        {"page setup", [&] {
+             const int before = noticesShown();
+             controller->window()->activateWindow();
+             view->setFocus();
+             settle();
+             ASSERT_TRUE(delegate.router().validate(WindowCommandIds::RunPageLayout).enabled) << "the page setup can be read";
+             delegate.router().perform(WindowCommandIds::RunPageLayout);
+             settle();
+             auto *panel = controller->window()->findChild<PageLayoutPanel *>();
+             ASSERT_TRUE(panel && panel->isVisible());
+             auto *left = panel->findChild<QDoubleSpinBox *>(QStringLiteral("leftMargin"));
+             ASSERT_TRUE(left);
+             left->setValue(left->value() + 20);
+             QTest::mouseClick(panel->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+             settle();
+             EXPECT_GT(noticesShown(), before) << "the window says why the page setup stayed";
+         }},
         {"script setting a name", [&] {
              ScriptWindowHost host(documents, windows);
              ScriptEngine engine(host, document);
@@ -274,6 +305,22 @@ TEST_F(ReadOnlyDocumentWindowTest, TheModelRefusesWhatAControlStillAsksFor)
     EXPECT_FALSE(undo()->canUndo());
     EXPECT_EQ(noticesShown(), before + 1);
     EXPECT_EQ(ReadOnlyRefusalNotice::of(controller->window())->lastShown(), ReadOnlyRule::refusalMessage());
+}
+
+// The editing paths again, in a run of this program on an X server, where the window, its
+// palettes and the panel are real windows of the display.
+TEST(ReadOnlyDocumentOnAnXServer, NoEditingPathChangesTheDocument)
+{
+    if (std::getenv(XvfbChild))
+        GTEST_SKIP() << "the run on the X server drives the window itself";
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+        GTEST_SKIP() << "xvfb-run is needed (package xvfb)";
+    AppTestSupport::ensureApplication();
+    const AppTestSupport::ChildRun child = AppTestSupport::runUnderXvfb(
+        XvfbChild, QStringLiteral("ReadOnlyDocumentWindowTest.NoEditingPathChangesTheDocumentAndEachRefusalShows"));
+    ASSERT_NE(child.exitCode, -1) << "the run under Xvfb did not finish";
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
 }
 
 } // namespace

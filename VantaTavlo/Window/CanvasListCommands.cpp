@@ -20,21 +20,14 @@ public:
                     m_list->duplicateSelectedCanvases();
             },
             [this](CommandState &state, const QVariant &) { state.enabled = m_list && m_list->canDuplicateSelectedCanvases(); });
+        // The list's Paste takes canvases only: with anything else on the clipboard it is off,
+        // and nothing lands on the canvas behind the list.
         m_context.addCommand(
-            CommandIds::Paste, [this](const QVariant &argument) {
-                if (m_list && m_list->canPasteCanvases())
+            CommandIds::Paste, [this](const QVariant &) {
+                if (m_list)
                     m_list->pasteCanvases();
-                else if (CommandContext *next = contextAfterThis(CommandIds::Paste))
-                    next->run(CommandIds::Paste, argument);
             },
-            [this](CommandState &state, const QVariant &argument) {
-                if (m_list && m_list->canPasteCanvases())
-                    return;
-                if (CommandContext *next = contextAfterThis(CommandIds::Paste))
-                    next->validate(CommandIds::Paste, state, argument);
-                else
-                    state.enabled = false;
-            });
+            [this](CommandState &state, const QVariant &) { state.enabled = m_list && m_list->canPasteCanvases(); });
         router.setContextForWidget(&list, &m_context);
     }
 
@@ -45,18 +38,6 @@ public:
     }
 
 private:
-    // What answers a command the list leaves to the window: the next context of its chain.
-    CommandContext *contextAfterThis(const QString &identifier)
-    {
-        if (!m_router || !m_list)
-            return nullptr;
-        const QList<CommandContext *> chain = m_router->chainFrom(m_list);
-        for (qsizetype i = chain.indexOf(&m_context) + 1; i > 0 && i < chain.size(); ++i)
-            if (chain[i]->handles(identifier))
-                return chain[i];
-        return nullptr;
-    }
-
     QPointer<CanvasListView> m_list;
     QPointer<CommandRouter> m_router;
     CommandContext m_context;

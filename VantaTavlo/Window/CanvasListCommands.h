@@ -1,8 +1,8 @@
 #pragma once
 // With the keyboard in a document window's list of canvases, the Edit menu's Duplicate is the
-// list's (the selected canvases are duplicated, not the canvas's graphics), and so is Paste
-// while the clipboard holds canvases (they land after the selected canvas). Any other paste
-// stays the window's. Copy and Delete reach the list through its palette view (see
+// list's (the selected canvases are duplicated, not the canvas's graphics), and so is Paste: it
+// takes copied canvases (they land after the selected canvas) and is off while the clipboard
+// holds none. Copy and Delete reach the list through its palette view (see
 // PaletteFocusCommands).
 
 #include "Shell/CommandRouter.h"

@@ -538,6 +538,21 @@ TEST_F(CanvasesPaletteTest, DuplicateAndPasteInTheListActOnTheSelectedCanvases)
     settle();
     EXPECT_EQ(document->portfolio()->models().size(), 3u) << "one step";
 
+    // Copied graphics are no canvases: the list's Paste is off and lands nothing on the canvas.
+    viewModel.currentSelection()->selectGraphics(canvas(0)->graphics());
+    controller->tavloView()->setFocus();
+    settle();
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    ASSERT_TRUE(router.validate(CommandIds::Paste).enabled) << "the canvas takes the graphics";
+    clickRowTakingKeys(0);
+    ASSERT_TRUE(list()->hasFocus());
+    EXPECT_FALSE(router.validate(CommandIds::Paste).enabled);
+    router.perform(CommandIds::Paste);
+    settle();
+    EXPECT_EQ(canvas(0)->graphics().size(), 1u);
+    EXPECT_EQ(document->portfolio()->models().size(), 3u);
+    EXPECT_FALSE(document->undoManager()->canUndo());
+
     // A read-only document duplicates nothing.
     viewModel.setReadOnly(true);
     settle();
@@ -589,14 +604,25 @@ TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
     QImage picture(8, 8, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
+    PaletteFocusState state;
+    auto *refuser = new PaletteFocusView(
+        new QWidget, state, [](PaletteNSViewAction) {}, [](PaletteNSViewAction) { return false; });
+    refuser->setParent(controller->paletteSidebars()->leftSidebar());
+    refuser->show();
+    refuser->setFocus();
+    settle();
+    ASSERT_TRUE(refuser->hasFocus());
+    const bool canvasPastes = router.validate(EditingCommandIds::Paste).enabled;
+    EXPECT_TRUE(canvasPastes) << "the view takes no pastes: the window's paste answers";
+    EXPECT_FALSE(router.validate(EditingCommandIds::PasteAsOutline).enabled);
+    delete refuser;
+
+    // The canvas list answers Paste itself and takes only canvases.
     clickRowTakingKeys(0);
     ASSERT_TRUE(list()->hasFocus());
-    const bool canvasPastes = router.validate(EditingCommandIds::Paste).enabled;
-    EXPECT_TRUE(canvasPastes) << "the list takes no pastes: the window's paste answers";
-    EXPECT_FALSE(router.validate(EditingCommandIds::PasteAsOutline).enabled);
+    EXPECT_FALSE(router.validate(EditingCommandIds::Paste).enabled);
 
     // A palette view that takes pastes turns Paste into a paste as an outline.
-    PaletteFocusState state;
     auto *taker = new PaletteFocusView(
         new QWidget, state, [](PaletteNSViewAction) {}, [](PaletteNSViewAction action) {
             return action == PaletteNSViewAction::Paste;

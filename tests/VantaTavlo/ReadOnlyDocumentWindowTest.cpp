@@ -10,9 +10,12 @@
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Scripting/ScriptEngine.h>
 #include <VantaTavlo/Window/PageLayoutPanel.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/ReadOnlyRefusalNotice.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
+#include <TavloUI/CanvasPalette/CanvasListView.h>
+#include <TavloUI/CanvasPalette/CanvasView.h>
 #include <TavloUI/SelectionHud/HUDControls.h>
 #include <TavloUI/SelectionHud/SelectionHUDView.h>
 #include <TavloUI/Sidebar/GraphicRowControls.h>
@@ -61,6 +64,8 @@ protected:
         canvas.addLayerAtIndex(1)->setName(QStringLiteral("Paper"));
         for (const GraphicPtr &graphic : canvas.layerAtIndex(0)->graphics())
             (graphic->geometricBounds().width() == 200 ? graphic->setIsVisible(false) : graphic->setIsLocked(true));
+        // One shape neither hidden nor locked: only the document's rule keeps it.
+        canvas.addGraphic(ShapedGraphic::make(QRectF(120, 320, 120, 60)), canvas.layerAtIndex(0));
     }
 
     void SetUp() override
@@ -89,7 +94,8 @@ protected:
         ASSERT_TRUE(window->readOnly());
         wide = findShape(200);
         narrow = findShape(50);
-        ASSERT_TRUE(wide && narrow);
+        open = findShape(120);
+        ASSERT_TRUE(wide && narrow && open);
         content = palette(PaletteType::layers, DisplayMode::full);
         content->resize(360, 600);
         layers = qobject_cast<LayerView *>(content.get());
@@ -156,6 +162,16 @@ protected:
         all.insert(QStringLiteral("Sheets"), sheets);
         return all;
     }
+    /// A mouse event of the left button at `canvasPoint` on the canvas view, the button held
+    /// while it moves.
+    void mouse(QEvent::Type type, const QPointF &canvasPoint)
+    {
+        const QPointF local = view->documentToView(canvasPoint);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, view->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, {});
+        QApplication::sendEvent(view, &event);
+    }
     int noticesShown() const
     {
         const ReadOnlyRefusalNotice *notice = ReadOnlyRefusalNotice::of(controller->window());
@@ -167,6 +183,7 @@ protected:
     PlistDictionary opened;
     std::unique_ptr<QWidget> content;
     LayerView *layers = nullptr;
+    GraphicPtr open;
 };
 
 struct EditingPath
@@ -222,10 +239,65 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
          }},
         {"shape dragged on the canvas", [&] {
              select({});
-             const QPoint from = view->documentToView(narrow->geometricBounds().center()).toPoint();
-             QTest::mousePress(view, Qt::LeftButton, {}, from);
-             QTest::mouseMove(view, from + QPoint(40, 30));
-             QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(40, 30));
+             const QPointF from = open->geometricBounds().center();
+             for (const QPointF &at : {from, from + QPointF(20, 15), from + QPointF(40, 30)})
+                 mouse(at == from ? QEvent::MouseButtonPress : QEvent::MouseMove, at);
+             mouse(QEvent::MouseButtonRelease, from + QPointF(40, 30));
+         }},
+        {"text typed into a shape on the canvas", [&] {
+             select({});
+             controller->window()->activateWindow();
+             view->setFocus();
+             settle();
+             const QPointF at = open->geometricBounds().center();
+             mouse(QEvent::MouseButtonPress, at);
+             mouse(QEvent::MouseButtonRelease, at);
+             mouse(QEvent::MouseButtonDblClick, at);
+             mouse(QEvent::MouseButtonRelease, at);
+             settle();
+             QWidget *typing = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+             QTest::keyClicks(typing, QStringLiteral("typed"));
+             EXPECT_EQ(held(), opened) << "not even while the typing lasts";
+             QTest::keyClick(typing, Qt::Key_Escape);
+         }},
+        {"arrow key and Delete on the canvas", [&] {
+             select({open});
+             controller->window()->activateWindow();
+             view->setFocus();
+             settle();
+             QTest::keyClick(view, Qt::Key_Right);
+             QTest::keyClick(view, Qt::Key_Delete);
+             EXPECT_TRUE(open->model()) << "the shape is still there";
+         }},
+        {"canvas renamed in the canvas list", [&] {
+             auto *canvases = controller->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+             ASSERT_TRUE(canvases && canvases->listView());
+             PaletteNSOutlineView *list = canvases->listView()->outlineView();
+             list->installVisibleRowViews();
+             QWidget *row = canvases->listView()->rowView(0);
+             ASSERT_TRUE(row);
+             auto *name = row->findChild<QLineEdit *>();
+             ASSERT_TRUE(name);
+             const QPoint onName = name->mapTo(list->viewport(), name->rect().center());
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onName);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onName);
+             settle();
+             QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : name, QStringLiteral("Renamed"));
+             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : name, Qt::Key_Return);
+         }},
+        {"graphic row dropped on the canvas row", [&] {
+             auto *canvases = controller->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+             ASSERT_TRUE(canvases && canvases->listView());
+             PaletteNSOutlineView *list = canvases->listView()->outlineView();
+             std::unique_ptr<QMimeData> data(tree()->mimeData({rowOf(open)}));
+             ASSERT_TRUE(data);
+             const QPoint point = list->visualRect(list->model()->index(0, 0)).center();
+             QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(list->viewport(), &enter);
+             QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             drop.setDropAction(Qt::CopyAction);
+             QApplication::sendEvent(list->viewport(), &drop);
+             EXPECT_FALSE(drop.isAccepted());
          }},
         {"selection bar's unlock button", [&] {
              select({narrow});

@@ -479,6 +479,21 @@ TEST_F(CanvasesPaletteTest, AMasterMovedToAnotherCanvasKeepsItsInstances)
     EXPECT_EQ(first->referenceGraphic(), moved);
     EXPECT_EQ(second->referenceGraphic(), moved);
 
+    // One step back puts the master and its links back; the step again moves them once more.
+    UndoManager &undo = *document->undoManager();
+    ASSERT_TRUE(undo.canUndo());
+    undo.undo();
+    settle();
+    EXPECT_EQ(symbols->graphics(), GraphicList({master}));
+    EXPECT_TRUE(canvas(2)->graphics().empty());
+    EXPECT_EQ(first->referenceGraphic(), master);
+    EXPECT_EQ(second->referenceGraphic(), master);
+    undo.redo();
+    settle();
+    EXPECT_EQ(canvas(2)->graphics(), GraphicList({moved}));
+    EXPECT_EQ(first->referenceGraphic(), moved);
+    EXPECT_EQ(second->referenceGraphic(), moved);
+
     const VTColor red = VTColor::srgb(1, 0, 0);
     moved->setFillStyle(moved->fillStyle()->styleWithFirstSwatchColor(red));
     EXPECT_EQ(first->fillStyle()->firstSwatchColor(), red);

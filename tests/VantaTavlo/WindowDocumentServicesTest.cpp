@@ -613,6 +613,7 @@ TEST_F(ReferenceEditorTest, ANewWindowAlwaysZoomsToTheGraphics)
     EXPECT_EQ(other->viewModel()->focusedGraphics(), GraphicList{masters[1]});
     EXPECT_FALSE(other->viewModel()->focusedGraphicsStack.get() && !other->viewModel()->focusedGraphicsStack.get()->empty());
     EXPECT_GT(other->tavloView()->zoom(), 1.0);
+    EXPECT_TRUE(other->window()->graphicViewController()->referenceObjectsToolbar()) << "the new window has the symbols' bar";
     // This window still shows its canvas.
     EXPECT_EQ(viewModel->currentModel(), canvas);
     TestPictures::save(other->window()->grab(), QStringLiteral("reference-editor.png"));

@@ -5,11 +5,12 @@
 // The rule stands where every change passes. Each change registers its undo with the
 // document's undo manager right after it is made (the registrations of Graphic, VTModel, the
 // canvas settings and the text styles): there takeBack() undoes a refused change on the spot
-// and registers nothing. What knows only the undo manager it registers with (a text style)
-// finds its document by that manager. What changes the structure (graphics, layers and canvases added, removed or moved)
-// and the commands (CommandSupport::runCommand) ask refuses() before they start, so they never
-// begin. Each refusal is counted and announced (RefusedChangeNotification, sender the
-// portfolio): a window says why nothing happened, a script fails with refusalMessage().
+// and registers nothing; what knows only the undo manager it registers with (a text style)
+// finds its document by that manager. What changes the structure (graphics, layers and
+// canvases added, removed or moved), the document's canvas styles and page setup, and the
+// commands (CommandSupport::runCommand) ask refuses() before they start, so they never begin.
+// Each refusal is counted and announced (RefusedChangeNotification, sender the portfolio): a
+// window says why nothing happened, a script fails with refusalMessage().
 
 #include <TavloShapes/TavloShapesExport.h>
 

@@ -2,7 +2,8 @@
 // list's eye, padlock and names, an inspector field, a drop, the canvas, the selection bar,
 // paste, the page setup and a script. Nothing changes: the file on disk keeps its bytes, the
 // document what it had, and every refusal shows (the control is inert and says why, or the
-// window says it). The same runs again on an X server (Xvfb).
+// window says it). The same runs again on an X server (Xvfb), and on a writable copy, where each
+// path changes the document.
 
 #include "support/InspectorWindowFixture.h"
 #include "support/ScriptWindowFixture.h"
@@ -75,7 +76,7 @@ protected:
         path = sandbox.path(QStringLiteral("ReadOnly.tavlo"));
         {
             auto made = AppTestSupport::newDocument([this](VTPortfolio &portfolio) { fillCanvas(*portfolio.addModel()); });
-            made->setReadOnly(true);
+            made->setReadOnly(readOnly);
             Error error;
             ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error));
         }
@@ -84,14 +85,14 @@ protected:
         Error error;
         document = documents.openDocument(path, true, &error);
         ASSERT_TRUE(document) << error.toString().toStdString();
-        ASSERT_TRUE(document->readOnly());
+        ASSERT_EQ(document->readOnly(), readOnly);
         controller = AppTestSupport::showWindowOf(windows, *document, windowSize());
         view = qobject_cast<GraphicView *>(controller->tavloView());
         ASSERT_TRUE(view);
         settle();
         canvas = view->graphModel();
         window = controller->viewModel();
-        ASSERT_TRUE(window->readOnly());
+        ASSERT_EQ(window->readOnly(), readOnly);
         wide = findShape(200);
         narrow = findShape(50);
         open = findShape(120);
@@ -138,8 +139,10 @@ protected:
         ASSERT_TRUE(row);
         auto *name = row->findChild<QLineEdit *>();
         ASSERT_TRUE(name);
-        EXPECT_FALSE(name->isEnabled()) << "the name shows it takes no edit";
-        EXPECT_TRUE(name->isReadOnly());
+        if (readOnly) {
+            EXPECT_FALSE(name->isEnabled()) << "the name shows it takes no edit";
+            EXPECT_TRUE(name->isReadOnly());
+        }
         const QPoint onName = name->mapTo(content.get(), name->rect().center());
         QTest::mouseDClick(content->windowHandle(), Qt::LeftButton, {}, onName);
         QTest::mouseClick(content->windowHandle(), Qt::LeftButton, Qt::AltModifier, onName);
@@ -181,38 +184,44 @@ protected:
     QString path;
     QByteArray saved;
     PlistDictionary opened;
+    struct EditingPath
+    {
+        const char *name;
+        std::function<void()> drive;
+    };
+    /// Every way a person edits the document here; in the read-only document each checks too
+    /// that its refusal shows.
+    std::vector<EditingPath> editingPaths();
+
+    /// Whether the document is saved and opened read-only (a writable copy shows that each
+    /// path edits something).
+    bool readOnly = true;
     std::unique_ptr<QWidget> content;
     LayerView *layers = nullptr;
     GraphicPtr open;
 };
 
-struct EditingPath
+std::vector<ReadOnlyDocumentWindowTest::EditingPath> ReadOnlyDocumentWindowTest::editingPaths()
 {
-    const char *name;
-    std::function<void()> drive;
-};
-
-TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusalShows)
-{
-    if (std::getenv(XvfbChild)) {
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this run is the one on the X server";
-    }
-    const QString refusal = ReadOnlyRule::refusalMessage();
-    const std::vector<EditingPath> paths = {
+    return {
         {"eye of the hidden graphic's row", [&] {
              GraphicRowControls *controls = controlsOf(wide);
              ASSERT_TRUE(controls);
              ASSERT_TRUE(controls->eyeButton()->isVisible()) << "a hidden graphic's row shows its eye";
-             EXPECT_FALSE(controls->eyeButton()->isEnabled());
-             EXPECT_EQ(controls->eyeButton()->toolTip(), refusal);
+             if (readOnly) {
+                 EXPECT_FALSE(controls->eyeButton()->isEnabled());
+                 EXPECT_EQ(controls->eyeButton()->toolTip(), ReadOnlyRule::refusalMessage());
+             }
              QTest::mouseClick(controls->eyeButton(), Qt::LeftButton);
          }},
         {"padlock of the locked graphic's row", [&] {
              GraphicRowControls *controls = controlsOf(narrow);
              ASSERT_TRUE(controls);
              ASSERT_TRUE(controls->lockButton()->isVisible()) << "a locked graphic's row shows its padlock";
-             EXPECT_FALSE(controls->lockButton()->isEnabled());
-             EXPECT_EQ(controls->lockButton()->toolTip(), refusal);
+             if (readOnly) {
+                 EXPECT_FALSE(controls->lockButton()->isEnabled());
+                 EXPECT_EQ(controls->lockButton()->toolTip(), ReadOnlyRule::refusalMessage());
+             }
              QTest::mouseClick(controls->lockButton(), Qt::LeftButton);
          }},
         {"graphic renamed in its row", [&] { rename(rowOf(narrow), QStringLiteral("Renamed")); }},
@@ -227,15 +236,15 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
              QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
              drop.setDropAction(Qt::MoveAction);
              QApplication::sendEvent(viewport, &drop);
-             EXPECT_FALSE(drop.isAccepted());
+             EXPECT_NE(drop.isAccepted(), readOnly);
          }},
         {"geometry inspector's width", [&] {
-             select({narrow});
+             select({open});
              auto geometry = palette(PaletteType::geometry, DisplayMode::full);
              auto *width = geometry->findChild<QWidget *>(QStringLiteral("geometryWidthField"));
              ASSERT_TRUE(width);
-             EXPECT_FALSE(width->isEnabled()) << "the inspector shows it takes no edit";
-             type(*geometry, "geometryWidthField", QStringLiteral("120 pt"));
+             EXPECT_NE(width->isEnabled(), readOnly) << "the inspector shows whether it takes an edit";
+             type(*geometry, "geometryWidthField", QStringLiteral("150 pt"));
          }},
         {"shape dragged on the canvas", [&] {
              select({});
@@ -257,7 +266,9 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
              settle();
              QWidget *typing = QApplication::focusWidget() ? QApplication::focusWidget() : view;
              QTest::keyClicks(typing, QStringLiteral("typed"));
-             EXPECT_EQ(held(), opened) << "not even while the typing lasts";
+             if (readOnly) {
+                 EXPECT_EQ(held(), opened) << "not even while the typing lasts";
+             }
              QTest::keyClick(typing, Qt::Key_Escape);
          }},
         {"arrow key and Delete on the canvas", [&] {
@@ -267,7 +278,7 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
              settle();
              QTest::keyClick(view, Qt::Key_Right);
              QTest::keyClick(view, Qt::Key_Delete);
-             EXPECT_TRUE(open->model()) << "the shape is still there";
+             EXPECT_EQ(bool(open->model()), readOnly) << "the shape is still there only in the read-only document";
          }},
         {"canvas renamed in the canvas list", [&] {
              auto *canvases = controller->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
@@ -297,7 +308,7 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
              QDropEvent drop(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
              drop.setDropAction(Qt::CopyAction);
              QApplication::sendEvent(list->viewport(), &drop);
-             EXPECT_FALSE(drop.isAccepted());
+             EXPECT_NE(drop.isAccepted(), readOnly);
          }},
         {"selection bar's unlock button", [&] {
              select({narrow});
@@ -305,15 +316,17 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
              ASSERT_TRUE(hud);
              auto *unlock = qobject_cast<HUDButton *>(hud->control(PaletteType::unlock));
              ASSERT_TRUE(unlock);
-             EXPECT_FALSE(unlock->isEnabled());
-             EXPECT_EQ(unlock->toolTip(), refusal);
+             if (readOnly) {
+                 EXPECT_FALSE(unlock->isEnabled());
+                 EXPECT_EQ(unlock->toolTip(), ReadOnlyRule::refusalMessage());
+             }
              QTest::mouseClick(unlock, Qt::LeftButton);
          }},
         {"paste of a copied shape", [&] {
              select({wide});
              view->setFocus();
              delegate.router().perform(EditingCommandIds::Copy);
-             EXPECT_FALSE(delegate.router().validate(EditingCommandIds::Paste).enabled) << "Paste shows it takes nothing";
+             EXPECT_NE(delegate.router().validate(EditingCommandIds::Paste).enabled, readOnly) << "Paste shows whether it takes the shape";
              delegate.router().perform(EditingCommandIds::Paste);
          }},
         {"page setup", [&] {
@@ -331,20 +344,31 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
              left->setValue(left->value() + 20);
              QTest::mouseClick(panel->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
              settle();
-             EXPECT_GT(noticesShown(), before) << "the window says why the page setup stayed";
+             if (readOnly) {
+                 EXPECT_GT(noticesShown(), before) << "the window says why the page setup stayed";
+             }
          }},
         {"script setting a name", [&] {
              ScriptWindowHost host(documents, windows);
              ScriptEngine engine(host, document);
              const int before = noticesShown();
              const ScriptResult result = engine.run(QStringLiteral("document.canvases[0].graphics[0].name = 'changed'"));
-             EXPECT_FALSE(result.ok) << "the script hears of the refusal";
-             EXPECT_TRUE(result.message.contains(ReadOnlyRule::refusalMessage())) << result.errorText().toStdString();
+             EXPECT_NE(result.ok, readOnly) << "the script hears of a refusal";
              settle();
-             EXPECT_GT(noticesShown(), before) << "the window says why nothing changed";
+             if (readOnly) {
+                 EXPECT_TRUE(result.message.contains(ReadOnlyRule::refusalMessage())) << result.errorText().toStdString();
+                 EXPECT_GT(noticesShown(), before) << "the window says why nothing changed";
+             }
          }},
     };
-    for (const EditingPath &editing : paths) {
+}
+
+TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusalShows)
+{
+    if (std::getenv(XvfbChild)) {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "this run is the one on the X server";
+    }
+    for (const EditingPath &editing : editingPaths()) {
         SCOPED_TRACE(editing.name);
         editing.drive();
         settle();
@@ -358,6 +382,32 @@ TEST_F(ReadOnlyDocumentWindowTest, NoEditingPathChangesTheDocumentAndEachRefusal
     Error error;
     EXPECT_FALSE(documents.saveDocument(*document, &error)) << "a read-only document is not saved over";
     EXPECT_EQ(bytesOf(path), saved);
+}
+
+// The same paths in a writable copy of the document each change it, so that their refusals
+// above show the rule at work and not a path that edits nothing.
+class WritableCopyWindowTest : public ReadOnlyDocumentWindowTest
+{
+protected:
+    WritableCopyWindowTest() { readOnly = false; }
+};
+
+TEST_F(WritableCopyWindowTest, EachEditingPathChangesTheDocument)
+{
+    for (const EditingPath &editing : editingPaths()) {
+        SCOPED_TRACE(editing.name);
+        const PlistDictionary before = held();
+        editing.drive();
+        settle();
+        EXPECT_NE(held(), before) << "the path edits the document";
+        EXPECT_TRUE(undo()->canUndo());
+        while (undo()->canUndo())
+            undo()->undo();
+        settle();
+        layers->outline()->expandAll();
+        layers->outline()->installVisibleRowViews();
+        settle();
+    }
 }
 
 // The model keeps the rule for a control that would not: the row's own toggles, run as its

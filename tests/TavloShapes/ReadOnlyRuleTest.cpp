@@ -7,6 +7,7 @@
 #include <TavloShapes/Model/CommandSupport.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/ReadOnlyRule.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Shapes/Shape.h>
@@ -107,6 +108,14 @@ std::vector<EditCase> editCases()
         {"layer removed", [](DocumentFixture &f) { f.canvas->removeLayer(f.second); }},
         {"canvas title", [](DocumentFixture &f) { f.canvas->setSheetTitle(QStringLiteral("renamed")); }},
         {"canvas size", [](DocumentFixture &f) { f.canvas->setCanvasSize(QSizeF(2000, 2000)); }},
+        {"canvas margins", [](DocumentFixture &f) { f.canvas->setLeftMargin(f.canvas->leftMargin() + 20); }},
+        {"canvas page orientation", [](DocumentFixture &f) { f.canvas->setPageOrientation(f.canvas->pageOrientation() == 0 ? 1 : 0); }},
+        {"canvas sizing", [](DocumentFixture &f) { f.canvas->setCanvasSizingMode(VTCanvasSizingMode::Infinite); }},
+        {"canvas pages", [](DocumentFixture &f) { f.canvas->setHorizontalPages(3, 2); }},
+        {"canvas row alignment", [](DocumentFixture &f) { f.canvas->setSpaceBetweenObjectsInRow(f.canvas->spaceBetweenObjectsInRow() + 7); }},
+        {"canvas ruler origin", [](DocumentFixture &f) { f.canvas->setRulerOrigin(QPointF(33, 44)); }},
+        {"canvas guide", [](DocumentFixture &f) { f.canvas->addGuide(VTManualGuide::make(true, 120)); }},
+        {"canvas's own canvas styles", [](DocumentFixture &f) { f.canvas->setThemeScope(1); }},
         {"canvas grid", [](DocumentFixture &f) { f.canvas->gridInfo()->setShowsGrid(!f.canvas->gridInfo()->showsGrid()); }},
         {"canvas added", [](DocumentFixture &f) { f.portfolio.addModel(); }},
         {"canvas deleted", [](DocumentFixture &f) { f.portfolio.deleteModel(f.portfolio.models().back().get()); }},

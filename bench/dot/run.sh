@@ -3,7 +3,7 @@
 # 3000 nodes) through the DotReader plug-in, laid out with dot and exported as SVG to stdout, and
 # times it against Graphviz's dot -Tsvg on the same files. Times are wall-clock seconds of all the
 # processes, one per graph on each side, best of three runs; the generated graphs are then timed
-# one by one. Ratio = our time / dot's (below 1: we are faster).
+# one by one, side by side with dot (see below). Ratio = our time / dot's (below 1: we are faster).
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
@@ -40,25 +40,63 @@ PY
 }
 best() { local b=""; for _ in 1 2 3; do t=$(all_graphs "$@"); if [ -z "$b" ] || python3 -c "import sys; sys.exit(0 if $t < $b else 1)"; then b=$t; fi; done; echo "$b"; }
 
-# Runs "$@ FILE" on one graph and prints the seconds taken.
-one_graph() {
-    python3 - "$@" <<'PY'
-import subprocess, sys, time
-start = time.perf_counter()
-subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-print("%.3f" % (time.perf_counter() - start))
-PY
-}
-best_one() { local b=""; for _ in 1 2 3; do t=$(one_graph "$@"); if [ -z "$b" ] || python3 -c "import sys; sys.exit(0 if $t < $b else 1)"; then b=$t; fi; done; echo "$b"; }
-
 export QT_QPA_PLATFORM=offscreen
 ours=$(best "$probe" --svg -)
 theirs=$(best dot -Tsvg)
 echo "dot: ours $ours s, dot $theirs s, ratio $(python3 -c "print('%.2f' % ($ours / $theirs))")"
-# The large graphs one by one (the goal holds for each graph of 1,000 nodes or more).
+# The large graphs one by one (the goal holds for each graph of 1,000 nodes or more). Both
+# sides spend nearly all their time in the same Graphviz layout, so a load that comes and goes
+# on a shared machine moves each figure far more than what tells them apart: each round
+# starts ours and dot at the same moment, so that both meet the same load, and the figure is
+# the median of the rounds' ratios. The noise printed is how far the rounds' ratios lie from
+# that median at most; the margin is the goal less the median.
 for nodes in 1000 3000; do
     graph="$work/graphs/dag$nodes.gv"
-    o=$(best_one "$probe" --svg - "$graph")
-    t=$(best_one dot -Tsvg "$graph")
-    echo "dot: dag$nodes ours $o s, dot $t s, ratio $(python3 -c "print('%.2f' % ($o / $t))") (goal 1.05x for each graph of 1,000 nodes or more)"
+    rounds=$([ "$nodes" -le 1000 ] && echo "${VT_DOT_ROUNDS_SMALL:-9}" || echo "${VT_DOT_ROUNDS:-5}")
+    python3 - "dag$nodes" "$rounds" "$graph" "$probe" <<'PY'
+import os, statistics, subprocess, sys, time
+name, rounds, graph, probe = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+commands = {"ours": [probe, "--svg", "-", graph], "dot": ["dot", "-Tsvg", graph]}
+
+def side_by_side(first):
+    """Starts both commands at once (`first` a moment sooner) and gives each one's wall-clock
+    and CPU seconds (its own and its children's)."""
+    order = [first, "dot" if first == "ours" else "ours"]
+    started, running = {}, {}
+    for side in order:
+        started[side] = time.perf_counter()
+        running[subprocess.Popen(commands[side], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).pid] = side
+    wall, cpu = {}, {}
+    while running:
+        pid, status, usage = os.wait4(-1, 0)
+        side = running.pop(pid, None)
+        if side is None:
+            continue
+        if status != 0:
+            sys.exit("dot: %s failed with %s" % (" ".join(commands[side]), graph))
+        wall[side] = time.perf_counter() - started[side]
+        cpu[side] = usage.ru_utime + usage.ru_stime
+    return wall, cpu
+
+subprocess.run(commands["ours"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)  # warm the caches
+load_before = os.getloadavg()[0]
+ratios, cpu_ratios, ours, theirs = [], [], [], []
+for round in range(rounds):
+    wall, cpu = side_by_side("ours" if round % 2 == 0 else "dot")
+    ours.append(wall["ours"])
+    theirs.append(wall["dot"])
+    ratios.append(wall["ours"] / wall["dot"])
+    cpu_ratios.append(cpu["ours"] / cpu["dot"])
+    print("dot: %s round %d: ours %.3f s, dot %.3f s, ratio %.3f (CPU %.3f)" % (name, round + 1, wall["ours"], wall["dot"],
+          ratios[-1], cpu_ratios[-1]), file=sys.stderr)
+ratio = statistics.median(ratios)
+noise = max(abs(r - ratio) for r in ratios)
+margin = 1.05 - ratio
+print("dot: %s ours %.3f s, dot %.3f s, ratio %.2f (median of %d rounds side by side; CPU time ratio %.2f; "
+      "noise +-%.3f, margin %.3f %s; dot's own time %.3f-%.3f s; load %.1f-%.1f of %d cores) "
+      "(goal 1.05x for each graph of 1,000 nodes or more)"
+      % (name, statistics.median(ours), statistics.median(theirs), ratio, rounds, statistics.median(cpu_ratios), noise,
+         margin, "clear of the noise" if margin > noise else "NOT clear of the noise", min(theirs), max(theirs),
+         load_before, os.getloadavg()[0], os.cpu_count()))
+PY
 done

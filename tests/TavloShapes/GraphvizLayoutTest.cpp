@@ -803,3 +803,29 @@ TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
     const pid_t pid = pid_t(lines.first().split(' ').first().toLongLong());
     EXPECT_NE(::kill(pid, 0), 0) << "an unused helper is ended";
 }
+
+// The time limit is the layout's own: what the caller does after starting the helper early
+// (an import reading its file and building its graphics) does not count against it, whether
+// the helper was given its request then or waits for it.
+TEST(GraphvizLayout, TheCallersOwnWorkBeforeTheRunIsNotCountedAgainstTheTimeLimit)
+{
+    const LayoutGraph graph = sampleGraph("dot");
+    GraphvizLayoutRunner runner;
+    Error error;
+    const std::optional<LayoutResult> plain = runner.run(graph, &error);
+    ASSERT_TRUE(plain) << error.toString().toStdString();
+    constexpr int LimitMs = 1500;
+    for (const bool givenItsRequest : {true, false}) {
+        SCOPED_TRACE(givenItsRequest ? "given its request" : "waiting for its request");
+        if (givenItsRequest)
+            runner.prestart(graph);
+        else
+            runner.prestart(graph.options.engine);
+        QThread::msleep(LimitMs + 500); // the caller's own work, longer than the limit
+        const std::optional<LayoutResult> result = runner.run(graph, &error, LimitMs);
+        ASSERT_TRUE(result) << error.toString().toStdString();
+        ASSERT_EQ(result->nodes.size(), plain->nodes.size());
+        for (qsizetype i = 0; i < result->nodes.size(); ++i)
+            EXPECT_EQ(result->nodes[i].center, plain->nodes[i].center);
+    }
+}

@@ -48,11 +48,12 @@ echo "dot: ours $ours s, dot $theirs s, ratio $(python3 -c "print('%.2f' % ($our
 # sides spend nearly all their time in the same Graphviz layout, so a load that comes and goes
 # on a shared machine moves each figure far more than what tells them apart: each round
 # starts ours and dot at the same moment, so that both meet the same load, and the figure is
-# the median of the rounds' ratios. The noise printed is how far the rounds' ratios lie from
-# that median at most; the margin is the goal less the median.
+# the median of the rounds' ratios. Its run-to-run noise is estimated from the rounds' spread
+# (the standard error of a median, 1.25 standard deviations over the root of the rounds); the
+# margin, the goal less the median, is to be larger than that noise.
 for nodes in 1000 3000; do
     graph="$work/graphs/dag$nodes.gv"
-    rounds=$([ "$nodes" -le 1000 ] && echo "${VT_DOT_ROUNDS_SMALL:-9}" || echo "${VT_DOT_ROUNDS:-5}")
+    rounds=$([ "$nodes" -le 1000 ] && echo "${VT_DOT_ROUNDS_SMALL:-15}" || echo "${VT_DOT_ROUNDS:-9}")
     python3 - "dag$nodes" "$rounds" "$graph" "$probe" <<'PY'
 import os, statistics, subprocess, sys, time
 name, rounds, graph, probe = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
@@ -90,13 +91,13 @@ for round in range(rounds):
     print("dot: %s round %d: ours %.3f s, dot %.3f s, ratio %.3f (CPU %.3f)" % (name, round + 1, wall["ours"], wall["dot"],
           ratios[-1], cpu_ratios[-1]), file=sys.stderr)
 ratio = statistics.median(ratios)
-noise = max(abs(r - ratio) for r in ratios)
+noise = 1.2533 * statistics.stdev(ratios) / len(ratios) ** 0.5 if len(ratios) > 1 else float("inf")
 margin = 1.05 - ratio
-print("dot: %s ours %.3f s, dot %.3f s, ratio %.2f (median of %d rounds side by side; CPU time ratio %.2f; "
-      "noise +-%.3f, margin %.3f %s; dot's own time %.3f-%.3f s; load %.1f-%.1f of %d cores) "
-      "(goal 1.05x for each graph of 1,000 nodes or more)"
-      % (name, statistics.median(ours), statistics.median(theirs), ratio, rounds, statistics.median(cpu_ratios), noise,
-         margin, "clear of the noise" if margin > noise else "NOT clear of the noise", min(theirs), max(theirs),
-         load_before, os.getloadavg()[0], os.cpu_count()))
+print("dot: %s ours %.3f s, dot %.3f s, ratio %.2f (median of %d rounds side by side, rounds %.2f-%.2f; CPU time "
+      "ratio %.2f; run-to-run noise of the median +-%.3f, margin %.3f, %s; dot's own time %.3f-%.3f s; load %.1f-%.1f "
+      "of %d cores) (goal 1.05x for each graph of 1,000 nodes or more)"
+      % (name, statistics.median(ours), statistics.median(theirs), ratio, rounds, min(ratios), max(ratios),
+         statistics.median(cpu_ratios), noise, margin, "clear of the noise" if margin > noise else "NOT clear of the noise",
+         min(theirs), max(theirs), load_before, os.getloadavg()[0], os.cpu_count()))
 PY
 done

@@ -138,6 +138,14 @@ LayoutGraph hugeGraph()
     return graph;
 }
 
+/// Every node of `result` where `expected` put it.
+void expectSameCentres(const LayoutResult &result, const LayoutResult &expected)
+{
+    ASSERT_EQ(result.nodes.size(), expected.nodes.size());
+    for (qsizetype i = 0; i < result.nodes.size(); ++i)
+        EXPECT_EQ(result.nodes[i].center, expected.nodes[i].center);
+}
+
 Error runAsync(GraphvizLayoutRunner &runner, const LayoutGraph &graph, LayoutResult *result, int cancelAfterMs = -1,
                int timeoutMs = -1)
 {
@@ -670,9 +678,7 @@ TEST(GraphvizLayout, AsyncLayoutMatchesSyncAndRefusesASecondStart)
     EXPECT_EQ(completions, 2);
     EXPECT_EQ(busyError.code(), TavloShapesErrors::LayoutBusy);
     ASSERT_TRUE(asyncError.isNull()) << asyncError.toString().toStdString();
-    ASSERT_EQ(async.nodes.size(), sync->nodes.size());
-    for (qsizetype i = 0; i < async.nodes.size(); ++i)
-        EXPECT_EQ(async.nodes[i].center, sync->nodes[i].center);
+    expectSameCentres(async, *sync);
     EXPECT_FALSE(runner.isRunning());
 }
 
@@ -738,9 +744,7 @@ TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
         waitUntilUp();
         const std::optional<LayoutResult> result = runner.run(graph, &error);
         ASSERT_TRUE(result) << error.toString().toStdString();
-        ASSERT_EQ(result->nodes.size(), plain->nodes.size());
-        for (qsizetype i = 0; i < result->nodes.size(); ++i)
-            EXPECT_EQ(result->nodes[i].center, plain->nodes[i].center);
+        expectSameCentres(*result, *plain);
         const QList<QByteArray> lines = started();
         ASSERT_EQ(lines.size(), c.startsForTheLayout);
         EXPECT_TRUE(lines.last().endsWith(" dot"));
@@ -788,9 +792,7 @@ TEST(GraphvizLayout, PrestartedHelpersServeTheNextLayoutOfTheirEngine)
             runner.prestart(*c.expected);
         const std::optional<LayoutResult> result = runner.run(graph, &error);
         ASSERT_TRUE(result) << error.toString().toStdString();
-        ASSERT_EQ(result->nodes.size(), plain->nodes.size());
-        for (qsizetype i = 0; i < result->nodes.size(); ++i)
-            EXPECT_EQ(result->nodes[i].center, plain->nodes[i].center);
+        expectSameCentres(*result, *plain);
         EXPECT_EQ(started().size(), c.startsForTheLayout);
     }
 
@@ -824,8 +826,6 @@ TEST(GraphvizLayout, TheCallersOwnWorkBeforeTheRunIsNotCountedAgainstTheTimeLimi
         QThread::msleep(LimitMs + 500); // the caller's own work, longer than the limit
         const std::optional<LayoutResult> result = runner.run(graph, &error, LimitMs);
         ASSERT_TRUE(result) << error.toString().toStdString();
-        ASSERT_EQ(result->nodes.size(), plain->nodes.size());
-        for (qsizetype i = 0; i < result->nodes.size(); ++i)
-            EXPECT_EQ(result->nodes[i].center, plain->nodes[i].center);
+        expectSameCentres(*result, *plain);
     }
 }

@@ -34,7 +34,9 @@
 #include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -192,7 +194,11 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     VFPreference *divided = VFPreference::preferenceForKey(SplitViewAutosaveName, QString());
     if (const QString stored = divided->stringValue(); !stored.isEmpty())
         m_split->restoreState(QByteArray::fromBase64(stored.toLatin1()));
+    else
+        m_split->installEventFilter(this); // the divider is placed as the browser gets its height
     connect(m_split, &QSplitter::splitterMoved, this, [this, divided] {
+        m_split->removeEventFilter(this);
+        m_dividerPlacementPending = false;
         divided->setStringValue(QString::fromLatin1(m_split->saveState().toBase64()));
     });
     layout->addWidget(m_split, 1);
@@ -232,6 +238,30 @@ StencilBrowser::~StencilBrowser() = default;
 QSize StencilBrowser::sizeHint() const
 {
     return m_outline->sizeHint();
+}
+
+bool StencilBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the split view has laid its panes out at the new height.
+    if (watched == m_split && event->type() == QEvent::Resize && !m_dividerPlacementPending) {
+        m_dividerPlacementPending = true;
+        QTimer::singleShot(0, this, [self = QPointer<StencilBrowser>(this)] {
+            if (self && std::exchange(self->m_dividerPlacementPending, false))
+                self->placeDivider();
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StencilBrowser::placeDivider()
+{
+    // The outline takes the room its rows ask, at most half; the stencils shown take the rest,
+    // so that a tall window gives its height to the objects.
+    const int total = m_split->height() - m_split->handleWidth();
+    if (total < 2 * MinimumPaneHeight)
+        return;
+    const int outline = std::clamp(m_outline->rowsHeight(), MinimumPaneHeight, total / 2);
+    m_split->setSizes({outline, total - outline});
 }
 
 void StencilBrowser::searchTextChanged(const QString &text)

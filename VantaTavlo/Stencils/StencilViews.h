@@ -103,9 +103,15 @@ public:
     /// Renaming in `env` goes through the browser's outline.
     void addOutlineHooks(StencilMenuEnvironment &env);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void searchTextChanged(const QString &text);
     void openInfoPopover(const StencilSelection &selection, QWidget *anchor);
+    /// Until the divider is dragged: the outline's rows above, at most half the height, and the
+    /// rest for the stencils shown.
+    void placeDivider();
 
     std::shared_ptr<TavloViewModel> m_viewModel;
     std::shared_ptr<StencilViewDataSource> m_dataSource;
@@ -116,6 +122,8 @@ private:
     StencilDataView *m_dataView = nullptr;
     QPushButton *m_more = nullptr;
     StencilPaletteToolbar *m_toolbar = nullptr;
+    /// A placement of the divider waits for the split view's layout.
+    bool m_dividerPlacementPending = false;
     QMetaObject::Connection m_followsIndex;
     /// The stencils chosen when the search began, chosen again when it is cleared.
     std::optional<std::vector<StencilSelection>> m_selectionBeforeSearch;

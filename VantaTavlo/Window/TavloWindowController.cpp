@@ -985,6 +985,11 @@ QRectF TavloWindowController::defaultWindowFrame() const
     std::optional<WindowFrames::Screen> screen;
     if (!screens.isEmpty())
         screen = screens.front();
+    // The first document window takes the screen's available area, as desktop windows do when
+    // they have no size of their own, so that the canvas and the sidebars' lists get their room;
+    // the windows opened while it is open take the standard frame and cascade past it.
+    if (screen && otherWindowFrames().isEmpty())
+        return WindowFrames::fillingFrame(*screen);
     return WindowFrames::defaultFrame(
         screen, [this](const QRectF &) { return standardFrame(); },
         [this](const QRectF &frame) { return cascadedFrameAvoidingInspectors(frame); });

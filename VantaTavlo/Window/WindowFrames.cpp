@@ -98,6 +98,14 @@ QRectF defaultFrame(const std::optional<Screen> &screen,
     return cascade(frame);
 }
 
+QRectF fillingFrame(const Screen &screen)
+{
+    const QRectF visible = screen.visibleFrame;
+    const QPointF origin(std::ceil(visible.x()), std::ceil(visible.y()));
+    return QRectF(origin, QSizeF(std::floor(visible.x() + visible.width() - origin.x()),
+                                 std::floor(visible.y() + visible.height() - origin.y())));
+}
+
 QRectF standardFrame(const StandardFrameInput &input)
 {
     QSizeF content = input.drawingSize;

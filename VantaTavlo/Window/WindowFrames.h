@@ -68,6 +68,9 @@ VANTATAVLOAPP_EXPORT QRectF restoredFrame(const PlistDictionary &info, const QLi
                                           const std::function<QRectF(const QRectF &)> &cascade,
                                           bool *consumedCascade = nullptr);
 
+/// The frame of a window that fills `screen`'s visible area, in whole points inside it.
+VANTATAVLOAPP_EXPORT QRectF fillingFrame(const Screen &screen);
+
 /// The default frame of a new window: the standard frame, centred at the top of `screen`'s
 /// visible area (within NoScreenArea, uncentred, without a screen), whole points, cascaded.
 VANTATAVLOAPP_EXPORT QRectF defaultFrame(const std::optional<Screen> &screen,

@@ -698,6 +698,37 @@ TEST_F(StencilBrowserViewsTest, TheDividerKeepsBothPanesAtLeastFiftyHighAndStays
     EXPECT_GE(split->sizes()[0], StencilBrowser::MinimumPaneHeight) << "the list keeps fifty points";
 }
 
+// Before the divider was ever moved, the outline of the stencil sources takes the room its rows
+// ask, at most half, and the stencils shown below take the rest: a taller window gives its height
+// to them. A divider the user placed stays where it was put.
+TEST_F(StencilBrowserViewsTest, TheStencilsShownTakeTheHeightTheOutlineDoesNotAsk)
+{
+    VFPreference::preferenceForKey(StencilBrowser::SplitViewAutosaveName, QString())->setStringValue(QString());
+    TavloWindowController *controller = showNew();
+    controller->window()->resize(1100, 1000);
+    settle();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    QSplitter *split = browser->splitView();
+    const auto panes = [split] { return std::pair {split->sizes()[0], split->sizes()[1]}; };
+    const auto [outline, shown] = panes();
+    ASSERT_GT(outline + shown, 4 * StencilBrowser::MinimumPaneHeight);
+    EXPECT_GE(shown, outline) << "the stencils shown get at least half";
+    EXPECT_EQ(outline, std::min(browser->outline()->rowsHeight(), (outline + shown) / 2)) << "the outline shows its rows";
+
+    controller->window()->resize(1100, 1300);
+    settle();
+    const auto [tallOutline, tallShown] = panes();
+    EXPECT_EQ(tallOutline, outline);
+    EXPECT_GT(tallShown, shown) << "the added height goes to the stencils shown";
+
+    split->setSizes({tallOutline + 40, tallShown - 40});
+    emit split->splitterMoved(tallOutline + 40, 1);
+    controller->window()->resize(1100, 1500);
+    settle();
+    EXPECT_GT(panes().first, tallOutline + 40) << "a divider the user moved is not placed again";
+}
+
 TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsToTheStencils)
 {
     const QString path = writeBoxStencil(QStringLiteral("Searchable"));

@@ -40,6 +40,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
 #include <gtest/gtest.h>
 
 using AppTestSupport::Sandbox;
@@ -312,14 +315,34 @@ TEST_F(WindowControllerTest, StencilRecordsHaveNoVisibleRegion)
     EXPECT_TRUE(info->contains(u"Frame"));
 }
 
-TEST_F(WindowControllerTest, NewWindowsCascadePastOpenOnes)
+// The first document window, with no frame of its own, takes the screen's available area; the
+// windows opened while it is open take the standard frame and cascade past the open ones.
+TEST_F(WindowControllerTest, TheFirstWindowFillsTheScreenAndNewWindowsCascadePastOpenOnes)
 {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    // The window is given the area; the frame the platform adds goes round it.
+    const auto fillsTheScreen = [&](TavloWindowController &controller) {
+        EXPECT_EQ(controller.currentWindowFrame().size(), QSizeF(available.size()));
+        EXPECT_EQ(controller.window()->frameGeometry().topLeft(), available.topLeft());
+    };
     auto first = showNew(1);
+    fillsTheScreen(*controllerOf(first));
     auto second = showNew(1);
+    auto third = showNew(1);
     const QRectF a = controllerOf(first)->currentWindowFrame();
     const QRectF b = controllerOf(second)->currentWindowFrame();
-    EXPECT_EQ(b.size(), a.size());
+    const QRectF c = controllerOf(third)->currentWindowFrame();
+    EXPECT_EQ(c.size(), b.size());
     EXPECT_NE(b.topLeft(), a.topLeft());
+    EXPECT_NE(c.topLeft(), b.topLeft());
+
+    // Once no window is open, the next one fills the screen again.
+    answer = DocumentWindows::SaveAnswer::DontSave;
+    for (const auto &document : {first, second, third})
+        ASSERT_TRUE(controllerOf(document)->window()->close());
+    settle();
+    auto again = showNew(1);
+    fillsTheScreen(*controllerOf(again));
 }
 
 TEST_F(WindowControllerTest, RestorableStateKeepsWhatHasTheRightType)

@@ -2,6 +2,7 @@
 
 #include "StencilFloatingSectionHeader.h"
 
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Sidebar/PaletteOutlineView.h>
 
 #include <QtWidgets/QVBoxLayout>
@@ -29,4 +30,14 @@ StencilOutlineView::~StencilOutlineView()
 PaletteNSOutlineView *StencilOutlineView::outlineView() const
 {
     return m_host->outlineView();
+}
+
+int StencilOutlineView::rowsHeight() const
+{
+    const PaletteNSOutlineView *tree = outlineView();
+    int rows = 0;
+    if (const QAbstractItemModel *model = tree->model())
+        for (QModelIndex index = model->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+            rows += tree->visualRect(index).height();
+    return rows + 2 * tree->frameWidth();
 }

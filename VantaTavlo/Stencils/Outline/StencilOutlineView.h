@@ -27,6 +27,8 @@ public:
 
     PaletteStencilOutlineViewCoordinator &coordinator() const { return *m_coordinator; }
     PaletteNSOutlineView *outlineView() const;
+    /// The height that shows every row the outline has open, once it is laid out.
+    int rowsHeight() const;
     /// The header pinned at the top while its section scrolls under it.
     StencilFloatingSectionHeader *floatingHeader() const { return m_floatingHeader; }
     /// Renaming asked for by views that do not hold the coordinator.

@@ -195,10 +195,10 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     if (const QString stored = divided->stringValue(); !stored.isEmpty())
         m_split->restoreState(QByteArray::fromBase64(stored.toLatin1()));
     else
-        m_split->installEventFilter(this); // the divider is placed as the browser gets its height
+        followOutlineRows();
     connect(m_split, &QSplitter::splitterMoved, this, [this, divided] {
         m_split->removeEventFilter(this);
-        m_dividerPlacementPending = false;
+        m_placesDivider = false;
         divided->setStringValue(QString::fromLatin1(m_split->saveState().toBase64()));
     });
     layout->addWidget(m_split, 1);
@@ -242,15 +242,36 @@ QSize StencilBrowser::sizeHint() const
 
 bool StencilBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    // Once the split view has laid its panes out at the new height.
-    if (watched == m_split && event->type() == QEvent::Resize && !m_dividerPlacementPending) {
-        m_dividerPlacementPending = true;
-        QTimer::singleShot(0, this, [self = QPointer<StencilBrowser>(this)] {
-            if (self && std::exchange(self->m_dividerPlacementPending, false))
-                self->placeDivider();
-        });
-    }
+    if (watched == m_split && event->type() == QEvent::Resize)
+        placeDividerSoon();
     return QWidget::eventFilter(watched, event);
+}
+
+void StencilBrowser::placeDividerSoon()
+{
+    // Once the split view and the outline have laid themselves out; never after a drag.
+    if (m_dividerPlacementPending || !m_placesDivider)
+        return;
+    m_dividerPlacementPending = true;
+    QTimer::singleShot(0, this, [self = QPointer<StencilBrowser>(this)] {
+        if (self && std::exchange(self->m_dividerPlacementPending, false) && self->m_placesDivider)
+            self->placeDivider();
+    });
+}
+
+void StencilBrowser::followOutlineRows()
+{
+    m_placesDivider = true;
+    m_split->installEventFilter(this);
+    PaletteNSOutlineView *tree = m_outline->outlineView();
+    connect(tree, &QTreeView::expanded, this, &StencilBrowser::placeDividerSoon);
+    connect(tree, &QTreeView::collapsed, this, &StencilBrowser::placeDividerSoon);
+    if (QAbstractItemModel *model = tree->model()) {
+        connect(model, &QAbstractItemModel::rowsInserted, this, &StencilBrowser::placeDividerSoon);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &StencilBrowser::placeDividerSoon);
+        connect(model, &QAbstractItemModel::modelReset, this, &StencilBrowser::placeDividerSoon);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &StencilBrowser::placeDividerSoon);
+    }
 }
 
 void StencilBrowser::placeDivider()

@@ -109,8 +109,11 @@ protected:
 private:
     void searchTextChanged(const QString &text);
     void openInfoPopover(const StencilSelection &selection, QWidget *anchor);
-    /// Until the divider is dragged: the outline's rows above, at most half the height, and the
-    /// rest for the stencils shown.
+    /// Until the divider is dragged, the browser places it as its height and the outline's rows
+    /// change: the outline's rows above, at most half the height, and the rest for the stencils
+    /// shown.
+    void followOutlineRows();
+    void placeDividerSoon();
     void placeDivider();
 
     std::shared_ptr<TavloViewModel> m_viewModel;
@@ -122,6 +125,8 @@ private:
     StencilDataView *m_dataView = nullptr;
     QPushButton *m_more = nullptr;
     StencilPaletteToolbar *m_toolbar = nullptr;
+    /// Whether the browser places the divider (nobody dragged it yet).
+    bool m_placesDivider = false;
     /// A placement of the divider waits for the split view's layout.
     bool m_dividerPlacementPending = false;
     QMetaObject::Connection m_followsIndex;

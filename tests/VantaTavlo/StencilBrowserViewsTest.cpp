@@ -37,6 +37,7 @@
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -700,10 +701,12 @@ TEST_F(StencilBrowserViewsTest, TheDividerKeepsBothPanesAtLeastFiftyHighAndStays
 
 // Before the divider was ever moved, the outline of the stencil sources takes the room its rows
 // ask, at most half, and the stencils shown below take the rest: a taller window gives its height
-// to them. A divider the user placed stays where it was put.
+// to them, a section opened in the outline takes what it needs of the half. A divider the user
+// placed stays where it was put.
 TEST_F(StencilBrowserViewsTest, TheStencilsShownTakeTheHeightTheOutlineDoesNotAsk)
 {
     VFPreference::preferenceForKey(StencilBrowser::SplitViewAutosaveName, QString())->setStringValue(QString());
+    writeBoxStencil(QStringLiteral("Listed"));
     TavloWindowController *controller = showNew();
     controller->window()->resize(1100, 1000);
     settle();
@@ -721,6 +724,16 @@ TEST_F(StencilBrowserViewsTest, TheStencilsShownTakeTheHeightTheOutlineDoesNotAs
     const auto [tallOutline, tallShown] = panes();
     EXPECT_EQ(tallOutline, outline);
     EXPECT_GT(tallShown, shown) << "the added height goes to the stencils shown";
+
+    // Opening "On This Device" lists the stencil: the outline grows by its row.
+    PaletteNSOutlineView *tree = browser->outline()->outlineView();
+    for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index))
+        if (index.data().toString() == QLatin1String("On This Device"))
+            tree->expand(index);
+    settle();
+    const auto [openOutline, openShown] = panes();
+    EXPECT_GT(openOutline, tallOutline);
+    EXPECT_EQ(openOutline, std::min(browser->outline()->rowsHeight(), (openOutline + openShown) / 2));
 
     split->setSizes({tallOutline + 40, tallShown - 40});
     emit split->splitterMoved(tallOutline + 40, 1);

@@ -55,6 +55,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -109,6 +110,15 @@ protected:
         if (outline) {
             outline->window()->show();
             AppTestSupport::settleEvents();
+            // The divider dragged down, as a person does to see many stencils listed.
+            if (auto *browser = controller->window()->findChild<StencilBrowser *>()) {
+                QSplitter *split = browser->splitView();
+                const QList<int> sizes = split->sizes();
+                const int listed = sizes[0] + sizes[1] - StencilBrowser::MinimumPaneHeight;
+                split->setSizes({listed, StencilBrowser::MinimumPaneHeight});
+                emit split->splitterMoved(listed, 1);
+                AppTestSupport::settleEvents();
+            }
         }
         return outline;
     }

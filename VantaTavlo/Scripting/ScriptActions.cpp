@@ -52,15 +52,19 @@ ScriptActions *ScriptActions::installed()
 
 bool ScriptActions::checkSyntax(const QString &source, Error *error)
 {
-    // The Function constructor compiles its body and runs none of it; the engine has nothing
+    // The Function constructor compiles its body and runs none of it; the engines have nothing
     // of the application anyway.
     QJSEngine engine;
     const QJSValue compiled = engine.globalObject().property(QStringLiteral("Function")).callAsConstructor({source});
     if (!compiled.isError())
         return true;
-    // The body is compiled inside a function whose first two lines are its head.
-    const int line = compiled.property(QStringLiteral("lineNumber")).toInt() - 2;
-    const QString message = compiled.toString();
+    // It tells no line. A text that is no function body is no script either, so a script engine
+    // refuses it before running any of it, and says where it went wrong.
+    QJSEngine located;
+    const QJSValue refused = located.evaluate(source);
+    const QJSValue reported = refused.isError() ? refused : compiled;
+    const int line = reported.property(QStringLiteral("lineNumber")).toInt();
+    const QString message = reported.toString();
     return setError(error, Error(ScriptDomain, -2700, tr("The script has a syntax error."),
                                  line > 0 ? tr("Line %1: %2").arg(line).arg(message) : message));
 }

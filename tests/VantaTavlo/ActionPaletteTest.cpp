@@ -599,9 +599,10 @@ TEST_F(ActionPaletteTest, AJavaScriptIsCheckedThenTestedAfterTheConsentOfADocume
     ASSERT_TRUE(wide->link()->isJavaScript()) << "a new script is JavaScript";
     select({wide});
     auto content = palette();
-    auto *editor = content->findChild<ActionScriptEditor *>(QStringLiteral("actionScriptEditor"));
-    ASSERT_TRUE(editor);
+    // Typed into the script editor the palette shows now (a refresh may make it anew).
     auto write = [&](const QString &text) {
+        auto *editor = content->findChild<ActionScriptEditor *>(QStringLiteral("actionScriptEditor"));
+        ASSERT_TRUE(editor);
         editor->editor()->setPlainText(text);
         settle();
         settle();

@@ -11,6 +11,7 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
 #include <QtQml/QJSEngine>
 
 namespace {
@@ -52,19 +53,22 @@ ScriptActions *ScriptActions::installed()
 
 bool ScriptActions::checkSyntax(const QString &source, Error *error)
 {
-    // The Function constructor compiles its body and runs none of it; the engines have nothing
-    // of the application anyway.
+    // The engine reads the whole text before it runs any of it, and a leading throw ends the
+    // run there: nothing of the script runs, in an engine that has nothing of the application
+    // anyway. It is read as a run reads it: a first line "#!" stays first, and a script that
+    // begins with "use strict" is checked as strict.
+    static const QRegularExpression strict(QStringLiteral(R"(\A(?:\s+|//[^\n]*|/\*[\s\S]*?\*/)*(['"])use strict\1)"));
+    const qsizetype newline = source.indexOf(QLatin1Char('\n'));
+    const qsizetype body = !source.startsWith(QLatin1String("#!")) ? 0 : newline < 0 ? source.size() : newline + 1;
+    const bool strictScript = strict.match(QStringView(source).mid(body)).hasMatch();
+    // On the script's own first line, so the engine's line numbers are the script's.
+    const QString stop = strictScript ? QStringLiteral("'use strict';throw 0;") : QStringLiteral("throw 0;");
     QJSEngine engine;
-    const QJSValue compiled = engine.globalObject().property(QStringLiteral("Function")).callAsConstructor({source});
-    if (!compiled.isError())
+    const QJSValue refused = engine.evaluate(source.left(body) + stop + source.mid(body));
+    if (!refused.isError())
         return true;
-    // It tells no line. A text that is no function body is no script either, so a script engine
-    // refuses it before running any of it, and says where it went wrong.
-    QJSEngine located;
-    const QJSValue refused = located.evaluate(source);
-    const QJSValue reported = refused.isError() ? refused : compiled;
-    const int line = reported.property(QStringLiteral("lineNumber")).toInt();
-    const QString message = reported.toString();
+    const int line = refused.property(QStringLiteral("lineNumber")).toInt();
+    const QString message = refused.toString();
     return setError(error, Error(ScriptDomain, -2700, tr("The script has a syntax error."),
                                  line > 0 ? tr("Line %1: %2").arg(line).arg(message) : message));
 }

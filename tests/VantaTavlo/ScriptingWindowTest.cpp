@@ -2,6 +2,7 @@
 // action a click in a window ran last, so that a script the action starts finds the graphic
 // that started it), and the window's zoom value; graphics' JavaScript actions clicked with the
 // browse tool; and the window's redisplay held while script commands come.
+// The syntax check of a graphic's script reads it as a run reads it, and runs none of it.
 #include "support/ScriptWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
@@ -14,6 +15,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Controls/ControlHelpers.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
 #include <TavloShapes/Actions/LayersActionLink.h>
@@ -24,6 +26,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtQml/QJSEngine>
 #include <QtTest/QTest>
 #include <QtWidgets/QMessageBox>
 
@@ -301,6 +304,44 @@ TEST_F(ScriptActionClickTest, AFailingScriptOrOneOfAnotherLanguageSaysWhyAndChan
         EXPECT_EQ(button->graphicName(), QStringLiteral("button"));
         EXPECT_EQ(*button->link(), row.link) << "the script is kept as it is";
     }
+}
+
+TEST(ScriptActionSyntaxTest, TheCheckReadsTheScriptAsARunReadsItAndRunsNoneOfIt)
+{
+    struct Row
+    {
+        const char *source;
+        const char *says; // empty: sound
+    };
+    const Row rows[] = {
+        {"document.canvases.length;", ""},
+        {"var a = 1;\n\nthis is not", "Line 3: SyntaxError"},
+        {"return 1", "Line 1: SyntaxError"}, // a script is no function body
+        {"with (Math) {}", ""},
+        {"'use strict';\nwith (Math) {}", "Line 2: SyntaxError"},
+        {"// strict\n/* from here */ \"use strict\"\nwith (Math) {}", "Line 3: SyntaxError"},
+        {"#!/usr/bin/env vantatavlo\nvar b = 2;", ""},
+        {"#!/usr/bin/env vantatavlo\nvar b = 2;\n)", "Line 3: SyntaxError"},
+    };
+    for (const Row &row : rows) {
+        const QString source = QString::fromUtf8(row.source);
+        SCOPED_TRACE(row.source);
+        Error error;
+        const bool sound = ScriptActions::checkSyntax(source, &error);
+        EXPECT_EQ(sound, !*row.says);
+        if (*row.says) {
+            EXPECT_TRUE(error.localizedFailureReason().startsWith(QString::fromUtf8(row.says)))
+                << error.localizedFailureReason().toStdString();
+        }
+        QJSEngine run;
+        EXPECT_EQ(sound, run.evaluate(source).errorType() != QJSValue::SyntaxError) << "the check agrees with a run";
+    }
+    // A sound script, however long it would run, is only read.
+    QElapsedTimer checking;
+    checking.start();
+    EXPECT_TRUE(ScriptActions::checkSyntax(
+        QStringLiteral("#!/usr/bin/env vantatavlo\nvar t = Date.now(); while (Date.now() - t < 10000) {}"), nullptr));
+    EXPECT_LT(checking.elapsed(), 9000) << "the script ran";
 }
 
 TEST_F(ScriptingWindowTest, TheWindowHoldsItsRedisplayWhileScriptCommandsCome)

@@ -1,6 +1,7 @@
 #include "Link.h"
 
 #include "LinkWindowController.h"
+#include "ScriptActionTrust.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -13,6 +14,13 @@
 #include <QtGui/QDesktopServices>
 
 LinkWindowController::~LinkWindowController() = default;
+
+bool LinkWindowController::runScriptAction(const QString &, Graphic *, Error *error)
+{
+    return setError(error, Error(QString::fromLatin1(TavloShapesErrors::Domain), TavloShapesErrors::LinkCannotRun,
+                                 UndoStrings::tr("The action cannot be performed."),
+                                 UndoStrings::tr("Scripts need a document window.")));
+}
 
 namespace {
 
@@ -34,6 +42,12 @@ Link::Confirmer &confirmer()
 {
     static Link::Confirmer confirm;
     return confirm;
+}
+
+Link::ScriptChecker &scriptChecker()
+{
+    static Link::ScriptChecker checker;
+    return checker;
 }
 
 Error cannotRun(const QString &reason)
@@ -65,19 +79,21 @@ Link Link::withFileReference(const VTFileReference &reference)
     return link;
 }
 
-Link Link::withScript(const QString &compiledSource)
+Link Link::withScript(const QString &checkedSource, const QString &language)
 {
     Link link;
     link.m_type = VTLinkType::Script;
-    link.m_script = compiledSource.left(MaxTextLength);
+    link.m_script = checkedSource.left(MaxTextLength);
+    link.m_scriptLanguage = language.left(100);
     return link;
 }
 
-Link Link::withScriptSource(const QString &source)
+Link Link::withScriptSource(const QString &source, const QString &language)
 {
     Link link;
     link.m_type = VTLinkType::ScriptSource;
     link.m_script = source.left(MaxTextLength);
+    link.m_scriptLanguage = language.left(100);
     return link;
 }
 
@@ -114,6 +130,9 @@ Link Link::withPlaceholderType(VTLinkType type)
         link.m_jump = DocumentJump::nextModelJumpWithRegion(CanvasJumpRegion::AsIs);
     if (type == VTLinkType::AutomationAction)
         link = withJavascriptPlugin({}, {});
+    // A new script is one this system runs.
+    if (link.isScript())
+        link.m_scriptLanguage = JavaScriptLanguage;
     return link;
 }
 
@@ -184,6 +203,18 @@ bool Link::openURL(const QUrl &url, Error *error, const QString &origin)
     return setError(error, cannotRun(assessment.reason));
 }
 
+void Link::setScriptChecker(ScriptChecker checker)
+{
+    scriptChecker() = std::move(checker);
+}
+
+bool Link::checkScriptSyntax(const QString &source, Error *error)
+{
+    if (!scriptChecker())
+        return setError(error, cannotRun(UndoStrings::tr("Scripts cannot be checked here.")));
+    return scriptChecker()(source, error);
+}
+
 bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controller, Error *error) const
 {
     auto fail = [&](const Error &failure) {
@@ -216,8 +247,22 @@ bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controll
     case VTLinkType::File:
         return open(fileURL());
     case VTLinkType::Script:
-    case VTLinkType::ScriptSource:
-        return fail(cannotRun(UndoStrings::tr("Scripts attached to graphics cannot run on this system.")));
+    case VTLinkType::ScriptSource: {
+        if (!isJavaScript())
+            return fail(cannotRun(UndoStrings::tr("The script is written in another scripting language and cannot run "
+                                                  "here; only JavaScript actions run. The script is kept as it is.")));
+        if (!ScriptActionTrust::allowRunningActionsOnObjects())
+            return fail(cannotRun(UndoStrings::tr("JavaScript actions of objects are turned off. To run them, turn on "
+                                                  "\u201cAllow invoking JavaScript object actions\u201d in the "
+                                                  "General preferences.")));
+        if (!controller)
+            return fail(cannotRun(UndoStrings::tr("Scripts need a document window.")));
+        Error failure;
+        if (controller->runScriptAction(m_script, graphic, &failure))
+            return true;
+        // Declining to run it is no failure to report.
+        return failure.isNull() ? setError(error, failure) : fail(failure);
+    }
     case VTLinkType::Jump:
         if (!controller)
             return fail(cannotRun(UndoStrings::tr("Jumps need a document window.")));
@@ -259,6 +304,8 @@ PlistDictionary Link::propertyListRepresentation() const
     case VTLinkType::Script:
     case VTLinkType::ScriptSource:
         plist.insert(QStringLiteral("Script"), m_script);
+        if (!m_scriptLanguage.isEmpty())
+            plist.insert(QStringLiteral("ScriptLanguage"), m_scriptLanguage);
         break;
     case VTLinkType::Jump:
         if (m_jump)
@@ -285,9 +332,9 @@ std::optional<Link> Link::fromPropertyList(const PlistDictionary &plist, VTPortf
     case 0:
         return withURLString(plist.stringValue(u"URL"));
     case 1:
-        return withScript(plist.stringValue(u"Script"));
+        return withScript(plist.stringValue(u"Script"), plist.stringValue(u"ScriptLanguage"));
     case 2:
-        return withScriptSource(plist.stringValue(u"Script"));
+        return withScriptSource(plist.stringValue(u"Script"), plist.stringValue(u"ScriptLanguage"));
     case 3: {
         Link link = withPlaceholderType(VTLinkType::Jump);
         link.m_jump = DocumentJump::fromPropertyList(plist.dictionaryValue(u"Jump"), portfolio);
@@ -321,6 +368,6 @@ std::optional<Link> Link::fromPropertyList(const PlistDictionary &plist, VTPortf
 bool Link::operator==(const Link &other) const
 {
     return m_type == other.m_type && m_urlString == other.m_urlString && m_file == other.m_file &&
-           m_script == other.m_script && m_plugin == other.m_plugin && m_jump == other.m_jump &&
+           m_script == other.m_script && m_scriptLanguage == other.m_scriptLanguage && m_plugin == other.m_plugin && m_jump == other.m_jump &&
            m_layers == other.m_layers;
 }

@@ -35,10 +35,14 @@ public:
     /// Keeps the text as typed; url() answers it parsed leniently.
     static Link withURLString(const QString &text);
     static Link withFileReference(const VTFileReference &reference);
-    /// A script kept as compiled (type 1) or as source text (type 2). Scripts are kept and
-    /// saved, but cannot run on this system: following them reports an error.
-    static Link withScript(const QString &compiledSource);
-    static Link withScriptSource(const QString &source);
+    /// The language of the scripts this system checks and runs.
+    static inline const QString JavaScriptLanguage = QStringLiteral("JavaScript");
+    /// A script checked (type 1) or as written (type 2), in `language`: JavaScript scripts run
+    /// when the graphic is clicked; a script of another language (an empty language: one
+    /// stored without it, written for another system) is kept and saved as text, and following
+    /// it says that it cannot run here.
+    static Link withScript(const QString &checkedSource, const QString &language = {});
+    static Link withScriptSource(const QString &source, const QString &language = {});
     static Link withJavascriptPlugin(const QString &identifier, const QString &action);
     static Link withDocumentJump(const DocumentJump &jump);
     static Link withLayersActionLink(const LayersActionLink &layers);
@@ -55,6 +59,11 @@ public:
     QUrl fileURL(const QUrl &documentURL = {}) const;
     QString script() const { return m_type == VTLinkType::Script ? m_script : QString(); }
     QString scriptSource() const { return m_type == VTLinkType::ScriptSource ? m_script : QString(); }
+    /// The language of a script link; empty when it was stored without one.
+    QString scriptLanguage() const { return isScript() ? m_scriptLanguage : QString(); }
+    bool isScript() const { return m_type == VTLinkType::Script || m_type == VTLinkType::ScriptSource; }
+    /// Whether this is a script link this system can check and run.
+    bool isJavaScript() const { return isScript() && m_scriptLanguage == JavaScriptLanguage; }
     PlistDictionary javascriptPluginReference() const { return m_plugin; }
     const LayersActionLink &layersActionLink() const { return m_layers; }
     /// The jump when it still has a target, else nothing.
@@ -82,6 +91,11 @@ public:
     using Confirmer = std::function<bool(const QUrl &url, const LinkTargets::Assessment &assessment,
                                          const QString &origin, Error *error)>;
     static void setConfirmer(Confirmer confirmer);
+    /// Checks the syntax of a JavaScript source without running it: false with `error` saying
+    /// what is wrong. The application installs it; without one nothing can be checked.
+    using ScriptChecker = std::function<bool(const QString &source, Error *error)>;
+    static void setScriptChecker(ScriptChecker checker);
+    static bool checkScriptSyntax(const QString &source, Error *error = nullptr);
     /// Opens `url` as LinkTargets says: at once, after the confirmer agreed, or not at all
     /// (false with `error`). Every click action's target comes here, a window controller's
     /// openURL() too; `origin` (where the link is, a document's name) goes with it to the
@@ -100,6 +114,7 @@ private:
     QString m_urlString;
     VTFileReference m_file;
     QString m_script;
+    QString m_scriptLanguage;
     PlistDictionary m_plugin;
     std::optional<DocumentJump> m_jump;
     LayersActionLink m_layers;

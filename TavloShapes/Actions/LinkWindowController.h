@@ -24,5 +24,10 @@ public:
     /// Runs an action of an automation plug-in; answers false with `error` when it cannot.
     virtual bool performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,
                                      Error *error) = 0;
+    /// Runs a JavaScript action of `graphic` (its text `source`) in the document's context,
+    /// after the person agreed where the document asks for that; false with `error` when it did
+    /// not run (a declined run may leave `error` empty: nothing to report). Without a window
+    /// scripts do not run.
+    virtual bool runScriptAction(const QString &source, Graphic *graphic, Error *error);
     virtual void displayError(const Error &error) = 0;
 };

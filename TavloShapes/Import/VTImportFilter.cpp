@@ -43,6 +43,33 @@ void VTImportFilter::setDocumentFactory(DocumentFactory factory)
     documentFactory() = std::move(factory);
 }
 
+namespace {
+
+PlistDictionary &currentCommandSettings()
+{
+    static PlistDictionary settings;
+    return settings;
+}
+
+} // namespace
+
+VTImportFilter::CommandSettingsScope::CommandSettingsScope(const PlistDictionary &settings)
+    : m_previous(currentCommandSettings())
+{
+    for (const auto &[key, value] : settings)
+        currentCommandSettings().insert(key, value);
+}
+
+VTImportFilter::CommandSettingsScope::~CommandSettingsScope()
+{
+    currentCommandSettings() = m_previous;
+}
+
+const PlistDictionary &VTImportFilter::commandSettings()
+{
+    return currentCommandSettings();
+}
+
 void VTImportFilter::setPanelPresenter(PanelPresenter presenter)
 {
     panelPresenter() = std::move(presenter);
@@ -93,10 +120,14 @@ bool VTImportFilter::readFromLocationIntoModel(const QUrl &url, VTModel *model, 
     VTImportStatus &status = VTImportStatus::sharedStatus();
     status.beginOpeningFilename(QFileInfo(url.toLocalFile()).fileName());
     bool ok = false;
+    PlistDictionary settings = m_settings;
+    for (const auto &[key, value] : commandSettings())
+        settings.insert(key, value);
+    const bool interactionAllowed = settings.boolValue(AllowInteractionImportSetting, true);
     try {
-        ok = setupForURL(url, m_settings, error);
+        ok = setupForURL(url, settings, error);
         if (ok && !settingsAreComplete()) {
-            if (loadNib()) {
+            if (interactionAllowed && loadNib()) {
                 updateUI();
                 if (panelPresenter() && !panelPresenter()(*this, settingsPanel()))
                     ok = setError(error, makeError(TavloErrors::ReadOrConvertFailed,

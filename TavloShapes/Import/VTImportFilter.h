@@ -6,7 +6,9 @@
 //   2. settingsAreComplete()
 //   3. only when not complete: loadNib() (false: the filter has no settings panel), then
 //      updateUI(); the panel is shown through the installed presenter; haveOfferedPanel()
-//      answers true afterwards
+//      answers true afterwards. With interaction not allowed (the settings' entry
+//      AllowInteractionImportSetting false) no panel is made or shown: the import goes on with
+//      the settings it has, as if the panel had been offered.
 //   4. readFromFileWithError(error)        (the import itself)
 // Step 4 runs with undo registration off. An exception
 // escaping a filter becomes an error (errorFromException). Main thread only, synchronous.
@@ -46,6 +48,24 @@ public:
     /// canvas background when `background` (the application's canvas image; settings panels
     /// preview templates with it).
     using CanvasImager = std::function<QImage(VTModel &canvas, const QSizeF &size, bool capScale, bool background)>;
+    /// The settings entry saying whether an import may show its settings panel (a boolean;
+    /// allowed when it is missing).
+    static inline const QString AllowInteractionImportSetting = QStringLiteral("VTAllowInteractionImportSetting");
+    /// Settings that a script command gives every import it starts (through the document
+    /// controller too), while the scope lasts; they override the filter's own.
+    class TAVLOSHAPES_EXPORT CommandSettingsScope
+    {
+    public:
+        explicit CommandSettingsScope(const PlistDictionary &settings);
+        ~CommandSettingsScope();
+        CommandSettingsScope(const CommandSettingsScope &) = delete;
+        CommandSettingsScope &operator=(const CommandSettingsScope &) = delete;
+
+    private:
+        PlistDictionary m_previous;
+    };
+    /// The settings of the innermost command scope (empty outside any).
+    static const PlistDictionary &commandSettings();
 
     static void setDocumentFactory(DocumentFactory factory);
     static void setPanelPresenter(PanelPresenter presenter);

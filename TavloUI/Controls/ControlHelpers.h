@@ -23,5 +23,8 @@ TAVLOUI_EXPORT void noteScriptCommandStarted();
 /// Seconds since the last script command started; before any, the seconds since 1 January
 /// 2001 UTC (the reference date of stored times), so it is large.
 TAVLOUI_EXPORT double timeSinceLastScriptCommand();
+/// How long after the last script command began redisplays wait, in seconds: a script's many
+/// changes then show once.
+inline constexpr double ScriptCommandDelay = 0.2;
 
 } // namespace ControlHelpers

@@ -11,6 +11,7 @@
 // never read while the main thread changes them. Main thread only.
 
 #include <TavloUI/TavloUIExport.h>
+#include <TavloUI/Controls/ControlHelpers.h>
 #include <TavloUI/Styles/VTStyleCell.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
@@ -36,7 +37,7 @@ public:
     /// The name of the widget's layout.
     static constexpr const char *NibName = "StyleWidget";
     /// How long after the last script command began a refresh waits, in seconds.
-    static constexpr double ScriptCommandDelay = 0.2;
+    static constexpr double ScriptCommandDelay = ControlHelpers::ScriptCommandDelay;
 
     /// A controller with its view built.
     static std::unique_ptr<VTStyleWidgetController> styleWidgetController();

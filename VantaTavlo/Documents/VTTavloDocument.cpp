@@ -90,7 +90,31 @@ PlistDictionary VTTavloDocument::documentPropertyListRepresentation(PropertyList
     PlistDictionary plist = VTAbstractDocument::documentPropertyListRepresentation(context);
     if (!m_colorProfiles.empty())
         plist.insert(ColorProfilesKey, Plist(m_colorProfiles));
+    if (!m_scriptLocalizations.isEmpty())
+        plist.insert(ScriptLocalizationsKey, m_scriptLocalizations);
     return plist;
+}
+
+void VTTavloDocument::addScriptLocalizations(const PlistDictionary &localizations)
+{
+    PlistDictionary merged = m_scriptLocalizations;
+    for (const auto &[language, texts] : localizations) {
+        PlistDictionary kept = merged.dictionaryValue(language);
+        for (const auto &[key, text] : texts.toDictionary())
+            kept.insert(key, text);
+        merged.insert(language, kept);
+    }
+    setScriptLocalizations(merged);
+}
+
+void VTTavloDocument::setScriptLocalizations(const PlistDictionary &localizations)
+{
+    if (localizations == m_scriptLocalizations)
+        return;
+    const PlistDictionary old = m_scriptLocalizations;
+    m_scriptLocalizations = localizations;
+    if (UndoManager *undo = undoManager(); undo && undo->isUndoRegistrationEnabled())
+        undo->registerUndo(this, [this, old] { setScriptLocalizations(old); });
 }
 
 bool VTTavloDocument::loadPropertyListRepresentation(const PlistDictionary &plist,
@@ -112,5 +136,16 @@ bool VTTavloDocument::loadPropertyListRepresentation(const PlistDictionary &plis
                                              tr("Some colour profiles of the document could not be read."))});
     }
     m_colorProfiles = std::move(profiles);
+    // Only texts are kept: a language without a dictionary of texts, or an entry that is no
+    // text, is left out.
+    m_scriptLocalizations = {};
+    for (const auto &[language, entry] : plist.dictionaryValue(ScriptLocalizationsKey)) {
+        PlistDictionary texts;
+        for (const auto &[key, text] : entry.toDictionary())
+            if (text.isString())
+                texts.insert(key, text);
+        if (!texts.isEmpty())
+            m_scriptLocalizations.insert(language, texts);
+    }
     return VTAbstractDocument::loadPropertyListRepresentation(plist, context, error);
 }

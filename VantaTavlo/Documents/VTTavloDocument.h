@@ -29,6 +29,16 @@ public:
     const PlistArray &colorProfiles() const { return m_colorProfiles; }
     void setColorProfiles(PlistArray profiles) { m_colorProfiles = std::move(profiles); }
 
+    /// The document property-list key of the localised texts scripts keep.
+    static inline const QString ScriptLocalizationsKey = QStringLiteral("ScriptLocalizations");
+    /// The localised texts scripts keep in the document: for each language code, a dictionary
+    /// of texts by key. Saved with the document.
+    const PlistDictionary &scriptLocalizations() const { return m_scriptLocalizations; }
+    /// Adds `localizations` (the same form), a text replacing the one of its language and key;
+    /// undoable.
+    void addScriptLocalizations(const PlistDictionary &localizations);
+    void setScriptLocalizations(const PlistDictionary &localizations);
+
     /// Adds non-fatal problems of a load and makes the pending warning dialog from them.
     void possiblyCreateLoadWarning(const QList<Error> &warnings);
     const QList<Error> &pendingLoadWarnings() const { return m_loadWarnings; }
@@ -53,6 +63,7 @@ private:
     void createLoadWarning();
 
     PlistArray m_colorProfiles;
+    PlistDictionary m_scriptLocalizations;
     QList<Error> m_loadWarnings;
     std::optional<VTDocumentLoadDialog> m_nonFatalErrorDialog;
     int m_loadedFromDocumentVersion = 0;

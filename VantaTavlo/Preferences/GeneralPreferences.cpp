@@ -6,7 +6,7 @@
 #include "Shell/TemplatePicker.h"
 #include "Window/SessionDocuments.h"
 
-#include <TavloShapes/Actions/AppleScriptTrust.h>
+#include <TavloShapes/Actions/ScriptActionTrust.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
@@ -93,8 +93,8 @@ GeneralPreferences::GeneralPreferences(QWidget *parent)
     : PreferenceClient(parent), m_openPicker(new QRadioButton(tr("Open Template Picker"))),
       m_useTemplate(new QRadioButton), m_chooseTemplate(new QPushButton(tr("Choose..."))),
       m_connectedFolders(new QPushButton(tr("Template Folders..."))),
-      m_allowScripts(new QCheckBox(tr("Allow invoking AppleScript object actions"))),
-      m_resetScripts(new QPushButton(tr("Reset Trusted AppleScripts")))
+      m_allowScripts(new QCheckBox(tr("Allow invoking JavaScript object actions"))),
+      m_resetScripts(new QPushButton(tr("Reset Trusted JavaScripts")))
 {
     QVariantMap defaults;
     for (const auto &[key, value] : booleanKeys())
@@ -145,10 +145,10 @@ GeneralPreferences::GeneralPreferences(QWidget *parent)
                   8);
     grid.addRow(tr("Documents:"), checkBox(SessionDocuments::ReopenDocumentsKey,
                                            tr("Reopen the documents that were open when VantaTavlo quit")));
-    m_allowScripts->setChecked(AppleScriptTrust::allowRunningActionsOnObjects());
+    m_allowScripts->setChecked(ScriptActionTrust::allowRunningActionsOnObjects());
     grid.addStack(tr("Object Actions:"), {m_allowScripts, m_resetScripts}, 8);
     connect(m_allowScripts, &QCheckBox::toggled, this, &GeneralPreferences::scriptBoxChanged);
-    connect(m_resetScripts, &QPushButton::clicked, this, [] { AppleScriptTrust::resetTrustedScripts(); });
+    connect(m_resetScripts, &QPushButton::clicked, this, [] { ScriptActionTrust::resetTrustedScripts(); });
     grid.layout()->setRowStretch(grid.layout()->rowCount(), 1);
 
     m_connectedFolders->setEnabled(bool(openConnectedFolders()));
@@ -215,28 +215,28 @@ void GeneralPreferences::scriptBoxChanged(bool on)
 {
     m_resetScripts->setEnabled(on);
     if (!on) {
-        AppleScriptTrust::setAllowRunningActionsOnObjects(false);
+        ScriptActionTrust::setAllowRunningActionsOnObjects(false);
         valuesHaveChanged();
         return;
     }
     // Switched on only once the user has read what it allows.
-    m_scriptAlert = new QMessageBox(QMessageBox::Warning, tr("Allow AppleScript actions?"),
-                                    tr("Enabling this will allow running AppleScripts attached to objects by clicking "
+    m_scriptAlert = new QMessageBox(QMessageBox::Warning, tr("Allow JavaScript actions?"),
+                                    tr("Enabling this will allow running JavaScripts attached to objects by clicking "
                                        "them with the Browse tool active, or while in Presentation mode.\n\n"
-                                       "Each script will be presented for confirmation, unless it has previously been "
-                                       "marked as trusted.\n\n"
+                                       "Each script of a document kept in a file will be presented for "
+                                       "confirmation, unless it has previously been marked as trusted.\n\n"
                                        "Scripts can access and edit information in VantaTavlo and should be reviewed "
                                        "carefully before accepting."),
                                     QMessageBox::NoButton, this);
     m_scriptAlert->setObjectName(QStringLiteral("scriptActionsAlert"));
-    QPushButton *enable = m_scriptAlert->addButton(tr("Enable AppleScript Actions"), QMessageBox::AcceptRole);
+    QPushButton *enable = m_scriptAlert->addButton(tr("Enable JavaScript Actions"), QMessageBox::AcceptRole);
     m_scriptAlert->addButton(QMessageBox::Cancel);
     m_scriptAlert->setDefaultButton(enable);
     m_scriptAlert->setAttribute(Qt::WA_DeleteOnClose);
     m_scriptAlert->setWindowModality(Qt::WindowModal);
     connect(m_scriptAlert, &QMessageBox::finished, this, [this, alert = m_scriptAlert.data(), enable] {
         if (alert->clickedButton() == enable) {
-            AppleScriptTrust::setAllowRunningActionsOnObjects(true);
+            ScriptActionTrust::setAllowRunningActionsOnObjects(true);
             valuesHaveChanged();
         } else {
             m_allowScripts->setChecked(false);
@@ -271,7 +271,7 @@ void GeneralPreferences::setOpenConnectedFoldersForTemplates(std::function<void(
 
 void GeneralPreferences::restoreDefaultsNoPrompt()
 {
-    AppleScriptTrust::setAllowRunningActionsOnObjects(false);
+    ScriptActionTrust::setAllowRunningActionsOnObjects(false);
     m_allowScripts->setChecked(false);
     PreferenceClient::restoreDefaultsNoPrompt();
     NotificationCenter::defaultCenter().post(ListViewPreferencesDidChangeNotification);
@@ -279,5 +279,5 @@ void GeneralPreferences::restoreDefaultsNoPrompt()
 
 bool GeneralPreferences::haveAnyDefaultsChanged() const
 {
-    return AppleScriptTrust::allowRunningActionsOnObjects() || PreferenceClient::haveAnyDefaultsChanged();
+    return ScriptActionTrust::allowRunningActionsOnObjects() || PreferenceClient::haveAnyDefaultsChanged();
 }

@@ -16,6 +16,7 @@
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
 
+#include <TavloShapes/Import/VTImportFilter.h>
 #include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
 
@@ -106,6 +107,8 @@ ScriptClass makeClass()
     });
     c.method<A>(QStringLiteral("open"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
         const QString path = ScriptValues::requireText(a[0], QStringLiteral("path"));
+        // An outliner, DOT or folder file asks for its settings unless the script says not to.
+        const VTImportFilter::CommandSettingsScope settings(ScriptDocument::importSettings(a.value(1)));
         Error error;
         const auto document = e.host().openDocument(path, &error);
         if (!document)

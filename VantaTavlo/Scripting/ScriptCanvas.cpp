@@ -451,7 +451,7 @@ ScriptClass makeCanvasClass()
         if (!document || !layer)
             throw ScriptError(ScriptErrors::CannotHandle, tr("The canvas cannot take imported graphics."));
         GraphicList imported;
-        for (VTModel *copy : ScriptDocument::importCanvases(e, *document, a[0])) {
+        for (VTModel *copy : ScriptDocument::importCanvases(e, *document, a[0], a.value(1))) {
             const GraphicList graphics = copy->graphics();
             copy->removeGraphics(graphics);
             canvas->insertGraphics(graphics, layer->graphicCount(), layer);

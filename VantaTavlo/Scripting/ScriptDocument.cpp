@@ -9,9 +9,11 @@
 #include "ScriptWindow.h"
 
 #include "Documents/VTAbstractDocument.h"
+#include "Documents/VTTavloDocument.h"
 
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Export/VTExportSettings.h>
+#include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -20,6 +22,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +127,45 @@ QJSValue insertCanvas(ScriptEngine &engine, VTPortfolio &portfolio, const QJSVal
     return engine.wrap(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
 }
 
+/// The drawing document that keeps localised texts; error 4 for another kind of document.
+VTTavloDocument &localizedDocument(ScriptDocument &document)
+{
+    auto *drawing = dynamic_cast<VTTavloDocument *>(document.target().get());
+    if (!drawing)
+        throw ScriptError(ScriptErrors::CannotHandle, tr("This document keeps no localised texts."));
+    return *drawing;
+}
+
+/// The localisations of addLocalizations' text; error 6 for a text that is not a record of
+/// records of texts.
+PlistDictionary localizationsFromText(const QString &text)
+{
+    QJsonParseError parsed;
+    const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8(), &parsed);
+    const auto refuse = [](const QString &why) {
+        return ScriptError(ScriptErrors::WrongType, tr("The localizations cannot be read: %1").arg(why));
+    };
+    if (parsed.error != QJsonParseError::NoError)
+        throw refuse(parsed.errorString());
+    if (!json.isObject())
+        throw refuse(tr("they must be a record of languages, each a record of texts by key."));
+    PlistDictionary localizations;
+    const QJsonObject languages = json.object();
+    for (auto language = languages.begin(); language != languages.end(); ++language) {
+        if (language.key().isEmpty() || !language.value().isObject())
+            throw refuse(tr("the language \u201c%1\u201d has no record of texts.").arg(language.key()));
+        PlistDictionary texts;
+        const QJsonObject entries = language.value().toObject();
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+            if (!entry.value().isString())
+                throw refuse(tr("the entry \u201c%1\u201d of \u201c%2\u201d is no text.").arg(entry.key(), language.key()));
+            texts.insert(entry.key(), entry.value().toString());
+        }
+        localizations.insert(language.key(), texts);
+    }
+    return localizations;
+}
+
 ScriptClass makeClass()
 {
     // The class the automation calls "TavloDocument".
@@ -159,9 +202,18 @@ ScriptClass makeClass()
             objects.push_back(std::make_unique<ScriptWindow>(controller));
         return e.elements(std::move(objects));
     });
-    c.method<D>(QStringLiteral("addLocalizations"), 1, [](D &, ScriptEngine &, const QJSValueList &a) -> QJSValue {
-        ScriptValues::requireText(a[0], QStringLiteral("text"));
-        throw ScriptError(ScriptErrors::CannotHandle, tr("Documents keep no localised texts of scripts."));
+    // Localised texts for scripts, kept and saved with the document: a JSON text of languages,
+    // each a record of texts by key ({"de": {"Hello": "Hallo"}}).
+    c.method<D>(QStringLiteral("addLocalizations"), 1, [](D &d, ScriptEngine &, const QJSValueList &a) {
+        const PlistDictionary added = localizationsFromText(ScriptValues::requireText(a[0], QStringLiteral("text")));
+        localizedDocument(d).addScriptLocalizations(added);
+        return QJSValue();
+    }, tr("Add Localizations"));
+    c.property<D>(QStringLiteral("localizations"), [](D &d, ScriptEngine &e) {
+        QJSValue languages = e.js().newObject();
+        for (const auto &[language, texts] : localizedDocument(d).scriptLocalizations())
+            languages.setProperty(language, ScriptValues::userDataValue(e.js(), texts.toDictionary()));
+        return languages;
     });
     c.property<D>(QStringLiteral("exportRecord"), [](D &, ScriptEngine &e) {
         return e.wrap(std::make_unique<ScriptExportSettings>(std::make_shared<VTExportSettings>(VTExportSettings::defaultExportSettings())));
@@ -210,7 +262,7 @@ ScriptClass makeClass()
     c.method<D>(QStringLiteral("import"), 1, [](D &d, ScriptEngine &e, const QJSValueList &a) {
         // The file's canvases are added at the end: the file is read, never opened.
         std::vector<std::unique_ptr<ScriptObject>> canvases;
-        for (VTModel *copy : ScriptDocument::importCanvases(e, *d.target(), a[0]))
+        for (VTModel *copy : ScriptDocument::importCanvases(e, *d.target(), a[0], a.value(1)))
             canvases.push_back(std::make_unique<ScriptCanvas>(ScriptCanvas::sharedCanvas(copy)));
         return e.elements(std::move(canvases));
     }, tr("Import"));
@@ -249,9 +301,25 @@ ScriptClass makePortfolioClass()
 
 } // namespace
 
-std::vector<VTModel *> ScriptDocument::importCanvases(ScriptEngine &engine, VTAbstractDocument &document, const QJSValue &path)
+PlistDictionary ScriptDocument::importSettings(const QJSValue &options)
+{
+    PlistDictionary settings;
+    if (options.isUndefined() || options.isNull())
+        return settings;
+    if (!options.isObject() || options.isArray())
+        throw ScriptError::wrongType(QStringLiteral("options"), ScriptValues::typeName(options), QStringLiteral("record"));
+    const QJSValue interaction = options.property(QStringLiteral("interactionAllowed"));
+    if (!interaction.isUndefined())
+        settings.insert(VTImportFilter::AllowInteractionImportSetting,
+                        ScriptValues::requireBool(interaction, QStringLiteral("interactionAllowed")));
+    return settings;
+}
+
+std::vector<VTModel *> ScriptDocument::importCanvases(ScriptEngine &engine, VTAbstractDocument &document, const QJSValue &path,
+                                                      const QJSValue &options)
 {
     const QString file = ScriptValues::requireText(path, QStringLiteral("path"));
+    const VTImportFilter::CommandSettingsScope settings(importSettings(options));
     Error error;
     const auto read = engine.host().readDocument(QFileInfo(file).absoluteFilePath(), &error);
     if (!read)

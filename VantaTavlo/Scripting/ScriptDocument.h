@@ -10,6 +10,8 @@ class VTAbstractDocument;
 class VTModel;
 class VTPortfolio;
 
+#include <Vanta/Plist.h>
+
 #include <QtQml/QJSValue>
 
 #include <vector>
@@ -26,7 +28,13 @@ public:
 
     /// Reads the file at `path` (never opening it) and adds copies of its canvases at the end
     /// of `document`'s canvases; error 6 when the file cannot be read.
-    static std::vector<VTModel *> importCanvases(ScriptEngine &engine, VTAbstractDocument &document, const QJSValue &path);
+    /// `options` (a record, may be undefined) gives the import settings: its
+    /// "interactionAllowed" false reads the file without showing a settings panel.
+    static std::vector<VTModel *> importCanvases(ScriptEngine &engine, VTAbstractDocument &document, const QJSValue &path,
+                                                 const QJSValue &options = {});
+    /// The import settings of a command's options record: "interactionAllowed" (a truth
+    /// value) says whether the import may show its settings panel. Nothing for no record.
+    static PlistDictionary importSettings(const QJSValue &options);
 };
 
 /// A document's portfolio: it reaches the document back.

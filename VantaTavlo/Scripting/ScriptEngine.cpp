@@ -13,6 +13,7 @@
 #include "ScriptWindow.h"
 
 #include <TavloShapes/Model/ReadOnlyRule.h>
+#include <TavloUI/Controls/ControlHelpers.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -169,6 +170,8 @@ namespace {
 template<typename F>
 QJSValue bridged(ScriptEngine &engine, ScriptObject &object, const QString &undoName, bool changes, F &&body)
 {
+    // The window and the style tray hold their redisplay while commands keep coming.
+    ControlHelpers::noteScriptCommandStarted();
     try {
         if (changes && engine.isInCommand())
             throw ScriptError(ScriptErrors::CannotHandle, tr("Nothing can be changed while a command runs."));

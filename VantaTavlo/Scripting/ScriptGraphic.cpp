@@ -430,11 +430,13 @@ void addData(ScriptClass &c)
     c.property<G>(
         QStringLiteral("script"), [](G &g, ScriptEngine &) {
             const auto link = g.target()->link();
-            return link && link->linkType() == VTLinkType::ScriptSource ? QJSValue(link->scriptSource()) : QJSValue(QJSValue::NullValue);
+            if (!link || !link->isScript())
+                return QJSValue(QJSValue::NullValue);
+            return QJSValue(link->linkType() == VTLinkType::Script ? link->script() : link->scriptSource());
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
             const QString source = ScriptValues::requireText(v, QStringLiteral("script"));
-            g.target()->setLink(source.isEmpty() ? nullptr : std::make_shared<const Link>(Link::withScriptSource(source)));
+            g.target()->setLink(source.isEmpty() ? nullptr : std::make_shared<const Link>(Link::withScriptSource(source, Link::JavaScriptLanguage)));
         },
         tr("Change Action"));
     c.property<G>(

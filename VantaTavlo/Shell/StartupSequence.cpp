@@ -15,6 +15,7 @@
 #include "VantaLink.h"
 
 #include "Scripting/ApplicationScriptHost.h"
+#include "Scripting/ScriptActions.h"
 #include "Scripting/ScriptContexts.h"
 #include "Scripting/ScriptRunner.h"
 #include "Scripting/ScriptService.h"
@@ -394,6 +395,9 @@ int run(int argc, char **argv)
     });
     // The script consoles, the scripts folder and the automation plug-ins' actions.
     ScriptingCommands scriptingCommands(scripts, delegate.router());
+    // Graphics' JavaScript actions run in their document's context; a document from a file
+    // asks first, as a run link does.
+    ScriptActions scriptActions(scripts, ConsentDialog::canAsk() ? &consent : nullptr);
     ScriptService scriptService(scripts);
     if (instance->isPrimary())
         scriptService.registerOn(instance->connection());

@@ -14,9 +14,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("URLSchemeHandler", text);
 }
 
-/// Script text shown to the user is cut to this many characters.
-constexpr int MaximumShownScript = 4000;
-
 } // namespace
 
 QSet<QString> URLSchemeHandler::defaultChangeablePreferences()
@@ -96,7 +93,7 @@ bool URLSchemeHandler::openURL(const QUrl &url, const QString &sender, Error *er
         const bool run = path == RunScriptPath;
         const QString script = query.queryItemValue(QStringLiteral("script"), QUrl::FullyDecoded);
         // The user agrees to what is shown: a script too long to show whole is not run.
-        if (script.size() > MaximumShownScript)
+        if (script.size() > ConsentRequest::MaximumShownScript)
             return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed,
                                          tr("The script of the link is too long to be shown; it was not run.")));
         const auto &action = run ? m_actions.runScript : m_actions.installScript;

@@ -49,7 +49,7 @@ StencilWarningBar::StencilWarningBar(VTIStencilPresenter &presenter, QWidget *pa
     setObjectName(QStringLiteral("stencilWarningBar"));
     setFrameShape(QFrame::StyledPanel);
     auto *layout = new QHBoxLayout(this);
-    auto *label = new QLabel(tr("This stencil has AppleScript actions."), this);
+    auto *label = new QLabel(tr("This stencil has JavaScript actions."), this);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
     m_moreInfo = new QPushButton(tr("More Info…"), this);
@@ -69,8 +69,8 @@ void StencilWarningBar::setOpenStencil(std::function<void(const QString &)> open
 
 void StencilWarningBar::moreInfo()
 {
-    const int answer = ask(window(), tr("Review AppleScript Actions"),
-                           tr("This stencil has one or more AppleScript actions attached.") + QStringLiteral("\n\n")
+    const int answer = ask(window(), tr("Review JavaScript Actions"),
+                           tr("This stencil has one or more JavaScript actions attached.") + QStringLiteral("\n\n")
                                + tr("Only run scripts if you understand them and trust their source. Malicious scripts may "
                                     "steal your data, run destructive commands, or take other undesirable actions."),
                            {QString(), tr("Remove Actions..."), tr("Accept Actions...")});
@@ -82,7 +82,7 @@ void StencilWarningBar::moreInfo()
 
 void StencilWarningBar::acceptActions()
 {
-    if (ask(window(), tr("Accept AppleScript Actions"),
+    if (ask(window(), tr("Accept JavaScript Actions"),
             tr("The stencil will be opened after accepting. Please review the actions on objects in the stencil, using the "
                "Action inspector."),
             {QString(), tr("Accept")})
@@ -91,7 +91,7 @@ void StencilWarningBar::acceptActions()
     const QString path = m_presenter.presentedItemURL();
     Error error;
     if (!StencilScriptTrust::accept(path, &error)) {
-        QMessageBox::warning(window(), tr("Accept AppleScript Actions"), error.localizedDescription());
+        QMessageBox::warning(window(), tr("Accept JavaScript Actions"), error.localizedDescription());
         return;
     }
     // Read again once this bar's click is over: accepted now, the stencil shows without the bar.
@@ -107,7 +107,7 @@ void StencilWarningBar::acceptActions()
 
 void StencilWarningBar::removeActions()
 {
-    if (ask(window(), tr("Remove AppleScript Actions"),
+    if (ask(window(), tr("Remove JavaScript Actions"),
             tr("This action cannot be undone, so you may wish to make a backup of the stencil."), {QString(), tr("Remove")})
         != 1)
         return;
@@ -116,7 +116,7 @@ void StencilWarningBar::removeActions()
     StencilScriptTrust::stripScriptActions(*m_presenter.document());
     Error error;
     if (!m_presenter.forceSave(&error)) {
-        QMessageBox::warning(window(), tr("Remove AppleScript Actions"), error.localizedDescription());
+        QMessageBox::warning(window(), tr("Remove JavaScript Actions"), error.localizedDescription());
         return;
     }
     m_presenter.clearWarning();

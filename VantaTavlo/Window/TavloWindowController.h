@@ -424,6 +424,8 @@ public:
     bool openURL(const QUrl &url, Error *error) override;
     bool performPluginAction(const QString &pluginIdentifier, const QString &action, Graphic *graphic,
                              Error *error) override;
+    /// Runs a graphic's JavaScript action in this window's document (ScriptActions).
+    bool runScriptAction(const QString &source, Graphic *graphic, Error *error) override;
     void displayError(const Error &error) override;
     /// Runs the action of the graphic at `canvasPoint` (presentation mode's clicks); false when none.
     bool followLinkAtPoint(const QPointF &canvasPoint);

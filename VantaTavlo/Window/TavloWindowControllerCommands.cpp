@@ -29,6 +29,7 @@
 #include "Documents/VTAbstractDocument.h"
 #include "Scripting/AutomationMenu.h"
 #include "Scripting/ScriptPlugIns.h"
+#include "Scripting/ScriptActions.h"
 #include "Fonts/FontPanel.h"
 #include "Gadgets/StyleBox.h"
 #include "Canvas/GraphicView.h"
@@ -1047,6 +1048,14 @@ bool TavloWindowController::performPluginAction(const QString &pluginIdentifier,
         if (GraphicPtr clicked = graphic->weak_from_this().lock())
             graphics.push_back(std::move(clicked));
     return ScriptPlugIns::shared().perform(pluginIdentifier, action, document(), this, graphics, error);
+}
+
+bool TavloWindowController::runScriptAction(const QString &source, Graphic *, Error *error)
+{
+    // The graphic is the clicked one already: scripts read it as app.clickedGraphic.
+    if (ScriptActions *actions = ScriptActions::installed())
+        return actions->run(m_document, source, error);
+    return LinkWindowController::runScriptAction(source, nullptr, error);
 }
 
 void TavloWindowController::displayError(const Error &error)

@@ -9,10 +9,15 @@
 #include "Canvas/GraphicViewController.h"
 #include "Shell/CommandRouter.h"
 
+#include <TavloUI/Controls/ControlHelpers.h>
+
+#include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStatusBar>
+
+#include <cmath>
 
 VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, parent)
 {
@@ -44,6 +49,29 @@ void VTWindow::focusWillMove(QWidget *old, QWidget *now)
 }
 
 VTWindow::~VTWindow() = default;
+
+bool VTWindow::event(QEvent *event)
+{
+    if (event->type() != QEvent::UpdateRequest)
+        return MainWindow::event(event);
+    // While a redisplay waits, further requests join it.
+    if (m_deferredDisplay && m_deferredDisplay->isActive())
+        return true;
+    const double sinceCommand = ControlHelpers::timeSinceLastScriptCommand();
+    if (sinceCommand >= ControlHelpers::ScriptCommandDelay)
+        return MainWindow::event(event);
+    if (!m_deferredDisplay) {
+        m_deferredDisplay = new QTimer(this);
+        m_deferredDisplay->setSingleShot(true);
+        // The held request is delivered again then, and may wait once more while commands come.
+        connect(m_deferredDisplay, &QTimer::timeout, this, [this] {
+            QEvent request(QEvent::UpdateRequest);
+            VTWindow::event(&request);
+        });
+    }
+    m_deferredDisplay->start(int(std::ceil((ControlHelpers::ScriptCommandDelay - sinceCommand + 0.001) * 1000.0)));
+    return true;
+}
 
 void VTWindow::closeEvent(QCloseEvent *event)
 {

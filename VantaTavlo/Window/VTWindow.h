@@ -11,6 +11,7 @@
 
 class GraphicViewController;
 class QScrollArea;
+class QTimer;
 class TavloView;
 class TavloWindowController;
 class WindowStatusBar;
@@ -36,11 +37,15 @@ protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    /// Holds the window's redisplay until 0.2 seconds after the last script command began, so
+    /// a script's many changes show as one redisplay.
+    bool event(QEvent *event) override;
 
 private:
     void focusWillMove(QWidget *old, QWidget *now);
 
     QPointer<TavloWindowController> m_delegate;
+    QTimer *m_deferredDisplay = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     TavloView *m_canvasView = nullptr;
     WindowStatusBar *m_windowStatusBar = nullptr;

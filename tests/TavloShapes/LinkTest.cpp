@@ -2,6 +2,7 @@
 #include "support/TestGraphic.h"
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Actions/ScriptActionTrust.h>
 #include <TavloShapes/Actions/LinkWindowController.h>
 #include <TavloShapes/ModelErrors.h>
 
@@ -31,6 +32,11 @@ struct RecordingController : LinkWindowController
         calls << "plugin " + plugin + "." + action;
         return true;
     }
+    bool runScriptAction(const QString &source, Graphic *, Error *) override
+    {
+        calls << "script " + source;
+        return true;
+    }
     void displayError(const Error &) override { calls << "error"; }
 };
 
@@ -57,6 +63,9 @@ TEST(Link, ValuesEqualityAndPropertyLists)
         {"file", Link::withFileReference(VTFileReference::withRelativePath(QStringLiteral("notes.txt"))), VTLinkType::File},
         {"script", Link::withScript(QStringLiteral("beep")), VTLinkType::Script},
         {"script source", Link::withScriptSource(QStringLiteral("beep")), VTLinkType::ScriptSource},
+        {"javascript", Link::withScript(QStringLiteral("beep"), Link::JavaScriptLanguage), VTLinkType::Script},
+        {"javascript source", Link::withScriptSource(QStringLiteral("beep"), Link::JavaScriptLanguage),
+         VTLinkType::ScriptSource},
         {"jump to graphic", Link::withDocumentJump(DocumentJump::toGraphic(shape)), VTLinkType::Jump},
         {"jump to canvas", Link::withDocumentJump(DocumentJump(canvas, CanvasJumpRegion::EntireCanvas)), VTLinkType::Jump},
         {"jump to point", Link::withDocumentJump(DocumentJump::toPoint(canvas, QPointF(3, 4))), VTLinkType::Jump},
@@ -85,8 +94,14 @@ TEST(Link, ValuesEqualityAndPropertyLists)
     EXPECT_FALSE(Link::fromPropertyList({{QStringLiteral("LinkType"), 99}}, nullptr));
     EXPECT_FALSE(Link::fromPropertyList({{QStringLiteral("LinkType"), QStringLiteral("0")}}, nullptr));
 
+    // A script stored without a language was written for another system; new ones are JavaScript.
+    EXPECT_FALSE(cases[4].link.isJavaScript());
+    EXPECT_FALSE(cases[4].link.propertyListRepresentation().contains(u"ScriptLanguage")) << "older files stay as they were";
+    EXPECT_TRUE(cases[6].link.isJavaScript());
+    EXPECT_TRUE(Link::withPlaceholderType(VTLinkType::ScriptSource).isJavaScript());
+
     // A jump whose graphic went away is no longer valid, but is kept.
-    Link jump = cases[5].link;
+    Link jump = cases[7].link;
     VFWithoutUndo(&f.undo, [&] { f.canvas->removeGraphic(shape); });
     EXPECT_FALSE(jump.documentJump());
     EXPECT_TRUE(jump.notValidatedDocumentJump());
@@ -112,14 +127,16 @@ TEST(Link, FollowingCallsTheControllerOrReportsWhyNot)
     const std::vector<Case> cases = {
         {"url alone", Link::withURLString("https://example.org"), false, true, {}},
         {"url", Link::withURLString("https://example.org"), true, true, {"activated", "open https://example.org"}},
-        {"script", Link::withScriptSource("beep"), true, false, {"activated", "error"}},
-        {"script alone", Link::withScript("beep"), false, false, {}},
+        {"script of another language", Link::withScriptSource("beep"), true, false, {"activated", "error"}},
+        {"javascript", Link::withScript("beep", Link::JavaScriptLanguage), true, true, {"activated", "script beep"}},
+        {"javascript alone", Link::withScript("beep", Link::JavaScriptLanguage), false, false, {}},
         {"jump", Link::withDocumentJump(DocumentJump(canvas, CanvasJumpRegion::AsIs)), true, true, {"activated", "jump"}},
         {"jump alone", Link::withPlaceholderType(VTLinkType::Jump), false, false, {}},
         {"layers", Link::withLayersActionLink(LayersActionLink(f.canvas->layers())), true, true, {"activated", "layers"}},
         {"plugin", Link::withJavascriptPlugin("p", "a"), true, true, {"activated", "plugin p.a"}},
         {"empty file", Link::withPlaceholderType(VTLinkType::File), true, false, {"activated", "error"}},
     };
+    ScriptActionTrust::setAllowRunningActionsOnObjects(true);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingController controller;
@@ -132,6 +149,13 @@ TEST(Link, FollowingCallsTheControllerOrReportsWhyNot)
     }
     EXPECT_EQ(opened, QStringList{"https://example.org"});
     Link::setURLOpener([](const QUrl &) { return false; });
+    // Switched off, a JavaScript action runs nothing and says so.
+    ScriptActionTrust::setAllowRunningActionsOnObjects(false);
+    RecordingController controller;
+    Error error;
+    EXPECT_FALSE(Link::withScript("beep", Link::JavaScriptLanguage).followLinkForGraphic(nullptr, &controller, &error));
+    EXPECT_EQ(controller.calls, (QStringList {"activated", "error"}));
+    EXPECT_TRUE(error.localizedFailureReason().contains(QStringLiteral("turned off"))) << error.toString().toStdString();
 }
 
 TEST(Link, FileReferencesResolveBesideTheDocument)

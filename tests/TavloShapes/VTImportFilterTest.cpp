@@ -80,20 +80,27 @@ TEST(VTImportFilter, StepsRunInTemplateOrder)
     {
         const char *name;
         bool complete, hasPanel, presenterAccepts, failRead, throwInRead;
+        // A script command's settings while the import runs (its "interactionAllowed").
+        PlistDictionary command;
         QStringList steps;
         bool ok;
         int errorCode;
         bool presenterCalled;
     };
     const std::vector<Case> cases = {
-        {"complete settings", true, true, true, false, false, {"setup", "complete?", "read"}, true, 0, false},
-        {"incomplete with panel", false, true, true, false, false,
+        {"complete settings", true, true, true, false, false, {}, {"setup", "complete?", "read"}, true, 0, false},
+        {"incomplete with panel", false, true, true, false, false, {},
          {"setup", "complete?", "loadNib", "updateUI", "read after panel"}, true, 0, true},
-        {"incomplete without panel", false, false, true, false, false,
+        {"incomplete without panel", false, false, true, false, false, {},
          {"setup", "complete?", "loadNib", "read after panel"}, true, 0, false},
-        {"panel cancelled", false, true, false, false, false, {"setup", "complete?", "loadNib", "updateUI"}, false, 2, true},
-        {"read fails", true, true, true, true, false, {"setup", "complete?", "read"}, false, 4, false},
-        {"read throws", true, true, true, false, true, {"setup", "complete?", "read"}, false, 2, false},
+        {"panel cancelled", false, true, false, false, false, {}, {"setup", "complete?", "loadNib", "updateUI"}, false, 2, true},
+        {"read fails", true, true, true, true, false, {}, {"setup", "complete?", "read"}, false, 4, false},
+        {"read throws", true, true, true, false, true, {}, {"setup", "complete?", "read"}, false, 2, false},
+        // No panel is made or shown; the import goes on as if it had been offered.
+        {"interaction not allowed", false, true, false, false, false,
+         {{VTImportFilter::AllowInteractionImportSetting, false}}, {"setup", "complete?", "read after panel"}, true, 0, false},
+        {"interaction allowed", false, true, true, false, false, {{VTImportFilter::AllowInteractionImportSetting, true}},
+         {"setup", "complete?", "loadNib", "updateUI", "read after panel"}, true, 0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +118,11 @@ TEST(VTImportFilter, StepsRunInTemplateOrder)
             return c.presenterAccepts;
         });
         Error error;
-        EXPECT_EQ(filter.readFromLocationIntoModel(url, f.canvas, &error), c.ok);
+        {
+            const VTImportFilter::CommandSettingsScope command(c.command);
+            EXPECT_EQ(filter.readFromLocationIntoModel(url, f.canvas, &error), c.ok);
+        }
+        EXPECT_TRUE(VTImportFilter::commandSettings().isEmpty()) << "the settings last as long as the command";
         EXPECT_EQ(filter.steps, c.steps);
         EXPECT_EQ(presenterCalled, c.presenterCalled);
         EXPECT_EQ(filter.typeToBeOpened(), QStringLiteral("org.example.test"));

@@ -3,13 +3,19 @@
 // puts the saved canvas back exactly; the URL typed and stored on Return; files dropped and
 // refused; jumps and their view adjustment, and the notice of a jump kind that is no longer
 // supported; layer actions after a new layer; the gear menus; the larger editors' sizes; locked
-// graphics and read-only documents; and every click action opening through the one opener.
+// graphics and read-only documents; every click action opening through the one opener; and
+// scripts: checked, then tested after the consent of a document from a file, or kept as written
+// when they are of another language.
 
 #include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 
+#include <VantaTavlo/Scripting/ApplicationScriptHost.h>
+#include <VantaTavlo/Scripting/ScriptActions.h>
+#include <VantaTavlo/Scripting/ScriptContexts.h>
 #include <VantaTavlo/Shell/InspectorsMenu.h>
 #include <VantaTavlo/Shell/LinkOpening.h>
+#include <VantaTavlo/Shell/URLSchemeHandler.h>
 
 #include <TavloUI/Controls/FileOrFolderDialog.h>
 #include <TavloUI/Controls/SmallControls.h>
@@ -23,6 +29,7 @@
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Actions/ScriptActionTrust.h>
 #include <TavloShapes/Model/VTLayer.h>
 
 #include <Vanta/VFPreference.h>
@@ -159,7 +166,7 @@ TEST_F(ActionPaletteTest, EachKindChosenFromThePopUpIsOneUndoStep)
         int item;
         Kind kind;
     };
-    // The pop-up's order: No Action, Open a URL, Open a File, Run AppleScript, Run Automation
+    // The pop-up's order: No Action, Open a URL, Open a File, Run JavaScript, Run Automation
     // Action, Jump To…, Show or Hide Layers.
     const std::vector<Case> cases = {{1, Kind::URL}, {2, Kind::File}, {3, Kind::Script}, {5, Kind::Jump}, {6, Kind::Layers}};
     auto *picker = content->findChild<ActionPickers::KindPicker *>(QStringLiteral("actionKindPicker"));
@@ -167,7 +174,7 @@ TEST_F(ActionPaletteTest, EachKindChosenFromThePopUpIsOneUndoStep)
     QStringList titles;
     for (QAction *item : picker->itemActions())
         titles << item->text();
-    EXPECT_EQ(titles, (QStringList {"No Action", "Open a URL", "Open a File", "Run AppleScript", "Run Automation Action",
+    EXPECT_EQ(titles, (QStringList {"No Action", "Open a URL", "Open a File", "Run JavaScript", "Run Automation Action",
                                     QString::fromUtf8("Jump To\u2026"), "Show or Hide Layers"}));
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.kind));
@@ -533,33 +540,35 @@ TEST_F(ActionPaletteTest, TheLargerEditorsKeepTheSizeTheyHadWhenDone)
     VFPreference::preferenceForKey(QStringLiteral("LayerActionsZoomedEditorSize"))->restoreDefaultValue();
 }
 
-TEST_F(ActionPaletteTest, ScriptsAreKeptAsWrittenAndSaySoWhenCheckedOrTested)
+TEST_F(ActionPaletteTest, AScriptOfAnotherLanguageIsKeptAsWrittenAndSaysItCannotBeChecked)
 {
+    // Stored without a language: written for another system.
     give(wide, Link::withScriptSource("beep"));
     select({wide});
     auto content = palette();
     auto *editor = content->findChild<ActionScriptEditor *>(QStringLiteral("actionScriptEditor"));
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->editor()->toPlainText(), QStringLiteral("beep"));
-    EXPECT_EQ(gearTitles(*content), (QStringList {"Sample Scripts", "Check Syntax", "-", "Test This Action"}));
+    EXPECT_EQ(gearTitles(*content), (QStringList {"Sample Scripts", "Check Syntax", "-", "Test This Action (off)"}));
     // A sample goes in at the caret and is stored.
     editor->editor()->moveCursor(QTextCursor::End);
     const PlistDictionary saved = savedCanvas();
     qobject_cast<ActionPalette *>(content.get())->insertScript(ActionPalette::sampleScript(QStringLiteral("DisplayAlert")));
     settle();
     settle();
-    EXPECT_TRUE(wide->link()->scriptSource().startsWith(QStringLiteral("beepdisplay alert")));
+    EXPECT_TRUE(wide->link()->scriptSource().startsWith(QStringLiteral("beep// What a script action throws")));
     EXPECT_EQ(wide->link()->linkType(), Kind::ScriptSource);
+    EXPECT_FALSE(wide->link()->isJavaScript()) << "an edit keeps the script's language";
     expectOneStepBackTo(saved);
     action->updatePalette();
     settle();
     menuItem(*content, "actionGearMenu", QStringLiteral("Check Syntax"))->trigger();
     settle();
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().front().contains(QStringLiteral("cannot be checked")));
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("another scripting language"))) << messages().front().toStdString();
     closeMessages();
     EXPECT_EQ(wide->link()->scriptSource(), QStringLiteral("beep"));
-    // Choosing "Run AppleScript" again, as the pop-up shows it, keeps the script as written.
+    // Choosing "Run JavaScript" again, as the pop-up shows it, keeps the script as written.
     const PlistDictionary written = savedCanvas();
     pick(*content, "actionKindPicker", 3);
     settle();
@@ -567,6 +576,84 @@ TEST_F(ActionPaletteTest, ScriptsAreKeptAsWrittenAndSaySoWhenCheckedOrTested)
     EXPECT_EQ(savedCanvas(), written);
     EXPECT_TRUE(ActionPalette::sampleScript(QStringLiteral("SetFill")).contains(QStringLiteral("fill")));
     EXPECT_TRUE(ActionPalette::sampleScript(QStringLiteral("Missing")).isEmpty());
+}
+
+TEST_F(ActionPaletteTest, AJavaScriptIsCheckedThenTestedAfterTheConsentOfADocumentFromAFile)
+{
+    // The window's document was opened from a file: its scripts ask first, as a run link does.
+    ScriptActionTrust::resetTrustedScripts();
+    ApplicationScriptHost host(documents, delegate.urlHandler(), &windows);
+    ScriptContexts contexts(host);
+    struct Consent : ConsentProvider
+    {
+        QList<ConsentRequest> asked;
+        bool answer = false;
+        bool askConsent(const ConsentRequest &request) override
+        {
+            asked << request;
+            return answer;
+        }
+    } consent;
+    ScriptActions actions(contexts, &consent);
+    give(wide, Link::withPlaceholderType(Kind::Script));
+    ASSERT_TRUE(wide->link()->isJavaScript()) << "a new script is JavaScript";
+    select({wide});
+    auto content = palette();
+    // Typed into the script editor the palette shows now (a refresh may make it anew).
+    auto write = [&](const QString &text) {
+        auto *editor = content->findChild<ActionScriptEditor *>(QStringLiteral("actionScriptEditor"));
+        ASSERT_TRUE(editor);
+        editor->editor()->setPlainText(text);
+        settle();
+        settle();
+    };
+    write(QStringLiteral("app.clickedGraphic.name = 'tested';\nthis is not"));
+    EXPECT_EQ(gearTitles(*content), (QStringList {"Sample Scripts", "Check Syntax", "-", "Test This Action (off)"}));
+    menuItem(*content, "actionGearMenu", QStringLiteral("Check Syntax"))->trigger();
+    settle();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("Line 2: SyntaxError"))) << messages().front().toStdString();
+    closeMessages();
+    EXPECT_EQ(wide->link()->linkType(), Kind::ScriptSource) << "a script that does not compile stays as written";
+
+    const QString source = QStringLiteral("app.clickedGraphic.name = 'tested';");
+    write(source);
+    menuItem(*content, "actionGearMenu", QStringLiteral("Check Syntax"))->trigger();
+    settle();
+    EXPECT_EQ(messages(), QStringList());
+    ASSERT_EQ(wide->link()->linkType(), Kind::Script) << "a sound script is kept as checked";
+    EXPECT_EQ(wide->link()->script(), source);
+    EXPECT_TRUE(wide->link()->isJavaScript());
+    EXPECT_EQ(gearTitles(*content), (QStringList {"Sample Scripts", "Check Syntax (off)", "-", "Test This Action"}));
+
+    // Don't Allow: nothing runs, and the window says so.
+    menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+    settle();
+    ASSERT_EQ(consent.asked.size(), 1);
+    EXPECT_EQ(consent.asked.front().kind, ConsentRequest::Kind::RunScript);
+    EXPECT_EQ(consent.asked.front().detail, source) << "the person sees the script";
+    EXPECT_TRUE(consent.asked.front().sender.contains(document->displayName())) << "and the document it comes from";
+    EXPECT_EQ(wide->graphicName(), QString());
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("not run"))) << messages().front().toStdString();
+    closeMessages();
+    // Allow: it runs once, with the graphic as the clicked one, and is trusted from then on.
+    consent.answer = true;
+    menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+    settle();
+    EXPECT_EQ(wide->graphicName(), QStringLiteral("tested"));
+    EXPECT_EQ(messages(), QStringList());
+    VFWithoutUndo(undo(), [&] { wide->setGraphicName(QString()); });
+    menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+    settle();
+    EXPECT_EQ(wide->graphicName(), QStringLiteral("tested"));
+    EXPECT_EQ(consent.asked.size(), 2) << "a trusted script is not asked about again";
+    // Forgetting the trusted scripts asks again.
+    ScriptActionTrust::resetTrustedScripts();
+    menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+    settle();
+    EXPECT_EQ(consent.asked.size(), 3);
+    ScriptActionTrust::resetTrustedScripts();
 }
 
 TEST_F(ActionPaletteTest, TheGearMenuHoldsTheCommandsOfTheKind)

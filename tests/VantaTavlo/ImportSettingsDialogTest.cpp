@@ -1,11 +1,15 @@
 // Opening a DOT graph that names no layout engine, through the document controller and the
 // built DotReader plug-in, with the application's settings dialog installed: the filter's
 // engine panel shows in the dialog before the graph is read; the engine picked there lays the
-// graph out, and Cancel ends the open with a clear error. The panel survives the dialog.
+// graph out, and Cancel ends the open with a clear error. The panel survives the dialog. A
+// script that opens or imports the graph with interactionAllowed false gets no dialog.
 #include "support/PluginImportFixture.h"
 
 #include <VantaTavlo/Documents/ImportSettingsDialog.h>
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
+#include <VantaTavlo/Scripting/ApplicationScriptHost.h>
+#include <VantaTavlo/Scripting/ScriptEngine.h>
+#include <VantaTavlo/Shell/URLSchemeHandler.h>
 
 #include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Layout/LayoutInfo.h>
@@ -84,4 +88,41 @@ TEST_F(ImportSettingsDialogTest, CancelInTheDialogEndsTheOpen)
     // A second open asks again, through the same panel of a new filter.
     answerDialog(QString(), true);
     EXPECT_TRUE(controller.openDocument(graph, false, &error)) << error.toString().toStdString();
+}
+
+TEST_F(ImportSettingsDialogTest, AScriptThatDisallowsInteractionGetsNoDialog)
+{
+    // Counts the dialogs the imports would show, and shows none.
+    int asked = 0;
+    VTImportFilter::setPanelPresenter([&asked](VTImportFilter &, QObject *) {
+        ++asked;
+        return true;
+    });
+    URLSchemeHandler urls;
+    ApplicationScriptHost host(controller, urls);
+    ScriptEngine engine(host);
+    struct Row
+    {
+        const char *script; // %1: the graph's path as a JavaScript string
+        int dialogs;
+        const char *why;
+    };
+    const Row rows[] = {
+        {"app.open(%1, {interactionAllowed: false}).canvases[0].graphics.length", 0, "an open that says so"},
+        {"var d = app.documents[0]; d.import(%1, {interactionAllowed: false}).length", 0, "an import into a document"},
+        {"app.documents[0].canvases[0].import(%1, {interactionAllowed: false}).length", 0, "an import into a canvas"},
+        {"app.documents[0].import(%1, {interactionAllowed: true}).length", 1, "interaction allowed"},
+        {"app.documents[0].import(%1).length", 1, "nothing said: the filter asks as for a person"},
+    };
+    const QString quoted = QStringLiteral("\"%1\"").arg(graph);
+    for (const Row &row : rows) {
+        asked = 0;
+        const ScriptResult result = engine.run(QString::fromLatin1(row.script).arg(quoted));
+        ASSERT_TRUE(result.ok) << row.why << ": " << result.errorText().toStdString();
+        EXPECT_NE(result.json, QStringLiteral("0")) << row.why << ": the graph is read all the same";
+        EXPECT_EQ(asked, row.dialogs) << row.why;
+    }
+    EXPECT_FALSE(engine.run(QStringLiteral("app.documents[0].import(%1, {interactionAllowed: 'no'})").arg(quoted)).ok)
+        << "a value that is no truth value is refused";
+    EXPECT_TRUE(VTImportFilter::commandSettings().isEmpty()) << "the settings last as long as the command";
 }

@@ -17,7 +17,7 @@
 #include <VantaTavlo/Shell/TemplateFolders.h>
 #include <VantaTavlo/Shell/TemplatePicker.h>
 
-#include <TavloShapes/Actions/AppleScriptTrust.h>
+#include <TavloShapes/Actions/ScriptActionTrust.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 
@@ -360,7 +360,7 @@ TEST(GeneralPreferencesTest, AUsersTemplateNamedLikeABuiltInOneStaysTheChosenOne
 TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
 {
     Sandbox sandbox;
-    AppleScriptTrust::setAllowRunningActionsOnObjects(false);
+    ScriptActionTrust::setAllowRunningActionsOnObjects(false);
     auto page = makePage<GeneralPreferences>();
     page->show();
     QCheckBox *box = page->scriptActionsCheckBox();
@@ -370,30 +370,30 @@ TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
     // Cancelled: the box goes off again and nothing is allowed.
     box->click();
     ASSERT_TRUE(page->scriptAlert());
-    EXPECT_EQ(page->scriptAlert()->text().left(36), QStringLiteral("Enabling this will allow running App"));
-    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
+    EXPECT_EQ(page->scriptAlert()->text().left(43), QStringLiteral("Enabling this will allow running JavaScript"));
+    EXPECT_FALSE(ScriptActionTrust::allowRunningActionsOnObjects());
     EXPECT_TRUE(page->resetTrustedScriptsButton()->isEnabled()) << "the reset button follows the box";
     page->scriptAlert()->button(QMessageBox::Cancel)->click();
     QApplication::processEvents();
     EXPECT_FALSE(box->isChecked());
-    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(ScriptActionTrust::allowRunningActionsOnObjects());
 
     // Enabled through the alert's first button.
     box->click();
     ASSERT_TRUE(page->scriptAlert());
     QAbstractButton *enable = nullptr;
     for (QAbstractButton *button : page->scriptAlert()->buttons())
-        if (button->text() == QStringLiteral("Enable AppleScript Actions"))
+        if (button->text() == QStringLiteral("Enable JavaScript Actions"))
             enable = button;
     ASSERT_TRUE(enable);
     enable->click();
     QApplication::processEvents();
     EXPECT_TRUE(box->isChecked());
-    EXPECT_TRUE(AppleScriptTrust::allowRunningActionsOnObjects());
+    EXPECT_TRUE(ScriptActionTrust::allowRunningActionsOnObjects());
     {
         // The choice is stored with the preferences, so the next launch keeps it.
         QSettings stored(sandbox.path(QStringLiteral("preferences.ini")), QSettings::IniFormat);
-        EXPECT_TRUE(stored.value(AppleScriptTrust::AllowRunningActionsKey).toBool());
+        EXPECT_TRUE(stored.value(ScriptActionTrust::AllowRunningActionsKey).toBool());
         auto again = makePage<GeneralPreferences>();
         EXPECT_TRUE(again->scriptActionsCheckBox()->isChecked());
     }
@@ -401,7 +401,7 @@ TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
     // Off goes at once, without asking.
     box->click();
     EXPECT_FALSE(page->scriptAlert());
-    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(ScriptActionTrust::allowRunningActionsOnObjects());
 }
 
 TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListViews)
@@ -410,14 +410,14 @@ TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListVi
     auto page = makePage<GeneralPreferences>();
     EXPECT_EQ(page->size(), QSize(500, 400));
     EXPECT_FALSE(page->haveAnyDefaultsChanged());
-    AppleScriptTrust::setAllowRunningActionsOnObjects(true);
+    ScriptActionTrust::setAllowRunningActionsOnObjects(true);
     EXPECT_TRUE(page->haveAnyDefaultsChanged());
 
     int posted = 0;
     NotificationToken token = NotificationCenter::defaultCenter().addObserver(
         QStringLiteral("ListPreferencesChangedNotification"), nullptr, [&](const Notification &) { ++posted; });
     page->restoreDefaultsNoPrompt();
-    EXPECT_FALSE(AppleScriptTrust::allowRunningActionsOnObjects());
+    EXPECT_FALSE(ScriptActionTrust::allowRunningActionsOnObjects());
     EXPECT_FALSE(page->haveAnyDefaultsChanged());
     EXPECT_EQ(posted, 1);
 }

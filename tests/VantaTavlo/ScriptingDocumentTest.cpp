@@ -10,6 +10,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QJsonArray>
+#include <QtCore/QJsonObject>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QImage>
 
@@ -406,3 +407,40 @@ TEST_F(ScriptingDocumentTest, SharedCanvasesMovePageCountsAreWholeAndWhatIsNoDoc
 }
 
 } // namespace
+
+TEST_F(ScriptingDocumentTest, LocalizationsAreKeptWithTheDocumentSavedAndUndoable)
+{
+    const QString original = threeGraphics();
+    const QString kept = path(QStringLiteral("localized.tavlo"));
+    const ScriptRun added = script(QStringLiteral(R"(
+        document.addLocalizations('{"de": {"Hello": "Hallo", "Bye": "Tschüss"}, "fr": {"Hello": "Bonjour"}}');
+        document.addLocalizations('{"de": {"Hello": "Guten Tag"}}');
+        var refused = [];
+        for (var text of ['not json', '[1]', '{"de": "Hallo"}', '{"de": {"Hello": 3}}', '{"": {}}'])
+            try { document.addLocalizations(text); } catch (e) { refused.push(e.number); }
+        [document.localizations, refused])"),
+                                   {QStringLiteral("--doc"), original, QStringLiteral("--save"), kept});
+    ASSERT_EQ(added.exitCode, 0) << added.errors.toStdString();
+    const QJsonArray r = added.result().toArray();
+    ASSERT_EQ(r.size(), 2) << added.output.toStdString();
+    const QJsonObject expected {{QStringLiteral("de"), QJsonObject {{QStringLiteral("Hello"), QStringLiteral("Guten Tag")},
+                                                                    {QStringLiteral("Bye"), QStringLiteral("Tschüss")}}},
+                                {QStringLiteral("fr"), QJsonObject {{QStringLiteral("Hello"), QStringLiteral("Bonjour")}}}};
+    EXPECT_EQ(r[0].toObject(), expected) << "a later text replaces one of its language and key; the others stay";
+    EXPECT_EQ(r[1].toArray(), (QJsonArray {6, 6, 6, 6, 6})) << "what is no record of records of texts is refused";
+
+    // Saved with the document; adding is one step to undo.
+    const ScriptRun reopened = script(QStringLiteral(R"(
+        var saved = document.localizations;
+        document.addLocalizations('{"it": {"Hello": "Ciao"}}');
+        var added = Object.keys(document.localizations).sort();
+        document.undo();
+        [saved, added, Object.keys(document.localizations).sort()])"),
+                                      {QStringLiteral("--doc"), kept});
+    ASSERT_EQ(reopened.exitCode, 0) << reopened.errors.toStdString();
+    const QJsonArray again = reopened.result().toArray();
+    ASSERT_EQ(again.size(), 3) << reopened.output.toStdString();
+    EXPECT_EQ(again[0].toObject(), expected);
+    EXPECT_EQ(again[1].toArray(), (QJsonArray {QStringLiteral("de"), QStringLiteral("fr"), QStringLiteral("it")}));
+    EXPECT_EQ(again[2].toArray(), (QJsonArray {QStringLiteral("de"), QStringLiteral("fr")}));
+}

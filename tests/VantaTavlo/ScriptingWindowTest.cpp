@@ -1,18 +1,34 @@
 // Scripts beside a real document window: the application's clicked graphic (the graphic whose
 // action a click in a window ran last, so that a script the action starts finds the graphic
-// that started it), and the window's zoom value.
+// that started it), and the window's zoom value; graphics' JavaScript actions clicked with the
+// browse tool; and the window's redisplay held while script commands come.
+// The syntax check of a graphic's script reads it as a run reads it, and runs none of it.
 #include "support/ScriptWindowFixture.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Scripting/ScriptActions.h>
+#include <VantaTavlo/Scripting/ScriptContexts.h>
+#include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
 
+#include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Controls/ControlHelpers.h>
+
+#include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
 #include <TavloShapes/Actions/LayersActionLink.h>
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Actions/ScriptActionTrust.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtQml/QJSEngine>
+#include <QtTest/QTest>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -193,3 +209,175 @@ TEST_F(ScriptingWindowTest, AFailedMakeInsideAnOpenUndoGroupLeavesOnlyTheGroupsO
 }
 
 } // namespace
+
+namespace {
+
+/// The application's script actions over the test's documents, as the running application has them.
+class ScriptActionClickTest : public ScriptWindowFixture
+{
+protected:
+    void TearDown() override { ScriptActionTrust::setAllowRunningActionsOnObjects(false); }
+
+    /// A click with the browse tool at `canvasPoint`, as a person makes one.
+    static void click(TavloWindowController &controller, const QPointF &canvasPoint)
+    {
+        controller.modeController()->switchToActionMode();
+        TavloView *view = controller.tavloView();
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->documentToView(canvasPoint).toPoint());
+        AppTestSupport::settleEvents();
+    }
+    /// The texts of the error alerts on the window, closing them.
+    static QStringList takeAlerts(TavloWindowController &controller)
+    {
+        QStringList texts;
+        for (QMessageBox *box : controller.window()->findChildren<QMessageBox *>(QStringLiteral("actionError"))) {
+            if (box->isVisible())
+                texts << box->text() + QStringLiteral(" ") + box->informativeText();
+            box->close();
+        }
+        AppTestSupport::settleEvents();
+        return texts;
+    }
+
+    ScriptContexts contexts {host};
+    ScriptActions actions {contexts, nullptr};
+};
+
+} // namespace
+
+TEST_F(ScriptActionClickTest, AJavaScriptActionChangesAShapeWhenClickedAndNothingWhileTurnedOff)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = showMaking(document, QStringLiteral(R"(
+        var c = document.canvases[0];
+        app.make("shape", {at: c, properties: {name: "button", origin: [100, 100], size: [80, 40]}});
+        app.make("shape", {at: c, properties: {name: "target", origin: [300, 100], size: [80, 40], fillColor: [0, 0, 1]}});
+        c.graphics.byName("button").script =
+            'document.canvases[0].graphics.byName("target").fillColor = [1, 0, 0]; app.clickedGraphic.name = "ran";';)"));
+    ASSERT_TRUE(controller);
+    const QString state = QStringLiteral("var c = document.canvases[0]; [c.graphics.byName('target').fillColor, "
+                                         "c.graphics.byName('ran') !== null]");
+    const QString before = run(document, state).json;
+    ASSERT_EQ(before, QStringLiteral("[[0,0,1],false]"));
+
+    ScriptActionTrust::setAllowRunningActionsOnObjects(false);
+    click(*controller, QPointF(140, 120));
+    EXPECT_EQ(run(document, state).json, before) << "nothing runs while the preference is off";
+    const QStringList refused = takeAlerts(*controller);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused.front().contains(QStringLiteral("Allow invoking JavaScript object actions"))) << refused.front().toStdString();
+
+    ScriptActionTrust::setAllowRunningActionsOnObjects(true);
+    click(*controller, QPointF(140, 120));
+    EXPECT_EQ(takeAlerts(*controller), QStringList());
+    EXPECT_EQ(run(document, state).json, QStringLiteral("[[1,0,0],true]"))
+        << "the script ran in the document, with the clicked shape as the clicked graphic";
+}
+
+TEST_F(ScriptActionClickTest, AFailingScriptOrOneOfAnotherLanguageSaysWhyAndChangesNothing)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = showMaking(document, QStringLiteral(R"(
+        app.make("shape", {at: document.canvases[0], properties: {name: "button", origin: [100, 100], size: [80, 40]}});)"));
+    ASSERT_TRUE(controller);
+    ScriptActionTrust::setAllowRunningActionsOnObjects(true);
+    const GraphicPtr button = document->portfolio()->models().front()->graphics().front();
+    struct Row
+    {
+        Link link;
+        const char *says;
+    };
+    const Row rows[] = {
+        {Link::withScriptSource(QStringLiteral("document.canvases[0].graphics[0].name = 'x'; this is not"),
+                                Link::JavaScriptLanguage),
+         "SyntaxError"},
+        {Link::withScriptSource(QStringLiteral("throw new Error('no luck')"), Link::JavaScriptLanguage), "no luck"},
+        {Link::withScriptSource(QStringLiteral("tell application \"Finder\" to beep")), "another scripting language"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.says);
+        button->setLink(std::make_shared<const Link>(row.link));
+        click(*controller, QPointF(140, 120));
+        const QStringList alerts = takeAlerts(*controller);
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts.front().contains(QString::fromLatin1(row.says))) << alerts.front().toStdString();
+        EXPECT_EQ(button->graphicName(), QStringLiteral("button"));
+        EXPECT_EQ(*button->link(), row.link) << "the script is kept as it is";
+    }
+}
+
+TEST(ScriptActionSyntaxTest, TheCheckReadsTheScriptAsARunReadsItAndRunsNoneOfIt)
+{
+    struct Row
+    {
+        const char *source;
+        const char *says; // empty: sound
+    };
+    const Row rows[] = {
+        {"document.canvases.length;", ""},
+        {"var a = 1;\n\nthis is not", "Line 3: SyntaxError"},
+        {"return 1", "Line 1: SyntaxError"}, // a script is no function body
+        {"with (Math) {}", ""},
+        {"'use strict';\nwith (Math) {}", "Line 2: SyntaxError"},
+        {"// strict\n/* from here */ \"use strict\"\nwith (Math) {}", "Line 3: SyntaxError"},
+        {"#!/usr/bin/env vantatavlo\nvar b = 2;", ""},
+        {"#!/usr/bin/env vantatavlo\nvar b = 2;\n)", "Line 3: SyntaxError"},
+    };
+    for (const Row &row : rows) {
+        const QString source = QString::fromUtf8(row.source);
+        SCOPED_TRACE(row.source);
+        Error error;
+        const bool sound = ScriptActions::checkSyntax(source, &error);
+        EXPECT_EQ(sound, !*row.says);
+        if (*row.says) {
+            EXPECT_TRUE(error.localizedFailureReason().startsWith(QString::fromUtf8(row.says)))
+                << error.localizedFailureReason().toStdString();
+        }
+        QJSEngine run;
+        EXPECT_EQ(sound, run.evaluate(source).errorType() != QJSValue::SyntaxError) << "the check agrees with a run";
+    }
+    // A sound script, however long it would run, is only read.
+    QElapsedTimer checking;
+    checking.start();
+    EXPECT_TRUE(ScriptActions::checkSyntax(
+        QStringLiteral("#!/usr/bin/env vantatavlo\nvar t = Date.now(); while (Date.now() - t < 10000) {}"), nullptr));
+    EXPECT_LT(checking.elapsed(), 9000) << "the script ran";
+}
+
+TEST_F(ScriptingWindowTest, TheWindowHoldsItsRedisplayWhileScriptCommandsCome)
+{
+    std::shared_ptr<VTTavloDocument> document;
+    TavloWindowController *controller = showMaking(document);
+    ASSERT_TRUE(controller);
+    AppTestSupport::settleEvents();
+    // Counts the canvas's paints.
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    TavloView *view = controller->tavloView();
+    view->installEventFilter(&counter);
+    // A script's command starts the clock.
+    ASSERT_TRUE(run(document, QStringLiteral("document.canvases.length")).ok);
+    EXPECT_LT(ControlHelpers::timeSinceLastScriptCommand(), 1.0);
+    QElapsedTimer since;
+    since.start();
+    view->update();
+    QTest::qWait(50);
+    view->update();
+    if (since.elapsed() < 150) {
+        EXPECT_EQ(counter.paints, 0) << "held within 0.2 seconds of the last command";
+    }
+    QTest::qWait(400);
+    EXPECT_GE(counter.paints, 1) << "the held requests show once the commands stop";
+    const int shown = counter.paints;
+    view->update();
+    QTest::qWait(100);
+    EXPECT_GT(counter.paints, shown) << "with no command since, a redisplay is not held";
+    view->removeEventFilter(&counter);
+}

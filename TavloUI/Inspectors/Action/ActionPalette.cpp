@@ -368,7 +368,8 @@ void ActionPalette::fillGearMenu(QMenu &menu)
         break;
     case VTLinkType::Script:
     case VTLinkType::ScriptSource: {
-        const bool script = configured && !model->editableGraphics().empty();
+        const bool compiled = model->scriptIsCompiled();
+        const bool script = configured && !model->editableGraphics().empty() && !compiled;
         QMenu *samples = menu.addMenu(tr("Sample Scripts"));
         samples->setObjectName(QStringLiteral("actionSampleScripts"));
         for (const auto &[title, asset] : {std::pair {QT_TR_NOOP("Set Fill to Red"), "SetFill"},
@@ -389,14 +390,7 @@ void ActionPalette::fillGearMenu(QMenu &menu)
             },
             script);
         menu.addSeparator();
-        add(tr("Test This Action"), "actionTest",
-            [self] {
-                if (self)
-                    self->showMessage(tr("Test This Action"),
-                                      tr("Scripts attached to graphics cannot run on this system. The script is kept "
-                                         "as written."));
-            },
-            script);
+        add(tr("Test This Action"), "actionTest", [model] { model->testScript(); }, compiled);
         break;
     }
     case VTLinkType::Jump:
@@ -492,7 +486,7 @@ void ActionPalette::showMessage(const QString &title, const QString &message)
 
 QString ActionPalette::sampleScript(const QString &name)
 {
-    QFile asset(QStringLiteral(":/TavloUI/actions/%1.applescript").arg(name));
+    QFile asset(QStringLiteral(":/TavloUI/actions/%1.js").arg(name));
     if (!asset.open(QIODevice::ReadOnly))
         return {};
     const QByteArray data = asset.readAll();

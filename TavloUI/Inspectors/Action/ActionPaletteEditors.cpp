@@ -209,7 +209,7 @@ QWidget *ActionPalette::scriptEditor(bool zoomed)
     QPointer<ActionPalette> self(this);
     auto check = [self, model] {
         QString error;
-        if (!model->scriptSource().isEmpty() && !model->checkSyntax(&error) && self)
+        if (!model->scriptSource().isEmpty() && !model->scriptIsCompiled() && !model->checkSyntax(&error) && self)
             self->showMessage(tr("Check Syntax"), error);
     };
     auto *editor = new ActionScriptEditor(scriptBinding(), check);

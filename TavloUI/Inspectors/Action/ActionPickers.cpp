@@ -56,7 +56,7 @@ std::vector<KindPicker::Item> actionPickerItems()
         {VTLinkType::None, "No Action", "circle.slash"},
         {VTLinkType::URL, "Open a URL", "at"},
         {VTLinkType::File, "Open a File", "doc"},
-        {VTLinkType::Script, "Run AppleScript", "applescript"},
+        {VTLinkType::Script, "Run JavaScript", "applescript"},
         {VTLinkType::AutomationAction, "Run Automation Action", "gearshape"},
         {VTLinkType::Jump, "Jump To\u2026", "arrowshape.bounce.right"},
         {VTLinkType::Layers, "Show or Hide Layers", "eye"},

@@ -24,7 +24,7 @@ using LayerPicker = MultipleValuesPickerExtended<LayerActionType>;
 using PluginPicker = MultipleValuesPickerExtended<std::optional<QString>>;
 using JumpPicker = MultipleValuesPickerExtended<std::optional<ActionCanvasJump>>;
 
-/// No Action, Open a URL, Open a File, Run AppleScript, Run Automation Action, Jump To…, Show
+/// No Action, Open a URL, Open a File, Run JavaScript, Run Automation Action, Jump To…, Show
 /// or Hide Layers, each with its picture.
 TAVLOUI_EXPORT std::vector<KindPicker::Item> actionPickerItems();
 /// The action kind pop-up over the view model's kind.

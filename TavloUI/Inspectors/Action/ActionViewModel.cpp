@@ -441,7 +441,10 @@ QString ActionViewModel::scriptSource() const
 
 void ActionViewModel::setScriptSource(const QString &text)
 {
-    const Link link = Link::withScriptSource(text);
+    // An edit keeps the script's language: a script written for another system stays one.
+    const std::shared_ptr<const Link> &edited = current(m_cachedLink);
+    const Link link = Link::withScriptSource(text, edited && edited->isScript() ? edited->scriptLanguage()
+                                                                                : Link::JavaScriptLanguage);
     performEdit([&] {
         for (const GraphicPtr &graphic : editableGraphics())
             store(*graphic, link);
@@ -450,12 +453,65 @@ void ActionViewModel::setScriptSource(const QString &text)
     updateActionConfigured();
 }
 
+namespace {
+
+QString otherLanguageText()
+{
+    return QCoreApplication::translate("ActionViewModel",
+                                       "This script is written in another scripting language: only JavaScript can be "
+                                       "checked and run here. It is kept as written.");
+}
+
+} // namespace
+
 bool ActionViewModel::checkSyntax(QString *error)
 {
-    if (error)
-        *error = tr("AppleScript is not available on this system, so the script cannot be checked here. It is kept "
-                    "as written and still runs where AppleScript is available.");
-    return false;
+    auto refuse = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    bool checked = true;
+    for (const GraphicPtr &graphic : editableGraphics()) {
+        const Link *link = linkOf(*graphic);
+        if (!link || link->linkType() != VTLinkType::ScriptSource)
+            continue;
+        if (!link->isJavaScript()) {
+            checked = refuse(otherLanguageText());
+            break;
+        }
+        Error failure;
+        if (!Link::checkScriptSyntax(link->scriptSource(), &failure)) {
+            checked = refuse(failure.localizedFailureReason().isEmpty() ? failure.localizedDescription()
+                                                                         : failure.localizedFailureReason());
+            break;
+        }
+        const Link sound = Link::withScript(link->scriptSource(), link->scriptLanguage());
+        performEdit([&] { store(*graphic, sound); });
+        break;
+    }
+    updatePalette();
+    return checked;
+}
+
+bool ActionViewModel::scriptIsCompiled() const
+{
+    const GraphicList graphics = editableGraphics();
+    const Link *link = graphics.empty() ? nullptr : linkOf(*graphics.front());
+    return link && link->linkType() == VTLinkType::Script && link->isJavaScript();
+}
+
+void ActionViewModel::testScript()
+{
+    LinkWindowController *controller = linkWindow();
+    if (!controller || !scriptIsCompiled())
+        return;
+    const GraphicPtr graphic = editableGraphics().front();
+    const std::shared_ptr<const Link> link = graphic->link();
+    controller->setActivatedLinkGraphic(graphic.get());
+    Error failure;
+    if (!controller->runScriptAction(link->script(), graphic.get(), &failure) && !failure.isNull())
+        controller->displayError(failure);
 }
 
 // Automation plug-ins -------------------------------------------------------------------------------

@@ -6,8 +6,9 @@
 // reveal a file, follow or test the action, set layer actions in bulk.
 //
 // Links are values: every change makes new links and sets them, nothing is changed in place.
-// Scripts are kept and edited as text; this system can neither check nor run them, and the
-// commands that would say so. Automation plug-ins come from the plug-in query (none until
+// Scripts are JavaScript: checking one keeps it as checked, and a checked script can be tried
+// out in the window. A script of another language is kept and edited as text, and the commands
+// say that it cannot run here. Automation plug-ins come from the plug-in query (none until
 // automation is available).
 
 #include <TavloUI/TavloUIExport.h>
@@ -124,11 +125,19 @@ public:
     // Scripts ------------------------------------------------------------------------------------
     /// The script of the common link; empty for a mixed selection.
     QString scriptSource() const;
-    /// Stores `text` as the script (as written, not checked) of every editable graphic.
+    /// Stores `text` as the script (as written, not checked) of every editable graphic, in the
+    /// language of the script it replaces (JavaScript for a new one).
     void setScriptSource(const QString &text);
-    /// Would check the script; this system has no script language to check it with, so it
-    /// answers false with `error` saying so, and the script stays as written.
+    /// Checks the script of the first editable graphic whose script is not checked yet; when
+    /// it is sound, that graphic keeps it as checked. False with `error` saying what is wrong,
+    /// or that a script of another language cannot be checked here; the script stays as written.
     bool checkSyntax(QString *error = nullptr);
+    /// Whether the first editable graphic holds a checked JavaScript script (the one the
+    /// palette's test runs).
+    bool scriptIsCompiled() const;
+    /// Runs the checked script of the first editable graphic in the window, with that graphic
+    /// as the clicked one; a failure is shown by the window. Nothing without a checked script.
+    void testScript();
 
     // Automation plug-ins ------------------------------------------------------------------------
     /// The installed plug-ins, in the query's order, read anew each time.

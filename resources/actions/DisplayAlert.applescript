@@ -1,1 +1,0 @@
-display alert "Hello" message "This object was clicked with the Action tool."

@@ -251,16 +251,16 @@ TEST_F(SVGImporterTest, ShapesBeyondTheCanvasRangeAreLeftOut)
 TEST_F(SVGImporterTest, UnknownElementsAreSkippedWithAWarning)
 {
     Imported imported(svg("<foreignObject><div xmlns='http://www.w3.org/1999/xhtml'>x</div></foreignObject>"
-                          "<use href='#a'/><defs><rect id='a' width='5' height='5'/></defs>"
-                          "<rect width='10' height='10' fill='url(#missing) #00ff00'/>"
-                          "<rect width='10' height='10' display='none'/>"
-                          "<clipPath id='c'><rect width='5' height='5'/></clipPath><g clip-path='url(#c)'/>"));
+                          "<use href='#nothing'/><defs><rect id='a' width='5' height='5'/></defs>"
+                          "<mask id='m'><rect width='5' height='5' fill='white'/></mask>"
+                          "<rect width='10' height='10' fill='url(#missing) #00ff00' mask='url(#m)'/>"
+                          "<rect width='10' height='10' display='none'/>"));
     ASSERT_TRUE(imported.ok);
     EXPECT_EQ(imported.only()->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
     const QString warnings = imported.importer.warnings().join(u'\n');
     EXPECT_TRUE(warnings.contains(u"<foreignObject>"));
-    EXPECT_TRUE(warnings.contains(u"<use>"));
-    EXPECT_TRUE(warnings.contains(u"clipping paths"));
+    EXPECT_TRUE(warnings.contains(u"<use> of an element that is not in the document"));
+    EXPECT_TRUE(warnings.contains(u"Masks and filters"));
 }
 
 TEST_F(SVGImporterTest, MalformedPathDataKeepsWhatCameBefore)
@@ -336,4 +336,118 @@ TEST_F(SVGImporterTest, AccumulatorCompletesOnceWhenAllReportOrTimeRunsOut)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(gathered.size(), 1u);
+}
+
+namespace {
+
+struct ExpectedStop
+{
+    double location;
+    QColor colour;
+};
+
+void expectGradient(const FillStyleElement &fill, bool linear, double angle, const std::vector<ExpectedStop> &stops,
+                    QPointF centre = {})
+{
+    EXPECT_TRUE(fill.draws());
+    ASSERT_EQ(fill.fillType(), VTFillType::Gradient);
+    EXPECT_EQ(fill.linearGradientType(), linear);
+    if (linear)
+        EXPECT_NEAR(std::remainder(fill.gradientAngle() - angle, 360.0), 0.0, 0.01);
+    else
+        EXPECT_NEAR(QLineF(fill.gradientCenter(), centre).length(), 0.0, 0.01);
+    const ColorStopList &actual = fill.gradientColorStops();
+    ASSERT_EQ(actual.size(), stops.size());
+    for (size_t i = 0; i < stops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(actual[i]->location(), stops[i].location, 0.01);
+        const QColor c = actual[i]->color().toQColor();
+        EXPECT_NEAR(c.redF(), stops[i].colour.redF(), 0.02);
+        EXPECT_NEAR(c.greenF(), stops[i].colour.greenF(), 0.02);
+        EXPECT_NEAR(c.blueF(), stops[i].colour.blueF(), 0.02);
+        EXPECT_NEAR(c.alphaF(), stops[i].colour.alphaF(), 0.02);
+    }
+}
+
+const QColor red(255, 0, 0), blue(0, 0, 255);
+
+} // namespace
+
+TEST_F(SVGImporterTest, GradientFillsKeepTheirStopsAndDirection)
+{
+    const QByteArray redToBlue = "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>";
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        bool linear;
+        double angle;
+        std::vector<ExpectedStop> stops;
+        QPointF centre;
+    } cases[] = {
+        {"left to right across the box", "<linearGradient id='g'>" + redToBlue + "</linearGradient>"
+                                         "<rect width='100' height='50' fill='url(#g)'/>",
+         true, 0, {{0, red}, {1, blue}}, {}},
+        {"top to bottom, defined after its use", "<rect width='100' height='50' fill='url(#g)'/>"
+                                                 "<defs><linearGradient id='g' x2='0' y2='1'>" + redToBlue
+             + "</linearGradient></defs>",
+         true, 90, {{0, red}, {1, blue}}, {}},
+        {"turned by its transform", "<linearGradient id='g' gradientTransform='rotate(90)'>" + redToBlue
+                                        + "</linearGradient><rect width='50' height='50' fill='url(#g)'/>",
+         true, 90, {{0, red}, {1, blue}}, {}},
+        // In user space the gradient ends halfway across: the rest is padded with its last colour.
+        {"user space, half the width", "<linearGradient id='g' gradientUnits='userSpaceOnUse' x1='0' x2='50'>"
+                                           + redToBlue + "</linearGradient><rect width='100' height='50' fill='url(#g)'/>",
+         true, 0, {{0, red}, {0.5, blue}, {1, blue}}, {}},
+        {"stops, units and direction taken from the gradient it refers to",
+         "<linearGradient id='base' x1='1' x2='0'><stop offset='20%' stop-color='red' stop-opacity='0.5'/>"
+         "<stop offset='0.1' style='stop-color:blue'/></linearGradient>"
+         "<linearGradient id='g' xlink:href='#base' xmlns:xlink='http://www.w3.org/1999/xlink'/>"
+         "<rect width='100' height='50' fill='url(#g)' fill-opacity='0.5'/>",
+         // The second stop's offset is raised to the first's.
+         true, 180,
+         {{0, QColor(255, 0, 0, 64)}, {0.2, QColor(255, 0, 0, 64)}, {0.2, QColor(0, 0, 255, 128)}, {1, QColor(0, 0, 255, 128)}},
+         {}},
+        // A radial gradient out to half the circle's width reaches 1/√2 of the way to the corners.
+        {"radial around the centre", "<radialGradient id='g'>" + redToBlue
+                                         + "</radialGradient><circle cx='50' cy='50' r='50' fill='url(#g)'/>",
+         false, 0, {{0, red}, {0.707, blue}, {1, blue}}, {0, 0}},
+        {"radial off centre in user space", "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='0' cy='0' r='100'>"
+                                                + redToBlue + "</radialGradient><rect width='100' height='100' fill='url(#g)'/>",
+         false, 0, {{0, red}, {0.707, blue}, {1, blue}}, {-1, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Imported imported(svg(c.body));
+        ASSERT_TRUE(imported.ok) << qPrintable(imported.importer.errorString());
+        const GraphicPtr graphic = imported.only();
+        ASSERT_TRUE(graphic);
+        expectGradient(*graphic->fillStyle(), c.linear, c.angle, c.stops, c.centre);
+    }
+}
+
+TEST_F(SVGImporterTest, GradientsThatPaintOneColourOrNothingStaySolid)
+{
+    Imported imported(svg("<linearGradient id='one'><stop offset='0' stop-color='#00ff00'/></linearGradient>"
+                          "<linearGradient id='none'/>"
+                          "<linearGradient id='flat' x2='0'><stop stop-color='red'/><stop offset='1' stop-color='blue'/>"
+                          "</linearGradient>"
+                          "<linearGradient id='loop' href='#loop2'/><linearGradient id='loop2' href='#loop'/>"
+                          "<rect width='10' height='10' fill='url(#one)'/>"
+                          "<rect width='10' height='10' fill='url(#none)'/>"
+                          "<rect width='10' height='10' fill='url(#flat)'/>"
+                          "<rect width='10' height='10' fill='url(#loop)' stroke='url(#flat)'/>"));
+    ASSERT_TRUE(imported.ok);
+    const GraphicList &graphics = imported.importer.importedGraphics();
+    ASSERT_EQ(graphics.size(), 4u);
+    EXPECT_EQ(graphics[0]->fillStyle()->fillType(), VTFillType::Solid);
+    EXPECT_EQ(graphics[0]->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
+    EXPECT_FALSE(graphics[1]->fillStyle()->draws());
+    // A gradient of no length paints its last colour.
+    EXPECT_EQ(graphics[2]->fillStyle()->fillType(), VTFillType::Solid);
+    EXPECT_EQ(graphics[2]->fillStyle()->color().toQColor().rgb(), blue.rgb());
+    // Gradients referring to each other in a ring have no stops; a stroke keeps the first colour.
+    EXPECT_FALSE(graphics[3]->fillStyle()->draws());
+    EXPECT_EQ(graphics[3]->strokeStyle()->color().toQColor().rgb(), red.rgb());
+    EXPECT_TRUE(imported.importer.warnings().join(u'\n').contains(u"Gradient strokes"));
 }

@@ -56,6 +56,8 @@ constexpr int MaximumElements = 400000;
 constexpr int MaximumElementVisits = 1000000;
 /// The longest chain of gradients taking their stops from one another.
 constexpr int MaximumGradientReferences = 32;
+/// The most shapes a clipping path may hold.
+constexpr int MaximumClipShapes = 256;
 
 // One element of the document, or a run of its text (no name), as read before drawing.
 struct Node
@@ -330,6 +332,18 @@ private:
         return node.attributes.value(name.toString()).toString().trimmed();
     }
 
+    // The id a "url(#id)" value names (empty for any other value), and what follows it.
+    static QString urlTarget(const QString &value, QString *rest = nullptr)
+    {
+        if (!value.startsWith(u"url("))
+            return {};
+        const qsizetype close = value.indexOf(u')');
+        if (rest)
+            *rest = close > 0 ? value.mid(close + 1).trimmed() : QString();
+        const QString target = value.mid(4, close - 4).trimmed().remove(u'"').remove(u'\'');
+        return target.startsWith(u'#') ? target.mid(1) : QString();
+    }
+
     // The colour `value` paints; `gradient`, when given, receives the gradient of several
     // stops a url() names (the colour answered is its first).
     std::optional<QColor> colour(const QString &value, const Style &style, bool *known,
@@ -343,10 +357,9 @@ private:
         if (value == u"currentColor")
             return style.color;
         if (value.startsWith(u"url(")) {
-            const qsizetype close = value.indexOf(u')');
-            const QString id = value.mid(4, close - 4).trimmed().remove(u'"').remove(u'\'');
-            const QString fallback = close > 0 ? value.mid(close + 1).trimmed() : QString();
-            const Node *server = id.startsWith(u'#') ? m_ids.value(id.mid(1)) : nullptr;
+            QString fallback;
+            const QString id = urlTarget(value, &fallback);
+            const Node *server = id.isEmpty() ? nullptr : m_ids.value(id);
             if (server && server->isGradient()) {
                 const std::vector<GradientStop> stops = gradientStops(server);
                 if (stops.empty())
@@ -497,9 +510,8 @@ private:
     // coordinates. Clips made of shapes are kept; others are left out with a warning.
     void clipFor(const QString &value, Style *style)
     {
-        const qsizetype close = value.indexOf(u')');
-        const QString id = value.startsWith(u"url(") ? value.mid(4, close - 4).trimmed().remove(u'"').remove(u'\'') : QString();
-        const Node *clip = id.startsWith(u'#') ? m_ids.value(id.mid(1)) : nullptr;
+        const QString id = urlTarget(value);
+        const Node *clip = id.isEmpty() ? nullptr : m_ids.value(id);
         if (!clip || clip->name != u"clipPath") {
             warn(tr("A clipping path that is not in the document was left out."));
             return;
@@ -508,26 +520,47 @@ private:
             warn(tr("Clipping paths sized by their object were left out."));
             return;
         }
+        const std::optional<QPainterPath> area = clipArea(*clip);
+        if (!area)
+            return;
         bool ok = true;
-        QTransform own = SVGPathData::parseTransform(clip->attributes.value(QLatin1String("transform")), &ok);
-        const QTransform toCanvas = own * style->transform;
-        QPainterPath area;
-        for (const auto &child : clip->children) {
+        const QTransform own = SVGPathData::parseTransform(clip->attributes.value(QLatin1String("transform")), &ok);
+        const QPainterPath mapped = (own * style->transform).map(*area);
+        style->clip = style->clip ? style->clip->intersected(mapped) : mapped;
+    }
+
+    // The area a clipPath's shapes cover in its own coordinates, worked out once for each;
+    // nothing (with a warning) for clips the importer cannot apply.
+    std::optional<QPainterPath> clipArea(const Node &clip)
+    {
+        const auto known = m_clipAreas.constFind(&clip);
+        if (known != m_clipAreas.cend())
+            return *known;
+        std::optional<QPainterPath> area = QPainterPath();
+        int shapes = 0;
+        for (const auto &child : clip.children) {
             if (child->name.isEmpty() || child->foreign)
                 continue;
             bool open = false;
             const std::optional<QPainterPath> outline = outlineOf(*child, &open);
             if (!outline) {
                 warn(tr("Clipping paths holding text or other clipping paths were left out."));
-                return;
+                area.reset();
+                break;
             }
-            const QTransform childTransform =
-                SVGPathData::parseTransform(child->attributes.value(QLatin1String("transform")), &ok);
-            QPainterPath mapped = (childTransform * toCanvas).map(*outline);
-            mapped.setFillRule(property(*child, u"clip-rule") == u"evenodd" ? Qt::OddEvenFill : Qt::WindingFill);
-            area = area.united(mapped);
+            if (++shapes > MaximumClipShapes) {
+                warn(tr("Clipping paths of more than %1 shapes were left out.").arg(MaximumClipShapes));
+                area.reset();
+                break;
+            }
+            bool ok = true;
+            QPainterPath own = SVGPathData::parseTransform(child->attributes.value(QLatin1String("transform")), &ok)
+                                   .map(*outline);
+            own.setFillRule(property(*child, u"clip-rule") == u"evenodd" ? Qt::OddEvenFill : Qt::WindingFill);
+            *area = area->united(own);
         }
-        style->clip = style->clip ? style->clip->intersected(area) : area;
+        m_clipAreas.insert(&clip, area);
+        return area;
     }
 
     double length(const QXmlStreamAttributes &attributes, QStringView name, double fallback = 0.0,
@@ -1283,6 +1316,7 @@ private:
     std::unique_ptr<Node> m_root;
     QHash<QString, const Node *> m_ids;
     QSet<const Node *> m_active;
+    QHash<const Node *, std::optional<QPainterPath>> m_clipAreas;
     int m_visits = 0;
     QRectF m_viewBox;
     QString m_error;

@@ -583,7 +583,9 @@ TEST_F(SVGImporterTest, ClipPathsCutTheShapesTheyApplyTo)
          "Bezier", nullptr},
         {"<g clip-path='url(#left)'><rect x='20' width='60' height='10'/></g>", {20, 0, 30, 10}, "Bezier", nullptr},
         {"<rect width='100' height='40' clip-path='url(#big)'/>", {0, 0, 100, 40}, "Rectangle", nullptr},
-        {"<rect width='100' height='40' clip-path='url(#box)'/>", {0, 0, 100, 40}, "Rectangle", "sized by their object"},
+        {"<rect width='100' height='40' clip-path='url(#box)'/>", {0, 0, 50, 40}, "Bezier", nullptr},
+        {"<g clip-path='url(#box)'><rect width='100' height='40'/></g>", {0, 0, 100, 40}, "Rectangle",
+         "sized by their object"},
         {"<rect width='100' height='40' clip-path='url(#words)'/>", {0, 0, 100, 40}, "Rectangle", "holding text"},
         {"<rect width='100' height='40' clip-path='url(#nowhere)'/>", {0, 0, 100, 40}, "Rectangle", "not in the document"},
     };

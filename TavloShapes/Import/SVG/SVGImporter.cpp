@@ -502,13 +502,14 @@ private:
         }
         value = property(attributes, u"clip-path");
         if (!value.isEmpty() && value != u"none")
-            clipFor(value, &style);
+            clipFor(value, attributes, &style);
         return style;
     }
 
-    // Intersects the style's clip with the clipping path `value` names, in the element's
-    // coordinates. Clips made of shapes are kept; others are left out with a warning.
-    void clipFor(const QString &value, Style *style)
+    // Intersects the style's clip with the clipping path `value` names, in the coordinates of
+    // `element` (or of its outline's box). Clips made of shapes are kept; others are left out
+    // with a warning.
+    void clipFor(const QString &value, const Node &element, Style *style)
     {
         const QString id = urlTarget(value);
         const Node *clip = id.isEmpty() ? nullptr : m_ids.value(id);
@@ -516,16 +517,22 @@ private:
             warn(tr("A clipping path that is not in the document was left out."));
             return;
         }
+        bool ok = true;
+        QTransform toCanvas = SVGPathData::parseTransform(clip->attributes.value(QLatin1String("transform")), &ok);
         if (clip->attribute(QLatin1String("clipPathUnits")) == u"objectBoundingBox") {
-            warn(tr("Clipping paths sized by their object were left out."));
-            return;
+            bool open = false;
+            const std::optional<QPainterPath> outline = outlineOf(element, &open);
+            const QRectF box = outline ? outline->boundingRect() : QRectF();
+            if (!(box.width() > 0) || !(box.height() > 0)) {
+                warn(tr("Clipping paths sized by their object were left out on groups, text and pictures."));
+                return;
+            }
+            toCanvas *= QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
         }
         const std::optional<QPainterPath> area = clipArea(*clip);
         if (!area)
             return;
-        bool ok = true;
-        const QTransform own = SVGPathData::parseTransform(clip->attributes.value(QLatin1String("transform")), &ok);
-        const QPainterPath mapped = (own * style->transform).map(*area);
+        const QPainterPath mapped = (toCanvas * style->transform).map(*area);
         style->clip = style->clip ? style->clip->intersected(mapped) : mapped;
     }
 
@@ -1015,7 +1022,7 @@ private:
         QString run;
         Style runStyle = style;
         auto flush = [&] {
-            if (GraphicPtr g = style.visible ? textGraphic(run, position, runStyle) : nullptr) {
+            if (GraphicPtr g = style.visible && !reachedLimit() ? textGraphic(run, position, runStyle) : nullptr) {
                 out.push_back(g);
                 ++m_graphicCount;
             }

@@ -72,7 +72,7 @@ struct Node
     QString attribute(QLatin1StringView key) const { return attributes.value(key).toString(); }
     QString reference() const
     {
-        QStringView href = attributes.value(QStringLiteral("http://www.w3.org/1999/xlink"), QLatin1String("href"));
+        QStringView href = attributes.value(xlinkNamespace, QLatin1String("href"));
         if (href.isEmpty())
             href = attributes.value(QLatin1String("href"));
         href = href.trimmed();

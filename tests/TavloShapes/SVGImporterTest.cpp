@@ -251,16 +251,16 @@ TEST_F(SVGImporterTest, ShapesBeyondTheCanvasRangeAreLeftOut)
 TEST_F(SVGImporterTest, UnknownElementsAreSkippedWithAWarning)
 {
     Imported imported(svg("<foreignObject><div xmlns='http://www.w3.org/1999/xhtml'>x</div></foreignObject>"
-                          "<use href='#a'/><defs><rect id='a' width='5' height='5'/></defs>"
-                          "<rect width='10' height='10' fill='url(#missing) #00ff00'/>"
-                          "<rect width='10' height='10' display='none'/>"
-                          "<clipPath id='c'><rect width='5' height='5'/></clipPath><g clip-path='url(#c)'/>"));
+                          "<use href='#nothing'/><defs><rect id='a' width='5' height='5'/></defs>"
+                          "<mask id='m'><rect width='5' height='5' fill='white'/></mask>"
+                          "<rect width='10' height='10' fill='url(#missing) #00ff00' mask='url(#m)'/>"
+                          "<rect width='10' height='10' display='none'/>"));
     ASSERT_TRUE(imported.ok);
     EXPECT_EQ(imported.only()->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
     const QString warnings = imported.importer.warnings().join(u'\n');
     EXPECT_TRUE(warnings.contains(u"<foreignObject>"));
-    EXPECT_TRUE(warnings.contains(u"<use>"));
-    EXPECT_TRUE(warnings.contains(u"clipping paths"));
+    EXPECT_TRUE(warnings.contains(u"<use> of an element that is not in the document"));
+    EXPECT_TRUE(warnings.contains(u"Masks and filters"));
 }
 
 TEST_F(SVGImporterTest, MalformedPathDataKeepsWhatCameBefore)
@@ -336,4 +336,276 @@ TEST_F(SVGImporterTest, AccumulatorCompletesOnceWhenAllReportOrTimeRunsOut)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(gathered.size(), 1u);
+}
+
+namespace {
+
+struct ExpectedStop
+{
+    double location;
+    QColor colour;
+};
+
+void expectGradient(const FillStyleElement &fill, bool linear, double angle, const std::vector<ExpectedStop> &stops,
+                    QPointF centre = {})
+{
+    EXPECT_TRUE(fill.draws());
+    ASSERT_EQ(fill.fillType(), VTFillType::Gradient);
+    EXPECT_EQ(fill.linearGradientType(), linear);
+    if (linear)
+        EXPECT_NEAR(std::remainder(fill.gradientAngle() - angle, 360.0), 0.0, 0.01);
+    else
+        EXPECT_NEAR(QLineF(fill.gradientCenter(), centre).length(), 0.0, 0.01);
+    const ColorStopList &actual = fill.gradientColorStops();
+    ASSERT_EQ(actual.size(), stops.size());
+    for (size_t i = 0; i < stops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(actual[i]->location(), stops[i].location, 0.01);
+        const QColor c = actual[i]->color().toQColor();
+        EXPECT_NEAR(c.redF(), stops[i].colour.redF(), 0.02);
+        EXPECT_NEAR(c.greenF(), stops[i].colour.greenF(), 0.02);
+        EXPECT_NEAR(c.blueF(), stops[i].colour.blueF(), 0.02);
+        EXPECT_NEAR(c.alphaF(), stops[i].colour.alphaF(), 0.02);
+    }
+}
+
+const QColor red(255, 0, 0), blue(0, 0, 255);
+
+} // namespace
+
+TEST_F(SVGImporterTest, GradientFillsKeepTheirStopsAndDirection)
+{
+    const QByteArray redToBlue = "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>";
+    struct Case
+    {
+        const char *name;
+        QByteArray body;
+        bool linear;
+        double angle;
+        std::vector<ExpectedStop> stops;
+        QPointF centre;
+    } cases[] = {
+        {"left to right across the box", "<linearGradient id='g'>" + redToBlue + "</linearGradient>"
+                                         "<rect width='100' height='50' fill='url(#g)'/>",
+         true, 0, {{0, red}, {1, blue}}, {}},
+        {"top to bottom, defined after its use", "<rect width='100' height='50' fill='url(#g)'/>"
+                                                 "<defs><linearGradient id='g' x2='0' y2='1'>" + redToBlue
+             + "</linearGradient></defs>",
+         true, 90, {{0, red}, {1, blue}}, {}},
+        {"turned by its transform", "<linearGradient id='g' gradientTransform='rotate(90)'>" + redToBlue
+                                        + "</linearGradient><rect width='50' height='50' fill='url(#g)'/>",
+         true, 90, {{0, red}, {1, blue}}, {}},
+        // In user space the gradient ends halfway across: the rest is padded with its last colour.
+        {"user space, half the width", "<linearGradient id='g' gradientUnits='userSpaceOnUse' x1='0' x2='50'>"
+                                           + redToBlue + "</linearGradient><rect width='100' height='50' fill='url(#g)'/>",
+         true, 0, {{0, red}, {0.5, blue}, {1, blue}}, {}},
+        {"stops, units and direction taken from the gradient it refers to",
+         "<linearGradient id='base' x1='1' x2='0'><stop offset='20%' stop-color='red' stop-opacity='0.5'/>"
+         "<stop offset='0.1' style='stop-color:blue'/></linearGradient>"
+         "<linearGradient id='g' xlink:href='#base' xmlns:xlink='http://www.w3.org/1999/xlink'/>"
+         "<rect width='100' height='50' fill='url(#g)' fill-opacity='0.5'/>",
+         // The second stop's offset is raised to the first's.
+         true, 180,
+         {{0, QColor(255, 0, 0, 64)}, {0.2, QColor(255, 0, 0, 64)}, {0.2, QColor(0, 0, 255, 128)}, {1, QColor(0, 0, 255, 128)}},
+         {}},
+        // A radial gradient out to half the circle's width reaches 1/√2 of the way to the corners.
+        {"radial around the centre", "<radialGradient id='g'>" + redToBlue
+                                         + "</radialGradient><circle cx='50' cy='50' r='50' fill='url(#g)'/>",
+         false, 0, {{0, red}, {0.707, blue}, {1, blue}}, {0, 0}},
+        {"radial off centre in user space", "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='0' cy='0' r='100'>"
+                                                + redToBlue + "</radialGradient><rect width='100' height='100' fill='url(#g)'/>",
+         false, 0, {{0, red}, {0.707, blue}, {1, blue}}, {-1, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Imported imported(svg(c.body));
+        ASSERT_TRUE(imported.ok) << qPrintable(imported.importer.errorString());
+        const GraphicPtr graphic = imported.only();
+        ASSERT_TRUE(graphic);
+        expectGradient(*graphic->fillStyle(), c.linear, c.angle, c.stops, c.centre);
+    }
+}
+
+TEST_F(SVGImporterTest, GradientsThatPaintOneColourOrNothingStaySolid)
+{
+    Imported imported(svg("<linearGradient id='one'><stop offset='0' stop-color='#00ff00'/></linearGradient>"
+                          "<linearGradient id='none'/>"
+                          "<linearGradient id='flat' x2='0'><stop stop-color='red'/><stop offset='1' stop-color='blue'/>"
+                          "</linearGradient>"
+                          "<linearGradient id='loop' href='#loop2'/><linearGradient id='loop2' href='#loop'/>"
+                          "<rect width='10' height='10' fill='url(#one)'/>"
+                          "<rect width='10' height='10' fill='url(#none)'/>"
+                          "<rect width='10' height='10' fill='url(#flat)'/>"
+                          "<rect width='10' height='10' fill='url(#loop)' stroke='url(#flat)'/>"));
+    ASSERT_TRUE(imported.ok);
+    const GraphicList &graphics = imported.importer.importedGraphics();
+    ASSERT_EQ(graphics.size(), 4u);
+    EXPECT_EQ(graphics[0]->fillStyle()->fillType(), VTFillType::Solid);
+    EXPECT_EQ(graphics[0]->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
+    EXPECT_FALSE(graphics[1]->fillStyle()->draws());
+    // A gradient of no length paints its last colour.
+    EXPECT_EQ(graphics[2]->fillStyle()->fillType(), VTFillType::Solid);
+    EXPECT_EQ(graphics[2]->fillStyle()->color().toQColor().rgb(), blue.rgb());
+    // Gradients referring to each other in a ring have no stops; a stroke keeps the first colour.
+    EXPECT_FALSE(graphics[3]->fillStyle()->draws());
+    EXPECT_EQ(graphics[3]->strokeStyle()->color().toQColor().rgb(), red.rgb());
+    EXPECT_TRUE(imported.importer.warnings().join(u'\n').contains(u"Gradient strokes"));
+}
+
+TEST_F(SVGImporterTest, UseDrawsTheElementItNamesWhereItIsPlaced)
+{
+    struct Case
+    {
+        const char *name;
+        const char *body;
+        QRectF bounds;
+        size_t members; // 0: not a group
+    } cases[] = {
+        {"a rect moved by x and y", "<use href='#r' x='20' y='5'/><defs><rect id='r' width='10' height='10'/></defs>",
+         {20, 5, 10, 10}, 0},
+        {"transformed, then moved", "<defs><rect id='r' width='10' height='10'/></defs>"
+                                    "<use xlink:href='#r' xmlns:xlink='http://www.w3.org/1999/xlink' x='5' transform='scale(2)'/>",
+         {10, 0, 20, 20}, 0},
+        {"a group", "<g id='g'><rect width='10' height='10'/><circle cx='30' cy='5' r='5'/></g>"
+                    "<use href='#g' y='50'/>",
+         {0, 50, 35, 10}, 2},
+        // A 10×10 symbol drawn into 40×40.
+        {"a symbol by its view box", "<symbol id='s' viewBox='0 0 10 10'><rect width='10' height='5'/></symbol>"
+                                     "<use href='#s' x='100' width='40' height='40'/>",
+         {100, 0, 40, 20}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Imported imported(svg(c.body));
+        ASSERT_TRUE(imported.ok);
+        const GraphicList &graphics = imported.importer.importedGraphics();
+        ASSERT_FALSE(graphics.empty());
+        const GraphicPtr used = graphics.back();
+        expectRect(used->geometricBounds(), c.bounds, 0.01);
+        auto group = std::dynamic_pointer_cast<Group>(used);
+        EXPECT_EQ(group ? group->graphics().size() : 0u, c.members);
+    }
+
+    // The element used takes its paint from the use when it has none of its own.
+    Imported painted(svg("<defs><rect id='r' width='10' height='10'/></defs><use href='#r' fill='#00ff00'/>"));
+    ASSERT_TRUE(painted.ok);
+    EXPECT_EQ(painted.only()->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
+}
+
+TEST_F(SVGImporterTest, UsesInRingsOrTooManyEndWithWhatCameBefore)
+{
+    // A group using itself, two uses naming each other and a use naming itself.
+    Imported rings(svg("<g id='a'><rect width='10' height='10'/><use href='#a' x='20'/></g>"
+                       "<use id='b' href='#c'/><use id='c' href='#b'/><use id='d' href='#d'/>"));
+    ASSERT_TRUE(rings.ok);
+    EXPECT_TRUE(rings.importer.warnings().join(u'\n').contains(u"contains itself"));
+    ASSERT_EQ(rings.importer.importedGraphics().size(), 1u);
+    expectRect(rings.only()->geometricBounds(), {0, 0, 10, 10});
+
+    // Each level draws the one below ten times: 10^8 rects if nothing stopped it.
+    QByteArray layers = "<defs><rect id='l0' width='1' height='1'/>";
+    for (int level = 1; level <= 8; ++level) {
+        layers += "<g id='l" + QByteArray::number(level) + "'>";
+        for (int i = 0; i < 10; ++i)
+            layers += "<use href='#l" + QByteArray::number(level - 1) + "'/>";
+        layers += "</g>";
+    }
+    layers += "</defs><use href='#l8'/>";
+    Imported many(svg(layers));
+    ASSERT_TRUE(many.ok);
+    EXPECT_TRUE(many.importer.warnings().join(u'\n').contains(u"the rest was left out"));
+}
+
+TEST_F(SVGImporterTest, StyleSheetsRankAbovePresentationAttributesAndBelowInlineStyle)
+{
+    // The sheet comes after the shapes it styles, in character data as editors write it.
+    const QByteArray sheet = "<style type='text/css'><![CDATA[\n"
+                             "/* a comment { fill: black } */\n"
+                             "rect { fill: red }\n"
+                             ".a { fill: #00ff00 }\n"
+                             "#b, circle { fill: blue }\n"
+                             "rect.c.d { fill: yellow }\n"
+                             ".e { fill: red !important }\n"
+                             "g rect, rect:hover { fill: black }\n"
+                             "@media print { rect { fill: black } }\n"
+                             "]]></style>";
+    struct Case
+    {
+        const char *element;
+        QColor fill;
+    } cases[] = {
+        {"<rect width='10' height='10' fill='white'/>", red},
+        {"<rect width='10' height='10' class='a'/>", QColor(0, 255, 0)},
+        {"<rect width='10' height='10' class='a' id='b'/>", blue},
+        {"<circle r='5' class='x'/>", blue},
+        {"<rect width='10' height='10' class='d c a'/>", QColor(255, 255, 0)},
+        {"<rect width='10' height='10' class='a' style='fill:#ffffff'/>", QColor(255, 255, 255)},
+        {"<rect width='10' height='10' class='e' style='fill:#ffffff'/>", red},
+        {"<g><rect width='10' height='10' class='a'/></g>", QColor(0, 255, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.element);
+        Imported imported(svg(c.element + sheet));
+        ASSERT_TRUE(imported.ok);
+        const GraphicPtr graphic = imported.only();
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->fillStyle()->color().toQColor().rgb(), c.fill.rgb());
+        EXPECT_TRUE(imported.importer.warnings().join(u'\n').contains(u"selectors other than"));
+    }
+
+    // Sheets reach stops and inherited properties too.
+    Imported inherited(svg("<style>.paint { fill: url(#g) } stop.first { stop-color: red }</style>"
+                           "<linearGradient id='g'><stop class='first'/><stop offset='1' stop-color='blue'/></linearGradient>"
+                           "<g class='paint'><rect width='10' height='10'/></g>"));
+    ASSERT_TRUE(inherited.ok);
+    expectGradient(*inherited.only()->fillStyle(), true, 0, {{0, red}, {1, blue}});
+}
+
+TEST_F(SVGImporterTest, ClipPathsCutTheShapesTheyApplyTo)
+{
+    const QByteArray clips = "<defs><clipPath id='left'><rect width='50' height='100'/></clipPath>"
+                             "<clipPath id='moved' transform='translate(10 0)'><rect width='20' height='100'/></clipPath>"
+                             "<clipPath id='big'><rect x='-10' y='-10' width='500' height='500'/></clipPath>"
+                             "<clipPath id='box' clipPathUnits='objectBoundingBox'><rect width='0.5' height='1'/></clipPath>"
+                             "<clipPath id='words'><text>a</text></clipPath></defs>";
+    struct Case
+    {
+        const char *element;
+        QRectF bounds;
+        const char *shapeName;
+        const char *warning;
+    } cases[] = {
+        {"<rect width='100' height='40' clip-path='url(#left)'/>", {0, 0, 50, 40}, "Bezier", nullptr},
+        {"<circle cx='50' cy='50' r='50' style='clip-path:url(#left)'/>", {0, 0, 50, 100}, "Bezier", nullptr},
+        {"<rect width='100' height='40' clip-path='url(#moved)'/>", {10, 0, 20, 40}, "Bezier", nullptr},
+        // The clip is in the coordinates of the element, its transform included.
+        {"<rect width='100' height='40' transform='translate(100 0)' clip-path='url(#left)'/>", {100, 0, 50, 40},
+         "Bezier", nullptr},
+        {"<g clip-path='url(#left)'><rect x='20' width='60' height='10'/></g>", {20, 0, 30, 10}, "Bezier", nullptr},
+        {"<rect width='100' height='40' clip-path='url(#big)'/>", {0, 0, 100, 40}, "Rectangle", nullptr},
+        {"<rect width='100' height='40' clip-path='url(#box)'/>", {0, 0, 50, 40}, "Bezier", nullptr},
+        {"<g clip-path='url(#box)'><rect width='100' height='40'/></g>", {0, 0, 100, 40}, "Rectangle",
+         "sized by their object"},
+        {"<rect width='100' height='40' clip-path='url(#words)'/>", {0, 0, 100, 40}, "Rectangle", "holding text"},
+        {"<rect width='100' height='40' clip-path='url(#nowhere)'/>", {0, 0, 100, 40}, "Rectangle", "not in the document"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.element);
+        Imported imported(svg(clips + c.element));
+        ASSERT_TRUE(imported.ok);
+        auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(imported.only());
+        ASSERT_TRUE(shaped);
+        expectRect(shaped->geometricBounds(), c.bounds, 0.5);
+        EXPECT_EQ(shaped->shape()->shapeName(), QString::fromLatin1(c.shapeName));
+        if (c.warning) {
+            EXPECT_TRUE(imported.importer.warnings().join(u'\n').contains(QLatin1String(c.warning)));
+        }
+    }
+
+    // A clip outside everything leaves nothing; a line is drawn whole, with a warning.
+    Imported cut(svg(clips + "<rect x='60' width='10' height='10' clip-path='url(#left)'/>"
+                             "<line x2='100' y2='0' stroke='black' clip-path='url(#left)'/>"));
+    ASSERT_TRUE(cut.ok);
+    ASSERT_TRUE(std::dynamic_pointer_cast<LineGraphic>(cut.only()));
+    EXPECT_TRUE(cut.importer.warnings().join(u'\n').contains(u"lines, text and pictures are drawn whole"));
 }

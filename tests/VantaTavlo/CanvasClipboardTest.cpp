@@ -352,6 +352,32 @@ TEST_F(ClipboardFixture, PastedSVGKeepsItsStackingAndGroups)
     EXPECT_TRUE(host.messages.isEmpty());
 }
 
+// A drawing from another program keeps its gradients, repeated elements, style sheet and clip.
+TEST_F(ClipboardFixture, PastedSVGKeepsGradientsUsesStyleSheetsAndClips)
+{
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("image/svg+xml"),
+                  "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                  "<style>.brand { fill: #00ff00 }</style>"
+                  "<defs><linearGradient id='fade'><stop offset='0' stop-color='white'/>"
+                  "<stop offset='1' stop-color='black'/></linearGradient>"
+                  "<clipPath id='half'><rect width='100' height='20'/></clipPath>"
+                  "<rect id='tile' width='10' height='10' class='brand'/></defs>"
+                  "<rect width='100' height='40' fill='url(#fade)' clip-path='url(#half)'/>"
+                  "<use href='#tile' x='50' y='50'/></svg>");
+    setClipboard(data);
+    const GraphicList pasted = pasteStep();
+    ASSERT_EQ(pasted.size(), 2u);
+    // Front-most first: the tile drawn by the use, then the faded band cut to its clip.
+    EXPECT_EQ(pasted[0]->fillStyle()->color().toQColor().rgb(), QColor(0, 255, 0).rgb());
+    EXPECT_EQ(pasted[0]->geometricBounds().size(), QSizeF(10, 10));
+    EXPECT_EQ(pasted[1]->fillStyle()->fillType(), VTFillType::Gradient);
+    EXPECT_EQ(pasted[1]->fillStyle()->gradientColorStops().size(), 2u);
+    EXPECT_NEAR(pasted[1]->geometricBounds().height(), 20, 0.5);
+    EXPECT_NEAR(pasted[0]->geometricBounds().left() - pasted[1]->geometricBounds().left(), 50, 0.5);
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
 // Outside content that fails its checks is refused with a message; the canvas is unchanged.
 TEST_F(ClipboardFixture, GarbledOrHostileContentIsRefusedWithAMessage)
 {

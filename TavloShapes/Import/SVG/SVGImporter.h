@@ -2,8 +2,10 @@
 // Turns an SVG document into graphics of a canvas: rectangles, circles, ellipses, lines,
 // polylines, polygons and paths become shapes and lines, text becomes text graphics, groups
 // stay groups and embedded (data:) pictures become image graphics, with the document's
-// transforms, colours, opacity, stroke widths and dashes. Elements it cannot show are skipped
-// with a warning. The reader never loads anything the document names outside itself, refuses
+// transforms, colours, gradient fills, opacity, stroke widths and dashes. <use> draws the
+// element it names again, <style> sheets with simple selectors style what they match, and
+// clipping paths made of shapes cut the shapes they apply to. Elements it cannot show are
+// skipped with a warning. The reader never loads anything the document names outside itself, refuses
 // document type declarations and entities, and bounds the size, nesting and number of
 // elements, so hostile data gives an error or fewer graphics, never a crash.
 //

@@ -390,9 +390,10 @@ QTransform SolidGraphic::textTransform(const QSizeF &layoutSize) const
 
 std::shared_ptr<const AttributedTextLayout> SolidGraphic::laidOutText(const AttributedString &text, qreal width) const
 {
+    const bool hyphenate = m_textArea.allowsHyphenation();
     const bool sameWidth = m_laidOutText && (m_laidOutText->width == width || (std::isnan(width) && std::isnan(m_laidOutText->width)));
-    if (!sameWidth || !(m_laidOutText->contents == text))
-        m_laidOutText = LaidOutText {text, width, std::make_shared<const AttributedTextLayout>(text, width)};
+    if (!sameWidth || m_laidOutText->hyphenated != hyphenate || !(m_laidOutText->contents == text))
+        m_laidOutText = LaidOutText {text, width, hyphenate, std::make_shared<const AttributedTextLayout>(text, width, hyphenate)};
     return m_laidOutText->layout;
 }
 

@@ -231,6 +231,7 @@ private:
     {
         AttributedString contents;
         qreal width = 0;
+        bool hyphenated = false;
         std::shared_ptr<const AttributedTextLayout> layout;
     };
 

@@ -4,6 +4,7 @@
 #include "FontSubstitution.h"
 #include "TextDocumentConversion.h"
 #include "TextFormats_p.h"
+#include "TextHyphenator.h"
 
 #include <TavloShapes/Drawing/ShadowPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
@@ -132,10 +133,30 @@ struct AttributedTextLayout::Paragraph
     /// Index of the paragraph's first character in the text, and its characters without the '\n'.
     int start = 0;
     int length = 0;
+    /// The offsets in the paragraph, ascending, before which the layout's copy of it has a soft
+    /// hyphen: the layout's text is the paragraph's with those inserted.
+    QList<int> softHyphens;
+
+    /// The layout's offset of the paragraph's `offset` (before a soft hyphen inserted there).
+    int laidOut(int offset) const
+    {
+        return offset + int(std::lower_bound(softHyphens.begin(), softHyphens.end(), offset) - softHyphens.begin());
+    }
+    /// The paragraph's offset of the layout's `offset`; a soft hyphen's is the character after it.
+    int stored(int offset) const
+    {
+        int inserted = 0;
+        while (inserted < softHyphens.size() && softHyphens.at(inserted) + inserted < offset)
+            ++inserted;
+        return offset - inserted;
+    }
 };
 
-AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal width)
+AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal width, bool hyphenate)
 {
+    const bool wrap = width > 0 && std::isfinite(width);
+    // Unwrapped lines never break, so they need no hyphenation points.
+    const std::shared_ptr<const TextHyphenator> hyphenator = hyphenate && wrap ? TextHyphenator::forCurrentLocale() : nullptr;
     const QString &characters = text.text();
     const int total = text.length();
     // Every '\n' starts a paragraph, so a final '\n' (or an empty text) leaves an empty last one.
@@ -153,7 +174,13 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
         paragraph->attributes = style.paragraph;
         paragraph->start = start;
         paragraph->length = contentEnd - start;
-        paragraph->layout = std::make_unique<QTextLayout>(characters.mid(start, contentEnd - start),
+        QString laidOut = characters.mid(start, contentEnd - start);
+        if (hyphenator) {
+            paragraph->softHyphens = hyphenator->hyphenationPoints(laidOut);
+            for (qsizetype k = paragraph->softHyphens.size() - 1; k >= 0; --k)
+                laidOut.insert(paragraph->softHyphens.at(k), QChar(QChar::SoftHyphen));
+        }
+        paragraph->layout = std::make_unique<QTextLayout>(laidOut,
                                                           detail::greySmoothed(fontForAttributes(style.character)),
                                                           detail::pointDevice());
         QList<QTextLayout::FormatRange> formats;
@@ -163,12 +190,14 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
             const CharacterAttributes attributes = text.attributesAt(at, &runStart, &runLength).character;
             const int pieceEnd = std::min(contentEnd, runStart + runLength);
             QTextCharFormat format = detail::greySmoothed(textCharFormat(attributes));
+            const int from = paragraph->laidOut(at - start);
+            const int length = paragraph->laidOut(pieceEnd - start) - from;
             if (attributes.underline || attributes.strikethrough || attributes.shadow) {
                 format.setFontUnderline(false);
                 format.setFontStrikeOut(false);
-                paragraph->decorated.push_back({at - start, pieceEnd - at, attributes, format.font()});
+                paragraph->decorated.push_back({from, length, attributes, format.font()});
             }
-            formats.append({at - start, pieceEnd - at, format});
+            formats.append({from, length, format});
             at = pieceEnd;
         }
         paragraph->layout->setFormats(formats);
@@ -176,7 +205,6 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
         paragraph->layout->setCacheEnabled(true);
         m_paragraphs.push_back(std::move(paragraph));
     }
-    const bool wrap = width > 0 && std::isfinite(width);
     if (wrap) {
         m_size = QSizeF(width, layOut(width, true));
     } else {
@@ -321,10 +349,10 @@ int AttributedTextLayout::characterIndexAt(const QPointF &point) const
                 nearestLine = line;
             }
             if (point.y() < line.y() + line.height())
-                return nearest->start + nearestLine.xToCursor(point.x());
+                return nearest->start + nearest->stored(nearestLine.xToCursor(point.x()));
         }
     }
-    return nearest ? nearest->start + nearestLine.xToCursor(point.x()) : 0;
+    return nearest ? nearest->start + nearest->stored(nearestLine.xToCursor(point.x())) : 0;
 }
 
 bool AttributedTextLayout::isOnGlyphs(const QPointF &point) const
@@ -341,7 +369,7 @@ QRectF AttributedTextLayout::cursorRect(int index) const
     for (const auto &paragraph : m_paragraphs) {
         if (index > paragraph->start + paragraph->length && paragraph != m_paragraphs.back())
             continue;
-        const int position = std::clamp(index - paragraph->start, 0, paragraph->length);
+        const int position = paragraph->laidOut(std::clamp(index - paragraph->start, 0, paragraph->length));
         const QTextLine line = paragraph->layout->lineForTextPosition(position);
         if (!line.isValid())
             return {};
@@ -357,16 +385,17 @@ QList<QRectF> AttributedTextLayout::rangeRects(int start, int length) const
     for (const auto &paragraph : m_paragraphs) {
         for (int i = 0; i < paragraph->layout->lineCount(); ++i) {
             const QTextLine line = paragraph->layout->lineAt(i);
-            const int lineStart = paragraph->start + line.textStart();
+            const int lineStart = paragraph->start + paragraph->stored(line.textStart());
+            const int contentEnd = paragraph->start + paragraph->stored(line.textStart() + line.textLength());
             // The '\n' ending a paragraph belongs to its last line.
             const bool last = i + 1 == paragraph->layout->lineCount();
-            const int lineEnd = lineStart + line.textLength() + (last ? 1 : 0);
+            const int lineEnd = contentEnd + (last ? 1 : 0);
             const int from = std::max(start, lineStart), to = std::min(end, lineEnd);
             if (from >= to)
                 continue;
-            const qreal x1 = line.cursorToX(from - paragraph->start);
-            const qreal x2 = to > lineStart + line.textLength() ? line.x() + line.naturalTextWidth() + 4
-                                                               : line.cursorToX(to - paragraph->start);
+            const qreal x1 = line.cursorToX(paragraph->laidOut(from - paragraph->start));
+            const qreal x2 = to > contentEnd ? line.x() + line.naturalTextWidth() + 4
+                                             : line.cursorToX(paragraph->laidOut(to - paragraph->start));
             rects.append(QRectF(QPointF(std::min(x1, x2), line.y()), QPointF(std::max(x1, x2), line.y() + line.height())));
         }
     }

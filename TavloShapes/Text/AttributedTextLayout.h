@@ -29,7 +29,10 @@ class TAVLOSHAPES_EXPORT AttributedTextLayout
 {
 public:
     /// A width that is not positive and finite lays every paragraph out on unwrapped lines.
-    AttributedTextLayout(const AttributedString &text, qreal width);
+    /// With `hyphenate`, wrapped words may break at the hyphenation points of the language the
+    /// application runs in, a hyphen drawn where they do; every position the layout takes or
+    /// gives is still one of `text`.
+    AttributedTextLayout(const AttributedString &text, qreal width, bool hyphenate = false);
     ~AttributedTextLayout();
     AttributedTextLayout(const AttributedTextLayout &) = delete;
     AttributedTextLayout &operator=(const AttributedTextLayout &) = delete;

@@ -227,7 +227,7 @@ QList<std::pair<QPainterPath, QColor>> TextArea::glyphOutlinesAsDrawn() const
     const AttributedString text = m_graphic->displayText();
     if (text.isEmpty())
         return outlines;
-    const VSLayoutManager layout(text, m_graphic->textLayoutWidth());
+    const VSLayoutManager layout(text, m_graphic->textLayoutWidth(), m_allowsHyphenation);
     const QTransform toCanvas = m_graphic->textTransform(layout.usedSize()) * m_graphic->transform();
     for (const auto &[path, colour] : layout.layout().glyphOutlines())
         outlines.append({toCanvas.map(path), colour});
@@ -248,7 +248,7 @@ bool TextArea::textHitAtPoint(const QPointF &canvasPoint) const
         return invertible && line.isOnGlyphsAlongPath(toGraphic.map(canvasPoint), m_graphic->solidPath(),
                                                       m_graphic->textOnPathAnchor());
     }
-    const VSLayoutManager layout(text, m_graphic->textLayoutWidth());
+    const VSLayoutManager layout(text, m_graphic->textLayoutWidth(), m_allowsHyphenation);
     const QTransform toCanvas = m_graphic->textTransform(layout.usedSize()) * m_graphic->transform();
     const QTransform toLayout = toCanvas.inverted(&invertible);
     return invertible && layout.layout().isOnGlyphs(toLayout.map(canvasPoint));
@@ -259,7 +259,8 @@ int TextArea::characterIndexAtPoint(const QPointF &canvasPoint) const
     if (!canLayOut())
         return m_contents.length();
     const AttributedString text = m_editing.session ? m_editing.session->editor().contents() : m_contents;
-    const VSLayoutManager layout(text, m_graphic->textLayoutWidth());
+    // The editor lays its text out without hyphens; the graphic draws it hyphenated.
+    const VSLayoutManager layout(text, m_graphic->textLayoutWidth(), m_allowsHyphenation && !m_editing.session);
     bool invertible = false;
     const QTransform toLayout = (m_graphic->textTransform(layout.usedSize()) * m_graphic->transform()).inverted(&invertible);
     return invertible ? layout.layout().characterIndexAt(toLayout.map(canvasPoint)) : text.length();
@@ -268,7 +269,7 @@ int TextArea::characterIndexAtPoint(const QPointF &canvasPoint) const
 std::unique_ptr<VSLayoutManager> TextArea::layoutManagerIntendedForTokensResolved(bool resolved) const
 {
     return std::make_unique<VSLayoutManager>(resolved ? m_graphic->displayText() : m_contents,
-                                             m_graphic->textLayoutWidth());
+                                             m_graphic->textLayoutWidth(), m_allowsHyphenation);
 }
 
 QSizeF TextArea::sizeRequiredToFit(const VSLayoutManager &layout, double maxWidth) const
@@ -283,7 +284,7 @@ QPainterPath TextArea::boundingPathOfTextIfDrawnWithoutClipping(const Attributed
 {
     if (text.isEmpty() || !canLayOut())
         return {};
-    const VSLayoutManager layout(text, m_graphic->textLayoutWidth());
+    const VSLayoutManager layout(text, m_graphic->textLayoutWidth(), m_allowsHyphenation);
     const QTransform toCanvas = m_graphic->textTransform(layout.usedSize()) * m_graphic->transform();
     return toCanvas.map(layout.boundingPath());
 }

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-VSLayoutManager::VSLayoutManager(const AttributedString &text, qreal containerWidth)
-    : m_text(text), m_width(containerWidth), m_layout(std::make_unique<AttributedTextLayout>(text, containerWidth))
+VSLayoutManager::VSLayoutManager(const AttributedString &text, qreal containerWidth, bool hyphenate)
+    : m_text(text), m_width(containerWidth),
+      m_layout(std::make_unique<AttributedTextLayout>(text, containerWidth, hyphenate))
 {
 }
 

@@ -13,8 +13,9 @@
 class TAVLOSHAPES_EXPORT VSLayoutManager
 {
 public:
-    /// A width that is not positive lays each paragraph out on unwrapped lines.
-    VSLayoutManager(const AttributedString &text, qreal containerWidth);
+    /// A width that is not positive lays each paragraph out on unwrapped lines; `hyphenate`
+    /// lets wrapped words break with a hyphen, as a graphic that allows hyphenation draws them.
+    VSLayoutManager(const AttributedString &text, qreal containerWidth, bool hyphenate = false);
 
     const AttributedString &text() const { return m_text; }
     qreal containerWidth() const { return m_width; }

@@ -1,0 +1,138 @@
+#include "TextHyphenator.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QMutex>
+#include <QtCore/QStandardPaths>
+
+#include <hyphen.h>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+/// Words shorter than this are never hyphenated: no dictionary breaks them.
+constexpr int shortestHyphenatedWord = 5;
+/// The fewest letters a break leaves before and after it, at the least; a dictionary may ask
+/// for more.
+constexpr int fewestLettersBefore = 2;
+constexpr int fewestLettersAfter = 3;
+
+QString dictionaryPath(const QString &localeName)
+{
+    QStringList names{localeName};
+    const QString language = localeName.section(QLatin1Char('_'), 0, 0);
+    if (language != localeName)
+        names.append(language);
+    for (const QString &name : names) {
+        if (name.isEmpty() || name == QLatin1String("C"))
+            continue;
+        const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("hyphen/hyph_%1.dic").arg(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+TextHyphenator::TextHyphenator(_HyphenDict *dictionary) : m_dictionary(dictionary) {}
+
+TextHyphenator::~TextHyphenator()
+{
+    hnj_hyphen_free(m_dictionary);
+}
+
+std::shared_ptr<const TextHyphenator> TextHyphenator::forLocale(const QString &localeName)
+{
+    static QMutex mutex;
+    static std::map<QString, std::shared_ptr<const TextHyphenator>> loaded;
+    const QMutexLocker lock(&mutex);
+    const auto known = loaded.find(localeName);
+    if (known != loaded.end())
+        return known->second;
+    std::shared_ptr<const TextHyphenator> hyphenator;
+    const QString path = dictionaryPath(localeName);
+    if (!path.isEmpty()) {
+        if (HyphenDict *dictionary = hnj_hyphen_load(QFile::encodeName(path).constData()))
+            hyphenator.reset(new TextHyphenator(dictionary));
+    }
+    loaded.emplace(localeName, hyphenator);
+    return hyphenator;
+}
+
+std::shared_ptr<const TextHyphenator> TextHyphenator::forCurrentLocale()
+{
+    return forLocale(QLocale().name());
+}
+
+QList<int> TextHyphenator::hyphenationPoints(const QString &text) const
+{
+    QList<int> points;
+    for (int i = 0; i < text.size();) {
+        if (!text.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        while (i < text.size() && (text.at(i).isLetter() || text.at(i).isMark()))
+            ++i;
+        addWordPoints(text, start, i, points);
+    }
+    return points;
+}
+
+void TextHyphenator::addWordPoints(const QString &text, int start, int end, QList<int> &points) const
+{
+    const QString word = text.mid(start, end - start);
+    // The dictionaries hold lower-case patterns; a word whose lower case is not as long as
+    // itself would put the points elsewhere.
+    const QString lower = word.toLower();
+    if (lower.size() != word.size())
+        return;
+    // The dictionary speaks of characters (code points), the text of UTF-16 units.
+    std::vector<int> unitOfCharacter;
+    for (int u = 0; u < lower.size(); u += lower.at(u).isHighSurrogate() && u + 1 < lower.size() ? 2 : 1)
+        unitOfCharacter.push_back(u);
+    if (int(unitOfCharacter.size()) < shortestHyphenatedWord)
+        return;
+    QByteArray encoded;
+    if (m_dictionary->utf8) {
+        encoded = lower.toUtf8();
+    } else {
+        // The other dictionaries installed here are in Latin-1; a word it cannot spell stays whole.
+        if (QByteArray(m_dictionary->cset).trimmed() != "ISO8859-1")
+            return;
+        for (const QChar c : lower)
+            if (c.unicode() > 0xFF)
+                return;
+        encoded = lower.toLatin1();
+    }
+    std::vector<char> hyphens(encoded.size() + 5, '0');
+    char **replacements = nullptr;
+    int *positions = nullptr;
+    int *cuts = nullptr;
+    const int failed = hnj_hyphen_hyphenate3(m_dictionary, encoded.constData(), int(encoded.size()), hyphens.data(),
+                                             nullptr, &replacements, &positions, &cuts, fewestLettersBefore,
+                                             fewestLettersAfter, fewestLettersBefore, fewestLettersAfter);
+    const int characters = int(unitOfCharacter.size());
+    if (!failed) {
+        // An odd digit allows a break after that character. A break that changes the letters
+        // around it cannot be shown with a soft hyphen: it is left out.
+        for (int c = 0; c + 1 < characters; ++c) {
+            const bool changesLetters = replacements && replacements[c];
+            if ((hyphens[c] - '0') % 2 == 1 && !changesLetters)
+                points.append(start + unitOfCharacter[c + 1]);
+        }
+    }
+    if (replacements) {
+        for (int c = 0; c < int(encoded.size()); ++c)
+            std::free(replacements[c]);
+        std::free(replacements);
+        std::free(positions);
+        std::free(cuts);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Where words may be hyphenated, from the system's hyphenation dictionaries (libhyphen's
+// "hyph_LANG.dic" files in the "hyphen" folder of the shared data folders).
+
+#include <TavloShapes/TavloShapesExport.h>
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <memory>
+
+struct _HyphenDict;
+
+class TAVLOSHAPES_EXPORT TextHyphenator
+{
+public:
+    /// The hyphenator of `localeName` ("en_US", "de_CH", "en"): the dictionary of the locale,
+    /// or else that of its language; null when neither is installed. Each dictionary is loaded
+    /// once and kept.
+    static std::shared_ptr<const TextHyphenator> forLocale(const QString &localeName);
+    /// The hyphenator of the language the application runs in (QLocale()).
+    static std::shared_ptr<const TextHyphenator> forCurrentLocale();
+
+    ~TextHyphenator();
+    TextHyphenator(const TextHyphenator &) = delete;
+    TextHyphenator &operator=(const TextHyphenator &) = delete;
+
+    /// The offsets in `text`, ascending, before which a word of it may be broken with a
+    /// hyphen. Only letters make words; a point is always between two letters of one word.
+    QList<int> hyphenationPoints(const QString &text) const;
+
+private:
+    explicit TextHyphenator(_HyphenDict *dictionary);
+    void addWordPoints(const QString &text, int start, int end, QList<int> &points) const;
+
+    _HyphenDict *m_dictionary;
+};

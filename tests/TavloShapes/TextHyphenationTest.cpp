@@ -1,0 +1,126 @@
+// Hyphenation: where the system's dictionaries break words, and text laid out and drawn with a
+// hyphen at those breaks when its graphic allows hyphenation, its stored characters unchanged.
+#include "support/ShapeTestSupport.h"
+#include "support/TextTestSupport.h"
+
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
+#include <TavloShapes/Text/TextHyphenator.h>
+#include <TavloShapes/TextStyles/VSLayoutManager.h>
+
+#include <QtCore/QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString sentence = QStringLiteral("The hyphenation");
+constexpr int wordStart = 4;
+
+class TextHyphenationTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureGuiApplication();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    static void TearDownTestSuite() { QLocale::setDefault(QLocale::system()); }
+
+    static AttributedString text(const QString &characters) { return AttributedString(characters, defaultTextAttributes()); }
+    /// A width that holds "hyphenation" but not the sentence: without hyphens the word starts
+    /// the second line.
+    static qreal narrowWidth() { return AttributedTextLayout(text(QStringLiteral("hyphenation")), 0).size().width() + 2; }
+    /// The stored index of the first character of the layout's second line.
+    static int secondLineStart(const AttributedTextLayout &layout)
+    {
+        const QRectF second = layout.lineRects().value(1);
+        return layout.characterIndexAt(QPointF(second.left() + 0.1, second.center().y()));
+    }
+};
+
+TEST_F(TextHyphenationTest, DictionariesGiveBreaksInsideWordsByLanguage)
+{
+    const auto english = TextHyphenator::forLocale(QStringLiteral("en_US"));
+    ASSERT_TRUE(english) << "the hyphen-en-us dictionary is not installed";
+    EXPECT_EQ(TextHyphenator::forLocale(QStringLiteral("en_US")), english) << "loaded once";
+    EXPECT_TRUE(TextHyphenator::forLocale(QStringLiteral("en_NZ"))) << "falls back to the language's dictionary";
+    EXPECT_EQ(TextHyphenator::forCurrentLocale(), english);
+    EXPECT_FALSE(TextHyphenator::forLocale(QStringLiteral("xx_YY")));
+    EXPECT_FALSE(TextHyphenator::forLocale(QStringLiteral("C")));
+
+    const struct
+    {
+        QString text;
+        QList<int> points;
+    } cases[] = {
+        {QStringLiteral("hyphenation"), {2, 6}},
+        {QStringLiteral("HYPHENATION"), {2, 6}},
+        {QStringLiteral("The hyphenation, hyphenation."), {6, 10, 19, 23}},
+        {QStringLiteral("word 42 \u00e9t\u00e9"), {}},
+        {QString(), {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(english->hyphenationPoints(c.text), c.points) << c.text.toStdString();
+}
+
+TEST_F(TextHyphenationTest, AllowedHyphenationBreaksTheWordWithAHyphenAndKeepsStoredPositions)
+{
+    const AttributedString stored = text(sentence);
+    const AttributedTextLayout whole(stored, narrowWidth());
+    ASSERT_EQ(whole.lineCount(), 2);
+    EXPECT_EQ(secondLineStart(whole), wordStart) << "without hyphenation the word is not broken";
+
+    const AttributedTextLayout hyphenated(stored, narrowWidth(), true);
+    ASSERT_EQ(hyphenated.lineCount(), 2);
+    const int breakAt = secondLineStart(hyphenated);
+    EXPECT_TRUE(breakAt == 6 || breakAt == 10) << breakAt;
+    // The first line is wider than its characters: a hyphen is drawn after them.
+    const QRectF first = hyphenated.lineRects().at(0);
+    EXPECT_GT(first.right(), hyphenated.cursorRect(breakAt).x() + 1);
+    // Positions stay those of the stored text: the caret after the last character, the
+    // selection of the word on both lines.
+    EXPECT_GT(hyphenated.cursorRect(int(sentence.size())).y(), first.bottom() - 1);
+    EXPECT_EQ(hyphenated.rangeRects(wordStart, int(sentence.size()) - wordStart).size(), 2);
+    const QRectF afterBreak = hyphenated.cursorRect(breakAt + 1);
+    EXPECT_EQ(hyphenated.characterIndexAt(afterBreak.center()), breakAt + 1);
+
+    // Unwrapped text never breaks, and a language without a dictionary is not hyphenated.
+    EXPECT_EQ(AttributedTextLayout(stored, 0, true).lineCount(), 1);
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    EXPECT_EQ(secondLineStart(AttributedTextLayout(stored, narrowWidth(), true)), wordStart);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+TEST_F(TextHyphenationTest, AGraphicAllowingHyphenationDrawsItsTextHyphenatedAndStoresItUnchanged)
+{
+    CanvasFixture fixture;
+    auto graphic = std::make_shared<ShapedGraphic>(QRectF(10, 10, 200, 80));
+    fixture.step([&] {
+        fixture.canvas->addGraphic(graphic);
+        graphic->setTextContents(text(sentence));
+    });
+    const qreal padding = graphic->bounds().width() - graphic->textArea()->layoutManagerIntendedForTokensResolved(true)->containerWidth();
+    fixture.step([&] { graphic->setBounds(QRectF(10, 10, narrowWidth() + padding, 80)); });
+    const QImage whole = render({graphic}, QSize(220, 100));
+
+    fixture.step([&] { graphic->textArea()->setAllowsHyphenation(true); });
+    const QImage hyphenated = render({graphic}, QSize(220, 100));
+    EXPECT_NE(hyphenated, whole);
+    EXPECT_EQ(graphic->textArea()->contents().text(), sentence);
+    EXPECT_FALSE(graphic->textArea()->contents().text().contains(QChar(QChar::SoftHyphen)));
+    // Hit tests find the stored characters the hyphenated lines draw.
+    // (Both layouts take two lines, so the editor's place is the drawn text's.)
+    const std::unique_ptr<VSLayoutManager> drawn = graphic->textArea()->layoutManagerIntendedForTokensResolved(true);
+    const int breakAt = secondLineStart(drawn->layout());
+    EXPECT_GT(breakAt, wordStart);
+    const QRectF second = drawn->layout().lineRects().at(1);
+    const QPointF onSecondLine = graphic->textArea()->editorTransform().map(QPointF(second.left() + 0.1, second.center().y()));
+    EXPECT_EQ(graphic->textArea()->characterIndexAtPoint(onSecondLine), breakAt);
+
+    ASSERT_TRUE(fixture.undo.undo());
+    EXPECT_FALSE(graphic->textArea()->allowsHyphenation());
+    EXPECT_EQ(render({graphic}, QSize(220, 100)), whole);
+}
+
+} // namespace

@@ -231,7 +231,6 @@ private:
     {
         AttributedString contents;
         qreal width = 0;
-        bool hyphenated = false;
         std::shared_ptr<const AttributedTextLayout> layout;
     };
 

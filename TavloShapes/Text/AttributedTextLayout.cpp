@@ -153,6 +153,7 @@ struct AttributedTextLayout::Paragraph
 };
 
 AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal width, bool hyphenate)
+    : m_hyphenates(hyphenate)
 {
     const bool wrap = width > 0 && std::isfinite(width);
     // Unwrapped lines never break, so they need no hyphenation points.

@@ -40,6 +40,8 @@ public:
     /// The width given (or the widest line when unwrapped) and the height of all lines.
     QSizeF size() const { return m_size; }
     int lineCount() const;
+    /// Whether it was made to hyphenate (whether or not a word broke).
+    bool hyphenates() const { return m_hyphenates; }
 
     /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates)
     /// when one is given. The painter's pen may be left changed.
@@ -87,4 +89,5 @@ private:
 
     std::vector<std::unique_ptr<Paragraph>> m_paragraphs;
     QSizeF m_size;
+    bool m_hyphenates = false;
 };

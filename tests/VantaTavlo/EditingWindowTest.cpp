@@ -38,6 +38,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Themes/StyleOverride.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -56,6 +57,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
@@ -84,6 +86,16 @@ void dropOnto(QWidget *view, const QMimeData &data, const QPointF &at)
     QApplication::sendEvent(view, &enter);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(view, &drop);
+}
+
+/// How many pixels of two pictures of one size differ.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
 }
 
 /// What the clipboard holds now, as a drag of another window would carry it.
@@ -1136,6 +1148,49 @@ TEST_F(EditingWindowTest, PointEditingAndHyphenationFromTheMenus)
     view->selection()->clearSelection();
     router.validateAllActions();
     EXPECT_FALSE(hyphenation->isEnabled()) << "no text to switch";
+}
+
+// With Allow Hyphenation from the Format menu, a shape just wide enough for its long word
+// draws the word broken by a hyphen after the word before it; its text keeps its characters.
+TEST_F(EditingWindowTest, AllowHyphenationRedrawsTheShapesTextWithTheWordBroken)
+{
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString sentence = QStringLiteral("The hyphenation");
+    TextAttributes attributes;
+    attributes.character = shape->textArea()->startingFontAttributes();
+    const qreal wordWidth = AttributedTextLayout(AttributedString(QStringLiteral("hyphenation"), attributes), 0).size().width();
+    VFWithoutUndo(document->undoManager(), [&] {
+        shape->setTextContents(AttributedString(sentence, attributes));
+        const qreal padding = shape->bounds().width() - shape->textContainerRect().width();
+        shape->setBounds(QRectF(60, 60, wordWidth + 2 + padding, 50));
+    });
+    QCoreApplication::processEvents();
+    const QImage before = view->grab().toImage();
+
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(choose(QStringLiteral("Format"), Ids::ToggleHyphenation));
+    view->selection()->clearSelection();
+    QCoreApplication::processEvents();
+    const QImage hyphenated = view->grab().toImage();
+    TestPictures::save(hyphenated, QStringLiteral("EditingWindowTest-hyphenated.png"));
+    EXPECT_GT(differingPixels(hyphenated, before), 40);
+    EXPECT_EQ(shape->textArea()->contents().text(), sentence);
+    // The click that starts typing lands on the stored character the second line starts with.
+    const AttributedTextLayout drawn(shape->textArea()->contents(), shape->textContainerRect().width(), true);
+    const QRectF second = drawn.lineRects().at(1);
+    const int breakAt = shape->textArea()->characterIndexAtPoint(
+        shape->textArea()->editorTransform().map(QPointF(second.left() + 0.1, second.center().y())));
+    EXPECT_GT(breakAt, 4) << "inside the word";
+    EXPECT_LT(breakAt, sentence.size() - 2);
+
+    ASSERT_TRUE(document->undoManager()->undo());
+    view->selection()->clearSelection(); // undo selects what it changed
+    QCoreApplication::processEvents();
+    // A pixel or two of the outline may differ once the selection was drawn and taken away;
+    // the words are drawn whole again.
+    EXPECT_LT(differingPixels(view->grab().toImage(), before), 10);
+    QLocale::setDefault(locale);
 }
 
 } // namespace

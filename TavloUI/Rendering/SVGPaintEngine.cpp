@@ -3,6 +3,7 @@
 #include "HelperThreads.h"
 
 #include <QtCore/QBuffer>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
 #include <QtGui/QPainterPath>
@@ -227,6 +228,22 @@ void appendNumberAttribute(std::string &out, const char *name, double value)
     out.append("=\"");
     appendNumber(out, value);
     out += '"';
+}
+
+/// The characters a text item shows. A soft hyphen marks where a line may break: where the
+/// line broke after it the item is wider by the hyphen drawn there, and elsewhere it shows
+/// nothing.
+QString shownText(const QTextItem &item)
+{
+    QString text = item.text();
+    const bool endsInSoftHyphen = text.endsWith(QChar(QChar::SoftHyphen));
+    text.remove(QChar(QChar::SoftHyphen));
+    if (endsInSoftHyphen) {
+        const QFontMetricsF metrics(item.font());
+        if (item.width() - metrics.horizontalAdvance(text) > metrics.horizontalAdvance(QLatin1Char('-')) / 2)
+            text.append(QLatin1Char('-'));
+    }
+    return text;
 }
 
 // Writes the path data of `count` elements.
@@ -484,7 +501,7 @@ public:
 
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        const QString text = item.text();
+        const QString text = shownText(item);
         if (text.isEmpty())
             return;
         const QFont font = item.font();

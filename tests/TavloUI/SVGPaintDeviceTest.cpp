@@ -1,6 +1,7 @@
 // What the SVG device writes: numbers with nine significant digits, the shorter of fixed and
 // exponent form, rounded from the exact value (a tie rounds away from zero); and every path's
-// data in its place, in documents large enough to have it written by several threads.
+// data in its place, in documents large enough to have it written by several threads; and
+// text broken at a soft hyphen written with the hyphen it is drawn with.
 
 #include "support/ViewTestSupport.h"
 
@@ -8,6 +9,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +123,41 @@ TEST(SVGPaintDevice, ALargeDocumentHasEachPathsDataInItsPlace)
         EXPECT_EQ(m.captured(2), i % 3 == 0 ? QString::number(i / 3 + 1) : QString()) << i;
     }
     EXPECT_EQ(paths, count);
+}
+
+// A hyphenated text is laid out with soft hyphens: one that ends a line is written as the
+// hyphen drawn there, the others are left out, as they are not drawn.
+TEST(SVGPaintDevice, SoftHyphensAreWrittenAsTheyAreDrawn)
+{
+    ensureApplication();
+    const QString text = QStringLiteral("The hy\u00adphen\u00adation");
+    const auto svgText = [&](qreal width) {
+        SVGPaintDevice device(QRectF(0, 0, 200, 100), QSizeF(200, 100));
+        QTextLayout layout(text, QFont(QStringLiteral("Sans"), 12), &device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        QPainter painter(&device);
+        layout.draw(&painter, QPointF());
+        painter.end();
+        QStringList written;
+        const QString svg = QString::fromUtf8(device.data());
+        const QRegularExpression element(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+        for (auto match = element.globalMatch(svg); match.hasNext();)
+            written.append(match.next().captured(1));
+        return written.join(u'|');
+    };
+    EXPECT_EQ(svgText(1000), QStringLiteral("The hyphenation"));
+    // Just wider than "The hy" and its hyphen: each line ends at a soft hyphen but the last.
+    const QFontMetricsF metrics(QFont(QStringLiteral("Sans"), 12));
+    const QString broken = svgText(metrics.horizontalAdvance(QStringLiteral("The hy-")) + 1);
+    EXPECT_TRUE(broken.startsWith(QStringLiteral("The hy-|"))) << broken.toStdString();
+    EXPECT_FALSE(broken.contains(QChar(QChar::SoftHyphen)));
+    EXPECT_EQ(QString(broken).remove(u'|').remove(u'-'), QStringLiteral("The hyphenation"));
 }
 
 } // namespace

@@ -310,6 +310,8 @@ void SolidGraphic::setTextAllowsHyphenation(bool allows)
     changeValue(m_textArea.m_allowsHyphenation, allows,
                 [](Graphic &g, bool v) { solid(g).setTextAllowsHyphenation(v); }, GraphicChangeKind::Text,
                 allows ? UndoStrings::tr("Allow Hyphenation") : UndoStrings::tr("Disallow Hyphenation"));
+    // Text being typed is shown as the graphic draws it.
+    m_textArea.updateEditorDisplay();
 }
 
 void TextArea::setContents(const AttributedString &contents)

@@ -175,6 +175,7 @@ void TextArea::updateEditorDisplay()
     VSStyledTextView &editor = m_editing.session->editor();
     const QRectF container = m_graphic->textContainerRect();
     editor.setWrapsLines(m_graphic->autoWrap());
+    editor.setHyphenatesLines(m_allowsHyphenation);
     editor.setFrame(QRectF(QPointF(), QSizeF(m_graphic->autoWrap() ? container.width() : 0.0, container.height())));
     if (VTTextEditingHost *host = m_editing.session->host())
         host->editorNeedsDisplay(m_graphic->drawingBounds().united(m_graphic->textDrawingBounds()));
@@ -208,7 +209,7 @@ QList<VTTextRange> TextArea::editableTextRanges() const
 QTransform TextArea::editorTransform() const
 {
     const AttributedString text = m_editing.session ? m_editing.session->editor().contents() : m_contents;
-    const QSizeF size = canLayOut() ? VSLayoutManager(text, m_graphic->textLayoutWidth()).usedSize() : QSizeF();
+    const QSizeF size = canLayOut() ? VSLayoutManager(text, m_graphic->textLayoutWidth(), m_allowsHyphenation).usedSize() : QSizeF();
     return m_graphic->textTransform(size) * m_graphic->transform();
 }
 
@@ -259,8 +260,7 @@ int TextArea::characterIndexAtPoint(const QPointF &canvasPoint) const
     if (!canLayOut())
         return m_contents.length();
     const AttributedString text = m_editing.session ? m_editing.session->editor().contents() : m_contents;
-    // The editor lays its text out without hyphens; the graphic draws it hyphenated.
-    const VSLayoutManager layout(text, m_graphic->textLayoutWidth(), m_allowsHyphenation && !m_editing.session);
+    const VSLayoutManager layout(text, m_graphic->textLayoutWidth(), m_allowsHyphenation);
     bool invertible = false;
     const QTransform toLayout = (m_graphic->textTransform(layout.usedSize()) * m_graphic->transform()).inverted(&invertible);
     return invertible ? layout.layout().characterIndexAt(toLayout.map(canvasPoint)) : text.length();

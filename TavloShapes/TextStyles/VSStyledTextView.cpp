@@ -49,6 +49,14 @@ void VSStyledTextView::setFrame(const QRectF &frame)
     m_frame = frame;
 }
 
+void VSStyledTextView::setHyphenatesLines(bool hyphenates)
+{
+    if (hyphenates == m_hyphenates)
+        return;
+    m_hyphenates = hyphenates;
+    invalidateLayout();
+}
+
 void VSStyledTextView::invalidateLayout()
 {
     m_layout.reset();
@@ -57,7 +65,7 @@ void VSStyledTextView::invalidateLayout()
 const VSLayoutManager &VSStyledTextView::layoutManager() const
 {
     if (!m_layout)
-        m_layout = std::make_unique<VSLayoutManager>(contents(), m_wraps ? m_frame.width() : 0.0);
+        m_layout = std::make_unique<VSLayoutManager>(contents(), m_wraps ? m_frame.width() : 0.0, m_hyphenates);
     return *m_layout;
 }
 

@@ -65,6 +65,9 @@ public:
     virtual void setFrame(const QRectF &frame);
     bool wrapsLines() const { return m_wraps; }
     void setWrapsLines(bool wraps) { m_wraps = wraps; }
+    /// Whether wrapped words may break with a hyphen, as the graphic draws its text.
+    bool hyphenatesLines() const { return m_hyphenates; }
+    void setHyphenatesLines(bool hyphenates);
     /// The text laid out as the editor shows it (top left of the frame at 0, 0).
     const VSLayoutManager &layoutManager() const;
     /// The caret position nearest `point` (frame coordinates).
@@ -165,6 +168,7 @@ private:
     VSTextViewDelegate *m_delegate = nullptr;
     QRectF m_frame;
     bool m_wraps = true;
+    bool m_hyphenates = false;
     bool m_fieldEditor = false;
     QString m_markedText;
     int m_markedStart = -1;

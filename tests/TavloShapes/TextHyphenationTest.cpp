@@ -7,6 +7,7 @@
 #include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/TextHyphenator.h>
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
+#include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtCore/QLocale>
 
@@ -100,7 +101,7 @@ TEST_F(TextHyphenationTest, AGraphicAllowingHyphenationDrawsItsTextHyphenatedAnd
         fixture.canvas->addGraphic(graphic);
         graphic->setTextContents(text(sentence));
     });
-    const qreal padding = graphic->bounds().width() - graphic->textArea()->layoutManagerIntendedForTokensResolved(true)->containerWidth();
+    const qreal padding = graphic->bounds().width() - graphic->textContainerRect().width();
     fixture.step([&] { graphic->setBounds(QRectF(10, 10, narrowWidth() + padding, 80)); });
     const QImage whole = render({graphic}, QSize(220, 100));
 
@@ -121,6 +122,35 @@ TEST_F(TextHyphenationTest, AGraphicAllowingHyphenationDrawsItsTextHyphenatedAnd
     ASSERT_TRUE(fixture.undo.undo());
     EXPECT_FALSE(graphic->textArea()->allowsHyphenation());
     EXPECT_EQ(render({graphic}, QSize(220, 100)), whole);
+}
+
+TEST_F(TextHyphenationTest, TheEditorShowsTheTextAsTheGraphicDrawsIt)
+{
+    CanvasFixture fixture;
+    auto graphic = std::make_shared<ShapedGraphic>(QRectF(10, 10, 200, 80));
+    fixture.step([&] {
+        fixture.canvas->addGraphic(graphic);
+        graphic->setTextContents(text(sentence));
+        graphic->textArea()->setAllowsHyphenation(true);
+    });
+    const qreal padding = graphic->bounds().width() - graphic->textContainerRect().width();
+    fixture.step([&] { graphic->setBounds(QRectF(10, 10, narrowWidth() + padding, 80)); });
+    const int drawnBreak = secondLineStart(graphic->textArea()->layoutManagerIntendedForTokensResolved(true)->layout());
+    ASSERT_GT(drawnBreak, wordStart);
+
+    // A click on the second line's first letter puts the caret before it.
+    const QRectF second = graphic->textArea()->layoutManagerIntendedForTokensResolved(true)->layout().lineRects().at(1);
+    const QPointF click = graphic->textArea()->editorTransform().map(QPointF(second.left() + 0.1, second.center().y()));
+    ASSERT_TRUE(graphic->textArea()->startEditingWithEvent(&click, nullptr));
+    VSStyledTextView *editor = graphic->textArea()->personalEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(secondLineStart(editor->layoutManager().layout()), drawnBreak);
+    EXPECT_EQ(editor->selectedRanges().value(0).location, drawnBreak);
+    // Switched off while typing, the editor lays the word out whole.
+    fixture.step([&] { graphic->textArea()->setAllowsHyphenation(false); });
+    EXPECT_EQ(secondLineStart(editor->layoutManager().layout()), wordStart);
+    graphic->textArea()->endEditingInView(nullptr);
+    EXPECT_EQ(graphic->textArea()->contents().text(), sentence);
 }
 
 } // namespace

@@ -63,6 +63,11 @@ TEST_F(TextHyphenationTest, DictionariesGiveBreaksInsideWordsByLanguage)
     };
     for (const auto &c : cases)
         EXPECT_EQ(english->hyphenationPoints(c.text), c.points) << c.text.toStdString();
+
+    // A dictionary in Latin-1 breaks words with letters beyond ASCII.
+    const auto german = TextHyphenator::forLocale(QStringLiteral("de_DE"));
+    ASSERT_TRUE(german) << "the hyphen-de dictionary is not installed";
+    EXPECT_EQ(german->hyphenationPoints(QStringLiteral("Gr\u00f6\u00dfen\u00e4nderung")), QList<int>({3, 6, 8, 10}));
 }
 
 TEST_F(TextHyphenationTest, AllowedHyphenationBreaksTheWordWithAHyphenAndKeepsStoredPositions)

@@ -32,12 +32,27 @@ protected:
     /// A width that holds "hyphenation" but not the sentence: without hyphens the word starts
     /// the second line.
     static qreal narrowWidth() { return AttributedTextLayout(text(QStringLiteral("hyphenation")), 0).size().width() + 2; }
+    /// A shape on the fixture's canvas holding the sentence in the narrow width.
+    std::shared_ptr<ShapedGraphic> narrowShape(bool allowsHyphenation)
+    {
+        auto graphic = std::make_shared<ShapedGraphic>(QRectF(10, 10, 200, 80));
+        fixture.step([&] {
+            fixture.canvas->addGraphic(graphic);
+            graphic->setTextContents(text(sentence));
+            graphic->textArea()->setAllowsHyphenation(allowsHyphenation);
+            const qreal padding = graphic->bounds().width() - graphic->textContainerRect().width();
+            graphic->setBounds(QRectF(10, 10, narrowWidth() + padding, 80));
+        });
+        return graphic;
+    }
     /// The stored index of the first character of the layout's second line.
     static int secondLineStart(const AttributedTextLayout &layout)
     {
         const QRectF second = layout.lineRects().value(1);
         return layout.characterIndexAt(QPointF(second.left() + 0.1, second.center().y()));
     }
+
+    CanvasFixture fixture;
 };
 
 TEST_F(TextHyphenationTest, DictionariesGiveBreaksInsideWordsByLanguage)
@@ -100,14 +115,7 @@ TEST_F(TextHyphenationTest, AllowedHyphenationBreaksTheWordWithAHyphenAndKeepsSt
 
 TEST_F(TextHyphenationTest, AGraphicAllowingHyphenationDrawsItsTextHyphenatedAndStoresItUnchanged)
 {
-    CanvasFixture fixture;
-    auto graphic = std::make_shared<ShapedGraphic>(QRectF(10, 10, 200, 80));
-    fixture.step([&] {
-        fixture.canvas->addGraphic(graphic);
-        graphic->setTextContents(text(sentence));
-    });
-    const qreal padding = graphic->bounds().width() - graphic->textContainerRect().width();
-    fixture.step([&] { graphic->setBounds(QRectF(10, 10, narrowWidth() + padding, 80)); });
+    const std::shared_ptr<ShapedGraphic> graphic = narrowShape(false);
     const QImage whole = render({graphic}, QSize(220, 100));
 
     fixture.step([&] { graphic->textArea()->setAllowsHyphenation(true); });
@@ -131,15 +139,7 @@ TEST_F(TextHyphenationTest, AGraphicAllowingHyphenationDrawsItsTextHyphenatedAnd
 
 TEST_F(TextHyphenationTest, TheEditorShowsTheTextAsTheGraphicDrawsIt)
 {
-    CanvasFixture fixture;
-    auto graphic = std::make_shared<ShapedGraphic>(QRectF(10, 10, 200, 80));
-    fixture.step([&] {
-        fixture.canvas->addGraphic(graphic);
-        graphic->setTextContents(text(sentence));
-        graphic->textArea()->setAllowsHyphenation(true);
-    });
-    const qreal padding = graphic->bounds().width() - graphic->textContainerRect().width();
-    fixture.step([&] { graphic->setBounds(QRectF(10, 10, narrowWidth() + padding, 80)); });
+    const std::shared_ptr<ShapedGraphic> graphic = narrowShape(true);
     const int drawnBreak = secondLineStart(graphic->textArea()->layoutManagerIntendedForTokensResolved(true)->layout());
     ASSERT_GT(drawnBreak, wordStart);
 

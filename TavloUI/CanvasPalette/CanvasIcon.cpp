@@ -223,7 +223,7 @@ std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob(std::optional<RenderItems> 
     if (layer)
         job->renderer = CanvasIconDrawing::sidebarIconRenderer(*canvas, wanted, graphics, true);
     else if (canvasCopies)
-        job->renderer = CanvasIconDrawing::sidebarIconRenderer(*canvas, wanted, std::move(*canvasCopies), true);
+        job->renderer = CanvasIconDrawing::sidebarIconRendererOfCopies(*canvas, wanted, std::move(*canvasCopies), true);
     else
         return nullptr;
     VTGraphic2Image &renderer = *job->renderer;

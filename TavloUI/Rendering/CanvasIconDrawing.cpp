@@ -123,10 +123,10 @@ std::unique_ptr<VTGraphic2Image> sidebarIconRenderer(VTModel &canvas, const QSiz
     return setUpSidebarIconRenderer(std::make_unique<VTGraphic2Image>(graphics, &canvas), canvas, size, drawBackground);
 }
 
-std::unique_ptr<VTGraphic2Image> sidebarIconRenderer(VTModel &canvas, const QSizeF &size, RenderItems items,
-                                                     bool drawBackground)
+std::unique_ptr<VTGraphic2Image> sidebarIconRendererOfCopies(VTModel &canvas, const QSizeF &size, RenderItems copies,
+                                                             bool drawBackground)
 {
-    return setUpSidebarIconRenderer(std::make_unique<VTGraphic2Image>(std::move(items), &canvas, canvas.finiteCanvasRect()),
+    return setUpSidebarIconRenderer(std::make_unique<VTGraphic2Image>(std::move(copies), &canvas, canvas.finiteCanvasRect()),
                                     canvas, size, drawBackground);
 }
 

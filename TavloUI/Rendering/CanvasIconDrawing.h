@@ -43,8 +43,8 @@ TAVLOUI_EXPORT GraphicList iconDrawableGraphics(const VTModel &canvas, const Gra
 TAVLOUI_EXPORT std::unique_ptr<VTGraphic2Image> sidebarIconRenderer(VTModel &canvas, const QSizeF &size,
                                                                     const GraphicList &graphics, bool drawBackground);
 /// The same renderer drawing copies already taken (an IconSnapshot's).
-TAVLOUI_EXPORT std::unique_ptr<VTGraphic2Image> sidebarIconRenderer(VTModel &canvas, const QSizeF &size, RenderItems items,
-                                                                    bool drawBackground);
+TAVLOUI_EXPORT std::unique_ptr<VTGraphic2Image> sidebarIconRendererOfCopies(VTModel &canvas, const QSizeF &size,
+                                                                            RenderItems copies, bool drawBackground);
 /// The sidebar icon of the canvas showing `graphics`, at most `size` (and never enlarged).
 TAVLOUI_EXPORT QImage drawCanvasSidebarIcon(VTModel &canvas, const QSizeF &size, const GraphicList &graphics,
                                             bool drawBackground = true);

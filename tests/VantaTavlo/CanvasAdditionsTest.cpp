@@ -43,6 +43,15 @@ struct CanvasFixture
         VFWithoutUndo(document.undoManager(), [&] { canvas->addGraphic(graphic, layer); });
         return graphic;
     }
+    VTLayer *addHiddenLayer()
+    {
+        VTLayer *layer = nullptr;
+        VFWithoutUndo(document.undoManager(), [&] {
+            layer = canvas->addLayerAtIndex(1);
+            layer->setVisible(false);
+        });
+        return layer;
+    }
     VTTavloDocument document;
     VTModel *canvas = nullptr;
 };
@@ -103,11 +112,7 @@ TEST(CanvasAdditionsTest, ImportSettingsPanelsGetTheCanvasImage)
 TEST(CanvasAdditionsTest, IconDictionariesLeaveOutHiddenLayersAndTinyIcons)
 {
     CanvasFixture fixture;
-    VTLayer *hiddenLayer = nullptr;
-    VFWithoutUndo(fixture.document.undoManager(), [&] {
-        hiddenLayer = fixture.canvas->addLayerAtIndex(1);
-        hiddenLayer->setVisible(false);
-    });
+    VTLayer *hiddenLayer = fixture.addHiddenLayer();
     auto shown = fixture.add(QRectF(10, 10, 100, 50));
     fixture.add(QRectF(200, 200, 40, 40), hiddenLayer);
     const QSizeF canvasSize = fixture.canvas->canvasSize();
@@ -140,11 +145,7 @@ TEST(CanvasAdditionsTest, IconDictionariesLeaveOutHiddenLayersAndTinyIcons)
 TEST(CanvasAdditionsTest, AnIconSnapshotMadeInPiecesCopiesWhatTheWholeDictionaryRebuilds)
 {
     CanvasFixture fixture;
-    VTLayer *hiddenLayer = nullptr;
-    VFWithoutUndo(fixture.document.undoManager(), [&] {
-        hiddenLayer = fixture.canvas->addLayerAtIndex(1);
-        hiddenLayer->setVisible(false);
-    });
+    VTLayer *hiddenLayer = fixture.addHiddenLayer();
     GraphicList live;
     for (int i = 0; i < 5; ++i)
         live.push_back(fixture.add(QRectF(10 + 40 * i, 10, 30, 20 + i)));

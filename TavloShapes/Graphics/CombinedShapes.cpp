@@ -31,7 +31,15 @@ std::vector<QPainterPath> parts(const QPainterPath &path)
 
 std::vector<QPainterPath> combinedShapes(const ShapedGraphic &shape)
 {
-    std::vector<QPainterPath> found = parts(shape.bezierPath());
+    const QPainterPath outline = shape.bezierPath();
+    // Each part begins at a move (the first may begin without one): an outline with fewer
+    // than two beginnings has fewer than two parts, whatever their areas.
+    int beginnings = outline.elementCount() > 0 && !outline.elementAt(0).isMoveTo() ? 1 : 0;
+    for (int i = 0; i < outline.elementCount() && beginnings < 2; ++i)
+        beginnings += outline.elementAt(i).isMoveTo() ? 1 : 0;
+    if (beginnings < 2)
+        return {};
+    std::vector<QPainterPath> found = parts(outline);
     if (found.size() < 2)
         found.clear();
     return found;

@@ -94,6 +94,9 @@ QPointF VTMagneticGraphic::canvasMagnetLocation(int index) const
 
 int VTMagneticGraphic::magnetTag() const
 {
+    // Without magnets the outline tells nothing, and tracing it is the costly part.
+    if (m_magnets.empty())
+        return VTMagnetSet::None;
     return VTMagnetSet::tagForMagnets(m_magnets, unitMagnetOutline());
 }
 

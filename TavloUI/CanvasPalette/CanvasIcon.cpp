@@ -92,6 +92,9 @@ CanvasIcon::CanvasIcon(Target target, std::optional<QSizeF> size, std::optional<
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setInterval(BatchMilliseconds);
     connect(&m_batchTimer, &QTimer::timeout, this, [this] { handleBatch(); });
+    m_sliceTimer.setSingleShot(true);
+    m_sliceTimer.setInterval(0);
+    connect(&m_sliceTimer, &QTimer::timeout, this, [this] { continueSnapshot(); });
     observeCanvasChanges();
 }
 
@@ -112,6 +115,7 @@ void CanvasIcon::setEnabled(bool enabled)
         m_typedGraphics.clear();
         m_batchTimer.stop();
         m_deferred = false;
+        stopSnapshot();
     }
 }
 
@@ -135,14 +139,61 @@ void CanvasIcon::requestIcon(PaletteControlSize controlSize)
         return;
     if (m_cachedSize == controlSize && !m_icon.isNull() && m_icon.deviceIndependentSize() == *m_size)
         return;
-    std::unique_ptr<Job> job = makeJob();
+    if (std::holds_alternative<VTModelPtr>(m_target)) {
+        if (!canvasModel())
+            return;
+        m_cachedSize = controlSize;
+        // A request while copies are being made waits for them, and asks for new ones only
+        // when the canvas or the size changed since they began.
+        if (m_snapshot)
+            m_snapshotAgain = m_snapshotAgain || m_snapshotStale || m_snapshot->size() != *m_size;
+        else
+            beginSnapshot();
+        return;
+    }
+    std::unique_ptr<Job> job = makeJob(std::nullopt);
     if (!job)
         return;
     m_cachedSize = controlSize;
     startJob(std::move(job));
 }
 
-std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
+void CanvasIcon::beginSnapshot()
+{
+    const auto *canvas = std::get_if<VTModelPtr>(&m_target);
+    if (!canvas || !*canvas || !m_size)
+        return;
+    m_snapshot = std::make_unique<CanvasIconDrawing::IconSnapshot>(*canvas, *m_size);
+    m_snapshotStale = false;
+    continueSnapshot();
+}
+
+void CanvasIcon::continueSnapshot()
+{
+    if (!m_snapshot)
+        return;
+    if (!m_snapshot->advance(QDeadlineTimer(SliceMilliseconds))) {
+        m_sliceTimer.start();
+        return;
+    }
+    const std::unique_ptr<CanvasIconDrawing::IconSnapshot> done = std::move(m_snapshot);
+    // Copies of a canvas the icon no longer shows, or of another size, are drawn by nobody.
+    if (done->canvas().get() == canvasModel() && m_size && done->size() == *m_size)
+        if (std::unique_ptr<Job> job = makeJob(done->takeItems()))
+            startJob(std::move(job));
+    if (std::exchange(m_snapshotAgain, false))
+        beginSnapshot();
+}
+
+void CanvasIcon::stopSnapshot()
+{
+    m_snapshot.reset();
+    m_sliceTimer.stop();
+    m_snapshotStale = false;
+    m_snapshotAgain = false;
+}
+
+std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob(std::optional<RenderItems> canvasCopies) const
 {
     VTModel *canvas = canvasModel();
     if (!canvas)
@@ -160,10 +211,6 @@ std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
             kind = IconBackgroundType::layerArtboard;
         else
             kind = IconBackgroundType::layer;
-    } else {
-        // The icon draws copies made through the canvas's icon snapshot, not the live graphics.
-        graphics = CanvasIconDrawing::restoreIconDrawingGraphicsFromDictionary(
-            *canvas, CanvasIconDrawing::graphicsDictionaryForIconDrawing(*canvas, wanted));
     }
     if (m_type)
         kind = *m_type;
@@ -172,7 +219,13 @@ std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
     job->wanted = wanted;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         job->devicePixelRatio = screen->devicePixelRatio();
-    job->renderer = CanvasIconDrawing::sidebarIconRenderer(*canvas, wanted, graphics, true);
+    // A canvas's icon draws copies made through the canvas's icon snapshot, not the live graphics.
+    if (layer)
+        job->renderer = CanvasIconDrawing::sidebarIconRenderer(*canvas, wanted, graphics, true);
+    else if (canvasCopies)
+        job->renderer = CanvasIconDrawing::sidebarIconRendererOfCopies(*canvas, wanted, std::move(*canvasCopies), true);
+    else
+        return nullptr;
     VTGraphic2Image &renderer = *job->renderer;
     const auto tinted = [&](QColor color) {
         if (!color.isValid())
@@ -203,8 +256,9 @@ std::unique_ptr<CanvasIcon::Job> CanvasIcon::makeJob() const
         break;
     case IconBackgroundType::preview: {
         QRectF bounds = canvas->finiteCanvasRect();
-        if (!graphics.empty())
-            bounds = bounds.united(VTGraphic2Image::integralDrawingBoundsForGraphics(graphics));
+        const GraphicList drawn = renderer.graphics();
+        if (!drawn.empty())
+            bounds = bounds.united(VTGraphic2Image::integralDrawingBoundsForGraphics(drawn));
         renderer.setBounds(bounds);
         double scale = 1.0;
         if (bounds.width() > 0)
@@ -310,6 +364,7 @@ void CanvasIcon::noteChange(const Notification &notification)
     if (!counts(notification))
         return;
     m_batchChanged = true;
+    m_snapshotStale = m_snapshot != nullptr;
     if (isTypingIn(notification)) {
         bool named = false;
         for (const GraphicPtr &graphic : namedGraphics(notification, &named))

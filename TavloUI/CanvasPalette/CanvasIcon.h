@@ -4,12 +4,14 @@
 //
 // The document is only read on the main thread: a request takes a copy of what the picture
 // shows there and a worker of the icon's own draws the copy, one render at a time, and hands
-// back the PNG data together with the backing scale it was drawn at. Changes of the canvas are
+// back the PNG data together with the backing scale it was drawn at. A canvas's copy is made
+// a few milliseconds at a time, so a canvas of many graphics never holds input up for long. Changes of the canvas are
 // collected for a quarter of a second before one new picture is asked for; while the text of a
 // changed graphic is being typed the picture waits until the typing ends.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
+#include <TavloUI/Rendering/CanvasIconDrawing.h>
 
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -51,6 +53,8 @@ public:
 
     /// Changes arriving within this time make one new picture.
     static constexpr int BatchMilliseconds = 250;
+    /// The longest a canvas's copies are made for at a time before the window's events go on.
+    static constexpr int SliceMilliseconds = 4;
 
     /// Follows the target's changes at once but draws nothing before requestIcon(). `type`
     /// overrides the background the target's kind gives.
@@ -94,7 +98,10 @@ private:
     void handleBatch();
     bool isTypingIn(const Notification &notification) const;
     bool counts(const Notification &notification) const;
-    std::unique_ptr<Job> makeJob() const;
+    std::unique_ptr<Job> makeJob(std::optional<RenderItems> canvasCopies) const;
+    void beginSnapshot();
+    void continueSnapshot();
+    void stopSnapshot();
     void startJob(std::unique_ptr<Job> job);
     void deliver(std::optional<Rendered> rendered);
 
@@ -115,4 +122,10 @@ private:
     bool m_rendering = false;
     std::unique_ptr<Job> m_pending;
     int m_rendersStarted = 0;
+    /// The copies of a canvas being made a piece at a time, each piece on a turn of its own.
+    std::unique_ptr<CanvasIconDrawing::IconSnapshot> m_snapshot;
+    QTimer m_sliceTimer;
+    /// Whether the canvas changed since the snapshot began, and a new one is asked for.
+    bool m_snapshotStale = false;
+    bool m_snapshotAgain = false;
 };

@@ -79,6 +79,12 @@ VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, bool f
         m_bounds = integralDrawingBoundsForGraphics(graphics());
 }
 
+VTGraphic2Image::VTGraphic2Image(RenderItems items, const VTModel *model, const QRectF &bounds)
+    : VTGraphic2Image(Snapshot {}, std::move(items), model, false)
+{
+    m_bounds = bounds;
+}
+
 // The bounds are left to the public constructors: those of fresh copies cost a measuring of
 // every graphic again, where the originals have theirs at hand.
 VTGraphic2Image::VTGraphic2Image(Snapshot, RenderItems items, const VTModel *model, bool forExport)

@@ -39,6 +39,9 @@ public:
     VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport = false);
     /// Renders `items` as given (already a snapshot), with the default export settings.
     VTGraphic2Image(RenderItems items, const VTModel *model, bool forExport = false);
+    /// Renders `items` as given, not for export, within `bounds`: thousands of graphics are not
+    /// measured for bounds their caller sets anyway.
+    VTGraphic2Image(RenderItems items, const VTModel *model, const QRectF &bounds);
     ~VTGraphic2Image();
 
     /// The integral bounds of what the graphics draw.

@@ -5,13 +5,14 @@
 # shape's text), a drag step and a selection click, on the sample document and on a generated
 # document of 10,000 graphics; then letters typed at 30 a second, timed from the last key to
 # the last letter on screen. Prints the details, then one line with the medians and 95th
-# percentiles of a nudge and a typed letter on the sample document and their medians on the
-# 10,000-graphic one (goals: 30 ms median and 50 ms 95th percentile; 50 ms median), the
-# median of a nudge with all 10,000 graphics selected (no goal of its own), and how long after
-# the last of 30 letters typed at 30 a second it shows, on both documents (goal: 50 ms). A step
+# percentiles of a nudge and a typed letter on the sample document and on the 10,000-graphic
+# one, and how long after the last of 30 letters typed at 30 a second it shows, on both documents
+# (goals: every median within 30 ms, every 95th percentile within 50 ms); then a line of its own
+# for a nudge with all 10,000 graphics selected, a different measure: every graphic of the canvas
+# moved and drawn again (goal: 33 ms median). A step
 # that changed no pixel is counted apart when it is a drag step (the smart guides held it
 # still); a key or a click that never shows counts as the probe's give-up time, and the line
-# says how many did.
+# says how many did. The details tell the build and the machine's load.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
@@ -20,6 +21,9 @@ probe="$build/bin/vantatavlo-input-probe"
 generator="$build/bin/tavlo-thumbnail-bench-document"
 [ -x "$app" ] && [ -x "$probe" ] && [ -x "$generator" ] || cmake --build "$build" --target bench-input-latency >&2
 [ -x "$probe" ] || { echo "input-latency: the probe needs libxtst-dev and libxdamage-dev" >&2; exit 1; }
+# shellcheck source=../support/conditions.sh
+. "$root/bench/support/conditions.sh"
+loadBefore="$(bench_load)"
 samples="${VT_LATENCY_SAMPLES:-40}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -30,20 +34,16 @@ HOME="$work" QT_QPA_PLATFORM=offscreen "$generator" 10000 "$work/Large.tavlo" "$
 
 # session DOCUMENT STEP...: opens the document in the application on a private X server and
 # runs the probe's steps on its window.
-session() {
+session() (
     local document="$1"; shift
     # A fresh home each time, so that no preference, restored window or message of the day
     # differs from run to run.
-    local home="$work/home-$(basename "$document" .tavlo)"
-    mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
-    chmod 700 "$home/runtime"
-    HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
-    XDG_RUNTIME_DIR="$home/runtime" \
+    bench_private_home "$work/home-$(basename "$document" .tavlo)"
     QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" \
         bash -c '"$1" --new-instance "$2" >/dev/null 2>&1 & pid=$!; shift 2
                  "$@"; status=$?; kill $pid; wait $pid 2>/dev/null; exit $status' \
         session "$app" "$document" "$probe" "$(basename "$document" .tavlo)" "$@"
-}
+)
 
 # The sample's shapes by their fills: the red rectangle, and the canvas below it. A click first
 # gives the window the keys (without it Select All goes nowhere and no nudge moves anything).
@@ -67,12 +67,24 @@ large="$(session "$work/Large.tavlo" \
     key Escape key ctrl+a nudge large-all-nudge "$samples")"
 echo "$large" >&2
 
+loadAfter="$(bench_load)"
+
 figure() { # NAME FIELD: the median (3) or 95th percentile (7) of a step
     echo "$sample"$'\n'"$large" | awk -v name="$1:" -v field="$2" '$1 == name { print $field }'
 }
-echo "input-latency: nudge $(figure sample-nudge 3) ms median, $(figure sample-nudge 7) ms 95th percentile;" \
-    "typed letter $(figure sample-type 3) ms, $(figure sample-type 7) ms;" \
-    "10,000 graphics: nudge $(figure large-nudge 3) ms, typed letter $(figure large-type 3) ms median;" \
-    "all 10,000 selected: nudge $(figure large-all-nudge 3) ms median;" \
-    "30 letters a second: the last on screen $(figure sample-burst 3) ms after the last key," \
-    "$(figure large-burst 3) ms with 10,000 graphics"
+# worst FIELD NAME...: the largest of that figure of those steps.
+worst() {
+    local field="$1"; shift
+    for name in "$@"; do figure "$name" "$field"; done | sort -g | tail -1
+}
+lined=(sample-nudge sample-type large-nudge large-type sample-burst large-burst)
+echo "input-latency: $(bench_build_type "$build") build; before the runs $loadBefore, after them $loadAfter" >&2
+echo "input-latency: sample: nudge $(figure sample-nudge 3) ms median, $(figure sample-nudge 7) ms 95th percentile;" \
+    "typed letter $(figure sample-type 3) ms, $(figure sample-type 7) ms" >&2
+echo "input-latency: 10,000 graphics: nudge $(figure large-nudge 3) ms median, $(figure large-nudge 7) ms 95th percentile;" \
+    "typed letter $(figure large-type 3) ms, $(figure large-type 7) ms" >&2
+echo "input-latency: 30 letters a second: the last on screen $(figure sample-burst 3) ms after the last key," \
+    "$(figure large-burst 3) ms with 10,000 graphics" >&2
+echo "input-latency: worst median $(worst 3 "${lined[@]}") ms (goal 30 ms), worst 95th percentile $(worst 7 "${lined[@]}") ms (goal 50 ms)"
+echo "input-latency: all 10,000 graphics nudged at once: median $(figure large-all-nudge 3) ms (goal 33 ms)," \
+    "95th percentile $(figure large-all-nudge 7) ms"

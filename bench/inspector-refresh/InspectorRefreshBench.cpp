@@ -7,8 +7,11 @@
 // drag of a gradient stop in the fill palette with SELECTED gradient shapes selected: each
 // move of the drag, and its end, which writes the stops to every shape; and a regrouping of the
 // selection palette's bins over every graphic.
+// Each refresh is timed on the clock and in the main thread's own processor time: where the
+// two part, the machine was busy with others.
 // Usage: vantatavlo-inspector-refresh-bench SHAPES SELECTED ROUNDS [four]
-// Prints: "refresh MEDIAN_MS WORST_MS picker MS stopdrag MOVE_MEDIAN_MS MOVE_WORST_MS END_MS regroup MS".
+// Prints two lines: "palettes KIND,KIND,..." (the kinds shown) and
+// "refresh MEDIAN_MS WORST_MS cpu MEDIAN_MS picker MS stopdrag MOVE_MEDIAN_MS MOVE_WORST_MS END_MS regroup MS".
 
 #include "BenchWindow.h"
 
@@ -17,20 +20,35 @@
 #include <TavloUI/Inspectors/Shape/ShapePalette.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteEnvironment.h>
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QStringList>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
+
+namespace {
+
+/// The processor time the calling thread has used, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -63,15 +81,19 @@ int main(int argc, char **argv)
     const GraphicList second(all.begin() + selected, all.begin() + 2 * selected);
     VTSelection *selection = viewModel->currentSelection();
     std::vector<double> times;
+    std::vector<double> processorTimes;
     for (int round = 0; round < rounds; ++round) {
         selection->clearAndSelectGraphics(round % 2 ? second : first);
         QElapsedTimer timer;
         timer.start();
+        const double processorStart = threadMilliseconds();
         viewModel->updateGraphicPalettes();
         QCoreApplication::processEvents();
+        processorTimes.push_back(threadMilliseconds() - processorStart);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
+    std::sort(processorTimes.begin(), processorTimes.end());
 
     // The selection palette's bins regrouped over every graphic of the canvas.
     const std::shared_ptr<SelectionViewModel> bins = viewModel->selectionViewModel.get();
@@ -130,7 +152,12 @@ int main(int argc, char **argv)
     const double endMs = double(ending.nsecsElapsed()) / 1e6;
     std::sort(moves.begin(), moves.end());
 
-    std::printf("refresh %.2f %.2f picker %.2f stopdrag %.2f %.2f %.2f regroup %.2f\n", times[times.size() / 2], times.back(),
-                pickerMs, moves[moves.size() / 2], moves.back(), endMs, regroupMs);
+    QStringList shownNames;
+    for (PaletteType type : shownTypes)
+        shownNames << PaletteTypes::rawValue(type);
+    std::printf("palettes %s\n", qPrintable(shownNames.join(u',')));
+    std::printf("refresh %.2f %.2f cpu %.2f picker %.2f stopdrag %.2f %.2f %.2f regroup %.2f\n", times[times.size() / 2],
+                times.back(), processorTimes[processorTimes.size() / 2], pickerMs, moves[moves.size() / 2], moves.back(), endMs,
+                regroupMs);
     return 0;
 }

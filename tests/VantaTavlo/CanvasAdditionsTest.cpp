@@ -18,6 +18,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
 
@@ -41,6 +42,15 @@ struct CanvasFixture
         auto graphic = ShapedGraphic::make(bounds);
         VFWithoutUndo(document.undoManager(), [&] { canvas->addGraphic(graphic, layer); });
         return graphic;
+    }
+    VTLayer *addHiddenLayer()
+    {
+        VTLayer *layer = nullptr;
+        VFWithoutUndo(document.undoManager(), [&] {
+            layer = canvas->addLayerAtIndex(1);
+            layer->setVisible(false);
+        });
+        return layer;
     }
     VTTavloDocument document;
     VTModel *canvas = nullptr;
@@ -102,11 +112,7 @@ TEST(CanvasAdditionsTest, ImportSettingsPanelsGetTheCanvasImage)
 TEST(CanvasAdditionsTest, IconDictionariesLeaveOutHiddenLayersAndTinyIcons)
 {
     CanvasFixture fixture;
-    VTLayer *hiddenLayer = nullptr;
-    VFWithoutUndo(fixture.document.undoManager(), [&] {
-        hiddenLayer = fixture.canvas->addLayerAtIndex(1);
-        hiddenLayer->setVisible(false);
-    });
+    VTLayer *hiddenLayer = fixture.addHiddenLayer();
     auto shown = fixture.add(QRectF(10, 10, 100, 50));
     fixture.add(QRectF(200, 200, 40, 40), hiddenLayer);
     const QSizeF canvasSize = fixture.canvas->canvasSize();
@@ -134,6 +140,38 @@ TEST(CanvasAdditionsTest, IconDictionariesLeaveOutHiddenLayersAndTinyIcons)
     EXPECT_FALSE(sidebar.isNull());
     EXPECT_LE(sidebar.width(), 64);
     EXPECT_LE(sidebar.height(), 64);
+}
+
+TEST(CanvasAdditionsTest, AnIconSnapshotMadeInPiecesCopiesWhatTheWholeDictionaryRebuilds)
+{
+    CanvasFixture fixture;
+    VTLayer *hiddenLayer = fixture.addHiddenLayer();
+    GraphicList live;
+    for (int i = 0; i < 5; ++i)
+        live.push_back(fixture.add(QRectF(10 + 40 * i, 10, 30, 20 + i)));
+    fixture.add(QRectF(300, 300, 40, 40), hiddenLayer);
+    const QSizeF size(128, 128);
+    const GraphicList whole =
+        restoreIconDrawingGraphicsFromDictionary(*fixture.canvas, graphicsDictionaryForIconDrawing(*fixture.canvas, size));
+    ASSERT_EQ(whole.size(), 5u);
+
+    // A deadline passed already: each call does one piece of the work and returns.
+    IconSnapshot snapshot(fixture.canvas->shared_from_this(), size);
+    int calls = 1;
+    while (!snapshot.advance(QDeadlineTimer(0)))
+        ++calls;
+    EXPECT_GE(calls, 10) << "each graphic is written and rebuilt on a call of its own";
+    EXPECT_TRUE(snapshot.isDone());
+    const RenderItems items = snapshot.takeItems();
+    ASSERT_EQ(items.size(), whole.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].graphic->geometricBounds(), whole[i]->geometricBounds()) << i;
+        EXPECT_NE(items[i].graphic, live[i]) << "a copy, not the live graphic";
+        EXPECT_FALSE(items[i].layer) << "rebuilt graphics stand free of any layer";
+    }
+    // Done is done: nothing more is made.
+    EXPECT_TRUE(snapshot.advance(QDeadlineTimer(0)));
+    EXPECT_TRUE(snapshot.takeItems().empty());
 }
 
 TEST(CanvasAdditionsTest, PropertyListsAndClipboardDataRoundTrip)

@@ -22,6 +22,7 @@
 #include <QtGui/QColorSpace>
 #include <QtGui/QImageReader>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -189,9 +190,13 @@ ImageViewModel::ImageViewModel(TavloViewModel *viewModel, bool inspectingCanvasG
       m_imageSize(imageText(sizeOf)),
       m_resolution(imageText(resolutionOf)),
       m_visibleSize(
-          [](SolidGraphic &graphic) -> std::optional<QString> {
-              const QRectF bounds = graphic.geometricBounds();
-              return QString::asprintf("%.0f \u00d7 %.0f px", bounds.width(), bounds.height());
+          // Selected graphics mostly share their size: its text is made once for a run of them.
+          [last = std::pair<QSizeF, QString>()](SolidGraphic &graphic) mutable -> std::optional<QString> {
+              const QSizeF size = graphic.geometricBounds().size();
+              const auto same = [](double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); };
+              if (last.second.isEmpty() || !same(size.width(), last.first.width()) || !same(size.height(), last.first.height()))
+                  last = {size, QString::asprintf("%.0f \u00d7 %.0f px", size.width(), size.height())};
+              return last.second;
           },
           [](SolidGraphic &, const QString &) {}),
       m_fileSize(imageText(fileSizeOf)),

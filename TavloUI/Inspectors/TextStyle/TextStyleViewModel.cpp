@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -56,20 +57,45 @@ QString faceName(const VSStyle &style)
     return QFontDatabase::styleString(descriptor.font());
 }
 
-/// One style of each look (the effective attributes) among `styles`, in the order first met.
 std::optional<VTColor> fontColorOf(VSStyle &s)
 {
     const QVariant value = s.valueForAttribute(Attribute::fontFillColor());
     return value.canConvert<QColor>() && value.value<QColor>().isValid() ? VTColor::fromQColor(value.value<QColor>()) : std::nullopt;
 }
 
+/// The style `style` reads all its values from, and in how many steps: a style that sets
+/// nothing itself and cascades on one style alone answers as that one does. One that sets
+/// nothing and cascades on none answers every attribute's default: its source is none.
+std::pair<const VSStyle *, int> lookSource(const VSStyle &style)
+{
+    const VSStyle *source = &style;
+    int steps = 0;
+    const auto setsNothing = [](const VSStyle &s) {
+        const auto &attributes = VSStyleAttribute::attributes();
+        return std::none_of(attributes.begin(), attributes.end(),
+                            [&s](const VSStyleAttribute *attribute) { return s.definesAttributeLocally(attribute); });
+    };
+    while (source->cascadeStyles().size() == 1 && source->cascadeStyles().front() && setsNothing(*source)) {
+        source = source->cascadeStyles().front().get();
+        ++steps;
+    }
+    if (source->cascadeStyles().empty() && setsNothing(*source))
+        return {nullptr, 0};
+    return {source, steps};
+}
+
+/// One style of each look (the effective attributes) among `styles`, in the order first met.
 std::vector<VSStylePtr> distinctLooks(const std::vector<VSStylePtr> &styles)
 {
     std::vector<VSStylePtr> looks;
     std::vector<TextAttributes> seen;
     // Looks are told apart by family and size first, which most often differ.
     std::unordered_multimap<size_t, size_t> byKey;
+    // Styles that come down to the same source in as many steps look alike: read once.
+    std::set<std::pair<const VSStyle *, int>> sources;
     for (const VSStylePtr &style : styles) {
+        if (!sources.insert(lookSource(*style)).second)
+            continue;
         const TextAttributes attributes = style->textAttributes();
         const size_t key = qHash(attributes.character.fontFamily) ^ qHash(attributes.character.fontSize);
         bool known = false;

@@ -79,6 +79,7 @@ bool HeldInvalidations::isHeard(const VTModel &canvas)
 {
     // A canvas posts its notices through its document, and only there.
     const VTPortfolio *document = canvas.portfolio();
-    static const QString name = QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification);
-    return document && document->notificationCenter()->hasObservers(name);
+    // Never destroyed: canvases held by other statics change as the process ends.
+    static const QString *name = new QString(QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification));
+    return document && document->notificationCenter()->hasObservers(*name);
 }

@@ -19,8 +19,9 @@ struct Memos
 
 Memos &memos()
 {
-    static Memos shared;
-    return shared;
+    // Never destroyed: canvases held by other statics forget their memos as the process ends.
+    static Memos *shared = new Memos;
+    return *shared;
 }
 
 } // namespace

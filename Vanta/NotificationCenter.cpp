@@ -1,5 +1,6 @@
 #include "NotificationCenter.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -28,6 +29,21 @@ struct NotificationCenterState
 {
     mutable std::mutex mutex;
     std::vector<std::shared_ptr<NotificationObserver>> observers;
+    /// How many observers follow each name, and how many every name: hasObservers() is asked
+    /// for each graphic changed, among hundreds of observers.
+    QHash<QString, int> followers;
+    int followAll = 0;
+
+    void count(const QString &name, int change)
+    {
+        if (name.isEmpty()) {
+            followAll += change;
+        } else if (const int now = followers.value(name) + change; now > 0) {
+            followers.insert(name, now);
+        } else {
+            followers.remove(name);
+        }
+    }
 };
 
 } // namespace detail
@@ -61,6 +77,7 @@ NotificationToken NotificationCenter::addObserver(const QString &name, const voi
     {
         std::lock_guard lock(m_state->mutex);
         m_state->observers.push_back(observer);
+        m_state->count(name, 1);
     }
     std::weak_ptr<detail::NotificationCenterState> weakState = m_state;
     std::weak_ptr<detail::NotificationObserver> weakObserver = observer;
@@ -71,7 +88,8 @@ NotificationToken NotificationCenter::addObserver(const QString &name, const voi
         observer->removed = true;
         if (auto state = weakState.lock()) {
             std::lock_guard lock(state->mutex);
-            std::erase(state->observers, observer);
+            if (std::erase(state->observers, observer) > 0)
+                state->count(observer->name, -1);
         }
     });
 }
@@ -104,9 +122,7 @@ void NotificationCenter::post(const Notification &notification) const
 bool NotificationCenter::hasObservers(const QString &name) const
 {
     std::lock_guard lock(m_state->mutex);
-    return std::any_of(m_state->observers.begin(), m_state->observers.end(), [&](const auto &observer) {
-        return !observer->removed && (observer->name.isEmpty() || observer->name == name);
-    });
+    return m_state->followAll > 0 || m_state->followers.contains(name);
 }
 
 int NotificationCenter::observerCount() const

@@ -9,6 +9,8 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/HeldInvalidations.h>
+#include <TavloShapes/Themes/StyleGraphicMemo.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -188,6 +190,8 @@ void Graphic::setUserData(const PlistDictionary &userData)
 {
     changeValue(m_userData, userData, [](Graphic &g, const PlistDictionary &v) { g.setUserData(v); },
                 GraphicChangeKind::Data, UndoStrings::tr("Change Data"));
+    // A style graphic is known by its user data.
+    StyleGraphicMemo::forget(model());
 }
 
 void Graphic::setLink(std::shared_ptr<const Link> link)
@@ -364,7 +368,7 @@ bool Graphic::postsInvalidations() const
     if (!allowsNotifications())
         return false;
     const VTModel *canvas = model();
-    return canvas && canvas->allowsNotifications();
+    return canvas && canvas->allowsNotifications() && HeldInvalidations::isHeard(*canvas);
 }
 
 void Graphic::didChange(GraphicChangeKind kind)
@@ -398,15 +402,17 @@ void Graphic::announceChange(GraphicChangeKind kind)
     }
     if (!canvas->allowsNotifications())
         return;
-    std::vector<QRectF> areas;
-    if (!before.isNull())
-        areas.push_back(before);
-    // Notices were let go in the middle of the change: where it drew before is not known,
-    // so the whole canvas is repainted.
-    if (beforeUnknown)
-        areas.push_back(QRectF(QPointF(), canvas->canvasSize()));
-    areas.push_back(invalidationBounds());
-    canvas->invalidateGraphics({shared_from_this()}, areas);
+    if (HeldInvalidations::isHeard(*canvas)) {
+        std::vector<QRectF> areas;
+        if (!before.isNull())
+            areas.push_back(before);
+        // Notices were let go in the middle of the change: where it drew before is not known,
+        // so the whole canvas is repainted.
+        if (beforeUnknown)
+            areas.push_back(QRectF(QPointF(), canvas->canvasSize()));
+        areas.push_back(invalidationBounds());
+        canvas->invalidateGraphics({shared_from_this()}, areas);
+    }
     if (VTPortfolio *owner = canvas->portfolio())
         owner->graphicDidChange(this, kind);
 }

@@ -4,6 +4,7 @@
 #include "VTModel.h"
 #include "VTPortfolio.h"
 
+#include <TavloShapes/Themes/StyleGraphicMemo.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -120,6 +121,8 @@ void VTLayer::insertGraphicRaw(const GraphicPtr &graphic, qsizetype index)
     if (index < 0 || index > qsizetype(m_graphics.size()))
         index = qsizetype(m_graphics.size());
     m_graphics.insert(m_graphics.begin() + index, graphic);
+    if (graphic)
+        StyleGraphicMemo::forgetFor(m_model, *graphic);
 }
 
 GraphicPtr VTLayer::removeGraphicRaw(qsizetype index)
@@ -128,6 +131,8 @@ GraphicPtr VTLayer::removeGraphicRaw(qsizetype index)
         return nullptr;
     GraphicPtr graphic = m_graphics[size_t(index)];
     m_graphics.erase(m_graphics.begin() + index);
+    if (graphic)
+        StyleGraphicMemo::forgetFor(m_model, *graphic);
     return graphic;
 }
 

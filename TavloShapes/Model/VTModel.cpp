@@ -7,6 +7,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/UniqueName.h>
 #include <TavloShapes/Notify/HeldInvalidations.h>
+#include <TavloShapes/Themes/StyleGraphicMemo.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -21,6 +22,7 @@ VTModel::VTModel()
 
 VTModel::~VTModel()
 {
+    StyleGraphicMemo::forget(this);
     for (const VTLayerPtr &layer : m_layers)
         if (layer->model() == this)
             layer->setModel(nullptr);
@@ -171,6 +173,7 @@ void VTModel::insertLayer(const VTLayerPtr &layer, int index)
             m_portfolio->noteLayerID(layer->identifier());
     }
     m_layers.insert(m_layers.begin() + index, layer);
+    StyleGraphicMemo::forget(this);
     for (const GraphicPtr &graphic : layer->graphics())
         takeGraphic(graphic.get(), layer.get());
     registerUndo([layer](VTModel &m) { m.removeLayer(layer.get()); }, UndoStrings::tr("New Layer"));
@@ -194,6 +197,7 @@ bool VTModel::removeLayer(VTLayer *layer)
     for (const GraphicPtr &graphic : kept->graphics())
         releaseGraphic(graphic.get());
     m_layers.erase(it);
+    StyleGraphicMemo::forget(this);
     registerUndo([kept, index](VTModel &m) { m.insertLayer(kept, index); }, UndoStrings::tr("Delete Layer"));
     post(ModelNotifications::StructuralChangeNotification);
     postModelDidChange();
@@ -479,7 +483,7 @@ std::vector<QRectF> VTModel::invalidationAreas(const GraphicList &graphics) cons
 {
     // Working out the areas can lay text out: not while notices are held.
     std::vector<QRectF> areas;
-    if (!allowsNotifications())
+    if (!allowsNotifications() || !HeldInvalidations::isHeard(*this))
         return areas;
     areas.reserve(graphics.size());
     for (const GraphicPtr &graphic : graphics)
@@ -489,7 +493,7 @@ std::vector<QRectF> VTModel::invalidationAreas(const GraphicList &graphics) cons
 
 void VTModel::invalidateGraphics(const GraphicList &graphics, const std::vector<QRectF> &areas)
 {
-    if (!allowsNotifications() || HeldInvalidations::hold(*this, graphics, areas))
+    if (!allowsNotifications() || !HeldInvalidations::isHeard(*this) || HeldInvalidations::hold(*this, graphics, areas))
         return;
     QVariantList rects;
     for (const QRectF &area : areas)

@@ -1,6 +1,11 @@
 #include "HeldInvalidations.h"
 
+#include "ModelNotifications.h"
+
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <memory>
 #include <unordered_set>
@@ -68,4 +73,13 @@ bool HeldInvalidations::hold(VTModel &canvas, const GraphicList &graphics, const
         if (!area.isNull())
             entry.area = entry.area.isNull() ? area : entry.area.united(area);
     return true;
+}
+
+bool HeldInvalidations::isHeard(const VTModel &canvas)
+{
+    // A canvas posts its notices through its document, and only there.
+    const VTPortfolio *document = canvas.portfolio();
+    // Never destroyed: canvases held by other statics change as the process ends.
+    static const QString *name = new QString(QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification));
+    return document && document->notificationCenter()->hasObservers(*name);
 }

@@ -24,4 +24,8 @@ public:
 
     /// Keeps the notice `canvas` is about to post, while a hold lives; false when none does.
     static bool hold(VTModel &canvas, const GraphicList &graphics, const std::vector<QRectF> &areas);
+    /// Whether anyone follows the invalidation notices of `canvas` (a view, the overlay, the
+    /// spatial index). Where a graphic draws, which lays its text out, is worked out only for
+    /// them: a script run without windows changes thousands of graphics nobody repaints.
+    static bool isHeard(const VTModel &canvas);
 };

@@ -2,6 +2,7 @@
 // to a canvas, and which theme a canvas follows.
 #include <TavloShapes/Model/VTModel.h>
 
+#include "StyleGraphicMemo.h"
 #include "ThemeStyle.h"
 
 #include <TavloShapes/Graphics/Group.h>
@@ -109,11 +110,16 @@ GraphicPtr VTModel::styleGraphic(const ThemeStyle &style) const
         const auto index = size_t(style.variantIndex());
         return index < all.size() ? all[index] : nullptr;
     }
-    const QString name = style.roleName();
-    for (const GraphicPtr &graphic : graphics())
-        if (themeRoleOf(*graphic) == name)
-            return graphic;
-    return nullptr;
+    return StyleGraphicMemo::graphicOfRole(*this, style.roleName(), [this] {
+        StyleGraphicMemo::Roles roles;
+        for (const VTLayerPtr &layer : m_layers)
+            for (const GraphicPtr &graphic : layer->graphics()) {
+                const QString role = themeRoleOf(*graphic);
+                if (!role.isEmpty() && !roles.contains(role))
+                    roles.insert(role, graphic);
+            }
+        return roles;
+    });
 }
 
 GraphicPtr VTModel::solidGraphic() const { return styleGraphic(ThemeStyle::shape()); }

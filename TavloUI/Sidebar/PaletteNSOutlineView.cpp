@@ -20,6 +20,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Rows with a view of their own draw only their background; the view draws the rest.
@@ -263,11 +266,18 @@ void PaletteNSOutlineView::installVisibleRowViews()
     executeDelayedItemsLayout();
     bool heightsChanged = false;
     const int bottom = viewport()->height();
+    // The rows in sight are found first: each view installed lays the whole tree out again
+    // before the next row could be asked for, which over thousands of rows stalled every reload.
+    std::vector<std::pair<QPersistentModelIndex, QRect>> shown;
     for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid(); index = indexBelow(index)) {
         const QRect rect = visualRect(index);
         if (rect.top() > bottom)
             break;
-        const QModelIndex first = index.siblingAtColumn(0);
+        shown.emplace_back(index.siblingAtColumn(0), rect);
+    }
+    for (const auto &[first, rect] : shown) {
+        if (!first.isValid())
+            continue;
         if (indexWidget(first)) {
             inkRowView(first); // rows that made their texts anew
             continue;

@@ -94,7 +94,7 @@ StencilViewDataSource::StencilViewDataSource(const std::shared_ptr<VTModel> &ref
     : m_referenceModel(referenceGraphicModel), m_theme(sharedModel(theme)), m_settings(canvasAppearanceSettings),
       m_search(std::make_unique<StencilGraphicSearch>(referenceGraphicModel)), m_loader(std::make_unique<StencilLoader>(*this))
 {
-    m_search->setScriptAcceptance(StencilScriptTrust::isAccepted);
+    m_search->setScriptAcceptance(StencilScriptTrust::acceptance);
     connect(m_search.get(), &StencilGraphicSearch::resultsDidChange, this,
             [this] { searchResultModelChanged(m_search->searchResultModel()); });
 

@@ -6,7 +6,10 @@
 // a private home: reading and watching the stencil folder (on the main thread), and words typed
 // letter by letter into the palette's search until the palette's data holds their results (end to
 // end, with some stencils whose script actions were accepted among the results), with the longest
-// main-thread stall meanwhile. The last line is the summary.
+// main-thread stall meanwhile. Last, as a person types: words typed letter by letter into the
+// search field of a window's stencil browser (shown offscreen), a letter every 120 ms, and the
+// longest the main thread went unserved from the first letter until the results showed, beside
+// the longest it went unserved while idle (the machine's own noise). The last line is the summary.
 
 #include "Documents/ResourceFolders.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
@@ -15,10 +18,18 @@
 #include "Stencils/Library/StencilSearchManager.h"
 #include "Stencils/Library/StencilViewData.h"
 #include "Stencils/StencilViewDataSource.h"
+#include "Stencils/StencilViews.h"
+#include "Window/WindowStencilViews.h"
+
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
+#include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 
 #include <TavloShapes/Model/VTModel.h>
 
 #include <Vanta/Plist.h>
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -26,11 +37,14 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <random>
 
@@ -252,7 +266,82 @@ int main(int argc, char **argv)
     std::printf("typed word to results shown (%zu results a word on average): p50 %.1f ms, p95 %.1f ms; longest "
                 "main-thread stall while typing %.1f ms\n",
                 shown / typed.size(), typedP50, typedP95, typingStall);
-    std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms, stall %.1f ms, reload %.0f ms, typed p95 %.1f ms\n", warmMs,
-                p95, indexingStall, reloadMs, typedP95);
+
+    // Typed into the search field of a window's stencil browser, as a person types.
+    GraphDocument document;
+    VTModel *canvas = nullptr;
+    VFWithoutUndo(document.undoManager(), [&] { canvas = document.portfolio()->addModel(); });
+    const std::shared_ptr<TavloViewModel> viewModel = TavloViewModel::make();
+    viewModel->portfolio.set(document.portfolio());
+    viewModel->setCurrentModel(canvas);
+    viewModel->stencilViewDataSource.set(WindowStencilViews::makeWindowDataSource(*viewModel));
+    std::unique_ptr<QWidget> shownBrowser(WindowStencilViews::stencilBrowserView(viewModel));
+    auto *browser = qobject_cast<StencilBrowser *>(shownBrowser.get());
+    if (!browser) {
+        std::printf("no stencil browser\n");
+        return 1;
+    }
+    browser->resize(280, 900);
+    browser->show();
+    QLineEdit *field = browser->searchField();
+    field->setFocus();
+    auto &palette = dynamic_cast<StencilViewDataSource &>(*viewModel->stencilViewDataSource.get());
+    StencilGraphicSearch &paletteSearch = palette.stencilGraphicSearch();
+    const auto paletteShows = [&](const QString &text) {
+        const std::vector<StencilViewDataSource::ViewDataPtr> &data = palette.stencilData();
+        return paletteSearch.searchString() == text && !paletteSearch.isActiveSearch() && !data.empty()
+               && paletteSearch.searchResultModel() && !data.front()->filteredModels().empty()
+               && data.front()->filteredModels().front().get() == paletteSearch.searchResultModel();
+    };
+    // Serves the main thread for `msecs`, or until `done` holds.
+    const auto serveFor = [&](int msecs, const std::function<bool()> &done) {
+        QElapsedTimer served;
+        served.start();
+        while (served.elapsed() < msecs && !(done && done()))
+            application.processEvents(QEventLoop::AllEvents, 1);
+    };
+    serveFor(500, {});
+    longestStall = 0;
+    sinceTick.restart();
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.start();
+    serveFor(2000, {});
+    const double idleStall = longestStall;
+    double fieldStall = 0;
+    std::vector<double> wordStalls;
+    int typedWords = 0;
+    for (int i = 0; i < 20; ++i) {
+        QString text = QString::fromUtf8(Words[word(random)]);
+        if (i % 4 == 3)
+            text += QLatin1Char(' ') + QString::fromUtf8(Words[word(random)]).left(3);
+        field->clear();
+        serveFor(300, {});
+        longestStall = 0;
+        sinceTick.restart();
+        for (const QChar letter : text) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, 0, Qt::NoModifier, QString(letter));
+                QApplication::sendEvent(field, &key);
+            }
+            serveFor(120, {});
+        }
+        serveFor(10000, [&] { return paletteShows(text); });
+        if (!paletteShows(text))
+            std::printf("typed \"%s\" into the search field: results not shown within 10 s\n", qPrintable(text));
+        // The grid draws the results it shows.
+        serveFor(300, {});
+        wordStalls.push_back(longestStall);
+        std::printf("typed \"%s\" into the search field: longest main-thread stall %.1f ms\n", qPrintable(text), longestStall);
+        fieldStall = std::max(fieldStall, longestStall);
+        ++typedWords;
+    }
+    ticks.stop();
+    std::sort(wordStalls.begin(), wordStalls.end());
+    std::printf("typed into the browser's search field (%d words, a letter every 120 ms): longest main-thread stall %.1f ms, "
+                "median of the words' longest %.1f ms (goal: none over 16 ms; idle, the machine alone: %.1f ms)\n",
+                typedWords, fieldStall, wordStalls[wordStalls.size() / 2], idleStall);
+    std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms, stall %.1f ms, reload %.0f ms, typed p95 %.1f ms, "
+                "search field stall %.1f ms\n",
+                warmMs, p95, indexingStall, reloadMs, typedP95, fieldStall);
     return 0;
 }

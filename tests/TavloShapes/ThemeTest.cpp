@@ -5,6 +5,7 @@
 #include "support/TestGraphic.h"
 #include "support/ThemeTestStyles.h"
 
+#include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/VTMagnetSet.h>
@@ -16,10 +17,13 @@
 #include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QSet>
+
+#include <functional>
 
 using namespace ThemeTestStyles;
 
@@ -91,6 +95,54 @@ TEST(ThemeTest, StyleGraphicsByRoleAndVariant)
     theme->addThemeGraphic(newLine, ThemeStyle::line());
     EXPECT_EQ(theme->lineGraphic(), newLine);
     EXPECT_EQ(theme->graphics().size(), 7u);
+}
+
+// A style graphic found once is remembered; every change that can make another graphic the
+// first of its role (or none) must be seen on the next question.
+TEST(ThemeTest, TheStyleGraphicFoundFollowsEveryChangeOfTheCanvas)
+{
+    const PlistDictionary connectionRole {{VTModel::themeMetadataKey(), QStringLiteral("connection")}};
+    GraphDocument document;
+    VTModel *canvas = document.portfolio()->addModel();
+    UndoManager *undo = document.undoManager();
+    VTLayer *back = canvas->addLayerAtIndex(0);
+    VTLayer *front = canvas->addLayerAtIndex(0);
+    ASSERT_TRUE(front && back);
+    const auto shape = [] { return ShapedGraphic::make(QRectF(0, 0, 10, 10)); };
+    const GraphicPtr plain = shape();
+    const GraphicPtr styled = shape();
+    const GraphicPtr inFront = shape();
+    inFront->setUserData(connectionRole);
+    VFWithoutUndo(undo, [&] { canvas->addGraphics({plain, styled}, back); });
+    struct Step
+    {
+        const char *row;
+        std::function<void()> change;
+        GraphicPtr found;
+    };
+    const std::vector<Step> steps = {
+        {"no graphic names the role", [] {}, nullptr},
+        {"a graphic's user data names it", [&] { styled->setUserData(connectionRole); }, styled},
+        {"graphics naming no role come and go", [&] {
+             for (int i = 0; i < 20; ++i)
+                 canvas->addGraphic(shape(), front);
+         }, styled},
+        {"one naming it goes in front", [&] { canvas->insertGraphics({inFront}, 0, front); }, inFront},
+        {"that one leaves", [&] { canvas->removeGraphic(inFront); }, styled},
+        {"its layer is deleted", [&] { canvas->removeLayer(back); }, nullptr},
+        {"undo brings the layer back", [&] { undo->undo(); }, styled},
+        {"its user data no longer names it", [&] { styled->setUserData({}); }, nullptr},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.row);
+        // Asked before the change too, so the answer was remembered.
+        (void)canvas->connectionLineGraphic();
+        undo->closeAutomaticGroup();
+        step.change();
+        undo->closeAutomaticGroup();
+        EXPECT_EQ(canvas->connectionLineGraphic(), step.found);
+        EXPECT_FALSE(canvas->lineGraphic()) << "no graphic names another role";
+    }
 }
 
 TEST(ThemeTest, ApplyingAThemeRestylesFollowingGraphicsAndLeavesOthers)

@@ -45,6 +45,28 @@ TEST(NotificationCenter, DeliversOncePerPostToMatchingObservers)
     }
 }
 
+// Posters skip work nobody would hear by asking hasObservers(): it must follow every observer
+// added and removed, however many share a name.
+TEST(NotificationCenter, HasObserversFollowsObserversSharingANameAsTheyComeAndGo)
+{
+    NotificationCenter center;
+    std::vector<NotificationToken> tokens;
+    for (int i = 0; i < 3; ++i)
+        tokens.push_back(center.addObserver(nameA, nullptr, [](const Notification &) {}));
+    NotificationToken any = center.addObserver(QString(), &senderOne, [](const Notification &) {});
+    EXPECT_TRUE(center.hasObservers(nameB)) << "an observer of every name hears B";
+    any.remove();
+    EXPECT_FALSE(center.hasObservers(nameB));
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        EXPECT_TRUE(center.hasObservers(nameA)) << i << " of 3 removed";
+        tokens[i].remove();
+        tokens[i].remove(); // removing twice counts once
+    }
+    EXPECT_FALSE(center.hasObservers(nameA));
+    NotificationToken again = center.addObserver(nameA, nullptr, [](const Notification &) {});
+    EXPECT_TRUE(center.hasObservers(nameA));
+}
+
 TEST(NotificationCenter, PassesNameSenderAndUserInfo)
 {
     NotificationCenter center;

@@ -260,6 +260,13 @@ TEST_F(StencilDataSourceTest, SelectionChangesStoreReconcileAndTakeTheFirstStenc
     EXPECT_FALSE(storedText(StencilSelection::SelectedStencilsKey).isEmpty());
     EXPECT_TRUE(source->selectedGraphics().empty());
     EXPECT_FALSE(source->isLoading());
+    // What is stored already is not written again: every letter typed in the search chooses
+    // its results anew, and each store writes the preferences file.
+    int stores = 0;
+    const NotificationToken storing = VFPreference::addObserverForPreference(
+        VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey), [&](VFPreference *) { ++stores; });
+    source->setSelectedStencils(source->selectedStencils());
+    EXPECT_EQ(stores, 0);
 
     // That gave the first stencil's mode to both. Reordering loaded stencils reloads nothing; the
     // new first one's mode goes to all of them.

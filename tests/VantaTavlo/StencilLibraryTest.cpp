@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using AppTestSupport::Sandbox;
@@ -661,10 +662,12 @@ TEST_F(StencilGraphicSearchTest, ScriptActionsOfUnacceptedStencilsAreLeftOut)
     for (const GraphicPtr &graphic : search.searchResultModel()->graphics())
         EXPECT_FALSE(graphic->link()) << "no script reaches a document unasked";
 
-    int asked = 0;
-    search.setScriptAcceptance([&](const QString &stencil) {
-        ++asked;
-        return stencil == path;
+    std::atomic<int> asked {0};
+    search.setScriptAcceptance([&] {
+        return [&](const QString &stencil) {
+            ++asked;
+            return stencil == path;
+        };
     });
     run(search, QStringLiteral("launcher "));
     ASSERT_EQ(search.searchResultModel()->graphics().size(), 2u);

@@ -53,13 +53,28 @@ private:
 
 } // namespace
 
+/// What a search reads, copied on this object's thread: the worker touches nothing else.
+struct StencilGraphicSearch::Request
+{
+    QString text;
+    std::optional<QString> focus;
+    int limit = 0;
+    quint64 generation = 0;
+    /// The reference objects that match, read from their index here.
+    std::vector<StencilIndex::GraphicRow> referenceRows;
+    ScriptAcceptance accepted;
+};
+
+/// What the worker gathered, and the canvas made of it.
 struct StencilGraphicSearch::Built
 {
-    std::shared_ptr<VTPortfolio> portfolio;
-    std::shared_ptr<VTModel> canvas;
     QStringList stencils;
     std::vector<QStringList> sources;
     bool hasMore = false;
+    PlistDictionary plist; ///< the result canvas's property list
+    QHash<QByteArray, std::shared_ptr<const GraphicReferenceBookmark>> bookmarks;
+    std::shared_ptr<VTPortfolio> portfolio;
+    std::shared_ptr<VTModel> canvas;
 };
 
 StencilGraphicSearch::StencilGraphicSearch(std::shared_ptr<VTModel> referenceModel, StencilSearchManager *library,
@@ -133,15 +148,6 @@ void StencilGraphicSearch::showMoreResults()
     search(m_searchString);
 }
 
-/// What a search found in the library index, read on a worker thread.
-struct StencilGraphicSearch::LibraryMatches
-{
-    QStringList stencils;
-    std::vector<StencilIndex::GraphicRow> rows;
-    /// The property list of each row, decoded; empty where it could not be.
-    std::vector<std::optional<PlistDictionary>> graphics;
-};
-
 namespace {
 
 /// Decodes the stored property lists of `rows` (logging those that cannot be read).
@@ -172,7 +178,7 @@ void StencilGraphicSearch::search(const QString &text)
     m_searchString = text;
     // Blanks and tabs alone hold no word: no search, not a search for everything.
     m_searching = !StencilSearchText::words(text).isEmpty();
-    const quint64 generation = ++m_generation;
+    const quint64 generation = ++*m_generation;
     if (!m_searching) {
         m_activeSearch = false;
         clearResults();
@@ -180,59 +186,69 @@ void StencilGraphicSearch::search(const QString &text)
     }
     m_activeSearch = true;
     StencilSearchManager *library = m_library ? m_library : &StencilSearchManager::shared();
-    // The library is read on a worker thread; a keystroke typed meanwhile starts a newer search,
-    // and only the newest is shown.
-    const std::optional<QString> focus = m_focusedStencil;
-    const int limit = m_limit;
+    auto request = std::make_shared<Request>();
+    request->text = text;
+    request->focus = m_focusedStencil;
+    request->limit = m_limit;
+    request->generation = generation;
+    // One row more than can be shown tells whether there are more.
+    if (m_referenceIndex)
+        request->referenceRows = m_referenceIndex->stencilGraphicsMatching(text, std::nullopt, m_limit + 1);
+    if (m_accepted)
+        request->accepted = m_accepted();
+    // The rest runs on a worker thread; a keystroke typed meanwhile starts a newer search, and
+    // only the newest is shown. A read not started yet is for a text typed over: it is dropped.
     const std::weak_ptr<const bool> alive = m_alive;
-    // A read not started yet is for a text typed over: it is dropped.
+    const std::shared_ptr<const std::atomic<quint64>> newest = m_generation;
     m_reader.clear();
-    m_reader.start([this, alive, library, text, focus, limit, generation] {
-        auto matches = std::make_shared<LibraryMatches>();
-        matches->stencils = library->stencilURLs(text);
-        // One row more than can be shown tells whether there are more.
-        matches->rows = library->stencilGraphicsMatching(text, focus, limit + 1);
-        matches->graphics = decodedGraphics(matches->rows);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, matches, generation] {
-            if (alive.lock() && generation == m_generation)
-                build(*matches);
+    m_reader.start([this, alive, library, request, newest] {
+        std::shared_ptr<Built> built = gather(*library, *request, *newest);
+        if (!built)
+            return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, built, generation = request->generation] {
+            if (alive.lock() && generation == *m_generation)
+                build(*built);
         }, Qt::QueuedConnection);
     });
 }
 
-void StencilGraphicSearch::build(const LibraryMatches &library)
+std::shared_ptr<StencilGraphicSearch::Built> StencilGraphicSearch::gather(StencilSearchManager &library, const Request &request,
+                                                                          const std::atomic<quint64> &newest)
 {
+    const auto typedOver = [&] { return newest.load() != request.generation; };
     auto built = std::make_shared<Built>();
-    built->stencils = library.stencils;
-    std::vector<StencilIndex::GraphicRow> candidates;
-    if (m_referenceIndex)
-        candidates = m_referenceIndex->stencilGraphicsMatching(m_searchString, std::nullopt, m_limit + 1);
-    built->hasMore = candidates.size() > size_t(m_limit) || library.rows.size() > size_t(m_limit);
-    std::vector<std::optional<PlistDictionary>> decoded = decodedGraphics(candidates);
-    candidates.insert(candidates.end(), library.rows.begin(), library.rows.end());
-    decoded.insert(decoded.end(), library.graphics.begin(), library.graphics.end());
+    built->stencils = library.stencilURLs(request.text);
+    if (typedOver())
+        return nullptr;
+    std::vector<StencilIndex::GraphicRow> candidates = request.referenceRows;
+    const std::vector<StencilIndex::GraphicRow> libraryRows = library.stencilGraphicsMatching(request.text, request.focus, request.limit + 1);
+    if (typedOver())
+        return nullptr;
+    built->hasMore = candidates.size() > size_t(request.limit) || libraryRows.size() > size_t(request.limit);
+    candidates.insert(candidates.end(), libraryRows.begin(), libraryRows.end());
+    const std::vector<std::optional<PlistDictionary>> decoded = decodedGraphics(candidates);
 
-    StencilSearchManager &shapesLibrary = m_library ? *m_library : StencilSearchManager::shared();
     // Whether a stencil's scripts were accepted is asked once a search: the answer reads the file.
     QHash<QString, bool> acceptedStencils;
     const auto isAccepted = [&](const QString &path) {
-        if (!m_accepted || path.isEmpty())
+        if (!request.accepted || path.isEmpty())
             return false;
         auto found = acceptedStencils.constFind(path);
         if (found == acceptedStencils.constEnd())
-            found = acceptedStencils.insert(path, m_accepted(path));
+            found = acceptedStencils.insert(path, request.accepted(path));
         return *found;
     };
     PlistArray graphics;
     PlistArray shapes;
-    QHash<QByteArray, std::shared_ptr<const GraphicReferenceBookmark>> bookmarks;
     QHash<QByteArray, size_t> positions;
     for (size_t i = 0; i < candidates.size(); ++i) {
         const StencilIndex::GraphicRow &row = candidates[i];
-        if (graphics.size() >= size_t(m_limit)) {
+        if (graphics.size() >= size_t(request.limit)) {
             built->hasMore = true;
             break;
         }
+        if (typedOver())
+            return nullptr;
         std::optional<PlistDictionary> graphic = decoded[i];
         if (!graphic)
             continue;
@@ -250,41 +266,45 @@ void StencilGraphicSearch::build(const LibraryMatches &library)
             continue;
         }
         positions.insert(key, graphics.size());
-        bookmarks.insert(key, GraphicReferenceBookmark::create(row.stencilPath, graphic->integerValue(PlistKeys::UID)));
+        built->bookmarks.insert(key, GraphicReferenceBookmark::create(row.stencilPath, graphic->integerValue(PlistKeys::UID)));
         built->sources.push_back({row.stencilPath});
         if (graphic->value(PlistKeys::Shape).isString())
-            if (std::optional<PlistDictionary> shape = shapesLibrary.loadableShapeProperties(graphic->stringValue(PlistKeys::Shape), row.canvasID))
+            if (std::optional<PlistDictionary> shape = library.loadableShapeProperties(graphic->stringValue(PlistKeys::Shape), row.canvasID))
                 shapes.push_back(*shape);
         graphics.push_back(*graphic);
     }
+    built->plist = PlistDictionary {{PlistKeys::GraphicsList, graphics},
+                                    {PlistKeys::ExportShapes, shapes},
+                                    {PlistKeys::CanvasUUID, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()}};
+    return built;
+}
 
-    built->portfolio = std::make_shared<VTPortfolio>();
-    built->portfolio->disallowNotifications();
-    built->canvas = std::make_shared<VTModel>();
-    built->canvas->setPortfolio(built->portfolio.get());
-    const PlistDictionary plist {{PlistKeys::GraphicsList, graphics},
-                                 {PlistKeys::ExportShapes, shapes},
-                                 {PlistKeys::CanvasUUID, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()}};
-    SearchModelImportContext context(plist, bookmarks);
+void StencilGraphicSearch::build(Built &built)
+{
+    built.portfolio = std::make_shared<VTPortfolio>();
+    built.portfolio->disallowNotifications();
+    built.canvas = std::make_shared<VTModel>();
+    built.canvas->setPortfolio(built.portfolio.get());
+    SearchModelImportContext context(built.plist, built.bookmarks);
     Error error;
-    if (!ModelCoding::loadPropertyListRepresentation(*built->canvas, plist, context, &error))
+    if (!ModelCoding::loadPropertyListRepresentation(*built.canvas, built.plist, context, &error))
         qInfo().noquote() << "Unable to load the matching objects:" << error.localizedDescription();
-    built->canvas->setSheetTitle(ResultTitle);
-    built->portfolio->insertModel(built->canvas, 0);
+    built.canvas->setSheetTitle(ResultTitle);
+    built.portfolio->insertModel(built.canvas, 0);
     publish(built);
 }
 
-void StencilGraphicSearch::publish(std::shared_ptr<Built> built)
+void StencilGraphicSearch::publish(Built &built)
 {
     // The canvas replaced stays alive until the views showing it have heard of the new one.
     const std::shared_ptr<VTPortfolio> oldPortfolio = m_resultPortfolio;
     const std::shared_ptr<VTModel> oldCanvas = m_resultModel;
-    m_resultPortfolio = built->portfolio;
-    m_resultModel = built->canvas;
-    const bool stencilsChanged = built->stencils != m_stencils;
-    m_stencils = built->stencils;
-    m_resultSources = built->sources;
-    m_hasMore = built->hasMore;
+    m_resultPortfolio = built.portfolio;
+    m_resultModel = built.canvas;
+    const bool stencilsChanged = built.stencils != m_stencils;
+    m_stencils = built.stencils;
+    m_resultSources = built.sources;
+    m_hasMore = built.hasMore;
     m_activeSearch = false;
     emit resultsDidChange();
     if (stencilsChanged)

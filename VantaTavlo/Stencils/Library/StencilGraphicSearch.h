@@ -11,9 +11,12 @@
 // document unasked.
 //
 // Text of blanks and tabs only is no search: it clears the results as an empty text does.
-// The library index is read and its graphics decoded on a worker thread; the result canvas is
-// made and published on this object's thread when that is done (resultsDidChange()). A search
-// started before the last one finished replaces it: only the newest is published.
+// A search reads the reference objects' index on this object's thread (it is rebuilt here), then
+// a worker thread does the rest on copies: it reads the library index, decodes the graphics,
+// merges identical ones, takes out the scripts nobody accepted and finds the shapes they use.
+// Only the result canvas is made from that on this object's thread, and published
+// (resultsDidChange()). A search started before the last one finished replaces it: a worker
+// whose search was typed over stops, and only the newest is published.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -27,6 +30,7 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,10 +54,12 @@ public:
                                   QObject *parent = nullptr);
     ~StencilGraphicSearch() override;
 
-    /// Whether the user accepted the script actions of the stencil at `path`. Unset, no
-    /// stencil's are.
+    /// Whether the user accepted the script actions of the stencil at `path`: asked on the
+    /// worker thread, so it answers from copies (see StencilScriptTrust::acceptance()).
     using ScriptAcceptance = std::function<bool(const QString &path)>;
-    void setScriptAcceptance(ScriptAcceptance accepted) { m_accepted = std::move(accepted); }
+    /// What the user has accepted, asked on this object's thread as each search starts. Unset,
+    /// no stencil's scripts are accepted.
+    void setScriptAcceptance(std::function<ScriptAcceptance()> current) { m_accepted = std::move(current); }
 
     void search(const QString &text);
     /// Runs the last search again with room for another page of results.
@@ -91,10 +97,15 @@ signals:
     void stencilsDidChange();
 
 private:
+    struct Request;
     struct Built;
-    struct LibraryMatches;
-    void build(const LibraryMatches &library);
-    void publish(std::shared_ptr<Built> built);
+    /// What `request` finds, on the worker thread; null once a newer search than the request's
+    /// started (`newest` holds the newest's generation).
+    static std::shared_ptr<Built> gather(StencilSearchManager &library, const Request &request,
+                                         const std::atomic<quint64> &newest);
+    /// Makes the result canvas of what was gathered, and publishes it.
+    void build(Built &built);
+    void publish(Built &built);
     void clearResults();
 
     std::weak_ptr<VTModel> m_referenceModel; ///< the document owns it
@@ -102,7 +113,7 @@ private:
     std::unique_ptr<StencilIndex> m_referenceIndex;
     std::vector<NotificationToken> m_referenceChanges;
     QTimer m_referencePause;
-    ScriptAcceptance m_accepted;
+    std::function<ScriptAcceptance()> m_accepted;
 
     QString m_searchString;
     bool m_searching = false;
@@ -115,7 +126,8 @@ private:
     std::shared_ptr<VTModel> m_resultModel;
     std::vector<QStringList> m_resultSources;
     bool m_hasMore = false;
-    quint64 m_generation = 0; ///< of the newest search; older answers are dropped
+    /// The generation of the newest search; older answers are dropped, older workers stop.
+    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true); ///< for answers arriving late
     QThreadPool m_reader; ///< one library read at a time; let go of (waited for) first
 };

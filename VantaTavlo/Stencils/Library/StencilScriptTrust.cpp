@@ -45,12 +45,19 @@ bool runsScript(const Graphic &graphic)
 
 bool isAccepted(const QString &path)
 {
-    const QString key = QFileInfo(path).absoluteFilePath();
-    const QJsonValue stored = accepted().value(key);
-    if (!stored.isString())
-        return false;
-    const QByteArray digest = StencilSearchText::scriptActionsDigestOfFile(key);
-    return !digest.isEmpty() && stored.toString() == QString::fromLatin1(digest.toHex());
+    return acceptance()(path);
+}
+
+std::function<bool(const QString &path)> acceptance()
+{
+    return [stored = accepted()](const QString &path) {
+        const QString key = QFileInfo(path).absoluteFilePath();
+        const QJsonValue digestAccepted = stored.value(key);
+        if (!digestAccepted.isString())
+            return false;
+        const QByteArray digest = StencilSearchText::scriptActionsDigestOfFile(key);
+        return !digest.isEmpty() && digestAccepted.toString() == QString::fromLatin1(digest.toHex());
+    };
 }
 
 bool accept(const QString &path, Error *error)

@@ -10,6 +10,8 @@
 
 #include <QtCore/QString>
 
+#include <functional>
+
 class Error;
 class GraphDocument;
 
@@ -19,6 +21,9 @@ inline const QString AcceptedScriptsKey = QStringLiteral("AcceptedStencilScripts
 
 /// Whether the user accepted the script actions the stencil at `path` has now.
 VANTATAVLOAPP_EXPORT bool isAccepted(const QString &path);
+/// What the user has accepted now, as a question any thread may ask: whether the stencil at a
+/// path has the script actions accepted (its file is read when asked).
+VANTATAVLOAPP_EXPORT std::function<bool(const QString &path)> acceptance();
 /// Accepts the script actions the stencil at `path` has now; false with `error` when it has none
 /// or cannot be read.
 VANTATAVLOAPP_EXPORT bool accept(const QString &path, Error *error = nullptr);

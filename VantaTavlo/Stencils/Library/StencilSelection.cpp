@@ -109,5 +109,9 @@ void StencilSelection::setSelectedStencils(const std::vector<StencilSelection> &
     const StoredList stored = decodeList(preference->stringValue().toUtf8());
     std::vector<QJsonValue> kept;
     std::copy_if(stored.unresolved.begin(), stored.unresolved.end(), std::back_inserter(kept), mayComeBack);
-    preference->setStringValue(QString::fromUtf8(encodeList(records, kept)));
+    // Stored only when it changes: each letter typed in the search chooses its results again,
+    // and every store writes the whole preferences file on the main thread.
+    const QString encoded = QString::fromUtf8(encodeList(records, kept));
+    if (encoded != preference->stringValue())
+        preference->setStringValue(encoded);
 }

@@ -9,10 +9,12 @@
 #include "StencilViewRowData.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtCore/QHashFunctions>
 
 #include <deque>
 #include <functional>
-#include <map>
+#include <unordered_map>
+#include <utility>
 #include <variant>
 
 /// An entry of the outline: a section (a source) or a row below one.
@@ -83,8 +85,18 @@ private:
     const Node *node(const QModelIndex &index) const;
     quintptr nodeFor(quintptr parent, int row, const StencilOutlineItem &item) const;
     static QString keyOf(const StencilOutlineItem &item);
+    struct NodeKeyHash
+    {
+        size_t operator()(const std::pair<quintptr, QString> &key) const noexcept
+        {
+            return size_t(qHash(key.second, size_t(key.first)));
+        }
+    };
 
     Source m_source;
     mutable std::deque<Node> m_nodes;
-    mutable std::map<std::pair<quintptr, QString>, quintptr> m_ids;
+    /// Node by parent and key, hashed: a tree layout asks for every row's index, and the keys
+    /// of a folder's rows share long prefixes (their paths) that ordered lookups compare again
+    /// and again.
+    mutable std::unordered_map<std::pair<quintptr, QString>, quintptr, NodeKeyHash> m_ids;
 };

@@ -2,6 +2,7 @@
 // console, each entry shows its value or its error, earlier entries come back with Up and Down,
 // and a console open when its document's window closes comes back with that window.
 #include "support/ScriptingShellFixture.h"
+#include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Window/WindowRestoration.h>
 
@@ -143,6 +144,14 @@ TEST_F(ScriptingConsoleTest, AConsoleOpenWhenItsWindowClosesComesBackWithTheWind
     EXPECT_FALSE(commands.console(document));
     WindowRestoration::setEnabled(false);
     WindowRestoration::setStorageFile({});
+}
+
+// The same entries typed on a real X server, with its focus and keyboard.
+TEST(ScriptingConsoleOnAnXServer, EntriesShowTheirValueOrError)
+{
+    AppTestSupport::ensureApplication();
+    AppTestSupport::expectPassesOnAnXServer(
+        QStringLiteral("ScriptingConsoleTest.EntriesShowTheirValueOrErrorInTheFrontDocumentsContext"));
 }
 
 } // namespace

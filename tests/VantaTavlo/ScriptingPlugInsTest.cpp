@@ -3,6 +3,7 @@
 // window has selected) and from a graphic's automation action (on that graphic), can be given
 // a key in the shortcut editor; one that does not load shows its error and the others load.
 #include "support/ScriptingShellFixture.h"
+#include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Shortcuts/CommandShortcuts.h>
 #include <VantaTavlo/Shortcuts/KeyboardShortcutsController.h>
@@ -231,6 +232,17 @@ TEST_F(ScriptingPlugInsTest, OpenScriptsFolderMakesTheFolderAndShowsItInTheFileM
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_TRUE(QFileInfo(ScriptPlugIns::folder()).isDir());
     EXPECT_EQ(opener.opened, QList<QUrl> {QUrl::fromLocalFile(ScriptPlugIns::folder())});
+}
+
+// A script of the scripts folder found in the pickers, given a key and run, on a real X server.
+TEST(ScriptingPlugInsOnAnXServer, APlugInIsListedGivenAKeyAndRun)
+{
+    AppTestSupport::ensureApplication();
+    for (const char *test : {"TheActionPalettesPickersListTheLoadedPlugInsAndTheChosenOnesActions",
+                             "TheShortcutEditorGivesAPlugInActionAKeyThatRunsIt"}) {
+        SCOPED_TRACE(test);
+        AppTestSupport::expectPassesOnAnXServer(QStringLiteral("ScriptingPlugInsTest.") + QString::fromLatin1(test));
+    }
 }
 
 } // namespace

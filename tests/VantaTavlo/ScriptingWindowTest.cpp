@@ -4,6 +4,7 @@
 // browse tool; and the window's redisplay held while script commands come.
 // The syntax check of a graphic's script reads it as a run reads it, and runs none of it.
 #include "support/ScriptWindowFixture.h"
+#include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Scripting/ScriptActions.h>
@@ -380,4 +381,12 @@ TEST_F(ScriptingWindowTest, TheWindowHoldsItsRedisplayWhileScriptCommandsCome)
     QTest::qWait(100);
     EXPECT_GT(counter.paints, shown) << "with no command since, a redisplay is not held";
     view->removeEventFilter(&counter);
+}
+
+// A shape's JavaScript action clicked with the browse tool on a real X server, and turned off.
+TEST(ScriptActionClickOnAnXServer, AJavaScriptActionChangesAShapeWhenClicked)
+{
+    AppTestSupport::ensureApplication();
+    AppTestSupport::expectPassesOnAnXServer(
+        QStringLiteral("ScriptActionClickTest.AJavaScriptActionChangesAShapeWhenClickedAndNothingWhileTurnedOff"));
 }

@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 
 #include <VantaTavlo/Documents/ResourceFolders.h>
@@ -74,6 +76,27 @@ ChildRun runUnderXvfb(const char *childVariable, const QString &testName, const 
     run.exitCode = child.exitCode();
     run.output = QString::fromLocal8Bit(child.readAll());
     return run;
+}
+
+namespace {
+constexpr const char *XServerChild = "VT_XSERVER_CHILD";
+}
+
+bool isXServerChild()
+{
+    return qEnvironmentVariableIsSet(XServerChild);
+}
+
+void expectPassesOnAnXServer(const QString &testName)
+{
+    if (isXServerChild())
+        return;
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+        GTEST_SKIP() << "xvfb-run is needed (package xvfb)";
+    const ChildRun child = runUnderXvfb(XServerChild, testName);
+    ASSERT_NE(child.exitCode, -1) << "the run on the X server did not finish";
+    EXPECT_EQ(child.exitCode, 0) << child.output.toStdString();
+    EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
 }
 
 bool waitUntil(const std::function<bool()> &condition, int milliseconds)

@@ -63,6 +63,12 @@ struct ChildRun
 /// Runs this test program again under xvfb-run with the xcb platform and `childVariable` set,
 /// only for the test `testName` ("Suite.Test"); `xvfbArguments` go to xvfb-run first.
 ChildRun runUnderXvfb(const char *childVariable, const QString &testName, const QStringList &xvfbArguments = {});
+/// Runs the test `testName` of this program again on an X server (as runUnderXvfb, with the
+/// variable "VT_XSERVER_CHILD" set) and expects it to pass there, on the xcb platform. Skips
+/// without xvfb-run; in the child run it does nothing, so the test that calls it stays one run.
+void expectPassesOnAnXServer(const QString &testName);
+/// True in a child run that expectPassesOnAnXServer started.
+bool isXServerChild();
 
 /// Runs the event loop until `condition` holds or `milliseconds` pass; answers the condition.
 bool waitUntil(const std::function<bool()> &condition, int milliseconds = 20000);

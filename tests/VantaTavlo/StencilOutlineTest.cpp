@@ -206,6 +206,7 @@ protected:
     {
         const QModelIndex index = StencilOutlineTest::row(outline, row);
         ASSERT_TRUE(index.isValid()) << row.toStdString();
+        outline.outlineView()->scrollTo(index);
         outline.outlineView()->installVisibleRowViews();
         auto *view = qobject_cast<PaletteStencilRow *>(outline.outlineView()->rowView(index));
         ASSERT_TRUE(view && view->nameField()) << row.toStdString() << " has a name field";
@@ -599,6 +600,39 @@ TEST_F(StencilOutlineTest, RenamesThatAreNotNamesOrTakenAreRefusedWithAMessageAn
     EXPECT_FALSE(QFileInfo::exists(flow));
     EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + renamed})) << "the renamed stencil is selected";
     EXPECT_TRUE(AppTestSupport::waitUntil([&] { return row(*outline, QStringLiteral("Flowcharts.tstencil")).isValid(); }, 5000));
+}
+
+TEST_F(StencilOutlineTest, ARenamedStencilKeepsItsExtensionAndARenamedGroupTakesTheNameWhole)
+{
+    const QString stencils = ResourceFolders::stencilsURL();
+    writeStencil(QStringLiteral("Class"), stencils + QStringLiteral("/UML 2.0"));
+    writeStencil(QStringLiteral("Flow 1.5"));
+    writeStencil(QStringLiteral("Box"), stencils + QStringLiteral("/Shapes"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    struct Case
+    {
+        const char *row;
+        const char *name;
+        const char *renamed;
+        const char *rowAfter;
+    };
+    const Case cases[] = {
+        {"UML 2.0", "UML", "UML", "UML"},
+        {"Flow 1.5.tstencil", "Flow", "Flow.tstencil", "Flow.tstencil"},
+        {"Shapes", "Shapes v1.2", "Shapes v1.2", "Shapes v1.2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        expand(*outline, QStringLiteral("On This Device"));
+        typeName(*outline, QString::fromUtf8(c.row), QString::fromUtf8(c.name));
+        const QString renamed = QDir(stencils).filePath(QString::fromUtf8(c.renamed));
+        EXPECT_TRUE(QFileInfo::exists(renamed)) << QDir(stencils).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).join('|').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(stencils).filePath(QString::fromUtf8(c.row))));
+        EXPECT_TRUE(AppTestSupport::waitUntil([&] { return row(*outline, QString::fromUtf8(c.rowAfter)).isValid(); }, 5000))
+            << shownRows(*outline).join('|').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(QDir(stencils).filePath(QStringLiteral("UML/Class.tstencil")))) << "the folder's stencils go with it";
 }
 
 TEST_F(StencilOutlineTest, ARenameAskedForStartsInTheRowsFieldOnceTheRowIsShown)

@@ -489,15 +489,16 @@ void PaletteStencilOutlineViewCoordinator::renameItem(const StencilViewRowData &
     const std::optional<QString> source = row.url() ? row.url() : row.folder();
     if (!source)
         return;
+    const StencilItemRenaming::Item item = row.url() ? StencilItemRenaming::Item::stencil : StencilItemRenaming::Item::folder;
     // The stencil is let go while its file moves; a refused rename gives the selection back.
     const std::vector<StencilSelection> selected = selectedStencils();
     setSelectedStencils({});
     Error error;
-    const QString renamed = StencilItemRenaming::rename(*source, name, &error);
+    const QString renamed = StencilItemRenaming::rename(*source, name, item, &error);
     if (renamed.isEmpty()) {
         setSelectedStencils(selected);
         qInfo().noquote() << QStringLiteral("stencil rename problem: problem moving doc at %1 to %2: %3")
-                                 .arg(*source, StencilItemRenaming::destination(*source, name), error.localizedDescription());
+                                 .arg(*source, StencilItemRenaming::destination(*source, name, item), error.localizedDescription());
         return refuse(error.localizedDescription());
     }
     setSelectedStencils({StencilSelection(row.domain(), renamed)});

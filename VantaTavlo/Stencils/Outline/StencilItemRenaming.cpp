@@ -31,14 +31,14 @@ QString nameProblem(const QString &name)
     return QString();
 }
 
-QString destination(const QString &source, const QString &name)
+QString destination(const QString &source, const QString &name, Item item)
 {
-    const QFileInfo item(source);
-    const QString extension = item.suffix();
-    return QDir(item.absolutePath()).filePath(extension.isEmpty() ? name : name + QLatin1Char('.') + extension);
+    const QFileInfo info(source);
+    const QString extension = item == Item::stencil ? info.suffix() : QString();
+    return QDir(info.absolutePath()).filePath(extension.isEmpty() ? name : name + QLatin1Char('.') + extension);
 }
 
-QString rename(const QString &source, const QString &name, Error *error)
+QString rename(const QString &source, const QString &name, Item kind, Error *error)
 {
     const auto fail = [error](const QString &why) {
         if (error)
@@ -49,7 +49,7 @@ QString rename(const QString &source, const QString &name, Error *error)
         return fail(problem);
     if (!QFileInfo::exists(source))
         return fail(tr("\u201c%1\u201d no longer exists.").arg(QFileInfo(source).fileName()));
-    const QString target = destination(source, name);
+    const QString target = destination(source, name, kind);
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return target;
     // Another item may have the name only in another case: that is a different name here.

@@ -21,6 +21,7 @@
 #include <VantaTavlo/Stencils/Outline/StencilViewRowData.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
+#include <VantaTavlo/Stencils/Views/StencilPaletteToolbar.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -367,6 +368,50 @@ TEST_F(StencilOutlineTest, TheSidebarShowsTheSourcesThisSystemHasAndAFlatListWhi
     EXPECT_TRUE(StencilGraphicSearchRow(true, nullptr).findChild<QWidget *>(QStringLiteral("searchSpinner")));
     outline->coordinator().setDisplaySearchResults(false);
     EXPECT_EQ(shownRows(*outline).mid(0, 3), Sections.mid(0, 3));
+}
+
+// There is no stencil-sharing site for this system: the entry, its context-menu item and the
+// palette's plus-menu item are offered only once the setting names a secure web address.
+TEST_F(StencilOutlineTest, GetMoreStencilsIsOfferedOnlyForASecureWebAddress)
+{
+    writeStencil(QStringLiteral("Flowchart"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    QMenu *plus = browser->toolbar()->plusButton()->menu();
+    ASSERT_TRUE(plus);
+    const auto plusOffers = [&] {
+        emit plus->aboutToShow();
+        for (QAction *action : plus->actions())
+            if (action->objectName() == QStringLiteral("getMoreStencils"))
+                return true;
+        return false;
+    };
+    struct Case
+    {
+        const char *site;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"http://stencils.example.org/", false},
+        {"file:///home/someone/stencils", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://stencils.example.org/", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.site);
+        VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())
+            ->setStringValue(QString::fromUtf8(c.site));
+        AppTestSupport::settleEvents();
+        EXPECT_EQ(shownRows(*outline).contains(QStringLiteral("Get More Stencils")), c.offered);
+        EXPECT_EQ(menuFor(*outline, QString()).contains(QStringLiteral("Get More Stencils\u2026")), c.offered);
+        EXPECT_EQ(plusOffers(), c.offered);
+        EXPECT_EQ(PaletteStencilOutlineViewCoordinator::stencilSharingSite().isEmpty(), !c.offered);
+    }
+    VFPreference::preferenceForKey(PaletteStencilOutlineViewCoordinator::StencilSharingSiteKey, QString())->setStringValue(QString());
 }
 
 TEST_F(StencilOutlineTest, SelectingRowsSelectsTheirStencilsAndTheSelectionComesBackAfterAReload)

@@ -236,7 +236,7 @@ bool PaletteStencilOutlineViewCoordinator::validateMenuItem(StencilOutlineComman
                && (first->domain() == StencilDomain::local || first->domain() == StencilDomain::icloud
                    || first->domain() == StencilDomain::linked);
     case StencilOutlineCommand::getMoreStencils:
-        return !PaletteStencilOutlineViewCoordinator::stencilSharingSite().isEmpty();
+        return !stencilSharingSite().isEmpty();
     }
     return false;
 }
@@ -529,16 +529,16 @@ void PaletteStencilOutlineViewCoordinator::newStencilGroup()
     resourceManager().reload();
 }
 
-QString PaletteStencilOutlineViewCoordinator::stencilSharingSite()
+QUrl PaletteStencilOutlineViewCoordinator::stencilSharingSite()
 {
-    return VFPreference::preferenceForKey(StencilSharingSiteKey, QString())->stringValue();
+    // Only a secure web address is opened: a setting naming a file or a program is no site.
+    const QUrl site(VFPreference::preferenceForKey(StencilSharingSiteKey, QString())->stringValue(), QUrl::StrictMode);
+    return site.isValid() && site.scheme() == QLatin1String("https") && !site.host().isEmpty() ? site : QUrl();
 }
 
 void PaletteStencilOutlineViewCoordinator::getMoreStencils()
 {
-    const QUrl site(PaletteStencilOutlineViewCoordinator::stencilSharingSite());
-    // Only a web address is opened.
-    if (site.isValid() && site.scheme() == QLatin1String("https"))
+    if (const QUrl site = stencilSharingSite(); !site.isEmpty())
         QDesktopServices::openUrl(site);
 }
 

@@ -19,6 +19,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QUrl>
 
 #include <functional>
 #include <memory>
@@ -43,12 +44,14 @@ class VANTATAVLOAPP_EXPORT PaletteStencilOutlineViewCoordinator : public QObject
 
 public:
     static inline const QString AutosaveName = QStringLiteral("com.vantaworks.vantatavlo.palette.stencils");
-    /// The web address of the stencil-sharing site; "Get More Stencils…" is offered while it is set.
+    /// The web address of the stencil-sharing site; "Get More Stencils…" is offered while it
+    /// holds an HTTPS address. Nothing sets it: no such site exists for this system yet.
     static inline const QString StencilSharingSiteKey = QStringLiteral("StencilSharingSiteURL");
     /// The sections of the source tree, in order.
     static const std::vector<StencilDomain> &outlineDomains();
-    /// The address stored under StencilSharingSiteKey; empty while none is set.
-    static QString stencilSharingSite();
+    /// The HTTPS address stored under StencilSharingSiteKey; empty while none is set (an address
+    /// of another kind counts as none).
+    static QUrl stencilSharingSite();
 
     PaletteStencilOutlineViewCoordinator(std::shared_ptr<StencilViewDataSource> dataModel,
                                          std::shared_ptr<TavloViewModel> viewModel, QObject *parent = nullptr);

@@ -211,11 +211,12 @@ void StencilPaletteToolbar::fillPlusMenu(QMenu &menu)
         if (url)
             StencilViewMenus::addStencilSection(m_dataSource, *url);
     });
-    menu.addSeparator();
     // The stencil-sharing site the outline's entry opens too; offered only while one is set.
-    const QUrl site(PaletteStencilOutlineViewCoordinator::stencilSharingSite());
+    const QUrl site = PaletteStencilOutlineViewCoordinator::stencilSharingSite();
+    if (site.isEmpty())
+        return;
+    menu.addSeparator();
     QAction *more = menu.addAction(tr("Get More Stencils…"));
     more->setObjectName(QStringLiteral("getMoreStencils"));
-    more->setEnabled(site.isValid() && site.scheme() == QLatin1String("https"));
     connect(more, &QAction::triggered, this, [site] { QDesktopServices::openUrl(site); });
 }

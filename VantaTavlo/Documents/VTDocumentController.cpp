@@ -484,6 +484,7 @@ void VTDocumentController::addDocument(const DocumentPtr &document)
 {
     if (document && std::find(m_documents.begin(), m_documents.end(), document) == m_documents.end())
         m_documents.push_back(document);
+    noteTopmostDocument();
 }
 
 void VTDocumentController::closeDocument(const DocumentPtr &document)
@@ -494,6 +495,7 @@ void VTDocumentController::closeDocument(const DocumentPtr &document)
     m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), document), m_documents.end());
     if (m_hooks.documentClosed)
         m_hooks.documentClosed(*document);
+    noteTopmostDocument();
 }
 
 void VTDocumentController::closeAllDocuments()
@@ -522,6 +524,18 @@ void VTDocumentController::noteDocumentActivated(const DocumentPtr &document)
                                            }),
                             m_activationOrder.end());
     m_activationOrder.push_back(document);
+    noteTopmostDocument();
+}
+
+void VTDocumentController::noteTopmostDocument()
+{
+    const DocumentPtr topmost = topmostDocument();
+    // Compared by owner, so that a document gone since is not mistaken for a new one at its address.
+    const std::weak_ptr<VTAbstractDocument> now = topmost;
+    if (!now.owner_before(m_toldTopmost) && !m_toldTopmost.owner_before(now))
+        return;
+    m_toldTopmost = now;
+    emit topmostDocumentChanged();
 }
 
 // Saving --------------------------------------------------------------------------------------------------

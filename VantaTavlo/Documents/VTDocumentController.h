@@ -122,6 +122,12 @@ public:
     DocumentPtr topmostDocument() const;
     void noteDocumentActivated(const DocumentPtr &document);
 
+signals:
+    /// Another document (or none) became the topmost one: one was activated, added or closed.
+    void topmostDocumentChanged();
+
+public:
+
     // Saving -------------------------------------------------------------------------------------
     bool saveDocument(VTAbstractDocument &document, Error *error);
     bool saveDocumentAs(VTAbstractDocument &document, const QString &path, const QString &type, Error *error);
@@ -196,11 +202,14 @@ private:
     /// The path the user chose to save `document` at; empty when cancelled.
     QString askForSavePath(VTAbstractDocument &document, QWidget *window, const QString &title) const;
     void present(const Error &error) const;
+    /// Tells topmostDocumentChanged() when the topmost document is another than the one told last.
+    void noteTopmostDocument();
 
     Hooks m_hooks;
     const ImportFilterRegistry *m_filters = nullptr;
     std::vector<DocumentPtr> m_documents;
     std::vector<std::weak_ptr<VTAbstractDocument>> m_activationOrder;
+    std::weak_ptr<VTAbstractDocument> m_toldTopmost;
     QList<QString> m_openingURLs;
     DocumentAutosaver m_autosaver;
     QTimer m_autosaveTimer;

@@ -7,7 +7,9 @@
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
+#include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/Actions/StencilTargets.h>
 #include <VantaTavlo/Stencils/Library/StencilFavorites.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
@@ -603,6 +605,83 @@ TEST_F(StencilOutlineTest, AStencilAddedToTheDocumentsRelatedStencilsIsListedUnd
     AppTestSupport::settleEvents();
     EXPECT_EQ(shownRows(*outline).value(2), QStringLiteral("Favorite Stencils"));
     VTDocumentController::shared().closeDocument(document);
+}
+
+// The stencil menus, Edit > Undo and Redo, and another document coming to the front each change
+// what Document Resources lists, without the outline's own commands.
+TEST_F(StencilOutlineTest, DocumentResourcesFollowsTheFrontDocumentsRelatedStencilsHoweverTheyChange)
+{
+    const QString alpha = writeStencil(QStringLiteral("Alpha"));
+    const QString beta = writeStencil(QStringLiteral("Beta"));
+    // The application's documents, whose windows tell which one is in front.
+    DocumentWindows frontWindows(VTDocumentController::shared(), router);
+    frontWindows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::DontSave; };
+    reloadLibrary();
+    std::shared_ptr<VTTavloDocument> other;
+    TavloWindowController *otherWindow = AppTestSupport::showNewDocument(VTDocumentController::shared(), frontWindows, other, 1);
+    VFWithoutUndo(other->undoManager(), [&] { other->portfolio()->setDocumentStencils({beta}); });
+    TavloWindowController *first = AppTestSupport::showNewDocument(VTDocumentController::shared(), frontWindows, document, 1);
+    ASSERT_EQ(VTDocumentController::shared().topmostDocument(), document);
+    auto *outline = first->window()->findChild<StencilOutlineView *>();
+    ASSERT_TRUE(outline);
+    auto *browser = first->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    expand(*outline, QStringLiteral("On This Device"));
+    expand(*outline, QStringLiteral("Document Resources"));
+    // The rows the outline shows under Document Resources, as it laid them out itself (not laid
+    // out again for the question).
+    const auto related = [&] {
+        PaletteNSOutlineView *view = outline->outlineView();
+        QStringList rows;
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index)) {
+            if (index.data().toString() == QStringLiteral("Favorite Stencils"))
+                break;
+            if (index.parent().isValid() && index.data().toString() != QStringLiteral("Symbols"))
+                rows << index.data().toString();
+        }
+        return rows.join(QLatin1Char('|'));
+    };
+    ASSERT_EQ(related(), QString());
+
+    // The stencil menu of the palette's toolbar, for the stencil chosen in the outline.
+    select(*outline, {QStringLiteral("Alpha.tstencil")});
+    AppTestSupport::settleEvents();
+    QMenu *more = browser->toolbar()->moreButton()->menu();
+    ASSERT_TRUE(more);
+    emit more->aboutToShow();
+    QAction *add = nullptr;
+    for (QAction *action : more->findChildren<QAction *>())
+        if (action->objectName() == QStringLiteral("addToRelatedStencils"))
+            add = action;
+    ASSERT_TRUE(add);
+    add->trigger();
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(document->portfolio()->documentStencils(), QStringList {alpha});
+    EXPECT_EQ(related(), QStringLiteral("Alpha.tstencil"));
+
+    // Edit > Undo and Redo: a change of the document.
+    TavloAppDelegate application(VTDocumentController::shared());
+    router.addApplicationContext(&application.commands());
+    ASSERT_EQ(router.validate(CommandIds::Undo).title, QStringLiteral("Undo Change Related Stencils"));
+    ASSERT_TRUE(router.perform(CommandIds::Undo));
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(related(), QString());
+    ASSERT_TRUE(router.perform(CommandIds::Redo));
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(related(), QStringLiteral("Alpha.tstencil"));
+    router.removeContext(&application.commands());
+
+    // The other document's window comes to the front, then this one again.
+    otherWindow->window()->activateWindow();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return VTDocumentController::shared().topmostDocument() == other; }, 3000));
+    EXPECT_EQ(related(), QStringLiteral("Beta.tstencil")) << "the list of the document in front";
+    first->window()->activateWindow();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return VTDocumentController::shared().topmostDocument() == document; }, 3000));
+    EXPECT_EQ(related(), QStringLiteral("Alpha.tstencil"));
+
+    // Their windows close with them.
+    VTDocumentController::shared().closeDocument(document);
+    VTDocumentController::shared().closeDocument(other);
 }
 
 // ---- Renaming on disk

@@ -11,6 +11,9 @@
 #include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
@@ -117,6 +120,53 @@ void write(const QStringList &stencils)
 {
     if (VTPortfolio *portfolio = frontPortfolio())
         portfolio->setDocumentStencils(stencils);
+}
+
+NotificationToken observeFrontDocumentStencils(std::function<void()> changed)
+{
+    // Follows the document in front, and its list. The document tells every change of it (on
+    // the centre its portfolio posts to, which a read-again portfolio keeps): only those that
+    // change the list count.
+    struct Watch
+    {
+        std::function<void()> changed;
+        NotificationToken list;
+        QStringList told;
+        QMetaObject::Connection front;
+        static QStringList frontList()
+        {
+            const VTPortfolio *portfolio = frontPortfolio();
+            return portfolio ? portfolio->documentStencils() : QStringList();
+        }
+        void followFrontDocument()
+        {
+            told = frontList();
+            const VTPortfolio *portfolio = frontPortfolio();
+            list = portfolio ? portfolio->notificationCenter()->addObserver(
+                                   QString::fromLatin1(ModelNotifications::DocumentDidChangeNotification), nullptr,
+                                   [this](const Notification &) {
+                                       if (frontList() == told)
+                                           return;
+                                       told = frontList();
+                                       changed();
+                                   })
+                             : NotificationToken();
+        }
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->changed = std::move(changed);
+    watch->followFrontDocument();
+    watch->front = QObject::connect(&VTDocumentController::shared(), &VTDocumentController::topmostDocumentChanged,
+                                    [raw = watch.get()] {
+                                        const QStringList before = raw->told;
+                                        raw->followFrontDocument();
+                                        if (raw->told != before)
+                                            raw->changed();
+                                    });
+    return NotificationToken([watch] {
+        QObject::disconnect(watch->front);
+        watch->list.remove();
+    });
 }
 
 QString symbolDeletionMessage(const Graphic &symbol)

@@ -3,7 +3,8 @@
 // palette shows them: the list stored in the front document, each entry found in the stencil
 // library by its path or else by its file name (so a document made on another machine, or with
 // a library that has moved since, still finds its stencils). Writing stores a list back into
-// the front document, as a change of it that can be undone.
+// the front document, as a change of it that can be undone. Views follow the list through
+// observeFrontDocumentStencils().
 //
 // Also the question asked before the document's symbols (its reference objects) are deleted
 // from the palette: one sheet per symbol over the front window, saying whether placed copies of
@@ -11,9 +12,12 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -44,6 +48,10 @@ VANTATAVLOAPP_EXPORT QStringList read(const VTPortfolio &portfolio);
 VANTATAVLOAPP_EXPORT VTPortfolio *frontPortfolio();
 /// Stores `stencils` as the front document's related stencils (nothing without one).
 VANTATAVLOAPP_EXPORT void write(const QStringList &stencils);
+/// Calls `changed` whenever the front document's related stencils read otherwise: its list
+/// changed (by any command, undo and redo included), or another document with another list came
+/// to the front.
+[[nodiscard]] VANTATAVLOAPP_EXPORT NotificationToken observeFrontDocumentStencils(std::function<void()> changed);
 
 /// Asks, one sheet per symbol over the front window, before taking each of `symbols` out of
 /// the reference-objects canvas `canvas`; each answer applies to its own symbol.

@@ -366,8 +366,6 @@ void PaletteStencilOutlineViewCoordinator::changeRelated(bool add)
                       related.end());
     }
     setDocumentStencils(related);
-    if (outlineView())
-        m_model->reloadChildren(StencilDomain::related);
 }
 
 void PaletteStencilOutlineViewCoordinator::beginRenaming(bool group)

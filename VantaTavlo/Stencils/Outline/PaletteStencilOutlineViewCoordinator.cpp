@@ -70,6 +70,11 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
         if (outlineView())
             m_model->reloadChildren(StencilDomain::favorites);
     });
+    // Document Resources lists the front document's related stencils, however they change.
+    m_relatedStencils = DocumentStencils::observeFrontDocumentStencils([this] {
+        if (outlineView())
+            m_model->reloadChildren(StencilDomain::related);
+    });
     connect(m_dataModel.get(), &StencilViewDataSource::selectedStencilsChanged, this, [this] {
         if (!m_ignoreSelectionChange)
             refreshSelection(false);

@@ -181,6 +181,7 @@ private:
     QList<QMetaObject::Connection> m_viewConnections;
     NotificationToken m_sharingSite;
     NotificationToken m_showOriginalLocation;
+    NotificationToken m_relatedStencils;
     SectionMenuBuilder m_sectionMenuBuilder;
 };
 

@@ -5,6 +5,7 @@
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
@@ -38,10 +39,39 @@ GraphicList visibleGraphics(const VTModel &model, bool showGraphicsOnNonPrinting
     return graphics;
 }
 
-QImage StencilGraphicPreviewCache::object(const Graphic *graphic) const
+namespace {
+
+void addOwnStamps(const Graphic &graphic, std::vector<quint64> &stamps)
 {
-    const auto found = m_images.find(graphic);
-    return found == m_images.end() ? QImage() : found->second;
+    stamps.push_back(graphic.changeStamp().own);
+    if (const Group *group = graphic.asGroup())
+        for (const GraphicPtr &member : group->graphics())
+            addOwnStamps(*member, stamps);
+}
+
+} // namespace
+
+StencilGraphicPreviewCache::Stamp StencilGraphicPreviewCache::stampOf(const Graphic &graphic)
+{
+    Stamp stamp;
+    stamp.shared = graphic.changeStamp().shared;
+    addOwnStamps(graphic, stamp.own);
+    return stamp;
+}
+
+QImage StencilGraphicPreviewCache::object(const Graphic &graphic) const
+{
+    const auto found = m_images.find(&graphic);
+    // A live owner is this graphic: no other can be at its address while it lives.
+    if (found == m_images.end() || found->second.owner.expired() || !(found->second.stamp == stampOf(graphic)))
+        return QImage();
+    return found->second.image;
+}
+
+void StencilGraphicPreviewCache::setObject(const Graphic &graphic, const QImage &image)
+{
+    std::erase_if(m_images, [](const auto &entry) { return entry.second.owner.expired(); });
+    m_images[&graphic] = Entry {graphic.weak_from_this(), stampOf(graphic), image};
 }
 
 const std::shared_ptr<ObservablePreference<bool>> &GraphicCollectionViewModel::showNonPrintingGraphicsObservablePreference()
@@ -74,6 +104,7 @@ GraphicCollectionViewModel::GraphicCollectionViewModel(const VTModelPtr &model, 
     if (renderWith && renderWith->portfolio()) {
         m_themedModel = ThemedModel::make(model, renderWith, settings);
         observeAppearanceSettings();
+        observeThemedCopy();
     }
 }
 
@@ -83,6 +114,7 @@ GraphicCollectionViewModel::~GraphicCollectionViewModel()
     m_graphicsToken.remove();
     m_structureTokens.clear();
     m_appearanceSettingsChanged.remove();
+    m_themedCopyChanged.remove();
     if (m_themedModel)
         m_themedModel->invalidateThemedModel();
 }
@@ -112,12 +144,29 @@ void GraphicCollectionViewModel::observeAppearanceSettings()
                                                    });
 }
 
+void GraphicCollectionViewModel::observeThemedCopy()
+{
+    m_themedCopyChanged.remove();
+    VTPortfolio *stub = m_themedModel ? m_themedModel->stubPortfolio() : nullptr;
+    if (!stub)
+        return;
+    std::weak_ptr<bool> alive = m_alive;
+    m_themedCopyChanged = stub->notificationCenter()->addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), stub, [this, alive](const Notification &) {
+            // Changes the collection makes itself are told once, before they start.
+            if (!alive.expired() && !m_changingCopy)
+                m_willChange.notify();
+        });
+}
+
 void GraphicCollectionViewModel::appearanceChanged()
 {
     if (!m_themedModel || !m_themedModel->canvasAppearanceSettings())
         return;
     m_willChange.notify();
+    m_changingCopy = true;
     m_themedModel->applyCanvasAppearanceSettings();
+    m_changingCopy = false;
     m_previewCache.removeAllObjects();
 }
 
@@ -131,6 +180,7 @@ void GraphicCollectionViewModel::setThemedModel(const std::shared_ptr<ThemedMode
         m_willChange.notify();
     m_themedModel = themedModel;
     observeAppearanceSettings();
+    observeThemedCopy();
     if (redraw)
         m_previewCache.removeAllObjects();
     appearanceChanged();
@@ -147,7 +197,9 @@ void GraphicCollectionViewModel::setTheme(const VTModelPtr &theme)
             return;
         // Another theme: every preview is drawn again in it.
         m_willChange.notify();
+        m_changingCopy = true;
         m_themedModel->setThemedBy(theme);
+        m_changingCopy = false;
         m_previewCache.removeAllObjects();
         return;
     }

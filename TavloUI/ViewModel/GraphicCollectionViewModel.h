@@ -28,17 +28,36 @@ struct Notification;
 /// The canvas's graphics on visible layers (and only printable ones, unless asked), in order.
 TAVLOUI_EXPORT GraphicList visibleGraphics(const VTModel &model, bool showGraphicsOnNonPrintingLayers);
 
-/// Rendered previews of a collection's graphics, kept until the collection empties the cache.
+/// Rendered previews of a collection's graphics. A preview is kept for the graphic it was made
+/// of, as that graphic and its members were then: once any of them changes (or what their looks
+/// depend on, such as a symbol they follow), or the graphic goes, it is made again. The
+/// collection empties the whole cache when all previews are to look otherwise (another theme).
 class TAVLOUI_EXPORT StencilGraphicPreviewCache
 {
 public:
-    QImage object(const Graphic *graphic) const;
-    void setObject(const Graphic *graphic, const QImage &image) { m_images[graphic] = image; }
+    /// The preview kept for `graphic` as it is now; null when there is none.
+    QImage object(const Graphic &graphic) const;
+    /// Keeps `image` as the preview of `graphic` as it is now (previews of graphics gone are let go).
+    void setObject(const Graphic &graphic, const QImage &image);
     void removeAllObjects() { m_images.clear(); }
     std::size_t count() const { return m_images.size(); }
 
 private:
-    std::map<const Graphic *, QImage> m_images;
+    /// Tells the states of a graphic and its members apart.
+    struct Stamp
+    {
+        quint64 shared = 0;
+        std::vector<quint64> own;
+        friend bool operator==(const Stamp &, const Stamp &) = default;
+    };
+    static Stamp stampOf(const Graphic &graphic);
+    struct Entry
+    {
+        std::weak_ptr<const Graphic> owner;
+        Stamp stamp;
+        QImage image;
+    };
+    std::map<const Graphic *, Entry> m_images;
 };
 
 class TAVLOUI_EXPORT GraphicCollectionViewModel
@@ -84,6 +103,8 @@ public:
 
 private:
     void observeAppearanceSettings();
+    /// The views draw again when the themed copy's graphics change (its theme was edited).
+    void observeThemedCopy();
     void observeShowNonPrintingPreference();
     void appearanceChanged();
     void graphicsDidChange(const Notification &notification);
@@ -95,6 +116,9 @@ private:
     StencilGraphicPreviewCache m_previewCache;
     std::shared_ptr<ObservablePreference<bool>> m_showNonPrinting;
     NotificationToken m_appearanceSettingsChanged;
+    NotificationToken m_themedCopyChanged;
+    /// While the collection itself re-themes the copy.
+    bool m_changingCopy = false;
     NotificationToken m_showNonPrintingGraphicsChanged;
     NotificationToken m_graphicsToken;
     std::vector<NotificationToken> m_structureTokens;

@@ -94,7 +94,7 @@ TEST_F(GraphicCollectionViewModelTest, AThemedCopyDrawsTheStencilWithTheDocument
     // Another theme: the previews are drawn again in it; the same one again changes nothing.
     int redraws = 0;
     const NotificationToken told = themed.observeWillChange([&] { ++redraws; });
-    themed.previewCache().setObject(visible.get(), QImage(4, 4, QImage::Format_ARGB32));
+    themed.previewCache().setObject(*visible, QImage(4, 4, QImage::Format_ARGB32));
     themed.setTheme(theme);
     EXPECT_EQ(redraws, 0);
     EXPECT_EQ(themed.previewCache().count(), 1u);
@@ -112,7 +112,7 @@ TEST_F(GraphicCollectionViewModelTest, AThemedCopyDrawsTheStencilWithTheDocument
     themed.setTheme(theme);
 
     // Clearing the theme drops the copy but keeps the cached previews.
-    themed.previewCache().setObject(visible.get(), QImage(4, 4, QImage::Format_ARGB32));
+    themed.previewCache().setObject(*visible, QImage(4, 4, QImage::Format_ARGB32));
     themed.setTheme(nullptr);
     EXPECT_FALSE(themed.themedModel());
     EXPECT_EQ(themed.previewCache().count(), 1u);

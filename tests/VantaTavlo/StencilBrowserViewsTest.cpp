@@ -6,6 +6,7 @@
 // information of a stencil is edited, undone from the window's Edit menu and saved.
 #include "TavloUI/support/LightAndDarkShots.h"
 #include "support/AppTestSupport.h"
+#include "support/PaintCounter.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
@@ -317,6 +318,24 @@ TEST_F(StencilBrowserViewsTest, ShownStencilsAreDrawnAgainInTheThemeOfTheCanvasC
     EXPECT_NE(themed, before) << "the tile is drawn again";
     EXPECT_GT(themed.red(), 200);
     EXPECT_LT(themed.green(), 80) << "in the canvas's theme";
+
+    // The theme edited: the stencil's tiles take its new look, drawn again at once.
+    PaintCounter paints(*grid);
+    VFWithoutUndo(themes.undoManager(), [&] {
+        const GraphicPtr shape = theme->styleGraphic(ThemeStyle::shape());
+        ASSERT_TRUE(shape);
+        shape->setFillStyle(shape->fillStyle()->styleWithColor(VTColor::srgb(0, 0, 1)));
+    });
+    settle();
+    EXPECT_GT(paints.paints, 0);
+    const QColor edited = tileCentre();
+    EXPECT_GT(edited.blue(), 200) << "no picture of before";
+    EXPECT_LT(edited.red(), 80);
+    VFWithoutUndo(themes.undoManager(), [&] {
+        const GraphicPtr shape = theme->styleGraphic(ThemeStyle::shape());
+        shape->setFillStyle(shape->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0)));
+    });
+    ASSERT_EQ(tileCentre(), themed);
 
     // A canvas of no theme of its own leaves the stencil as it was last drawn.
     VFWithoutUndo(canvas->undoManager(), [&] { canvas->setTheme(nullptr); });

@@ -17,9 +17,12 @@
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/ViewModel/GraphicCollectionViewModel.h>
 
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -247,7 +250,7 @@ TEST_F(StencilCollectionViewsTest, ListRowsShowTheTextsTheirSettingsChoose)
     EXPECT_FALSE(list.rowTexts(*unnamed).name.isEmpty()) << "an unnamed graphic shows its short description";
 }
 
-TEST_F(StencilCollectionViewsTest, ThumbnailsFitTheirBoxAreCachedPerGraphicAndEmptyTheCacheWhenItChanges)
+TEST_F(StencilCollectionViewsTest, ThumbnailsFitTheirBoxAreKeptPerGraphicAndDrawnAgainWhenItChanges)
 {
     struct Case
     {
@@ -259,15 +262,48 @@ TEST_F(StencilCollectionViewsTest, ThumbnailsFitTheirBoxAreCachedPerGraphicAndEm
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(StencilThumbnails::fittingScale(c.bounds, c.box), c.scale);
 
-    const QImage first = StencilThumbnails::stencilImage(graphic(0), collection->previewCache(), {72, 72});
+    StencilGraphicPreviewCache &cache = collection->previewCache();
+    const auto thumbnail = [&](const GraphicPtr &shown) { return StencilThumbnails::stencilImage(shown, cache, {72, 72}); };
+    const QImage first = thumbnail(graphic(0));
     ASSERT_FALSE(first.isNull());
     EXPECT_LE(first.width(), 72);
-    EXPECT_EQ(collection->previewCache().count(), 1u);
-    const QImage again = StencilThumbnails::stencilImage(graphic(0), collection->previewCache(), {24, 24});
-    EXPECT_EQ(again.cacheKey(), first.cacheKey()) << "the cached picture, whatever the box";
+    EXPECT_EQ(cache.count(), 1u);
+    const QImage again = StencilThumbnails::stencilImage(graphic(0), cache, {24, 24});
+    EXPECT_EQ(again.cacheKey(), first.cacheKey()) << "the kept picture, whatever the box";
+    const QImage second = thumbnail(graphic(1));
+    EXPECT_NE(second.cacheKey(), first.cacheKey()) << "one picture per graphic";
     EXPECT_FALSE(StencilThumbnails::lockedImage().isNull());
-    EXPECT_EQ(StencilThumbnails::stencilImage(nullptr, collection->previewCache(), {72, 72}).cacheKey(),
-              StencilThumbnails::lockedImage().cacheKey());
+    EXPECT_EQ(thumbnail(nullptr).cacheKey(), StencilThumbnails::lockedImage().cacheKey());
+
+    // A graphic changed in place is drawn again; the others keep their pictures.
+    const auto redFill = [](const GraphicPtr &shape) {
+        return shape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(1, 0, 0));
+    };
+    VFWithoutUndo(&undo, [&] { graphic(0)->setFillStyle(redFill(graphic(0))); });
+    const QImage changed = thumbnail(graphic(0));
+    EXPECT_NE(changed.cacheKey(), first.cacheKey());
+    EXPECT_NE(changed, first) << "drawn with its new fill";
+    EXPECT_EQ(thumbnail(graphic(0)).cacheKey(), changed.cacheKey()) << "and kept again";
+    EXPECT_EQ(thumbnail(graphic(1)).cacheKey(), second.cacheKey());
+
+    // A group is drawn again when one of its members changes.
+    GraphicPtr member = ShapedGraphic::make(QRectF(0, 0, 40, 40));
+    GraphicPtr group;
+    VFWithoutUndo(&undo, [&] {
+        group = std::make_shared<Group>(GraphicList {member, ShapedGraphic::make(QRectF(50, 0, 40, 40))});
+        canvas->addGraphic(group);
+    });
+    const QImage grouped = thumbnail(group);
+    VFWithoutUndo(&undo, [&] { member->setFillStyle(redFill(member)); });
+    EXPECT_NE(thumbnail(group), grouped) << "its changed member shows";
+
+    // The picture of a graphic that has gone is let go.
+    const std::size_t kept = cache.count();
+    VFWithoutUndo(&undo, [&] { canvas->removeGraphic(group); });
+    group.reset();
+    member.reset();
+    thumbnail(graphic(2));
+    EXPECT_EQ(cache.count(), kept) << "the group's picture gave room to the new one";
 }
 
 TEST_F(StencilCollectionViewsTest, RestingOnAGraphicForASecondShowsItsNotesAndLeavingHidesThem)

@@ -22,7 +22,7 @@ QImage stencilImage(const GraphicPtr &graphic, StencilGraphicPreviewCache &image
 {
     if (!graphic)
         return lockedImage();
-    if (QImage cached = imageCache.object(graphic.get()); !cached.isNull())
+    if (QImage cached = imageCache.object(*graphic); !cached.isNull())
         return cached;
     const GraphicList graphics{graphic};
     VTGraphic2Image renderer(graphics, nullptr);
@@ -33,7 +33,7 @@ QImage stencilImage(const GraphicPtr &graphic, StencilGraphicPreviewCache &image
     if (image.isNull())
         return lockedImage();
     image.setDevicePixelRatio(devicePixelRatio);
-    imageCache.setObject(graphic.get(), image);
+    imageCache.setObject(*graphic, image);
     return image;
 }
 

@@ -260,7 +260,8 @@ bool Link::followLinkForGraphic(Graphic *graphic, LinkWindowController *controll
         Error failure;
         if (controller->runScriptAction(m_script, graphic, &failure))
             return true;
-        // Declining to run it is no failure to report.
+        // A failed run, or one the person declined, is reported with its reason; a failure
+        // that gives none passes on without a message.
         return failure.isNull() ? setError(error, failure) : fail(failure);
     }
     case VTLinkType::Jump:

@@ -3,6 +3,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
 
 namespace {
@@ -15,6 +16,13 @@ VFPreference *trustedScripts()
 QString digest(const QString &source)
 {
     return QString::fromLatin1(QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+/// Digests of the scripts written in this session.
+QSet<QString> &writtenHere()
+{
+    static QSet<QString> written;
+    return written;
 }
 
 } // namespace
@@ -47,4 +55,16 @@ void ScriptActionTrust::trustScript(const QString &source)
 void ScriptActionTrust::resetTrustedScripts()
 {
     trustedScripts()->restoreDefaultValue();
+    writtenHere().clear();
+}
+
+void ScriptActionTrust::noteWrittenHere(const QString &source)
+{
+    if (!source.isEmpty())
+        writtenHere().insert(digest(source));
+}
+
+bool ScriptActionTrust::mayRunUnasked(const QString &source)
+{
+    return writtenHere().contains(digest(source)) || isTrustedScript(source);
 }

@@ -204,8 +204,9 @@ VTActionTextView::VTActionTextView(QWidget *parent) : QPlainTextEdit(parent) {}
 
 void VTActionTextView::keyPressEvent(QKeyEvent *event)
 {
+    // Scripts are JavaScript: Alt+Return is a line break as Return is, with no continuation mark.
     if (event->key() == Qt::Key_Return && (event->modifiers() & Qt::AltModifier)) {
-        textCursor().insertText(QString(QChar(0x00AC)) + QLatin1Char('\n'));
+        textCursor().insertText(QStringLiteral("\n"));
         event->accept();
         return;
     }

@@ -135,8 +135,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-/// The script editor: Alt+Return continues a line ("¬" and a line break), Enter (the keypad
-/// key) checks the syntax.
+/// The script editor: Alt+Return is a plain line break, Enter (the keypad key) checks the syntax.
 class TAVLOUI_EXPORT VTActionTextView : public QPlainTextEdit
 {
     Q_OBJECT

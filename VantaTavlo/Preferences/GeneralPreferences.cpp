@@ -223,8 +223,9 @@ void GeneralPreferences::scriptBoxChanged(bool on)
     m_scriptAlert = new QMessageBox(QMessageBox::Warning, tr("Allow JavaScript actions?"),
                                     tr("Enabling this will allow running JavaScripts attached to objects by clicking "
                                        "them with the Browse tool active, or while in Presentation mode.\n\n"
-                                       "Each script of a document kept in a file will be presented for "
-                                       "confirmation, unless it has previously been marked as trusted.\n\n"
+                                       "Each script not written in this session (from a file, a template, a stencil or "
+                                       "another document) will be presented for confirmation, unless it has "
+                                       "previously been marked as trusted.\n\n"
                                        "Scripts can access and edit information in VantaTavlo and should be reviewed "
                                        "carefully before accepting."),
                                     QMessageBox::NoButton, this);

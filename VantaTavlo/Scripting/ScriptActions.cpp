@@ -75,18 +75,16 @@ bool ScriptActions::checkSyntax(const QString &source, Error *error)
 
 bool ScriptActions::mayRun(const VTAbstractDocument &document, const QString &source, Error *error)
 {
-    // What the user made here runs; a document from a file asks as a run link does.
-    if (document.fileURL().isEmpty() || ScriptActionTrust::isTrustedScript(source))
+    // What the person wrote here runs; a script from elsewhere asks as a run link does, shown
+    // whole however long it is (the question scrolls it).
+    if (ScriptActionTrust::mayRunUnasked(source))
         return true;
     const Error refused(URLErrors::Domain, URLErrors::NotAllowed, tr("The script was not run."),
                         tr("The script of an object in \u201c%1\u201d needs your agreement to run.")
                             .arg(document.displayName()));
-    // The user agrees to what is shown: a script too long to show whole is not run.
-    if (source.size() > ConsentRequest::MaximumShownScript)
-        return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed, tr("The script was not run."),
-                                     tr("The script is too long to be shown for your agreement.")));
     const QString origin = tr("the document \u201c%1\u201d").arg(document.displayName());
-    const ConsentRequest request {ConsentRequest::Kind::RunScript, QUrl::fromLocalFile(document.fileURL()), origin,
+    const QUrl from = document.fileURL().isEmpty() ? QUrl() : QUrl::fromLocalFile(document.fileURL());
+    const ConsentRequest request {ConsentRequest::Kind::RunScript, from, origin,
                                   tr("Run a script of an object in %1.").arg(origin), source};
     if (!m_consent || !m_consent->askConsent(request))
         return setError(error, refused);

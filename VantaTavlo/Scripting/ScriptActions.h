@@ -3,11 +3,11 @@
 // inspector, and the run of an action when its graphic is clicked (browse or action tool,
 // presentation mode) or tested from the inspector, in the context of the graphic's document.
 //
-// A script of a document kept in a file (opened from one, or saved: its graphics may have come
-// from anywhere; only a new document never saved is all the user's own work here) runs
-// only after the same question a vantatavlo:/run link asks: its source, the document it comes
-// from, "Don't Allow" by default. Allowing it marks that very text as trusted, so it runs at
-// once from then on ("Reset Trusted JavaScripts" in the General preferences forgets them).
+// A script the person did not write in this session (one from a file, a template, a stencil,
+// the clipboard or a drag, whatever document holds it now) runs only after the same question a
+// vantatavlo:/run link asks: its whole source, the document it is in, "Don't Allow" by
+// default. Allowing it marks that very text as trusted, so it runs at once from then on
+// ("Reset Trusted JavaScripts" in the General preferences forgets them).
 // While one exists, the check and the runs are installed for the whole application.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
@@ -24,7 +24,7 @@ class VTAbstractDocument;
 class VANTATAVLOAPP_EXPORT ScriptActions
 {
 public:
-    /// `consent` (not owned) is asked about scripts of documents kept in files; none refuses them.
+    /// `consent` (not owned) is asked about scripts not written here; none refuses them.
     ScriptActions(ScriptContexts &contexts, ConsentProvider *consent);
     ~ScriptActions();
     ScriptActions(const ScriptActions &) = delete;

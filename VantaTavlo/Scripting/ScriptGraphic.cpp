@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Actions/ScriptActionTrust.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -436,6 +437,8 @@ void addData(ScriptClass &c)
         },
         [](G &g, ScriptEngine &, const QJSValue &v) {
             const QString source = ScriptValues::requireText(v, QStringLiteral("script"));
+            // A running script could run this text itself: it is as much the person's own.
+            ScriptActionTrust::noteWrittenHere(source);
             g.target()->setLink(source.isEmpty() ? nullptr : std::make_shared<const Link>(Link::withScriptSource(source, Link::JavaScriptLanguage)));
         },
         tr("Change Action"));

@@ -26,11 +26,15 @@ bool askAboutScript(const ConsentRequest &request)
     bool agreed = false;
     auto presented = ControlBinding<bool>::constant(false);
     const QString origin = request.sender.isEmpty() ? QObject::tr("an unknown program") : request.sender;
+    // A document never saved has no address to show.
+    const QString informative =
+        request.url.isEmpty()
+            ? QObject::tr("Sent by: %1\nRun it only when you know what it does.").arg(origin)
+            : QObject::tr("Sent by: %1\nThrough: %2\nRun it only when you know what it does.")
+                  .arg(origin, request.url.toDisplayString(QUrl::RemoveQuery));
     AlertWithAccessory alert(nullptr, request.summary, presented,
                              {{QObject::tr("Don't Allow"), {}}, {QObject::tr("Allow"), [&agreed] { agreed = true; }}},
-                             QObject::tr("Sent by: %1\nThrough: %2\nRun it only when you know what it does.")
-                                 .arg(origin, request.url.toDisplayString(QUrl::RemoveQuery)),
-                             source);
+                             informative, source);
     presented.setValue(true);
     if (source->parent())
         source->setParent(nullptr);

@@ -17,7 +17,8 @@ class Error;
 /// What a URL asks to do, shown to the user before it happens.
 struct VANTATAVLOAPP_EXPORT ConsentRequest
 {
-    /// The longest script shown whole when the user is asked; a longer one is not run.
+    /// The longest script a link may carry (shown whole when the user is asked); a longer one
+    /// is not run.
     static constexpr int MaximumShownScript = 4000;
 
     enum class Kind { RunScript, InstallScript, ChangePreference, SendFeedback };

@@ -407,8 +407,7 @@ public:
     void setActivatedLinkGraphic(Graphic *graphic) override
     {
         m_activatedLinkGraphic = graphic ? graphic->weak_from_this() : std::weak_ptr<Graphic>();
-        if (graphic)
-            setClickedGraphic(graphic->weak_from_this().lock());
+        setClickedGraphic(graphic ? graphic->weak_from_this().lock() : nullptr);
     }
     /// The graphic whose action was activated last in any window (scripts see it as the
     /// application's clicked graphic, and may set it); null once it is gone.

@@ -62,6 +62,7 @@ bool VTWindow::event(QEvent *event)
         return MainWindow::event(event);
     if (!m_deferredDisplay) {
         m_deferredDisplay = new QTimer(this);
+        m_deferredDisplay->setObjectName(QStringLiteral("deferredDisplay"));
         m_deferredDisplay->setSingleShot(true);
         // The held request is delivered again then, and may wait once more while commands come.
         connect(m_deferredDisplay, &QTimer::timeout, this, [this] {

@@ -1,2 +1,4 @@
-// What a script action throws is shown to the person in an alert.
-throw new Error("Hello: this object was clicked with the Action tool.");
+// Greets the person in the text of the clicked object.
+const clicked = app.clickedGraphic;
+if (clicked)
+    clicked.text = "Hello: this object was clicked with the Action tool.";

@@ -136,18 +136,18 @@ TEST_F(ControlFixture, ScriptEditorKeys)
     VTActionTextView editor;
     int checks = 0;
     editor.show();
-    QTest::keyClicks(&editor, QStringLiteral("set x"));
+    QTest::keyClicks(&editor, QStringLiteral("let x = 1 +"));
     QTest::keyClick(&editor, Qt::Key_Return, Qt::AltModifier);
-    EXPECT_EQ(editor.toPlainText(), QStringLiteral("set x\u00AC\n"));
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("let x = 1 +\n")) << "Alt+Return is a plain line break in JavaScript";
 
     QTest::keyClick(&editor, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_EQ(editor.toPlainText(), QStringLiteral("set x\u00AC\n")) << "Enter without a callback does nothing";
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("let x = 1 +\n")) << "Enter without a callback does nothing";
     editor.setCheckSyntax([&] { ++checks; });
     QTest::keyClick(&editor, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(checks, 1);
 
     QTest::keyClick(&editor, Qt::Key_Return);
-    EXPECT_EQ(editor.toPlainText(), QStringLiteral("set x\u00AC\n\n")) << "a plain Return is a line break";
+    EXPECT_EQ(editor.toPlainText(), QStringLiteral("let x = 1 +\n\n")) << "a plain Return is a line break";
 }
 
 TEST_F(ControlFixture, ShiftSnapsTheSliderToItsTicks)

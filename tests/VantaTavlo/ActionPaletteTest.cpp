@@ -4,8 +4,9 @@
 // refused; jumps and their view adjustment, and the notice of a jump kind that is no longer
 // supported; layer actions after a new layer; the gear menus; the larger editors' sizes; locked
 // graphics and read-only documents; every click action opening through the one opener; and
-// scripts: checked, then tested after the consent of a document from a file, or kept as written
-// when they are of another language.
+// scripts: typed, checked (in the palette and in its larger editor) and tested with the graphic
+// clicked only while they run; scripts from elsewhere asked about in whatever document they are,
+// however long; scripts of another language kept as written.
 
 #include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
@@ -13,6 +14,7 @@
 #include <VantaTavlo/Scripting/ApplicationScriptHost.h>
 #include <VantaTavlo/Scripting/ScriptActions.h>
 #include <VantaTavlo/Scripting/ScriptContexts.h>
+#include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/InspectorsMenu.h>
 #include <VantaTavlo/Shell/LinkOpening.h>
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
@@ -30,6 +32,7 @@
 
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Actions/ScriptActionTrust.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
 #include <Vanta/VFPreference.h>
@@ -556,7 +559,7 @@ TEST_F(ActionPaletteTest, AScriptOfAnotherLanguageIsKeptAsWrittenAndSaysItCannot
     qobject_cast<ActionPalette *>(content.get())->insertScript(ActionPalette::sampleScript(QStringLiteral("DisplayAlert")));
     settle();
     settle();
-    EXPECT_TRUE(wide->link()->scriptSource().startsWith(QStringLiteral("beep// What a script action throws")));
+    EXPECT_TRUE(wide->link()->scriptSource().startsWith(QStringLiteral("beep// Greets the person")));
     EXPECT_EQ(wide->link()->linkType(), Kind::ScriptSource);
     EXPECT_FALSE(wide->link()->isJavaScript()) << "an edit keeps the script's language";
     expectOneStepBackTo(saved);
@@ -578,12 +581,12 @@ TEST_F(ActionPaletteTest, AScriptOfAnotherLanguageIsKeptAsWrittenAndSaysItCannot
     EXPECT_TRUE(ActionPalette::sampleScript(QStringLiteral("Missing")).isEmpty());
 }
 
-TEST_F(ActionPaletteTest, AJavaScriptIsCheckedThenTestedAfterTheConsentOfADocumentFromAFile)
+namespace {
+
+/// The application's script actions over the fixture's documents, with a consent that records
+/// what it is asked and gives the answer set.
+struct ScriptActionsInTheWindow
 {
-    // The window's document was opened from a file: its scripts ask first, as a run link does.
-    ScriptActionTrust::resetTrustedScripts();
-    ApplicationScriptHost host(documents, delegate.urlHandler(), &windows);
-    ScriptContexts contexts(host);
     struct Consent : ConsentProvider
     {
         QList<ConsentRequest> asked;
@@ -593,17 +596,34 @@ TEST_F(ActionPaletteTest, AJavaScriptIsCheckedThenTestedAfterTheConsentOfADocume
             asked << request;
             return answer;
         }
-    } consent;
-    ScriptActions actions(contexts, &consent);
+    };
+    ScriptActionsInTheWindow(VTDocumentController &documents, TavloAppDelegate &delegate, DocumentWindows &windows)
+        : host(documents, delegate.urlHandler(), &windows)
+    {
+        ScriptActionTrust::resetTrustedScripts();
+    }
+    ~ScriptActionsInTheWindow() { ScriptActionTrust::resetTrustedScripts(); }
+
+    ApplicationScriptHost host;
+    ScriptContexts contexts {host};
+    Consent consent;
+    ScriptActions actions {contexts, &consent};
+};
+
+} // namespace
+
+TEST_F(ActionPaletteTest, AJavaScriptTypedHereIsCheckedThenTestedWithTheGraphicClickedOnlyWhileItRuns)
+{
+    ScriptActionsInTheWindow scripts(documents, delegate, windows);
     give(wide, Link::withPlaceholderType(Kind::Script));
     ASSERT_TRUE(wide->link()->isJavaScript()) << "a new script is JavaScript";
     select({wide});
     auto content = palette();
     // Typed into the script editor the palette shows now (a refresh may make it anew).
+    auto editor = [&] { return content->findChild<ActionScriptEditor *>(QStringLiteral("actionScriptEditor")); };
     auto write = [&](const QString &text) {
-        auto *editor = content->findChild<ActionScriptEditor *>(QStringLiteral("actionScriptEditor"));
-        ASSERT_TRUE(editor);
-        editor->editor()->setPlainText(text);
+        ASSERT_TRUE(editor());
+        editor()->editor()->setPlainText(text);
         settle();
         settle();
     };
@@ -616,8 +636,15 @@ TEST_F(ActionPaletteTest, AJavaScriptIsCheckedThenTestedAfterTheConsentOfADocume
     closeMessages();
     EXPECT_EQ(wide->link()->linkType(), Kind::ScriptSource) << "a script that does not compile stays as written";
 
-    const QString source = QStringLiteral("app.clickedGraphic.name = 'tested';");
-    write(source);
+    // Alt+Return in the editor is a plain line break: the script stays JavaScript.
+    write(QStringLiteral("app.clickedGraphic.name ="));
+    editor()->editor()->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor()->editor(), Qt::Key_Return, Qt::AltModifier);
+    QTest::keyClicks(editor()->editor(), QStringLiteral("'tested';"));
+    settle();
+    settle();
+    const QString source = QStringLiteral("app.clickedGraphic.name =\n'tested';");
+    EXPECT_EQ(wide->link()->scriptSource(), source);
     menuItem(*content, "actionGearMenu", QStringLiteral("Check Syntax"))->trigger();
     settle();
     EXPECT_EQ(messages(), QStringList());
@@ -626,34 +653,159 @@ TEST_F(ActionPaletteTest, AJavaScriptIsCheckedThenTestedAfterTheConsentOfADocume
     EXPECT_TRUE(wide->link()->isJavaScript());
     EXPECT_EQ(gearTitles(*content), (QStringList {"Sample Scripts", "Check Syntax (off)", "-", "Test This Action"}));
 
-    // Don't Allow: nothing runs, and the window says so.
+    // The person wrote it here: it runs unasked, with the graphic as the clicked one, and
+    // afterwards no graphic is the clicked one, whether the run went well or not.
     menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
     settle();
-    ASSERT_EQ(consent.asked.size(), 1);
-    EXPECT_EQ(consent.asked.front().kind, ConsentRequest::Kind::RunScript);
-    EXPECT_EQ(consent.asked.front().detail, source) << "the person sees the script";
-    EXPECT_TRUE(consent.asked.front().sender.contains(document->displayName())) << "and the document it comes from";
-    EXPECT_EQ(wide->graphicName(), QString());
-    ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().front().contains(QStringLiteral("not run"))) << messages().front().toStdString();
-    closeMessages();
-    // Allow: it runs once, with the graphic as the clicked one, and is trusted from then on.
-    consent.answer = true;
-    menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
-    settle();
+    EXPECT_EQ(scripts.consent.asked.size(), 0);
     EXPECT_EQ(wide->graphicName(), QStringLiteral("tested"));
     EXPECT_EQ(messages(), QStringList());
-    VFWithoutUndo(undo(), [&] { wide->setGraphicName(QString()); });
+    EXPECT_FALSE(controller->activatedLinkGraphic());
+    EXPECT_FALSE(TavloWindowController::clickedGraphic());
+    write(QStringLiteral("app.clickedGraphic.name = 'failed'; throw new Error('no luck');"));
+    menuItem(*content, "actionGearMenu", QStringLiteral("Check Syntax"))->trigger();
     menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
     settle();
-    EXPECT_EQ(wide->graphicName(), QStringLiteral("tested"));
-    EXPECT_EQ(consent.asked.size(), 2) << "a trusted script is not asked about again";
+    EXPECT_EQ(wide->graphicName(), QStringLiteral("failed"));
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("no luck"))) << messages().front().toStdString();
+    closeMessages();
+    EXPECT_FALSE(controller->activatedLinkGraphic());
+    EXPECT_FALSE(TavloWindowController::clickedGraphic());
+
+    // The "Display Alert" sample greets the person in the clicked object, and fails in nothing.
+    write(QString());
+    ASSERT_TRUE(menuItem(*content, "actionGearMenu", QStringLiteral("Sample Scripts")));
+    auto *sample = content->findChild<QAction *>(QStringLiteral("actionSampleDisplayAlert"));
+    ASSERT_TRUE(sample);
+    sample->trigger();
+    settle();
+    settle();
+    menuItem(*content, "actionGearMenu", QStringLiteral("Check Syntax"))->trigger();
+    settle();
+    menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+    settle();
+    EXPECT_EQ(messages(), QStringList());
+    closeMessages();
+    auto *solid = dynamic_cast<SolidGraphic *>(wide.get());
+    ASSERT_TRUE(solid);
+    EXPECT_EQ(solid->textContents().text(), QStringLiteral("Hello: this object was clicked with the Action tool."));
+    EXPECT_EQ(scripts.consent.asked.size(), 0) << "a sample the person put in is as much theirs";
+}
+
+TEST_F(ActionPaletteTest, TheLargerEditorsCheckSyntaxIsOffForACheckedScriptAsTheMenusIs)
+{
+    ScriptActionsInTheWindow scripts(documents, delegate, windows);
+    give(wide, Link::withScriptSource(QStringLiteral("var x = ;"), Link::JavaScriptLanguage));
+    select({wide});
+    auto content = palette();
+    auto *palette = qobject_cast<ActionPalette *>(content.get());
+    palette->showZoomedEditor();
+    settle();
+    ASSERT_TRUE(palette->zoomedEditor());
+    auto *check = palette->zoomedEditor()->findChild<QPushButton *>(QStringLiteral("actionZoomedCheckSyntax"));
+    ASSERT_TRUE(check);
+    EXPECT_TRUE(check->isEnabled());
+    check->click();
+    settle();
+    ASSERT_EQ(messages().size(), 1) << "a failed check says what is wrong";
+    EXPECT_TRUE(messages().front().contains(QStringLiteral("SyntaxError"))) << messages().front().toStdString();
+    closeMessages();
+    EXPECT_TRUE(check->isEnabled());
+    // Mended in the larger editor and checked there: the button is off until the next edit.
+    auto *editor = palette->zoomedEditor()->findChild<ActionScriptEditor *>(QStringLiteral("actionZoomedScriptEditor"));
+    ASSERT_TRUE(editor);
+    editor->editor()->setPlainText(QStringLiteral("var x = 1;"));
+    settle();
+    settle();
+    check->click();
+    settle();
+    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(wide->link()->linkType(), Kind::Script);
+    EXPECT_FALSE(check->isEnabled()) << "a checked script has nothing to check";
+    EXPECT_EQ(gearTitles(*content), (QStringList {"Sample Scripts", "Check Syntax (off)", "-", "Test This Action"}));
+    editor->editor()->setPlainText(QStringLiteral("var x = 2;"));
+    settle();
+    settle();
+    EXPECT_TRUE(check->isEnabled()) << "an edit makes it a script to check again";
+    palette->zoomedEditor()->findChild<QPushButton *>(QStringLiteral("actionZoomedDone"))->click();
+    settle();
+}
+
+TEST_F(ActionPaletteTest, AScriptThatCameFromElsewhereAsksFirstInWhateverDocumentItIsAndHoweverLong)
+{
+    // The scripts were in the document's file: none of them was written in this session.
+    ScriptActionsInTheWindow scripts(documents, delegate, windows);
+    const QString shortScript = QStringLiteral("app.clickedGraphic.name = 'short';");
+    const QString longScript = QStringLiteral("app.clickedGraphic.name = 'long';\n// ") + QString(5000, QLatin1Char('x'));
+    give(wide, Link::withScript(shortScript, Link::JavaScriptLanguage));
+    give(narrow, Link::withScript(longScript, Link::JavaScriptLanguage));
+    // File > Duplicate: an untitled document whose scripts came from the file all the same.
+    const size_t before = documents.documents().size();
+    ASSERT_TRUE(delegate.router().perform(CommandIds::DuplicateDocument));
+    settle();
+    ASSERT_EQ(documents.documents().size(), before + 1);
+    const std::shared_ptr<VTAbstractDocument> duplicate = documents.documents().back();
+    ASSERT_TRUE(duplicate->fileURL().isEmpty());
+    TavloWindowController *copyWindow = AppTestSupport::showWindowOf(windows, *duplicate, windowSize());
+    settle();
+
+    struct Row
+    {
+        const char *name;
+        TavloWindowController *window;
+        double width;
+        QString script;
+        const char *ranAs;
+    };
+    const Row rows[] = {
+        {"a duplicate of a document from a file", copyWindow, 200, shortScript, "short"},
+        {"a script too long for a link, in the document from the file", controller, 50, longScript, "long"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *view = qobject_cast<GraphicView *>(row.window->tavloView());
+        ASSERT_TRUE(view);
+        GraphicPtr graphic;
+        for (const GraphicPtr &candidate : view->graphModel()->allGraphics())
+            if (candidate->geometricBounds().width() == row.width)
+                graphic = candidate;
+        ASSERT_TRUE(graphic && graphic->link());
+        view->selection()->clearAndSelectGraphics({graphic});
+        settle();
+        auto content = InspectorWindowFixture::palette(PaletteType::action, DisplayMode::full, row.window->viewModel().get());
+        scripts.consent.asked.clear();
+        scripts.consent.answer = false;
+        // Don't Allow: nothing runs, and the window says so.
+        menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+        settle();
+        ASSERT_EQ(scripts.consent.asked.size(), 1);
+        EXPECT_EQ(scripts.consent.asked.front().kind, ConsentRequest::Kind::RunScript);
+        EXPECT_EQ(scripts.consent.asked.front().detail, row.script) << "the person sees the whole script";
+        EXPECT_TRUE(scripts.consent.asked.front().sender.contains(row.window->tavloDocument()->displayName()))
+            << "and the document it is in";
+        EXPECT_EQ(graphic->graphicName(), QString());
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().front().contains(QStringLiteral("not run"))) << messages().front().toStdString();
+        closeMessages();
+        // Allow: it runs, and is trusted from then on.
+        scripts.consent.answer = true;
+        menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+        settle();
+        EXPECT_EQ(graphic->graphicName(), QString::fromLatin1(row.ranAs));
+        EXPECT_EQ(messages(), QStringList());
+        menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
+        settle();
+        EXPECT_EQ(scripts.consent.asked.size(), 2) << "a trusted script is not asked about again";
+    }
     // Forgetting the trusted scripts asks again.
     ScriptActionTrust::resetTrustedScripts();
+    select({wide});
+    auto content = palette();
     menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
     settle();
-    EXPECT_EQ(consent.asked.size(), 3);
-    ScriptActionTrust::resetTrustedScripts();
+    EXPECT_EQ(scripts.consent.asked.size(), 3);
+    closeMessages();
 }
 
 TEST_F(ActionPaletteTest, TheGearMenuHoldsTheCommandsOfTheKind)

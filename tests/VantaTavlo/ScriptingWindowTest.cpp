@@ -27,6 +27,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtQml/QJSEngine>
 #include <QtTest/QTest>
 #include <QtWidgets/QMessageBox>
@@ -217,7 +218,11 @@ namespace {
 class ScriptActionClickTest : public ScriptWindowFixture
 {
 protected:
-    void TearDown() override { ScriptActionTrust::setAllowRunningActionsOnObjects(false); }
+    void TearDown() override
+    {
+        ScriptActionTrust::setAllowRunningActionsOnObjects(false);
+        ScriptActionTrust::resetTrustedScripts();
+    }
 
     /// A click with the browse tool at `canvasPoint`, as a person makes one.
     static void click(TavloWindowController &controller, const QPointF &canvasPoint)
@@ -298,6 +303,7 @@ TEST_F(ScriptActionClickTest, AFailingScriptOrOneOfAnotherLanguageSaysWhyAndChan
     for (const Row &row : rows) {
         SCOPED_TRACE(row.says);
         button->setLink(std::make_shared<const Link>(row.link));
+        ScriptActionTrust::noteWrittenHere(row.link.scriptSource()); // as if typed into the inspector
         click(*controller, QPointF(140, 120));
         const QStringList alerts = takeAlerts(*controller);
         ASSERT_EQ(alerts.size(), 1);
@@ -363,22 +369,30 @@ TEST_F(ScriptingWindowTest, TheWindowHoldsItsRedisplayWhileScriptCommandsCome)
     } counter;
     TavloView *view = controller->tavloView();
     view->installEventFilter(&counter);
+    QWidget *window = controller->window();
+    auto redisplay = [&] {
+        view->update();
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window, &request);
+    };
+    auto held = [&] {
+        auto *deferred = window->findChild<QTimer *>(QStringLiteral("deferredDisplay"));
+        return deferred && deferred->isActive();
+    };
     // A script's command starts the clock.
     ASSERT_TRUE(run(document, QStringLiteral("document.canvases.length")).ok);
     EXPECT_LT(ControlHelpers::timeSinceLastScriptCommand(), 1.0);
-    QElapsedTimer since;
-    since.start();
-    view->update();
-    QTest::qWait(50);
-    view->update();
-    if (since.elapsed() < 150) {
-        EXPECT_EQ(counter.paints, 0) << "held within 0.2 seconds of the last command";
-    }
-    QTest::qWait(400);
-    EXPECT_GE(counter.paints, 1) << "the held requests show once the commands stop";
+    // A request that comes as a command starts, with no event between them, is held.
+    ControlHelpers::noteScriptCommandStarted();
+    redisplay();
+    EXPECT_EQ(counter.paints, 0) << "held within 0.2 seconds of the last command";
+    EXPECT_TRUE(held());
+    redisplay();
+    EXPECT_EQ(counter.paints, 0) << "a request while one is held joins it";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints >= 1; }, 5000)) << "the held requests show once the commands stop";
+    EXPECT_FALSE(held());
     const int shown = counter.paints;
-    view->update();
-    QTest::qWait(100);
+    redisplay();
     EXPECT_GT(counter.paints, shown) << "with no command since, a redisplay is not held";
     view->removeEventFilter(&counter);
 }

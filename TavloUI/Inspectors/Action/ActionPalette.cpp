@@ -30,6 +30,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -147,6 +148,9 @@ void ActionPalette::refresh()
     const MultipleValues<VTLinkType> &kind = m_model->actionType().wrappedValue();
     m_gear->setEnabled(!kind.isMultiple() && kind.singleValue() != VTLinkType::None);
     m_script.setValue(ScriptText{m_model->scriptSource(), m_scriptInsertion});
+    if (m_zoomedEditor)
+        if (auto *check = m_zoomedEditor->findChild<QPushButton *>(QStringLiteral("actionZoomedCheckSyntax")))
+            check->setEnabled(m_model->canCheckSyntax());
     const QString shape = shapeOfEditor();
     if (shape != m_editorShape || !m_editor)
         rebuildEditor();
@@ -369,7 +373,6 @@ void ActionPalette::fillGearMenu(QMenu &menu)
     case VTLinkType::Script:
     case VTLinkType::ScriptSource: {
         const bool compiled = model->scriptIsCompiled();
-        const bool script = configured && !model->editableGraphics().empty() && !compiled;
         QMenu *samples = menu.addMenu(tr("Sample Scripts"));
         samples->setObjectName(QStringLiteral("actionSampleScripts"));
         for (const auto &[title, asset] : {std::pair {QT_TR_NOOP("Set Fill to Red"), "SetFill"},
@@ -383,12 +386,11 @@ void ActionPalette::fillGearMenu(QMenu &menu)
             item->setObjectName(QStringLiteral("actionSample") + name);
         }
         add(tr("Check Syntax"), "actionCheckSyntax",
-            [self, model] {
-                QString error;
-                if (!model->checkSyntax(&error) && self)
-                    self->showMessage(tr("Check Syntax"), error);
+            [self] {
+                if (self)
+                    self->checkScriptSyntax();
             },
-            script);
+            model->canCheckSyntax());
         menu.addSeparator();
         add(tr("Test This Action"), "actionTest", [model] { model->testScript(); }, compiled);
         break;

@@ -67,6 +67,9 @@ public:
 
     /// Shows why a command could not do what it was asked.
     void showMessage(const QString &title, const QString &message);
+    /// "Check Syntax" of the gear menu, the script editor's Enter and the larger editor's
+    /// button: checks the script when there is one to check, and says what is wrong with it.
+    void checkScriptSyntax();
 
 private:
     QString shapeOfEditor() const;

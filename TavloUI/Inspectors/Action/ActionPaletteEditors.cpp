@@ -207,12 +207,10 @@ QWidget *ActionPalette::scriptEditor(bool zoomed)
 {
     const std::shared_ptr<ActionViewModel> model = m_model;
     QPointer<ActionPalette> self(this);
-    auto check = [self, model] {
-        QString error;
-        if (!model->scriptSource().isEmpty() && !model->scriptIsCompiled() && !model->checkSyntax(&error) && self)
-            self->showMessage(tr("Check Syntax"), error);
-    };
-    auto *editor = new ActionScriptEditor(scriptBinding(), check);
+    auto *editor = new ActionScriptEditor(scriptBinding(), [self] {
+        if (self)
+            self->checkScriptSyntax();
+    });
     editor->setObjectName(zoomed ? QStringLiteral("actionZoomedScriptEditor") : QStringLiteral("actionScriptEditor"));
     editor->editor()->setPlaceholderText(tr("Click to enter a script"));
     editor->editor()->setAccessibleName(tr("The script to be executed"));
@@ -221,6 +219,13 @@ QWidget *ActionPalette::scriptEditor(bool zoomed)
         return editor;
     // Clear of the editor's scroller.
     return withZoomButtonInCorner(editor, zoomButton(true), editor->editor()->verticalScrollBar()->sizeHint().width() + 3);
+}
+
+void ActionPalette::checkScriptSyntax()
+{
+    QString error;
+    if (m_model && m_model->canCheckSyntax() && !m_model->checkSyntax(&error))
+        showMessage(tr("Check Syntax"), error);
 }
 
 // Layers -------------------------------------------------------------------------------------------------
@@ -342,14 +347,8 @@ void ActionPalette::showZoomedEditor()
     if (!layers) {
         auto *check = new QPushButton(tr("Check Syntax"));
         check->setObjectName(QStringLiteral("actionZoomedCheckSyntax"));
-        check->setEnabled(m_model->actionConfigured());
-        const std::shared_ptr<ActionViewModel> model = m_model;
-        QPointer<ActionPalette> self(this);
-        connect(check, &QPushButton::clicked, this, [self, model] {
-            QString error;
-            if (!model->checkSyntax(&error) && self)
-                self->showMessage(tr("Check Syntax"), error);
-        });
+        check->setEnabled(m_model->canCheckSyntax()); // kept so at each refresh
+        connect(check, &QPushButton::clicked, this, &ActionPalette::checkScriptSyntax);
         buttons->addWidget(check);
     }
     auto *done = new QPushButton(tr("Done"));

@@ -6,6 +6,7 @@
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
 #include <TavloShapes/Actions/LinkWindowController.h>
+#include <TavloShapes/Actions/ScriptActionTrust.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -445,6 +446,8 @@ void ActionViewModel::setScriptSource(const QString &text)
     const std::shared_ptr<const Link> &edited = current(m_cachedLink);
     const Link link = Link::withScriptSource(text, edited && edited->isScript() ? edited->scriptLanguage()
                                                                                 : Link::JavaScriptLanguage);
+    // The person typed it here: it runs without the question a script from elsewhere needs.
+    ScriptActionTrust::noteWrittenHere(text);
     performEdit([&] {
         for (const GraphicPtr &graphic : editableGraphics())
             store(*graphic, link);
@@ -501,6 +504,11 @@ bool ActionViewModel::scriptIsCompiled() const
     return link && link->linkType() == VTLinkType::Script && link->isJavaScript();
 }
 
+bool ActionViewModel::canCheckSyntax() const
+{
+    return !scriptSource().isEmpty() && !editableGraphics().empty() && !scriptIsCompiled();
+}
+
 void ActionViewModel::testScript()
 {
     LinkWindowController *controller = linkWindow();
@@ -508,9 +516,12 @@ void ActionViewModel::testScript()
         return;
     const GraphicPtr graphic = editableGraphics().front();
     const std::shared_ptr<const Link> link = graphic->link();
+    // The script finds the graphic as the clicked one while it runs, and only then.
     controller->setActivatedLinkGraphic(graphic.get());
     Error failure;
-    if (!controller->runScriptAction(link->script(), graphic.get(), &failure) && !failure.isNull())
+    const bool ran = controller->runScriptAction(link->script(), graphic.get(), &failure);
+    controller->setActivatedLinkGraphic(nullptr);
+    if (!ran && !failure.isNull())
         controller->displayError(failure);
 }
 

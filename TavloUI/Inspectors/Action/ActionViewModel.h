@@ -135,8 +135,11 @@ public:
     /// Whether the first editable graphic holds a checked JavaScript script (the one the
     /// palette's test runs).
     bool scriptIsCompiled() const;
+    /// Whether there is a script to check: one written, editable, and not checked yet.
+    bool canCheckSyntax() const;
     /// Runs the checked script of the first editable graphic in the window, with that graphic
-    /// as the clicked one; a failure is shown by the window. Nothing without a checked script.
+    /// as the clicked one while it runs (none is afterwards); a failure is shown by the window.
+    /// Nothing without a checked script.
     void testScript();
 
     // Automation plug-ins ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "common/TestPictures.h"
 #include "support/CanvasWindowFixture.h"
 #include "support/PaintCounter.h"
+#include "support/AppTestSupport.h"
 
 #include <TavloUI/ColorPicker/ColorWell.h>
 #include <TavloUI/Controls/ApplicationHelp.h>
@@ -25,6 +26,10 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/PrintInfo.h>
+#include <Vanta/Error.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Document/DocumentTypes.h>
+#include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <TavloShapes/FileFormat/CanvasPageCoding.h>
 #include <TavloShapes/FileFormat/ModelCoding.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
@@ -508,6 +513,19 @@ TEST_F(CanvasInspectorsTest, LengthFieldsReadTheUnitsOfTheCanvasShown)
         expectLengths(*pass.canvas, pass.drawn, pass.paper);
     }
     EXPECT_NEAR(second->gridInfo()->majorGridSpacing(), 50 * pointsPerMillimetre, 1e-6) << "the other canvas is left alone";
+
+    // The saved document holds the lengths typed, canvas by canvas.
+    const QString path = sandbox.path(QStringLiteral("Two units.tavlo"));
+    Error error;
+    ASSERT_TRUE(document->writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    VTTavloDocument reread;
+    ASSERT_TRUE(reread.readFromURL(path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    const std::vector<VTModelPtr> &canvases = reread.portfolio()->models();
+    ASSERT_EQ(canvases.size(), 2u);
+    for (const auto &pass : passes) {
+        SCOPED_TRACE(std::string("saved, ") + pass.units);
+        expectLengths(*canvases[pass.canvas == first ? 0 : 1], pass.drawn, pass.paper);
+    }
 
     // The fields follow a change of the shown canvas's units.
     windowModel().setCurrentModel(second);
@@ -1299,3 +1317,10 @@ TEST_F(CanvasInspectorsTest, PalettesShowAndEditTheirViewModels)
 }
 
 } // namespace
+
+// The same lengths typed on a real X server, with its focus and keyboard.
+TEST(CanvasInspectorsOnAnXServer, LengthFieldsReadTheUnitsOfTheCanvasShown)
+{
+    AppTestSupport::ensureApplication();
+    AppTestSupport::expectPassesOnAnXServer(QStringLiteral("CanvasInspectorsTest.LengthFieldsReadTheUnitsOfTheCanvasShown"));
+}

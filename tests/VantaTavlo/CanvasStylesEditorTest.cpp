@@ -3,6 +3,7 @@
 
 #include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
+#include "support/AppTestSupport.h"
 
 #include "Canvas/CanvasCommandIds.h"
 #include "Canvas/GraphicView.h"
@@ -643,3 +644,10 @@ TEST_F(CanvasStylesTest, ANewUserSavesTheCanvasThemeAndFindsItInTheThemeList)
 }
 
 } // namespace
+
+// A new user's theme saved and found again, on a real X server.
+TEST(CanvasStylesOnAnXServer, ANewUserSavesTheCanvasThemeAndFindsItInTheThemeList)
+{
+    AppTestSupport::ensureApplication();
+    AppTestSupport::expectPassesOnAnXServer(QStringLiteral("CanvasStylesTest.ANewUserSavesTheCanvasThemeAndFindsItInTheThemeList"));
+}

@@ -1106,10 +1106,14 @@ TEST_F(StencilOutlineTest, AFileDroppedOnAStencilRowOfTheSidebarLandsBesideItAnd
         AppTestSupport::settleEvents();
         return drop.isAccepted();
     };
-    // Where the row named shows, scrolled into the short pane.
+    // Where the row named shows, scrolled into the short pane (scrolled again while the pane's
+    // divider is still being placed).
     const auto rectOf = [&](const QString &name) {
-        view->scrollTo(row(*outline, name));
-        AppTestSupport::settleEvents();
+        AppTestSupport::waitUntil([&] {
+            view->scrollTo(row(*outline, name));
+            AppTestSupport::settleEvents();
+            return view->viewport()->rect().contains(view->visualRect(row(*outline, name)).center());
+        }, 2000);
         const QRect rect = view->visualRect(row(*outline, name));
         EXPECT_TRUE(view->viewport()->rect().contains(rect.center())) << name.toStdString();
         return rect;

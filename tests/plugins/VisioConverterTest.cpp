@@ -1,5 +1,6 @@
 // The converters of binary and zipped drawings to Visio 2003 XML, on the real test drawings
 // (compared with what the peer converter reports) and on damaged input.
+#include "support/BinaryDrawing.h"
 #include "support/VisioTestSupport.h"
 
 #include <Formats/SSLRoot.h>
@@ -153,17 +154,32 @@ TEST(VisioConverter, EveryTestDrawingConverts)
     }
 }
 
-// The warning about glue comes only with drawings that hold connectors.
-TEST(VisioConverter, ConnectorWarningOnlyWhereThereAreConnectors)
+// The warning that glue is rebuilt from where lines end comes only with version 5 drawings
+// that hold connectors: later versions record their glue.
+TEST(VisioConverter, GlueWarningOnlyWhereGlueIsRebuilt)
 {
-    const auto warned = [](const char *file) {
+    const auto warned = [](const QStringList &warnings) {
+        return warnings.join(QLatin1Char('\n')).contains(QLatin1String("Glue of Visio 2000 drawings is rebuilt"));
+    };
+    for (const auto &file : {"Visio11FormatLine.vsd", "Visio11TextFieldsWithUnits.vsd", "bitmaps.vsd", "Visio5TextFieldsWithUnits.vsd"}) {
+        SCOPED_TRACE(file);
         QStringList warnings;
         EXPECT_TRUE(TPVisioConverter::converVisioFile(testDataDir() + QLatin1Char('/') + QLatin1String(file), nullptr, &warnings));
-        return warnings.join(QLatin1Char('\n')).contains(QLatin1String("Glue of binary drawings is rebuilt"));
-    };
-    EXPECT_TRUE(warned("Visio11FormatLine.vsd"));
-    EXPECT_FALSE(warned("Visio11TextFieldsWithUnits.vsd"));
-    EXPECT_FALSE(warned("bitmaps.vsd"));
+        EXPECT_FALSE(warned(warnings));
+    }
+    for (const quint8 version : {quint8(5), quint8(6), quint8(11)}) {
+        for (const bool withConnector : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("version %1%2").arg(version).arg(withConnector ? " with a connector" : "").toStdString());
+            BinaryDrawing drawing(version);
+            drawing.box(1, {1, 5}, {1, 0.5});
+            if (withConnector)
+                drawing.connector(2, {1.5, 5}, {4, 5});
+            VSDConverter converter;
+            Error error;
+            ASSERT_TRUE(converter.convert(drawing.stream(), {}, &error)) << error.toString().toStdString();
+            EXPECT_EQ(warned(converter.warnings()), version == 5 && withConnector);
+        }
+    }
 }
 
 // Text blocks carry their text background: the peer sets this plan's dimension texts on

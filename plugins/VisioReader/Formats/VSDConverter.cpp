@@ -47,7 +47,7 @@ enum : quint32 {
     InfiniteLineChunk = 0x8d, EllipseChunk = 0x8f, EllipticalArcToChunk = 0x90, PagePropsChunk = 0x92,
     XFormChunk = 0x9b, XForm1DChunk = 0x9d, CharChunk = 0x94, ParaChunk = 0x95,
     ConnectionPointChunk = 0x99, ForeignDataChunk = 0x0c, FieldListChunk = 0x66, TextFieldChunk = 0xa1,
-    ShapeNameChunk = 0x2d,
+    ShapeNameChunk = 0x2d, MiscChunk = 0xa4,
     // Version 6 keeps its faces as chunks of a stream of their own.
     FontFacesStream = 0x18, FontFaceChunk = 0x19,
 };
@@ -146,6 +146,8 @@ struct Shape
     std::optional<Bytes> line, fill, textBlock;
     std::vector<Geometry> geometries;
     std::vector<std::pair<double, double>> connectionPoints;
+    /// The shapes a connector's begin and end are glued to, as its glue triggers name them.
+    quint32 beginGlue = NoReference, endGlue = NoReference;
     std::optional<QString> text;
     std::optional<Bytes> foreignData;
     std::vector<Bytes> characterRows;
@@ -185,6 +187,33 @@ std::vector<quint32> listOrder(const Bytes &rest)
     for (qsizetype i = 0; i < count; ++i)
         ids.push_back(rest.u32(from + 4 * i));
     return ids;
+}
+
+/// Walks the formula blocks that follow a chunk's fixed cells, from `at` (running into the
+/// chunk's trailer, up to `end`): each starts with its length, its kind and the cell whose
+/// formula it holds. Stops at a block of length 0, at the end, or where `visit` answers false.
+template<typename Visit>
+void forEachFormulaBlock(const Bytes &rest, qsizetype at, qsizetype end, Visit visit)
+{
+    while (rest.has(at, 6) && at < end) {
+        const quint32 length = rest.u32(at);
+        if (length == 0 || !visit(at))
+            return;
+        at += length;
+    }
+}
+
+/// The shape a formula block names when it is a glue trigger, "_XFTRIGGER(Sheet.N!EventXFMod)":
+/// a formula (kind 2) of the function 0x4e on one sheet's cell 0x73, lying before `end`.
+std::optional<quint32> glueTriggerTarget(const Bytes &rest, qsizetype at, qsizetype end)
+{
+    constexpr qsizetype TriggerLength = 20;
+    if (!rest.has(at, TriggerLength) || rest.u32(at) < TriggerLength || rest.u32(at) > end - at)
+        return std::nullopt;
+    if (rest.u8(at + 4) != 2 || rest.u8(at + 6) != 0x74 || rest.u32(at + 7) != 0x6000004e || rest.u8(at + 15) != 0x7a
+        || rest.u32(at + 16) != 0x40000073)
+        return std::nullopt;
+    return rest.u32(at + 11);
 }
 
 class Parser
@@ -232,6 +261,9 @@ private:
     /// A text field chunk: the value or the name holding its text, and the format number its
     /// formula blocks give.
     Field textField(const ChunkHeader &header) const;
+    /// The glue of a connector: the shapes its begin and end triggers (cells 11 and 12 of its
+    /// miscellaneous section) name.
+    void readGlueTriggers(const ChunkHeader &header, Shape *shape) const;
     /// A list that names masters or pages: per entry the name's and the universal name's
     /// index in the name table and the ID of what it names.
     void parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out);
@@ -594,18 +626,33 @@ Field Parser::textField(const ChunkHeader &header) const
     // the bytes 0x80 0xc2.
     const Bytes &rest = header.rest;
     const qsizetype end = std::min<qsizetype>(rest.data.size(), chunk.data.size() + 12);
-    qsizetype at = m_version == CurrentVersion ? 0x36 : 0x24;
-    while (rest.has(at, 6) && at < end) {
-        const quint32 length = rest.u32(at);
-        if (length == 0)
-            break;
-        if (rest.u8(at + 5) == 2 && rest.u8(at + 9) == 0x80 && rest.u8(at + 10) == 0xc2) {
-            field.format = rest.u16(at + 7);
-            break;
-        }
-        at += length;
-    }
+    forEachFormulaBlock(rest, m_version == CurrentVersion ? 0x36 : 0x24, end, [&](qsizetype at) {
+        if (rest.u8(at + 5) != 2 || rest.u8(at + 9) != 0x80 || rest.u8(at + 10) != 0xc2)
+            return true;
+        field.format = rest.u16(at + 7);
+        return false;
+    });
     return field;
+}
+
+void Parser::readGlueTriggers(const ChunkHeader &header, Shape *shape) const
+{
+    constexpr quint8 BeginTriggerCell = 11, EndTriggerCell = 12;
+    const Bytes &rest = header.rest;
+    const qsizetype end = std::min<qsizetype>(rest.data.size(), header.chunk.data.size() + 12);
+    forEachFormulaBlock(rest, m_version == CurrentVersion ? 45 : 23, end, [&](qsizetype at) {
+        const std::optional<quint32> target = glueTriggerTarget(rest, at, end);
+        if (!target)
+            return true;
+        // A trigger naming another cell than the two takes the end still free, begin first.
+        const quint8 cell = rest.u8(at + 5);
+        quint32 &glue = cell == BeginTriggerCell ? shape->beginGlue
+                      : cell == EndTriggerCell   ? shape->endGlue
+                      : shape->beginGlue == NoReference ? shape->beginGlue : shape->endGlue;
+        if (glue == NoReference)
+            glue = *target;
+        return true;
+    });
 }
 
 void Parser::parseNameList(const Pointer &pointer, int depth, std::map<quint32, std::pair<quint32, quint32>> *out)
@@ -801,6 +848,11 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
             break;
         case ConnectionPointChunk:
             shape->connectionPoints.emplace_back(chunk.cell(0), chunk.cell(9));
+            break;
+        case MiscChunk:
+            // Version 5 keeps its formulas in a layout of its own, which is not read.
+            if (m_version != Version5)
+                readGlueTriggers(header, shape);
             break;
         case MoveToChunk:
         case LineToChunk:
@@ -1226,6 +1278,31 @@ void writePageProperties(const Page &page, xmlNodePtr out)
     VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale));
 }
 
+/// The glue of a page's connectors as the XML form lists it: each glued end, from the
+/// connector's begin or end cell to the whole shape its trigger names (the reader fits it to
+/// a connection point under the end). A trigger naming the connector itself or no shape of
+/// the page glues nothing.
+void writeConnects(const Page &page, xmlNodePtr out)
+{
+    xmlNodePtr connects = VdxBuilder::append(out, "Connects");
+    for (const auto &[id, shape] : page.shapes) {
+        if (!shape.xform1D)
+            continue;
+        const std::tuple<quint32, const char *, const char *> ends[] = {{shape.beginGlue, "BeginX", "9"}, {shape.endGlue, "EndX", "12"}};
+        for (const auto &[target, cell, part] : ends) {
+            if (target == NoReference || target == id || !page.shapes.count(target))
+                continue;
+            xmlNodePtr connect = VdxBuilder::append(connects, "Connect");
+            VdxBuilder::setAttribute(connect, "FromSheet", QString::number(id));
+            VdxBuilder::setAttribute(connect, "FromCell", QLatin1String(cell));
+            VdxBuilder::setAttribute(connect, "FromPart", QLatin1String(part));
+            VdxBuilder::setAttribute(connect, "ToSheet", QString::number(target));
+            VdxBuilder::setAttribute(connect, "ToCell", QStringLiteral("PinX"));
+            VdxBuilder::setAttribute(connect, "ToPart", QStringLiteral("3"));
+        }
+    }
+}
+
 /// The Name and NameU attributes of a master or page, where the name table has them.
 void writeNames(xmlNodePtr out, const std::pair<QString, QString> &names)
 {
@@ -1293,13 +1370,16 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
     Parser parser(stream, m_warnings);
     if (!parser.parse(error))
         return nullptr;
-    // Only connectors (shapes with a begin and an end) can be glued; a drawing without them
-    // loses nothing. The import rebuilds glue from where the lines end.
+    // Connectors keep the glue their triggers record, except in version 5 drawings, whose
+    // triggers are not read: there the import rebuilds glue from where the lines end. Only
+    // connectors (shapes with a begin and an end) can be glued; a drawing without them loses
+    // nothing.
+    const bool keepsGlue = parser.version() != Version5;
     const bool hasConnectors = std::any_of(parser.pages().begin(), parser.pages().end(), [](const Page &page) {
         return std::any_of(page.shapes.begin(), page.shapes.end(), [](const auto &entry) { return entry.second.xform1D.has_value(); });
     });
-    if (hasConnectors)
-        m_warnings << QStringLiteral("Glue of binary drawings is rebuilt only where a line's end lies on a shape's "
+    if (hasConnectors && !keepsGlue)
+        m_warnings << QStringLiteral("Glue of Visio 2000 drawings is rebuilt only where a line's end lies on a shape's "
                                      "connection point or outline.");
     VdxBuilder builder;
     VdxBuilder::setAttribute(builder.root(), "version", QStringLiteral("11.0"));
@@ -1346,6 +1426,8 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
         writer.writeShapes(page.topLevel, out, 0);
         // Members of groups whose lists were lost are written on the page itself.
         writer.writeShapes(writer.unlisted(), out, 0);
+        if (keepsGlue)
+            writeConnects(page, out);
     }
     return builder.take();
 }

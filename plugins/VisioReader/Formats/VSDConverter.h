@@ -3,14 +3,15 @@
 // versions 5 and 6) into an in-memory Visio 2003 XML document: style sheets, masters (one per
 // stencil page) and pages with their sizes, shapes and groups in their stacking order, the
 // masters and style sheets each shape inherits from, their transforms, lines, fills, text
-// blocks, geometry (moves, lines, arcs, elliptical arcs, ellipses, infinite lines), connection
-// points, text with its character formats (face, colour, size) and paragraph formats
-// (indents, spacing, alignment, bullet), text fields (the value with its unit and the picture
-// its format number stands for, or the text the field names), the names of masters and
-// pages, the font table,
-// raster images (bitmaps get a file header) and metafiles (passed as they are, for the reader
-// to draw). Not converted, each with a warning: glued connections (Connects), polyline, NURBS
-// and spline rows, and embedded objects (an empty placeholder stands in for each).
+// blocks, geometry (moves, lines, arcs, elliptical arcs, ellipses, infinite lines, splines,
+// polylines and NURBS curves), connection points, text with its character formats (face,
+// colour, size) and paragraph formats (indents, spacing, alignment, bullet), text fields (the
+// value with its unit and the picture its format number stands for, or the text the field
+// names), the names of masters and pages, the font table, raster images (bitmaps get a file
+// header) and metafiles (passed as they are, for the reader to draw), and the glue of
+// connectors (each page's Connects, from the shapes the connectors' glue triggers name). Not
+// converted, each with a warning: the glue of version 5 drawings (the import rebuilds it from
+// where lines end) and embedded objects (an empty placeholder stands in for each).
 
 #include "PropertySet.h"
 #include "VdxBuilder.h"

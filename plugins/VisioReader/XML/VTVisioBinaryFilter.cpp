@@ -50,7 +50,8 @@ bool VTVisioBinaryFilter::readFromFileWithError(Error *error)
                                      QCoreApplication::translate("VisioReader", "Could not parse Visio document"),
                                      conversionError.localizedFailureReason().isEmpty() ? conversionError.localizedDescription() : conversionError.localizedFailureReason()));
     const bool stencil = xmlTypeForBinaryType() == QLatin1String(XMLStencilType);
-    // Binary drawings come without their glue; zipped ones keep it.
+    // Pages that list no connects (those of version 5 binary drawings) get their glue rebuilt
+    // from where lines end; the other binary pages and zipped ones keep the glue they record.
     const bool ok = readDocument(converted.get(), stencil, error, !TPVisioConverter::isZippedPackage(fileToBeOpened().toLocalFile()));
     addWarnings(conversionWarnings);
     if (stencil && document() && document()->portfolio() && !document()->portfolio()->models().empty())

@@ -20,16 +20,6 @@ Error archiveError(const QString &reason)
 
 } // namespace
 
-bool looksEncrypted(const QByteArray &bytes)
-{
-    if (bytes.isEmpty() || quint8(bytes[0]) != 0x30)
-        return false;
-    static const QByteArray enveloped = QByteArray::fromHex("06092a864886f70d010703");
-    static const QByteArray encrypted = QByteArray::fromHex("06092a864886f70d010706");
-    const QByteArray head = bytes.left(32);
-    return head.contains(enveloped) || head.contains(encrypted);
-}
-
 bool looksZipped(const QByteArray &bytes)
 {
     return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");

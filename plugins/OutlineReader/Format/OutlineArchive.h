@@ -1,6 +1,5 @@
 #pragma once
-// Outliner documents as bytes: the mark of an encrypted one, and the outline inside a zipped
-// package.
+// Outliner documents as bytes: the outline inside a zipped package.
 
 #include <Vanta/Error.h>
 
@@ -8,9 +7,6 @@
 
 namespace OutlineArchive {
 
-/// Whether `bytes` begin like a CMS enveloped-data or encrypted-data structure (DER), the
-/// form of an encrypted document.
-bool looksEncrypted(const QByteArray &bytes);
 bool looksZipped(const QByteArray &bytes);
 /// The outline inside a zip archive: its "contents.xml" (at the top or in one folder), or
 /// its only file. Sizes in the archive are not trusted; reading stops at `limit` bytes.

@@ -17,6 +17,7 @@ inline QString notes() { return tr("<Notes>"); }
 inline QString blank() { return tr("<blank>"); }
 inline QString encryptedDescription() { return tr("Unable to open document."); }
 inline QString encryptedReason() { return tr("This document is encrypted."); }
+inline QString passwordCancelled() { return tr("No password was given for the encrypted document."); }
 inline QString passwordRequest() { return tr("The document \"%1\" requires a password to open."); }
 inline QString vagueFailure() { return tr("Importing Treelane file %1 unexpectedly failed."); }
 inline QString readFailure() { return tr("Could not read the outline"); }

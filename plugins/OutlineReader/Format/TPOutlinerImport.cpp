@@ -5,6 +5,7 @@
 #include "OutlineKeys.h"
 #include "OutlineStyle.h"
 #include "OutlineStrings.h"
+#include "VAPassphrasePrompt.h"
 #include "VTOutlinerXMLConverter.h"
 
 #include <ImportSupport/ImportLayout.h>
@@ -21,11 +22,18 @@
 #include <TavloShapes/Text/RTFReader.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFDispatch.h>
+#include <Vanta/VFDocumentEncryptionSettings.h>
 #include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileIconProvider>
+#include <QtWidgets/QLabel>
 
 #include <algorithm>
 
@@ -59,6 +67,26 @@ bool readFileBytes(const QString &path, qint64 limit, QByteArray *bytes, Error *
     if (bytes->size() > limit)
         return setError(error, readError(QStringLiteral("The file is larger than %1 bytes.").arg(limit)));
     return true;
+}
+
+/// What a document that cannot be decrypted reports; other failures (a cancelled prompt) pass.
+Error decryptionFailure(const Error &failure)
+{
+    if (failure.domain() != QLatin1String(VantaErrors::Domain) || failure.code() != VantaErrors::DecryptionFailed)
+        return failure;
+    Error encrypted(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed, OutlineStrings::encryptedReason(),
+                    OutlineStrings::encryptedDescription());
+    encrypted.setUnderlyingError(failure);
+    return encrypted;
+}
+
+/// The icon of the file at `path`, else the application's.
+QPixmap documentIcon(const QString &path, int size)
+{
+    QIcon icon = QFileIconProvider().icon(QFileInfo(path));
+    if (icon.isNull())
+        icon = QApplication::windowIcon();
+    return icon.pixmap(size, size);
 }
 
 bool isSummaryKind(const QString &kind)
@@ -103,14 +131,21 @@ bool TPOutlinerImport::loadOutline(const QUrl &url, const QString &type, Error *
     if (!url.isLocalFile())
         return setError(error, unsupportedTypeError(url));
 
+    m_fileURL = url;
+    const auto clearFileURL = qScopeGuard([this] { m_fileURL.clear(); });
     const QString path = url.toLocalFile();
     const bool isPackage = QFileInfo(path).isDir();
     QByteArray bytes;
     if (!readFileBytes(isPackage ? path + QStringLiteral("/contents.xml") : path, MaximumFileBytes, &bytes, error))
         return false;
-    if (OutlineArchive::looksEncrypted(bytes))
-        return setError(error, Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed,
-                                     OutlineStrings::encryptedReason(), OutlineStrings::encryptedDescription()));
+    if (VFDocumentEncryptionSettings::isEncryptedData(bytes)) {
+        Error failure;
+        std::optional<QByteArray> plain = VFDocumentEncryptionSettings::decryptContents(
+            bytes, m_encryptedKeySource ? *m_encryptedKeySource : *this, &failure);
+        if (!plain)
+            return setError(error, decryptionFailure(failure));
+        bytes = std::move(*plain);
+    }
     if (!isPackage && OutlineArchive::looksZipped(bytes)) {
         QByteArray unzipped;
         if (!OutlineArchive::unzipOutline(bytes, MaximumFileBytes, &unzipped, error))
@@ -123,6 +158,32 @@ bool TPOutlinerImport::loadOutline(const QUrl &url, const QString &type, Error *
     m_warnings << converter.warnings();
     // A file that holds no readable outline is a failure the user hears about.
     return m_outlineDictionary ? true : setError(error, readFailure);
+}
+
+std::optional<VFPassword> TPOutlinerImport::promptForPassword(int, const QString &hint, Error *error)
+{
+    std::optional<VFPassword> password;
+    if (isUserInteractionAllowed()) {
+        VFMainThreadPerformBlockSynchronously([&] {
+            const QString path = QDir::cleanPath(m_fileURL.toLocalFile());
+            VAPassphrasePrompt prompt(hint.isEmpty() ? VAPassphrasePrompt::NoOptions : VAPassphrasePrompt::ShowsHint,
+                                      QApplication::activeWindow());
+            prompt.titleField()->setText(OutlineStrings::passwordRequest().arg(QFileInfo(path).fileName()));
+            prompt.iconView()->setPixmap(documentIcon(path, prompt.iconView()->width()));
+            if (!hint.isEmpty())
+                prompt.setHint(hint);
+            if (prompt.runModal() == VAPassphrasePrompt::ConfirmedResponse)
+                password = prompt.takePassword();
+        });
+    }
+    if (!password)
+        setError(error, Error(VantaErrors::Domain, VantaErrors::UserCancelled, OutlineStrings::passwordCancelled()));
+    return password;
+}
+
+bool TPOutlinerImport::isUserInteractionAllowed() const
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
 QUrl TPOutlinerImport::defaultOutlinerImportTemplateURL()

@@ -4,8 +4,10 @@
 // and notes.
 //
 // Loading (loadOutline) reads a file of a given type into an outline dictionary: plain or
-// compressed XML, a package folder, or a zip archive holding one; encrypted documents are
-// refused with "This document is encrypted.". Building (loadOutlineDictionary) adds the
+// compressed XML, a package folder, or a zip archive holding one. An encrypted document (the
+// file, or a package's contents file) is decrypted first with a password from the key source:
+// by default the builder itself, which asks the user in a modal prompt on the main thread,
+// again after every wrong password, until the user cancels. Building (loadOutlineDictionary) adds the
 // shapes and lines to `model`, each made from a prototype of the import template's style
 // tree, or from plain defaults without one (a 100 x 20 shape following the theme that fits
 // its text, a theme line). The mapping from template texts to outline columns decides what
@@ -19,6 +21,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
+#include <Vanta/VFCMSKeySource.h>
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -34,7 +37,7 @@ class SolidGraphic;
 class VTModel;
 class VTPortfolio;
 
-class TPOutlinerImport
+class TPOutlinerImport : public VFCMSKeySource
 {
 public:
     /// The title of the import template the application ships, offered beside the others.
@@ -59,16 +62,20 @@ public:
 
     /// A new document content from the outliner file at `url` (read as an outliner document
     /// whatever its type): one canvas built with the shipped import template, not laid out.
+    /// An encrypted file takes its password from `keys` (the builder's prompt when null).
     /// None with the error when the file cannot be read or the build fails.
-    static std::shared_ptr<VTPortfolio> portfolioFromOutlinerDocument(const QUrl &url, Error *error);
+    static std::shared_ptr<VTPortfolio> portfolioFromOutlinerDocument(const QUrl &url, Error *error,
+                                                                      VFCMSKeySource *keys = nullptr);
 
     TPOutlinerImport();
-    ~TPOutlinerImport();
+    ~TPOutlinerImport() override;
 
     static QString localizedAsIsString();
     static QString localizedNotesString();
 
-    /// Reads `url` as an outline of type `type` into outlineDictionary().
+    /// Reads `url` as an outline of type `type` into outlineDictionary(). An encrypted
+    /// document that cannot be decrypted fails with "This document is encrypted."; a
+    /// cancelled password prompt with the key source's error (VantaErrors::UserCancelled).
     bool loadOutline(const QUrl &url, const QString &type, Error *error);
     const std::optional<PlistDictionary> &outlineDictionary() const { return m_outlineDictionary; }
     void setOutlineDictionary(std::optional<PlistDictionary> dictionary) { m_outlineDictionary = std::move(dictionary); }
@@ -90,6 +97,20 @@ public:
     /// One value shown by its column's type; a number or duration in the value replaces `v`.
     static QString readColumnTextFromValue(const QString &value, const PlistDictionary &column,
                                            std::optional<double> &v);
+
+    /// Where the passwords of encrypted documents come from; null (the default) for the builder
+    /// itself. Not owned: it must outlive the loading.
+    VFCMSKeySource *encryptedKeySource() const { return m_encryptedKeySource; }
+    void setEncryptedKeySource(VFCMSKeySource *keys) { m_encryptedKeySource = keys; }
+    /// The file being decrypted, while loadOutline runs; empty otherwise.
+    const QUrl &fileURL() const { return m_fileURL; }
+
+    /// The builder's own key source: a modal VAPassphrasePrompt for the file being read, on the
+    /// main thread (a caller on another thread waits for the answer). Every attempt shows the
+    /// same prompt; Cancel gives VantaErrors::UserCancelled.
+    std::optional<VFPassword> promptForPassword(int count, const QString &hint, Error *error) override;
+    /// True where windows can be shown (a widget application runs).
+    bool isUserInteractionAllowed() const override;
 
     /// The texts a graphic shows, in its own order (a group's members', depth first).
     static std::vector<SolidGraphic *> textObjects(Graphic *graphic);
@@ -115,6 +136,8 @@ private:
     AttributedString styledRowText(const PlistArray &values, const PlistArray &styles) const;
 
     VTModel *m_model = nullptr;
+    VFCMSKeySource *m_encryptedKeySource = nullptr;
+    QUrl m_fileURL;
     std::shared_ptr<OutlineStyleTree> m_styleTree;
     std::optional<PlistDictionary> m_outlineDictionary;
     QHash<const Graphic *, PlistDictionary> m_prototypeDictionary;

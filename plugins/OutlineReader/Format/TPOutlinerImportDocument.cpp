@@ -31,11 +31,13 @@ std::shared_ptr<GraphDocument> defaultTemplate()
 
 } // namespace
 
-std::shared_ptr<VTPortfolio> TPOutlinerImport::portfolioFromOutlinerDocument(const QUrl &url, Error *error)
+std::shared_ptr<VTPortfolio> TPOutlinerImport::portfolioFromOutlinerDocument(const QUrl &url, Error *error,
+                                                                             VFCMSKeySource *keys)
 {
     auto portfolio = std::make_shared<VTPortfolio>();
     try {
         TPOutlinerImport builder;
+        builder.setEncryptedKeySource(keys);
         VTModel *canvas = portfolio->models().empty() ? portfolio->addModel() : portfolio->models().front().get();
         builder.setModel(canvas);
         if (const std::shared_ptr<GraphDocument> templateDocument = defaultTemplate()) {

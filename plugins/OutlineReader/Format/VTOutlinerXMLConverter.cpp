@@ -11,6 +11,7 @@
 #include <TavloShapes/TextStyles/VSStyleXML.h>
 
 #include <Vanta/VFCompression.h>
+#include <Vanta/VFDocumentEncryptionSettings.h>
 
 #include <QtCore/QDebug>
 #include <QtCore/QFile>
@@ -264,7 +265,7 @@ std::optional<PlistDictionary> VTOutlinerXMLConverter::loadXMLFromPath(const QSt
 std::optional<PlistDictionary> VTOutlinerXMLConverter::loadXMLFromFileWrapper(const OutlinerPasteboard::FileWrapper &wrapper,
                                                                              Error *error)
 {
-    if (OutlineArchive::looksEncrypted(wrapper.contents)) {
+    if (VFDocumentEncryptionSettings::isEncryptedData(wrapper.contents)) {
         setError(error, Error(TavloErrors::Domain, TavloErrors::ReadOrConvertFailed, OutlineStrings::encryptedReason(),
                               OutlineStrings::encryptedDescription()));
         return std::nullopt;

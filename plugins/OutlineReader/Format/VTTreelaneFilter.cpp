@@ -50,6 +50,24 @@ VTModel *firstCanvas(GraphDocument *document)
     return document->portfolio()->models().front().get();
 }
 
+/// The key source of an import that may not ask: an encrypted document fails as encrypted.
+class NoInteractionKeySource final : public VFCMSKeySource
+{
+public:
+    std::optional<VFPassword> promptForPassword(int, const QString &, Error *error) override
+    {
+        setError(error, Error(VantaErrors::Domain, VantaErrors::UserCancelled, OutlineStrings::passwordCancelled()));
+        return std::nullopt;
+    }
+    bool isUserInteractionAllowed() const override { return false; }
+};
+
+VFCMSKeySource &keysWithoutInteraction()
+{
+    static NoInteractionKeySource keys;
+    return keys;
+}
+
 void sortTopToBottom(GraphicList &graphics)
 {
     std::stable_sort(graphics.begin(), graphics.end(),
@@ -126,6 +144,9 @@ bool VTTreelaneFilter::setupForURL(const QUrl &url, const PlistDictionary &setti
         m_importer = std::make_unique<TPOutlinerImport>();
         m_importer->setModel(model());
     }
+    // An import that may show no window asks for no password either.
+    if (!settings.boolValue(AllowInteractionImportSetting, true))
+        m_importer->setEncryptedKeySource(&keysWithoutInteraction());
     try {
         if (!m_importer->loadOutline(url, typeToBeOpened(), error))
             return false;

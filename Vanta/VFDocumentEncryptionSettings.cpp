@@ -1,0 +1,286 @@
+#include "VFDocumentEncryptionSettings.h"
+
+#include "Error.h"
+#include "VFCMSKeySource.h"
+#include "VFLocalization.h"
+
+#include <QtCore/QScopeGuard>
+
+#include <openssl/asn1.h>
+#include <openssl/cms.h>
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/objects.h>
+#include <openssl/x509.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+VF_STRING_TABLE(EncryptionStrings);
+
+struct FreeCMS
+{
+    void operator()(CMS_ContentInfo *cms) const { CMS_ContentInfo_free(cms); }
+};
+struct FreeAlgorithm
+{
+    void operator()(X509_ALGOR *algorithm) const { X509_ALGOR_free(algorithm); }
+};
+struct FreeBIO
+{
+    void operator()(BIO *bio) const { BIO_free(bio); }
+};
+struct FreeCipher
+{
+    void operator()(EVP_CIPHER_CTX *context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CMSPtr = std::unique_ptr<CMS_ContentInfo, FreeCMS>;
+using AlgorithmPtr = std::unique_ptr<X509_ALGOR, FreeAlgorithm>;
+
+Error decryptionError(const QString &reason)
+{
+    return Error(VantaErrors::Domain, VantaErrors::DecryptionFailed,
+                 EncryptionStrings::tr("The encrypted document could not be opened."), reason);
+}
+
+QString damaged()
+{
+    return EncryptionStrings::tr("The encrypted document is damaged or incomplete.");
+}
+
+/// What one password did.
+enum class Attempt { Opened, WrongPassword, Damaged };
+
+bool hasPasswordRecipient(CMS_ContentInfo *cms)
+{
+    STACK_OF(CMS_RecipientInfo) *recipients = CMS_get0_RecipientInfos(cms);
+    for (int i = 0; recipients && i < sk_CMS_RecipientInfo_num(recipients); ++i)
+        if (CMS_RecipientInfo_type(sk_CMS_RecipientInfo_value(recipients, i)) == CMS_RECIPINFO_PASS)
+            return true;
+    return false;
+}
+
+/// Steps over the header of the element at `p`, which must have `tag` and `tagClass`; for a
+/// constructed one `p` is left on its contents, anything else is stepped over whole.
+/// `remaining` is what is left of the enclosing element. The input is DER (definite lengths).
+bool step(const unsigned char *&p, long &remaining, int tag, int tagClass, bool enter)
+{
+    const unsigned char *start = p;
+    long length = 0;
+    int foundTag = 0;
+    int foundClass = 0;
+    const int flags = ASN1_get_object(&p, &length, &foundTag, &foundClass, remaining);
+    if ((flags & 0x80) || foundTag != tag || foundClass != tagClass || (enter && !(flags & V_ASN1_CONSTRUCTED)))
+        return false;
+    const long header = long(p - start);
+    if (length > remaining - header)
+        return false;
+    if (enter) {
+        remaining = length;
+    } else {
+        p += length;
+        remaining -= header + length;
+    }
+    return true;
+}
+
+/// The content-encryption algorithm of an encrypted-data structure:
+/// ContentInfo { type, [0] EncryptedData { version, EncryptedContentInfo { type, algorithm, ... } } }.
+AlgorithmPtr contentEncryptionAlgorithm(CMS_ContentInfo *cms)
+{
+    unsigned char *der = nullptr;
+    const int size = i2d_CMS_ContentInfo(cms, &der);
+    if (size <= 0)
+        return nullptr;
+    const auto release = qScopeGuard([der] { OPENSSL_free(der); });
+    const unsigned char *p = der;
+    long remaining = size;
+    if (!step(p, remaining, V_ASN1_SEQUENCE, V_ASN1_UNIVERSAL, true)
+        || !step(p, remaining, V_ASN1_OBJECT, V_ASN1_UNIVERSAL, false)
+        || !step(p, remaining, 0, V_ASN1_CONTEXT_SPECIFIC, true)
+        || !step(p, remaining, V_ASN1_SEQUENCE, V_ASN1_UNIVERSAL, true)
+        || !step(p, remaining, V_ASN1_INTEGER, V_ASN1_UNIVERSAL, false)
+        || !step(p, remaining, V_ASN1_SEQUENCE, V_ASN1_UNIVERSAL, true)
+        || !step(p, remaining, V_ASN1_OBJECT, V_ASN1_UNIVERSAL, false))
+        return nullptr;
+    return AlgorithmPtr(d2i_X509_ALGOR(nullptr, &p, remaining));
+}
+
+/// Whether the algorithm derives its key from a password (PBES2, PKCS #5 v1.5, PKCS #12).
+bool isPasswordBased(const X509_ALGOR &algorithm)
+{
+    return EVP_PBE_find(EVP_PBE_TYPE_OUTER, OBJ_obj2nid(algorithm.algorithm), nullptr, nullptr, nullptr) == 1;
+}
+
+QByteArray memoryContents(BIO *bio)
+{
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return size > 0 ? QByteArray(data, qsizetype(size)) : QByteArray();
+}
+
+Attempt openEnveloped(CMS_ContentInfo *cms, const VFPassword &password, QByteArray *plain)
+{
+    // The library neither keeps nor changes the password.
+    auto *bytes = reinterpret_cast<unsigned char *>(const_cast<char *>(password.data()));
+    if (CMS_decrypt_set1_password(cms, bytes, password.size()) != 1)
+        return Attempt::WrongPassword;
+    std::unique_ptr<BIO, FreeBIO> out(BIO_new(BIO_s_mem()));
+    if (!out || CMS_decrypt(cms, nullptr, nullptr, nullptr, out.get(), CMS_BINARY) != 1)
+        return Attempt::Damaged;
+    *plain = memoryContents(out.get());
+    return Attempt::Opened;
+}
+
+Attempt openEncrypted(CMS_ContentInfo *cms, const X509_ALGOR &algorithm, const VFPassword &password, QByteArray *plain)
+{
+    ASN1_OCTET_STRING **content = CMS_get0_content(cms);
+    if (!content || !*content || password.size() > INT_MAX)
+        return Attempt::Damaged;
+    const int inputSize = ASN1_STRING_length(*content);
+    std::unique_ptr<EVP_CIPHER_CTX, FreeCipher> context(EVP_CIPHER_CTX_new());
+    if (!context
+        || EVP_PBE_CipherInit(algorithm.algorithm, password.data(), int(password.size()), algorithm.parameter,
+                              context.get(), 0) != 1)
+        return Attempt::Damaged;
+    const int block = EVP_CIPHER_CTX_get_block_size(context.get());
+    if (inputSize < 0 || inputSize > INT_MAX - 2 * block)
+        return Attempt::Damaged;
+    QByteArray out(qsizetype(inputSize) + 2 * block, Qt::Uninitialized);
+    auto *into = reinterpret_cast<unsigned char *>(out.data());
+    int written = 0;
+    int last = 0;
+    if (EVP_CipherUpdate(context.get(), into, &written, ASN1_STRING_get0_data(*content), inputSize) != 1)
+        return Attempt::Damaged;
+    // A wrong key shows as a bad padding at the end.
+    if (EVP_CipherFinal_ex(context.get(), into + written, &last) != 1)
+        return Attempt::WrongPassword;
+    out.truncate(written + last);
+    *plain = std::move(out);
+    return Attempt::Opened;
+}
+
+} // namespace
+
+bool VFDocumentEncryptionSettings::isEncryptedData(const QByteArray &bytes)
+{
+    // A SEQUENCE whose first element is the content type id-envelopedData or id-encryptedData.
+    if (bytes.isEmpty() || quint8(bytes[0]) != 0x30)
+        return false;
+    static const QByteArray enveloped = QByteArray::fromHex("06092a864886f70d010703");
+    static const QByteArray encrypted = QByteArray::fromHex("06092a864886f70d010706");
+    const QByteArray head = bytes.left(32);
+    return head.contains(enveloped) || head.contains(encrypted);
+}
+
+std::optional<QByteArray> VFDocumentEncryptionSettings::decryptContents(const QByteArray &bytes, VFCMSKeySource &keys,
+                                                                         Error *error)
+{
+    if (!isEncryptedData(bytes))
+        return bytes;
+    // The library's error queue is left as it was found.
+    ERR_set_mark();
+    const auto restoreErrors = qScopeGuard([] { ERR_pop_to_mark(); });
+
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const CMSPtr cms(d2i_CMS_ContentInfo(nullptr, &p, long(bytes.size())));
+    if (!cms) {
+        setError(error, decryptionError(damaged()));
+        return std::nullopt;
+    }
+    AlgorithmPtr algorithm;
+    switch (OBJ_obj2nid(CMS_get0_type(cms.get()))) {
+    case NID_pkcs7_enveloped:
+        if (!hasPasswordRecipient(cms.get())) {
+            setError(error, decryptionError(EncryptionStrings::tr("The document is encrypted for a certificate, "
+                                                                  "not with a password.")));
+            return std::nullopt;
+        }
+        break;
+    case NID_pkcs7_encrypted:
+        algorithm = contentEncryptionAlgorithm(cms.get());
+        if (!algorithm || !isPasswordBased(*algorithm)) {
+            setError(error, decryptionError(EncryptionStrings::tr("The document is encrypted with a key, "
+                                                                  "not with a password.")));
+            return std::nullopt;
+        }
+        break;
+    default:
+        setError(error, decryptionError(damaged()));
+        return std::nullopt;
+    }
+    if (!keys.isUserInteractionAllowed()) {
+        setError(error, decryptionError(EncryptionStrings::tr("No password may be asked for.")));
+        return std::nullopt;
+    }
+
+    for (int count = 1;; ++count) {
+        Error refused;
+        const std::optional<VFPassword> password = keys.promptForPassword(count, QString(), &refused);
+        if (!password) {
+            if (refused.isNull())
+                refused = Error(VantaErrors::Domain, VantaErrors::UserCancelled,
+                                EncryptionStrings::tr("No password was given."));
+            setError(error, refused);
+            return std::nullopt;
+        }
+        QByteArray plain;
+        const Attempt attempt = algorithm ? openEncrypted(cms.get(), *algorithm, *password, &plain)
+                                          : openEnveloped(cms.get(), *password, &plain);
+        if (attempt == Attempt::Opened)
+            return plain;
+        if (attempt == Attempt::Damaged) {
+            setError(error, decryptionError(damaged()));
+            return std::nullopt;
+        }
+    }
+}
+
+// Passwords ----------------------------------------------------------------------------------
+
+VFPassword::VFPassword(QByteArray &&bytes) : m_bytes(std::move(bytes))
+{
+    bytes.clear();
+}
+
+VFPassword VFPassword::fromText(QString &text)
+{
+    VFPassword password(text.toUtf8());
+    if (!text.isEmpty() && text.isDetached())
+        OPENSSL_cleanse(text.data(), size_t(text.size()) * sizeof(QChar));
+    text.clear();
+    return password;
+}
+
+VFPassword::~VFPassword()
+{
+    wipe();
+}
+
+VFPassword::VFPassword(VFPassword &&other) noexcept : m_bytes(std::move(other.m_bytes))
+{
+    other.m_bytes = QByteArray();
+}
+
+VFPassword &VFPassword::operator=(VFPassword &&other) noexcept
+{
+    if (this != &other) {
+        wipe();
+        m_bytes = std::move(other.m_bytes);
+        other.m_bytes = QByteArray();
+    }
+    return *this;
+}
+
+void VFPassword::wipe()
+{
+    // Only an array this object alone holds is overwritten (data() would copy a shared one).
+    if (!m_bytes.isEmpty() && m_bytes.isDetached())
+        OPENSSL_cleanse(m_bytes.data(), size_t(m_bytes.size()));
+    m_bytes = QByteArray();
+}
+
+VFCMSKeySource::~VFCMSKeySource() = default;

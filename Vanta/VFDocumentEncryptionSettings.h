@@ -1,0 +1,31 @@
+#pragma once
+// Encrypted documents: a CMS structure (DER or BER) holding the document's bytes, either
+// enveloped data with a password recipient (RFC 3211: a key-encryption key derived from the
+// password wraps the content key) or encrypted data whose content-encryption algorithm is a
+// password-based scheme (PBES2 and the other PKCS #5 / #12 schemes). The key source supplies
+// the password; a wrong one asks again with a higher count until the source gives none.
+//
+// Failures: VantaErrors::DecryptionFailed for a structure that cannot be read or that no
+// password opens (damaged, truncated, for a certificate or a bare key), and for any
+// encrypted document when the key source allows no interaction; the key source's own error
+// (VantaErrors::UserCancelled) when it gives no password.
+
+#include <Vanta/VantaExport.h>
+#include <Vanta/VFCMSKeySource.h>
+
+#include <QtCore/QByteArray>
+
+#include <optional>
+
+class Error;
+
+class VANTA_EXPORT VFDocumentEncryptionSettings
+{
+public:
+    /// Whether `bytes` begin like a CMS enveloped-data or encrypted-data structure.
+    static bool isEncryptedData(const QByteArray &bytes);
+
+    /// The document's plain bytes: `bytes` decrypted with a password from `keys` when they
+    /// are encrypted, `bytes` themselves when they are not. None with `error` on failure.
+    static std::optional<QByteArray> decryptContents(const QByteArray &bytes, VFCMSKeySource &keys, Error *error);
+};

@@ -1,0 +1,133 @@
+// Encrypted documents opened with passwords from a key source: both password forms open with
+// the right password, a wrong one asks again with the next count, a refusal ends it with the
+// source's own error, and what no password can open fails as encrypted without asking.
+#include "common/EncryptedDocuments.h"
+
+#include <Vanta/Error.h>
+#include <Vanta/VFDocumentEncryptionSettings.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using EncryptedDocuments::ScriptedKeys;
+
+const QByteArray Plain = "<?xml version=\"1.0\"?>\n<outline><root><item/></root></outline>\n";
+
+struct Form
+{
+    const char *name;
+    QByteArray (*encrypt)(const QByteArray &plain, const QByteArray &password);
+};
+
+const Form PasswordForms[] = {
+    {"enveloped data for a password", EncryptedDocuments::envelopedForPassword},
+    {"encrypted data under PBES2", EncryptedDocuments::encryptedForPassword},
+};
+
+TEST(DocumentEncryption, EitherPasswordFormOpensAndAsksAgainAfterAWrongPassword)
+{
+    const struct
+    {
+        const char *what;
+        QList<QByteArray> answers;
+        bool opens;
+        QList<int> counts;
+    } cases[] = {
+        {"right at once", {"s3cret"}, true, {1}},
+        {"wrong twice, then right", {"guess", "", "s3cret"}, true, {1, 2, 3}},
+        {"wrong, then cancelled", {"guess"}, false, {1, 2}},
+        {"cancelled at once", {}, false, {1}},
+    };
+    for (const Form &form : PasswordForms) {
+        const QByteArray document = form.encrypt(Plain, "s3cret");
+        ASSERT_FALSE(document.isEmpty()) << form.name;
+        ASSERT_TRUE(VFDocumentEncryptionSettings::isEncryptedData(document)) << form.name;
+        for (const auto &c : cases) {
+            ScriptedKeys keys(c.answers);
+            Error error;
+            const std::optional<QByteArray> plain = VFDocumentEncryptionSettings::decryptContents(document, keys, &error);
+            EXPECT_EQ(keys.counts, c.counts) << form.name << ", " << c.what;
+            if (c.opens) {
+                ASSERT_TRUE(plain) << form.name << ", " << c.what << ": " << error.toString().toStdString();
+                EXPECT_EQ(*plain, Plain) << form.name << ", " << c.what;
+            } else {
+                EXPECT_FALSE(plain) << form.name << ", " << c.what;
+                // The source's own error comes back, not a decryption failure.
+                EXPECT_EQ(error.code(), int(VantaErrors::UserCancelled)) << form.name << ", " << c.what;
+                EXPECT_EQ(error.localizedDescription(), QStringLiteral("cancelled")) << form.name << ", " << c.what;
+            }
+        }
+    }
+}
+
+TEST(DocumentEncryption, APasswordIsItsUTF8Bytes)
+{
+    const QByteArray password = QStringLiteral("p\u00e4ssw\u00f6rd \u2603").toUtf8();
+    for (const Form &form : PasswordForms) {
+        ScriptedKeys keys({QStringLiteral("passwort").toUtf8(), password});
+        Error error;
+        const auto plain = VFDocumentEncryptionSettings::decryptContents(form.encrypt(Plain, password), keys, &error);
+        ASSERT_TRUE(plain) << form.name << ": " << error.toString().toStdString();
+        EXPECT_EQ(*plain, Plain) << form.name;
+        EXPECT_EQ(keys.counts, (QList<int>{1, 2})) << form.name;
+    }
+}
+
+TEST(DocumentEncryption, WhatNoPasswordOpensFailsAsEncryptedWithoutAsking)
+{
+    const QByteArray enveloped = EncryptedDocuments::envelopedForPassword(Plain, "s3cret");
+    QByteArray garbled = enveloped;
+    for (qsizetype i = 24; i < garbled.size(); i += 3)
+        garbled[i] = char(garbled[i] ^ 0x5a);
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool interactive;
+    } cases[] = {
+        {"truncated to half", enveloped.left(enveloped.size() / 2), true},
+        {"a few bytes of header", enveloped.left(16), true},
+        {"garbled after the header", garbled, true},
+        {"an indefinite-length header and nothing else", QByteArray::fromHex("308006092a864886f70d010703a0803080020100"), true},
+        {"enveloped for a bare key", EncryptedDocuments::envelopedForKey(Plain), true},
+        {"encrypted under a bare key", EncryptedDocuments::encryptedForKey(Plain), true},
+        {"the right form, but no one may be asked", enveloped, false},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(VFDocumentEncryptionSettings::isEncryptedData(c.bytes)) << c.what;
+        ScriptedKeys keys({"s3cret"}, c.interactive);
+        Error error;
+        EXPECT_FALSE(VFDocumentEncryptionSettings::decryptContents(c.bytes, keys, &error)) << c.what;
+        EXPECT_EQ(error.domain(), QLatin1String(VantaErrors::Domain)) << c.what;
+        EXPECT_EQ(error.code(), int(VantaErrors::DecryptionFailed)) << c.what << ": " << error.toString().toStdString();
+        EXPECT_TRUE(keys.counts.isEmpty()) << c.what << ": asked " << keys.counts.size() << " times";
+    }
+}
+
+TEST(DocumentEncryption, ADamagedBodyBehindTheRightPasswordFailsOnceAsked)
+{
+    // The key unwraps with the right password; the content itself no longer decrypts.
+    QByteArray document = EncryptedDocuments::envelopedForPassword(Plain, "s3cret");
+    document[document.size() - 1] = char(document[document.size() - 1] ^ 0x01);
+    ScriptedKeys keys({"s3cret", "s3cret"});
+    Error error;
+    EXPECT_FALSE(VFDocumentEncryptionSettings::decryptContents(document, keys, &error));
+    EXPECT_EQ(error.code(), int(VantaErrors::DecryptionFailed)) << error.toString().toStdString();
+    EXPECT_EQ(keys.counts, QList<int>{1});
+}
+
+TEST(DocumentEncryption, BytesThatAreNotEncryptedPassUnchangedUnasked)
+{
+    const QByteArray cases[] = {Plain, QByteArray(), QByteArray::fromHex("3003020100"), QByteArray::fromHex("1f8b0800")};
+    for (const QByteArray &bytes : cases) {
+        EXPECT_FALSE(VFDocumentEncryptionSettings::isEncryptedData(bytes)) << bytes.toHex().toStdString();
+        ScriptedKeys keys({});
+        const auto plain = VFDocumentEncryptionSettings::decryptContents(bytes, keys, nullptr);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(*plain, bytes);
+        EXPECT_TRUE(keys.counts.isEmpty());
+    }
+}
+
+} // namespace

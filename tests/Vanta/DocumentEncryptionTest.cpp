@@ -6,6 +6,11 @@
 #include <Vanta/Error.h>
 #include <Vanta/VFDocumentEncryptionSettings.h>
 
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +77,35 @@ TEST(DocumentEncryption, APasswordIsItsUTF8Bytes)
         EXPECT_EQ(*plain, Plain) << form.name;
         EXPECT_EQ(keys.counts, (QList<int>{1, 2})) << form.name;
     }
+}
+
+TEST(DocumentEncryption, WhatTheCommandLineToolEncryptsForAPasswordOpens)
+{
+    // The tool writes BER with indefinite lengths, as it streams.
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (tool.isEmpty())
+        GTEST_SKIP() << "openssl is not installed";
+    QTemporaryDir folder;
+    const QString in = folder.filePath(QStringLiteral("plain.xml"));
+    const QString out = folder.filePath(QStringLiteral("locked"));
+    QFile plainFile(in);
+    ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly) && plainFile.write(Plain) == Plain.size());
+    plainFile.close();
+    const int exit = QProcess::execute(tool, {QStringLiteral("cms"), QStringLiteral("-encrypt"), QStringLiteral("-binary"),
+                                              QStringLiteral("-aes256"), QStringLiteral("-pwri_password"),
+                                              QStringLiteral("s3cret"), QStringLiteral("-outform"), QStringLiteral("DER"),
+                                              QStringLiteral("-in"), in, QStringLiteral("-out"), out});
+    ASSERT_EQ(exit, 0);
+    QFile locked(out);
+    ASSERT_TRUE(locked.open(QIODevice::ReadOnly));
+    const QByteArray document = locked.readAll();
+    ASSERT_TRUE(VFDocumentEncryptionSettings::isEncryptedData(document));
+    ScriptedKeys keys({"s3cre", "s3cret"});
+    Error error;
+    const auto plain = VFDocumentEncryptionSettings::decryptContents(document, keys, &error);
+    ASSERT_TRUE(plain) << error.toString().toStdString();
+    EXPECT_EQ(*plain, Plain);
+    EXPECT_EQ(keys.counts, (QList<int>{1, 2}));
 }
 
 TEST(DocumentEncryption, WhatNoPasswordOpensFailsAsEncryptedWithoutAsking)

@@ -242,6 +242,22 @@ TEST_F(OutlineEncryptionTest, WhatNoPasswordOpensFailsAsEncryptedAndACancelAsCan
     }
 }
 
+TEST_F(OutlineEncryptionTest, AWholeDocumentContentTakesItsPasswordFromTheKeySourceGiven)
+{
+    const QByteArray plain = bytesOf(fixture(QStringLiteral("nested.xmlvoutline")));
+    const QUrl url = QUrl::fromLocalFile(write(QStringLiteral("whole.xmlvoutline"), EncryptedDocuments::encryptedForPassword(plain, Password)));
+    ScriptedKeys keys({Password});
+    Error error;
+    const std::shared_ptr<VTPortfolio> portfolio = TPOutlinerImport::portfolioFromOutlinerDocument(url, &error, &keys);
+    ASSERT_TRUE(portfolio) << error.toString().toStdString();
+    EXPECT_EQ(keys.counts, QList<int>{1});
+    EXPECT_FALSE(portfolio->models().front()->graphics().empty());
+
+    ScriptedKeys declining({});
+    EXPECT_FALSE(TPOutlinerImport::portfolioFromOutlinerDocument(url, &error, &declining));
+    EXPECT_EQ(error.code(), int(VantaErrors::UserCancelled));
+}
+
 TEST_F(OutlineEncryptionTest, TheFilterAsksThroughThePromptUntilThePasswordIsRight)
 {
     const QString plainPath = fixture(QStringLiteral("nested.xmlvoutline"));

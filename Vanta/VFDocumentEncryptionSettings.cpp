@@ -63,27 +63,41 @@ bool hasPasswordRecipient(CMS_ContentInfo *cms)
     return false;
 }
 
-/// Steps over the header of the element at `p`, which must have `tag` and `tagClass`; for a
-/// constructed one `p` is left on its contents, anything else is stepped over whole.
-/// `remaining` is what is left of the enclosing element. The input is DER (definite lengths).
-bool step(const unsigned char *&p, long &remaining, int tag, int tagClass, bool enter)
+/// Reads the header of the DER element at `p`, which must have `tag` and `tagClass` and fit in
+/// the `remaining` bytes of its enclosing element; `p` is left on its contents.
+bool readHeader(const unsigned char *&p, long remaining, int tag, int tagClass, long *length, bool *constructed)
+{
+    const unsigned char *start = p;
+    int foundTag = 0;
+    int foundClass = 0;
+    const int flags = ASN1_get_object(&p, length, &foundTag, &foundClass, remaining);
+    if ((flags & 0x80) || foundTag != tag || foundClass != tagClass || *length > remaining - long(p - start))
+        return false;
+    *constructed = flags & V_ASN1_CONSTRUCTED;
+    return true;
+}
+
+/// Goes into the constructed element at `p`: `p` on its contents, `remaining` their length.
+bool enter(const unsigned char *&p, long &remaining, int tag, int tagClass = V_ASN1_UNIVERSAL)
+{
+    long length = 0;
+    bool constructed = false;
+    if (!readHeader(p, remaining, tag, tagClass, &length, &constructed) || !constructed)
+        return false;
+    remaining = length;
+    return true;
+}
+
+/// Steps over the element at `p`.
+bool skip(const unsigned char *&p, long &remaining, int tag)
 {
     const unsigned char *start = p;
     long length = 0;
-    int foundTag = 0;
-    int foundClass = 0;
-    const int flags = ASN1_get_object(&p, &length, &foundTag, &foundClass, remaining);
-    if ((flags & 0x80) || foundTag != tag || foundClass != tagClass || (enter && !(flags & V_ASN1_CONSTRUCTED)))
+    bool constructed = false;
+    if (!readHeader(p, remaining, tag, V_ASN1_UNIVERSAL, &length, &constructed))
         return false;
-    const long header = long(p - start);
-    if (length > remaining - header)
-        return false;
-    if (enter) {
-        remaining = length;
-    } else {
-        p += length;
-        remaining -= header + length;
-    }
+    p += length;
+    remaining -= long(p - start);
     return true;
 }
 
@@ -98,13 +112,11 @@ AlgorithmPtr contentEncryptionAlgorithm(CMS_ContentInfo *cms)
     const auto release = qScopeGuard([der] { OPENSSL_free(der); });
     const unsigned char *p = der;
     long remaining = size;
-    if (!step(p, remaining, V_ASN1_SEQUENCE, V_ASN1_UNIVERSAL, true)
-        || !step(p, remaining, V_ASN1_OBJECT, V_ASN1_UNIVERSAL, false)
-        || !step(p, remaining, 0, V_ASN1_CONTEXT_SPECIFIC, true)
-        || !step(p, remaining, V_ASN1_SEQUENCE, V_ASN1_UNIVERSAL, true)
-        || !step(p, remaining, V_ASN1_INTEGER, V_ASN1_UNIVERSAL, false)
-        || !step(p, remaining, V_ASN1_SEQUENCE, V_ASN1_UNIVERSAL, true)
-        || !step(p, remaining, V_ASN1_OBJECT, V_ASN1_UNIVERSAL, false))
+    // The input is DER, with definite lengths.
+    if (!enter(p, remaining, V_ASN1_SEQUENCE) || !skip(p, remaining, V_ASN1_OBJECT)
+        || !enter(p, remaining, 0, V_ASN1_CONTEXT_SPECIFIC) || !enter(p, remaining, V_ASN1_SEQUENCE)
+        || !skip(p, remaining, V_ASN1_INTEGER) || !enter(p, remaining, V_ASN1_SEQUENCE)
+        || !skip(p, remaining, V_ASN1_OBJECT))
         return nullptr;
     return AlgorithmPtr(d2i_X509_ALGOR(nullptr, &p, remaining));
 }

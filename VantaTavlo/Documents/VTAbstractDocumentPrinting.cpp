@@ -4,6 +4,8 @@
 
 #include "VTAbstractDocument.h"
 
+#include "DocumentErrors.h"
+
 #include <TavloUI/Rendering/PrintingView.h>
 
 #include <TavloShapes/Document/PrintInfo.h>
@@ -108,6 +110,8 @@ void later(const std::weak_ptr<int> &alive, std::function<void()> step)
 
 void VTAbstractDocument::presentError(const Error &error, QWidget *window)
 {
+    if (DocumentErrors::isUserCancellation(error))
+        return;
     if (errorPresenter()) {
         errorPresenter()(error, window);
         return;

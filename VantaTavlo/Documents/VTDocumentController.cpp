@@ -128,7 +128,7 @@ void VTDocumentController::setAutosaveEnabled(bool enabled)
 void VTDocumentController::present(const Error &error) const
 {
     error.log(QStringLiteral("Document error"));
-    if (m_hooks.presentError)
+    if (m_hooks.presentError && !DocumentErrors::isUserCancellation(error))
         m_hooks.presentError(error);
 }
 

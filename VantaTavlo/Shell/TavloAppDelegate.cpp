@@ -10,6 +10,7 @@
 #include "NotesToolTips.h"
 #include "VantaLink.h"
 
+#include "Documents/DocumentErrors.h"
 #include "Documents/DocumentTypeNames.h"
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTAbstractDocument.h"
@@ -162,7 +163,7 @@ TavloAppDelegate::~TavloAppDelegate()
 void TavloAppDelegate::present(const Error &error) const
 {
     error.log(QStringLiteral("VantaTavlo"));
-    if (m_hooks.presentError)
+    if (m_hooks.presentError && !DocumentErrors::isUserCancellation(error))
         m_hooks.presentError(error);
 }
 

@@ -125,6 +125,28 @@ TEST_F(OutlineEncryptionTest, CancelOpensNothing)
     EXPECT_TRUE(controller.documents().empty());
 }
 
+// Opening from the command line or File > Open reports a failure in a message, but a prompt the
+// person cancelled is their own choice and says nothing; a damaged document still does.
+TEST_F(OutlineEncryptionTest, ACancelledPromptIsNotReportedButADamagedDocumentIs)
+{
+    QStringList shown;
+    delegate.hooks().presentError = [&shown](const Error &error) { shown << error.localizedDescription(); };
+    const QString damaged = writeFile(QStringLiteral("Damaged.xmlvoutline"),
+                                      EncryptedDocuments::envelopedForPassword("<outline/>", Password).left(40));
+
+    answerPrompts({});
+    delegate.openArguments({locked});
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(titles.size(), 1);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(controller.documents().empty());
+
+    delegate.openArguments({damaged});
+    AppTestSupport::settleEvents();
+    EXPECT_EQ(shown.size(), 1) << "the damaged document is reported";
+    EXPECT_EQ(titles.size(), 1) << "no password is asked for a document that cannot be read";
+}
+
 TEST_F(OutlineEncryptionTest, AScriptOpenAsksUnlessItDisallowsInteraction)
 {
     URLSchemeHandler urls;

@@ -728,7 +728,7 @@ TEST_F(SVGImporterTest, MediaBlocksForTheScreenApplyAndOtherAtRulesAreSkipped)
         {"@media screen { .a { fill: lime } }", "<r class='a'/>", "G"},
         {"@media all { .a { fill: lime } }", "<r class='a'/>", "G"},
         {"@media { .a { fill: lime } }", "<r class='a'/>", "G"},
-        {"@media only screen { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media only\n\tscreen { .a { fill: lime } }", "<r class='a'/>", "G"},
         {"@media NOT print { .a { fill: lime } }", "<r class='a'/>", "G"},
         {"@media print, screen { .a { fill: lime } }", "<r class='a'/>", "G"},
         {"@media screen { @media all { .a { fill: lime } } }", "<r class='a'/>", "G"},

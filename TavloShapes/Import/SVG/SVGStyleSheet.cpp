@@ -83,8 +83,7 @@ qsizetype findOutside(QStringView text, qsizetype from, QStringView stops)
 // The index of the brace closing the block that opens at `open`, or the end of the text.
 qsizetype blockEnd(QStringView text, qsizetype open)
 {
-    const qsizetype close = findOutside(text, open + 1, u"}");
-    return close;
+    return findOutside(text, open + 1, u"}");
 }
 
 // Whether a @media rule's queries hold for a picture on a screen, which can answer no
@@ -97,13 +96,11 @@ bool mediaApplies(QStringView prelude)
     for (QStringView query : QStringView(queries).tokenize(u',')) {
         if (query.contains(u'('))
             continue;
-        QList<QStringView> words;
-        for (QStringView word : query.tokenize(u' ', Qt::SkipEmptyParts))
-            words.append(word);
+        std::vector<QStringView> words = SVGSelector::wordsOf(query);
         bool negated = false;
-        if (!words.isEmpty() && (words.front() == u"only" || words.front() == u"not")) {
+        if (!words.empty() && (words.front() == u"only" || words.front() == u"not")) {
             negated = words.front() == u"not";
-            words.removeFirst();
+            words.erase(words.begin());
         }
         if (words.size() != 1)
             continue;

@@ -667,6 +667,8 @@ TEST_F(SVGImporterTest, StyleRulesMatchEverySelectorOfAStaticDocument)
         {"rect:nth-child(-n+2)", {"", "<g><r/><r/><r/><r/></g>", "GGKK"}},
         {"rect:nth-child(3)", {"", "<g><r/><r/><r/><r/></g>", "KKGK"}},
         {"rect:nth-last-child(2)", {"", "<g><r/><r/><r/></g>", "KGK"}},
+        {"rect:nth-child(2 of .a)", {"", "<g><r class='a'/><r/><r class='a'/><r class='a'/></g>", "KKGK"}},
+        {"rect:nth-last-child(odd of .a, #b)", {"", "<g><r class='a'/><r id='b'/><r/><r class='a'/></g>", "GKKG"}},
         {"rect:first-of-type", {"", "<g><c/><r/><r/></g>", "KGK"}},
         {"rect:last-of-type", {"", "<g><r/><r/><c/></g>", "KGK"}},
         {"rect:nth-of-type(2)", {"", "<g><r/><c/><r/><r/></g>", "KKGK"}},
@@ -675,13 +677,20 @@ TEST_F(SVGImporterTest, StyleRulesMatchEverySelectorOfAStaticDocument)
         {":root > rect", {"", "<r/><g><r/></g>", "GK"}},
         {"rect:empty", {"", "<r/><r><title>t</title></r><r> </r>", "GKK"}},
         {"a:link rect", {"", "<a href='#x'><r/></a><a><r/></a>", "GK"}},
+        {"rect:lang(en)", {"", "<g xml:lang='en-GB'><r/><r lang='fr'/></g><g lang='EN'><r/></g><r/>", "GKGK"}},
+        {"rect:lang(fr, \"de\")", {"", "<g lang='de-CH'><r/></g><r xml:lang='fr'/><r xml:lang='fry'/>", "GGK"}},
         // logic
         {"rect:not(.a)", {"", "<r/><r class='a'/>", "GK"}},
         {"rect:not(.a, [data-k])", {"", "<r/><r class='a'/><r data-k=''/>", "GKK"}},
         {"rect:is(.a, .b)", {"", "<r class='a'/><r class='b'/><r/>", "GGK"}},
         {"rect:where(g > *)", {"", "<r/><g><r/></g>", "KG"}},
-        {"rect:is(.a, :no-such-thing, ..b)", {"", "<r class='a'/><r/>", "GK"}},
+        {"rect:is(.a, :no-such-thing, ..b, ::before)", {"", "<r class='a'/><r/>", "GK"}},
         {":is(g) > rect:not(:first-child)", {"", "<g><r/><r/></g>", "KG"}},
+        {"g:has(> .a) > rect", {"", "<g><r class='a'/><r/></g><g><g><r class='a'/></g><r/></g>", "GGGK"}},
+        {"g:has(.a) > rect", {"", "<g><r class='a'/><r/></g><g><g><r class='a'/></g><r/></g>", "GGGG"}},
+        {"rect:has(+ .a)", {"", "<r/><r class='a'/><r/><c/><r class='a'/>", "GKKKK"}},
+        {"rect:has(~ circle)", {"", "<r/><c/><r/>", "GKK"}},
+        {"g:has(+ g .a) > rect", {"", "<g><r/></g><g><g><r class='a'/></g></g>", "GK"}},
         // a picture is never hovered, focused or visited, and has no pseudo elements
         {"rect:hover, rect:focus, rect:visited, rect:active", {"", "<r/>", "K"}},
         {"rect:not(:hover)", {"", "<r/>", "G"}},
@@ -705,6 +714,8 @@ TEST_F(SVGImporterTest, StyleRulesRankBySpecificityOrderAndImportance)
         {":is(#t, .x) { fill: lime } .a.b { fill: red }", "<r class='x a b'/>", "G"},
         {":where(#t) { fill: red } rect { fill: lime }", "<r id='t'/>", "G"},
         {"rect:not(#u) { fill: lime } .a.b { fill: red }", "<r class='a b'/>", "G"},
+        {"g:has(#t) > rect { fill: lime } g.a > rect.b { fill: red }", "<g class='a'><r id='t' class='b'/></g>", "G"},
+        {"rect:nth-child(1 of #t) { fill: lime } .a.b { fill: red }", "<r id='t' class='a b'/>", "G"},
         {".a { fill: red } .b { fill: lime }", "<r class='a b'/>", "G"},
         {".b { fill: lime } .a { fill: red }", "<r class='a b'/>", "R"},
         {"rect { fill: lime; fill: red }", "<r/>", "R"},
@@ -758,10 +769,12 @@ TEST_F(SVGImporterTest, MalformedStyleRulesAreDroppedAloneWithAWarning)
 {
     const char *malformed[] = {
         "rect:bogus",         "rect, ..a",          "rect >",           "> rect",
-        "rect:nth-child(2n+)", "rect:nth-child(2n+1 of .a)", "#1a",     "[data-k=]",
+        "rect:nth-child(2n+)", "#1a",     "[data-k=]",
         "[data-k=v x]",       "rect:not()",         "rect:not(::before)", "rect::before rect",
         "svg|rect",           "rect)",              "",
         "rect!",              "rect:nth-child(n n)", ":not(:not(:not(:not(:not(:not(:not(:not(:not(.z)))))))))",
+        "g:has()",            "g:has(:has(.a))",    "g:has(::before)",  "rect:lang()",
+        "rect:nth-of-type(1 of .a)", "rect:nth-child(1 of)",
     };
     std::vector<std::string> sheets;
     for (const char *selector : malformed)
@@ -793,12 +806,16 @@ TEST_F(SVGImporterTest, HostileStyleSheetsEndWithAnImportNotAHang)
     for (int i = 0; i < 20000; ++i)
         row += "<r/>";
     QStringList warnings;
-    const QString fills = fillsUnder("rect { fill: lime } .x ~ rect { fill: red }", "<g>" + row + "</g>", &warnings);
-    ASSERT_EQ(fills.size(), 20000);
-    EXPECT_FALSE(fills.contains(u'R'));
-    EXPECT_TRUE(fills.startsWith(u'G'));
-    EXPECT_TRUE(fills.endsWith(u'K'));
-    EXPECT_TRUE(warnings.join(u'\n').contains(u"take too long"));
+    for (const char *quadratic : {".x ~ rect", "rect:has(~ .x)", "g:nth-child(1 of .x) ~ rect"}) {
+        SCOPED_TRACE(quadratic);
+        const QString fills =
+            fillsUnder("rect { fill: lime } " + QByteArray(quadratic) + " { fill: red }", "<g>" + row + "</g>", &warnings);
+        ASSERT_EQ(fills.size(), 20000);
+        EXPECT_FALSE(fills.contains(u'R'));
+        EXPECT_TRUE(fills.startsWith(u'G'));
+        EXPECT_TRUE(fills.endsWith(u'K'));
+        EXPECT_TRUE(warnings.join(u'\n').contains(u"take too long"));
+    }
 
     // Rules of long descendant chains over a deep document stay well within the budget: the
     // shallow shapes they fail for, met first, are not tried again from every ancestor.

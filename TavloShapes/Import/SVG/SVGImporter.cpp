@@ -316,10 +316,13 @@ private:
                 if (!child->name.isEmpty())
                     elements.push_back(child.get());
             QHash<QString, int> ofType;
-            const Node *previous = nullptr;
+            Node *previous = nullptr;
+            parent.firstChild = elements.empty() ? nullptr : elements.front();
             for (Node *element : elements) {
                 element->parent = &parent;
                 element->previousSibling = previous;
+                if (previous)
+                    previous->nextSibling = element;
                 element->position = previous ? previous->position + 1 : 1;
                 element->positionOfType = ++ofType[element->name];
                 previous = element;

@@ -92,13 +92,15 @@ public:
 
     // A list up to the end of the text (nested: up to the closing parenthesis, left unread).
     // A forgiving list, as :is() and :where() take, drops the selectors it cannot read.
-    std::optional<std::vector<SVGSelector>> readList(bool forgiving, int nesting)
+    // The selectors of a relative list, as :has() takes, may start with a combinator.
+    std::optional<std::vector<SVGSelector>> readList(bool forgiving, int nesting, bool relative = false)
     {
         std::vector<SVGSelector> list;
         while (true) {
             const qsizetype start = m_at;
             SVGSelector selector;
-            if (readComplex(selector, nesting))
+            // Inside a pseudo class's parentheses a pseudo element is not allowed.
+            if (readComplex(selector, nesting, relative) && !(nesting > 0 && selector.m_pseudoElement))
                 list.push_back(std::move(selector));
             else if (!forgiving)
                 return std::nullopt;
@@ -259,13 +261,32 @@ private:
         int ids = 0, classes = 0, types = 0;
     };
 
-    bool readComplex(SVGSelector &selector, int nesting)
+    static std::optional<Combinator> combinatorFor(QChar c)
+    {
+        if (c == u'>')
+            return Combinator::Child;
+        if (c == u'+')
+            return Combinator::NextSibling;
+        if (c == u'~')
+            return Combinator::LaterSibling;
+        return std::nullopt;
+    }
+
+    bool readComplex(SVGSelector &selector, int nesting, bool relative)
     {
         skipWhiteSpace();
         std::vector<SVGSelector::Compound> compounds; // left to right
         std::vector<Combinator> combinators;
         Counts counts;
         bool pseudoElement = false;
+        Combinator leading = Combinator::Descendant;
+        if (relative) {
+            if (const std::optional<Combinator> combinator = combinatorFor(peek())) {
+                leading = *combinator;
+                ++m_at;
+                skipWhiteSpace();
+            }
+        }
         while (true) {
             if (pseudoElement)
                 return false; // a pseudo element ends a selector
@@ -279,9 +300,8 @@ private:
             const QChar c = peek();
             if (atEnd() || c == u',' || c == u')')
                 break;
-            if (c == u'>' || c == u'+' || c == u'~') {
-                combinators.push_back(c == u'>' ? Combinator::Child
-                                                : c == u'+' ? Combinator::NextSibling : Combinator::LaterSibling);
+            if (const std::optional<Combinator> combinator = combinatorFor(c)) {
+                combinators.push_back(*combinator);
                 ++m_at;
                 skipWhiteSpace();
             } else if (spaced) {
@@ -293,6 +313,15 @@ private:
         std::reverse(compounds.begin(), compounds.end());
         for (size_t i = 0; i + 1 < compounds.size(); ++i)
             compounds[i].combinator = combinators[combinators.size() - 1 - i];
+        if (relative) {
+            // The element the :has() is asked of, left of the argument's own compounds.
+            compounds.back().combinator = leading;
+            SVGSelector::Compound anchor;
+            Condition condition;
+            condition.kind = Condition::Kind::Anchor;
+            anchor.conditions.push_back(std::move(condition));
+            compounds.push_back(std::move(anchor));
+        }
         selector.m_compounds = std::move(compounds);
         selector.m_pseudoElement = pseudoElement;
         selector.m_specificity = SVGSelector::specificityOf(counts.ids, counts.classes, counts.types);
@@ -479,42 +508,107 @@ private:
             return true;
         }
         ++m_at; // the parenthesis
-        if (name == u"nth-child" || name == u"nth-last-child" || name == u"nth-of-type" || name == u"nth-last-of-type") {
-            const qsizetype close = m_text.indexOf(u')', m_at);
-            if (close < 0)
-                return false;
-            qint64 a = 0, b = 0;
-            if (!readPlaces(m_text.sliced(m_at, close - m_at), a, b))
-                return false;
-            m_at = close + 1;
-            addPlace(a, b, name.contains(u"last"), name.endsWith(u"of-type"));
-            ++counts.classes;
-            return true;
-        }
-        const bool isNot = name == u"not", isWhere = name == u"where";
-        if (!isNot && !isWhere && name != u"is")
+        if (name == u"nth-child" || name == u"nth-last-child" || name == u"nth-of-type" || name == u"nth-last-of-type")
+            return readNth(name, compound, counts, nesting);
+        if (name == u"lang")
+            return readLanguages(compound, counts);
+        const bool isNot = name == u"not", isWhere = name == u"where", isHas = name == u"has";
+        if (!isNot && !isWhere && !isHas && name != u"is")
             return false;
-        if (nesting + 1 > SVGSelector::MaximumNesting)
-            return false;
-        std::optional<std::vector<SVGSelector>> arguments = readList(!isNot, nesting + 1);
+        if (nesting + 1 > SVGSelector::MaximumNesting || (isHas && m_insideHas))
+            return false; // :has() inside :has() is not allowed
+        m_insideHas += isHas;
+        std::optional<std::vector<SVGSelector>> arguments = readList(!isNot && !isHas, nesting + 1, isHas);
+        m_insideHas -= isHas;
         if (!arguments || peek() != u')')
             return false;
         ++m_at;
         Condition condition;
-        condition.kind = isNot ? Condition::Kind::Not : Condition::Kind::Is;
-        int strongest = 0;
-        for (const SVGSelector &argument : *arguments) {
-            if (argument.m_pseudoElement)
-                return false; // not allowed inside
-            strongest = std::max(strongest, argument.specificity());
-        }
+        condition.kind = isNot ? Condition::Kind::Not : isHas ? Condition::Kind::Has : Condition::Kind::Is;
         condition.arguments = std::move(*arguments);
+        if (!isWhere)
+            addArgumentSpecificity(condition.arguments, counts);
         compound.conditions.push_back(std::move(condition));
-        if (!isWhere) {
-            counts.ids += strongest >> 20;
-            counts.classes += (strongest >> 10) & 1023;
-            counts.types += strongest & 1023;
+        return true;
+    }
+
+    // Adds the specificity of the strongest of `arguments` to `counts`.
+    static void addArgumentSpecificity(const std::vector<SVGSelector> &arguments, Counts &counts)
+    {
+        int strongest = 0;
+        for (const SVGSelector &argument : arguments)
+            strongest = std::max(strongest, argument.specificity());
+        counts.ids += strongest >> 20;
+        counts.classes += (strongest >> 10) & 1023;
+        counts.types += strongest & 1023;
+    }
+
+    // The places of an :nth-…() after its parenthesis, and for :nth-child() and
+    // :nth-last-child() "of" the list of selectors the siblings counted match.
+    bool readNth(const QString &name, SVGSelector::Compound &compound, Counts &counts, int nesting)
+    {
+        // The places end at the parenthesis or at an "of" between white space.
+        auto startsOf = [&](qsizetype i) {
+            return i > m_at && isWhiteSpace(m_text[i - 1]) && m_text.sliced(i).startsWith(u"of", Qt::CaseInsensitive)
+                && i + 2 < m_text.size() && isWhiteSpace(m_text[i + 2]);
+        };
+        qsizetype end = m_at;
+        while (end < m_text.size() && m_text[end] != u')' && !startsOf(end))
+            ++end;
+        if (end >= m_text.size())
+            return false;
+        Condition condition;
+        condition.kind = Condition::Kind::Position;
+        condition.fromEnd = name.contains(u"last");
+        condition.ofType = name.endsWith(u"of-type");
+        if (!readPlaces(m_text.sliced(m_at, end - m_at), condition.a, condition.b))
+            return false;
+        m_at = end;
+        ++counts.classes;
+        if (peek() != u')') {
+            if (condition.ofType || nesting + 1 > SVGSelector::MaximumNesting)
+                return false;
+            m_at += 2;
+            std::optional<std::vector<SVGSelector>> arguments = readList(false, nesting + 1);
+            if (!arguments || peek() != u')')
+                return false;
+            addArgumentSpecificity(*arguments, counts);
+            condition.arguments = std::move(*arguments);
         }
+        ++m_at;
+        compound.conditions.push_back(std::move(condition));
+        return true;
+    }
+
+    // The language ranges of a :lang() after its parenthesis: names or strings, in a list.
+    bool readLanguages(SVGSelector::Compound &compound, Counts &counts)
+    {
+        Condition condition;
+        condition.kind = Condition::Kind::Lang;
+        while (true) {
+            skipWhiteSpace();
+            QString range;
+            if (peek() == u'"' || peek() == u'\'') {
+                const std::optional<QString> string = readString();
+                if (!string)
+                    return false;
+                range = *string;
+            } else {
+                range = readIdentifier();
+            }
+            if (range.isEmpty())
+                return false;
+            condition.languages.push_back(range);
+            skipWhiteSpace();
+            if (peek() == u')')
+                break;
+            if (peek() != u',')
+                return false;
+            ++m_at;
+        }
+        ++m_at;
+        ++counts.classes;
+        compound.conditions.push_back(std::move(condition));
         return true;
     }
 
@@ -601,6 +695,7 @@ private:
 
     QStringView m_text;
     qsizetype m_at = 0;
+    int m_insideHas = 0;
 };
 
 SVGSelector::SVGSelector() = default;
@@ -752,8 +847,20 @@ bool SVGSelector::holds(const Condition &condition, const SVGStyledElement &elem
         return false;
     }
     case Kind::Position: {
-        const int place = condition.ofType ? (condition.fromEnd ? element.positionOfTypeFromEnd : element.positionOfType)
-                                           : (condition.fromEnd ? element.positionFromEnd : element.position);
+        if (condition.arguments.empty()) {
+            const int place = condition.ofType ? (condition.fromEnd ? element.positionOfTypeFromEnd : element.positionOfType)
+                                               : (condition.fromEnd ? element.positionFromEnd : element.position);
+            return isPlace(place, condition.a, condition.b);
+        }
+        // Counted among the siblings the list matches, the element one of them.
+        if (!anyMatches(condition.arguments, element, budget))
+            return false;
+        qint64 place = 1;
+        for (const SVGStyledElement *sibling = condition.fromEnd ? element.nextSibling : element.previousSibling;
+             sibling && !budget.exhausted(); sibling = condition.fromEnd ? sibling->nextSibling : sibling->previousSibling) {
+            if (anyMatches(condition.arguments, *sibling, budget))
+                ++place;
+        }
         return isPlace(place, condition.a, condition.b);
     }
     case Kind::Root:
@@ -762,14 +869,85 @@ bool SVGSelector::holds(const Condition &condition, const SVGStyledElement &elem
         return !element.hasContent;
     case Kind::Link:
         return isLink(element);
+    case Kind::Lang: {
+        // The language of the nearest element that says one, the element itself first.
+        static const QString xmlNamespace = QStringLiteral("http://www.w3.org/XML/1998/namespace");
+        for (const SVGStyledElement *e = &element; e; e = e->parent) {
+            --budget.steps;
+            std::optional<QStringView> language = attributeOf(*e, u"lang");
+            if (e->attributes.hasAttribute(xmlNamespace, QStringLiteral("lang")))
+                language = e->attributes.value(xmlNamespace, QStringLiteral("lang"));
+            if (!language)
+                continue;
+            return std::any_of(condition.languages.begin(), condition.languages.end(), [&](const QString &range) {
+                return equals(*language, range, true)
+                    || (language->size() > range.size() && (*language)[range.size()] == u'-'
+                        && language->startsWith(range, Qt::CaseInsensitive));
+            });
+        }
+        return false;
+    }
+    case Kind::Has:
+        return std::any_of(condition.arguments.begin(), condition.arguments.end(),
+                           [&](const SVGSelector &argument) { return argument.matchesAround(element, budget); });
+    case Kind::Anchor:
+        return &element == budget.anchor;
     case Kind::Never:
         return false;
     case Kind::Not:
-        return std::none_of(condition.arguments.begin(), condition.arguments.end(),
-                            [&](const SVGSelector &argument) { return argument.matches(element, budget); });
+        return !anyMatches(condition.arguments, element, budget);
     case Kind::Is:
-        return std::any_of(condition.arguments.begin(), condition.arguments.end(),
-                           [&](const SVGSelector &argument) { return argument.matches(element, budget); });
+        return anyMatches(condition.arguments, element, budget);
     }
     return false;
+}
+
+bool SVGSelector::anyMatches(const std::vector<SVGSelector> &selectors, const SVGStyledElement &element, Budget &budget)
+{
+    return std::any_of(selectors.begin(), selectors.end(),
+                       [&](const SVGSelector &selector) { return selector.matches(element, budget); });
+}
+
+bool SVGSelector::matchesAround(const SVGStyledElement &anchor, Budget &budget) const
+{
+    // The subject lies among the anchor's descendants, or for an argument that starts with a
+    // sibling combinator among its later siblings (and their descendants, unless it holds
+    // sibling combinators only).
+    const size_t last = m_compounds.size() - 2; // the compound right of the anchor
+    const Combinator leading = m_compounds[last].combinator;
+    const bool fromSiblings = leading == Combinator::NextSibling || leading == Combinator::LaterSibling;
+    const bool siblingsOnly = std::all_of(m_compounds.begin(), m_compounds.end() - 1, [](const Compound &c) {
+        return c.combinator == Combinator::NextSibling || c.combinator == Combinator::LaterSibling;
+    });
+    const bool nextOnly = std::all_of(m_compounds.begin(), m_compounds.end() - 1,
+                                      [](const Compound &c) { return c.combinator == Combinator::NextSibling; });
+    const SVGStyledElement *saved = budget.anchor;
+    budget.anchor = &anchor;
+    bool found = false;
+    // Visits `from` and, unless told not to, what is inside it, depth first without recursion.
+    auto search = [&](const SVGStyledElement *from, bool inside) {
+        const SVGStyledElement *e = from;
+        while (e && !found && !budget.exhausted()) {
+            found = matches(*e, budget);
+            if (inside && e->firstChild) {
+                e = e->firstChild;
+                continue;
+            }
+            while (e != from && !e->nextSibling)
+                e = e->parent;
+            e = e == from ? nullptr : e->nextSibling;
+        }
+    };
+    if (!fromSiblings) {
+        for (const SVGStyledElement *child = anchor.firstChild; child && !found; child = child->nextSibling)
+            search(child, true);
+    } else {
+        // Only so many siblings on when each step is to the next one.
+        size_t reach = nextOnly ? m_compounds.size() - 1 : std::numeric_limits<size_t>::max();
+        for (const SVGStyledElement *sibling = anchor.nextSibling; sibling && !found && reach > 0;
+             sibling = sibling->nextSibling, --reach)
+            search(sibling, !siblingsOnly);
+    }
+    budget.anchor = saved;
+    return found;
 }

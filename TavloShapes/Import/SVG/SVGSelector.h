@@ -1,9 +1,9 @@
 #pragma once
 // The selectors of an SVG document's style sheets, read from their text and matched against
 // the document's elements: types, the universal selector, ids, classes, attributes (with every
-// operator and the "i" flag), the structural pseudo classes, :not(), :is() and :where(), in
-// lists and joined by the descendant, child (">"), next sibling ("+") and later sibling ("~")
-// combinators. A pasted picture is never hovered, focused, visited or active, so those pseudo
+// operator and the "i" flag), the structural pseudo classes (with "of" a list where CSS has it),
+// :lang(), :not(), :is(), :where() and :has(), in lists and joined by the descendant, child
+// (">"), next sibling ("+") and later sibling ("~") combinators. A pasted picture is never hovered, focused, visited or active, so those pseudo
 // classes never match; a selector of a pseudo element ("::before") matches no element.
 //
 // Reading and matching are bounded: a selector list longer than MaximumLength, a selector of
@@ -24,7 +24,9 @@ struct SVGStyledElement
     QString name;
     QXmlStreamAttributes attributes;
     const SVGStyledElement *parent = nullptr; // none for the document's root
-    const SVGStyledElement *previousSibling = nullptr; // the element before it in its parent
+    const SVGStyledElement *previousSibling = nullptr; // the elements around it in its parent
+    const SVGStyledElement *nextSibling = nullptr;
+    const SVGStyledElement *firstChild = nullptr; // its first element
     // Its place among its parent's elements (all of them, or those of its name), from 1.
     int position = 1;
     int positionFromEnd = 1;
@@ -46,6 +48,8 @@ public:
         static constexpr qint64 DocumentSteps = 20'000'000;
         qint64 steps = DocumentSteps;
         bool exhausted() const { return steps <= 0; }
+        // While a :has() argument is matched: the element the :has() is asked of.
+        const SVGStyledElement *anchor = nullptr;
     };
 
     /// The selectors of a comma separated list; nothing when any of them cannot be read, so
@@ -83,7 +87,7 @@ private:
 
     struct Condition
     {
-        enum class Kind : quint8 { Id, Class, Attribute, Position, Root, Empty, Link, Never, Not, Is };
+        enum class Kind : quint8 { Id, Class, Attribute, Position, Root, Empty, Link, Lang, Never, Not, Is, Has, Anchor };
         enum class Operator : quint8 { Exists, Equals, Includes, DashMatch, Prefix, Suffix, Substring };
         Kind kind = Kind::Never;
         QString name; // the id, class or attribute name
@@ -91,10 +95,12 @@ private:
         Operator op = Operator::Exists;
         bool ignoreCase = false;
         // A position condition holds for the places a·n + b (n ≥ 0), counted among all
-        // elements of the parent or those of the element's name, from the start or the end.
+        // elements of the parent, those of the element's name or those its arguments match,
+        // from the start or the end.
         qint64 a = 0, b = 0;
         bool fromEnd = false, ofType = false;
-        std::vector<SVGSelector> arguments; // of :not() and :is()
+        std::vector<SVGSelector> arguments; // of :not(), :is(), :has() and "of" a list
+        std::vector<QString> languages; // of :lang()
     };
 
     struct Compound
@@ -107,6 +113,9 @@ private:
     Result matchFrom(size_t index, const SVGStyledElement &element, Budget &budget) const;
     static bool matches(const Compound &compound, const SVGStyledElement &element, Budget &budget);
     static bool holds(const Condition &condition, const SVGStyledElement &element, Budget &budget);
+    static bool anyMatches(const std::vector<SVGSelector> &selectors, const SVGStyledElement &element, Budget &budget);
+    // Whether a :has() argument, its compounds ending in the anchor, matches around `anchor`.
+    bool matchesAround(const SVGStyledElement &anchor, Budget &budget) const;
 
     std::vector<Compound> m_compounds; // the subject first, then leftwards
     int m_specificity = 0;

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool isWhiteSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
 bool isNameStart(QChar c)
 {
     const char16_t u = c.unicode();
@@ -132,7 +127,7 @@ private:
     bool skipWhiteSpace()
     {
         const qsizetype start = m_at;
-        while (!atEnd() && isWhiteSpace(peek()))
+        while (!atEnd() && SVGSelector::isWhiteSpace(peek()))
             ++m_at;
         return m_at > start;
     }
@@ -221,7 +216,7 @@ private:
                 out += m_text[m_at++];
             return;
         }
-        if (!atEnd() && isWhiteSpace(peek()))
+        if (!atEnd() && SVGSelector::isWhiteSpace(peek()))
             ++m_at;
         if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             code = 0xFFFD;
@@ -549,8 +544,8 @@ private:
     {
         // The places end at the parenthesis or at an "of" between white space.
         auto startsOf = [&](qsizetype i) {
-            return i > m_at && isWhiteSpace(m_text[i - 1]) && m_text.sliced(i).startsWith(u"of", Qt::CaseInsensitive)
-                && i + 2 < m_text.size() && isWhiteSpace(m_text[i + 2]);
+            return i > m_at && i + 2 < m_text.size() && SVGSelector::isWhiteSpace(m_text[i - 1])
+                && m_text.sliced(i).startsWith(u"of", Qt::CaseInsensitive) && SVGSelector::isWhiteSpace(m_text[i + 2]);
         };
         qsizetype end = m_at;
         while (end < m_text.size() && m_text[end] != u')' && !startsOf(end))

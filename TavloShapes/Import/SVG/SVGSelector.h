@@ -3,8 +3,9 @@
 // the document's elements: types, the universal selector, ids, classes, attributes (with every
 // operator and the "i" flag), the structural pseudo classes (with "of" a list where CSS has it),
 // :lang(), :not(), :is(), :where() and :has(), in lists and joined by the descendant, child
-// (">"), next sibling ("+") and later sibling ("~") combinators. A pasted picture is never hovered, focused, visited or active, so those pseudo
-// classes never match; a selector of a pseudo element ("::before") matches no element.
+// (">"), next sibling ("+") and later sibling ("~") combinators. A pasted picture is never
+// hovered, focused, visited or active, so those pseudo classes never match; a selector of a
+// pseudo element ("::before") matches no element.
 //
 // Reading and matching are bounded: a selector list longer than MaximumLength, a selector of
 // more than MaximumCompounds parts or :not()/:is() nested deeper than MaximumNesting is refused,
@@ -64,6 +65,11 @@ public:
 
     /// The words of a white space separated list, as a class attribute holds them.
     static std::vector<QStringView> wordsOf(QStringView list);
+    /// Whether `c` is white space to style sheets.
+    static bool isWhiteSpace(QChar c)
+    {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    }
 
     /// What every element the selector matches has (to find a rule's candidates by), most
     /// telling first: an id, else a class, else a name; Any when it asks for none of these.
@@ -87,7 +93,10 @@ private:
 
     struct Condition
     {
-        enum class Kind : quint8 { Id, Class, Attribute, Position, Root, Empty, Link, Lang, Never, Not, Is, Has, Anchor };
+        enum class Kind : quint8 {
+            Id, Class, Attribute, Position, Root, Empty, Link, Lang, Never, Not, Is, Has,
+            Anchor, // the element a :has() is asked of
+        };
         enum class Operator : quint8 { Exists, Equals, Includes, DashMatch, Prefix, Suffix, Substring };
         Kind kind = Kind::Never;
         QString name; // the id, class or attribute name

@@ -6,11 +6,6 @@
 
 namespace {
 
-bool isWhiteSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
 // The index just past the string that opens at `i` (or the end of an unclosed one).
 qsizetype afterString(QStringView text, qsizetype i)
 {
@@ -185,7 +180,7 @@ void SVGStyleSheet::addRules(QStringView text, int nesting)
 {
     qsizetype i = 0;
     while (i < text.size()) {
-        while (i < text.size() && isWhiteSpace(text[i]))
+        while (i < text.size() && SVGSelector::isWhiteSpace(text[i]))
             ++i;
         const QStringView rest = text.sliced(i);
         if (rest.startsWith(u"<!--") || rest.startsWith(u"-->")) {

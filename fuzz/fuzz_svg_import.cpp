@@ -1,5 +1,5 @@
 // fuzz-links: TavloShapes
-// fuzz-sources: TavloShapes/Import/SVG/SVGImporter.cpp TavloShapes/Import/SVG/SVGPathData.cpp TavloShapes/Import/SVG/SVGStyleSheet.cpp
+// fuzz-sources: TavloShapes/Import/SVG/SVGImporter.cpp TavloShapes/Import/SVG/SVGPathData.cpp TavloShapes/Import/SVG/SVGSelector.cpp TavloShapes/Import/SVG/SVGStyleSheet.cpp
 // Feeds arbitrary bytes to the SVG importer on a fresh canvas, and the same bytes to the
 // path, transform and length parsers on their own. A refusal must say why; an import must
 // stay within the graphic limit and give graphics with finite bounds.

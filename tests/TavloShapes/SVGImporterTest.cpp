@@ -7,6 +7,7 @@
 #include <TavloShapes/Import/SVG/AsynchronousGraphicsAccumulator.h>
 #include <TavloShapes/Import/SVG/SVGImporter.h>
 #include <TavloShapes/Import/SVG/SVGPathData.h>
+#include <TavloShapes/Import/SVG/SVGSelector.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
@@ -15,12 +16,14 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -550,7 +553,7 @@ TEST_F(SVGImporterTest, StyleSheetsRankAbovePresentationAttributesAndBelowInline
         const GraphicPtr graphic = imported.only();
         ASSERT_TRUE(graphic);
         EXPECT_EQ(graphic->fillStyle()->color().toQColor().rgb(), c.fill.rgb());
-        EXPECT_TRUE(imported.importer.warnings().join(u'\n').contains(u"selectors other than"));
+        EXPECT_FALSE(imported.importer.warnings().join(u'\n').contains(u"could not be read"));
     }
 
     // Sheets reach stops and inherited properties too.
@@ -559,6 +562,277 @@ TEST_F(SVGImporterTest, StyleSheetsRankAbovePresentationAttributesAndBelowInline
                            "<g class='paint'><rect width='10' height='10'/></g>"));
     ASSERT_TRUE(inherited.ok);
     expectGradient(*inherited.only()->fillStyle(), true, 0, {{0, red}, {1, blue}});
+}
+
+namespace {
+
+// The fills of the shapes an SVG body draws under `sheet`, in document order, a letter each:
+// G for green (what the rules under test give), K for black (the initial fill), R for red,
+// "-" for none and "?" for any other. In the body "<r" stands for a small rectangle and "<c"
+// for a small circle.
+QString fillsUnder(const QByteArray &sheet, const QByteArray &body, QStringList *warnings = nullptr)
+{
+    QString expanded = QString::fromUtf8(body);
+    expanded.replace(QRegularExpression(QStringLiteral("<r([ />])")), QStringLiteral("<rect width='1' height='1'\\1"));
+    expanded.replace(QStringLiteral("</r>"), QStringLiteral("</rect>"));
+    expanded.replace(QRegularExpression(QStringLiteral("<c([ />])")), QStringLiteral("<circle r='1'\\1"));
+    Imported imported(svg("<style><![CDATA[" + sheet + "]]></style>" + expanded.toUtf8()));
+    EXPECT_TRUE(imported.ok) << imported.importer.errorString().toStdString();
+    if (warnings)
+        *warnings = imported.importer.warnings();
+    QString fills;
+    std::function<void(const GraphicPtr &)> visit = [&](const GraphicPtr &graphic) {
+        if (const auto group = std::dynamic_pointer_cast<Group>(graphic)) {
+            // Groups list their members front-most first.
+            for (auto it = group->graphics().rbegin(); it != group->graphics().rend(); ++it)
+                visit(*it);
+            return;
+        }
+        const auto fill = graphic->fillStyle();
+        const QRgb rgb = fill->color().toQColor().rgb();
+        fills += !fill->draws()                 ? u'-'
+            : rgb == QColor(0, 255, 0).rgb()    ? u'G'
+            : rgb == QColor(Qt::black).rgb()    ? u'K'
+            : rgb == QColor(Qt::red).rgb()      ? u'R'
+                                                : u'?';
+    };
+    for (const GraphicPtr &graphic : imported.importer.importedGraphics())
+        visit(graphic);
+    return fills;
+}
+
+struct SheetCase
+{
+    const char *sheet;
+    const char *body;
+    const char *fills;
+};
+
+void expectFills(const std::vector<SheetCase> &cases, bool expectUnread = false)
+{
+    for (const SheetCase &c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " | " + c.body);
+        QStringList warnings;
+        EXPECT_EQ(fillsUnder(c.sheet, c.body, &warnings), QString::fromUtf8(c.fills));
+        EXPECT_EQ(warnings.join(u'\n').contains(u"could not be read"), expectUnread) << warnings.join(u'\n').toStdString();
+    }
+}
+
+} // namespace
+
+TEST_F(SVGImporterTest, StyleRulesMatchEverySelectorOfAStaticDocument)
+{
+    // Each selector paints what it matches green; what it does not match stays black.
+    // Each case: the selector, the body and its fills.
+    const SheetCase selectors[] = {
+        // combinators
+        {"g rect", "<r/><g><r/><g><r/></g></g>", "KGG"},
+        {"svg > g > rect", "<r/><g><r/><g><r/></g></g>", "KGK"},
+        {"g>rect", "<r/><g><r/></g>", "KG"},
+        {"rect + rect", "<r/><r/><c/><r/>", "KGKK"},
+        {"rect ~ rect", "<r/><c/><r/><r/>", "KKGG"},
+        {".a ~ rect", "<r/><g class='a'/><r/><g><r/></g>", "KGK"},
+        {".a > .b rect", "<g class='a'><g class='b'><g><r/></g></g></g><g class='b'><r/></g>", "GK"},
+        // the nearest .b fails its sibling, a farther one has it
+        {".a + .b rect", "<g class='a'/><g class='b'><g class='b'><r/></g></g><g class='b'><r/></g>", "GK"},
+        {".a ~ .b > rect", "<g class='a'/><g/><g class='b'><r/></g><g class='b'><c/><r/></g>", "GKG"},
+        {"g g g rect", "<g><g><r/><g><r/></g></g></g>", "KG"},
+        // attributes
+        {"[data-k]", "<r data-k=''/><r/>", "GK"},
+        {"[data-k=v]", "<r data-k='v'/><r data-k='vv'/><r data-k='V'/>", "GKK"},
+        {"[data-k='a b']", "<r data-k='a b'/><r data-k='a'/>", "GK"},
+        {"[data-k~=b]", "<r data-k='a b c'/><r data-k='abc'/><r data-k='b'/>", "GKG"},
+        {"[data-k|=en]", "<r data-k='en'/><r data-k='en-GB'/><r data-k='eng'/>", "GGK"},
+        {"[data-k^=ab]", "<r data-k='abc'/><r data-k='cab'/>", "GK"},
+        {"[data-k$=\"yz\"]", "<r data-k='xyz'/><r data-k='yzx'/>", "GK"},
+        {"[data-k*=mid]", "<r data-k='amidb'/><r data-k='mi d'/>", "GK"},
+        {"[data-k^='']", "<r data-k='a'/>", "K"},
+        {"[data-k=AbC i]", "<r data-k='abc'/><r data-k='ABC'/><r data-k='abd'/>", "GGK"},
+        {"[ data-k = \"v\" s ]", "<r data-k='v'/><r data-k='V'/>", "GK"},
+        {"[data-k=\"}{,\"]", "<r data-k='}{,'/><r/>", "GK"},
+        // universal, lists, escapes
+        {"*", "<r/><g><c/></g>", "GG"},
+        {"g *", "<r/><g><c/></g>", "KG"},
+        {"*|rect", "<r/><c/>", "GK"},
+        {"circle, .a, #b", "<r/><c/><r class='a'/><r id='b'/>", "KGGG"},
+        {".a.b", "<r class='a'/><r class='b  a'/>", "KG"},
+        {".a\\:b, #\\31 23", "<r class='a:b'/><r id='123'/><r class='a'/>", "GGK"},
+        // structure
+        {"rect:first-child", "<g><r/><r/><r/></g>", "GKK"},
+        {"rect:last-child", "<g><r/><r/><r/></g>", "KKG"},
+        {"rect:only-child", "<g><r/></g><g><r/><r/></g>", "GKK"},
+        {"rect:nth-child(2n+1)", "<g><r/><r/><r/><r/></g>", "GKGK"},
+        {"rect:nth-child(odd)", "<g><r/><r/><r/><r/></g>", "GKGK"},
+        {"rect:nth-child(EVEN)", "<g><r/><r/><r/><r/></g>", "KGKG"},
+        {"rect:nth-child( +2N - 1 )", "<g><r/><r/><r/><r/></g>", "GKGK"},
+        {"rect:nth-child(-n+2)", "<g><r/><r/><r/><r/></g>", "GGKK"},
+        {"rect:nth-child(3)", "<g><r/><r/><r/><r/></g>", "KKGK"},
+        {"rect:nth-last-child(2)", "<g><r/><r/><r/></g>", "KGK"},
+        {"rect:nth-child(2 of .a)", "<g><r class='a'/><r/><r class='a'/><r class='a'/></g>", "KKGK"},
+        {"rect:nth-last-child(odd of .a, #b)", "<g><r class='a'/><r id='b'/><r/><r class='a'/></g>", "GKKG"},
+        {"rect:first-of-type", "<g><c/><r/><r/></g>", "KGK"},
+        {"rect:last-of-type", "<g><r/><r/><c/></g>", "KGK"},
+        {"rect:nth-of-type(2)", "<g><r/><c/><r/><r/></g>", "KKGK"},
+        {"rect:nth-last-of-type(2)", "<g><r/><c/><r/><r/></g>", "KKGK"},
+        {"rect:only-of-type", "<g><c/><r/><c/></g><g><r/><r/></g>", "KGKKK"},
+        {":root > rect", "<r/><g><r/></g>", "GK"},
+        {"rect:empty", "<r/><r><title>t</title></r><r> </r>", "GKK"},
+        {"a:link rect", "<a href='#x'><r/></a><a><r/></a>", "GK"},
+        {"rect:lang(en)", "<g xml:lang='en-GB'><r/><r lang='fr'/></g><g lang='EN'><r/></g><r/>", "GKGK"},
+        {"rect:lang(fr, \"de\")", "<g lang='de-CH'><r/></g><r xml:lang='fr'/><r xml:lang='fry'/>", "GGK"},
+        // logic
+        {"rect:not(.a)", "<r/><r class='a'/>", "GK"},
+        {"rect:not(.a, [data-k])", "<r/><r class='a'/><r data-k=''/>", "GKK"},
+        {"rect:is(.a, .b)", "<r class='a'/><r class='b'/><r/>", "GGK"},
+        {"rect:where(g > *)", "<r/><g><r/></g>", "KG"},
+        {"rect:is(.a, :no-such-thing, ..b, ::before)", "<r class='a'/><r/>", "GK"},
+        {":is(g) > rect:not(:first-child)", "<g><r/><r/></g>", "KG"},
+        {"g:has(> .a) > rect", "<g><r class='a'/><r/></g><g><g><r class='a'/></g><r/></g>", "GGGK"},
+        {"g:has(.a) > rect", "<g><r class='a'/><r/></g><g><g><r class='a'/></g><r/></g>", "GGGG"},
+        {"rect:has(+ .a)", "<r/><r class='a'/><r/><c/><r class='a'/>", "GKKKK"},
+        {"rect:has(~ circle)", "<r/><c/><r/>", "GKK"},
+        {"g:has(+ g .a) > rect", "<g><r/></g><g><g><r class='a'/></g></g>", "GK"},
+        // a picture is never hovered, focused or visited, and has no pseudo elements
+        {"rect:hover, rect:focus, rect:visited, rect:active", "<r/>", "K"},
+        {"rect:not(:hover)", "<r/>", "G"},
+        {"rect::before, rect:after, .a", "<r/><r class='a'/>", "KG"},
+    };
+    std::vector<std::string> sheets;
+    for (const SheetCase &c : selectors)
+        sheets.push_back(std::string(c.sheet) + " { fill: #00ff00 }");
+    std::vector<SheetCase> cases;
+    for (size_t i = 0; i < sheets.size(); ++i)
+        cases.push_back({sheets[i].c_str(), selectors[i].body, selectors[i].fills});
+    expectFills(cases);
+}
+
+TEST_F(SVGImporterTest, StyleRulesRankBySpecificityOrderAndImportance)
+{
+    expectFills({
+        {"#t { fill: lime } .a.b.c.d.e.f.g.h.i.j.k { fill: red }", "<r id='t' class='a b c d e f g h i j k'/>", "G"},
+        {".a { fill: lime } svg g rect { fill: red }", "<g><r class='a'/></g>", "G"},
+        // :is() counts its strongest argument, whichever matched; :where() counts nothing
+        {":is(#t, .x) { fill: lime } .a.b { fill: red }", "<r class='x a b'/>", "G"},
+        {":where(#t) { fill: red } rect { fill: lime }", "<r id='t'/>", "G"},
+        {"rect:not(#u) { fill: lime } .a.b { fill: red }", "<r class='a b'/>", "G"},
+        {"g:has(#t) > rect { fill: lime } g.a > rect.b { fill: red }", "<g class='a'><r id='t' class='b'/></g>", "G"},
+        {"rect:nth-child(1 of #t) { fill: lime } .a.b { fill: red }", "<r id='t' class='a b'/>", "G"},
+        {".a { fill: red } .b { fill: lime }", "<r class='a b'/>", "G"},
+        {".b { fill: lime } .a { fill: red }", "<r class='a b'/>", "R"},
+        {"rect { fill: lime; fill: red }", "<r/>", "R"},
+        {"#t { fill: red } rect { fill: lime !important }", "<r id='t'/>", "G"},
+        {"rect { fill: lime !IMPORTANT } rect { fill: red }", "<r/>", "G"},
+        // presentation attributes rank below any rule, the style attribute above all but important ones
+        {"* { fill: lime }", "<r fill='red'/>", "G"},
+        {"#t { fill: red }", "<r id='t' style='fill: lime'/>", "G"},
+        {"#t { fill: lime !important }", "<r id='t' style='fill: red'/>", "G"},
+        {"#t { fill: red !important }", "<r id='t' style='fill: lime ! important'/>", "G"},
+        {"", "<r style='fill: red; fill: lime'/>", "G"},
+        {"", "<r style='fill: lime !important; fill: red'/>", "G"},
+        // inherited through a group the sheet styles
+        {"g.a { fill: lime }", "<g class='a'><r/><r fill='red'/></g>", "GR"},
+    });
+}
+
+TEST_F(SVGImporterTest, MediaBlocksForTheScreenApplyAndOtherAtRulesAreSkipped)
+{
+    expectFills({
+        {"@media screen { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media all { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media only\n\tscreen { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media NOT print { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media print, screen { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media screen { @media all { .a { fill: lime } } }", "<r class='a'/>", "G"},
+        {".a { fill: red } @media screen { .a { fill: lime } }", "<r class='a'/>", "G"},
+        {"@media print { .a { fill: red } }", "<r class='a'/>", "K"},
+        {"@media not screen { .a { fill: red } }", "<r class='a'/>", "K"},
+        {"@media screen and (min-width: 100px) { .a { fill: red } }", "<r class='a'/>", "K"},
+        {"@media (prefers-color-scheme: dark) { .a { fill: red } }", "<r class='a'/>", "K"},
+        // statements and blocks that hold no rules for elements
+        {"@charset \"utf-8\"; .a { fill: lime }", "<r class='a'/>", "G"},
+        {"@namespace svg url(http://www.w3.org/2000/svg); .a { fill: lime }", "<r class='a'/>", "G"},
+        {"@font-face { font-family: x; src: url(x.woff) } .a { fill: lime }", "<r class='a'/>", "G"},
+        {"@keyframes k { from { fill: red } to { fill: red } } .a { fill: lime }", "<r class='a'/>", "G"},
+        // the way an old sheet hides itself, a block left open at the end, a stray brace
+        {"<!-- .a { fill: lime } -->", "<r class='a'/>", "G"},
+        {"} .a { fill: lime", "<r class='a'/>", "G"},
+        {"/* .a { fill: red } */ .a { fill: lime } /* unclosed", "<r class='a'/>", "G"},
+    });
+    // An @import names a sheet outside the document, which is never read; the rules after it
+    // still apply. Conditional blocks other than @media are left out, said so.
+    expectFills({{"@import url(other.css); .a { fill: lime }", "<r class='a'/>", "G"},
+                 {"@supports (fill: red) { .a { fill: red } } .b { fill: lime }", "<r class='a'/><r class='b'/>", "KG"}},
+                true);
+}
+
+TEST_F(SVGImporterTest, MalformedStyleRulesAreDroppedAloneWithAWarning)
+{
+    const char *malformed[] = {
+        "rect:bogus",         "rect, ..a",          "rect >",           "> rect",
+        "rect:nth-child(2n+)", "#1a",     "[data-k=]",
+        "[data-k=v x]",       "rect:not()",         "rect:not(::before)", "rect::before rect",
+        "svg|rect",           "rect)",              "",
+        "rect!",              "rect:nth-child(n n)", ":not(:not(:not(:not(:not(:not(:not(:not(:not(.z)))))))))",
+        "g:has()",            "g:has(:has(.a))",    "g:has(::before)",  "rect:lang()",
+        "rect:nth-of-type(1 of .a)", "rect:nth-child(1 of)",
+    };
+    std::vector<std::string> sheets;
+    for (const char *selector : malformed)
+        sheets.push_back(std::string(selector) + " { fill: red }\n.ok { fill: lime }");
+    std::vector<SheetCase> cases;
+    for (const std::string &sheet : sheets)
+        cases.push_back({sheet.c_str(), "<r/><r class='ok'/>", "KG"});
+    expectFills(cases, true);
+}
+
+TEST_F(SVGImporterTest, HostileStyleSheetsEndWithAnImportNotAHang)
+{
+    // Too long, nested too deeply, too many blocks inside one another: refused or cut short.
+    const QByteArray longSelector = QByteArray(".a", 2).repeated(200000);
+    const QByteArray deepNot = QByteArray(":not(").repeated(50000) + "rect" + QByteArray(")").repeated(50000);
+    const QByteArray deepMedia = QByteArray("@media screen { ").repeated(50000) + "rect { fill: red }";
+    const QByteArray braces = QByteArray("{[(").repeated(100000);
+    for (const QByteArray &sheet : {longSelector + " { fill: red } .ok { fill: lime }",
+                                    deepNot + " { fill: red } .ok { fill: lime }",
+                                    ".ok { fill: lime } " + deepMedia, ".ok { fill: lime } " + braces}) {
+        QStringList warnings;
+        EXPECT_EQ(fillsUnder(sheet, "<r/><r class='ok'/>", &warnings), u"KG");
+        EXPECT_TRUE(warnings.join(u'\n').contains(u"could not be read"));
+    }
+
+    // Matching that would take the square of a long row of siblings stops at the document's
+    // budget; what it reached is styled, the rest drawn without the sheet.
+    QByteArray row;
+    for (int i = 0; i < 20000; ++i)
+        row += "<r/>";
+    QStringList warnings;
+    for (const char *quadratic : {".x ~ rect", "rect:has(~ .x)", "g:nth-child(1 of .x) ~ rect"}) {
+        SCOPED_TRACE(quadratic);
+        const QString fills =
+            fillsUnder("rect { fill: lime } " + QByteArray(quadratic) + " { fill: red }", "<g>" + row + "</g>", &warnings);
+        ASSERT_EQ(fills.size(), 20000);
+        EXPECT_FALSE(fills.contains(u'R'));
+        EXPECT_TRUE(fills.startsWith(u'G'));
+        EXPECT_TRUE(fills.endsWith(u'K'));
+        EXPECT_TRUE(warnings.join(u'\n').contains(u"take too long"));
+    }
+
+    // Rules of long descendant chains over a deep document stay well within the budget: the
+    // shallow shapes they fail for, met first, are not tried again from every ancestor.
+    QByteArray chain = "rect";
+    for (int i = 0; i < SVGSelector::MaximumCompounds - 2; ++i)
+        chain = "g " + chain;
+    QByteArray deep = "<r/>";
+    for (int i = 0; i < 200; ++i)
+        deep = "<g><r/>" + deep + "</g>";
+    QByteArray rules;
+    for (int i = 0; i < 200; ++i)
+        rules += chain + " { fill: #00ff00 }\n";
+    const QString chained = fillsUnder(rules, deep, &warnings);
+    EXPECT_EQ(chained.count(u'G'), 201 - (SVGSelector::MaximumCompounds - 2) + 1);
+    EXPECT_TRUE(chained.endsWith(u'G'));
+    EXPECT_FALSE(warnings.join(u'\n').contains(u"take too long"));
 }
 
 TEST_F(SVGImporterTest, ClipPathsCutTheShapesTheyApplyTo)

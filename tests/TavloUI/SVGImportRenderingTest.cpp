@@ -106,3 +106,33 @@ TEST(SVGImportRendering, GradientsUsesStyleSheetsAndClipsDrawLikeTheDocument)
         "</defs></svg>";
     EXPECT_LT(differenceFromTheDocument(svg, "paint"), 6.0);
 }
+
+// A sheet of combinators, attribute tests and structural pseudo classes colours a grid of
+// cells as the other renderer colours it.
+TEST(SVGImportRendering, StyleRulesOfEverySelectorColourLikeTheDocument)
+{
+    ensureGuiApplication();
+    if (!haveTool("rsvg-convert"))
+        GTEST_SKIP() << "rsvg-convert is needed for the rendering comparison";
+    QByteArray rows;
+    for (int row = 0; row < 4; ++row) {
+        rows += "<g class='row' data-row='r" + QByteArray::number(row) + "'>";
+        for (int column = 0; column < 6; ++column)
+            rows += "<rect x='" + QByteArray::number(column * 20) + "' y='" + QByteArray::number(row * 20)
+                + "' width='20' height='20'" + (column == 1 ? " class='mark'" : "") + "/>";
+        rows += "</g>";
+    }
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='160' viewBox='0 0 120 80'>"
+        "<style>\n"
+        "g.row > rect:nth-child(odd) { fill: #e04020 }\n"
+        ".row:first-of-type rect { fill: #f0e040 }\n"
+        "[data-row$='2'] rect:not(.mark) { fill: #2040c0 }\n"
+        ".row + .row > :last-child { fill: #40a040 }\n"
+        "g ~ g rect.mark ~ rect { fill: #a040a0 }\n"
+        "rect:hover, rect::before { fill: white }\n"
+        "@media print { rect { fill: white } }\n"
+        "</style>"
+        + rows + "</svg>";
+    EXPECT_LT(differenceFromTheDocument(svg, "selectors"), 6.0);
+}

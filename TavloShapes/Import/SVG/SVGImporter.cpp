@@ -60,13 +60,12 @@ constexpr int MaximumGradientReferences = 32;
 constexpr int MaximumClipShapes = 256;
 
 // One element of the document, or a run of its text (no name), as read before drawing.
-struct Node
+struct Node : SVGStyledElement
 {
-    QString name;
     bool foreign = false; // of another namespace: an editor's own data
-    QXmlStreamAttributes attributes;
     QString text;
-    QHash<QString, SVGStyleSheet::Value> sheet; // what the document's style sheets give it
+    // What the document's style sheets and the element's style attribute give it.
+    QHash<QString, SVGStyleSheet::Value> declarations;
     std::vector<std::unique_ptr<Node>> children;
 
     QString attribute(QLatin1StringView key) const { return attributes.value(key).toString(); }
@@ -246,12 +245,15 @@ private:
                 if (!id.isEmpty() && !node->foreign && !m_ids.contains(id))
                     m_ids.insert(id, node.get());
                 Node *raw = node.get();
+                open.back()->hasContent = true;
                 open.back()->children.push_back(std::move(node));
                 open.push_back(raw);
             } else if (token == QXmlStreamReader::EndElement) {
                 if (!open.empty())
                     open.pop_back();
             } else if (token == QXmlStreamReader::Characters && !open.empty()) {
+                if (!m_reader.text().isEmpty())
+                    open.back()->hasContent = true;
                 const QString &parent = open.back()->name;
                 if (parent == u"text" || parent == u"tspan" || parent == u"style") {
                     auto run = std::make_unique<Node>();
@@ -271,7 +273,8 @@ private:
         return true;
     }
 
-    // Gives each element the declarations the document's <style> sheets have for it.
+    // Gives each element the declarations the document's <style> sheets and its own style
+    // attribute have for it.
     void applyStyleSheets()
     {
         SVGStyleSheet sheet;
@@ -287,14 +290,48 @@ private:
             sheet.addSheet(text);
         });
         if (sheet.skippedRules() > 0)
-            warn(tr("Style rules with selectors other than types, classes and ids were left out."));
-        if (sheet.isEmpty())
-            return;
+            warn(tr("Style rules that could not be read were left out."));
+        if (!sheet.isEmpty())
+            placeAmongSiblings(*m_root);
         forEachNode(*m_root, [&](Node &node) {
             if (node.name.isEmpty() || node.foreign)
                 return;
-            const QStringList classes = node.attribute(QLatin1String("class")).split(u' ', Qt::SkipEmptyParts);
-            node.sheet = sheet.declarationsFor(node.name, node.attribute(QLatin1String("id")), classes);
+            if (!sheet.isEmpty())
+                node.declarations = sheet.declarationsFor(node);
+            const QStringView style = node.attributes.value(QLatin1String("style"));
+            if (!style.isEmpty())
+                SVGStyleSheet::addInlineStyle(node.declarations, style);
+        });
+        if (sheet.isExhausted())
+            warn(tr("The SVG document's style sheets take too long to match; part of the document is drawn without them."));
+    }
+
+    // Links each element to its parent and previous sibling and counts its place among its
+    // siblings, for the style sheets' selectors.
+    void placeAmongSiblings(Node &root)
+    {
+        forEachNode(root, [](Node &parent) {
+            std::vector<Node *> elements;
+            for (const auto &child : parent.children)
+                if (!child->name.isEmpty())
+                    elements.push_back(child.get());
+            QHash<QString, int> ofType;
+            Node *previous = nullptr;
+            parent.firstChild = elements.empty() ? nullptr : elements.front();
+            for (Node *element : elements) {
+                element->parent = &parent;
+                element->previousSibling = previous;
+                if (previous)
+                    previous->nextSibling = element;
+                element->position = previous ? previous->position + 1 : 1;
+                element->positionOfType = ++ofType[element->name];
+                previous = element;
+            }
+            ofType.clear();
+            for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+                (*it)->positionFromEnd = int(it - elements.rbegin()) + 1;
+                (*it)->positionOfTypeFromEnd = ++ofType[(*it)->name];
+            }
         });
     }
 
@@ -307,28 +344,13 @@ private:
             forEachNode(*child, visit);
     }
 
-    // The element's property `name`: its style attribute wins over the style sheets, which
-    // win over the attribute itself; an important sheet declaration beats an ordinary style.
+    // The element's property `name`: its style attribute and the style sheets (as their
+    // cascade ranks them) win over the attribute itself.
     QString property(const Node &node, QStringView name) const
     {
-        const auto fromSheet = node.sheet.constFind(name.toString());
-        const bool sheetImportant = fromSheet != node.sheet.cend() && fromSheet->important;
-        const QStringView style = node.attributes.value(QLatin1String("style"));
-        if (!style.isEmpty()) {
-            for (QStringView declaration : style.tokenize(u';')) {
-                const qsizetype colon = declaration.indexOf(u':');
-                if (colon > 0 && declaration.first(colon).trimmed() == name) {
-                    QStringView value = declaration.sliced(colon + 1).trimmed();
-                    const bool important = value.endsWith(u"!important");
-                    if (important)
-                        value.chop(10);
-                    if (important || !sheetImportant)
-                        return value.trimmed().toString();
-                }
-            }
-        }
-        if (fromSheet != node.sheet.cend())
-            return fromSheet->value.trimmed();
+        const auto found = node.declarations.constFind(name.toString());
+        if (found != node.declarations.cend())
+            return found->value.trimmed();
         return node.attributes.value(name.toString()).toString().trimmed();
     }
 

@@ -3,7 +3,7 @@
 // polylines, polygons and paths become shapes and lines, text becomes text graphics, groups
 // stay groups and embedded (data:) pictures become image graphics, with the document's
 // transforms, colours, gradient fills, opacity, stroke widths and dashes. <use> draws the
-// element it names again, <style> sheets with simple selectors style what they match, and
+// element it names again, <style> sheets style what their selectors match, and
 // clipping paths made of shapes cut the shapes they apply to. Elements it cannot show are
 // skipped with a warning. The reader never loads anything the document names outside itself, refuses
 // document type declarations and entities, and bounds the size, nesting and number of

@@ -75,6 +75,11 @@ void VTImportFilter::setPanelPresenter(PanelPresenter presenter)
     panelPresenter() = std::move(presenter);
 }
 
+bool VTImportFilter::canAskUser()
+{
+    return bool(panelPresenter());
+}
+
 void VTImportFilter::setCanvasImager(CanvasImager imager)
 {
     canvasImager() = std::move(imager);

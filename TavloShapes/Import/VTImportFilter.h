@@ -69,6 +69,10 @@ public:
 
     static void setDocumentFactory(DocumentFactory factory);
     static void setPanelPresenter(PanelPresenter presenter);
+    /// Whether an import may put a question to the user: the application installed a way to
+    /// show settings panels. A run without a user interface (a headless script) has none, so
+    /// nothing waits on a window nobody sees.
+    static bool canAskUser();
     static void setCanvasImager(CanvasImager imager);
     /// The canvas's image through the installed imager; a null image without one.
     static QImage canvasImage(VTModel &canvas, const QSizeF &size, bool capScale, bool background);

@@ -14,6 +14,7 @@
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 
+#include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -37,12 +38,21 @@ protected:
     void SetUp() override
     {
         PluginImportFixture::SetUp();
+        // The application asks import questions (here its settings panel is taken as it
+        // comes, as when a person presses OK), so the password prompt may show.
+        VTImportFilter::setPanelPresenter([](VTImportFilter &, QObject *) { return true; });
         QFile plainFile(QStringLiteral(VT_SOURCE_DIR "/tests/plugins/fixtures/outline/nested.xmlvoutline"));
         ASSERT_TRUE(plainFile.open(QIODevice::ReadOnly));
         plain = writeFile(QStringLiteral("Plain.xmlvoutline"), plainFile.readAll());
         plainFile.seek(0);
         locked = writeFile(QStringLiteral("Locked Plans.xmlvoutline"),
                            EncryptedDocuments::envelopedForPassword(plainFile.readAll(), Password));
+    }
+
+    void TearDown() override
+    {
+        VTImportFilter::setPanelPresenter({});
+        PluginImportFixture::TearDown();
     }
 
     /// From now on answers each password prompt once it shows, as a person does: types the

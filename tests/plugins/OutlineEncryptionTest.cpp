@@ -126,7 +126,11 @@ protected:
     {
         application();
         ASSERT_TRUE(folder.isValid());
+        // As in the application, which shows import settings panels: a user is there to ask.
+        VTImportFilter::setPanelPresenter([](VTImportFilter &, QObject *) { return true; });
     }
+
+    void TearDown() override { VTImportFilter::setPanelPresenter({}); }
 
     /// Writes `bytes` as `name` in the test's folder; its path.
     QString write(const QString &name, const QByteArray &bytes)
@@ -300,6 +304,21 @@ TEST_F(OutlineEncryptionTest, AnImportThatMayNotInteractGetsTheEncryptedErrorUna
     VTTreelaneFilter filter;
     filter.setFileType(QStringLiteral("com.vantaworks.treelane.xmlvoutline"));
     filter.setSettings({{VTImportFilter::AllowInteractionImportSetting, false}});
+    PromptAnswerer person({Password});
+    const ImportRun run = runImport(filter, path);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.error.localizedDescription(), QStringLiteral("This document is encrypted.")) << run.error.toString().toStdString();
+    EXPECT_TRUE(person.titles.isEmpty());
+}
+
+// A script run without a user interface has nobody to answer a prompt: it must not wait on one.
+TEST_F(OutlineEncryptionTest, AnImportWithoutAUserInterfaceGetsTheEncryptedErrorUnasked)
+{
+    VTImportFilter::setPanelPresenter({});
+    const QString path = write(QStringLiteral("headless.xmlvoutline"),
+                               EncryptedDocuments::envelopedForPassword(bytesOf(fixture(QStringLiteral("nested.xmlvoutline"))), Password));
+    VTTreelaneFilter filter;
+    filter.setFileType(QStringLiteral("com.vantaworks.treelane.xmlvoutline"));
     PromptAnswerer person({Password});
     const ImportRun run = runImport(filter, path);
     EXPECT_FALSE(run.ok);

@@ -16,6 +16,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Import/VTImportFilter.h>
 #include <TavloShapes/Import/VTImportTemplates.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Text/AttributedString.h>
@@ -183,7 +184,9 @@ std::optional<VFPassword> TPOutlinerImport::promptForPassword(int, const QString
 
 bool TPOutlinerImport::isUserInteractionAllowed() const
 {
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+    // Asked where the import's settings panels may be shown, never in a run without a user
+    // interface, where the prompt would wait for ever.
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr && VTImportFilter::canAskUser();
 }
 
 QUrl TPOutlinerImport::defaultOutlinerImportTemplateURL()

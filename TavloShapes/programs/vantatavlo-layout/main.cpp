@@ -16,6 +16,8 @@
 // Exit status: 0 done, 1 usage, 2 input unreadable or too large, 3 syntax error,
 // 4 layout failed. Messages go to stderr.
 
+#include "EngineOverrides.h"
+
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
@@ -300,6 +302,7 @@ int main(int argc, char **argv)
     // Graphviz is made ready before the graph is read: an application that starts this
     // program ahead of its request has it waiting with its libraries loaded.
     GVC_t *context = gvContext();
+    EngineOverrides::useForGraphviz(gvcVersion(context));
     std::string text;
     if (!readAll(stdin, &text))
         return InputFailed;

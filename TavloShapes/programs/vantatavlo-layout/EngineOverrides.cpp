@@ -5,6 +5,7 @@
 namespace {
 
 bool overridesInUse = false;
+int runs[2] = {0, 0};
 
 } // namespace
 
@@ -23,6 +24,16 @@ bool inUse()
 void setInUse(bool inUse)
 {
     overridesInUse = inUse;
+}
+
+int runsOf(Step step)
+{
+    return runs[int(step)];
+}
+
+void noteRun(Step step)
+{
+    ++runs[int(step)];
 }
 
 } // namespace EngineOverrides

@@ -25,4 +25,11 @@ void useForGraphviz(const char *graphvizVersion);
 bool inUse();
 void setInUse(bool inUse);
 
+enum class Step { NetworkSimplex, RankingCleanup };
+
+/// How many times the program's own `step` has run in place of the library's: the engine's
+/// calls do reach it.
+int runsOf(Step step);
+void noteRun(Step step);
+
 } // namespace EngineOverrides

@@ -1055,5 +1055,6 @@ extern "C" __attribute__((visibility("default"))) int rank2(graph_t *graph, int 
     Solver solver;
     if (!solver.read(graph))
         return libraryRank2(graph, balance, maxiter, search_size);
+    EngineOverrides::noteRun(EngineOverrides::Step::NetworkSimplex);
     return solver.run(balance, maxiter, search_size);
 }

@@ -77,6 +77,8 @@ extern "C" __attribute__((visibility("default"))) void rank1(graph_t *graph)
         std::abort(); // the layout cannot go on unranked
     }
     engine(graph);
-    if (EngineOverrides::inUse() && !ranksForAspect(graph))
+    if (EngineOverrides::inUse() && !ranksForAspect(graph)) {
         releaseRankingEdges(graph);
+        EngineOverrides::noteRun(EngineOverrides::Step::RankingCleanup);
+    }
 }

@@ -14,8 +14,8 @@
 
 namespace EngineOverrides {
 
-/// The Graphviz release the overrides match (as gvcVersion() gives it).
-constexpr const char *MatchedGraphvizVersion = "2.43.0";
+/// The Graphviz release the overrides match (as gvcVersion() gives it), set by the build.
+constexpr const char *MatchedGraphvizVersion = VT_OVERRIDDEN_GRAPHVIZ_VERSION;
 
 /// Puts the overrides in use when `graphvizVersion` is the matched release; until then, and
 /// with any other release, the library's own steps run.

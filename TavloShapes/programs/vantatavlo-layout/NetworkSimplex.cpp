@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 

@@ -124,15 +124,22 @@ QRectF box(const LayoutNodePlacement &placement, double margin)
         .adjusted(-margin, -margin, margin, margin);
 }
 
+/// `count` nodes named by their numbers, for `engine`, and no edges yet.
+LayoutGraph numberedNodes(const QString &engine, int count)
+{
+    LayoutGraph graph;
+    graph.options.engine = engine;
+    for (int i = 0; i < count; ++i)
+        graph.nodes.append(node(QString::number(i)));
+    return graph;
+}
+
 // A graph that neato needs many seconds for.
 LayoutGraph hugeGraph()
 {
-    LayoutGraph graph;
-    graph.options.engine = "neato";
-    QRandomGenerator random(7);
     const int count = 1500;
-    for (int i = 0; i < count; ++i)
-        graph.nodes.append(node(QString::number(i)));
+    LayoutGraph graph = numberedNodes("neato", count);
+    QRandomGenerator random(7);
     for (int i = 0; i < count * 15; ++i)
         graph.edges.append(edge(QString::number(i), QString::number(random.bounded(count)), QString::number(random.bounded(count))));
     return graph;
@@ -225,12 +232,9 @@ TEST(GraphvizLayout, EveryEngineAgreesWithGraphvizOwnCommand)
 // where Graphviz's own command puts it.
 TEST(GraphvizLayout, ALargeGraphIsPlacedWhereGraphvizOwnCommandPlacesIt)
 {
-    LayoutGraph graph;
-    graph.options.engine = "dot";
-    QRandomGenerator random(11);
     const int count = 400;
-    for (int i = 0; i < count; ++i)
-        graph.nodes.append(node(QString::number(i)));
+    LayoutGraph graph = numberedNodes("dot", count);
+    QRandomGenerator random(11);
     for (int i = 0; i < count - 1; ++i) {
         for (int k = 0, edges = 1 + random.bounded(3); k < edges; ++k) {
             const int head = i + 1 + random.bounded(std::min(40, count - 1 - i));

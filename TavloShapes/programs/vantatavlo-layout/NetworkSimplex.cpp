@@ -138,13 +138,55 @@ private:
     struct Frame
     {
         int node;
-        int from; // edge or node the search came by
-        int phase;
-        int position;
+        int from;     // edge or node the walk came by
+        int phase;    // 0: in the node's first list, 1: in its second
+        int position; // in that list
         int lim;
     };
     std::vector<Frame> m_frames;
     std::vector<int> m_stack;
+
+    // The lists of a node's edges a walk goes through.
+    enum class List { Out, In, TreeOut, TreeIn };
+    int listSize(List list, int v) const
+    {
+        switch (list) {
+        case List::Out: return outEnd(v) - outBegin(v);
+        case List::In: return inEnd(v) - inBegin(v);
+        case List::TreeOut: return m_treeOutSize[size_t(v)];
+        case List::TreeIn: return m_treeInSize[size_t(v)];
+        }
+        return 0;
+    }
+    int edgeAt(List list, int v, int i) const
+    {
+        switch (list) {
+        case List::Out: return outBegin(v) + i;
+        case List::In: return m_inEdges[size_t(inBegin(v) + i)];
+        case List::TreeOut: return treeOut(v, i);
+        case List::TreeIn: return treeIn(v, i);
+        }
+        return -1;
+    }
+    /// The end of `e` away from the node whose `list` holds it.
+    int farEnd(List list, int e) const
+    {
+        return list == List::Out || list == List::TreeOut ? m_head[size_t(e)] : m_tail[size_t(e)];
+    }
+    /// The next edge of a walk over the `first` list of `frame`'s node and then its `second`,
+    /// with the list it is in; -1 once both are done.
+    int nextEdge(Frame &frame, List first, List second, List *list) const
+    {
+        for (;;) {
+            *list = frame.phase == 0 ? first : second;
+            if (frame.position < listSize(*list, frame.node))
+                return edgeAt(*list, frame.node, frame.position++);
+            if (frame.phase == 1)
+                return -1;
+            frame.phase = 1;
+            frame.position = 0;
+        }
+    }
 };
 
 bool Solver::read(graph_t *graph)
@@ -342,22 +384,15 @@ int Solver::tightSubtree(int v, int subtree)
     m_frames.clear();
     m_frames.push_back({v, -1, 0, 0, 0});
     while (!m_frames.empty()) {
-        Frame &frame = m_frames.back();
-        const int node = frame.node;
-        if (frame.phase == 0 && frame.position >= inEnd(node) - inBegin(node)) {
-            frame.phase = 1;
-            frame.position = 0;
-        }
-        if (frame.phase == 1 && frame.position >= outEnd(node) - outBegin(node)) {
+        List list;
+        const int e = nextEdge(m_frames.back(), List::In, List::Out, &list);
+        if (e < 0) {
             m_frames.pop_back();
             continue;
         }
-        const bool in = frame.phase == 0;
-        const int e = in ? m_inEdges[size_t(inBegin(node) + frame.position)] : outBegin(node) + frame.position;
-        ++frame.position;
         if (isTreeEdge(e))
             continue;
-        const int other = in ? m_tail[size_t(e)] : m_head[size_t(e)];
+        const int other = farEnd(list, e);
         if (m_subtreeOf[size_t(other)] < 0 && slack(e) == 0) {
             if (!addTreeEdge(e))
                 return -1;
@@ -453,20 +488,16 @@ int Solver::interTreeEdge(int subtree)
     while (!m_frames.empty()) {
         Frame &frame = m_frames.back();
         const int node = frame.node;
-        if (frame.phase == 0 && frame.position >= outEnd(node) - outBegin(node)) {
-            frame.phase = 1;
-            frame.position = 0;
-        }
-        if (frame.phase == 1 && frame.position >= inEnd(node) - inBegin(node)) {
+        const int from = frame.from;
+        List list;
+        const int e = nextEdge(frame, List::Out, List::In, &list);
+        if (e < 0) {
             m_frames.pop_back();
             continue;
         }
-        const bool out = frame.phase == 0;
-        const int e = out ? outBegin(node) + frame.position : m_inEdges[size_t(inBegin(node) + frame.position)];
-        ++frame.position;
-        const int other = out ? m_head[size_t(e)] : m_tail[size_t(e)];
+        const int other = farEnd(list, e);
         if (isTreeEdge(e)) {
-            if (other == frame.from)
+            if (other == from)
                 continue;
             if (best >= 0 && slack(best) == 0)
                 continue;
@@ -565,23 +596,16 @@ void Solver::initCutValues()
     m_frames.push_back({0, -1, 0, 0, 0});
     while (!m_frames.empty()) {
         Frame &frame = m_frames.back();
-        const int node = frame.node;
-        if (frame.phase == 0 && frame.position >= m_treeOutSize[size_t(node)]) {
-            frame.phase = 1;
-            frame.position = 0;
-        }
-        if (frame.phase == 1 && frame.position >= m_treeInSize[size_t(node)]) {
-            const int parent = frame.from;
+        const int parent = frame.from;
+        List list;
+        const int e = nextEdge(frame, List::TreeOut, List::TreeIn, &list);
+        if (e < 0) {
             m_frames.pop_back();
             if (parent >= 0)
                 cutValueOf(parent);
-            continue;
+        } else if (e != parent) {
+            m_frames.push_back({farEnd(list, e), e, 0, 0, 0});
         }
-        const bool out = frame.phase == 0;
-        const int e = out ? treeOut(node, frame.position) : treeIn(node, frame.position);
-        ++frame.position;
-        if (e != frame.from)
-            m_frames.push_back({out ? m_head[size_t(e)] : m_tail[size_t(e)], e, 0, 0, 0});
     }
 }
 
@@ -595,25 +619,19 @@ void Solver::renumber(int root, bool keepUnchanged)
     m_frames.push_back({root, m_parent[size_t(root)], 0, 0, m_low[size_t(root)]});
     while (!m_frames.empty()) {
         Frame &frame = m_frames.back();
-        const int node = frame.node;
-        if (frame.phase == 0 && frame.position >= m_treeOutSize[size_t(node)]) {
-            frame.phase = 1;
-            frame.position = 0;
-        }
-        if (frame.phase == 1 && frame.position >= m_treeInSize[size_t(node)]) {
-            m_lim[size_t(node)] = frame.lim;
+        List list;
+        const int e = nextEdge(frame, List::TreeOut, List::TreeIn, &list);
+        if (e < 0) {
+            m_lim[size_t(frame.node)] = frame.lim;
             const int next = frame.lim + 1;
             m_frames.pop_back();
             if (!m_frames.empty())
                 m_frames.back().lim = next;
             continue;
         }
-        const bool out = frame.phase == 0;
-        const int e = out ? treeOut(node, frame.position) : treeIn(node, frame.position);
-        ++frame.position;
         if (e == frame.from)
             continue;
-        const int child = out ? m_head[size_t(e)] : m_tail[size_t(e)];
+        const int child = farEnd(list, e);
         if (keepUnchanged && m_stale[size_t(child)] != m_round && m_parent[size_t(child)] == e
             && m_low[size_t(child)] == frame.lim) {
             frame.lim = m_lim[size_t(child)] + 1;
@@ -708,6 +726,9 @@ int Solver::enterEdge(int e)
     const int v = outSearch ? m_head[size_t(e)] : m_tail[size_t(e)];
     const int low = m_low[size_t(v)];
     const int lim = m_lim[size_t(v)];
+    // Each node's edges the way of the search, then its tree edges the other way.
+    const List searched = outSearch ? List::Out : List::In;
+    const List back = outSearch ? List::TreeIn : List::TreeOut;
     int enter = -1;
     int least = INT_MAX;
     m_frames.clear();
@@ -717,28 +738,20 @@ int Solver::enterEdge(int e)
             break;
         Frame &frame = m_frames.back();
         const int node = frame.node;
-        // Phase 0: the node's edges the way of the search; phase 1: its tree edges the other way.
-        const int firstCount = outSearch ? outEnd(node) - outBegin(node) : inEnd(node) - inBegin(node);
-        if (frame.phase == 0 && frame.position >= firstCount) {
-            frame.phase = 1;
-            frame.position = 0;
-        }
-        if (frame.phase == 1) {
-            const int treeCount = outSearch ? m_treeInSize[size_t(node)] : m_treeOutSize[size_t(node)];
-            if (frame.position >= treeCount || least <= 0) {
-                m_frames.pop_back();
-                continue;
-            }
-            const int t = outSearch ? treeIn(node, frame.position) : treeOut(node, frame.position);
-            ++frame.position;
-            const int child = outSearch ? m_tail[size_t(t)] : m_head[size_t(t)];
-            if (m_lim[size_t(child)] < m_lim[size_t(node)])
-                m_frames.push_back({child, -1, 0, 0, 0});
+        List list;
+        const int f = nextEdge(frame, searched, back, &list);
+        // The library goes no further down the tree edges the other way once an edge without
+        // slack is found.
+        if (f < 0 || (list == back && least <= 0)) {
+            m_frames.pop_back();
             continue;
         }
-        const int f = outSearch ? outBegin(node) + frame.position : m_inEdges[size_t(inBegin(node) + frame.position)];
-        ++frame.position;
-        const int other = outSearch ? m_head[size_t(f)] : m_tail[size_t(f)];
+        const int other = farEnd(list, f);
+        if (list == back) {
+            if (m_lim[size_t(other)] < m_lim[size_t(node)])
+                m_frames.push_back({other, -1, 0, 0, 0});
+            continue;
+        }
         if (!isTreeEdge(f)) {
             const int otherLim = m_lim[size_t(other)];
             if (!(low <= otherLim && otherLim <= lim)) {

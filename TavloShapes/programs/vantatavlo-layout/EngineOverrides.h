@@ -4,7 +4,7 @@
 // this program is built and checked against, and the program does them itself, faster and
 // with the same results:
 // - network simplex, which ranks the nodes and then places them along their ranks
-//   (NetworkSimplex.cpp): the engine's calls of the library's `rank2` bind to the program's
+//   (NetworkSimplex*.cpp): the engine's calls of the library's `rank2` bind to the program's
 //   own, which takes the same pivots in the same order but renumbers after each pivot only
 //   the part of the spanning tree that changed;
 // - letting go of the edges the ranking made (RankingCleanup.cpp): the engine walks all the

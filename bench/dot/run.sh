@@ -45,8 +45,9 @@ ours=$(best "$probe" --svg -)
 theirs=$(best dot -Tsvg)
 echo "dot: ours $ours s, dot $theirs s, ratio $(python3 -c "print('%.2f' % ($ours / $theirs))")"
 # The large graphs one by one (the goal holds for each graph of 1,000 nodes or more). Both
-# sides spend nearly all their time in the same Graphviz layout, so a load that comes and goes
-# on a shared machine moves each figure far more than what tells them apart: each round
+# sides spend nearly all their time in Graphviz's dot layout (ours with the layout program's
+# own network simplex), so a load that comes and goes on a shared machine moves each figure
+# far more than what tells them apart: each round
 # starts ours and dot at the same moment, so that both meet the same load, and the figure is
 # the median of the rounds' ratios. Its run-to-run noise is estimated from the rounds' spread
 # (the standard error of a median, 1.25 standard deviations over the root of the rounds); the

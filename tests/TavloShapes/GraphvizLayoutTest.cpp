@@ -124,15 +124,22 @@ QRectF box(const LayoutNodePlacement &placement, double margin)
         .adjusted(-margin, -margin, margin, margin);
 }
 
+/// `count` nodes named by their numbers, for `engine`, and no edges yet.
+LayoutGraph numberedNodes(const QString &engine, int count)
+{
+    LayoutGraph graph;
+    graph.options.engine = engine;
+    for (int i = 0; i < count; ++i)
+        graph.nodes.append(node(QString::number(i)));
+    return graph;
+}
+
 // A graph that neato needs many seconds for.
 LayoutGraph hugeGraph()
 {
-    LayoutGraph graph;
-    graph.options.engine = "neato";
-    QRandomGenerator random(7);
     const int count = 1500;
-    for (int i = 0; i < count; ++i)
-        graph.nodes.append(node(QString::number(i)));
+    LayoutGraph graph = numberedNodes("neato", count);
+    QRandomGenerator random(7);
     for (int i = 0; i < count * 15; ++i)
         graph.edges.append(edge(QString::number(i), QString::number(random.bounded(count)), QString::number(random.bounded(count))));
     return graph;
@@ -219,6 +226,40 @@ TEST(GraphvizLayout, EveryEngineAgreesWithGraphvizOwnCommand)
     }
 }
 
+
+// A graph whose placement takes thousands of pivots and whose ranking makes an edge of its own
+// for every edge: the layout program takes both steps its own way, and every node still lands
+// where Graphviz's own command puts it.
+TEST(GraphvizLayout, ALargeGraphIsPlacedWhereGraphvizOwnCommandPlacesIt)
+{
+    const int count = 400;
+    LayoutGraph graph = numberedNodes("dot", count);
+    QRandomGenerator random(11);
+    for (int i = 0; i < count - 1; ++i) {
+        for (int k = 0, edges = 1 + random.bounded(3); k < edges; ++k) {
+            const int head = i + 1 + random.bounded(std::min(40, count - 1 - i));
+            graph.edges.append(edge(QStringLiteral("%1.%2").arg(i).arg(k), QString::number(i), QString::number(head)));
+        }
+    }
+    GraphvizLayoutRunner runner;
+    Error error;
+    const std::optional<LayoutResult> result = runner.run(graph, &error);
+    ASSERT_TRUE(result) << error.toString().toStdString();
+    const PlainLayout plain = graphvizCommand("dot", DotGraphWriter::write(graph));
+
+    EXPECT_NEAR(result->boundingBox.width(), plain.size.width(), Tolerance);
+    EXPECT_NEAR(result->boundingBox.height(), plain.size.height(), Tolerance);
+    int misplaced = 0;
+    for (qsizetype i = 0; i < graph.nodes.size(); ++i) {
+        const LayoutNodePlacement *placement = result->node(graph.nodes[i].id);
+        ASSERT_NE(placement, nullptr);
+        const QPointF expected = plain.nodes.value(QString::fromLatin1(DotGraphWriter::nodeName(i)), QPointF(-1e9, -1e9));
+        if (!near(placement->center, expected) && misplaced++ < 5)
+            ADD_FAILURE() << "node " << i << ": " << placement->center.x() << "," << placement->center.y() << " vs "
+                          << expected.x() << "," << expected.y();
+    }
+    EXPECT_EQ(misplaced, 0);
+}
 
 // fdp may place an external label left of the origin; Graphviz's plain output then drops the
 // box's lower-left corner, so the placements agree only up to that shift.

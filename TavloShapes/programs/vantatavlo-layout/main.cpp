@@ -16,6 +16,10 @@
 // Exit status: 0 done, 1 usage, 2 input unreadable or too large, 3 syntax error,
 // 4 layout failed. Messages go to stderr.
 
+#ifdef VT_ENGINE_OVERRIDES
+#include "EngineOverrides.h"
+#endif
+
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
@@ -300,6 +304,9 @@ int main(int argc, char **argv)
     // Graphviz is made ready before the graph is read: an application that starts this
     // program ahead of its request has it waiting with its libraries loaded.
     GVC_t *context = gvContext();
+#ifdef VT_ENGINE_OVERRIDES
+    EngineOverrides::useForGraphviz(gvcVersion(context));
+#endif
     std::string text;
     if (!readAll(stdin, &text))
         return InputFailed;

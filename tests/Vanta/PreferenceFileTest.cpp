@@ -43,6 +43,15 @@ QVariant onDisk(const QTemporaryDir &dir, const QString &path, const QString &ke
     return QSettings(copy, QSettings::IniFormat).value(key);
 }
 
+/// Runs this test program's test `testName` again in a child process, given `path` in `variable`.
+void startChild(QProcess &child, const char *variable, const QString &path, const char *testName)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(variable), path);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=%1").arg(QLatin1String(testName))});
+}
+
 class PreferenceFileTest : public ::testing::Test
 {
 protected:
@@ -204,10 +213,7 @@ TEST_F(PreferenceFileTest, TheEndOfTheApplicationWritesWhatIsWaiting)
     QCoreApplication application(argc, argv);
     const QString path = m_dir.filePath(QStringLiteral("ending.ini"));
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(EndingChildVariable), path);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=%1").arg(QLatin1String(EndingTestName))});
+    startChild(child, EndingChildVariable, path, EndingTestName);
     ASSERT_TRUE(child.waitForFinished(20000));
     EXPECT_EQ(child.exitCode(), 0);
     EXPECT_TRUE(contentOf(path).contains("WrittenAtTheEnd=last words")) << contentOf(path).toStdString();
@@ -263,10 +269,7 @@ TEST_F(PreferenceFileTest, AProcessKilledWhileWritingLeavesACompleteFile)
     for (int run = 0; run < 6; ++run) {
         SCOPED_TRACE(run);
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(ChildFileVariable), path);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=%1").arg(QLatin1String(KilledTestName))});
+        startChild(child, ChildFileVariable, path, KilledTestName);
         ASSERT_TRUE(child.waitForStarted(10000));
         QByteArray output;
         QDeadlineTimer deadline(20000);

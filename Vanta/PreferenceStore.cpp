@@ -1,5 +1,9 @@
 #include "PreferenceStore_p.h"
 
+#include "PreferenceFile.h"
+#include "PreferenceFileWriter_p.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtCore/QSettings>
 
 namespace detail {
@@ -7,6 +11,15 @@ namespace detail {
 namespace {
 const QString organizationName = QStringLiteral("vantaworks");
 const QString applicationName = QStringLiteral("VantaTavlo");
+
+/// The key as QSettings files it: no empty sections ("a//b" is "a/b"), no slash at either end.
+QString normalizedKey(const QString &key)
+{
+    if (!key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) && !key.contains(QLatin1String("//")))
+        return key;
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 }
 
 PreferenceStore &PreferenceStore::instance()
@@ -20,31 +33,64 @@ PreferenceStore::PreferenceStore()
     setStorageFile({});
 }
 
+// The writer writes what is still waiting as it goes.
 PreferenceStore::~PreferenceStore() = default;
+
+void PreferenceStore::flush()
+{
+    std::shared_ptr<PreferenceFileWriter> writer;
+    {
+        std::lock_guard lock(m_mutex);
+        writer = m_writer;
+    }
+    if (writer)
+        writer->flush();
+}
 
 void PreferenceStore::setStorageFile(const QString &iniFilePath)
 {
+    std::shared_ptr<PreferenceFileWriter> previous;
     std::lock_guard lock(m_mutex);
-    if (m_settings)
-        m_settings->sync();
-    if (iniFilePath.isEmpty())
-        m_settings = std::make_unique<QSettings>(organizationName, applicationName);
-    else
-        m_settings = std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat);
+    previous = std::move(m_writer);
+    // The file may be the one just left: it gets its last changes before it is read again.
+    if (previous)
+        previous->flush();
+    // Read as QSettings always has, the user's file with the fallbacks beside it.
+    const std::unique_ptr<QSettings> settings = iniFilePath.isEmpty()
+                                                    ? std::make_unique<QSettings>(organizationName, applicationName)
+                                                    : std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat);
+    m_values.clear();
+    for (const QString &key : settings->allKeys())
+        m_values.insert(key, settings->value(key));
+    m_writer = std::make_shared<PreferenceFileWriter>(settings->fileName());
+}
+
+void PreferenceStore::flushAtExitOfTheApplication()
+{
+    if (m_flushesAtExit)
+        return;
+    m_flushesAtExit = true;
+    qAddPostRoutine([] {
+        PreferenceStore &store = instance();
+        {
+            std::lock_guard lock(store.m_mutex);
+            store.m_flushesAtExit = false; // a later application registers again
+        }
+        store.flush();
+    });
 }
 
 QVariant PreferenceStore::value(const QString &key) const
 {
     std::lock_guard lock(m_mutex);
-    if (m_settings->contains(key))
-        return m_settings->value(key);
-    return m_defaults.value(key);
+    const auto stored = m_values.constFind(normalizedKey(key));
+    return stored != m_values.cend() ? *stored : m_defaults.value(key);
 }
 
 QVariant PreferenceStore::storedValue(const QString &key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->value(key);
+    return m_values.value(normalizedKey(key));
 }
 
 QVariant PreferenceStore::registeredDefault(const QString &key) const
@@ -56,7 +102,7 @@ QVariant PreferenceStore::registeredDefault(const QString &key) const
 bool PreferenceStore::hasStoredValue(const QString &key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_settings->contains(key);
+    return m_values.contains(normalizedKey(key));
 }
 
 void PreferenceStore::registerDefaults(const QVariantMap &defaults)
@@ -69,7 +115,7 @@ void PreferenceStore::registerDefaults(const QVariantMap &defaults)
                 continue;
             m_defaults.insert(it.key(), it.value());
             // A new default changes what a key without a stored value reads.
-            if (!m_settings->contains(it.key()))
+            if (!m_values.contains(normalizedKey(it.key())))
                 changed.append(it.key());
         }
     }
@@ -93,20 +139,30 @@ void PreferenceStore::setValue(const QString &key, const QVariant &value)
         removeValue(key);
         return;
     }
+    const QString stored = normalizedKey(key);
+    if (stored.isEmpty())
+        return; // as QSettings, which stores nothing under no key
     {
         std::lock_guard lock(m_mutex);
-        m_settings->setValue(key, value);
+        m_values.insert(stored, value);
+        m_writer->setValue(stored, value);
+        flushAtExitOfTheApplication();
     }
     notify(key);
 }
 
 void PreferenceStore::removeValue(const QString &key)
 {
+    const QString stored = normalizedKey(key);
     {
         std::lock_guard lock(m_mutex);
-        if (!m_settings->contains(key))
+        if (!m_values.contains(stored))
             return;
-        m_settings->remove(key);
+        // As QSettings::remove: the keys below it go too.
+        const QString below = stored + QLatin1Char('/');
+        m_values.removeIf([&](const auto &entry) { return entry.key() == stored || entry.key().startsWith(below); });
+        m_writer->remove(stored);
+        flushAtExitOfTheApplication();
     }
     notify(key);
 }
@@ -132,3 +188,8 @@ void PreferenceStore::notify(const QString &key)
 }
 
 } // namespace detail
+
+void PreferenceFile::flush()
+{
+    detail::PreferenceStore::instance().flush();
+}

@@ -1,7 +1,12 @@
 #pragma once
-// The one layer every preference read and write goes through: the QSettings file, the registered
-// defaults (kept in memory, never written) and the per-key change observers. QSettings tells
-// nobody of changes, so observers hear of exactly the writes made through this layer.
+// The one layer every preference read and write goes through: the stored values, the registered
+// defaults (kept in memory, never written) and the per-key change observers. The stored values
+// are read from the settings file once, when the store is pointed at it, and kept in memory: a
+// read never touches the disk, and a write is seen by every read at once. The file itself is
+// written a moment later on a thread of its own (PreferenceFileWriter), so a write never waits
+// for the disk; flush() and setStorageFile() write at once, and so does the end of the process
+// (the destruction of the QCoreApplication, and of the store). Observers hear of exactly the
+// writes made through this layer.
 
 #include <Vanta/CallbackList.h>
 
@@ -12,9 +17,9 @@
 #include <memory>
 #include <mutex>
 
-class QSettings;
-
 namespace detail {
+
+class PreferenceFileWriter;
 
 class PreferenceStore
 {
@@ -39,16 +44,23 @@ public:
     /// Observers run on the writing thread, after the write, outside any lock.
     NotificationToken addObserver(const QString &key, std::function<void()> observer);
 
-    /// Points the store at an INI file (empty: the user's own settings of the application).
+    /// Writes the changes made to the file so far, and returns when it holds them.
+    void flush();
+    /// Writes the changes made so far to the current file, then points the store at an INI file
+    /// (empty: the user's own settings of the application) and reads it.
     void setStorageFile(const QString &iniFilePath);
 
 private:
     PreferenceStore();
     ~PreferenceStore();
     void notify(const QString &key);
+    /// Has the end of the running QCoreApplication write what is still waiting.
+    void flushAtExitOfTheApplication();
 
     mutable std::recursive_mutex m_mutex;
-    std::unique_ptr<QSettings> m_settings;
+    QHash<QString, QVariant> m_values; // what the file held when read, with the changes since
+    std::shared_ptr<PreferenceFileWriter> m_writer;
+    bool m_flushesAtExit = false;
     QVariantMap m_defaults;
     QHash<QString, std::shared_ptr<CallbackList<>>> m_observers;
 };

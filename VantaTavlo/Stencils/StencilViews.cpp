@@ -281,7 +281,7 @@ void StencilBrowser::placeDivider()
     const int total = m_split->height() - m_split->handleWidth();
     if (total < 2 * MinimumPaneHeight)
         return;
-    const int outline = std::clamp(m_outline->rowsHeight(), MinimumPaneHeight, total / 2);
+    const int outline = std::clamp(m_outline->rowsHeight(total / 2), MinimumPaneHeight, total / 2);
     m_split->setSizes({outline, total - outline});
 }
 

@@ -22,6 +22,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/PreferenceFile.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFPreferenceWrapper.h>
 
@@ -392,6 +393,7 @@ TEST(GeneralPreferencesTest, ScriptActionsAreAllowedOnlyThroughTheConfirmation)
     EXPECT_TRUE(ScriptActionTrust::allowRunningActionsOnObjects());
     {
         // The choice is stored with the preferences, so the next launch keeps it.
+        PreferenceFile::flush();
         QSettings stored(sandbox.path(QStringLiteral("preferences.ini")), QSettings::IniFormat);
         EXPECT_TRUE(stored.value(ScriptActionTrust::AllowRunningActionsKey).toBool());
         auto again = makePage<GeneralPreferences>();

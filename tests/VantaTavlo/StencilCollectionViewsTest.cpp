@@ -12,6 +12,7 @@
 #include <VantaTavlo/Stencils/Views/StencilListView.h>
 #include <VantaTavlo/Stencils/Views/StencilThumbnails.h>
 
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
@@ -32,6 +33,8 @@
 
 #include <QtCore/QMimeData>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -156,6 +159,73 @@ TEST_F(StencilCollectionViewsTest, TheGridFitsAsManyColumnsAsTheWidthHoldsAndWra
     EXPECT_EQ(grid.columnCount(), StencilGridView::columnsForWidth(120, side));
     EXPECT_GT(grid.heightForWidth(120), grid.heightForWidth(400)) << "narrower, taller";
     TestPictures::save(grid.grab(), QStringLiteral("stencil-grid.png"));
+}
+
+/// A tile as drawn straight onto `background`: its rounded frame filled with `fill`.
+QImage tileDrawnDirectly(const QSize &size, const QColor &background, const QColor &fill)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3, 3);
+    painter.fillPath(tile, fill);
+    painter.strokePath(tile, QPen(QColor(0x8e, 0x8e, 0x93), 1));
+    return image;
+}
+
+/// Whether the four corners (8 by 8, clear of the thumbnail) of tile `index` of `shown` match
+/// the tile drawn directly in `fill`.
+::testing::AssertionResult cornersMatch(const QImage &shown, const StencilGridView &grid, int index, const QColor &fill)
+{
+    const QRect cell = grid.cellRect(index);
+    const QSize size(cell.width() - 6, cell.height()); // less the gap and the insertion strip
+    const QColor background = shown.pixelColor(cell.right(), cell.center().y()); // the strip
+    const QImage expected = tileDrawnDirectly(size, background, fill);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(size.width() - 8, 0), QPoint(0, size.height() - 8),
+                                QPoint(size.width() - 8, size.height() - 8)})
+        for (int y = corner.y(); y < corner.y() + 8; ++y)
+            for (int x = corner.x(); x < corner.x() + 8; ++x) {
+                const QColor want = expected.pixelColor(x, y);
+                const QColor got = shown.pixelColor(cell.left() + x, cell.top() + y);
+                if (std::abs(want.red() - got.red()) > 2 || std::abs(want.green() - got.green()) > 2 ||
+                    std::abs(want.blue() - got.blue()) > 2)
+                    return ::testing::AssertionFailure() << "tile " << index << " at " << x << "," << y << ": "
+                                                         << qPrintable(got.name()) << " for " << qPrintable(want.name());
+            }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(StencilCollectionViewsTest, TilesAreDrawnAsTheirFramedColourAtEverySizeAndSelection)
+{
+    StencilGridView grid(*collection, host);
+    grid.resize(250, 400);
+    grid.show();
+    settle();
+    const QColor plain = collection->stencilBackgroundColor();
+    QImage shown = grid.grab().toImage();
+    EXPECT_TRUE(cornersMatch(shown, grid, 0, plain));
+    EXPECT_TRUE(cornersMatch(shown, grid, 1, plain));
+
+    // Selecting a tile fills it with the selection colour; the others keep theirs.
+    host.select(graphic(1));
+    settle();
+    shown = grid.grab().toImage();
+    const QColor selection = grid.hasFocus() ? PaletteColors::selectedContentBackground(grid.palette())
+                                             : PaletteColors::unemphasizedSelectedContentBackground(grid.palette());
+    ASSERT_NE(selection.rgb(), plain.rgb());
+    EXPECT_TRUE(cornersMatch(shown, grid, 0, plain));
+    EXPECT_TRUE(cornersMatch(shown, grid, 1, selection));
+
+    // A narrower palette gives tiles of another width, framed at their new edges.
+    const int wide = grid.cellRect(0).width();
+    grid.resize(130, 400);
+    settle();
+    ASSERT_NE(grid.cellRect(0).width(), wide);
+    shown = grid.grab().toImage();
+    EXPECT_TRUE(cornersMatch(shown, grid, 0, plain));
+    EXPECT_TRUE(cornersMatch(shown, grid, 1, selection));
 }
 
 TEST_F(StencilCollectionViewsTest, TheDisplayOrderIsReversedUnlessTurnedOffAndDropsCountInCanvasOrder)

@@ -90,10 +90,16 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
     connect(m_dataModel.get(), &StencilViewDataSource::displaySearchResultsChanged, this,
             &PaletteStencilOutlineViewCoordinator::reloadData);
     // The stencils found change while they are listed (found again as they were: nothing to do).
-    connect(&m_dataModel->stencilGraphicSearch(), &StencilGraphicSearch::stencilsDidChange, this, [this] {
+    // Listing thousands of them takes a while, so the main thread serves input and paints the
+    // results between the two.
+    m_listFoundStencils.setSingleShot(true);
+    m_listFoundStencils.setInterval(0);
+    connect(&m_listFoundStencils, &QTimer::timeout, this, [this] {
         if (displaySearchResults())
             reloadData();
     });
+    connect(&m_dataModel->stencilGraphicSearch(), &StencilGraphicSearch::stencilsDidChange, &m_listFoundStencils,
+            qOverload<>(&QTimer::start));
 }
 
 PaletteStencilOutlineViewCoordinator::~PaletteStencilOutlineViewCoordinator() = default;

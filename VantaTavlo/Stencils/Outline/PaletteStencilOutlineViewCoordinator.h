@@ -19,6 +19,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 
 #include <functional>
@@ -178,6 +179,9 @@ private:
     bool m_ignoreSelectionChange = false;
     bool m_restoringExpandedItems = false;
     bool m_renameScheduled = false;
+    /// The stencils found are listed again in a turn of the event loop of their own, after the
+    /// results they come with have been shown.
+    QTimer m_listFoundStencils;
     QList<QMetaObject::Connection> m_viewConnections;
     NotificationToken m_sharingSite;
     NotificationToken m_showOriginalLocation;

@@ -32,12 +32,12 @@ PaletteNSOutlineView *StencilOutlineView::outlineView() const
     return m_host->outlineView();
 }
 
-int StencilOutlineView::rowsHeight() const
+int StencilOutlineView::rowsHeight(int atMost) const
 {
     const PaletteNSOutlineView *tree = outlineView();
-    int rows = 0;
+    int height = 2 * tree->frameWidth();
     if (const QAbstractItemModel *model = tree->model())
-        for (QModelIndex index = model->index(0, 0); index.isValid(); index = tree->indexBelow(index))
-            rows += tree->visualRect(index).height();
-    return rows + 2 * tree->frameWidth();
+        for (QModelIndex index = model->index(0, 0); index.isValid() && height <= atMost; index = tree->indexBelow(index))
+            height += tree->visualRect(index).height();
+    return height;
 }

@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QWidget>
 
+#include <limits>
 #include <memory>
 
 class PaletteNSOutlineView;
@@ -27,8 +28,9 @@ public:
 
     PaletteStencilOutlineViewCoordinator &coordinator() const { return *m_coordinator; }
     PaletteNSOutlineView *outlineView() const;
-    /// The height that shows every row the outline has open, once it is laid out.
-    int rowsHeight() const;
+    /// The height that shows every row the outline has open, once it is laid out; counting stops
+    /// past `atMost` (a library of thousands of open rows would take long to measure).
+    int rowsHeight(int atMost = std::numeric_limits<int>::max()) const;
     /// The header pinned at the top while its section scrolls under it.
     StencilFloatingSectionHeader *floatingHeader() const { return m_floatingHeader; }
     /// Renaming asked for by views that do not hold the coordinator.

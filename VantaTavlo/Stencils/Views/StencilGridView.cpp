@@ -4,6 +4,7 @@
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/ViewModel/GraphicCollectionViewModel.h>
 
+#include <QtGui/QPaintDevice>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -66,12 +67,37 @@ void StencilGridView::paintCell(QPainter &painter, int displayIndex, const QRect
     const GraphicPtr &graphic = displayedGraphics()[std::size_t(displayIndex)];
     const QImage image = thumbnail(graphic);
     const QRectF background(rect.left() + 0.5, rect.top() + 0.5, rect.width() - Gap - Strip - 1, rect.height() - 1);
-    QPainterPath tile;
-    tile.addRoundedRect(background, 3, 3);
-    painter.fillPath(tile, selected ? selectionColor() : collection().stencilBackgroundColor());
-    painter.strokePath(tile, QPen(QColor(0x8e, 0x8e, 0x93), 1));
+    painter.drawImage(rect.topLeft(), tileImage(QSize(rect.width() - Gap - Strip, rect.height()),
+                                                selected ? selectionColor() : collection().stencilBackgroundColor(),
+                                                painter.device()->devicePixelRatioF()));
     const QSizeF size = image.deviceIndependentSize();
     painter.drawImage(QPointF(background.center().x() - size.width() / 2, background.center().y() - size.height() / 2), image);
+}
+
+const QImage &StencilGridView::tileImage(const QSize &size, const QColor &fill, qreal scale)
+{
+    const auto found = std::find_if(m_tiles.begin(), m_tiles.end(), [&](const Tile &tile) {
+        return tile.size == size && tile.fill == fill.rgba() && tile.scale == scale;
+    });
+    if (found != m_tiles.end())
+        return found->image;
+    // Another size (the palette was resized) or colours of another appearance: the old tiles go.
+    std::erase_if(m_tiles, [&](const Tile &tile) { return tile.size != size || tile.scale != scale; });
+    if (m_tiles.size() >= 4)
+        m_tiles.clear();
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath tile;
+        tile.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 3, 3);
+        painter.fillPath(tile, fill);
+        painter.strokePath(tile, QPen(QColor(0x8e, 0x8e, 0x93), 1));
+    }
+    m_tiles.push_back({size, fill.rgba(), scale, std::move(image)});
+    return m_tiles.back().image;
 }
 
 void StencilGridView::paintDropMark(QPainter &painter, int displayIndex)

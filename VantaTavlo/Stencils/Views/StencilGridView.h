@@ -6,6 +6,8 @@
 
 #include "StencilCollectionView.h"
 
+#include <QtGui/QImage>
+
 #include <vector>
 
 class VANTATAVLOAPP_EXPORT StencilGridView : public StencilCollectionView
@@ -30,6 +32,19 @@ protected:
     void paintDropMark(QPainter &painter, int displayIndex) override;
 
 private:
+    /// The tile of `size` filled with `fill` (its rounded frame included), drawn once for each size,
+    /// colour and scale: stroking the rounded corners of every tile at every paint held the main
+    /// thread while search results came in.
+    const QImage &tileImage(const QSize &size, const QColor &fill, qreal scale);
+
+    struct Tile
+    {
+        QSize size;
+        QRgb fill;
+        qreal scale;
+        QImage image;
+    };
+    std::vector<Tile> m_tiles; // a few: one a colour (plain, selected) at the size shown
     int m_columns = 1;
     int m_tileWidth = 0;
     int m_side = 0;

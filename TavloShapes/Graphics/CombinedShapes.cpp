@@ -2,6 +2,8 @@
 
 #include "ShapedGraphic.h"
 
+#include <TavloShapes/Shapes/Shape.h>
+
 #include <algorithm>
 
 namespace CombinedShapes {
@@ -31,15 +33,17 @@ std::vector<QPainterPath> parts(const QPainterPath &path)
 
 std::vector<QPainterPath> combinedShapes(const ShapedGraphic &shape)
 {
-    const QPainterPath outline = shape.bezierPath();
     // Each part begins at a move (the first may begin without one): an outline with fewer
-    // than two beginnings has fewer than two parts, whatever their areas.
-    int beginnings = outline.elementCount() > 0 && !outline.elementAt(0).isMoveTo() ? 1 : 0;
-    for (int i = 0; i < outline.elementCount() && beginnings < 2; ++i)
-        beginnings += outline.elementAt(i).isMoveTo() ? 1 : 0;
+    // than two beginnings has fewer than two parts, whatever their areas. Placing the shape's
+    // unit outline in the graphic's frame keeps its elements, so they are counted there,
+    // without placing it.
+    const QPainterPath &unit = shape.shape()->unitStrokePath();
+    int beginnings = unit.elementCount() > 0 && !unit.elementAt(0).isMoveTo() ? 1 : 0;
+    for (int i = 0; i < unit.elementCount() && beginnings < 2; ++i)
+        beginnings += unit.elementAt(i).isMoveTo() ? 1 : 0;
     if (beginnings < 2)
         return {};
-    std::vector<QPainterPath> found = parts(outline);
+    std::vector<QPainterPath> found = parts(shape.bezierPath());
     if (found.size() < 2)
         found.clear();
     return found;

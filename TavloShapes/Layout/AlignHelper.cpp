@@ -6,6 +6,7 @@
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/VFPreference.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +59,7 @@ GraphicList AlignHelper::alignableGraphics(const GraphicList &graphics) const
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic || !graphic->isEditable() || graphic->group() || graphic->isLineLabel() || !graphic->canSetBounds())
             continue;
-        if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()); line && (line->headGraphic() || line->tailGraphic()))
+        if (const auto *line = cachedDowncast<const LineGraphic>(graphic.get()); line && (line->headGraphic() || line->tailGraphic()))
             continue;
         if (taken.insert(graphic.get()).second)
             alignable.push_back(graphic);

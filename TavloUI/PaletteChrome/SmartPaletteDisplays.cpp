@@ -1,7 +1,6 @@
 #include "SmartPaletteDisplays.h"
 
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
-#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
@@ -9,6 +8,8 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTSelection.h>
+
+#include <Vanta/CachedDowncast.h>
 
 #include <algorithm>
 

@@ -27,6 +27,10 @@ void PaletteCheckBox::nextCheckState()
 
 void PaletteCheckBox::refresh()
 {
+    // The box repaints whenever its state is set: the same state shown again is left alone.
+    const Qt::CheckState state = stateFor(m_toggle.value());
+    if (state == checkState())
+        return;
     const QSignalBlocker blocker(this);
-    setCheckState(stateFor(m_toggle.value()));
+    setCheckState(state);
 }

@@ -80,6 +80,19 @@ const GraphicList &InspectedSelection::editableGraphics(const VTSelection &selec
     return *kept.editable;
 }
 
+std::optional<bool> InspectedSelection::inspects(const void *inspector) const
+{
+    for (const auto &[known, answer] : m_inspectors)
+        if (known == inspector)
+            return answer;
+    return std::nullopt;
+}
+
+void InspectedSelection::rememberInspects(const void *inspector, bool inspects)
+{
+    m_inspectors.emplace_back(inspector, inspects);
+}
+
 GraphicList InspectedSelection::gather(const VTSelection &selection, bool openGroups)
 {
     GraphicList selected = selection.selectedGraphics();

@@ -5,13 +5,16 @@
 //
 // While a refresh of a window is open (a Scope), the inspector view models of that window read
 // their lists here. A change of the selection, of a graphic or of a layer reported meanwhile
-// drops what was gathered, so a later question gathers afresh. Main thread only.
+// drops what was gathered, so a later question gathers afresh; so does the question of which
+// inspectors inspect the selection as it is. Main thread only.
 
 #include <TavloUI/TavloUIExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TavloViewModel;
 class VTSelection;
@@ -45,6 +48,11 @@ public:
     /// Of graphics(selection, openGroups), those unlocked on an unlocked layer.
     const GraphicList &editableGraphics(const VTSelection &selection, bool openGroups);
 
+    /// Whether `inspector` was found to inspect graphics(selection, openGroups) as they are
+    /// (most inspectors do); absent until rememberInspects() was told for it.
+    std::optional<bool> inspects(const void *inspector) const;
+    void rememberInspects(const void *inspector, bool inspects);
+
     /// The selection's graphics as gathered fresh (what graphics() keeps).
     static GraphicList gather(const VTSelection &selection, bool openGroups);
     /// `graphics` that are unlocked on an unlocked layer (what editableGraphics() keeps).
@@ -61,4 +69,5 @@ private:
     const VTSelection *m_selection = nullptr;
     Lists m_kept;
     Lists m_opened;
+    std::vector<std::pair<const void *, bool>> m_inspectors;
 };

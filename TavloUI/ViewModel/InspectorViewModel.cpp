@@ -103,16 +103,20 @@ GraphicList InspectorViewModel::editableGraphics() const
 {
     if (!viewModel() || viewModel()->readOnly())
         return {};
-    const GraphicList inspected = inspectedGraphics();
     // Most inspectors inspect the selection as gathered for the whole refresh: its editable
-    // graphics were sorted out once too.
+    // graphics were sorted out once too, and whether an inspector is one of them is found once.
     VTSelection *selection = viewModel()->currentSelection();
     if (InspectedSelection *gathered = selection ? InspectedSelection::during(viewModel()) : nullptr) {
         const bool openGroups = shouldSelectionRecurseIntoGroupContents();
-        if (inspected == gathered->graphics(*selection, openGroups))
-            return gathered->editableGraphics(*selection, openGroups);
+        const GraphicList &selected = gathered->graphics(*selection, openGroups);
+        if (const std::optional<bool> known = gathered->inspects(this))
+            return *known ? gathered->editableGraphics(*selection, openGroups) : InspectedSelection::editableOf(inspectedGraphics());
+        const GraphicList inspected = inspectedGraphics();
+        const bool same = inspected == selected;
+        gathered->rememberInspects(this, same);
+        return same ? gathered->editableGraphics(*selection, openGroups) : InspectedSelection::editableOf(inspected);
     }
-    return InspectedSelection::editableOf(inspected);
+    return InspectedSelection::editableOf(inspectedGraphics());
 }
 
 std::vector<VTKnob> InspectorViewModel::inspectedKnobs() const
@@ -203,7 +207,9 @@ GraphicList GraphicInspectorViewModel::inspectedGraphics() const
     if (effectiveInspectorSource() == GraphicInspectorSource::ThemeEditor)
         return themeStyleGraphics();
     GraphicList selected = InspectorViewModel::inspectedGraphics();
-    return selected.empty() ? inspectablePrototypeGraphics() : selected;
+    if (selected.empty())
+        return inspectablePrototypeGraphics();
+    return selected;
 }
 
 GraphicList GraphicInspectorViewModel::editableGraphics() const

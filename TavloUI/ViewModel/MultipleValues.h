@@ -121,9 +121,14 @@ public:
     {
         if (gathering == MultipleValuesGathering::CollectAllValues) {
             Set values;
+            // Neighbours in a selection mostly agree: a value equal to the one before is
+            // already in the set, and is not hashed again.
+            const T *previous = nullptr;
             for (const auto &object : objects) {
-                if (std::optional<T> value = getter(object))
-                    values.insert(std::move(*value));
+                if (std::optional<T> value = getter(object)) {
+                    if (!previous || !MultipleValuesEqual<T>{}(*value, *previous))
+                        previous = &*values.insert(std::move(*value)).first;
+                }
             }
             *this = MultipleValues(std::move(values));
             return;

@@ -15,10 +15,11 @@
 // change notice brings the next refresh. No undo is registered here (the setters do that); one
 // write is one undo step, whatever number of objects it reaches.
 
-#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/InspectorViewModel.h>
 #include <TavloUI/ViewModel/MultipleValues.h>
 #include <TavloUI/ViewModel/ObservableValue.h>
+
+#include <Vanta/CachedDowncast.h>
 
 #include <any>
 #include <functional>

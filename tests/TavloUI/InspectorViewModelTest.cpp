@@ -3,6 +3,7 @@
 #include "support/ViewModelTestSupport.h"
 
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
+#include <TavloUI/ViewModel/InspectedSelection.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 #include <TavloUI/ViewModel/ViewModelInspectedValue.h>
 
@@ -103,6 +104,48 @@ TEST_F(InspectorViewModelTest, WhatEachBaseInspectsAndMayEdit)
     EXPECT_EQ(graphic->inspectedGraphics(), GraphicList {free});
     EXPECT_TRUE(graphic->editableGraphics().empty());
     EXPECT_TRUE(graphic->disabled());
+}
+
+/// A graphic inspector that leaves one graphic of the selection out.
+class LeavingOutInspector : public GraphicInspectorViewModel
+{
+public:
+    using GraphicInspectorViewModel::GraphicInspectorViewModel;
+    GraphicList inspectedGraphics() const override
+    {
+        GraphicList inspected = GraphicInspectorViewModel::inspectedGraphics();
+        std::erase(inspected, leftOut);
+        return inspected;
+    }
+    GraphicPtr leftOut;
+};
+
+TEST_F(InspectorViewModelTest, InOneRefreshEachInspectorEditsWhatItInspectsAsTheSelectionChanges)
+{
+    // The window's refresh gathers the selection once; an inspector that inspects less edits
+    // less, asked once or again, and both follow a change of the selection or of a lock.
+    const GraphicPtr first = addShape(canvases[0]);
+    const GraphicPtr second = addShape(canvases[0]);
+    const GraphicPtr third = addShape(canvases[0]);
+    auto leavingOut = std::make_shared<LeavingOutInspector>(viewModel.get());
+    leavingOut->leftOut = second;
+    VTSelection &selection = *viewModel->currentSelection();
+    selection.clearAndSelectGraphics({first, second, third});
+
+    const InspectedSelection::Scope refresh(viewModel.get());
+    for (int asked = 0; asked < 2; ++asked) {
+        EXPECT_EQ(graphic->editableGraphics(), (GraphicList {first, second, third}));
+        EXPECT_EQ(leavingOut->editableGraphics(), (GraphicList {first, third}));
+    }
+    selection.clearAndSelectGraphics({second, third});
+    EXPECT_EQ(graphic->editableGraphics(), (GraphicList {second, third}));
+    EXPECT_EQ(leavingOut->editableGraphics(), GraphicList {third});
+    VFWithoutUndo(&undo, [&] { third->setIsLocked(true); });
+    EXPECT_EQ(graphic->editableGraphics(), GraphicList {second});
+    EXPECT_TRUE(leavingOut->editableGraphics().empty());
+    leavingOut->leftOut = nullptr;
+    selection.clearAndSelectGraphics({first});
+    EXPECT_EQ(leavingOut->editableGraphics(), GraphicList {first});
 }
 
 TEST_F(InspectorViewModelTest, GroupsAreInspectedThroughTheirMembers)

@@ -3,9 +3,11 @@
 #include <TavloUI/ViewModel/MultipleValues.h>
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,6 +52,10 @@ TEST(MultipleValues, GathersInBothModes)
         {"differs, collecting", objectsWith({1, 2, 3}), all, Ints::multiple(Set{1, 2, 3}), Set{1, 2, 3}},
         {"differs with absent, collecting", objectsWith({1, 2, std::nullopt}), all, Ints::multiple(Set{1, 2}),
          Set{1, 2}},
+        {"runs that come back, collecting", objectsWith({1, 1, 2, 2, 1, 3, 3, 2}), all, Ints::multiple(Set{1, 2, 3}),
+         Set{1, 2, 3}},
+        {"a run broken by an absent value, collecting", objectsWith({2, std::nullopt, 2, 5, 5}), all,
+         Ints::multiple(Set{2, 5}), Set{2, 5}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -58,6 +64,30 @@ TEST(MultipleValues, GathersInBothModes)
         EXPECT_EQ(gathered, row.expected);
         EXPECT_EQ(gathered.allValues(), row.expectedAll);
     }
+}
+
+TEST(MultipleValues, CollectsSharedObjectsByWhatTheyHold)
+{
+    // Equal objects that are not the same object are one value, in a run or apart.
+    using Shared = std::shared_ptr<const QString>;
+    using Strings = MultipleValues<Shared>;
+    const Shared red = std::make_shared<const QString>(QStringLiteral("red"));
+    const Shared alsoRed = std::make_shared<const QString>(QStringLiteral("red"));
+    const Shared blue = std::make_shared<const QString>(QStringLiteral("blue"));
+    const std::vector<Shared> objects {red, alsoRed, blue, alsoRed, red, blue};
+    const Strings gathered(objects, [](const Shared &s) { return std::optional(s); }, MultipleValuesGathering::CollectAllValues);
+    ASSERT_TRUE(gathered.isMultiple());
+    ASSERT_TRUE(gathered.multipleSet().has_value());
+    QStringList held;
+    for (const Shared &value : *gathered.multipleSet())
+        held << *value;
+    held.sort();
+    EXPECT_EQ(held, (QStringList {QStringLiteral("blue"), QStringLiteral("red")}));
+
+    const std::vector<Shared> alike {red, alsoRed, alsoRed};
+    const Strings one(alike, [](const Shared &s) { return std::optional(s); }, MultipleValuesGathering::CollectAllValues);
+    ASSERT_TRUE(one.isOne());
+    EXPECT_EQ(**one.singleValue(), QStringLiteral("red"));
 }
 
 TEST(MultipleValues, StopsAskingAtTheFirstDifference)

@@ -18,6 +18,7 @@
 #include <TavloUI/PaletteControls/PaletteSlider.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/PaletteControls/RotationControls.h>
+#include <TavloUI/ViewModel/ObservableValue.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
@@ -67,6 +68,68 @@ TEST_F(PaletteControlsTest, CheckBoxNeverClicksIntoTheMixedState)
         EXPECT_EQ(value.get(), row.written);
         EXPECT_NE(box.checkState(), Qt::PartiallyChecked);
     }
+}
+
+TEST_F(PaletteControlsTest, CheckBoxRepaintsOnlyForANewStateAndGoesBackAfterARefusedClick)
+{
+    // Each refresh of an inspector tells its controls the value again, mostly the same one.
+    ObservableValue<Bools> value(Bools::one(true));
+    bool refuses = false;
+    PaletteCheckBox box(QStringLiteral("Wrap"), ControlBinding<Bools>([&value] { return value.get(); },
+                                                                      [&](const Bools &written) {
+                                                                          if (!refuses)
+                                                                              value.set(written);
+                                                                      },
+                                                                      [&value](ControlBinding<Bools>::Observer observer) {
+                                                                          return value.observe(std::move(observer));
+                                                                      }));
+    box.resize(box.sizeHint());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    for (int turn = 0; turn < 3; ++turn)
+        QApplication::processEvents();
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    box.installEventFilter(&counter);
+
+    const struct
+    {
+        const char *what;
+        Bools told;
+        Qt::CheckState state;
+        bool repaints;
+    } rows[] = {
+        {"the same value again", Bools::one(true), Qt::Checked, false},
+        {"mixed", Bools::multiple(), Qt::PartiallyChecked, true},
+        {"mixed again, with a set", Bools::multiple(Bools::Set {true, false}), Qt::PartiallyChecked, false},
+        {"off", Bools::one(false), Qt::Unchecked, true},
+        {"off again", Bools::one(false), Qt::Unchecked, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        counter.paints = 0;
+        value.setAlways(row.told);
+        QApplication::processEvents();
+        EXPECT_EQ(box.checkState(), row.state);
+        EXPECT_EQ(counter.paints > 0, row.repaints);
+    }
+
+    // A value the model refuses: the box shows the value it kept.
+    refuses = true;
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+    EXPECT_EQ(box.checkState(), Qt::Unchecked);
+    EXPECT_EQ(value.get(), Bools::one(false));
+    refuses = false;
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+    EXPECT_EQ(box.checkState(), Qt::Checked);
+    EXPECT_EQ(value.get(), Bools::one(true));
 }
 
 using Picker = MultipleValuesPickerExtended<int, bool>;

@@ -186,6 +186,37 @@ TEST_F(ColorPaletteTest, EachSelectionShowsItsColours)
     EXPECT_EQ(wide->fillStyle()->color(), green);
 }
 
+TEST_F(ColorPaletteTest, TheShownPickerFollowsTheFirstShapesFillTheSelectionAndALock)
+{
+    // The picker of the shown palette hears each refresh of the window: a fill changed under
+    // an unchanged selection, another order, another selection, a shape locked meanwhile.
+    const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1), green = VTColor::srgb(0, 1, 0, 1);
+    fillWith(wide, red);
+    fillWith(narrow, blue);
+    const auto content = palette(DisplayMode::full);
+    auto *picker = content->findChild<ColorPicker *>();
+    ASSERT_NE(picker, nullptr);
+    const OptionalColorBinding shown = picker->pickerColor();
+    std::vector<std::optional<VTColor>> heard;
+    const NotificationToken token = shown.observe([&heard](const std::optional<VTColor> &color) { heard.push_back(color); });
+
+    select({wide, narrow});
+    EXPECT_EQ(shown.value(), red);
+    wide->setFillStyle(wide->fillStyle()->styleWithColor(green));
+    settle();
+    EXPECT_EQ(shown.value(), green);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), green);
+    select({narrow, wide});
+    EXPECT_EQ(shown.value(), blue);
+    select({wide});
+    EXPECT_EQ(shown.value(), green);
+    VFWithoutUndo(undo(), [&] { wide->setIsLocked(true); });
+    settle();
+    EXPECT_FALSE(shown.value().has_value());
+    EXPECT_TRUE(colors->displayColor().isNone());
+}
+
 TEST_F(ColorPaletteTest, QuickButtonsModesAndThePickerEditTheSelection)
 {
     select({wide, narrow});

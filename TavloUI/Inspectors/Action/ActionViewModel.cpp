@@ -580,12 +580,22 @@ void ActionViewModel::rebuildLayerActionMap()
     if (!viewModel() || !viewModel()->currentModel())
         return;
     const GraphicList graphics = inspectedGraphics();
+    const std::vector<VTLayerPtr> layers = currentLayers();
+    // Graphics without a layers action all give the fresh one of the canvas's layers: it is
+    // made once, and their types join the others' as one.
     std::vector<LayersActionLink> fresh;
-    fresh.reserve(graphics.size());
-    for (const GraphicPtr &graphic : graphics)
-        fresh.push_back(freshLayers(*graphic, true));
+    bool plain = false;
+    for (const GraphicPtr &graphic : graphics) {
+        const Link *link = linkOf(*graphic);
+        if (link && link->linkType() == VTLinkType::Layers)
+            fresh.push_back(freshLayers(*graphic, true));
+        else
+            plain = true;
+    }
+    if (plain)
+        fresh.emplace_back(layers);
     const std::weak_ptr<ActionViewModel> weak = std::static_pointer_cast<ActionViewModel>(shared_from_this());
-    for (const VTLayerPtr &layer : currentLayers()) {
+    for (const VTLayerPtr &layer : layers) {
         typename MultipleValues<LayerActionType>::Set types;
         for (const LayersActionLink &link : fresh) {
             const auto &items = link.layerActionItems();

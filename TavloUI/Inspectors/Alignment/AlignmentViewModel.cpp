@@ -5,6 +5,7 @@
 #include <TavloShapes/Graphics/ConnectedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <QtCore/QCoreApplication>
 
@@ -135,7 +136,7 @@ GraphicList AlignmentViewModel::arrangeableGraphics() const
 {
     GraphicList graphics;
     for (const GraphicPtr &graphic : selectedGraphics()) {
-        const auto *line = dynamic_cast<const LinelikeConnectingGraphic *>(graphic.get());
+        const auto *line = cachedDowncast<const LinelikeConnectingGraphic>(graphic.get());
         if (line && (line->head().isConnected() || line->tail().isConnected()))
             continue;
         graphics.push_back(graphic);

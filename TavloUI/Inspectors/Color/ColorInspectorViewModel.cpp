@@ -12,6 +12,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <QtCore/QDebug>
 
@@ -44,13 +45,13 @@ bool onArtboard(const Graphic &graphic)
 
 bool isStroked(const Graphic &graphic)
 {
-    return dynamic_cast<const SolidGraphic *>(&graphic) || dynamic_cast<const LineGraphic *>(&graphic);
+    return cachedDowncast<const SolidGraphic>(&graphic) || cachedDowncast<const LineGraphic>(&graphic);
 }
 
 /// The fill the colour inspector reads of `g`: solid graphics off the artboard.
 std::optional<ColorInspectorViewModel::FillElement> inspectedFill(Graphic &g)
 {
-    if (!g.layer() || onArtboard(g) || !dynamic_cast<SolidGraphic *>(&g))
+    if (!g.layer() || onArtboard(g) || !cachedDowncast<SolidGraphic>(&g))
         return std::nullopt;
     return g.fillStyle();
 }
@@ -67,7 +68,7 @@ template<typename Element, typename Read>
 std::optional<Element> firstInOrder(const GraphicList &graphics, Read read)
 {
     for (const GraphicPtr &graphic : graphics)
-        if (graphic && !dynamic_cast<const Group *>(graphic.get()))
+        if (graphic && !cachedDowncast<const Group>(graphic.get()))
             if (std::optional<Element> element = read(*graphic))
                 return element;
     return std::nullopt;
@@ -142,7 +143,7 @@ ColorInspectorViewModel::ColorInspectorViewModel(TavloViewModel *viewModel, std:
       m_fillColor(
           inspectedFill,
           [](Graphic &g, const FillElement &element) {
-              if (element && dynamic_cast<SolidGraphic *>(&g) && !onArtboard(g))
+              if (element && cachedDowncast<SolidGraphic>(&g) && !onArtboard(g))
                   fillGraphic(g, element->color());
           }),
       m_strokeColor(
@@ -166,7 +167,7 @@ void ColorInspectorViewModel::updatePalette()
     const GraphicList editable = editableGraphics();
     m_nonGroupGraphics.clear();
     for (const GraphicPtr &graphic : editable)
-        if (!dynamic_cast<const Group *>(graphic.get()))
+        if (!cachedDowncast<const Group>(graphic.get()))
             m_nonGroupGraphics.push_back(graphic);
     ColorDisplaySetting setting = ColorDisplaySetting::fill;
     if (viewModel()) {
@@ -174,7 +175,7 @@ void ColorInspectorViewModel::updatePalette()
         if (window && window->isCanvasEditingText())
             setting = ColorDisplaySetting::text;
         else if (std::all_of(m_nonGroupGraphics.begin(), m_nonGroupGraphics.end(),
-                             [](const GraphicPtr &g) { return dynamic_cast<const LineGraphic *>(g.get()) != nullptr; }))
+                             [](const GraphicPtr &g) { return cachedDowncast<const LineGraphic>(g.get()) != nullptr; }))
             setting = ColorDisplaySetting::stroke;
     }
     m_settingFromSelection.set(setting);
@@ -186,13 +187,14 @@ void ColorInspectorViewModel::updatePalette()
 Colors ColorInspectorViewModel::displayColor() const
 {
     switch (displayMode()) {
-    // A mixed selection shows the colour of its first graphic in selection order.
+    // A mixed selection shows the colour of its first graphic in selection order, of the
+    // graphics the last refresh found (each control of the palette asks for it).
     case ColorDisplaySetting::fill: {
-        const auto first = firstInOrder<FillElement>(editableGraphics(), inspectedFill);
+        const auto first = firstInOrder<FillElement>(nonGroupGraphics(), inspectedFill);
         return first && *first && (*first)->draws() ? Colors::one(colorOfFill(**first)) : Colors::none();
     }
     case ColorDisplaySetting::stroke: {
-        const auto first = firstInOrder<StrokeElement>(editableGraphics(), inspectedStroke);
+        const auto first = firstInOrder<StrokeElement>(nonGroupGraphics(), inspectedStroke);
         return first && *first && (*first)->draws() ? Colors::one((*first)->color()) : Colors::none();
     }
     case ColorDisplaySetting::text: {
@@ -291,7 +293,7 @@ void ColorInspectorViewModel::turnOffColor()
         return;
     performEdit([this, mode] {
         for (const GraphicPtr &graphic : editableGraphics()) {
-            if (mode == ColorDisplaySetting::fill && dynamic_cast<SolidGraphic *>(graphic.get())) {
+            if (mode == ColorDisplaySetting::fill && cachedDowncast<SolidGraphic>(graphic.get())) {
                 if (const auto fill = graphic->fillStyle())
                     graphic->setFillStyle(fill->styleWithDraws(false));
             } else if (mode == ColorDisplaySetting::stroke && isStroked(*graphic)) {
@@ -309,7 +311,7 @@ void ColorInspectorViewModel::forceDisplay(const VTColor &color)
         return;
     performEdit([this, mode, &color] {
         for (const GraphicPtr &graphic : editableGraphics()) {
-            if (mode == ColorDisplaySetting::fill && dynamic_cast<SolidGraphic *>(graphic.get()))
+            if (mode == ColorDisplaySetting::fill && cachedDowncast<SolidGraphic>(graphic.get()))
                 fillGraphic(*graphic, color);
             else if (mode == ColorDisplaySetting::stroke && isStroked(*graphic))
                 strokeGraphic(*graphic, color);

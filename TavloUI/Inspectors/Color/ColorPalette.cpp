@@ -18,6 +18,8 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 
+#include <Vanta/CachedDowncast.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
@@ -252,7 +254,7 @@ void ColorPalette::showModeChits()
     // shape when there is none).
     GraphicPtr sample;
     for (const GraphicPtr &graphic : m_viewModel->inspectedGraphics())
-        if (!dynamic_cast<const Group *>(graphic.get())) {
+        if (!cachedDowncast<const Group>(graphic.get())) {
             sample = graphic;
             break;
         }
@@ -260,10 +262,14 @@ void ColorPalette::showModeChits()
         sample = StyleChit::protoShape();
     const qint64 cellStyles[] = {0x1, 0x2, 0x8};
     const auto &buttons = static_cast<MultiValueSegmentedControl<ColorDisplaySetting> *>(m_modes)->buttons();
+    m_shownChits.resize(std::size(cellStyles));
     for (size_t index = 0; index < buttons.size() && index < std::size(cellStyles); ++index) {
         const QImage chit = StyleChit::styleChitImage(sample, cellStyles[index], false);
-        if (!chit.isNull())
+        // A new icon lays the segments out and draws them again, even a picture like the last.
+        if (!chit.isNull() && chit != m_shownChits[index]) {
             buttons[index]->setIcon(QIcon(QPixmap::fromImage(chit)));
+            m_shownChits[index] = chit;
+        }
     }
 }
 
@@ -273,7 +279,8 @@ void ColorPalette::refresh()
         return;
     showModeChits();
     m_content->setEnabled(!m_viewModel->disabled());
-    const bool editable = !m_viewModel->editableObjects().empty();
+    // What a pick writes to: the editable graphics (an empty list is enough to know).
+    const bool editable = !m_viewModel->editableGraphics().empty();
     m_quick->setEnabled(editable);
     m_swatch->setEnabled(editable);
     m_swatch->update();

@@ -14,10 +14,12 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ColorPanelListener;
 class ColorGrid;
@@ -58,6 +60,8 @@ private:
     QWidget *m_swatch = nullptr;
     QWidget *m_quick = nullptr;
     QWidget *m_modes = nullptr;
+    /// The chit each mode segment shows, to leave a segment alone that would show the same.
+    std::vector<QImage> m_shownChits;
     QWidget *m_content = nullptr;
     NotificationToken m_refreshToken;
     NotificationToken m_modeToken;

@@ -10,6 +10,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <algorithm>
 #include <cmath>
@@ -282,7 +283,7 @@ GraphicList FillStyleViewModel::inspectedGraphics() const
     }
     for (GraphicPtr &graphic : SolidGraphicInspectorViewModel::inspectedGraphics()) {
         const bool onArtboard = graphic->layer() && graphic->layer()->isArtboardLayer();
-        if (dynamic_cast<const ShapedGraphic *>(graphic.get()) && !onArtboard)
+        if (cachedDowncast<const ShapedGraphic>(graphic.get()) && !onArtboard)
             graphics.push_back(std::move(graphic));
     }
     return graphics;
@@ -473,7 +474,7 @@ void FillStyleViewModel::clearFill()
 {
     performEdit([this] {
         for (const GraphicPtr &graphic : editableGraphics())
-            if (dynamic_cast<SolidGraphic *>(graphic.get()))
+            if (cachedDowncast<SolidGraphic>(graphic.get()))
                 changeFill(*graphic, [](const FillStyleElement &f) { return f.styleWithDraws(false); });
     });
 }

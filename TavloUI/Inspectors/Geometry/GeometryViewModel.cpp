@@ -11,6 +11,7 @@
 #include <TavloShapes/Styles/StyleEnums.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <QtCore/QLoggingCategory>
 
@@ -70,7 +71,7 @@ void changeGeometry(Graphic &graphic, const std::function<void()> &change)
     if (graphic.isLocked() || graphic.geometryLocked())
         return;
     change();
-    if (auto *group = dynamic_cast<Group *>(&graphic))
+    if (auto *group = cachedDowncast<Group>(&graphic))
         group->resetBoundsIfNeeded();
 }
 
@@ -78,7 +79,7 @@ void changeGeometry(Graphic &graphic, const std::function<void()> &change)
 /// follows the new size.
 void wrapTextToSize(Graphic &graphic)
 {
-    auto *solid = dynamic_cast<SolidGraphic *>(&graphic);
+    auto *solid = cachedDowncast<SolidGraphic>(&graphic);
     if (solid && solid->textFlow() == VTTextFlow::ResizeToFit && !solid->autoWrap())
         solid->setAutoWrap(true);
 }
@@ -96,7 +97,7 @@ void resize(Graphic &graphic, const UnitValue &value, bool horizontal, RelativeX
     const double length = value.isPercentage ? current * value.value : value.value;
     if (!acceptableLength(length))
         return;
-    if (current <= 0 && (graphic.asGroup() || dynamic_cast<LineGraphic *>(&graphic)))
+    if (current <= 0 && (graphic.asGroup() || cachedDowncast<LineGraphic>(&graphic)))
         return;
     const bool proportional = (graphic.scalingOptions() & Graphic::MaintainAspectRatio) && current > 0;
     const double factor = proportional ? length / current : 1.0;
@@ -392,7 +393,7 @@ void GeometryViewModel::configureGraphics(const QPointF &origin)
                 } else {
                     graphic.skew(degrees - graphic.skewX(), self->anchorPoint());
                 }
-                if (auto *group = dynamic_cast<Group *>(&graphic))
+                if (auto *group = cachedDowncast<Group>(&graphic))
                     group->resetBoundsIfNeeded();
             });
     };

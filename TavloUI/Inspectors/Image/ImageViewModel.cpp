@@ -11,6 +11,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -218,7 +219,7 @@ GraphicList ImageViewModel::inspectedGraphics() const
         return graphics;
     }
     for (GraphicPtr &graphic : SolidGraphicInspectorViewModel::inspectedGraphics())
-        if (dynamic_cast<ShapedGraphic *>(graphic.get()))
+        if (cachedDowncast<ShapedGraphic>(graphic.get()))
             graphics.push_back(std::move(graphic));
     return graphics;
 }
@@ -228,7 +229,7 @@ GraphicList ImageViewModel::editableGraphics() const
     if (!m_inspectingCanvasGraphic) {
         GraphicList graphics;
         for (GraphicPtr &graphic : SolidGraphicInspectorViewModel::editableGraphics())
-            if (dynamic_cast<ShapedGraphic *>(graphic.get()))
+            if (cachedDowncast<ShapedGraphic>(graphic.get()))
                 graphics.push_back(std::move(graphic));
         return graphics;
     }
@@ -245,7 +246,7 @@ void ImageViewModel::updatePalette()
     setDisabled(graphics.empty());
     m_cachedBounds = QRectF();
     if (graphics.size() == 1)
-        if (auto *solid = dynamic_cast<SolidGraphic *>(graphics.front().get()); solid && solid->imageFill())
+        if (auto *solid = cachedDowncast<SolidGraphic>(graphics.front().get()); solid && solid->imageFill())
             m_cachedBounds = solid->geometricBounds();
     for (Number *number : {&m_offsetX, &m_offsetY, &m_scaleWidth, &m_scaleHeight, &m_opacity})
         number->update(graphics, *this);
@@ -261,7 +262,7 @@ std::vector<SolidGraphic *> ImageViewModel::editableFills() const
 {
     std::vector<SolidGraphic *> fills;
     for (const GraphicPtr &graphic : editableGraphics())
-        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && solid->imageFill())
+        if (auto *solid = cachedDowncast<SolidGraphic>(graphic.get()); solid && solid->imageFill())
             fills.push_back(solid);
     return fills;
 }
@@ -282,14 +283,14 @@ ImageViewModel::State ImageViewModel::stateOf(const GraphicList &inspected) cons
     const GraphicList editable = editableGraphics();
     std::vector<SolidGraphic *> fills;
     for (const GraphicPtr &graphic : editable)
-        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && solid->imageFill())
+        if (auto *solid = cachedDowncast<SolidGraphic>(graphic.get()); solid && solid->imageFill())
             fills.push_back(solid);
     // The first editable graphic decides whether there is an image to edit.
     if (!editable.empty())
-        if (auto *solid = dynamic_cast<SolidGraphic *>(editable.front().get()))
+        if (auto *solid = cachedDowncast<SolidGraphic>(editable.front().get()))
             state.hasImage = solid->image() != nullptr;
     for (const GraphicPtr &graphic : inspected)
-        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && solid->image() && solid->image()->isAlias()) {
+        if (auto *solid = cachedDowncast<SolidGraphic>(graphic.get()); solid && solid->image() && solid->image()->isAlias()) {
             state.hasLinkedImage = true;
             break;
         }
@@ -317,7 +318,7 @@ GraphicPtr ImageViewModel::maskedGraphic() const
     if (!canvas || editable.size() != 1)
         return nullptr;
     const GraphicPtr &graphic = editable.front();
-    const auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+    const auto *solid = cachedDowncast<SolidGraphic>(graphic.get());
     if (!solid || !solid->imageFill())
         return nullptr;
     // The canvas crops only what it shows: not a tool's prototype, a style or another canvas.
@@ -422,7 +423,7 @@ bool ImageViewModel::placeImageFile(const QString &path, bool link, QString *err
     }
     performEdit([&] {
         for (const GraphicPtr &graphic : graphics)
-            if (auto *shaped = dynamic_cast<ShapedGraphic *>(graphic.get()))
+            if (auto *shaped = cachedDowncast<ShapedGraphic>(graphic.get()))
                 shaped->setImageReference(image);
     });
     updatePalette();
@@ -433,7 +434,7 @@ void ImageViewModel::removeImage()
 {
     performEdit([&] {
         for (const GraphicPtr &graphic : editableGraphics())
-            if (auto *shaped = dynamic_cast<ShapedGraphic *>(graphic.get()); shaped && shaped->image())
+            if (auto *shaped = cachedDowncast<ShapedGraphic>(graphic.get()); shaped && shaped->image())
                 shaped->setImageReference(nullptr);
     });
     updatePalette();
@@ -488,7 +489,7 @@ QStringList ImageViewModel::linkedFiles() const
 {
     QStringList files;
     for (const GraphicPtr &graphic : inspectedGraphics())
-        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()); solid && solid->image() && solid->image()->isAlias())
+        if (auto *solid = cachedDowncast<SolidGraphic>(graphic.get()); solid && solid->image() && solid->image()->isAlias())
             if (const QString path = solid->image()->absolutePath(); !path.isEmpty() && !files.contains(path))
                 files << path;
     return files;

@@ -1,11 +1,12 @@
 #include "LabelViewModel.h"
 
 #include <TavloUI/Inspectors/InspectedNumbers.h>
-#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
+
+#include <Vanta/CachedDowncast.h>
 
 namespace {
 
@@ -61,7 +62,7 @@ std::vector<std::shared_ptr<LineGraphic>> LabeledLinesInspectorViewModel::labele
 {
     std::vector<std::shared_ptr<LineGraphic>> lines;
     for (const GraphicPtr &graphic : InspectorViewModel::inspectedGraphics()) {
-        if (auto line = std::dynamic_pointer_cast<LineGraphic>(graphic)) {
+        if (auto line = cachedPointerCast<LineGraphic>(graphic)) {
             if (!line->labels().empty())
                 lines.push_back(std::move(line));
         } else if (auto carrier = lineOfLabel(*graphic)) {
@@ -153,7 +154,7 @@ void LabelViewModel::updatePalette()
 bool LabelViewModel::hasLinesWithMultipleLabels() const
 {
     for (const GraphicPtr &graphic : GraphicInspectorViewModel::inspectedGraphics())
-        if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get()); line && line->labels().size() > 1)
+        if (const auto *line = cachedDowncast<const LineGraphic>(graphic.get()); line && line->labels().size() > 1)
             return true;
     return false;
 }

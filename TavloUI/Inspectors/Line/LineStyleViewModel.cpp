@@ -1,12 +1,13 @@
 #include "LineStyleViewModel.h"
 
 #include <TavloUI/Inspectors/InspectedNumbers.h>
-#include <TavloUI/ViewModel/CachedDowncast.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
 #include <TavloShapes/Shapes/LineEnd.h>
 #include <TavloShapes/Styles/LineStyleElement.h>
+
+#include <Vanta/CachedDowncast.h>
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ void LineStyleViewModel::updatePalette()
         m_graphics = std::move(graphics);
         m_lineGraphics.clear();
         for (const GraphicPtr &graphic : m_graphics)
-            if (auto line = std::dynamic_pointer_cast<LineGraphic>(graphic))
+            if (auto line = cachedPointerCast<LineGraphic>(graphic))
                 m_lineGraphics.push_back(std::move(line));
     }
     m_lineType.update(m_graphics, *this);
@@ -110,7 +111,7 @@ void LineStyleViewModel::updatePalette()
 void LineStyleViewModel::reverseLines()
 {
     const GraphicList editable = editableGraphics();
-    if (!std::all_of(editable.begin(), editable.end(), [](const GraphicPtr &g) { return dynamic_cast<LineGraphic *>(g.get()); }))
+    if (!std::all_of(editable.begin(), editable.end(), [](const GraphicPtr &g) { return cachedDowncast<LineGraphic>(g.get()); }))
         return;
     performEdit([&editable] {
         for (const GraphicPtr &graphic : editable)
@@ -122,7 +123,7 @@ std::vector<std::shared_ptr<LineGraphic>> LineStyleViewModel::editableLines() co
 {
     std::vector<std::shared_ptr<LineGraphic>> lines;
     for (const GraphicPtr &graphic : editableGraphics())
-        if (auto line = std::dynamic_pointer_cast<LineGraphic>(graphic))
+        if (auto line = cachedPointerCast<LineGraphic>(graphic))
             lines.push_back(std::move(line));
     return lines;
 }
@@ -136,9 +137,9 @@ void LineStyleViewModel::setAllowConnections(bool allow)
 {
     performEdit([this, allow] {
         for (const GraphicPtr &graphic : editableGraphics()) {
-            if (auto *line = dynamic_cast<LineGraphic *>(graphic.get()))
+            if (auto *line = cachedDowncast<LineGraphic>(graphic.get()))
                 line->setAllowConnections(allow);
-            else if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(graphic.get()))
+            else if (auto *magnetic = cachedDowncast<VTMagneticGraphic>(graphic.get()))
                 magnetic->setAllowConnections(allow);
         }
     });

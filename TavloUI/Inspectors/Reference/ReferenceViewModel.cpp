@@ -10,6 +10,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/GraphicReferenceContext.h>
 #include <TavloShapes/TextStyles/VSStyle.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <algorithm>
 
@@ -34,22 +35,22 @@ void inheritAttribute(Graphic &graphic, StyleOverride attribute)
 {
     switch (attribute) {
     case StyleOverride::TextStyle:
-        if (dynamic_cast<SolidGraphic *>(&graphic))
+        if (cachedDowncast<SolidGraphic>(&graphic))
             if (const auto style = graphic.textStyle())
                 style->removeLocallyDefinedAttributes(true);
         return;
     case StyleOverride::Image:
     case StyleOverride::TextContents:
-        if (!dynamic_cast<SolidGraphic *>(&graphic))
+        if (!cachedDowncast<SolidGraphic>(&graphic))
             return;
         break;
     case StyleOverride::Shape:
     case StyleOverride::Rotation:
-        if (!dynamic_cast<ShapedGraphic *>(&graphic))
+        if (!cachedDowncast<ShapedGraphic>(&graphic))
             return;
         break;
     case StyleOverride::Magnets:
-        if (!dynamic_cast<VTMagneticGraphic *>(&graphic))
+        if (!cachedDowncast<VTMagneticGraphic>(&graphic))
             return;
         break;
     case StyleOverride::Retained:

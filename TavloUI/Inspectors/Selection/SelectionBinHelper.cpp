@@ -8,6 +8,7 @@
 #include <TavloShapes/Color/VTColorLabCache.h>
 
 #include <Vanta/VFPreference.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <algorithm>
 
@@ -26,9 +27,9 @@ StyleTypeMask SelectionBinHelper::selectionFilter()
 
 SelectionBinHelper::Kind SelectionBinHelper::kindOf(const Graphic &graphic)
 {
-    if (dynamic_cast<const ShapedGraphic *>(&graphic))
+    if (cachedDowncast<const ShapedGraphic>(&graphic))
         return Kind::Shape;
-    if (dynamic_cast<const LineGraphic *>(&graphic))
+    if (cachedDowncast<const LineGraphic>(&graphic))
         return Kind::Line;
     return Kind::Other;
 }

@@ -287,17 +287,28 @@ void ShapeButton::refresh()
 {
     const MultipleValues<InspectedShape> &shape = m_model->flattened()->shape().wrappedValue();
     if (shape.isMultiple()) {
-        setIcon(QIcon());
+        showPreview(QIcon(), 0);
         setToolButtonStyle(Qt::ToolButtonTextOnly);
         setText(tr("multiple shapes"));
     } else if (const ShapePtr one = singleShape(shape)) {
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         const QImage image = m_model->renderPreview(*one, false, false, previewSize);
-        setIcon(image.isNull() ? QIcon::fromTheme(QStringLiteral("dialog-question")) : QIcon(QPixmap::fromImage(image)));
+        // A question mark stands for a preview that could not be drawn.
+        const qint64 key = image.isNull() ? -1 : image.cacheKey();
+        if (key != m_shownPreview)
+            showPreview(image.isNull() ? QIcon::fromTheme(QStringLiteral("dialog-question")) : QIcon(QPixmap::fromImage(image)), key);
     } else {
-        setIcon(QIcon());
+        showPreview(QIcon(), 0);
         setText(QString());
     }
+}
+
+void ShapeButton::showPreview(const QIcon &icon, qint64 key)
+{
+    if (key == m_shownPreview)
+        return;
+    setIcon(icon);
+    m_shownPreview = key;
 }
 
 void ShapeButton::showPicker()

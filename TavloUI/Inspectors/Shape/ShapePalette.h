@@ -94,8 +94,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    /// Shows `icon`, the picture `key` names (0 for none), unless it is shown already: a new
+    /// icon lays the button out and draws it again.
+    void showPreview(const QIcon &icon, qint64 key);
+
     std::shared_ptr<ShapeViewModel> m_model;
     QPointer<QWidget> m_popover;
+    qint64 m_shownPreview = 0;
 };
 
 class TAVLOUI_EXPORT ShapePalette : public QWidget

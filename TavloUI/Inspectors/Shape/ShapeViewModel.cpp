@@ -18,6 +18,7 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -86,13 +87,13 @@ FlattenedShapeViewModel::FlattenedShapeViewModel(TavloViewModel *viewModel)
           }),
       m_shape(
           [](Graphic &graphic) -> std::optional<InspectedShape> {
-              const auto *shaped = dynamic_cast<const ShapedGraphic *>(&graphic);
+              const auto *shaped = cachedDowncast<const ShapedGraphic>(&graphic);
               if (!shaped || !shaped->shape())
                   return std::nullopt;
               return InspectedShape {shaped->shape()};
           },
           [](Graphic &graphic, const InspectedShape &chosen) {
-              auto *shaped = dynamic_cast<ShapedGraphic *>(&graphic);
+              auto *shaped = cachedDowncast<ShapedGraphic>(&graphic);
               if (!shaped || !chosen.shape)
                   return;
               const QRectF bounds = shaped->geometricBounds();
@@ -105,7 +106,7 @@ FlattenedShapeViewModel::FlattenedShapeViewModel(TavloViewModel *viewModel)
 GraphicList FlattenedShapeViewModel::inspectedGraphics() const
 {
     GraphicList graphics = SolidGraphicInspectorViewModel::inspectedGraphics();
-    std::erase_if(graphics, [](const GraphicPtr &graphic) { return !dynamic_cast<const ShapedGraphic *>(graphic.get()); });
+    std::erase_if(graphics, [](const GraphicPtr &graphic) { return !cachedDowncast<const ShapedGraphic>(graphic.get()); });
     return graphics;
 }
 
@@ -132,17 +133,17 @@ MagnetViewModel::MagnetViewModel(TavloViewModel *viewModel)
     : SolidGraphicInspectorViewModel(viewModel),
       m_magnetSet(
           [](Graphic &graphic) -> std::optional<int> {
-              if (const auto *group = dynamic_cast<const Group *>(&graphic))
+              if (const auto *group = cachedDowncast<const Group>(&graphic))
                   return group->onlyConnectToTheGroup() ? std::optional(0) : std::nullopt;
-              const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(&graphic);
+              const auto *magnetic = cachedDowncast<const VTMagneticGraphic>(&graphic);
               return magnetic ? std::optional(magnetic->magnetTag()) : std::nullopt;
           },
           [](Graphic &graphic, const int &code) {
-              if (auto *group = dynamic_cast<Group *>(&graphic)) {
+              if (auto *group = cachedDowncast<Group>(&graphic)) {
                   group->setOnlyConnectToTheGroup(true);
                   return;
               }
-              if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(&graphic))
+              if (auto *magnetic = cachedDowncast<VTMagneticGraphic>(&graphic))
                   magnetic->setMagnetTag(code);
           })
 {
@@ -160,13 +161,13 @@ bool MagnetViewModel::assignMagnetsPerSide(int count)
     defaultMagnetCount() = count;
     const GraphicList graphics = editableGraphics();
     const bool allMagnetic = !graphics.empty() && std::all_of(graphics.begin(), graphics.end(), [](const GraphicPtr &g) {
-        return dynamic_cast<VTMagneticGraphic *>(g.get()) != nullptr;
+        return cachedDowncast<VTMagneticGraphic>(g.get()) != nullptr;
     });
     if (!allMagnetic)
         return false;
     performEdit([&] {
         for (const GraphicPtr &graphic : graphics)
-            dynamic_cast<VTMagneticGraphic *>(graphic.get())->setSpacedMagnets(count);
+            cachedDowncast<VTMagneticGraphic>(graphic.get())->setSpacedMagnets(count);
     });
     return true;
 }
@@ -206,7 +207,7 @@ void MagnetViewModel::updatePalette()
     SolidGraphicInspectorViewModel::updatePalette();
     const GraphicList graphics = inspectedGraphics();
     const bool allMagnetic = std::all_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
-        return dynamic_cast<const VTMagneticGraphic *>(graphic.get()) || dynamic_cast<const Group *>(graphic.get());
+        return cachedDowncast<const VTMagneticGraphic>(graphic.get()) || cachedDowncast<const Group>(graphic.get());
     });
     m_magnetSet.update(allMagnetic ? graphics : GraphicList(), *this);
     didRefresh();
@@ -220,11 +221,11 @@ ShapeViewModel::ShapeViewModel(TavloViewModel *viewModel)
       m_magnets(std::make_shared<MagnetViewModel>(viewModel)),
       m_connectToMembers(
           [](Graphic &graphic) -> std::optional<bool> {
-              const auto *group = dynamic_cast<const Group *>(&graphic);
+              const auto *group = cachedDowncast<const Group>(&graphic);
               return group ? !group->onlyConnectToTheGroup() : false;
           },
           [](Graphic &graphic, const bool &toMembers) {
-              if (auto *group = dynamic_cast<Group *>(&graphic))
+              if (auto *group = cachedDowncast<Group>(&graphic))
                   group->setOnlyConnectToTheGroup(!toMembers);
           }),
       // A group always takes lines: as a whole, or through its members.
@@ -232,11 +233,11 @@ ShapeViewModel::ShapeViewModel(TavloViewModel *viewModel)
           [](Graphic &graphic) -> std::optional<bool> {
               if (graphic.asGroup())
                   return true;
-              const auto *magnetic = dynamic_cast<const VTMagneticGraphic *>(&graphic);
+              const auto *magnetic = cachedDowncast<const VTMagneticGraphic>(&graphic);
               return magnetic ? std::optional(magnetic->allowConnections()) : std::nullopt;
           },
           [](Graphic &graphic, const bool &allow) {
-              if (auto *magnetic = dynamic_cast<VTMagneticGraphic *>(&graphic))
+              if (auto *magnetic = cachedDowncast<VTMagneticGraphic>(&graphic))
                   magnetic->setAllowConnections(allow);
           })
 {
@@ -293,7 +294,7 @@ void ShapeViewModel::workOutDocumentShapes() const
         ShapeList taken;
         for (const VTModelPtr &model : portfolio ? portfolio->models() : std::vector<VTModelPtr>())
             for (const GraphicPtr &graphic : model->allGraphics()) {
-                const auto *shaped = dynamic_cast<const ShapedGraphic *>(graphic.get());
+                const auto *shaped = cachedDowncast<const ShapedGraphic>(graphic.get());
                 const ShapePtr shape = shaped ? shaped->shape() : nullptr;
                 if (!shape || bool(dynamic_cast<const BezierShape *>(shape.get())) != bezier || (!bezier && !shape->canExport()))
                     continue;
@@ -315,7 +316,7 @@ std::vector<VTMagneticGraphic *> ShapeViewModel::inspectedMagneticGraphics() con
 {
     std::vector<VTMagneticGraphic *> magnetic;
     for (const GraphicPtr &graphic : inspectedGraphics())
-        if (auto *m = dynamic_cast<VTMagneticGraphic *>(graphic.get()))
+        if (auto *m = cachedDowncast<VTMagneticGraphic>(graphic.get()))
             magnetic.push_back(m);
     return magnetic;
 }
@@ -361,7 +362,7 @@ bool ShapeViewModel::hasCombinedShapes() const
 {
     const GraphicList graphics = editableGraphics();
     return std::any_of(graphics.begin(), graphics.end(), [](const GraphicPtr &graphic) {
-        const auto *shaped = dynamic_cast<const ShapedGraphic *>(graphic.get());
+        const auto *shaped = cachedDowncast<const ShapedGraphic>(graphic.get());
         return shaped && !CombinedShapes::combinedShapes(*shaped).empty();
     });
 }
@@ -370,7 +371,7 @@ bool ShapeViewModel::editableGraphicsAreAllGroups() const
 {
     const GraphicList graphics = editableGraphics();
     return std::all_of(graphics.begin(), graphics.end(),
-                       [](const GraphicPtr &graphic) { return dynamic_cast<const Group *>(graphic.get()); });
+                       [](const GraphicPtr &graphic) { return cachedDowncast<const Group>(graphic.get()); });
 }
 
 QImage ShapeViewModel::renderPreview(const Shape &shape, bool selected, bool hollow, int size) const
@@ -465,7 +466,7 @@ void ShapeViewModel::updatePalette()
     for (const GraphicPtr &graphic : graphics) {
         if (graphic->asGroup())
             groups.push_back(graphic);
-        if (graphic->asGroup() || dynamic_cast<const VTMagneticGraphic *>(graphic.get()))
+        if (graphic->asGroup() || cachedDowncast<const VTMagneticGraphic>(graphic.get()))
             connectable.push_back(graphic);
     }
     m_allowsConnections.update(connectable, *this);

@@ -11,6 +11,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <algorithm>
 
@@ -58,11 +59,11 @@ StrokeStyleViewModel::StrokeStyleViewModel(TavloViewModel *viewModel)
       m_strokePositionalType(
           [](Graphic &g) -> std::optional<VTStrokeType> {
               const VTStrokeType type = g.strokeStyle()->strokeType();
-              return dynamic_cast<ShapedGraphic *>(&g) && isPositionType(type) ? type : VTStrokeType::None;
+              return cachedDowncast<ShapedGraphic>(&g) && isPositionType(type) ? type : VTStrokeType::None;
           },
           [](Graphic &g, const VTStrokeType &type) {
               // Only the three positions are offered; None is no position to set.
-              if (dynamic_cast<ShapedGraphic *>(&g) && isPositionType(type))
+              if (cachedDowncast<ShapedGraphic>(&g) && isPositionType(type))
                   changeStroke(g, [type](const auto &s) { return strokeWithType(s, type); });
           }),
       m_strokeColor(styleColorCell(&Graphic::strokeStyle, &Graphic::setStrokeStyle, &strokeTurnedOn)),

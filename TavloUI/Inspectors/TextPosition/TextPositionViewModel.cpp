@@ -5,6 +5,7 @@
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
+#include <Vanta/CachedDowncast.h>
 
 #include <QtCore/QCoreApplication>
 
@@ -157,13 +158,13 @@ TextPositionViewModel::TextPositionViewModel(TavloViewModel *viewModel)
                          }),
       m_alignment(
           [](Graphic &g) {
-              const auto *solid = dynamic_cast<SolidGraphic *>(&g);
+              const auto *solid = cachedDowncast<SolidGraphic>(&g);
               if (!solid)
                   return std::optional(VTTextHorizontalAlignment::Center);
               return std::optional(editedAlignment(*solid).value_or(solid->horizontalAlignment()));
           },
           [](Graphic &g, const VTTextHorizontalAlignment &alignment) {
-              auto *solid = dynamic_cast<SolidGraphic *>(&g);
+              auto *solid = cachedDowncast<SolidGraphic>(&g);
               if (!solid)
                   return;
               // The helper aligns text (the edited paragraphs while an editor is open); a shape
@@ -175,7 +176,7 @@ TextPositionViewModel::TextPositionViewModel(TavloViewModel *viewModel)
           }),
       m_placement(
           [](Graphic &g) {
-              const auto *solid = dynamic_cast<SolidGraphic *>(&g);
+              const auto *solid = cachedDowncast<SolidGraphic>(&g);
               return std::optional(solid ? solid->textPlacement() : VTTextVerticalPlacement::Middle);
           },
           [](Graphic &g, const VTTextVerticalPlacement &placement) {
@@ -183,22 +184,22 @@ TextPositionViewModel::TextPositionViewModel(TavloViewModel *viewModel)
           }),
       m_textFlow(
           [](Graphic &g) {
-              const auto *solid = dynamic_cast<SolidGraphic *>(&g);
+              const auto *solid = cachedDowncast<SolidGraphic>(&g);
               return std::optional(solid ? solid->textFlow() : VTTextFlow::FillShape);
           },
           [](Graphic &g, const VTTextFlow &flow) {
-              auto *solid = dynamic_cast<SolidGraphic *>(&g);
+              auto *solid = cachedDowncast<SolidGraphic>(&g);
               // An instance takes its size from its reference graphic: it does not resize to fit.
               if (solid && !(flow == VTTextFlow::ResizeToFit && g.isReferenceInstance()))
                   solid->setTextFlow(flow);
           }),
       m_linkedPadding(
           [](Graphic &g) -> std::optional<bool> {
-              const auto *solid = dynamic_cast<SolidGraphic *>(&g);
+              const auto *solid = cachedDowncast<SolidGraphic>(&g);
               return solid ? std::optional(solid->textArea()->linkVerticalToHorizontalPadding()) : std::nullopt;
           },
           [](Graphic &g, const bool &linked) {
-              if (auto *solid = dynamic_cast<SolidGraphic *>(&g))
+              if (auto *solid = cachedDowncast<SolidGraphic>(&g))
                   solid->textArea()->setLinkVerticalToHorizontalPadding(linked);
           })
 {
@@ -208,7 +209,7 @@ GraphicList TextPositionViewModel::inspectedGraphics() const
 {
     GraphicList shaped;
     for (const GraphicPtr &graphic : SolidGraphicInspectorViewModel::inspectedGraphics())
-        if (std::dynamic_pointer_cast<ShapedGraphic>(graphic))
+        if (cachedDowncast<ShapedGraphic>(graphic.get()))
             shaped.push_back(graphic);
     return shaped;
 }
@@ -290,7 +291,7 @@ void TextPositionViewModel::forEachEditable(const std::function<void(SolidGraphi
     const GraphicList editable = editableGraphics(); // kept alive while they change
     performEdit([&] {
         for (const GraphicPtr &graphic : editable)
-            if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
+            if (auto *solid = cachedDowncast<SolidGraphic>(graphic.get()))
                 change(*solid);
     });
 }

@@ -3,6 +3,7 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
+#include <Vanta/CachedDowncast.h>
 
 namespace {
 
@@ -20,7 +21,7 @@ std::vector<const VSStyleAttribute *> changedAttributes(const TextAttributes &be
 
 TextRunStyles::TextRunStyles(const GraphicPtr &graphic) : m_graphic(graphic)
 {
-    auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+    auto *solid = cachedDowncast<SolidGraphic>(graphic.get());
     if (!solid)
         return;
     const AttributedString &contents = solid->textContents();
@@ -43,7 +44,7 @@ TextRunStyles::TextRunStyles(const GraphicPtr &graphic) : m_graphic(graphic)
     }
     if (m_runs.empty()) {
         // The graphic's text style: the graphic follows it (and registers its undo) itself.
-        if (const VSStylePtr style = solid->textStyle())
+        if (const VSStylePtr style = textStyleOf(*solid))
             m_styles.push_back(style);
         return;
     }
@@ -51,6 +52,18 @@ TextRunStyles::TextRunStyles(const GraphicPtr &graphic) : m_graphic(graphic)
         run.style->addListener(this);
         m_styles.push_back(run.style);
     }
+}
+
+bool TextRunStyles::hasText(const Graphic &graphic)
+{
+    const auto *solid = cachedDowncast<const SolidGraphic>(&graphic);
+    return solid && !solid->textContents().isEmpty();
+}
+
+VSStylePtr TextRunStyles::textStyleOf(const Graphic &graphic)
+{
+    const auto *solid = cachedDowncast<const SolidGraphic>(&graphic);
+    return solid ? solid->textStyle() : nullptr;
 }
 
 TextRunStyles::~TextRunStyles()
@@ -75,7 +88,7 @@ void TextRunStyles::styleDidChange(VSStyle &style)
 {
     Run *run = runOf(style);
     const GraphicPtr graphic = m_graphic.lock();
-    auto *solid = dynamic_cast<SolidGraphic *>(graphic.get());
+    auto *solid = cachedDowncast<SolidGraphic>(graphic.get());
     if (!run || !solid)
         return;
     const TextAttributes after = style.textAttributes();

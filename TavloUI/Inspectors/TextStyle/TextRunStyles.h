@@ -26,6 +26,12 @@ public:
 
     const std::vector<VSStylePtr> &styles() const { return m_styles; }
 
+    /// Whether `graphic` has text whose runs may be given styles of their own. The styles of
+    /// a graphic without are its text style alone (textStyleOf()), which needs no binding.
+    static bool hasText(const Graphic &graphic);
+    /// The text style of a solid `graphic`, or null.
+    static VSStylePtr textStyleOf(const Graphic &graphic);
+
     void styleWillChange(VSStyle &style) override;
     void styleDidChange(VSStyle &style) override;
 

@@ -3,7 +3,6 @@
 #include "EditorSelectionStyles.h"
 #include "TextRunStyles.h"
 
-#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 #include <TavloUI/ViewModel/WindowControllerInterface.h>
 
@@ -19,6 +18,7 @@
 #include <TavloShapes/TextStyles/VSStyleAttribute.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
+#include <Vanta/CachedDowncast.h>
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QTimer>
@@ -28,7 +28,6 @@
 #include <cmath>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -280,12 +279,12 @@ GraphicList TextStyleViewModel::inspectedGraphics() const
 {
     GraphicList inspected;
     for (const GraphicPtr &graphic : SolidGraphicInspectorViewModel::inspectedGraphics()) {
-        if (std::dynamic_pointer_cast<SolidGraphic>(graphic)) {
+        if (cachedDowncast<SolidGraphic>(graphic.get())) {
             inspected.push_back(graphic);
-        } else if (const auto line = std::dynamic_pointer_cast<LineGraphic>(graphic)) {
+        } else if (const auto *line = cachedDowncast<const LineGraphic>(graphic.get())) {
             const GraphicList &labels = line->labels();
             if (std::all_of(labels.begin(), labels.end(),
-                            [](const GraphicPtr &label) { return bool(std::dynamic_pointer_cast<SolidGraphic>(label)); }))
+                            [](const GraphicPtr &label) { return cachedDowncast<SolidGraphic>(label.get()) != nullptr; }))
                 inspected.insert(inspected.end(), labels.begin(), labels.end());
         }
     }
@@ -303,7 +302,7 @@ GraphicList TextStyleViewModel::editableGraphics() const
         if (!line || line->isLocked() || !line->layer() || line->layer()->isLocked())
             continue;
         for (const GraphicPtr &label : line->labels())
-            if (!label->isLocked() && std::dynamic_pointer_cast<SolidGraphic>(label)
+            if (!label->isLocked() && cachedDowncast<SolidGraphic>(label.get())
                 && std::find(editable.begin(), editable.end(), label) == editable.end())
                 editable.push_back(label);
     }
@@ -320,14 +319,24 @@ std::vector<InspectedObject> TextStyleViewModel::editableObjects() const
 
 void TextStyleViewModel::gatherFromGraphics(const GraphicList &graphics)
 {
-    std::unordered_set<const Graphic *> editable;
+    std::vector<const Graphic *> editable;
     for (const GraphicPtr &graphic : editableGraphics())
-        editable.insert(graphic.get());
+        editable.push_back(graphic.get());
+    std::sort(editable.begin(), editable.end());
     for (const GraphicPtr &graphic : graphics) {
-        if (std::dynamic_pointer_cast<Group>(graphic))
+        if (cachedDowncast<Group>(graphic.get()))
             continue;
+        const bool canEdit = std::binary_search(editable.begin(), editable.end(), graphic.get());
+        // A graphic without text shows its text style, which needs nothing to follow it.
+        if (!TextRunStyles::hasText(*graphic)) {
+            if (const VSStylePtr style = TextRunStyles::textStyleOf(*graphic)) {
+                m_effectiveStyles.push_back(style);
+                if (canEdit)
+                    m_editableStyles.push_back(style);
+            }
+            continue;
+        }
         auto runs = std::make_unique<TextRunStyles>(graphic);
-        const bool canEdit = editable.count(graphic.get()) > 0;
         for (const VSStylePtr &style : runs->styles()) {
             m_effectiveStyles.push_back(style);
             if (canEdit)
@@ -472,7 +481,7 @@ std::vector<VAFontDescriptor> TextStyleViewModel::canvasFontDescriptors() const
     if (!canvas)
         return descriptors;
     for (const GraphicPtr &graphic : canvas->allGraphics()) {
-        const auto *solid = dynamic_cast<const SolidGraphic *>(graphic.get());
+        const auto *solid = cachedDowncast<const SolidGraphic>(graphic.get());
         if (!solid)
             continue;
         const AttributedString text = solid->textArea()->personalEditor() ? solid->textArea()->personalEditor()->contents()

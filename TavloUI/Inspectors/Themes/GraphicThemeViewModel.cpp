@@ -1,7 +1,6 @@
 #include "GraphicThemeViewModel.h"
 
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
-#include <TavloUI/ViewModel/CachedDowncast.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -15,6 +14,8 @@
 #include <TavloShapes/Styles/GraphicReferenceContext.h>
 #include <TavloShapes/Styles/StylesManager.h>
 #include <TavloShapes/Styles/StyleType.h>
+
+#include <Vanta/CachedDowncast.h>
 
 #include <QtGui/QPainter>
 

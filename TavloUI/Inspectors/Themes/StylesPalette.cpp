@@ -200,11 +200,17 @@ void ThemeStylePreview::refresh()
     const bool selected = isMarkedSelected();
     const QColor border = selected ? PaletteColors::controlAccent(palette()) : QColor(Qt::gray);
     const QColor fill = disabled ? PaletteColors::controlBackgroundDisabled(palette()) : palette().color(QPalette::Base);
-    m_button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: %2px solid %3; border-radius: 5px; padding: 6px; }")
-                                .arg(fill.name(QColor::HexArgb))
-                                .arg(selected ? 3 : 1)
-                                .arg(border.name(QColor::HexArgb)));
-    m_button->setIcon(QIcon(QPixmap::fromImage(m_viewModel->themePreview(m_style))));
+    const QString sheet = QStringLiteral("QToolButton { background: %1; border: %2px solid %3; border-radius: 5px; padding: 6px; }")
+                              .arg(fill.name(QColor::HexArgb))
+                              .arg(selected ? 3 : 1)
+                              .arg(border.name(QColor::HexArgb));
+    if (sheet != m_button->styleSheet())
+        m_button->setStyleSheet(sheet);
+    const QImage preview = m_viewModel->themePreview(m_style);
+    if (preview.cacheKey() != m_shownPreview || preview.isNull()) {
+        m_button->setIcon(QIcon(QPixmap::fromImage(preview)));
+        m_shownPreview = preview.cacheKey();
+    }
     m_button->setEnabled(!disabled);
     m_button->setProperty("selectedStyle", selected);
     m_number->setText(numberText());

@@ -54,6 +54,9 @@ private:
     GraphicPtr m_style;
     QToolButton *m_button;
     QLabel *m_number;
+    /// The preview picture the button shows (0 before the first): a style sheet or an icon
+    /// set again lays the button out and draws it anew, so only a change is set.
+    qint64 m_shownPreview = 0;
 };
 
 class TAVLOUI_EXPORT GraphicThemeStylePicker : public QWidget

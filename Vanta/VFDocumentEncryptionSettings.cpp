@@ -14,6 +14,7 @@
 #include <openssl/objects.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -121,6 +122,94 @@ AlgorithmPtr contentEncryptionAlgorithm(CMS_ContentInfo *cms)
     return AlgorithmPtr(d2i_X509_ALGOR(nullptr, &p, remaining));
 }
 
+/// The rounds of key derivation `algorithm` asks for: PBKDF2's iteration count, within PBES2
+/// or alone, or the PKCS #5 v1.5 / #12 schemes' count; 0 for anything else (scrypt bounds its
+/// own memory and work).
+long derivationIterations(const X509_ALGOR &algorithm)
+{
+    const auto integer = [](const ASN1_INTEGER *value) {
+        const long count = value ? ASN1_INTEGER_get(value) : 0;
+        return count < 0 ? LONG_MAX : count;
+    };
+    const int nid = OBJ_obj2nid(algorithm.algorithm);
+    if (nid == NID_id_pbkdf2) {
+        auto *parameters = static_cast<PBKDF2PARAM *>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), algorithm.parameter));
+        const long count = parameters ? integer(parameters->iter) : 0;
+        PBKDF2PARAM_free(parameters);
+        return count;
+    }
+    if (nid == NID_pbes2) {
+        auto *parameters = static_cast<PBE2PARAM *>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), algorithm.parameter));
+        const long count = parameters && parameters->keyfunc ? derivationIterations(*parameters->keyfunc) : 0;
+        PBE2PARAM_free(parameters);
+        return count;
+    }
+    auto *parameters = static_cast<PBEPARAM *>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), algorithm.parameter));
+    const long count = parameters ? integer(parameters->iter) : 0;
+    PBEPARAM_free(parameters);
+    return count;
+}
+
+/// The most rounds of key derivation any password recipient of enveloped data asks for:
+/// ContentInfo { type, [0] EnvelopedData { version, [0] originator OPTIONAL,
+/// SET { ..., [3] PasswordRecipientInfo { version, [0] keyDerivationAlgorithm, ... } } } }.
+long passwordRecipientIterations(CMS_ContentInfo *cms)
+{
+    unsigned char *der = nullptr;
+    const int size = i2d_CMS_ContentInfo(cms, &der);
+    if (size <= 0)
+        return 0;
+    const auto release = qScopeGuard([der] { OPENSSL_free(der); });
+    const unsigned char *p = der;
+    long remaining = size;
+    if (!enter(p, remaining, V_ASN1_SEQUENCE) || !skip(p, remaining, V_ASN1_OBJECT)
+        || !enter(p, remaining, 0, V_ASN1_CONTEXT_SPECIFIC) || !enter(p, remaining, V_ASN1_SEQUENCE)
+        || !skip(p, remaining, V_ASN1_INTEGER))
+        return 0;
+    const unsigned char *const end = p + remaining;
+    const unsigned char *originator = p;
+    long originatorLength = remaining;
+    if (enter(originator, originatorLength, 0, V_ASN1_CONTEXT_SPECIFIC)) {
+        p = originator + originatorLength;
+        remaining = long(end - p);
+    }
+    if (!enter(p, remaining, V_ASN1_SET))
+        return 0;
+    long most = 0;
+    while (remaining > 0) {
+        const unsigned char *recipient = p;
+        long recipientRemaining = remaining;
+        long length = 0;
+        bool constructed = false;
+        const unsigned char *start = p;
+        int tag = 0;
+        int tagClass = 0;
+        const int flags = ASN1_get_object(&p, &length, &tag, &tagClass, remaining);
+        if ((flags & 0x80) || length > remaining - long(p - start))
+            return most;
+        p += length;
+        remaining -= long(p - start);
+        if (tag != 3 || tagClass != V_ASN1_CONTEXT_SPECIFIC)
+            continue;
+        if (!enter(recipient, recipientRemaining, 3, V_ASN1_CONTEXT_SPECIFIC)
+            || !skip(recipient, recipientRemaining, V_ASN1_INTEGER))
+            continue;
+        // The key-derivation algorithm, tagged [0] in place of its SEQUENCE.
+        const unsigned char *algorithm = recipient;
+        long algorithmLength = recipientRemaining;
+        if (!readHeader(algorithm, recipientRemaining, 0, V_ASN1_CONTEXT_SPECIFIC, &algorithmLength, &constructed)
+            || !constructed)
+            continue;
+        QByteArray asSequence = QByteArray(reinterpret_cast<const char *>(recipient), long(algorithm - recipient) + algorithmLength);
+        asSequence[0] = char(0x30);
+        const auto *q = reinterpret_cast<const unsigned char *>(asSequence.constData());
+        AlgorithmPtr derivation(d2i_X509_ALGOR(nullptr, &q, long(asSequence.size())));
+        if (derivation)
+            most = std::max(most, derivationIterations(*derivation));
+    }
+    return most;
+}
+
 /// Whether the algorithm derives its key from a password (PBES2, PKCS #5 v1.5, PKCS #12).
 bool isPasswordBased(const X509_ALGOR &algorithm)
 {
@@ -222,6 +311,13 @@ std::optional<QByteArray> VFDocumentEncryptionSettings::decryptContents(const QB
         break;
     default:
         setError(error, decryptionError(damaged()));
+        return std::nullopt;
+    }
+    const long iterations = algorithm ? derivationIterations(*algorithm) : passwordRecipientIterations(cms.get());
+    if (iterations > MaximumKeyDerivationIterations) {
+        setError(error, decryptionError(EncryptionStrings::tr("The encrypted document asks for %1 rounds of key "
+                                                              "derivation, more than a document needs.")
+                                            .arg(iterations)));
         return std::nullopt;
     }
     if (!keys.isUserInteractionAllowed()) {

@@ -7,7 +7,9 @@
 //
 // Failures: VantaErrors::DecryptionFailed for a structure that cannot be read or that no
 // password opens (damaged, truncated, for a certificate or a bare key), and for any
-// encrypted document when the key source allows no interaction; the key source's own error
+// encrypted document when the key source allows no interaction, or whose key derivation asks
+// for more than MaximumKeyDerivationIterations rounds (a file could otherwise hold the
+// application for hours after each password); the key source's own error
 // (VantaErrors::UserCancelled) when it gives no password.
 
 #include <Vanta/VantaExport.h>
@@ -22,6 +24,10 @@ class Error;
 class VANTA_EXPORT VFDocumentEncryptionSettings
 {
 public:
+    /// The most rounds of password-based key derivation a document may ask for, well above
+    /// what encrypting tools use (a few thousand to about a million); some three seconds.
+    static constexpr long MaximumKeyDerivationIterations = 5'000'000;
+
     /// Whether `bytes` begin like a CMS enveloped-data or encrypted-data structure.
     static bool isEncryptedData(const QByteArray &bytes);
 

@@ -26,8 +26,13 @@ struct Form
 };
 
 const Form PasswordForms[] = {
-    {"enveloped data for a password", EncryptedDocuments::envelopedForPassword},
-    {"encrypted data under PBES2", EncryptedDocuments::encryptedForPassword},
+    {"enveloped data for a password",
+     [](const QByteArray &plain, const QByteArray &password) { return EncryptedDocuments::envelopedForPassword(plain, password); }},
+    {"encrypted data under PBES2",
+     [](const QByteArray &plain, const QByteArray &password) { return EncryptedDocuments::encryptedForPassword(plain, password); }},
+    // Many rounds of key derivation, but within what a document may ask for.
+    {"enveloped data, 65,536 rounds",
+     [](const QByteArray &plain, const QByteArray &password) { return EncryptedDocuments::envelopedForPassword(plain, password, 65536); }},
 };
 
 TEST(DocumentEncryption, EitherPasswordFormOpensAndAsksAgainAfterAWrongPassword)
@@ -108,6 +113,16 @@ TEST(DocumentEncryption, WhatTheCommandLineToolEncryptsForAPasswordOpens)
     EXPECT_EQ(keys.counts, (QList<int>{1, 2}));
 }
 
+/// `document`, made with 65,536 rounds of key derivation, asking for 8,388,607 instead (the
+/// same length of count, so the structure stays whole; the key is never derived that often).
+QByteArray askingForMillionsOfRounds(const QByteArray &document)
+{
+    const QByteArray made = QByteArray::fromHex("020301" "0000");
+    EXPECT_EQ(document.count(made), 1);
+    QByteArray patched = document;
+    return patched.replace(made, QByteArray::fromHex("02037fffff"));
+}
+
 TEST(DocumentEncryption, WhatNoPasswordOpensFailsAsEncryptedWithoutAsking)
 {
     const QByteArray enveloped = EncryptedDocuments::envelopedForPassword(Plain, "s3cret");
@@ -127,6 +142,11 @@ TEST(DocumentEncryption, WhatNoPasswordOpensFailsAsEncryptedWithoutAsking)
         {"enveloped for a bare key", EncryptedDocuments::envelopedForKey(Plain), true},
         {"encrypted under a bare key", EncryptedDocuments::encryptedForKey(Plain), true},
         {"the right form, but no one may be asked", enveloped, false},
+        // A file that would hold the application for hours after each password.
+        {"enveloped, asking millions of rounds of key derivation",
+         askingForMillionsOfRounds(EncryptedDocuments::envelopedForPassword(Plain, "s3cret", 65536)), true},
+        {"encrypted, asking millions of rounds of key derivation",
+         askingForMillionsOfRounds(EncryptedDocuments::encryptedForPassword(Plain, "s3cret", 65536)), true},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(VFDocumentEncryptionSettings::isEncryptedData(c.bytes)) << c.what;

@@ -68,13 +68,15 @@ QByteArray envelope(const QByteArray &plain, AddRecipient addRecipient)
 
 } // namespace detail
 
-/// `plain` in CMS enveloped data whose one recipient is `password` (PBKDF2, AES key wrap).
-inline QByteArray envelopedForPassword(const QByteArray &plain, const QByteArray &password)
+/// `plain` in CMS enveloped data whose one recipient is `password` (PBKDF2 of `iterations`
+/// rounds, the library's default when -1; AES key wrap).
+inline QByteArray envelopedForPassword(const QByteArray &plain, const QByteArray &password, int iterations = -1)
 {
     return detail::envelope(plain, [&](CMS_ContentInfo *cms) {
         // The envelope owns (and frees) the copy.
         auto *copy = static_cast<unsigned char *>(OPENSSL_memdup(password.constData(), size_t(password.size())));
-        return CMS_add0_recipient_password(cms, -1, NID_undef, NID_undef, copy, password.size(), nullptr) != nullptr;
+        return CMS_add0_recipient_password(cms, iterations, NID_undef, NID_undef, copy, password.size(), nullptr)
+            != nullptr;
     });
 }
 
@@ -90,12 +92,13 @@ inline QByteArray envelopedForKey(const QByteArray &plain)
     });
 }
 
-/// `plain` in CMS encrypted data under PBES2 (PBKDF2 with HMAC-SHA256, AES-256-CBC).
-inline QByteArray encryptedForPassword(const QByteArray &plain, const QByteArray &password)
+/// `plain` in CMS encrypted data under PBES2 (PBKDF2 of `iterations` rounds with HMAC-SHA256,
+/// AES-256-CBC).
+inline QByteArray encryptedForPassword(const QByteArray &plain, const QByteArray &password, int iterations = 2048)
 {
     unsigned char salt[16];
     RAND_bytes(salt, sizeof salt);
-    X509_ALGOR *scheme = PKCS5_pbe2_set_iv(EVP_aes_256_cbc(), 2048, salt, sizeof salt, nullptr, NID_hmacWithSHA256);
+    X509_ALGOR *scheme = PKCS5_pbe2_set_iv(EVP_aes_256_cbc(), iterations, salt, sizeof salt, nullptr, NID_hmacWithSHA256);
     EVP_CIPHER_CTX *context = EVP_CIPHER_CTX_new();
     QByteArray cipher(plain.size() + 32, Qt::Uninitialized);
     int written = 0;

@@ -158,8 +158,8 @@ TEST_F(OutlineEncryptionTest, EveryEncryptedFormOpensToTheOutlineOfThePlainFile)
         const char *name;
         QByteArray (*encrypt)(const QByteArray &, const QByteArray &);
     } forms[] = {
-        {"enveloped", EncryptedDocuments::envelopedForPassword},
-        {"encrypted", EncryptedDocuments::encryptedForPassword},
+        {"enveloped", [](const QByteArray &plain, const QByteArray &password) { return EncryptedDocuments::envelopedForPassword(plain, password); }},
+        {"encrypted", [](const QByteArray &plain, const QByteArray &password) { return EncryptedDocuments::encryptedForPassword(plain, password); }},
     };
     for (const auto &plainFile : plainFiles) {
         const QString type = QLatin1String(plainFile.type);

@@ -1,7 +1,8 @@
 // The canvas's frames as a person sees them: drawn like the bitmap export, painting only what
 // lies in the area repainted, hidden selected graphics as highlights, the grid thinned out
 // when zoomed out and drawn in front when asked, page breaks, and the repaint areas of
-// changed graphics; the pictures it keeps of unchanged graphics.
+// changed graphics; the pictures it keeps of unchanged graphics, and those a drag or a run of
+// nudges is put together from.
 
 #include "common/TestPictures.h"
 #include "support/CanvasTestSupport.h"

@@ -82,6 +82,13 @@ bool SpatialIndex::cellRange(const QRectF &rect, int *x0, int *y0, int *x1, int 
     return true;
 }
 
+bool SpatialIndex::sameCells(const QRectF &from, const QRectF &to) const
+{
+    int a[4], b[4];
+    return cellRange(from, &a[0], &a[1], &a[2], &a[3]) && cellRange(to, &b[0], &b[1], &b[2], &b[3])
+        && std::equal(a, a + 4, b);
+}
+
 void SpatialIndex::insert(Entry &entry)
 {
     Graphic *graphic = entry.graphic.lock().get();
@@ -155,6 +162,11 @@ void SpatialIndex::refresh()
         const QRectF bounds = graphic->drawingBounds();
         if (bounds == it->bounds && !it->oversize)
             continue;
+        // A graphic that moved or changed within the cells it touched keeps its place in them.
+        if (!it->oversize && sameCells(it->bounds, bounds)) {
+            it->bounds = bounds;
+            continue;
+        }
         erase(*it, graphic.get());
         it->bounds = bounds;
         insert(*it);

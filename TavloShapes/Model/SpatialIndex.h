@@ -69,6 +69,8 @@ private:
     void insert(Entry &entry);
     void erase(const Entry &entry, Graphic *graphic);
     bool cellRange(const QRectF &rect, int *x0, int *y0, int *x1, int *y1) const;
+    /// Whether two rectangles touch the same cells.
+    bool sameCells(const QRectF &from, const QRectF &to) const;
     std::vector<Item> candidates(const QRectF &rect);
     static quint64 key(int x, int y) { return (quint64(quint32(x)) << 32) | quint32(y); }
 

@@ -8,23 +8,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
-
-namespace {
-
-/// Keeps the first entry of each graphic that is still alive, in their order.
-void keepFirstOfEachGraphic(std::vector<std::weak_ptr<Graphic>> &graphics)
-{
-    std::unordered_set<const Graphic *> seen;
-    seen.reserve(graphics.size());
-    std::erase_if(graphics, [&](const std::weak_ptr<Graphic> &weak) {
-        const GraphicPtr graphic = weak.lock();
-        return !graphic || !seen.insert(graphic.get()).second;
-    });
-}
-
-} // namespace
 
 VTPortfolio::VTPortfolio()
     : m_uuid(QUuid::createUuid())
@@ -283,8 +267,8 @@ void VTPortfolio::setIsAccumulatingGraphicChanges(bool accumulating)
         return;
     auto held = std::move(m_accumulated);
     m_accumulated.clear();
+    m_accumulatedAt.clear();
     const unsigned kinds = std::exchange(m_accumulatedKinds, 0);
-    keepFirstOfEachGraphic(held);
     GraphicList graphics;
     graphics.reserve(held.size());
     // Each graphic's own notice is made only for someone to hear it: a nudge of thousands would
@@ -311,14 +295,19 @@ void VTPortfolio::graphicDidChange(Graphic *graphic, GraphicChangeKind kind)
         return;
     GraphicPtr shared = graphic->weak_from_this().lock();
     if (m_accumulating > 0) {
-        // Repeats are dropped whenever the list is full rather than looked for at each change:
-        // moving ten thousand graphics would otherwise compare each with all the others.
+        // Each graphic is held once, at its first change, found by its address: an entry
+        // there whose graphic has gone was another graphic's, and this one takes its place.
         if (!shared)
             return;
-        if (m_accumulated.size() == m_accumulated.capacity())
-            keepFirstOfEachGraphic(m_accumulated);
-        m_accumulated.push_back(shared);
         m_accumulatedKinds |= unsigned(kind);
+        if (const auto at = m_accumulatedAt.constFind(graphic); at != m_accumulatedAt.cend()) {
+            std::weak_ptr<Graphic> &entry = m_accumulated[size_t(*at)];
+            if (entry.expired())
+                entry = shared;
+            return;
+        }
+        m_accumulatedAt.insert(graphic, qsizetype(m_accumulated.size()));
+        m_accumulated.push_back(shared);
         return;
     }
     QVariantMap info;

@@ -10,6 +10,7 @@
 #include <Vanta/NotificationToken.h>
 #include <Vanta/Plist.h>
 
+#include <QtCore/QHash>
 #include <QtCore/QStringList>
 #include <QtCore/QUuid>
 #include <QtCore/QVariantMap>
@@ -152,6 +153,7 @@ private:
     NotificationSuppression m_notifications;
     int m_accumulating = 0;
     std::vector<std::weak_ptr<Graphic>> m_accumulated;
+    QHash<const Graphic *, qsizetype> m_accumulatedAt; // where each graphic is in m_accumulated
     unsigned m_accumulatedKinds = 0; // GraphicChangeKind bits
     int m_nextModelID = 1;
     int m_nextLayerID = 1;

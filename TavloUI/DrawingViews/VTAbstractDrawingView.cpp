@@ -213,11 +213,13 @@ void VTAbstractDrawingView::invalidateGraphics(const GraphicList &graphics)
 
 void VTAbstractDrawingView::invalidateAll()
 {
+    ++m_wholeMarks;
     markDirty(rect());
 }
 
 void VTAbstractDrawingView::markDirty(const QRect &area)
 {
+    ++m_dirtyMarks;
     const QRect clipped = area.intersected(rect());
     if (clipped.isEmpty())
         return;

@@ -110,6 +110,10 @@ public:
     void invalidateAll();
     /// The area marked since the last hand-over to Qt, in window units.
     QRegion pendingDirtyRegion() const { return m_dirty; }
+    /// How often the view was marked for repainting (in sight or not), and how often the whole
+    /// of it: a picture kept of what it shows is true while neither count moves.
+    quint64 dirtyMarks() const { return m_dirtyMarks; }
+    quint64 wholeMarks() const { return m_wholeMarks; }
 
     // Presentation highlight (read from the user defaults at every call) -------------------------
     static QColor presentationHighlightColor();
@@ -133,5 +137,7 @@ private:
     bool m_exporting = false;
     quint64 m_targetHighlightMode = 0;
     QRegion m_dirty;
+    quint64 m_dirtyMarks = 0;
+    quint64 m_wholeMarks = 0;
     bool m_flushScheduled = false;
 };

@@ -126,6 +126,7 @@ GraphicView::GraphicView(QWidget *parent)
     m_nudgeRun = std::make_unique<NudgeRun>();
     m_nudgeRun->setShownGuidesObserver(
         [this](const std::vector<QLineF> &guides) { showActiveGuides(guides, m_nudgeRun->showsMeasurement()); });
+    m_nudgeRun->setEndObserver([this] { m_moveLayers->nudgesEnded(); });
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // Every frame paints its whole area, so Qt paints nothing under the view first.
@@ -163,24 +164,40 @@ void GraphicView::resetOpenGroups(const Graphic *graphic)
     invalidateAll();
 }
 
-QRectF GraphicView::virtualGroupBounds() const
+namespace {
+
+QRectF geometricBoundsOf(const GraphicList &graphics)
 {
-    // The frame of a multiple selection holds what moves and turns with it: neither locked
-    // graphics nor the labels that go with their lines.
-    if (selectedGraphics().size() < 2)
-        return {};
-    const GraphicList graphics = groupableSelectedGraphics();
     QRectF bounds;
     for (const GraphicPtr &g : graphics)
         bounds = bounds.isNull() ? g->geometricBounds() : bounds.united(g->geometricBounds());
     return bounds;
 }
 
+} // namespace
+
+bool GraphicView::hasSeveralSelected() const
+{
+    const VTSelection *sel = selection();
+    return sel && sel->countUpTo(2) >= 2;
+}
+
+QRectF GraphicView::virtualGroupBounds() const
+{
+    // The frame of a multiple selection holds what moves and turns with it: neither locked
+    // graphics nor the labels that go with their lines.
+    return hasSeveralSelected() ? geometricBoundsOf(groupableSelectedGraphics()) : QRectF();
+}
+
 SelectionKnobs::Frame GraphicView::virtualGroupFrame() const
 {
-    if (selectedGraphics().size() < 2)
+    if (!hasSeveralSelected())
         return {};
-    const GraphicList graphics = groupableSelectedGraphics();
+    return virtualGroupFrameOf(groupableSelectedGraphics());
+}
+
+SelectionKnobs::Frame GraphicView::virtualGroupFrameOf(const GraphicList &graphics)
+{
     if (graphics.empty())
         return {};
     // Turned with the graphics when they are all turned alike (a rotation that is not a number
@@ -189,7 +206,7 @@ SelectionKnobs::Frame GraphicView::virtualGroupFrame() const
     const bool shared = std::all_of(graphics.begin(), graphics.end(),
                                     [rotation](const GraphicPtr &g) { return g->rotation() == rotation; });
     if (!shared || rotation == 0.0)
-        return {virtualGroupBounds(), 0.0};
+        return {geometricBoundsOf(graphics), 0.0};
     // The graphics' corners, turned back, bound the frame; its centre is turned forward again.
     QTransform back;
     back.rotate(-rotation);
@@ -304,12 +321,15 @@ void GraphicView::makeLayerActiveForSelection(const Graphic &graphic)
 
 QRectF GraphicView::selectionFrameArea() const
 {
+    return selectionFrameArea(virtualGroupFrame());
+}
+
+QRectF GraphicView::selectionFrameArea(const SelectionKnobs::Frame &group) const
+{
     // Knobs, the rotation knob and the frame of a multiple selection reach beyond the graphics.
-    QRectF frame;
-    for (const GraphicPtr &g : selectedGraphics())
-        frame = frame.isNull() ? g->geometricBounds() : frame.united(g->geometricBounds());
+    QRectF frame = geometricBoundsOf(selectedGraphics());
     // A turned frame of several graphics reaches past their bounds at its corners.
-    if (const SelectionKnobs::Frame group = virtualGroupFrame(); group.rotation != 0.0)
+    if (group.rotation != 0.0)
         frame = frame.united(group.transform().mapRect(group.rect));
     if (!frame.isNull()) {
         const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize()) * knobScale();
@@ -320,13 +340,16 @@ QRectF GraphicView::selectionFrameArea() const
 
 void GraphicView::invalidateSelectionFrame()
 {
-    const QRectF frame = selectionFrameArea();
+    // The frame is marked now: a check queued for it has nothing left to do.
+    m_selectionFrameQueued = false;
+    const SelectionKnobs::Frame group = virtualGroupFrame();
+    const QRectF frame = selectionFrameArea(group);
     if (!m_knobArea.isNull())
         invalidateRect(m_knobArea);
     if (!frame.isNull())
         invalidateRect(frame);
     m_knobArea = frame;
-    m_knobFrame = virtualGroupFrame();
+    m_knobFrame = group;
 }
 
 std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const
@@ -437,8 +460,12 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     const GraphicList movable = movableGraphics(true);
     if (movable.empty())
         return;
-    // What the nudge changed is painted once its notices are out.
+    // What the nudge changed is painted once its notices are out, from the run's picture of the
+    // canvas when the nudge did nothing but move the graphics.
     const auto paintFirst = qScopeGuard([this] { paintPendingNow(*this, overlayView()); });
+    bool translated = false;
+    m_moveLayers->nudgeWillMove();
+    const auto pictured = qScopeGuard([&] { m_moveLayers->nudgeDidMove(movable, translated); });
     // The moved graphics' changes go out as one notice when the nudge is done, however many move.
     VTPortfolio *portfolio = model->portfolio();
     if (portfolio)
@@ -503,6 +530,7 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
         for (const GraphicPtr &g : movable)
             g->moveBy(move);
     }
+    translated = true;
     if (undo) {
         undo->setActionName(UndoStrings::tr("Nudge"));
         undo->endUndoGrouping();
@@ -1375,7 +1403,8 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     }
     if (target)
         return;
-    const SelectionKnobs::Frame frame = virtualGroupFrame();
+    const GraphicList groupable = groupableSelectedGraphics();
+    const SelectionKnobs::Frame frame = virtualGroupFrameOf(groupable);
     painter.setPen(QPen(color, 1.0, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     QPolygonF outline;
@@ -1384,7 +1413,7 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     painter.drawPolygon(outline);
     for (int n = 1; n <= 8; ++n)
         drawKnob(frame.knobPoint(n));
-    if (const GraphicPtr standIn = frameRotationStandIn()) {
+    if (const GraphicPtr standIn = displayRotationControl() && groupable.size() >= 2 ? frameRotationStandIn(frame) : nullptr) {
         painter.save();
         painter.setTransform(documentTransform(), true);
         standIn->drawRotationControl(painter, knobScale(), color);

@@ -92,11 +92,15 @@ public:
     /// That frame as it is drawn and its knobs are dragged: turned like the graphics when they
     /// all share one rotation, else upright around them.
     SelectionKnobs::Frame virtualGroupFrame() const;
+    /// The frame of `graphics` (the groupable ones of a multiple selection).
+    static SelectionKnobs::Frame virtualGroupFrameOf(const GraphicList &graphics);
     /// Remembers `canvasPoint` as the place of the next paste, until the canvas loses focus.
     void saveMouseClickPoint(const QPointF &canvasPoint) { emit mouseClickPointSaved(canvasPoint); }
     /// A graphic standing for several graphics' frame, to place and draw its rotation knob;
     /// null when the rotation control is hidden or fewer than two graphics can turn.
     GraphicPtr frameRotationStandIn() const;
+    /// That graphic for `frame`.
+    static GraphicPtr frameRotationStandIn(const SelectionKnobs::Frame &frame);
     /// The selected graphics a move or resize acts on: unlocked, geometry not locked.
     GraphicList movableSelectedGraphics() const;
     /// The selected graphics a move moves: neither locked nor geometry-locked, a line label
@@ -555,6 +559,10 @@ private:
     void gradientHandleChanged();
     /// The canvas points the knobs and the frame of the selection cover.
     QRectF selectionFrameArea() const;
+    /// The same when the frame of the selection is `group`.
+    QRectF selectionFrameArea(const SelectionKnobs::Frame &group) const;
+    /// Whether two graphics or more are selected.
+    bool hasSeveralSelected() const;
     void invalidateSelectionFrame();
     /// The same once the changes in hand are done: graphics that change together (a nudge of
     /// thousands) mark the frame of their selection once, not each.

@@ -290,7 +290,7 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
             connect(action, &QAction::triggered, this, [this, unit] {
                 if (VTModel *model = graphModel()) {
                     model->displayScale()->setRepresentativeFractionUnits(unit);
-                    update();
+                    invalidateAll();
                 }
             });
         }

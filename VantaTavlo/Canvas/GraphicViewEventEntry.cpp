@@ -48,7 +48,7 @@ void GraphicView::focusTaken()
         windowModel->setInspectorSource(GraphicInspectorSource::CanvasSelection);
     if (ZoomScrollView *scroll = zoomScrollView())
         scroll->updateRulers();
-    update();
+    invalidateAll();
     if (controller)
         controller->setLastKeyView(this);
 }

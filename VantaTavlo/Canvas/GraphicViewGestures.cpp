@@ -174,9 +174,14 @@ private:
 
 GraphicPtr GraphicView::frameRotationStandIn() const
 {
-    if (!displayRotationControl() || groupableSelectedGraphics().size() < 2)
+    if (!displayRotationControl())
         return nullptr;
-    const SelectionKnobs::Frame frame = virtualGroupFrame();
+    const GraphicList graphics = groupableSelectedGraphics();
+    return graphics.size() < 2 ? nullptr : frameRotationStandIn(virtualGroupFrameOf(graphics));
+}
+
+GraphicPtr GraphicView::frameRotationStandIn(const SelectionKnobs::Frame &frame)
+{
     if (frame.rect.isNull())
         return nullptr;
     GraphicPtr standIn = ShapedGraphic::make(frame.rect);

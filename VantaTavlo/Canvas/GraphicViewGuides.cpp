@@ -23,6 +23,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <Vanta/VFPreference.h>
 
@@ -39,9 +40,11 @@ GraphicList GraphicView::movableGraphics(bool artboardContents) const
 {
     GraphicList result;
     const VTModel *model = graphModel();
-    std::unordered_set<const Graphic *> listed;
+    // The selection lists each graphic once: what is listed is looked up only once an
+    // artboard's contents come in.
+    std::optional<std::unordered_set<const Graphic *>> listed;
     const auto append = [&](const GraphicPtr &g) {
-        if (listed.insert(g.get()).second)
+        if (!listed || listed->insert(g.get()).second)
             result.push_back(g);
     };
     // A line label moves only alone: a second label stops every label from moving.
@@ -53,7 +56,8 @@ GraphicList GraphicView::movableGraphics(bool artboardContents) const
                 continue;
             if (onlyLabel) {
                 std::erase(result, onlyLabel);
-                listed.erase(onlyLabel.get());
+                if (listed)
+                    listed->erase(onlyLabel.get());
                 onlyLabel.reset();
                 labelsStopped = true;
                 continue;
@@ -63,6 +67,11 @@ GraphicList GraphicView::movableGraphics(bool artboardContents) const
         if (g->isLocked() || g->ancestorIsLocked() || g->geometryLocked())
             continue;
         if (artboardContents && model && liesOnArtboard(*g)) {
+            if (!listed) {
+                listed.emplace();
+                for (const GraphicPtr &before : result)
+                    listed->insert(before.get());
+            }
             for (const GraphicPtr &inside : model->graphicsInArtboard(*g, false))
                 append(inside);
         }

@@ -127,7 +127,7 @@ void GraphicView::installTargetAndStyleCommands()
             portfolio->setShowGuides(!portfolio->showGuides());
             if (!portfolio->showGuides() && selection())
                 selection()->clearAndSelectGuides({});
-            update();
+            invalidateAll();
         },
         [this](CommandState &state, const QVariant &) {
             VTPortfolio *portfolio = graphModel() ? graphModel()->portfolio() : nullptr;

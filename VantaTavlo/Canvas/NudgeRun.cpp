@@ -21,6 +21,8 @@ void NudgeRun::clear()
     m_guides.reset();
     m_leftover = {};
     show({});
+    if (m_endObserver)
+        m_endObserver();
 }
 
 void NudgeRun::show(std::vector<QLineF> guides, bool measuring)

@@ -50,6 +50,8 @@ public:
     {
         m_observer = std::move(observer);
     }
+    /// Told when the run ends.
+    void setEndObserver(std::function<void()> observer) { m_endObserver = std::move(observer); }
     /// After a first press has moved the graphics: shows the guides `moved` now touches.
     void showTouchedGuides(const GraphicList &moved, double pixelsPerPoint);
 
@@ -62,6 +64,7 @@ private:
     std::vector<QLineF> m_shown;
     bool m_measuring = false;
     std::function<void(const std::vector<QLineF> &)> m_observer;
+    std::function<void()> m_endObserver;
     QTimer m_timer;
     QPointF m_leftover;
 };

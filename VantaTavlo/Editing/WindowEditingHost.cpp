@@ -67,7 +67,7 @@ bool WindowEditingHost::isReadOnly() const
 void WindowEditingHost::redisplay()
 {
     if (TavloView *view = m_controller ? m_controller->tavloView() : nullptr)
-        view->update();
+        view->invalidateAll();
 }
 
 void WindowEditingHost::scrollSelectionToVisible()

@@ -25,7 +25,7 @@ void TavloAppDelegate::redisplayAllDocumentGraphicViews()
 {
     for (QWidget *window : QApplication::topLevelWidgets())
         for (TavloView *view : window->findChildren<TavloView *>())
-            view->update();
+            view->invalidateAll();
 }
 
 void TavloAppDelegate::registerDebugCommands()

@@ -21,6 +21,7 @@
 #include "Preferences/GeneralPreferences.h"
 
 #include <TavloUI/Controls/ApplicationHelp.h>
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -286,8 +287,12 @@ void TavloAppDelegate::systemColorsChanged()
         if (!(*it)->isVisible())
             continue;
         (*it)->update();
-        for (QWidget *child : (*it)->findChildren<QWidget *>())
-            child->update();
+        for (QWidget *child : (*it)->findChildren<QWidget *>()) {
+            if (auto *canvas = qobject_cast<TavloView *>(child))
+                canvas->invalidateAll();
+            else
+                child->update();
+        }
     }
 }
 

@@ -91,7 +91,7 @@ void PresentationMode::start()
         m_chrome.focusCanvas();
     m_canvas->setMouseTracking(true);
     hidePointer();
-    m_canvas->update();
+    m_canvas->invalidateAll();
     emit presentingChanged(true);
 }
 
@@ -132,7 +132,7 @@ void PresentationMode::stop()
     if (m_chrome.restoreZoom)
         m_chrome.restoreZoom();
     if (m_canvas)
-        m_canvas->update();
+        m_canvas->invalidateAll();
     emit presentingChanged(false);
 }
 

@@ -411,7 +411,7 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         m_documentTokens.push_back(portfolio->observeViewFlags([this](const QString &name) {
             if (name == VTPortfolio::viewFlagName(VTPortfolio::ViewFlag::PageBreaksVisible))
                 if (TavloView *view = tavloView())
-                    view->update();
+                    view->invalidateAll();
         }));
     }
     m_documentTokens.push_back(NotificationCenter::defaultCenter().addObserver(
@@ -563,7 +563,7 @@ void TavloWindowController::viewModelShowedCanvas()
 void TavloWindowController::selectionDidChange(const Notification &)
 {
     if (TavloView *view = tavloView())
-        view->update();
+        view->invalidateAll();
     validateWindowItems();
 }
 
@@ -1360,7 +1360,7 @@ void TavloWindowController::windowDidBecomeKey()
 void TavloWindowController::windowDidResignKey()
 {
     if (TavloView *view = tavloView())
-        view->update();
+        view->invalidateAll();
 }
 
 void TavloWindowController::processWindowDidUpdate()

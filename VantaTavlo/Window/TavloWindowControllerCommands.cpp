@@ -266,7 +266,7 @@ void TavloWindowController::installWindowCommands()
                 if (VTPortfolio *portfolio = this->portfolio()) {
                     (portfolio->*flag.set)(!(portfolio->*flag.get)());
                     if (tavloView())
-                        tavloView()->update();
+                        tavloView()->invalidateAll();
                 }
             },
             [this, flag](CommandState &state, const QVariant &) {
@@ -568,7 +568,7 @@ void TavloWindowController::toggleExtras()
     portfolio->setLinksVisible(!shown);
     portfolio->setOriginVisible(!shown);
     if (tavloView())
-        tavloView()->update();
+        tavloView()->invalidateAll();
 }
 
 // The status bar is both strips at the bottom: the palette toolbar under the canvas and the
@@ -729,7 +729,7 @@ void TavloWindowController::showMatch(const TextMatch &match)
         if (m_findBar && m_findBar->isVisible())
             m_findBar->findField()->setFocus();
     }
-    view->update();
+    view->invalidateAll();
 }
 
 bool TavloWindowController::findPattern(const FindPattern &pattern, bool backwards)
@@ -808,7 +808,7 @@ int TavloWindowController::replaceAllOfPatternIn(const std::vector<TextArea *> &
     if (m_findBar)
         m_findBar->setMessage(count == 1 ? tr("1 replaced") : tr("%1 replaced").arg(count));
     if (tavloView())
-        tavloView()->update();
+        tavloView()->invalidateAll();
     return count;
 }
 
@@ -891,7 +891,7 @@ void TavloWindowController::startSearch(const QString &term)
         return;
     DocumentTextSearch::searchCanvases(*m_viewModel, term, m_searchScopes);
     if (tavloView())
-        tavloView()->update();
+        tavloView()->invalidateAll();
     validateWindowItems();
 }
 
@@ -1029,7 +1029,7 @@ void TavloWindowController::performHideShowLayers(const LayersActionLink &layers
 {
     layers.performAction();
     if (tavloView())
-        tavloView()->update();
+        tavloView()->invalidateAll();
 }
 
 bool TavloWindowController::openURL(const QUrl &url, Error *error)

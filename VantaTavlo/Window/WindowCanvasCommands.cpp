@@ -436,7 +436,7 @@ void WindowCanvasCommands::installCommands()
         VTModel *model = canvas();
         VTLayer *added = model ? model->newLayer() : nullptr;
         if (added && m_controller.tavloView())
-            m_controller.tavloView()->update();
+            m_controller.tavloView()->invalidateAll();
         // The layers palette selects the new layer and begins editing its name.
         if (TavloViewModel *viewModel = m_controller.viewModel().get(); viewModel && added)
             NotificationCenter::defaultCenter().post(PaletteNSOutlineView::SelectAndEditLayerNotification, viewModel,
@@ -445,7 +445,7 @@ void WindowCanvasCommands::installCommands()
     // An artboard layer may be added to any canvas the document lets change.
     commands.addCommand(NewArtboardLayer, [this](const QVariant &) {
         if (VTModel *model = canvas(); model && model->newArtboardLayer() && m_controller.tavloView())
-            m_controller.tavloView()->update();
+            m_controller.tavloView()->invalidateAll();
     }, [this](CommandState &state, const QVariant &) { state.enabled = editable(); });
     commands.addCommand(DuplicateLayer, [this](const QVariant &) {
         if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty())
@@ -477,7 +477,7 @@ void WindowCanvasCommands::installCommands()
         if (VTModel *model = canvas(); model && !model->newSharedLayers(selected))
             m_controller.beep();
         else if (m_controller.tavloView())
-            m_controller.tavloView()->update();
+            m_controller.tavloView()->invalidateAll();
     }, [this](CommandState &state, const QVariant &) {
         VTModel *model = canvas();
         VTPortfolio *portfolio = m_controller.portfolio();

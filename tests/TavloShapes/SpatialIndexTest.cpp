@@ -143,6 +143,40 @@ TEST(SpatialIndex, GroupsMoveWithTheirMembersAndSilentChangesNeedInvalidation)
     EXPECT_EQ(index.graphicsIntersecting(QRectF(1000, 0, 5, 5)), GraphicList{group});
 }
 
+TEST(SpatialIndex, ANudgedShapeIsFoundInTheStripItMovedIntoAndNotInTheOneItLeft)
+{
+    // Nudges by a point that stay within the cells the shape touches, and one across a cell's
+    // edge; each strip is half a point wide, beside the shape's old edge.
+    struct Case
+    {
+        const char *name;
+        QPointF by;
+        QRectF entered;
+        QRectF left;
+    };
+    const double edge = SpatialIndex::DefaultCellSize;
+    const std::vector<Case> cases {
+        {"right", {1, 0}, QRectF(30.25, 15, 0.5, 1), QRectF(20.25, 15, 0.5, 1)},
+        {"left", {-1, 0}, QRectF(19.25, 15, 0.5, 1), QRectF(29.25, 15, 0.5, 1)},
+        {"down", {0, 1}, QRectF(25, 20.25, 1, 0.5), QRectF(25, 10.25, 1, 0.5)},
+        {"up", {0, -1}, QRectF(25, 9.25, 1, 0.5), QRectF(25, 19.25, 1, 0.5)},
+        {"across a cell's edge", {1, 0}, QRectF(edge + 0.25, 15, 0.5, 1), QRectF(edge - 9.75, 15, 0.5, 1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasFixture f;
+        const QPointF at = &c == &cases.back() ? QPointF(edge - 10, 10) : QPointF(20, 10);
+        auto shape = std::make_shared<PaintedShape>(QRectF(at, QSizeF(10, 10)), plainPaint(true));
+        f.canvas->addGraphic(shape);
+        SpatialIndex &index = f.canvas->spatialIndex();
+        ASSERT_TRUE(index.graphicsIntersecting(c.entered).empty());
+        ASSERT_EQ(index.graphicsIntersecting(c.left), GraphicList{shape});
+        shape->moveBy(c.by);
+        EXPECT_EQ(index.graphicsIntersecting(c.entered), GraphicList{shape});
+        EXPECT_TRUE(index.graphicsIntersecting(c.left).empty());
+    }
+}
+
 TEST(SpatialIndex, ModelHitTestingSkipsHiddenGraphicsAndLayers)
 {
     CanvasFixture f;

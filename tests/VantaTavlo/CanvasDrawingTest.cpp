@@ -1,7 +1,8 @@
 // The canvas's frames as a person sees them: drawn like the bitmap export, painting only what
 // lies in the area repainted, hidden selected graphics as highlights, the grid thinned out
 // when zoomed out and drawn in front when asked, page breaks, and the repaint areas of
-// changed graphics; the pictures it keeps of unchanged graphics.
+// changed graphics; the pictures it keeps of unchanged graphics, and those a drag or a run of
+// nudges is put together from.
 
 #include "common/TestPictures.h"
 #include "support/CanvasTestSupport.h"
@@ -551,4 +552,84 @@ TEST_F(CanvasDrawing, KeptPicturesLookAsTheGraphicsDrawnAfreshAndFollowEveryChan
     h.viewModel->setCurrentModel(other);
     EXPECT_EQ(h.view->drawingCache()->pictureCount(), 0);
     EXPECT_EQ(h.view->drawingCache()->bytes(), 0);
+}
+
+TEST_F(CanvasDrawing, NudgedGraphicsLookAsDrawnAfreshWhateverChangedBeforeOrDuringTheNudge)
+{
+    // Three shapes with shadows and text nudged together, between a shape behind them and one
+    // in front; a line glued from a moved shape to one that stays follows only when glued.
+    const auto shadow = ShadowStyleElement::defaultElement()->styleWithDraws(true)->styleWithFuzziness(2)->styleWithShadowVector(3, 4);
+    const auto fill = [](GraphicPtr g, double r, double gr, double b) {
+        g->setFillStyle(g->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(r, gr, b)));
+    };
+    GraphicPtr behind = h.addShape(QRectF(10, 10, 280, 150));
+    GraphicPtr apart = h.addShape(QRectF(240, 120, 40, 40));
+    GraphicPtr first = h.addShape(QRectF(30, 30, 60, 40));
+    GraphicPtr second = h.addShape(QRectF(110, 40, 70, 50));
+    GraphicPtr third = h.addShape(QRectF(60, 100, 50, 40));
+    GraphicPtr inFront = h.addShape(QRectF(150, 70, 50, 50));
+    h.withoutUndo([&] {
+        fill(behind, 0.9, 0.9, 0.7);
+        fill(first, 0.8, 0.3, 0.3);
+        fill(second, 0.3, 0.7, 0.3);
+        fill(inFront, 0.3, 0.3, 0.8);
+        for (const GraphicPtr &g : {first, second, third})
+            g->setShadowStyle(shadow);
+        dynamic_cast<SolidGraphic &>(*second).setTextContents(AttributedString(QStringLiteral("nudged")));
+    });
+    const GraphicList moved {first, second, third};
+    const QRect area(0, 0, 320, 200);
+    ZoomScrollView &scroll = *qobject_cast<ZoomScrollView *>(h.area.scrollArea());
+    GraphicPtr line;
+
+    struct Step
+    {
+        const char *name;
+        std::function<void()> before;
+        bool fromPicture; // the frame after the nudge is put together from the run's images
+    };
+    const std::vector<Step> steps {
+        {"a first nudge", [] {}, true},
+        {"a second", [] {}, true},
+        {"a moved shape's fill changed", [&] { h.withoutUndo([&] { fill(first, 0.9, 0.6, 0.1); }); }, true},
+        {"the fill of the shape in front changed", [&] { h.withoutUndo([&] { fill(inFront, 0.6, 0.1, 0.6); }); }, true},
+        {"the shape behind hidden", [&] { h.withoutUndo([&] { behind->setIsVisible(false); }); }, true},
+        {"the last nudge undone", [&] { h.undo().undo(); }, true},
+        {"a line glued to a moved shape", [&] {
+             h.withoutUndo([&] { line = h.canvas->addNewLineFromTail(second, apart, nullptr); });
+             // The line lies in front of the shapes, so they are still one run.
+             h.withoutUndo([&] { h.canvas->moveGraphic(line, 0, h.canvas->layerAtIndex(0)); });
+         }, true},
+        {"the glued line following again", [] {}, true},
+        {"the line gone", [&] { h.withoutUndo([&] { h.canvas->removeGraphic(line); }); }, true},
+        {"the zoom", [&] { scroll.setZoom(1.5, QPointF(0, 0)); }, true},
+        // A step of a point on the grid is a pixel and a half: the first frame is the start of
+        // the images, the next ones are drawn in full.
+        {"a grid to nudge along", [&] { h.snapToGrid(1); }, true},
+        {"a nudge by a pixel and a half", [] {}, false},
+        {"and another", [] {}, false},
+    };
+    h.viewModel->currentSelection()->clearAndSelectGraphics(moved);
+    h.settle();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        QCoreApplication::processEvents();
+        const QPointF was = first->bounds().topLeft();
+        h.key(Qt::Key_Right);
+        h.settle();
+        ASSERT_GT(first->bounds().left(), was.x());
+        const QImage nudged = viewImage(*h.view, area);
+        EXPECT_EQ(h.view->moveLayers().isActive(), step.fromPicture);
+        const QImage fresh = freshViewImage(h, area, scroll.currentZoom());
+        if (&step == &steps[1])
+            TestPictures::save(nudged, QStringLiteral("canvas-nudged-from-picture.png"));
+        // Put together from the layers, a frame differs from the whole one by a shade at most.
+        EXPECT_EQ(differingShare(nudged, fresh, 2), 0.0);
+    }
+    // A click elsewhere ends the run: the canvas is drawn in full again.
+    h.click(QPointF(500, 400));
+    h.settle();
+    (void)viewImage(*h.view, area);
+    EXPECT_FALSE(h.view->moveLayers().isActive());
 }

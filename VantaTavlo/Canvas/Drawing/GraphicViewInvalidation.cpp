@@ -8,6 +8,7 @@
 
 #include "Canvas/Overlay/OverlayView.h"
 #include "GraphicInvalidation.h"
+#include "MoveLayers.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -41,6 +42,7 @@ void GraphicView::invalidateGraphic(const Graphic *graphic)
     if (!m_selectionFrameQueued && sel && !sel->doingSelectionChange() && sel->countUpTo(2) >= 2
         && sel->graphicIsSelected(graphic))
         invalidateSelectionFrameSoon();
+    m_moveLayers->graphicMarked(graphic);
     TavloView::invalidateGraphic(graphic);
     if (OverlayView *overlay = overlayView())
         overlay->invalidateWithGraphic(*graphic);
@@ -68,6 +70,7 @@ void GraphicView::invalidateGraphics(const GraphicList &graphics)
         if (sel->countUpTo(2) >= 2)
             invalidateSelectionFrameSoon();
     }
+    m_moveLayers->graphicsMarked(graphics);
     TavloView::invalidateGraphics(graphics);
     if (OverlayView *overlay = overlayView())
         for (const GraphicPtr &graphic : graphics)
@@ -84,11 +87,13 @@ void GraphicView::invalidateSelectionFrameSoon()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_selectionFrameQueued = false;
+            // Marked meanwhile (invalidateSelectionFrame()), there is nothing to check.
+            if (!std::exchange(m_selectionFrameQueued, false))
+                return;
             // The frame is drawn from the members' bounds alone: a member that changed within
             // them (a letter typed into one) leaves it where it is, and it is not repainted.
             const SelectionKnobs::Frame frame = virtualGroupFrame();
-            if (selectionFrameArea() != m_knobArea || frame.rect != m_knobFrame.rect
+            if (selectionFrameArea(frame) != m_knobArea || frame.rect != m_knobFrame.rect
                 || frame.rotation != m_knobFrame.rotation)
                 invalidateSelectionFrame();
         },

@@ -25,7 +25,7 @@ void drawCovering(QPainter &painter, const QImage &image, const QPointF &at, con
 
 void MoveLayers::clear()
 {
-    m_gesture = nullptr;
+    m_source = nullptr;
     m_moved.clear();
     m_unsplittable = false;
     m_split.reset();
@@ -34,16 +34,24 @@ void MoveLayers::clear()
 
 bool MoveLayers::paint(QPainter &painter, const QRect &area)
 {
-    const auto *move = dynamic_cast<const MoveGesture *>(m_view.gesture());
-    if (!move || !move->movesDirectly() || move->graphics().empty()) {
-        if (m_gesture)
+    const void *source = nullptr;
+    const GraphicList *moving = nullptr;
+    if (const auto *move = dynamic_cast<const MoveGesture *>(m_view.gesture());
+        move && move->movesDirectly() && !move->graphics().empty()) {
+        source = move;
+        moving = &move->graphics();
+    } else if ((moving = nudgedGraphics())) {
+        source = this;
+    }
+    if (!source) {
+        if (m_source)
             clear();
         return false;
     }
-    if (move != m_gesture || move->graphics() != m_moved) {
+    if (source != m_source || *moving != m_moved) {
         clear();
-        m_gesture = move;
-        m_moved = move->graphics();
+        m_source = source;
+        m_moved = *moving;
     }
     if (m_unsplittable)
         return false;
@@ -54,13 +62,23 @@ bool MoveLayers::paint(QPainter &painter, const QRect &area)
         return false;
     const double ratio = std::max(1.0, m_view.devicePixelRatioF());
     if (!m_split || m_scale != m_view.pixelsPerPoint() || m_deviceRatio != ratio || !m_rect.contains(area)
-        || m_highlight != m_view.selectionHighlightColor())
+        || m_highlight != m_view.selectionHighlightColor() || m_transform != m_view.documentTransform())
         if (!build(m_moved, visible))
             return false;
 
-    // The moved graphics' image goes where they are now, to the nearest device pixel.
+    // The moved graphics' image goes where they are now, to the nearest device pixel; nudged
+    // graphics only by whole device pixels, where the image is what drawing them there draws
+    // (nudges by parts of a pixel, on a grid say, are drawn in full while their images last).
     const QPointF moved = m_view.documentToView(m_moved.front()->bounds().topLeft()) - m_view.documentToView(m_referenceAt);
     const QPointF shift(std::round(moved.x() * ratio) / ratio, std::round(moved.y() * ratio) / ratio);
+    constexpr double WholePixel = 1e-3;
+    if (source == this
+        && (std::abs(moved.x() - shift.x()) * ratio > WholePixel || std::abs(moved.y() - shift.y()) * ratio > WholePixel)) {
+        m_unsplittable = true;
+        m_split.reset();
+        m_behind = m_run = m_inFront = QImage();
+        return false;
+    }
     painter.save();
     painter.setClipRect(area);
     drawCovering(painter, m_behind, m_rect.topLeft(), area);
@@ -69,6 +87,73 @@ bool MoveLayers::paint(QPainter &painter, const QRect &area)
     painter.restore();
     m_pass.requestConnectionCue(m_view.viewToDocument(QRectF(area)));
     return true;
+}
+
+const GraphicList *MoveLayers::nudgedGraphics() const
+{
+    if (!m_nudgesOnly || m_nudging || m_nudged.empty() || m_marks != m_view.dirtyMarks()
+        || m_wholeMarks != m_view.wholeMarks())
+        return nullptr;
+    return &m_nudged;
+}
+
+void MoveLayers::forgetNudges()
+{
+    m_nudgesOnly = false;
+    if (m_source == this)
+        clear();
+}
+
+void MoveLayers::nudgeWillMove()
+{
+    if (!nudgedGraphics())
+        forgetNudges();
+    m_nudging = true;
+    m_wholeMarks = m_view.wholeMarks();
+}
+
+void MoveLayers::graphicsMarked(const GraphicList &graphics)
+{
+    if (!m_nudging || !m_nudgesOnly)
+        return;
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic && !m_nudgedSet.count(graphic.get())) {
+            forgetNudges();
+            return;
+        }
+}
+
+void MoveLayers::graphicMarked(const Graphic *graphic)
+{
+    if (m_nudging && m_nudgesOnly && graphic && !m_nudgedSet.count(graphic))
+        forgetNudges();
+}
+
+void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated)
+{
+    m_nudging = false;
+    // The images are kept when this nudge did nothing but move the run's graphics.
+    if (!m_nudgesOnly || !translated || m_wholeMarks != m_view.wholeMarks() || moved != m_nudged) {
+        forgetNudges();
+        if (moved != m_nudged) {
+            m_nudged = moved;
+            m_nudgedSet.clear();
+            m_nudgedSet.reserve(moved.size());
+            for (const GraphicPtr &graphic : moved)
+                m_nudgedSet.insert(graphic.get());
+        }
+    }
+    // Images drawn from now on start from the canvas as it is.
+    m_nudgesOnly = translated && !moved.empty();
+    m_marks = m_view.dirtyMarks();
+    m_wholeMarks = m_view.wholeMarks();
+}
+
+void MoveLayers::nudgesEnded()
+{
+    forgetNudges();
+    m_nudged.clear();
+    m_nudgedSet.clear();
 }
 
 bool MoveLayers::build(const GraphicList &moved, const QRect &visible)
@@ -98,6 +183,7 @@ bool MoveLayers::build(const GraphicList &moved, const QRect &visible)
     m_deviceRatio = std::max(1.0, m_view.devicePixelRatioF());
     m_referenceAt = moved.front()->bounds().topLeft();
     m_highlight = m_view.selectionHighlightColor();
+    m_transform = m_view.documentTransform();
     m_behind = drawPart(m_rect, CanvasDrawingPass::Split::Part::Behind);
     m_run = drawPart(m_runRect, CanvasDrawingPass::Split::Part::Run);
     m_inFront = drawPart(m_rect, CanvasDrawingPass::Split::Part::InFront);

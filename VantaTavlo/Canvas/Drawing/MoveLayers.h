@@ -1,13 +1,19 @@
 #pragma once
-// Paints the canvas while graphics are dragged directly. What lies behind the moved graphics
-// and what lies in front of them do not change during the drag, so each is drawn once into
-// an image of the visible area, and the moved graphics once into an image of their own;
-// every step then only puts the three together, the moved graphics shifted by the distance
-// dragged (to the nearest device pixel). The frame drawn when the drag ends is exact again.
+// Paints the canvas while graphics are dragged directly, or moved by a run of arrow-key
+// nudges. What lies behind the moved graphics and what lies in front of them do not change
+// while they move, so each is drawn once into an image of the visible area, and the moved
+// graphics once into an image of their own; every step then only puts the three together,
+// the moved graphics shifted by the distance moved. A drag shifts them to the nearest device
+// pixel, and the frame drawn when the drag ends is exact again; a nudge's picture is used only
+// for a shift of whole device pixels, which draws what a full repaint draws.
 //
-// It serves only drags whose graphics are adjacent in one layer's order (the drawing pass's
+// It serves only moves whose graphics are adjacent in one layer's order (the drawing pass's
 // split): anything else is drawn in full as usual. The images cover the visible area and are
 // made again when the view scrolls or zooms, or the selection's highlight changes colour.
+// A run of nudges keeps its images only while nothing but its nudges marked the view for
+// repainting: any other change of what the canvas shows (an edit, an undo, a change of
+// another graphic, even one a nudge brought about, such as a line that follows the moved
+// ones) draws the next frame in full and the images are made again.
 
 #include "CanvasDrawingPass.h"
 
@@ -18,10 +24,11 @@
 #include <QtCore/QRect>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QTransform>
 
 #include <optional>
+#include <unordered_set>
 
-class CanvasGesture;
 class GraphicView;
 class QPainter;
 
@@ -29,27 +36,45 @@ class VANTATAVLOAPP_EXPORT MoveLayers
 {
 public:
     /// Largest image of the moved graphics, as a multiple of the visible area: beyond it a
-    /// drag is drawn in full.
+    /// move is drawn in full.
     static constexpr double MaximumRunArea = 4.0;
 
     explicit MoveLayers(const GraphicView &view) : m_view(view), m_pass(view) {}
 
     /// Paints `area` (window units) from the images while the view's gesture drags graphics
-    /// directly; answers false when the frame is to be drawn in full instead.
+    /// directly or a run of nudges goes on; answers false when the frame is to be drawn in
+    /// full instead.
     bool paint(QPainter &painter, const QRect &area);
     /// Whether the last paint came from the images.
     bool isActive() const { return m_split.has_value(); }
     void clear();
 
+    // A run of nudges ---------------------------------------------------------------------------
+    /// A nudge is about to move the selection: its run's images are kept only when nothing
+    /// else marked the view for repainting since the last nudge.
+    void nudgeWillMove();
+    /// While a nudge moves: the view was marked for repainting `graphics`; a graphic the
+    /// nudge does not move changed otherwise, and the run's images go.
+    void graphicsMarked(const GraphicList &graphics);
+    void graphicMarked(const Graphic *graphic);
+    /// The nudge is done: `translated` when it moved `moved`, all by the same distance, and
+    /// changed nothing else.
+    void nudgeDidMove(const GraphicList &moved, bool translated);
+    /// The run of nudges ended.
+    void nudgesEnded();
+
 private:
     bool build(const GraphicList &moved, const QRect &visible);
     QImage drawPart(const QRect &rect, CanvasDrawingPass::Split::Part part);
+    /// The graphics a run of nudges moves, when its images may be used.
+    const GraphicList *nudgedGraphics() const;
+    void forgetNudges();
 
     const GraphicView &m_view;
     CanvasDrawingPass m_pass;
-    const CanvasGesture *m_gesture = nullptr;
+    const void *m_source = nullptr; // the drag gesture, or this for a run of nudges
     GraphicList m_moved;
-    bool m_unsplittable = false; // the gesture's graphics cannot be split around
+    bool m_unsplittable = false; // the moved graphics cannot be split around
     std::optional<CanvasDrawingPass::Split> m_split;
     QRect m_rect;    // window units the behind and in-front images cover
     QRect m_runRect; // window units the moved graphics' image covered when drawn
@@ -58,6 +83,16 @@ private:
     QImage m_inFront;
     QPointF m_referenceAt; // the first moved graphic's place when its image was drawn
     QColor m_highlight; // the selection highlight's colour in the images
+    QTransform m_transform; // the view's canvas transform when they were drawn
     double m_scale = 0;
     double m_deviceRatio = 0;
+
+    // The run of nudges: what it moves, whether only it marked the view, and the view's marks
+    // after its last nudge.
+    GraphicList m_nudged;
+    std::unordered_set<const Graphic *> m_nudgedSet;
+    bool m_nudging = false;
+    bool m_nudgesOnly = false;
+    quint64 m_marks = 0;
+    quint64 m_wholeMarks = 0;
 };

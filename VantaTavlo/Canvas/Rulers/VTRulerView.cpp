@@ -255,7 +255,7 @@ void VTRulerView::refreshRulers()
     if (m_scrollView)
         m_scrollView->updateRulers();
     if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
-        view->update(); // the origin's cross-hair and the grid follow the origin
+        view->invalidateAll(); // the origin's cross-hair and the grid follow the origin
 }
 
 void VTRulerView::moveRulerline(double from, double to)
@@ -290,7 +290,7 @@ void VTRulerView::mousePressEvent(QMouseEvent *event)
                                                    canvasPointAt(event->globalPosition()), view->visibleDocumentRect());
     if (auto *canvasView = qobject_cast<GraphicView *>(view))
         m_guideDrag->setHooks(guideDragHooks(*canvasView, m_guideDrag->guide()));
-    view->update();
+    view->invalidateAll();
     event->accept();
 }
 
@@ -302,7 +302,7 @@ void VTRulerView::mouseMoveEvent(QMouseEvent *event)
     }
     m_guideDrag->move(canvasPointAt(event->globalPosition()), event->modifiers());
     if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
-        view->update();
+        view->invalidateAll();
     event->accept();
 }
 
@@ -315,7 +315,7 @@ void VTRulerView::mouseReleaseEvent(QMouseEvent *event)
     std::unique_ptr<RulerGuideDrag> drag = std::move(m_guideDrag);
     drag->release(canvasPointAt(event->globalPosition()), event->modifiers());
     if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
-        view->update();
+        view->invalidateAll();
     event->accept();
 }
 
@@ -325,7 +325,7 @@ void VTRulerView::keyPressEvent(QKeyEvent *event)
         m_guideDrag->cancel();
         m_guideDrag.reset();
         if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
-            view->update();
+            view->invalidateAll();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -21,7 +21,8 @@
 //                             4 pixels across and down, out and back, each timed, and lets go
 //   select NAME POINT POINT N N clicks, on the first point and on the second by turns, each timed
 // With VT_PROBE_VERBOSE set, every changed area is told on the standard error, with the time
-// since the probe started.
+// since the probe started. VT_PROBE_IGNORE="X,Y,W,H" names a part of the window whose changes
+// are followed but never counted (a picture there that follows later by design).
 // Each timed step prints its samples and a line
 //   NAME: median M ms, 95th percentile P ms (first change: median F ms), N samples
 // A key or a click that changes nothing within the give-up time counts as that long, and the
@@ -92,6 +93,10 @@ public:
         m_height = attributes.height;
         m_damage = XDamageCreate(m_display, m_window, XDamageReportRawRectangles);
         m_mirror = XGetImage(m_display, m_window, 0, 0, unsigned(m_width), unsigned(m_height), AllPlanes, ZPixmap);
+        const char *ignored = std::getenv("VT_PROBE_IGNORE");
+        if (ignored
+            && std::sscanf(ignored, "%d,%d,%d,%d", &m_ignored.x, &m_ignored.y, &m_ignored.width, &m_ignored.height) != 4)
+            m_ignored = {};
         if (!m_mirror) {
             std::fprintf(stderr, "input-probe: the window's picture cannot be read\n");
             std::exit(1);
@@ -177,6 +182,10 @@ private:
             const char *fresh = now->data + row * now->bytes_per_line;
             const size_t bytes = size_t(w * bytesPerPixel);
             if (std::memcmp(mirrored, fresh, bytes) != 0) {
+                if (isIgnored(x, y + row, w)) {
+                    std::memcpy(mirrored, fresh, bytes);
+                    continue;
+                }
                 if (!changed && m_verbose)
                     std::fprintf(stderr, "input-probe: changed %d x %d at %d, %d (%.1f ms)\n", w, h, x, y,
                                  millisecondsBetween(m_started, Clock::now()));
@@ -188,9 +197,22 @@ private:
         return changed;
     }
 
+    struct Area
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    /// Whether the `w` pixels of row `y` from `x` on all lie in the ignored part.
+    bool isIgnored(int x, int y, int w) const
+    {
+        return m_ignored.width > 0 && y >= m_ignored.y && y < m_ignored.y + m_ignored.height && x >= m_ignored.x
+            && x + w <= m_ignored.x + m_ignored.width;
+    }
+
     Display *m_display;
     Window m_window;
     int m_damageEvent;
+    Area m_ignored;
     Damage m_damage {};
     int m_width = 0;
     int m_height = 0;

@@ -41,9 +41,12 @@ session() (
     bench_private_home "$work/home-$(basename "$document" .tavlo)"
     # The welcome pages count as seen, as at any launch after the first: with no window
     # manager to raise the document's window, their window would stay over the canvas and
-    # hide the letters typed there from the probe.
+    # hide the letters typed there from the probe. The sidebar's canvas thumbnail follows a
+    # change a quarter of a second later by design: the sidebar's column (the window's left
+    # 330 pixels) is not counted, so a step is timed until the canvas rests.
     mkdir -p "$XDG_CONFIG_HOME/vantaworks"
     printf '[General]\nWelcomePagesSeen=true\n' >"$XDG_CONFIG_HOME/vantaworks/VantaTavlo.conf"
+    export VT_PROBE_IGNORE="0,0,330,1200"
     QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" \
         bash -c '"$1" --new-instance "$2" >/dev/null 2>&1 & pid=$!; shift 2
                  "$@"; status=$?; kill $pid; wait $pid 2>/dev/null; exit $status' \

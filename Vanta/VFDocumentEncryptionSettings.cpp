@@ -104,20 +104,35 @@ bool skip(const unsigned char *&p, long &remaining, int tag)
 
 /// The content-encryption algorithm of an encrypted-data structure:
 /// ContentInfo { type, [0] EncryptedData { version, EncryptedContentInfo { type, algorithm, ... } } }.
-AlgorithmPtr contentEncryptionAlgorithm(CMS_ContentInfo *cms)
+/// The DER encoding of `cms` (definite lengths), empty when it has none.
+QByteArray derOf(CMS_ContentInfo *cms)
 {
     unsigned char *der = nullptr;
     const int size = i2d_CMS_ContentInfo(cms, &der);
     if (size <= 0)
-        return nullptr;
-    const auto release = qScopeGuard([der] { OPENSSL_free(der); });
-    const unsigned char *p = der;
-    long remaining = size;
-    // The input is DER, with definite lengths.
-    if (!enter(p, remaining, V_ASN1_SEQUENCE) || !skip(p, remaining, V_ASN1_OBJECT)
-        || !enter(p, remaining, 0, V_ASN1_CONTEXT_SPECIFIC) || !enter(p, remaining, V_ASN1_SEQUENCE)
-        || !skip(p, remaining, V_ASN1_INTEGER) || !enter(p, remaining, V_ASN1_SEQUENCE)
-        || !skip(p, remaining, V_ASN1_OBJECT))
+        return {};
+    QByteArray bytes(reinterpret_cast<const char *>(der), size);
+    OPENSSL_free(der);
+    return bytes;
+}
+
+/// Goes into the body of ContentInfo { type, [0] body { version, ... } } in `der`: `p` is left
+/// on what follows the body's version, `remaining` the length of the rest of the body.
+bool enterBody(const QByteArray &der, const unsigned char *&p, long &remaining)
+{
+    p = reinterpret_cast<const unsigned char *>(der.constData());
+    remaining = long(der.size());
+    return !der.isEmpty() && enter(p, remaining, V_ASN1_SEQUENCE) && skip(p, remaining, V_ASN1_OBJECT)
+        && enter(p, remaining, 0, V_ASN1_CONTEXT_SPECIFIC) && enter(p, remaining, V_ASN1_SEQUENCE)
+        && skip(p, remaining, V_ASN1_INTEGER);
+}
+
+AlgorithmPtr contentEncryptionAlgorithm(CMS_ContentInfo *cms)
+{
+    const QByteArray der = derOf(cms);
+    const unsigned char *p = nullptr;
+    long remaining = 0;
+    if (!enterBody(der, p, remaining) || !enter(p, remaining, V_ASN1_SEQUENCE) || !skip(p, remaining, V_ASN1_OBJECT))
         return nullptr;
     return AlgorithmPtr(d2i_X509_ALGOR(nullptr, &p, remaining));
 }
@@ -155,16 +170,10 @@ long derivationIterations(const X509_ALGOR &algorithm)
 /// SET { ..., [3] PasswordRecipientInfo { version, [0] keyDerivationAlgorithm, ... } } } }.
 long passwordRecipientIterations(CMS_ContentInfo *cms)
 {
-    unsigned char *der = nullptr;
-    const int size = i2d_CMS_ContentInfo(cms, &der);
-    if (size <= 0)
-        return 0;
-    const auto release = qScopeGuard([der] { OPENSSL_free(der); });
-    const unsigned char *p = der;
-    long remaining = size;
-    if (!enter(p, remaining, V_ASN1_SEQUENCE) || !skip(p, remaining, V_ASN1_OBJECT)
-        || !enter(p, remaining, 0, V_ASN1_CONTEXT_SPECIFIC) || !enter(p, remaining, V_ASN1_SEQUENCE)
-        || !skip(p, remaining, V_ASN1_INTEGER))
+    const QByteArray der = derOf(cms);
+    const unsigned char *p = nullptr;
+    long remaining = 0;
+    if (!enterBody(der, p, remaining))
         return 0;
     const unsigned char *const end = p + remaining;
     const unsigned char *originator = p;

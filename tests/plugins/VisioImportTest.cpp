@@ -1127,6 +1127,64 @@ TEST(VisioImportTest, MetafilePicturesAreDrawn)
     EXPECT_FALSE(MetafilePicture::plausibleWindowsHeader(redSquareWMF().left(30))) << "a cut header";
 }
 
+// The header of an enhanced metafile points at its description and pixel format; the
+// converter reads them where the header says, so a pointer out of the header is dropped
+// before the file reaches it, and a file that is no enhanced metafile never does.
+TEST(VisioImportTest, EnhancedMetafileHeadersPointOnlyInsideThemselves)
+{
+    const QByteArray good = redSquareEMF();
+    const auto withField = [&good](qsizetype at, quint32 value) {
+        QByteArray changed = good;
+        for (int i = 0; i < 4; ++i)
+            changed[at + i] = char((value >> (8 * i)) & 0xff);
+        return changed;
+    };
+    const auto field = [](const QByteArray &bytes, qsizetype at) {
+        quint32 value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | quint8(bytes.at(at + i));
+        return value;
+    };
+    EXPECT_EQ(MetafilePicture::boundedEnhancedMetafile(good), good);
+
+    // The header record grown to hold a two-letter description at its end.
+    QByteArray described = withField(4, 92);
+    described = described.left(88) + QByteArray("A\0B\0", 4) + described.mid(88);
+    for (qsizetype at : {60, 64})
+        for (int i = 0; i < 4; ++i)
+            described[at + i] = char(((at == 60 ? 2u : 88u) >> (8 * i)) & 0xff);
+    EXPECT_EQ(MetafilePicture::boundedEnhancedMetafile(described), described) << "a description inside the header is kept";
+
+    const struct
+    {
+        const char *what;
+        QByteArray data;
+        bool readable;
+    } cases[] = {
+        {"an empty description placed past the header", withField(64, 100), true},
+        {"a description running past the header", withField(60, 0x40000000), true},
+        {"a description offset that wraps around", withField(64, 0xfffffffe), true},
+        {"not an enhanced metafile", withField(0, 2), false},
+        {"no signature", withField(40, 0), false},
+        {"a header larger than the file", withField(4, 4096), false},
+        {"a header smaller than its fields", withField(4, 40), false},
+        {"a cut header", good.left(60), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bounded = MetafilePicture::boundedEnhancedMetafile(c.data);
+        EXPECT_EQ(!bounded.isEmpty(), c.readable);
+        if (bounded.isEmpty())
+            continue;
+        EXPECT_EQ(field(bounded, 60), 0u);
+        EXPECT_EQ(field(bounded, 64), 0u);
+        EXPECT_EQ(bounded.mid(68), c.data.mid(68)) << "the records themselves are untouched";
+        const QImage picture = QImage::fromData(MetafilePicture::png(c.data, MetafilePicture::Kind::Enhanced), "PNG");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.pixelColor(picture.width() / 2, picture.height() / 2).rgb(), QColor(Qt::red).rgb());
+    }
+}
+
 // Outlines that are built-in shapes become those shapes, whatever order or direction their
 // segments run in; other outlines keep their geometry, their stroke apart from their fill.
 TEST(VisioImportTest, OutlinesBecomeBuiltInShapesWhereTheyMatch)

@@ -19,8 +19,25 @@ namespace MetafilePicture {
 
 namespace {
 
+quint32 littleEndian(const QByteArray &bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+void putLittleEndian(QByteArray &bytes, qsizetype at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xff);
+}
+
 QByteArray enhancedToSvg(const QByteArray &metafile)
 {
+    QByteArray contents = boundedEnhancedMetafile(metafile); // the library takes a writable buffer
+    if (contents.isEmpty())
+        return {};
     generatorOptions options {};
     char noNamespace[] = "";
     options.nameSpace = noNamespace;
@@ -28,21 +45,12 @@ QByteArray enhancedToSvg(const QByteArray &metafile)
     options.emfplus = true;
     char *out = nullptr;
     size_t length = 0;
-    QByteArray contents = metafile; // the library takes a writable buffer
     const int done = emf2svg(contents.data(), size_t(contents.size()), &out, &length, &options);
     QByteArray result;
     if (done && out)
         result = QByteArray(out, qsizetype(length));
     std::free(out);
     return result;
-}
-
-quint32 littleEndian(const QByteArray &bytes, qsizetype at, int size)
-{
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | quint8(bytes.at(at + i));
-    return value;
 }
 
 QByteArray windowsToSvg(const QByteArray &metafile)
@@ -99,6 +107,36 @@ bool plausibleWindowsHeader(const QByteArray &metafile)
     const quint64 largestRecordBytes = quint64(littleEndian(metafile, start + 12, 4)) * 2;
     const quint64 available = quint64(metafile.size() - start);
     return (type == 1 || type == 2) && headerWords == HeaderSize / 2 && largestRecordBytes <= available;
+}
+
+QByteArray boundedEnhancedMetafile(const QByteArray &metafile)
+{
+    constexpr qsizetype BaseHeaderSize = 88, PixelFormatFieldsEnd = 100;
+    constexpr quint32 HeaderType = 1, Signature = 0x464D4520;
+    if (metafile.size() < BaseHeaderSize || littleEndian(metafile, 0, 4) != HeaderType
+        || littleEndian(metafile, 40, 4) != Signature)
+        return {};
+    const quint64 headerSize = littleEndian(metafile, 4, 4);
+    if (headerSize < quint64(BaseHeaderSize) || headerSize > quint64(metafile.size()) || headerSize % 4 != 0)
+        return {};
+    // A block the header points at must lie inside the header record; the converter reads
+    // it without looking, and an empty description it reads up to the first zero it meets.
+    const auto inHeader = [headerSize](quint64 offset, quint64 bytes) {
+        return offset >= quint64(BaseHeaderSize) && bytes > 0 && offset + bytes <= headerSize;
+    };
+    QByteArray bounded = metafile;
+    constexpr qsizetype DescriptionLength = 60, DescriptionOffset = 64;
+    if (!inHeader(littleEndian(metafile, DescriptionOffset, 4), 2 * quint64(littleEndian(metafile, DescriptionLength, 4)))) {
+        putLittleEndian(bounded, DescriptionLength, 0);
+        putLittleEndian(bounded, DescriptionOffset, 0);
+    }
+    constexpr qsizetype PixelFormatSize = 88, PixelFormatOffset = 92;
+    if (headerSize >= quint64(PixelFormatFieldsEnd)
+        && !inHeader(littleEndian(metafile, PixelFormatOffset, 4), littleEndian(metafile, PixelFormatSize, 4))) {
+        putLittleEndian(bounded, PixelFormatSize, 0);
+        putLittleEndian(bounded, PixelFormatOffset, 0);
+    }
+    return bounded;
 }
 
 QByteArray svg(const QByteArray &metafile, Kind kind)

@@ -23,6 +23,11 @@ enum class Kind { Enhanced, Windows };
 /// could otherwise make it ask for gigabytes; files that fail this are not handed to it.
 bool plausibleWindowsHeader(const QByteArray &metafile);
 
+/// A copy of an enhanced metafile whose header the converter can read without leaving the
+/// file: a description or pixel format that does not lie inside the header record is
+/// dropped. Empty when the data does not start with an enhanced metafile header.
+QByteArray boundedEnhancedMetafile(const QByteArray &metafile);
+
 /// The picture as PNG, or empty when the data cannot be drawn.
 QByteArray png(const QByteArray &metafile, Kind kind);
 /// The SVG the library makes of the metafile, or empty.

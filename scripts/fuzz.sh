@@ -34,7 +34,7 @@ for target in "${targets[@]}"; do
     echo "fuzz: $target for ${seconds}s" >&2
     if ! UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$build/bin/$target" "$corpus" \
         -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$crashes/" -print_final_stats=1 2>"$build/$target.log"; then
+        -artifact_prefix="$crashes/" -print_final_stats=1 >"$build/$target.log" 2>&1; then
         echo "fuzz: $target FAILED (see $build/$target.log, inputs in $crashes)" >&2
         tail -40 "$build/$target.log" >&2
         status=1

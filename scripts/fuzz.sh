@@ -36,7 +36,10 @@ for target in "${targets[@]}"; do
         -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$crashes/" -print_final_stats=1 >"$build/$target.log" 2>&1; then
         echo "fuzz: $target FAILED (see $build/$target.log, inputs in $crashes)" >&2
-        tail -40 "$build/$target.log" >&2
+        # The finding and its stack first (the shadow-memory map after it says little), then the input.
+        grep -m1 -A40 -E "==[0-9]+==ERROR|runtime error|deadly signal|timeout after|out-of-memory" "$build/$target.log" \
+            | grep -v -E "^ +0x[0-9a-f]+: " >&2 || true
+        tail -6 "$build/$target.log" >&2
         status=1
     else
         echo "fuzz: $target ok ($(ls "$corpus" | wc -l) corpus inputs)" >&2

@@ -27,25 +27,11 @@ QString tr(const char *text)
 constexpr qsizetype shortestThreadedList = 4 * GraphicListBuilding::runLength;
 constexpr int mostThreads = 8;
 
-GraphicPtr graphicOfEntry(const Plist &entry, PropertyListImportContext &context)
-{
-    if (!entry.isDictionary()) {
-        context.addWarning(tr("An entry of a graphics list was not a graphic and was skipped."));
-        return nullptr;
-    }
-    Error problem;
-    GraphicPtr graphic = GraphicCoding::graphicWithPropertyListRepresentation(entry.toDictionary(), context, true, &problem);
-    if (!graphic)
-        context.addWarning(problem.isNull() ? tr("A graphic could not be read and was skipped.")
-                                            : problem.localizedDescription());
-    return graphic;
-}
-
 void buildRange(const PlistArray &list, size_t from, size_t to, PropertyListImportContext &context,
                 std::vector<GraphicPtr> &graphics)
 {
     for (size_t i = from; i < to; ++i)
-        graphics[i] = graphicOfEntry(list[i], context);
+        graphics[i] = GraphicListBuilding::graphicOfEntry(list[i], context);
 }
 
 /// One run of the list: its own context while it is built, and what went wrong.
@@ -59,6 +45,20 @@ struct Run
 } // namespace
 
 namespace GraphicListBuilding {
+
+GraphicPtr graphicOfEntry(const Plist &entry, PropertyListImportContext &context)
+{
+    if (!entry.isDictionary()) {
+        context.addWarning(tr("An entry of a graphics list was not a graphic and was skipped."));
+        return nullptr;
+    }
+    Error problem;
+    GraphicPtr graphic = GraphicCoding::graphicWithPropertyListRepresentation(entry.toDictionary(), context, true, &problem);
+    if (!graphic)
+        context.addWarning(problem.isNull() ? tr("A graphic could not be read and was skipped.")
+                                            : problem.localizedDescription());
+    return graphic;
+}
 
 int threadsFor(qsizetype count, const PropertyListImportContext &context)
 {

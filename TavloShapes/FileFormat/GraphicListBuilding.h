@@ -27,6 +27,10 @@ inline constexpr qsizetype runLength = 1024;
 /// and for contexts that watch each graphic loaded (PropertyListImportContext::loadedGraphic).
 TAVLOSHAPES_EXPORT int threadsFor(qsizetype count, const PropertyListImportContext &context);
 
+/// The graphic of one entry of a list, with the identifier it stores; null where the entry is
+/// not a graphic or cannot be read, with a warning in `context`.
+TAVLOSHAPES_EXPORT GraphicPtr graphicOfEntry(const Plist &entry, PropertyListImportContext &context);
+
 /// The graphic of each entry of `list`, in order, with the identifiers the entries store; null
 /// where an entry is not a graphic or cannot be read, with a warning in `context`.
 TAVLOSHAPES_EXPORT std::vector<GraphicPtr> build(const PlistArray &list, PropertyListImportContext &context,

@@ -1,5 +1,6 @@
 // Long graphics lists are built on several threads; what they build, warn of and connect is
 // what one thread builds, and documents of several canvases and layers reopen as they were saved.
+// A canvas read a few graphics at a time (between looks at a deadline) is the canvas read at once.
 #include "support/DocumentTestSupport.h"
 #include "support/PlistPrinting.h"
 
@@ -7,6 +8,7 @@
 #include <TavloShapes/FileFormat/GraphicCoding.h>
 #include <TavloShapes/FileFormat/GraphicListBuilding.h>
 #include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/ModelLoading.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -168,6 +170,99 @@ TEST(GraphicListBuilding, ADocumentOfManyCanvasesAndLayersReopensAsItWasSaved)
     ASSERT_TRUE(reopened) << error.toString().toStdString();
     EXPECT_TRUE(reopened->loadWarnings().isEmpty()) << reopened->loadWarnings().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(DocumentTestSupport::comparableContent(*reopened), DocumentTestSupport::comparableContent(*document));
+}
+
+/// A canvas read from `plist` into a portfolio of its own, `slices` graphics at most at a time
+/// before the rest is read at once (all of them in slices with `slices` at its largest); its
+/// property list as written again, the warnings and how many turns it took.
+struct Loaded
+{
+    PlistDictionary written;
+    QStringList warnings;
+    int turns = 0;
+    bool succeeded = false;
+    QString error;
+};
+
+Loaded loadCanvas(const PlistDictionary &plist, int slices)
+{
+    VTPortfolio portfolio;
+    portfolio.disallowNotifications();
+    auto canvas = std::make_shared<VTModel>();
+    canvas->setPortfolio(&portfolio);
+    PropertyListImportContext context(plist);
+    Loaded loaded;
+    Error error;
+    if (slices == 0) {
+        loaded.succeeded = ModelCoding::loadPropertyListRepresentation(*canvas, plist, context, &error);
+        loaded.turns = 1;
+    } else {
+        ModelLoading loading(*canvas, plist, context);
+        // A deadline already passed: one graphic a turn.
+        while (!loading.advance(loaded.turns < slices ? QDeadlineTimer(0) : QDeadlineTimer(QDeadlineTimer::Forever)))
+            ++loaded.turns;
+        ++loaded.turns;
+        EXPECT_TRUE(loading.isDone());
+        loaded.succeeded = loading.succeeded(&error);
+    }
+    loaded.error = error.localizedDescription();
+    portfolio.insertModel(canvas, 0);
+    PropertyListExportContext writing(&portfolio);
+    loaded.written = ModelCoding::propertyListRepresentation(*canvas, writing);
+    loaded.warnings = context.warnings();
+    portfolio.invalidate();
+    return loaded;
+}
+
+TEST(ModelLoading, ACanvasReadAFewGraphicsAtATimeIsTheCanvasReadAtOnce)
+{
+    GraphDocument source;
+    VTModel &canvas = *source.portfolio()->addModel();
+    canvas.addLayerAtIndex(1);
+    canvas.addLayerAtIndex(2);
+    canvas.setActiveLayer(canvas.layers()[1].get());
+    VFWithoutUndo(source.undoManager(), [&] { fillCanvas(canvas); });
+    PropertyListExportContext writing(source.portfolio());
+    PlistDictionary plist = ModelCoding::propertyListRepresentation(canvas, writing);
+    // An entry that is no graphic (a shape a line is glued to) and one that names a layer the
+    // canvas lacks: warned of alike, however the canvas is read.
+    PlistArray list = plist.arrayValue(PlistKeys::GraphicsList);
+    list[7] = Plist(QStringLiteral("not a graphic"));
+    PlistDictionary misplaced = list[8].toDictionary();
+    misplaced.insert(PlistKeys::LayerIndex, qint64(12));
+    list[8] = misplaced;
+    plist.insert(PlistKeys::GraphicsList, list);
+    const size_t entries = list.size();
+    ASSERT_GT(entries, size_t(4 * GraphicListBuilding::runLength)) << "read at once on several threads";
+
+    const Loaded atOnce = loadCanvas(plist, 0);
+    ASSERT_TRUE(atOnce.succeeded) << atOnce.error.toStdString();
+    const QString warnings = atOnce.warnings.join(QLatin1Char('\n'));
+    EXPECT_TRUE(warnings.contains(QLatin1String("not a graphic"))) << warnings.toStdString();
+    EXPECT_TRUE(warnings.contains(QLatin1String("layer that does not exist"))) << warnings.toStdString();
+    EXPECT_EQ(atOnce.written.arrayValue(PlistKeys::GraphicsList).size(), entries - 1);
+
+    for (const int slices : {int(entries) + 10, 25}) {
+        SCOPED_TRACE(slices);
+        const Loaded sliced = loadCanvas(plist, slices);
+        ASSERT_TRUE(sliced.succeeded) << sliced.error.toStdString();
+        EXPECT_EQ(sliced.turns, std::min(slices, int(entries)) + (slices > int(entries) ? 0 : 1))
+            << "one graphic a turn once the deadline has passed";
+        EXPECT_EQ(sliced.warnings, atOnce.warnings);
+        EXPECT_EQ(Plist(sliced.written), Plist(atOnce.written));
+    }
+
+    // A canvas that cannot be read fails alike.
+    PlistArray layers;
+    for (qsizetype i = 0; i <= ModelCoding::maximumLayers; ++i)
+        layers.emplace_back(PlistDictionary());
+    plist.insert(PlistKeys::Layers, layers);
+    const Loaded refusedAtOnce = loadCanvas(plist, 0);
+    const Loaded refusedSliced = loadCanvas(plist, 3);
+    EXPECT_FALSE(refusedAtOnce.succeeded);
+    EXPECT_FALSE(refusedSliced.succeeded);
+    EXPECT_EQ(refusedSliced.error, refusedAtOnce.error);
+    EXPECT_EQ(refusedSliced.turns, 1);
 }
 
 TEST(GraphicListBuilding, ShortListsAndWatchingContextsBuildOnOneThread)

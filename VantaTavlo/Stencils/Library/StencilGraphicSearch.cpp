@@ -4,6 +4,7 @@
 #include "Stencils/Index/StencilSearchText.h"
 
 #include <TavloShapes/FileFormat/ModelCoding.h>
+#include <TavloShapes/FileFormat/ModelLoading.h>
 #include <TavloShapes/FileFormat/PlistKeys.h>
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Graphic.h>
@@ -17,6 +18,7 @@
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDebug>
 #include <QtCore/QHash>
 #include <QtCore/QUuid>
@@ -77,11 +79,30 @@ struct StencilGraphicSearch::Built
     std::shared_ptr<VTModel> canvas;
 };
 
+/// The result canvas while it is made, a part a turn.
+struct StencilGraphicSearch::Building
+{
+    explicit Building(std::shared_ptr<Built> gathered)
+        : built(std::move(gathered)), context(built->plist, built->bookmarks)
+    {
+        built->portfolio = std::make_shared<VTPortfolio>();
+        built->portfolio->disallowNotifications();
+        built->canvas = std::make_shared<VTModel>();
+        built->canvas->setPortfolio(built->portfolio.get());
+        loading.emplace(*built->canvas, built->plist, context);
+    }
+    std::shared_ptr<Built> built;
+    SearchModelImportContext context;
+    std::optional<ModelLoading> loading; ///< reads the context and the property list: goes first
+};
+
 StencilGraphicSearch::StencilGraphicSearch(std::shared_ptr<VTModel> referenceModel, StencilSearchManager *library,
                                            QObject *parent)
     : QObject(parent), m_referenceModel(std::move(referenceModel)), m_library(library)
 {
     m_reader.setMaxThreadCount(1);
+    m_buildTurns.setInterval(0);
+    connect(&m_buildTurns, &QTimer::timeout, this, &StencilGraphicSearch::continueBuilding);
     m_referencePause.setSingleShot(true);
     m_referencePause.setInterval(250);
     connect(&m_referencePause, &QTimer::timeout, this, [this] {
@@ -179,6 +200,9 @@ void StencilGraphicSearch::search(const QString &text)
     // Blanks and tabs alone hold no word: no search, not a search for everything.
     m_searching = !StencilSearchText::words(text).isEmpty();
     const quint64 generation = ++*m_generation;
+    // A canvas being made for an earlier search is never shown.
+    m_buildTurns.stop();
+    m_building.reset();
     if (!m_searching) {
         m_activeSearch = false;
         clearResults();
@@ -207,7 +231,7 @@ void StencilGraphicSearch::search(const QString &text)
             return;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [this, alive, built, generation = request->generation] {
             if (alive.lock() && generation == *m_generation)
-                build(*built);
+                build(built);
         }, Qt::QueuedConnection);
     });
 }
@@ -279,15 +303,30 @@ std::shared_ptr<StencilGraphicSearch::Built> StencilGraphicSearch::gather(Stenci
     return built;
 }
 
-void StencilGraphicSearch::build(Built &built)
+void StencilGraphicSearch::build(std::shared_ptr<Built> built)
 {
-    built.portfolio = std::make_shared<VTPortfolio>();
-    built.portfolio->disallowNotifications();
-    built.canvas = std::make_shared<VTModel>();
-    built.canvas->setPortfolio(built.portfolio.get());
-    SearchModelImportContext context(built.plist, built.bookmarks);
+    m_building = std::make_unique<Building>(std::move(built));
+    continueBuilding();
+    if (m_building)
+        m_buildTurns.start();
+}
+
+void StencilGraphicSearch::continueBuilding()
+{
+    if (!m_building) {
+        m_buildTurns.stop();
+        return;
+    }
+    if (!m_building->loading->isDone()) {
+        // The canvas is published in a turn of its own: showing it takes a while too.
+        m_building->loading->advance(QDeadlineTimer(BuildSliceMilliseconds));
+        return;
+    }
+    m_buildTurns.stop();
+    const std::unique_ptr<Building> building = std::move(m_building);
+    Built &built = *building->built;
     Error error;
-    if (!ModelCoding::loadPropertyListRepresentation(*built.canvas, built.plist, context, &error))
+    if (!building->loading->succeeded(&error))
         qInfo().noquote() << "Unable to load the matching objects:" << error.localizedDescription();
     built.canvas->setSheetTitle(ResultTitle);
     built.portfolio->insertModel(built.canvas, 0);

@@ -14,9 +14,11 @@
 // A search reads the reference objects' index on this object's thread (it is rebuilt here), then
 // a worker thread does the rest on copies: it reads the library index, decodes the graphics,
 // merges identical ones, takes out the scripts nobody accepted and finds the shapes they use.
-// Only the result canvas is made from that on this object's thread, and published
-// (resultsDidChange()). A search started before the last one finished replaces it: a worker
-// whose search was typed over stops, and only the newest is published.
+// Only the result canvas is made from that on this object's thread (graphics are made where
+// the program's registries are read), a few graphics a turn of the event loop so that typing
+// goes on meanwhile, and published (resultsDidChange()) in the turn after. A search started
+// before the last one was published replaces it: a worker whose search was typed over stops,
+// a canvas being made for it is dropped, and only the newest is published.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -48,6 +50,9 @@ public:
     static inline const QString ResultTitle = QStringLiteral("Matching Objects");
     /// The results shown at first and added by each showMoreResults().
     static constexpr int ResultPageSize = 200;
+    /// How long one turn of the event loop makes graphics of the result canvas at most (one
+    /// graphic at least).
+    static constexpr int BuildSliceMilliseconds = 4;
 
     /// `referenceModel` may be null. `library` null is the application's manager.
     explicit StencilGraphicSearch(std::shared_ptr<VTModel> referenceModel, StencilSearchManager *library = nullptr,
@@ -103,8 +108,11 @@ private:
     /// started (`newest` holds the newest's generation).
     static std::shared_ptr<Built> gather(StencilSearchManager &library, const Request &request,
                                          const std::atomic<quint64> &newest);
-    /// Makes the result canvas of what was gathered, and publishes it.
-    void build(Built &built);
+    struct Building;
+    /// Starts making the result canvas of what was gathered.
+    void build(std::shared_ptr<Built> built);
+    /// Makes a few more graphics of the result canvas, or publishes it once it is made.
+    void continueBuilding();
     void publish(Built &built);
     void clearResults();
 
@@ -128,6 +136,9 @@ private:
     bool m_hasMore = false;
     /// The generation of the newest search; older answers are dropped, older workers stop.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
+    /// The result canvas being made for the newest search, and the turns it is made in.
+    std::unique_ptr<Building> m_building;
+    QTimer m_buildTurns;
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true); ///< for answers arriving late
     QThreadPool m_reader; ///< one library read at a time; let go of (waited for) first
 };

@@ -12,12 +12,14 @@
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/Actions/StencilTargets.h>
 #include <VantaTavlo/Stencils/Library/StencilFavorites.h>
+#include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
 #include <VantaTavlo/Stencils/Library/StencilSelection.h>
 #include <VantaTavlo/Stencils/Menus/StencilMenu.h>
 #include <VantaTavlo/Stencils/Outline/PaletteStencilOutlineViewCoordinator.h>
 #include <VantaTavlo/Stencils/Outline/StencilFloatingSectionHeader.h>
 #include <VantaTavlo/Stencils/Outline/StencilLibraryRows.h>
+#include <VantaTavlo/Stencils/Outline/StencilOutlineModel.h>
 #include <VantaTavlo/Stencils/Outline/StencilOutlineRowViews.h>
 #include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
 #include <VantaTavlo/Stencils/Outline/StencilViewRowData.h>
@@ -547,6 +549,41 @@ TEST_F(StencilOutlineTest, AFoundStencilIsShownInItsOwnSourceFromTheSearchResult
         const QModelIndexList selected = outline->outlineView()->selectionModel()->selectedRows();
         return selected.size() == 1 && selected.front().parent().data().toString() == QStringLiteral("Built-In Stencils");
     }, 3000)) << "the stencil is selected under its own source";
+    qputenv("XDG_CACHE_HOME", cacheHome);
+}
+
+TEST_F(StencilOutlineTest, ManyFoundStencilsAreListedAPageAtATimeAsTheListIsScrolledToItsEnd)
+{
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path(QStringLiteral("cache"))));
+    constexpr int stencils = 2 * StencilOutlineModel::TopLevelPageSize + 30;
+    for (int i = 0; i < stencils; ++i)
+        writeStencil(QStringLiteral("Flow %1").arg(i, 3, 10, QLatin1Char('0')));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    const StencilGraphicSearch &search = outline->coordinator().dataModel()->stencilGraphicSearch();
+    QTest::keyClicks(browser->searchField(), QStringLiteral("flow"));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return search.stencils().size() == stencils && shownRows(*outline).size() > 1; }, 10000))
+        << search.stencils().size();
+    QStringList found {QStringLiteral("Matching Objects")};
+    for (const QString &path : search.stencils())
+        found << QFileInfo(path).fileName();
+
+    // The first page only: the search row and the first stencils found, in order.
+    PaletteNSOutlineView *view = outline->outlineView();
+    EXPECT_EQ(view->model()->rowCount(), StencilOutlineModel::TopLevelPageSize);
+    EXPECT_EQ(shownRows(*outline), found.mid(0, StencilOutlineModel::TopLevelPageSize));
+    // Scrolled to its end, the list grows a page at a time to every stencil found; the get-more
+    // entry that ends it stays hidden without a site to go to.
+    for (int page = 2; page <= 3; ++page) {
+        view->scrollToBottom();
+        AppTestSupport::settleEvents();
+        EXPECT_EQ(view->model()->rowCount(), std::min(page * StencilOutlineModel::TopLevelPageSize, stencils + 2)) << page;
+    }
+    EXPECT_EQ(shownRows(*outline), found);
+    EXPECT_FALSE(view->model()->canFetchMore(QModelIndex()));
     qputenv("XDG_CACHE_HOME", cacheHome);
 }
 

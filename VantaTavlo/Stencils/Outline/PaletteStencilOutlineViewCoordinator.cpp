@@ -61,6 +61,14 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
         return row->url() ? *row->url() : row->folder().value_or(QString());
     };
     m_model = new StencilOutlineModel(std::move(source), this);
+    // The get-more entry ends a long list: it is listed with the list's last page.
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent) {
+        if (!parent.isValid())
+            showGetMoreEntry();
+    });
+    m_listMore.setSingleShot(true);
+    m_listMore.setInterval(0);
+    connect(&m_listMore, &QTimer::timeout, m_model, &StencilOutlineModel::listMore);
     m_sharingSite = VFPreference::addObserverForPreference(VFPreference::preferenceForKey(StencilSharingSiteKey, QString()),
                                                            [this](VFPreference *) { showGetMoreEntry(); });
     connect(&resourceManager(), &StencilResourceManager::stencilsDidUpdate, this, &PaletteStencilOutlineViewCoordinator::reloadData);
@@ -221,6 +229,7 @@ void PaletteStencilOutlineViewCoordinator::reloadData()
     if (!view)
         return;
     // The view expands the rows kept expanded again as the tree is read anew.
+    m_listMore.stop();
     m_restoringExpandedItems = true;
     m_model->reload();
     m_restoringExpandedItems = false;
@@ -260,6 +269,9 @@ QWidget *PaletteStencilOutlineViewCoordinator::makeRowView(const QModelIndex &in
     const std::optional<StencilOutlineItem> shown = item(index);
     if (!shown)
         return nullptr;
+    // Rows come into sight as they are made: the last one listed asks for the next page.
+    if (!index.parent().isValid() && index.row() == m_model->rowCount() - 1 && m_model->hasMoreToList())
+        m_listMore.start();
     if (const StencilDomain *domain = StencilOutlineItems::section(*shown)) {
         switch (*domain) {
         case StencilDomain::search:

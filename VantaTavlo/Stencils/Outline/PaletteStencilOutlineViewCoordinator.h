@@ -182,6 +182,8 @@ private:
     /// The stencils found are listed again in a turn of the event loop of their own, after the
     /// results they come with have been shown.
     QTimer m_listFoundStencils;
+    /// Another page of a long list is listed in the turn after its last row came into sight.
+    QTimer m_listMore;
     QList<QMetaObject::Connection> m_viewConnections;
     NotificationToken m_sharingSite;
     NotificationToken m_showOriginalLocation;

@@ -8,6 +8,8 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
 
+#include <algorithm>
+
 namespace StencilOutlineItems {
 
 bool isPlainSection(const StencilOutlineItem &item)
@@ -91,6 +93,7 @@ void StencilOutlineModel::reload()
     beginResetModel();
     m_nodes.clear();
     m_ids.clear();
+    m_topLevelListed = TopLevelPageSize;
     endResetModel();
 }
 
@@ -122,7 +125,7 @@ QModelIndex StencilOutlineModel::index(int row, int column, const QModelIndex &p
     if (parent.isValid() && !parentNode)
         return QModelIndex();
     const StencilOutlineItem *parentItem = parentNode ? &parentNode->item : nullptr;
-    if (row >= m_source.numberOfChildren(parentItem))
+    if (row >= (parentItem ? m_source.numberOfChildren(parentItem) : rowCount()))
         return QModelIndex();
     const StencilOutlineItem child = m_source.child(parentItem, row);
     return createIndex(row, 0, nodeFor(parentNode ? parent.internalId() : 0, row, child));
@@ -141,9 +144,25 @@ int StencilOutlineModel::rowCount(const QModelIndex &parent) const
     if (parent.column() > 0)
         return 0;
     if (!parent.isValid())
-        return m_source.numberOfChildren(nullptr);
+        return std::min(m_source.numberOfChildren(nullptr), m_topLevelListed);
     const Node *entry = node(parent);
     return entry ? m_source.numberOfChildren(&entry->item) : 0;
+}
+
+bool StencilOutlineModel::hasMoreToList() const
+{
+    return m_source.numberOfChildren(nullptr) > m_topLevelListed;
+}
+
+void StencilOutlineModel::listMore()
+{
+    if (!hasMoreToList())
+        return;
+    const int listed = rowCount();
+    const int more = std::min(m_source.numberOfChildren(nullptr), listed + TopLevelPageSize);
+    beginInsertRows(QModelIndex(), listed, more - 1);
+    m_topLevelListed = more;
+    endInsertRows();
 }
 
 int StencilOutlineModel::columnCount(const QModelIndex &) const

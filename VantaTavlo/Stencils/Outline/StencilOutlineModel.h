@@ -2,7 +2,10 @@
 // The tree of the stencil outline as the outline view reads it. The model keeps no rows: the
 // number and the items of every row's children are asked of its owner each time the view asks.
 // It only remembers which item a handed-out index stands for (as an outline view keeps the
-// items it was given), until the next reload.
+// items it was given), until the next reload. A long top level (the thousands of stencils a
+// search may find) is listed a page at a time, the next once its owner asks (listMore(), as the
+// last row listed comes into sight), so that no reading of the tree lays thousands of rows out
+// at once. (Not through fetchMore(): a tree view fetches more at every layout, whatever is in sight.)
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -47,6 +50,9 @@ public:
         std::function<QString(const StencilOutlineItem &item)> draggedPath;
     };
 
+    /// How many top-level rows are listed at first and added by each listMore().
+    static constexpr int TopLevelPageSize = 100;
+
     explicit StencilOutlineModel(Source source, QObject *parent = nullptr);
 
     /// The item of `index`; nothing for an invalid index.
@@ -58,6 +64,9 @@ public:
     void reload();
     /// Has the view read the children of `item` again.
     void reloadChildren(const StencilOutlineItem &item);
+    /// Whether top-level rows are left to list, and lists another page of them.
+    bool hasMoreToList() const;
+    void listMore();
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -94,6 +103,8 @@ private:
     };
 
     Source m_source;
+    /// How many of the top-level rows the view has been given.
+    int m_topLevelListed = TopLevelPageSize;
     mutable std::deque<Node> m_nodes;
     /// Node by parent and key, hashed: a tree layout asks for every row's index, and the keys
     /// of a folder's rows share long prefixes (their paths) that ordered lookups compare again

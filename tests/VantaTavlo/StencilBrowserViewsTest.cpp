@@ -60,6 +60,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QMimeData>
@@ -110,17 +111,27 @@ protected:
     /// on each of its `canvases` ("Part 1"...).
     static QString writeBoxStencil(const QString &name, int count = 3, int canvases = 1)
     {
+        QStringList boxes;
+        for (int i = 0; i < count; ++i)
+            boxes << QStringLiteral("Box %1").arg(i + 1);
+        return writeStencil(name, std::vector<QStringList>(size_t(canvases), boxes));
+    }
+
+    /// A stencil in the user's stencils folder with a canvas ("Part 1"...) for each list of
+    /// names, holding a shape of 80 x 60 of each name, in a row.
+    static QString writeStencil(const QString &name, const std::vector<QStringList> &canvasShapes)
+    {
         const QString folder = ResourceFolders::stencilsURL();
         QDir().mkpath(folder);
         const QString path = QDir(folder).filePath(name + QStringLiteral(".tstencil"));
         VTTavloDocument stencil;
         VFWithoutUndo(stencil.undoManager(), [&] {
-            for (int c = 0; c < canvases; ++c) {
+            for (size_t c = 0; c < canvasShapes.size(); ++c) {
                 VTModel *canvas = stencil.portfolio()->addModel();
                 canvas->setSheetTitle(QStringLiteral("Part %1").arg(c + 1));
-                for (int i = 0; i < count; ++i) {
+                for (qsizetype i = 0; i < canvasShapes[c].size(); ++i) {
                     GraphicPtr box = ShapedGraphic::make(QRectF(10 + 100 * i, 10, 80, 60));
-                    box->setGraphicName(QStringLiteral("Box %1").arg(i + 1));
+                    box->setGraphicName(canvasShapes[c][i]);
                     canvas->addGraphic(box);
                 }
             }
@@ -817,6 +828,89 @@ TEST_F(StencilBrowserViewsTest, ASearchShowsMatchingObjectsAndClearingItReturnsT
     GraphicCollectionModeView *shown = shownCollection(*browser);
     ASSERT_TRUE(shown && shown->collectionView());
     EXPECT_EQ(shown->collectionView()->displayedGraphics().size(), 3u) << "the stencil's own objects show";
+}
+
+// Each letter typed starts a search; the results of a search typed over are never shown, even
+// when they arrive (or their canvas is being made) as the next letter is typed.
+TEST_F(StencilBrowserViewsTest, TypingLetterByLetterShowsOnlyTheResultsOfTheTextTypedSoFar)
+{
+    QStringList cables;
+    QStringList carts;
+    for (int i = 1; i <= 600; ++i) {
+        cables << QStringLiteral("Cable %1").arg(i);
+        carts << QStringLiteral("Cart %1").arg(i);
+    }
+    writeStencil(QStringLiteral("Wiring"), {cables, carts});
+    TavloWindowController *controller = showNew();
+    StencilBrowser *browser = browserOf(*controller);
+    ASSERT_TRUE(browser);
+    StencilViewDataSource &source = sourceOf(*controller);
+    StencilGraphicSearch &search = source.stencilGraphicSearch();
+    // Pages long enough that a canvas takes many turns to make.
+    search.setResultPageSize(1000);
+    const auto names = [](const VTModel *canvas) {
+        QStringList shown;
+        if (canvas)
+            for (const GraphicPtr &graphic : canvas->graphics())
+                shown << graphic->graphicName();
+        return shown;
+    };
+    // Every canvas published holds graphics of the text typed by then only.
+    QStringList stale;
+    QObject::connect(&search, &StencilGraphicSearch::resultsDidChange, browser, [&] {
+        const QString typed = search.searchString().trimmed();
+        for (const QString &name : names(search.searchResultModel()))
+            if (!name.contains(typed, Qt::CaseInsensitive))
+                stale << typed + QStringLiteral(": ") + name;
+    });
+
+    const auto typeAndServe = [&](const QString &letters, qint64 pause) {
+        QTest::keyClicks(browser->searchField(), letters);
+        QElapsedTimer paused;
+        paused.start();
+        while (paused.elapsed() < pause)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    };
+    const auto shownWhenDone = [&] {
+        EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !search.isActiveSearch() && search.searchResultModel(); }, 10000));
+        QStringList shown = names(search.searchResultModel());
+        shown.sort();
+        return shown;
+    };
+    // How long "ca" takes to show here.
+    QElapsedTimer answered;
+    answered.start();
+    typeAndServe(QStringLiteral("ca"), 0);
+    ASSERT_EQ(shownWhenDone().size(), 1000);
+    const qint64 answer = answered.elapsed();
+
+    // "b" after pauses from none to longer than the answer takes: before the answer to "ca",
+    // as it arrives, while its canvas is made a part a turn, after it is shown.
+    QStringList wanted = cables;
+    wanted.sort();
+    for (int step = 0; step <= 12; ++step) {
+        const qint64 pause = answer * step / 10;
+        SCOPED_TRACE(pause);
+        browser->searchField()->clear();
+        AppTestSupport::settleEvents();
+        typeAndServe(QStringLiteral("ca"), pause);
+        typeAndServe(QStringLiteral("b"), 0);
+        const QStringList shown = shownWhenDone();
+        EXPECT_TRUE(shown == wanted) << "exactly the graphics whose text holds the last text, not "
+                                     << shown.size() << ": " << shown.mid(0, 3).join(QStringLiteral(", ")).toStdString() << "...";
+        EXPECT_EQ(search.searchString(), QStringLiteral("cab"));
+    }
+    EXPECT_TRUE(stale.isEmpty()) << stale.mid(0, 5).join(QLatin1Char('\n')).toStdString();
+
+    // The grid shows the last results.
+    StencilCollectionView *grid = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        for (StencilCollectionView *view : browser->dataView()->findChildren<StencilCollectionView *>())
+            if (!view->displayedGraphics().empty() && view->displayedGraphics().front()->model() == search.searchResultModel())
+                grid = view;
+        return grid != nullptr;
+    }, 5000));
+    EXPECT_EQ(grid->displayedGraphics().size(), cables.size());
 }
 
 TEST_F(StencilBrowserViewsTest, AnInfoEditWritesItsKeyOnceUndoesFromTheEditMenuAndIsSavedOnClose)

@@ -11,6 +11,11 @@ set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
 bench="$build/bin/vantatavlo-stencil-index-bench"
+# shellcheck source=../support/conditions.sh
+. "$root/bench/support/conditions.sh"
 [ -x "$bench" ] || cmake --build "$build" --target bench-stencil-index >&2
+loadBefore="$(bench_load)"
 QT_QPA_PLATFORM=offscreen "$bench" "${1:-5000}" "${2:-20}" >&2
-QT_QPA_PLATFORM=offscreen "$bench" "${1:-5000}" "${2:-20}" | tail -1
+summary="$(QT_QPA_PLATFORM=offscreen "$bench" "${1:-5000}" "${2:-20}" | tail -1)"
+echo "stencil-index: $(bench_build_type "$build") build; before the runs $loadBefore, after them $(bench_load)" >&2
+echo "$summary"

@@ -14,9 +14,10 @@
 // A search reads the reference objects' index on this object's thread (it is rebuilt here), then
 // a worker thread does the rest on copies: it reads the library index, decodes the graphics,
 // merges identical ones, takes out the scripts nobody accepted and finds the shapes they use.
-// Only the result canvas is made from that on this object's thread (graphics are made where
-// the program's registries are read), a few graphics a turn of the event loop so that typing
-// goes on meanwhile, and published (resultsDidChange()) in the turn after. A search started
+// Only the result canvas is made from that on this object's thread (making graphics reads the
+// program's registries of shapes and line ends, which change on this thread), a few graphics a
+// turn of the event loop so that typing goes on meanwhile, and published (resultsDidChange())
+// in the turn after. A search started
 // before the last one was published replaces it: a worker whose search was typed over stops,
 // a canvas being made for it is dropped, and only the newest is published.
 

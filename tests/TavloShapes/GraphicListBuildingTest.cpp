@@ -60,6 +60,19 @@ void fillCanvas(VTModel &canvas)
     canvas.addGraphic(group, canvas.layers().back().get());
 }
 
+/// The property list of a canvas of three layers (the middle one active) filled by fillCanvas().
+PlistDictionary filledCanvasPropertyList()
+{
+    GraphDocument source;
+    VTModel &canvas = *source.portfolio()->addModel();
+    canvas.addLayerAtIndex(1);
+    canvas.addLayerAtIndex(2);
+    canvas.setActiveLayer(canvas.layers()[1].get());
+    VFWithoutUndo(source.undoManager(), [&] { fillCanvas(canvas); });
+    PropertyListExportContext writing(source.portfolio());
+    return ModelCoding::propertyListRepresentation(canvas, writing);
+}
+
 struct Built
 {
     PlistArray graphics;
@@ -94,13 +107,7 @@ Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int thre
 
 TEST(GraphicListBuilding, ThreadsBuildWarnAndConnectAsOneThreadDoes)
 {
-    GraphDocument source;
-    VTModel &canvas = *source.portfolio()->addModel();
-    canvas.addLayerAtIndex(1);
-    canvas.addLayerAtIndex(2);
-    VFWithoutUndo(source.undoManager(), [&] { fillCanvas(canvas); });
-    PropertyListExportContext writing(source.portfolio());
-    const PlistDictionary canvasPlist = ModelCoding::propertyListRepresentation(canvas, writing);
+    const PlistDictionary canvasPlist = filledCanvasPropertyList();
     PlistArray list = canvasPlist.arrayValue(PlistKeys::GraphicsList);
     ASSERT_EQ(list.size(), size_t(shapeCount + lineCount + 1));
 
@@ -216,14 +223,7 @@ Loaded loadCanvas(const PlistDictionary &plist, int slices)
 
 TEST(ModelLoading, ACanvasReadAFewGraphicsAtATimeIsTheCanvasReadAtOnce)
 {
-    GraphDocument source;
-    VTModel &canvas = *source.portfolio()->addModel();
-    canvas.addLayerAtIndex(1);
-    canvas.addLayerAtIndex(2);
-    canvas.setActiveLayer(canvas.layers()[1].get());
-    VFWithoutUndo(source.undoManager(), [&] { fillCanvas(canvas); });
-    PropertyListExportContext writing(source.portfolio());
-    PlistDictionary plist = ModelCoding::propertyListRepresentation(canvas, writing);
+    PlistDictionary plist = filledCanvasPropertyList();
     // An entry that is no graphic (a shape a line is glued to) and one that names a layer the
     // canvas lacks: warned of alike, however the canvas is read.
     PlistArray list = plist.arrayValue(PlistKeys::GraphicsList);

@@ -1,5 +1,7 @@
 #include "CanvasIcon.h"
 
+#include "CanvasIconHold.h"
+
 #include <TavloUI/Rendering/CanvasIconDrawing.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
@@ -20,6 +22,7 @@
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -54,6 +57,13 @@ bool isTyped(Graphic &graphic)
     TextCommands::addText(graphic, texts);
     return std::any_of(texts.begin(), texts.end(),
                        [](SolidGraphic *text) { return text->textArea()->personalEditor() != nullptr; });
+}
+
+// Every icon there is, told when a canvas's last hold goes.
+std::vector<CanvasIcon *> &livingIcons()
+{
+    static std::vector<CanvasIcon *> icons;
+    return icons;
 }
 
 } // namespace
@@ -96,10 +106,12 @@ CanvasIcon::CanvasIcon(Target target, std::optional<QSizeF> size, std::optional<
     m_sliceTimer.setInterval(0);
     connect(&m_sliceTimer, &QTimer::timeout, this, [this] { continueSnapshot(); });
     observeCanvasChanges();
+    livingIcons().push_back(this);
 }
 
 CanvasIcon::~CanvasIcon()
 {
+    std::erase(livingIcons(), this);
     std::lock_guard lock(m_delivery->mutex);
     m_delivery->icon = nullptr;
 }
@@ -409,6 +421,11 @@ void CanvasIcon::handleBatch()
 {
     const bool changed = m_deferred || m_batchChanged;
     m_batchChanged = false;
+    // While a run of changes holds the canvas the picture waits for the run to end.
+    if (changed && CanvasIconHold::isHeld(canvasModel())) {
+        m_deferred = true;
+        return;
+    }
     // While a changed graphic's text is being typed the picture waits, and looks again a batch
     // later, until the typing has ended.
     std::erase_if(m_typedGraphics, [](const std::weak_ptr<Graphic> &weak) {
@@ -425,4 +442,20 @@ void CanvasIcon::handleBatch()
         return;
     invalidateIcon();
     requestIcon(PaletteConstants::shared().controlSize.get());
+}
+
+void CanvasIcon::holdsReleased(const VTModel *canvas)
+{
+    // An icon told may make or drop icons: the list is read as it was, skipping those gone.
+    const std::vector<CanvasIcon *> icons = livingIcons();
+    for (CanvasIcon *icon : icons)
+        if (std::find(livingIcons().begin(), livingIcons().end(), icon) != livingIcons().end())
+            icon->holdReleased(canvas);
+}
+
+void CanvasIcon::holdReleased(const VTModel *canvas)
+{
+    // The held-back batch is drawn a batch later, with what came meanwhile.
+    if (m_enabled && m_deferred && canvas == canvasModel() && !m_batchTimer.isActive())
+        m_batchTimer.start();
 }

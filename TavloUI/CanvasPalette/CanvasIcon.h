@@ -7,7 +7,8 @@
 // back the PNG data together with the backing scale it was drawn at. A canvas's copy is made
 // a few milliseconds at a time, so a canvas of many graphics never holds input up for long. Changes of the canvas are
 // collected for a quarter of a second before one new picture is asked for; while the text of a
-// changed graphic is being typed the picture waits until the typing ends.
+// changed graphic is being typed the picture waits until the typing ends, and while a run of
+// changes holds the canvas (arrow-key nudges one after another) until the run ends.
 
 #include <TavloUI/TavloUIExport.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
@@ -96,6 +97,10 @@ private:
     void observeCanvasChanges();
     void noteChange(const Notification &notification);
     void handleBatch();
+    friend class CanvasIconHold;
+    /// Tells every icon that the last hold on `canvas` went.
+    static void holdsReleased(const VTModel *canvas);
+    void holdReleased(const VTModel *canvas);
     bool isTypingIn(const Notification &notification) const;
     bool counts(const Notification &notification) const;
     std::unique_ptr<Job> makeJob(std::optional<RenderItems> canvasCopies) const;
@@ -115,7 +120,8 @@ private:
     /// Whether a change that counts came since the last batch was handled.
     bool m_batchChanged = false;
     QTimer m_batchTimer;
-    /// Set while a counted batch waits for the typing in one of its graphics to end.
+    /// Set while a counted batch waits for the typing in one of its graphics to end, or for
+    /// the hold on its canvas to be let go.
     bool m_deferred = false;
     std::vector<std::weak_ptr<Graphic>> m_typedGraphics;
     std::shared_ptr<Delivery> m_delivery;

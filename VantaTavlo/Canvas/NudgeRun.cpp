@@ -20,6 +20,7 @@ void NudgeRun::clear()
     m_timer.stop();
     m_guides.reset();
     m_leftover = {};
+    m_iconHold = {};
     show({});
     if (m_endObserver)
         m_endObserver();
@@ -71,6 +72,7 @@ QPointF NudgeRun::moveFor(VTModel &canvas, const GraphicList &applicable, const 
             step += m_leftover;
     } else {
         m_guides = std::make_unique<VTGuideCache>(applicable, &canvas);
+        m_iconHold = CanvasIconHold(canvas);
     }
     m_guides->setAxisConstraint(int(axis));
     QPointF move = step;

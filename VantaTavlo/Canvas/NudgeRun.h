@@ -4,9 +4,11 @@
 // key's repeats are pulled onto the smart guides within two pixels, and whatever a guide held
 // back is added to the next repeat, so the graphics rest on a guide and then jump past it.
 // The guides a nudge rests on (after a first press: those the moved graphics touch) show
-// until the run ends.
+// until the run ends. The canvas's thumbnails wait for the run to end.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
+
+#include <TavloUI/CanvasPalette/CanvasIconHold.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
 
@@ -67,4 +69,5 @@ private:
     std::function<void()> m_endObserver;
     QTimer m_timer;
     QPointF m_leftover;
+    CanvasIconHold m_iconHold;
 };

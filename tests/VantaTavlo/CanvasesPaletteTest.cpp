@@ -6,6 +6,8 @@
 #include "support/AppTestSupport.h"
 #include "support/DropPicture.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/NudgeRun.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Editing/EditingCommandIds.h>
@@ -684,6 +686,41 @@ TEST_F(CanvasesPaletteTest, EachRowShowsItsCanvasIconWhichFollowsTheCanvasOnceCh
     EXPECT_NE(iconOf(1), empty) << "the row shows the new picture";
     EXPECT_EQ(first->rendersStarted(), firstRenders);
     EXPECT_EQ(iconOf(0), drawn);
+}
+
+// A run of arrow-key nudges holds the moved canvas's picture back, however long it goes on,
+// and once the run ends the row shows the canvas as a fresh picture of it does.
+TEST_F(CanvasesPaletteTest, ARunOfNudgesHoldsTheCanvasIconBackUntilItEndsAndItThenShowsTheMovedShape)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    auto *view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view && view->graphModel() == canvas(0));
+    CanvasIcon *icon = palette->listView()->iconOf(*canvas(0));
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !icon->icon().isNull(); }, 5000));
+    QTest::qWait(2 * CanvasIcon::BatchMilliseconds);
+    const QImage before = icon->icon();
+    const int renders = icon->rendersStarted();
+
+    view->selection()->clearAndSelectGraphics(canvas(0)->graphics());
+    view->setFocus();
+    // Longer than a batch between presses, and the run longer than a second.
+    for (int press = 0; press < 6; ++press) {
+        QTest::keyClick(view, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::qWait(CanvasIcon::BatchMilliseconds + 50);
+    }
+    ASSERT_TRUE(view->nudgeRun().isRunning());
+    EXPECT_EQ(icon->rendersStarted(), renders) << "no picture while the run goes on";
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->nudgeRun().isRunning() && icon->rendersStarted() == renders + 1; },
+                                NudgeRun::RunMilliseconds + 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return icon->icon() != before; }, 5000)) << "the picture follows the moved shape";
+    CanvasIcon fresh(canvas(0)->shared_from_this(), icon->size());
+    fresh.requestIcon(PaletteConstants::shared().controlSize.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fresh.icon().isNull(); }, 5000));
+    EXPECT_EQ(icon->icon(), fresh.icon());
+    QTest::qWait(2 * CanvasIcon::BatchMilliseconds);
+    EXPECT_EQ(icon->rendersStarted(), renders + 1) << "the held-back changes make one picture";
 }
 
 // The list as it reads in the light and the dark palette, with thumbnails, without them and

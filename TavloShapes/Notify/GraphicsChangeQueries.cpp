@@ -108,6 +108,11 @@ GraphicChangeKind GraphicsDidChangeNotificationKinds(const Notification &notific
     return kind.isValid() ? GraphicChangeKind(kind.toUInt()) : GraphicChangeKind(~0u);
 }
 
+bool GraphicsDidChangeOnlyGeometry(const Notification &notification)
+{
+    return (unsigned(GraphicsDidChangeNotificationKinds(notification)) & ~unsigned(GraphicChangeKind::Geometry)) == 0;
+}
+
 bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification)
 {
     return GraphicsDidChangeNotificationKinds(notification) != GraphicChangeKind::RedrawOnly;

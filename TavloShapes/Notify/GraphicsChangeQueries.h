@@ -27,5 +27,8 @@ TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsAnyGraphicWhere(cons
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsModel(const Notification &notification, const VTModel &canvas);
 /// The kinds of change the notice tells of; every kind when it does not say.
 TAVLOSHAPES_EXPORT GraphicChangeKind GraphicsDidChangeNotificationKinds(const Notification &notification);
+/// Whether the change tells of nothing but where the graphics are, how large or how turned
+/// (or asks for a redraw only): what they are, their styles, text and data are as they were.
+TAVLOSHAPES_EXPORT bool GraphicsDidChangeOnlyGeometry(const Notification &notification);
 /// Whether the change is more than a redraw, so palettes showing the graphics must refresh.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification);

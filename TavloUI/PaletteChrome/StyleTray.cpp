@@ -9,6 +9,7 @@
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -302,9 +303,12 @@ void PaletteStyleWidget::subscribe()
     m_objectTokens.push_back(center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification),
                                                 m_viewModel->currentSelection(),
                                                 [this](const Notification &) { scheduleRefresh(); }));
+    // Graphics that only moved or changed size keep their styles.
     m_objectTokens.push_back(center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),
-                                                m_viewModel->portfolio.get(),
-                                                [this](const Notification &) { scheduleRefresh(); }));
+                                                m_viewModel->portfolio.get(), [this](const Notification &n) {
+                                                    if (!GraphicsDidChangeOnlyGeometry(n))
+                                                        scheduleRefresh();
+                                                }));
 }
 
 void PaletteStyleWidget::scheduleRefresh()

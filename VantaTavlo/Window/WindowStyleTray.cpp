@@ -11,6 +11,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -84,9 +85,13 @@ void WindowStyleTray::subscribe()
     if (VTSelection *selection = viewModel->currentSelection())
         m_objectTokens.push_back(center.addObserver(
             QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), selection, changed));
+    // Graphics that only moved or changed size keep their styles.
     if (VTPortfolio *portfolio = viewModel->portfolio.get())
-        m_objectTokens.push_back(
-            center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, changed));
+        m_objectTokens.push_back(center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),
+                                                    portfolio, [this](const Notification &n) {
+                                                        if (!GraphicsDidChangeOnlyGeometry(n))
+                                                            graphicsDidChange();
+                                                    }));
 }
 
 void WindowStyleTray::graphicsDidChange()

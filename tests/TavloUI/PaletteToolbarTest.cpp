@@ -253,6 +253,26 @@ TEST_F(PaletteToolbarTest, TheTrayShowsTheSharedStylesAndRefreshesOncePerBurst)
     const PlistDictionary fill = PaletteStyleChit::stylePropertyList(*a, StyleType::Fill);
     EXPECT_TRUE(fill.integerValue(u"StyleType") & StyleType::Fill);
     EXPECT_FALSE(fill.value(u"GraphicType").toString().isEmpty());
+
+    // Graphics that only moved or changed size keep their styles: such a change refreshes nothing.
+    const struct
+    {
+        GraphicChangeKind kinds;
+        bool refreshes;
+    } notices[] = {
+        {GraphicChangeKind::Geometry, false},
+        {GraphicChangeKind::RedrawOnly, false},
+        {GraphicChangeKind::Style, true},
+        {GraphicChangeKind::Geometry | GraphicChangeKind::Structure, true},
+    };
+    for (const auto &notice : notices) {
+        QTest::qWait(PaletteStyleWidget::refreshDelay * 2);
+        const int count = tray->refreshCount();
+        center.post(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), &portfolio,
+                    {{QString::fromLatin1(ModelNotifications::ChangeKindKey), unsigned(notice.kinds)}});
+        QTest::qWait(PaletteStyleWidget::refreshDelay * 2);
+        EXPECT_EQ(tray->refreshCount(), count + (notice.refreshes ? 1 : 0)) << unsigned(notice.kinds);
+    }
 }
 
 TEST_F(PaletteToolbarTest, ChitHelpTextsDescribeTextPlacementAndFonts)

@@ -22,6 +22,8 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Model/VTModel.h>
 
+#include <Vanta/UndoManager.h>
+
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollArea>
@@ -180,6 +182,36 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
     h.click(QPointF(700, 600));
     QCoreApplication::processEvents();
     EXPECT_FALSE(presenter->isShown());
+}
+
+// A nudge moves the selection's frames only: the bar follows them with the palettes it had.
+// A change of what the selected graphics are (one locked in place) changes the palettes
+// although the selection stays.
+TEST(SelectionHud, FollowsANudgedSelectionAndItsPalettesFollowWhatTheGraphicsBecome)
+{
+    CanvasHarness h;
+    GraphicPtr shape = h.addShape(QRectF(100, 100, 120, 80));
+    SelectionHudPresenter *presenter = h.area.selectionHud();
+    h.click(QPointF(160, 140));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(presenter->isShown());
+    SelectionHudController *controller = presenter->controller();
+    const QList<PaletteType> types = controller->hudPaletteTypes();
+    ASSERT_FALSE(types.contains(P::unlock));
+    QWidget *bar = controller->hudView();
+    const int left = bar->geometry().left();
+
+    for (int i = 0; i < 10; ++i)
+        h.key(Qt::Key_Right, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    const double moved = shape->frame().left() - 100;
+    ASSERT_GT(moved, 0);
+    EXPECT_NEAR(bar->geometry().left() - left, moved, 1.0) << "the bar goes along";
+    EXPECT_EQ(controller->hudPaletteTypes(), types);
+
+    VFWithoutUndo(&h.undo(), [&] { shape->setIsLocked(true); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->hudPaletteTypes(), QList<PaletteType>({P::unlock}));
 }
 
 // Text that runs out of its shape counts as part of the selection: the bar goes under the

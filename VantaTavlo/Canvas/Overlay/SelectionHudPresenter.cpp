@@ -15,6 +15,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -125,9 +126,10 @@ void SelectionHudPresenter::observePortfolio()
         return;
     // A moved or resized selection takes the HUD along.
     m_graphicsChanged = portfolio->notificationCenter()->addObserver(
-        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [this](const Notification &) {
-            if (isShown() || m_temporarilyHiding)
-                positionSelectionHud();
+        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [this](const Notification &n) {
+            if (!isShown() && !m_temporarilyHiding)
+                return;
+            placeSelectionHud(GraphicsDidChangeOnlyGeometry(n) ? Refresh::PlaceOnly : Refresh::PaletteTypes);
         });
 }
 
@@ -231,6 +233,11 @@ QRectF SelectionHudPresenter::clearOfToolView(const QRectF &frame) const
 
 void SelectionHudPresenter::positionSelectionHud()
 {
+    placeSelectionHud(Refresh::PaletteTypes);
+}
+
+void SelectionHudPresenter::placeSelectionHud(Refresh refresh)
+{
     if (!m_controller || !m_view || !m_scrollArea)
         return;
     if (m_controller->showingPopover())
@@ -265,7 +272,8 @@ void SelectionHudPresenter::positionSelectionHud()
                    visibleInLayer.height());
 
     const bool onHold = m_temporarilyHiding;
-    m_controller->setPaletteTypes();
+    if (refresh == Refresh::PaletteTypes)
+        m_controller->setPaletteTypes();
     QWidget *bar = m_controller->hudView();
     // The canvas under the bar's old place shows again: the see-through layer above it does
     // not make Qt repaint it there. A bar that stays as it was (a letter typed, say) leaves the

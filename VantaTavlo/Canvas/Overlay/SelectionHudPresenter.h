@@ -62,7 +62,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// What a placement works out again besides where the selection is: the bar's palettes
+    /// follow the kinds of the selected graphics, which a change of their frames alone leaves.
+    enum class Refresh { PaletteTypes, PlaceOnly };
     void observePortfolio();
+    void placeSelectionHud(Refresh refresh);
     /// `frame` (HUD layer coordinates) moved sideways off the tool palette floating on the canvas.
     QRectF clearOfToolView(const QRectF &frame) const;
 

@@ -270,10 +270,26 @@ void HUDButton::previewMayHaveChanged()
         this,
         [this] {
             m_previewCheckQueued = false;
-            if (renderPreview() != m_shownPreview)
+            if (QImage preview = renderPreview(); preview != m_shownPreview) {
+                m_shownPreview = std::move(preview);
                 update();
+            }
         },
         Qt::QueuedConnection);
+}
+
+bool HUDButton::previewFits() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return !m_shownPreview.isNull() && !m_previewColoursChanged && m_shownPreview.devicePixelRatio() == ratio
+        && m_shownPreview.size() == size() * ratio;
+}
+
+void HUDButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        m_previewColoursChanged = true;
+    QAbstractButton::changeEvent(event);
 }
 
 void HUDButton::paintEvent(QPaintEvent *)
@@ -281,7 +297,10 @@ void HUDButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_hover)
         paintHUDHighlight(painter, rect(), palette());
-    m_shownPreview = renderPreview();
+    if (!previewFits()) {
+        m_shownPreview = renderPreview();
+        m_previewColoursChanged = false;
+    }
     painter.drawImage(QPointF(0, 0), m_shownPreview);
 }
 

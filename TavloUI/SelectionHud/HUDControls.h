@@ -57,17 +57,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     /// The picture of the palette's values, the size of the button, on a clear ground.
     QImage renderPreview() const;
+    /// Whether the picture shown is drawn for the button's size, pixel ratio and colours; a
+    /// repaint (the bar moved with the selection, a hover) draws it again only if not.
+    bool previewFits() const;
 
     PaletteType m_type;
     std::weak_ptr<TavloViewModel> m_viewModel;
     bool m_hover = false;
     QImage m_shownPreview;
+    bool m_previewColoursChanged = false;
     bool m_previewCheckQueued = false;
 };
 

@@ -157,6 +157,23 @@ TEST_F(SelectionHudBarTest, AButtonRepaintsOnlyWhenItsPictureChanges)
     const QColor middle = shown.pixelColor(shown.rect().center());
     EXPECT_NEAR(middle.greenF(), 0.8, 0.05) << "the button shows the new colour";
     EXPECT_NEAR(middle.redF(), 0.1, 0.05);
+
+    // A repaint draws the picture it showed, unless the bar's colours changed: the shape's
+    // silhouette is inked in the text colour.
+    auto *shape = qobject_cast<HUDButton *>(hud->control(PaletteType::shape));
+    ASSERT_TRUE(shape);
+    const auto inkedRed = [](const QImage &image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.red() - c.green() > 80 && c.red() - c.blue() > 80)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(inkedRed(shape->grab().toImage()));
+    QPalette colours = shape->palette();
+    colours.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+    shape->setPalette(colours);
+    EXPECT_TRUE(inkedRed(shape->grab().toImage()));
 }
 
 TEST_F(SelectionHudBarTest, RightClickMenusOfferRelatedPalettesAtFullSize)

@@ -17,6 +17,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/GraphicSimilarity.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 
 #include <Vanta/VFPreference.h>
@@ -208,6 +209,22 @@ TEST_F(SelectionBinsTest, ASelectionChangeOnlyRecountsTheSameBins)
     EXPECT_GT(listChanges, 0);
     ASSERT_EQ(selection().selectionBins().size(), 1u);
     EXPECT_EQ(selection().selectionBins().front()->countLabel(), QStringLiteral("2/2"));
+
+    // Changes gathered into one notice that lists their graphics: the same rule.
+    const auto gathered = [&](const GraphicList &changed, double red) {
+        VTPortfolio *portfolio = canvases[0]->portfolio();
+        portfolio->setIsAccumulatingGraphicChanges(true);
+        for (const GraphicPtr &graphic : changed)
+            VFWithoutUndo(&undo, [&] { graphic->setFillStyle(graphic->fillStyle()->styleWithFirstSwatchColor(VTColor::srgb(red, 0, 0))); });
+        portfolio->setIsAccumulatingGraphicChanges(false);
+        scheduler.advance(0.1);
+    };
+    listChanges = 0;
+    gathered({elsewhere}, 0.2);
+    EXPECT_EQ(listChanges, 0);
+    gathered({elsewhere, a}, 0.3);
+    EXPECT_GT(listChanges, 0);
+    EXPECT_EQ(selection().selectionBins().size(), 2u);
 }
 
 TEST_F(SelectionBinsTest, TheFilterIsStoredAndEveryApplicationRegroups)

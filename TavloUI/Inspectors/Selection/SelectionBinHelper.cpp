@@ -67,6 +67,17 @@ bool SelectionBinHelper::recordChangedGraphics(const std::unordered_set<const Gr
     return true;
 }
 
+bool SelectionBinHelper::recordChangedGraphics(const GraphicList &graphics)
+{
+    const bool touches = std::any_of(graphics.begin(), graphics.end(),
+                                     [this](const GraphicPtr &graphic) { return m_lastGraphics.contains(graphic.get()); });
+    if (!touches)
+        return false;
+    for (const GraphicPtr &graphic : graphics)
+        m_changedGraphics.insert(graphic.get());
+    return true;
+}
+
 bool SelectionBinHelper::isGraphicSelected(const Graphic &graphic) const
 {
     const VTModel *canvas = graphic.model();

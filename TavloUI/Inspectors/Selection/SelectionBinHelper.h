@@ -56,6 +56,9 @@ public:
     void reset();
     /// Notes changed graphics; answers whether any was in the last rebuild (a rebuild is due).
     bool recordChangedGraphics(const std::unordered_set<const Graphic *> &graphics);
+    /// The same for a notice's list of graphics, read as it stands: a notice of thousands of
+    /// graphics none of which was binned is answered without gathering them.
+    bool recordChangedGraphics(const GraphicList &graphics);
     /// Whether the graphic's canvas's known selection holds it; a graphic of a master canvas
     /// asks the first of the canvases showing it whose selection is known.
     bool isGraphicSelected(const Graphic &graphic) const;

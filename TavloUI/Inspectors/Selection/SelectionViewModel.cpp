@@ -101,17 +101,19 @@ void SelectionViewModel::graphicsDidChange(const Notification &notification)
     std::unordered_set<const Graphic *> changed;
     const QVariant list = notification.userInfo.value(key(ModelNotifications::GraphicsKey));
     const QVariant one = notification.userInfo.value(key(ModelNotifications::GraphicKey));
+    bool recorded = false;
     if (list.metaType() == QMetaType::fromType<GraphicList>()) {
-        for (const GraphicPtr &graphic : list.value<GraphicList>())
-            changed.insert(graphic.get());
+        recorded = m_selectionHelper.recordChangedGraphics(*static_cast<const GraphicList *>(list.constData()));
     } else if (one.metaType() == QMetaType::fromType<GraphicPtr>()) {
         changed.insert(one.value<GraphicPtr>().get());
+        recorded = m_selectionHelper.recordChangedGraphics(changed);
     } else if (one.metaType() == QMetaType::fromType<Graphic *>()) {
         changed.insert(one.value<Graphic *>());
+        recorded = m_selectionHelper.recordChangedGraphics(changed);
     } else {
         return;
     }
-    if (!m_selectionHelper.recordChangedGraphics(changed))
+    if (!recorded)
         return;
     m_selectionHelper.hasSignificantlyChanged = true;
     requestUpdate();

@@ -23,40 +23,54 @@
 #include <QtGui/QScreen>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 namespace {
 
 QString name(const char *notification) { return QString::fromLatin1(notification); }
 
-// The graphics a graphics notice names.
-GraphicList namedGraphics(const Notification &notification, bool *named)
+// Whether a graphics notice names graphics (a list, or one graphic).
+bool namesGraphics(const Notification &notification)
 {
-    GraphicList graphics;
-    *named = false;
+    const QVariant one = notification.userInfo.value(name(ModelNotifications::GraphicKey));
+    return notification.userInfo.value(name(ModelNotifications::GraphicsKey)).canConvert<GraphicList>()
+        || (one.canConvert<Graphic *>() && one.value<Graphic *>());
+}
+
+// Calls `visit` with each graphic a graphics notice names, read from the notice as it stands.
+void visitNamedGraphics(const Notification &notification, const std::function<void(const GraphicPtr &)> &visit)
+{
     const QVariant many = notification.userInfo.value(name(ModelNotifications::GraphicsKey));
-    if (many.canConvert<GraphicList>()) {
-        *named = true;
-        graphics = many.value<GraphicList>();
+    if (many.metaType() == QMetaType::fromType<GraphicList>()) {
+        for (const GraphicPtr &graphic : *static_cast<const GraphicList *>(many.constData()))
+            visit(graphic);
+    } else if (many.canConvert<GraphicList>()) {
+        for (const GraphicPtr &graphic : many.value<GraphicList>())
+            visit(graphic);
     }
     const QVariant one = notification.userInfo.value(name(ModelNotifications::GraphicKey));
     if (one.canConvert<Graphic *>()) {
-        if (Graphic *graphic = one.value<Graphic *>()) {
-            *named = true;
-            // A graphic being made or taken apart may have no owner yet or any more.
+        // A graphic being made or taken apart may have no owner yet or any more.
+        if (Graphic *graphic = one.value<Graphic *>())
             if (GraphicPtr owned = graphic->weak_from_this().lock())
-                graphics.push_back(std::move(owned));
-        }
+                visit(owned);
     }
-    return graphics;
+}
+
+// Whether a text of `graphic` is being typed; `texts` is room for its texts, used again.
+bool isTyped(Graphic &graphic, std::vector<SolidGraphic *> &texts)
+{
+    texts.clear();
+    TextCommands::addText(graphic, texts);
+    return std::any_of(texts.begin(), texts.end(),
+                       [](SolidGraphic *text) { return text->textArea()->personalEditor() != nullptr; });
 }
 
 bool isTyped(Graphic &graphic)
 {
     std::vector<SolidGraphic *> texts;
-    TextCommands::addText(graphic, texts);
-    return std::any_of(texts.begin(), texts.end(),
-                       [](SolidGraphic *text) { return text->textArea()->personalEditor() != nullptr; });
+    return isTyped(graphic, texts);
 }
 
 // Every icon there is, told when a canvas's last hold goes.
@@ -377,12 +391,7 @@ void CanvasIcon::noteChange(const Notification &notification)
         return;
     m_batchChanged = true;
     m_snapshotStale = m_snapshot != nullptr;
-    if (isTypingIn(notification)) {
-        bool named = false;
-        for (const GraphicPtr &graphic : namedGraphics(notification, &named))
-            if (graphic && isTyped(*graphic))
-                m_typedGraphics.push_back(graphic);
-    }
+    keepTypedGraphics(notification);
     if (!m_batchTimer.isActive())
         m_batchTimer.start();
 }
@@ -399,22 +408,20 @@ bool CanvasIcon::counts(const Notification &notification) const
         return changed.canConvert<VTLayer *>() && changed.value<VTLayer *>() == layer->get();
     }
     if (notification.name == name(ModelNotifications::GraphicsDidChangeNotification)) {
-        bool named = false;
-        namedGraphics(notification, &named);
-        return !named || GraphicsDidChangeNotificationAffectsModel(notification, *canvas);
+        return !namesGraphics(notification) || GraphicsDidChangeNotificationAffectsModel(notification, *canvas);
     }
     return notification.sender == canvas;
 }
 
-bool CanvasIcon::isTypingIn(const Notification &notification) const
+void CanvasIcon::keepTypedGraphics(const Notification &notification)
 {
     if (notification.name != name(ModelNotifications::GraphicsDidChangeNotification))
-        return false;
-    bool named = false;
-    for (const GraphicPtr &graphic : namedGraphics(notification, &named))
-        if (graphic && isTyped(*graphic))
-            return true;
-    return false;
+        return;
+    std::vector<SolidGraphic *> texts;
+    visitNamedGraphics(notification, [&](const GraphicPtr &graphic) {
+        if (graphic && isTyped(*graphic, texts))
+            m_typedGraphics.push_back(graphic);
+    });
 }
 
 void CanvasIcon::handleBatch()

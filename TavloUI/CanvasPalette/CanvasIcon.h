@@ -101,7 +101,8 @@ private:
     /// Tells every icon that the last hold on `canvas` went.
     static void holdsReleased(const VTModel *canvas);
     void holdReleased(const VTModel *canvas);
-    bool isTypingIn(const Notification &notification) const;
+    /// Keeps the graphics of a graphics notice whose text is being typed.
+    void keepTypedGraphics(const Notification &notification);
     bool counts(const Notification &notification) const;
     std::unique_ptr<Job> makeJob(std::optional<RenderItems> canvasCopies) const;
     void beginSnapshot();

@@ -4,6 +4,7 @@
 #include "support/CanvasTestSupport.h"
 #include "support/PaintCounter.h"
 
+#include <VantaTavlo/Canvas/NudgeRun.h>
 #include <VantaTavlo/Canvas/Overlay/GroupEditingBadge.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/Overlay/RadialGradientOffsetHandle.h>
@@ -26,6 +27,8 @@
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -173,6 +176,41 @@ TEST(Overlay, APaintedAreaFindsTheBadgesThatReachIntoIt)
     EXPECT_EQ(overlay->badgedGraphicsIn(farthest), GraphicList {shape});
     EXPECT_TRUE(overlay->badgedGraphicsIn(farthest.translated(-200, 0)).empty());
     EXPECT_TRUE(overlay->badgedGraphicsIn(farthest.translated(0, 200)).empty());
+}
+
+// While a run of nudges goes on the badges move with their graphics, and any other change of a
+// graphic (notes given or taken, a badge kind shown or hidden) shows at once.
+TEST(Overlay, BadgesFollowARunOfNudgesAndWhatElseChangesMeanwhile)
+{
+    CanvasHarness h;
+    GraphicPtr shape = h.addShape(QRectF(100, 300, 10, 10));
+    GraphicPtr plain = h.addShape(QRectF(150, 400, 10, 10));
+    giveLinkAndNotes(h, shape);
+    OverlayView *overlay = h.area.overlayView();
+    const auto farthest = [&](const GraphicPtr &graphic) {
+        const auto layout = OverlayView::badgeLayout(*graphic, overlay->drawingScale());
+        return layout.empty() ? QRectF() : layout.back().rect;
+    };
+    const QRectF before = farthest(shape);
+    h.withoutUndo([&] { h.view->selection()->selectGraphics({shape, plain}); });
+    // Far enough that a repaint where the badges were reaches none of them.
+    for (int i = 0; i < 100 && farthest(shape).left() - before.left() < 250; ++i) {
+        h.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(overlay->badgedGraphicsIn(farthest(shape)), GraphicList {shape}) << i;
+    }
+    ASSERT_TRUE(h.view->nudgeRun().isRunning());
+    ASSERT_GE(farthest(shape).left() - before.left(), 250);
+    EXPECT_TRUE(overlay->badgedGraphicsIn(before).empty()) << "nothing left where the badges were";
+
+    h.withoutUndo([&] { plain->setNotes(AttributedString(QStringLiteral("later"))); });
+    const GraphicList both = overlay->badgedGraphics();
+    EXPECT_EQ(std::set<GraphicPtr>(both.begin(), both.end()), (std::set<GraphicPtr> {shape, plain}));
+    h.withoutUndo([&] { h.document.portfolio()->setNotesVisible(false); });
+    EXPECT_EQ(overlay->badgedGraphics(), GraphicList {shape}) << "the link alone";
+    h.withoutUndo([&] { shape->setLink(nullptr); });
+    EXPECT_TRUE(overlay->badgedGraphics().empty());
+    EXPECT_TRUE(h.view->nudgeRun().isRunning());
 }
 
 namespace {

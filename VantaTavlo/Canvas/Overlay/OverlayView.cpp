@@ -5,9 +5,11 @@
 #include "RadialGradientOffsetHandle.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/NudgeRun.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
+#include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Actions/Link.h>
@@ -22,6 +24,7 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/Error.h>
@@ -93,6 +96,8 @@ void OverlayView::observePortfolio()
     m_observedCanvas = canvas;
     m_graphicsChanged = {};
     m_invalidated = {};
+    m_canvasChanges.clear();
+    m_runBadges.reset();
     dropKeptFrame();
     VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
     if (!portfolio)
@@ -104,7 +109,17 @@ void OverlayView::observePortfolio()
     m_invalidated = center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification), canvas,
                                        [this](const Notification &) { dropKeptFrame(); });
     m_graphicsChanged = center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification),
-                                           portfolio, [this](const Notification &) { dropKeptFrame(); });
+                                           portfolio, [this](const Notification &n) {
+                                               dropKeptFrame();
+                                               if (!GraphicsDidChangeOnlyGeometry(n))
+                                                   m_runBadges.reset();
+                                           });
+    for (const char *changed : {ModelNotifications::ModelAddedGraphicsNotification, ModelNotifications::ModelRemovedGraphicsNotification,
+                                ModelNotifications::ModelDidChangeNotification})
+        m_canvasChanges.push_back(
+            center.addObserver(QString::fromLatin1(changed), canvas, [this](const Notification &) { m_runBadges.reset(); }));
+    m_canvasChanges.push_back(center.addObserver(QString::fromLatin1(ModelNotifications::LayerDidChangeInModelNotification),
+                                                 nullptr, [this](const Notification &) { m_runBadges.reset(); }));
 }
 
 QTransform OverlayView::toOverlay() const
@@ -144,7 +159,7 @@ GraphicList OverlayView::badgedGraphicsIn(const QRectF &area) const
     constexpr int badgeKinds = 4;
     const double reach = (HandleSize::preferredSide() + Graphic::badgeGap + BadgePanelInset
                           + badgeKinds * (Graphic::badgeSize + Graphic::badgeGap)) * drawingScale();
-    for (const GraphicPtr &graphic : m_view->visibleGraphicsIn(area.adjusted(-reach, -reach, reach, reach))) {
+    for (const GraphicPtr &graphic : badgeCandidatesIn(area.adjusted(-reach, -reach, reach, reach))) {
         if (!graphic)
             continue;
         if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
@@ -155,6 +170,42 @@ GraphicList OverlayView::badgedGraphicsIn(const QRectF &area) const
         }
     }
     return result;
+}
+
+GraphicList OverlayView::badgeCandidatesIn(const QRectF &area) const
+{
+    VTModel *canvas = m_view->graphModel();
+    if (!m_view->nudgeRun().isRunning() || !canvas || !canvas->portfolio()) {
+        m_runBadges.reset();
+        return m_view->visibleGraphicsIn(area);
+    }
+    const VTPortfolio &portfolio = *canvas->portfolio();
+    const std::array<bool, 3> shownKinds {portfolio.linksVisible(), portfolio.notesVisible(),
+                                          portfolio.referenceGraphicsBadgesVisible()};
+    if (!m_runBadges || m_runBadges->shownKinds != shownKinds) {
+        RunBadges found {shownKinds, {}};
+        const auto showsBadges = [](const GraphicPtr &graphic) {
+            if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
+                const GraphicList members = group->flattenedGraphics();
+                return std::any_of(members.begin(), members.end(), [](const GraphicPtr &member) { return !member->badges().empty(); });
+            }
+            return !graphic->badges().empty();
+        };
+        static const QRectF everywhere(QPointF(-1e12, -1e12), QPointF(1e12, 1e12));
+        for (const GraphicPtr &graphic : canvas->graphicsInRect(everywhere))
+            if (graphic && showsBadges(graphic))
+                found.graphics.push_back(graphic);
+        m_runBadges = std::move(found);
+    }
+    // As the canvas view finds the graphics in sight, among those few.
+    const QRectF inSight = area.intersected(m_view->visibleDocumentRect());
+    GraphicList candidates;
+    if (!inSight.isEmpty())
+        for (const GraphicPtr &graphic : m_runBadges->graphics)
+            if (graphic->drawingBounds().intersects(inSight))
+                candidates.push_back(graphic);
+    const auto viewModel = m_view->viewModel();
+    return viewModel ? viewModel->intersectFocusedWith(candidates) : candidates;
 }
 
 std::vector<BadgeLayoutInfo> OverlayView::badgeLayout(const Graphic &graphic, double drawingScale)

@@ -23,7 +23,9 @@
 #include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GraphicView;
@@ -202,6 +204,8 @@ private:
     void finishFlight(int cueId);
     void followViewport();
     void observePortfolio();
+    /// The graphics in sight within `area` (canvas points) that may show badges.
+    GraphicList badgeCandidatesIn(const QRectF &area) const;
     void dropKeptFrame();
     void keepFrameOf(const QRect &overlayArea);
 
@@ -226,4 +230,15 @@ private:
     VTModel *m_observedCanvas = nullptr;
     NotificationToken m_graphicsChanged;
     NotificationToken m_invalidated;
+    std::vector<NotificationToken> m_canvasChanges;
+    /// The canvas's graphics on shown layers that show badges, themselves or through their
+    /// members, while a run of nudges goes on: found at the run's first paint and kept, since a
+    /// nudge moves graphics and changes nothing else of them; any other change of the canvas
+    /// forgets them, and so does the run's end.
+    struct RunBadges
+    {
+        std::array<bool, 3> shownKinds {};
+        GraphicList graphics;
+    };
+    mutable std::optional<RunBadges> m_runBadges;
 };

@@ -55,15 +55,23 @@ AlignHelperBehavior AlignHelper::behavior()
 GraphicList AlignHelper::alignableGraphics(const GraphicList &graphics) const
 {
     GraphicList alignable;
-    std::unordered_set<const Graphic *> taken; // a graphic listed twice is aligned once
+    alignable.reserve(graphics.size());
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic || !graphic->isEditable() || graphic->group() || graphic->isLineLabel() || !graphic->canSetBounds())
             continue;
         if (const auto *line = cachedDowncast<const LineGraphic>(graphic.get()); line && (line->headGraphic() || line->tailGraphic()))
             continue;
-        if (taken.insert(graphic.get()).second)
-            alignable.push_back(graphic);
+        alignable.push_back(graphic);
     }
+    // A graphic listed twice is aligned once, where it comes first. A selection lists each
+    // graphic once: its repeats are looked for in a sorted copy, without a set of thousands.
+    std::vector<const Graphic *> sorted(alignable.size());
+    std::transform(alignable.begin(), alignable.end(), sorted.begin(), [](const GraphicPtr &g) { return g.get(); });
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end())
+        return alignable;
+    std::unordered_set<const Graphic *> taken;
+    std::erase_if(alignable, [&taken](const GraphicPtr &g) { return !taken.insert(g.get()).second; });
     return alignable;
 }
 

@@ -43,15 +43,27 @@ void giveLinkAndNotes(CanvasHarness &h, const GraphicPtr &shape)
     });
 }
 
+/// A canvas with a shape that has a link and notes, both badges shown, and a plain shape.
+struct BadgedCanvas
+{
+    BadgedCanvas(const QRectF &badged, const QRectF &other) : shape(h.addShape(badged)), plain(h.addShape(other))
+    {
+        giveLinkAndNotes(h, shape);
+    }
+    CanvasHarness h;
+    GraphicPtr shape;
+    GraphicPtr plain;
+    OverlayView *overlay = h.area.overlayView();
+};
+
 } // namespace
 
 TEST(Overlay, BadgesStandInARowAtScreenSize)
 {
-    CanvasHarness h;
-    GraphicPtr shape = h.addShape(QRectF(200, 200, 100, 60));
-    GraphicPtr plain = h.addShape(QRectF(400, 200, 100, 60));
-    giveLinkAndNotes(h, shape);
-    OverlayView *overlay = h.area.overlayView();
+    BadgedCanvas canvas(QRectF(200, 200, 100, 60), QRectF(400, 200, 100, 60));
+    CanvasHarness &h = canvas.h;
+    const GraphicPtr &shape = canvas.shape, &plain = canvas.plain;
+    OverlayView *overlay = canvas.overlay;
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->badgedGraphics(), GraphicList {shape});
 
@@ -182,11 +194,10 @@ TEST(Overlay, APaintedAreaFindsTheBadgesThatReachIntoIt)
 // graphic (notes given or taken, a badge kind shown or hidden) shows at once.
 TEST(Overlay, BadgesFollowARunOfNudgesAndWhatElseChangesMeanwhile)
 {
-    CanvasHarness h;
-    GraphicPtr shape = h.addShape(QRectF(100, 300, 10, 10));
-    GraphicPtr plain = h.addShape(QRectF(150, 400, 10, 10));
-    giveLinkAndNotes(h, shape);
-    OverlayView *overlay = h.area.overlayView();
+    BadgedCanvas canvas(QRectF(100, 300, 10, 10), QRectF(150, 400, 10, 10));
+    CanvasHarness &h = canvas.h;
+    const GraphicPtr &shape = canvas.shape, &plain = canvas.plain;
+    OverlayView *overlay = canvas.overlay;
     const auto farthest = [&](const GraphicPtr &graphic) {
         const auto layout = OverlayView::badgeLayout(*graphic, overlay->drawingScale());
         return layout.empty() ? QRectF() : layout.back().rect;

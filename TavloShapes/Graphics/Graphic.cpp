@@ -22,8 +22,10 @@
 #include <QtCore/QtMath>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <span>
 
 Graphic::Graphic() = default;
 
@@ -222,15 +224,24 @@ void Graphic::moveBy(const QPointF &delta)
 {
     if (delta.isNull())
         return;
+    translateBoundsTo(m_bounds.translated(delta), delta,
+                      [&] { registerUndo([delta](Graphic &g) { g.moveBy(-delta); }, UndoStrings::tr("Move")); });
+}
+
+void Graphic::translateBoundsTo(const QRectF &frame, const QPointF &delta, const std::function<void()> &moved)
+{
     const std::array<CachedBounds, BoundsSlotCount> before = m_cachedBounds;
     const quint64 generation = boundsGeneration();
     willChange();
-    m_bounds.translate(delta);
-    registerUndo([delta](Graphic &g) { g.moveBy(-delta); }, UndoStrings::tr("Move"));
-    // What the graphic covers moves with it: the notices of the move, and dragging or nudging
-    // many graphics, need not work it out anew.
+    m_bounds = frame;
+    const quint64 changes = m_changeCount;
+    if (moved)
+        moved();
+    // What the graphic covers moves with it (unless the move was taken back at once, as in a
+    // read-only document).
+    const bool stays = m_changeCount == changes;
     forgetCachedBounds();
-    if (boundsGeneration() == generation)
+    if (stays && boundsGeneration() == generation)
         for (size_t slot = 0; slot < before.size(); ++slot)
             if (before[slot].valid && before[slot].generation == generation) {
                 m_cachedBounds[slot] = before[slot];
@@ -403,15 +414,18 @@ void Graphic::announceChange(GraphicChangeKind kind)
     if (!canvas->allowsNotifications())
         return;
     if (HeldInvalidations::isHeard(*canvas)) {
-        std::vector<QRectF> areas;
+        std::array<QRectF, 3> areas;
+        size_t count = 0;
         if (!before.isNull())
-            areas.push_back(before);
+            areas[count++] = before;
         // Notices were let go in the middle of the change: where it drew before is not known,
         // so the whole canvas is repainted.
         if (beforeUnknown)
-            areas.push_back(QRectF(QPointF(), canvas->canvasSize()));
-        areas.push_back(invalidationBounds());
-        canvas->invalidateGraphics({shared_from_this()}, areas);
+            areas[count++] = QRectF(QPointF(), canvas->canvasSize());
+        areas[count++] = invalidationBounds();
+        const std::span<const QRectF> covered(areas.data(), count);
+        if (!HeldInvalidations::hold(*canvas, *this, covered))
+            canvas->invalidateGraphics({shared_from_this()}, std::vector<QRectF>(covered.begin(), covered.end()));
     }
     if (VTPortfolio *owner = canvas->portfolio())
         owner->graphicDidChange(this, kind);

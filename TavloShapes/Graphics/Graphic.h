@@ -409,6 +409,29 @@ public:
         KeptPictureSlot &operator=(const KeptPictureSlot &) { return *this; }
     };
     KeptPictureSlot &keptPictureSlot() const { return m_keptPictureSlot; }
+    /// Which held notice last named the graphic, so that a holder gathering the changes of
+    /// thousands names each once without a search: the canvases' repaint notices held by
+    /// HeldInvalidations and the portfolio's accumulated change notice each write and read
+    /// only their own mark. Not part of the graphic: copies start without them.
+    struct NoticeMark
+    {
+        const void *holder = nullptr;
+        quint64 round = 0;
+        NoticeMark() = default;
+        NoticeMark(const NoticeMark &) {}
+        NoticeMark &operator=(const NoticeMark &) { return *this; }
+        /// Notes that `holder`'s notice of `round` names the graphic; false when it did already.
+        bool note(const void *notingHolder, quint64 notingRound)
+        {
+            if (holder == notingHolder && round == notingRound)
+                return false;
+            holder = notingHolder;
+            round = notingRound;
+            return true;
+        }
+    };
+    NoticeMark &repaintNoticeMark() const { return m_repaintNoticeMark; }
+    NoticeMark &changeNoticeMark() const { return m_changeNoticeMark; }
 
     // Drawing and hit testing --------------------------------------------------------------
     /// Draws the body (no shadow) into `painter`, in canvas coordinates.
@@ -511,6 +534,12 @@ protected:
         m_bounds = bounds;
         forgetCachedBounds();
     }
+    /// Moves the graphic by `delta` as one change, its bounds to `frame` (the bounds moved by
+    /// `delta`) and the drawing bounds it keeps with them: the change's old area and the new
+    /// one are not worked out anew. `moved` runs once the bounds moved, before the change is
+    /// posted: a subclass moves what it holds there and registers the undo.
+    void translateBoundsTo(const QRectF &frame, const QPointF &delta, const std::function<void()> &moved = {});
+    friend class GraphicTranslation;
 
     // Drawing bounds are asked for far more often than they change (every repaint, hit test
     // and invalidation), and working them out means resolving styles and stroking outlines.
@@ -630,6 +659,8 @@ private:
     // Starts above zero: a default stamp never matches a graphic's.
     mutable quint64 m_changeCount = 1;
     mutable KeptPictureSlot m_keptPictureSlot;
+    mutable NoticeMark m_repaintNoticeMark;
+    mutable NoticeMark m_changeNoticeMark;
     static quint64 boundsGeneration();
 };
 

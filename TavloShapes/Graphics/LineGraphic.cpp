@@ -177,14 +177,41 @@ void LineGraphic::setPointsRaw(const std::vector<QPointF> &points)
 
 void LineGraphic::setPoints(const std::vector<QPointF> &points)
 {
+    placePoints(points, {}, true);
+}
+
+void LineGraphic::placePoints(std::vector<QPointF> points, const QPointF &delta, bool undoable)
+{
     if (points == m_points)
         return;
-    const std::vector<QPointF> old = m_points;
-    willChange();
-    setPointsRaw(points);
-    registerUndo([old](Graphic &g) { static_cast<LineGraphic &>(g).setPoints(old); }, UndoStrings::tr("Change Line"));
-    pathDidChange();
-    didChange(GraphicChangeKind::Geometry);
+    // Registered once the points are in place: a read-only document takes the change back there.
+    std::vector<QPointF> old = undoable ? m_points : std::vector<QPointF>();
+    const auto registerTheUndo = [&] {
+        if (undoable)
+            registerUndo([old = std::move(old)](Graphic &g) { static_cast<LineGraphic &>(g).setPoints(old); },
+                         UndoStrings::tr("Change Line"));
+    };
+    bool translates = !delta.isNull() && points.size() == m_points.size() && m_hops.empty() && m_labels.empty();
+    for (size_t i = 0; translates && i < points.size(); ++i)
+        translates = points[i].x() == m_points[i].x() + delta.x() && points[i].y() == m_points[i].y() + delta.y();
+    if (!translates) {
+        willChange();
+        setPointsRaw(points);
+        registerTheUndo();
+        pathDidChange();
+        didChange(GraphicChangeKind::Geometry);
+        return;
+    }
+    const QRectF frame = QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect();
+    translateBoundsTo(frame, delta, [&] {
+        m_points = std::move(points);
+        if (m_path)
+            m_path->translate(delta);
+        for (std::optional<VTConnectionGeometry::PointOnPath> &tip : m_endTips)
+            if (tip)
+                tip->point += delta;
+        registerTheUndo();
+    });
 }
 
 void LineGraphic::addPoint(const QPointF &point)
@@ -375,6 +402,7 @@ LineGraphic::EndWidths LineGraphic::endWidthsFor(const StrokeStyleElement &strok
 
 void LineGraphic::resetPath() const
 {
+    forgetCachedBounds();
     m_path.reset();
     m_endTips[0].reset();
     m_endTips[1].reset();
@@ -556,10 +584,8 @@ std::vector<QPointF> LineGraphic::gluedPoints(std::vector<QPointF> points) const
     return points;
 }
 
-void LineGraphic::updateConnectedEnds()
+void LineGraphic::settleDeferredEnds()
 {
-    if (!m_head.isConnected() && !m_tail.isConnected())
-        return;
     if (DeferredLines &deferred = deferredLines(); deferred.depth > 0) {
         // Following the targets now settles a noted line until a target moves again.
         if (auto at = deferred.noted.find(this); at != deferred.noted.end()) {
@@ -567,6 +593,13 @@ void LineGraphic::updateConnectedEnds()
             deferred.noted.erase(at);
         }
     }
+}
+
+void LineGraphic::updateConnectedEnds()
+{
+    if (!m_head.isConnected() && !m_tail.isConnected())
+        return;
+    settleDeferredEnds();
     const std::vector<QPointF> glued = gluedPoints(m_points);
     if (undoIsReplaying()) {
         // A line whose own undo already put its points back keeps them exactly; one moved
@@ -859,7 +892,8 @@ void LineGraphic::moveBy(const QPointF &delta)
     std::vector<QPointF> moved = m_points;
     for (QPointF &p : moved)
         p += delta;
-    setPoints(gluedPoints(moved));
+    placePoints(gluedPoints(std::move(moved)), delta, true);
+    settleDeferredEnds();
 }
 
 void LineGraphic::setLayer(VTLayer *layer)
@@ -925,12 +959,18 @@ QPainterPath LineGraphic::endInsetArea(const LineStyleElement &style, EndWidths 
 
 QRectF LineGraphic::drawingBoundsWithoutShadow() const
 {
-    const auto style = lineStyle();
-    const EndWidths widths = endWidthsFor(*strokeStyle());
-    return drawingBoundsWithEnds(endPath(true, *style, widths), endPath(false, *style, widths), widths.line);
+    // The labels change by themselves: only the line's own part is kept between its changes.
+    QRectF result = cachedBounds(BoundsSlot::DrawingWithoutShadow, [this] {
+        const auto style = lineStyle();
+        const EndWidths widths = endWidthsFor(*strokeStyle());
+        return lineBoundsWithEnds(endPath(true, *style, widths), endPath(false, *style, widths), widths.line);
+    });
+    for (const GraphicPtr &label : m_labels)
+        result = result.united(label->drawingBounds());
+    return result;
 }
 
-QRectF LineGraphic::drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const
+QRectF LineGraphic::lineBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const
 {
     const double margin = lineWidth / 2 + (m_hops.empty() ? 0.0 : hopRadiusFor(lineWidth));
     QRectF result = geometricBounds().adjusted(-margin, -margin, margin, margin);
@@ -938,6 +978,12 @@ QRectF LineGraphic::drawingBoundsWithEnds(const QPainterPath &headEnd, const QPa
         if (!end->isEmpty())
             result = result.united(end->boundingRect());
     }
+    return result;
+}
+
+QRectF LineGraphic::drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const
+{
+    QRectF result = lineBoundsWithEnds(headEnd, tailEnd, lineWidth);
     for (const GraphicPtr &label : m_labels)
         result = result.united(label->drawingBounds());
     return result;

@@ -192,8 +192,19 @@ protected:
 private:
     friend struct LineGraphicCoding;
 
+    friend class GraphicTranslation;
+
     // Without undo or notices (readers and copies).
     void setPointsRaw(const std::vector<QPointF> &points);
+    /// Puts the points in place as one change, registering its undo when `undoable`. Points
+    /// that are all the present ones moved by `delta`, on a line without hops or labels (which
+    /// would follow a new path), move the path and the drawing bounds kept with them.
+    void placePoints(std::vector<QPointF> points, const QPointF &delta, bool undoable);
+    /// The line followed its targets just now: it need not follow them again when the end
+    /// updates deferred meanwhile are done.
+    void settleDeferredEnds();
+    /// The bounds of the line and its ends, without labels.
+    QRectF lineBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const;
     void setEndRaw(bool head, const VTConnection &connection);
     void attachLabelRaw(const GraphicPtr &label, double position, double offset, VTRotationType rotationType);
 

@@ -260,14 +260,16 @@ void VTPortfolio::pauseNotifications(const std::function<void()> &block)
 void VTPortfolio::setIsAccumulatingGraphicChanges(bool accumulating)
 {
     if (accumulating) {
-        ++m_accumulating;
+        // Each round of accumulation is told apart by the graphics' marks, across portfolios.
+        static quint64 rounds = 0;
+        if (m_accumulating++ == 0)
+            m_accumulationRound = ++rounds;
         return;
     }
     if (m_accumulating == 0 || --m_accumulating > 0)
         return;
     auto held = std::move(m_accumulated);
     m_accumulated.clear();
-    m_accumulatedAt.clear();
     const unsigned kinds = std::exchange(m_accumulatedKinds, 0);
     GraphicList graphics;
     graphics.reserve(held.size());
@@ -295,19 +297,12 @@ void VTPortfolio::graphicDidChange(Graphic *graphic, GraphicChangeKind kind)
         return;
     GraphicPtr shared = graphic->weak_from_this().lock();
     if (m_accumulating > 0) {
-        // Each graphic is held once, at its first change, found by its address: an entry
-        // there whose graphic has gone was another graphic's, and this one takes its place.
+        // Each graphic is held once, at its first change.
         if (!shared)
             return;
         m_accumulatedKinds |= unsigned(kind);
-        if (const auto at = m_accumulatedAt.constFind(graphic); at != m_accumulatedAt.cend()) {
-            std::weak_ptr<Graphic> &entry = m_accumulated[size_t(*at)];
-            if (entry.expired())
-                entry = shared;
-            return;
-        }
-        m_accumulatedAt.insert(graphic, qsizetype(m_accumulated.size()));
-        m_accumulated.push_back(shared);
+        if (graphic->changeNoticeMark().note(this, m_accumulationRound))
+            m_accumulated.push_back(shared);
         return;
     }
     QVariantMap info;

@@ -152,8 +152,8 @@ private:
     std::vector<std::shared_ptr<ImageReference>> m_images;
     NotificationSuppression m_notifications;
     int m_accumulating = 0;
-    std::vector<std::weak_ptr<Graphic>> m_accumulated;
-    QHash<const Graphic *, qsizetype> m_accumulatedAt; // where each graphic is in m_accumulated
+    std::vector<std::weak_ptr<Graphic>> m_accumulated; // each once: its change notice mark says so
+    quint64 m_accumulationRound = 0;
     unsigned m_accumulatedKinds = 0; // GraphicChangeKind bits
     int m_nextModelID = 1;
     int m_nextLayerID = 1;

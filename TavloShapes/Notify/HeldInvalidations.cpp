@@ -8,7 +8,6 @@
 #include <Vanta/NotificationCenter.h>
 
 #include <memory>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -17,14 +16,14 @@ struct HeldCanvas
 {
     std::weak_ptr<VTModel> canvas;
     const VTModel *identity = nullptr;
-    GraphicList graphics;
-    std::unordered_set<const Graphic *> named;
+    GraphicList graphics; // each once: its repaint notice mark says whether it is here
     QRectF area;
 };
 
 struct Holds
 {
     int depth = 0;
+    quint64 round = 0; // of the outermost hold, for the graphics' marks
     std::vector<HeldCanvas> canvases;
 };
 
@@ -39,14 +38,27 @@ HeldCanvas &entryFor(VTModel &canvas)
     for (HeldCanvas &entry : holds().canvases)
         if (entry.identity == &canvas && !entry.canvas.expired())
             return entry;
-    return holds().canvases.emplace_back(HeldCanvas {canvas.weak_from_this(), &canvas, {}, {}, {}});
+    return holds().canvases.emplace_back(HeldCanvas {canvas.weak_from_this(), &canvas, {}, {}});
+}
+
+void name(HeldCanvas &entry, const Graphic &graphic)
+{
+    if (graphic.repaintNoticeMark().note(entry.identity, holds().round))
+        entry.graphics.push_back(std::const_pointer_cast<Graphic>(graphic.shared_from_this()));
+}
+
+void cover(HeldCanvas &entry, const QRectF &area)
+{
+    if (!area.isNull())
+        entry.area = entry.area.isNull() ? area : entry.area.united(area);
 }
 
 } // namespace
 
 HeldInvalidations::HeldInvalidations()
 {
-    ++holds().depth;
+    if (holds().depth++ == 0)
+        ++holds().round;
 }
 
 HeldInvalidations::~HeldInvalidations()
@@ -67,11 +79,21 @@ bool HeldInvalidations::hold(VTModel &canvas, const GraphicList &graphics, const
         return false;
     HeldCanvas &entry = entryFor(canvas);
     for (const GraphicPtr &graphic : graphics)
-        if (graphic && entry.named.insert(graphic.get()).second)
-            entry.graphics.push_back(graphic);
+        if (graphic)
+            name(entry, *graphic);
     for (const QRectF &area : areas)
-        if (!area.isNull())
-            entry.area = entry.area.isNull() ? area : entry.area.united(area);
+        cover(entry, area);
+    return true;
+}
+
+bool HeldInvalidations::hold(VTModel &canvas, const Graphic &graphic, std::span<const QRectF> areas)
+{
+    if (holds().depth == 0 || graphic.weak_from_this().expired() || canvas.weak_from_this().expired())
+        return false;
+    HeldCanvas &entry = entryFor(canvas);
+    name(entry, graphic);
+    for (const QRectF &area : areas)
+        cover(entry, area);
     return true;
 }
 

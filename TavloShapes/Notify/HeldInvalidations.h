@@ -10,6 +10,7 @@
 
 #include <QtCore/QRectF>
 
+#include <span>
 #include <vector>
 
 class VTModel;
@@ -24,6 +25,8 @@ public:
 
     /// Keeps the notice `canvas` is about to post, while a hold lives; false when none does.
     static bool hold(VTModel &canvas, const GraphicList &graphics, const std::vector<QRectF> &areas);
+    /// The same for the change of one graphic, covering `areas`.
+    static bool hold(VTModel &canvas, const Graphic &graphic, std::span<const QRectF> areas);
     /// Whether anyone follows the invalidation notices of `canvas` (a view, the overlay, the
     /// spatial index). Where a graphic draws, which lays its text out, is worked out only for
     /// them: a script run without windows changes thousands of graphics nobody repaints.

@@ -27,6 +27,7 @@
 #include <TavloUI/DrawingViews/TavloViewModelInterface.h>
 
 #include <TavloShapes/Drawing/GraphicPictureCache.h>
+#include <TavloShapes/Graphics/GraphicTranslation.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -40,7 +41,6 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
-#include <TavloShapes/Notify/HeldInvalidations.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <QtCore/QCoreApplication>
@@ -524,12 +524,7 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
                                              movable, delta, repeat, axis, pixelsPerPoint());
     if (undo)
         undo->beginUndoGrouping();
-    {
-        // One repaint notice for all the moved graphics and the lines that follow them.
-        const HeldInvalidations held;
-        for (const GraphicPtr &g : movable)
-            g->moveBy(move);
-    }
+    GraphicTranslation::moveGraphicsBy(movable, move);
     translated = true;
     if (undo) {
         undo->setActionName(UndoStrings::tr("Nudge"));

@@ -2,6 +2,7 @@
 // must equal what a graphic that never answered before works out.
 #include "support/CanvasFixture.h"
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Styles/GraphicReferenceContext.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
@@ -18,6 +19,7 @@ struct BoundsFixture : CanvasFixture
     std::shared_ptr<ShapedGraphic> master = ShapedGraphic::make(QRectF(0, 0, 40, 20));
     std::shared_ptr<ShapedGraphic> shape = ShapedGraphic::make(QRectF(100, 100, 40, 20));
     std::shared_ptr<ShapedGraphic> instance = ShapedGraphic::make(QRectF(200, 100, 40, 20));
+    LineGraphicPtr line = LineGraphic::make({{300, 300}, {350.5, 320.25}, {400, 350}});
 
     BoundsFixture()
     {
@@ -26,6 +28,8 @@ struct BoundsFixture : CanvasFixture
             canvas->addGraphic(shape);
             canvas->addGraphic(instance);
             instance->setReferenceGraphic(master);
+            canvas->addGraphic(line);
+            line->setTail(VTConnection(shape));
         });
     }
 
@@ -50,6 +54,7 @@ TEST(DrawingBoundsCache, NeverStaleAfterAChangeOrItsUndo)
     };
     const auto shapeOf = [](BoundsFixture &f) -> Graphic & { return *f.shape; };
     const auto instanceOf = [](BoundsFixture &f) -> Graphic & { return *f.instance; };
+    const auto lineOf = [](BoundsFixture &f) -> Graphic & { return *f.line; };
     const std::vector<Change> changes = {
         {"move", [](BoundsFixture &f) { f.shape->moveBy(QPointF(13, -7)); }, shapeOf},
         {"resize", [](BoundsFixture &f) { f.shape->setBounds(QRectF(100, 100, 90, 60)); }, shapeOf},
@@ -68,6 +73,12 @@ TEST(DrawingBoundsCache, NeverStaleAfterAChangeOrItsUndo)
              });
          },
          instanceOf},
+        {"line moved", [](BoundsFixture &f) { f.line->moveBy(QPointF(0.25, -3)); }, lineOf},
+        {"line moved with its target", [](BoundsFixture &f) { f.shape->moveBy(QPointF(7, 2)); f.line->moveBy(QPointF(7, 2)); }, lineOf},
+        {"line's target moved", [](BoundsFixture &f) { f.shape->moveBy(QPointF(-30, 40)); }, lineOf},
+        {"line's width", [](BoundsFixture &f) { setStroke(*f.line, 11); }, lineOf},
+        {"line's points", [](BoundsFixture &f) { f.line->setPoints({{0, 0}, {500, 20}}); }, lineOf},
+        {"line curved", [](BoundsFixture &f) { f.line->setLineType(VTLineType::Curved); }, lineOf},
         {"link broken", [](BoundsFixture &f) { setStroke(*f.master, 7); f.instance->breakReferenceGraphicLink(); setStroke(*f.master, 1); }, instanceOf},
     };
     for (const Change &change : changes) {

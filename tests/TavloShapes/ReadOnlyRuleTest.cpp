@@ -1,6 +1,7 @@
 #include "support/ModelFixture.h"
 
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Graphics/GraphicTranslation.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -98,6 +99,7 @@ std::vector<EditCase> editCases()
         {"line reversed", [](DocumentFixture &f) { f.line->reverseLine(); }},
         {"group members", [](DocumentFixture &f) { f.group->setGraphics({}); }},
         {"group moved", [](DocumentFixture &f) { f.group->moveBy(QPointF(0, 40)); }},
+        {"graphics moved together", [](DocumentFixture &f) { GraphicTranslation::moveGraphicsBy({f.a, f.line, f.group}, QPointF(3, 4)); }},
         {"layer name", [](DocumentFixture &f) { f.second->setName(QStringLiteral("renamed")); }},
         {"layer visibility", [](DocumentFixture &f) { f.second->setVisible(false); }},
         {"layer lock", [](DocumentFixture &f) { f.second->setLocked(true); }},

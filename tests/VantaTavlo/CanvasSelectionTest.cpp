@@ -451,6 +451,122 @@ TEST_F(CanvasSelection, HeldArrowKeysRestOnSmartGuides)
     EXPECT_TRUE(h.view->nudgeRun().shownGuides().empty());
 }
 
+namespace {
+
+/// Every frame on the canvas (group members too) and every line's points, as exact numbers.
+std::vector<double> geometryOf(const GraphicList &graphics)
+{
+    std::vector<double> values;
+    for (const GraphicPtr &g : graphics) {
+        const QRectF r = g->bounds();
+        values.insert(values.end(), {r.x(), r.y(), r.width(), r.height()});
+        if (const auto *line = dynamic_cast<const LineGraphic *>(g.get()))
+            for (const QPointF &p : line->points())
+                values.insert(values.end(), {p.x(), p.y()});
+        if (const auto *group = dynamic_cast<const Group *>(g.get())) {
+            const std::vector<double> members = geometryOf(group->graphics());
+            values.insert(values.end(), members.begin(), members.end());
+        }
+    }
+    return values;
+}
+
+LineGraphicPtr addGluedLine(CanvasHarness &h, const GraphicPtr &from, const GraphicPtr &to, VTLineType type)
+{
+    LineGraphicPtr line = LineGraphic::make({from->bounds().center(), to->bounds().center()});
+    h.withoutUndo([&] {
+        h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+        line->setLineType(type);
+        line->setTail(VTConnection(from));
+        line->setHead(VTConnection(to));
+    });
+    return line;
+}
+
+} // namespace
+
+// A nudge moves the selected shapes and lines in one undo entry; lines glued to them follow,
+// selected or not. Undo and redo put every frame and every point back exactly, at steps that
+// are no whole number of points too, and the kept paths and drawn areas of the moved lines are
+// those worked out afresh.
+TEST_F(CanvasSelection, UndoAndRedoOfANudgePutEveryFrameAndLinePointBackExactly)
+{
+    // Places where moving by a third of a point and back again rounds off elsewhere.
+    h.withoutUndo([&] { c->setBounds(QRectF(127.75, 300.7, 60.1, 60.9)); });
+    const GraphicPtr d = h.addShape(QRectF(500, 300, 40, 40));
+    const GraphicPtr e = h.addShape(QRectF(560, 300, 40, 40));
+    const GraphicPtr free = h.addShape(QRectF(255.733, 100.2, 30, 30));
+    const LineGraphicPtr ab = addGluedLine(h, a, b, VTLineType::Straight);
+    const LineGraphicPtr bc = addGluedLine(h, b, c, VTLineType::Orthogonal);
+    const LineGraphicPtr ca = addGluedLine(h, c, a, VTLineType::Curved);
+    const LineGraphicPtr ad = addGluedLine(h, a, d, VTLineType::Straight);
+    const LineGraphicPtr loose = LineGraphic::make({{600.25, 500.5}, {650.75, 520.125}, {700, 560}});
+    h.withoutUndo([&] { h.canvas->addGraphic(loose, h.canvas->layerAtIndex(0)); });
+    const GraphicPtr group = h.addGroup({d, e});
+    const std::vector<LineGraphicPtr> lines {ab, bc, ca, ad, loose};
+
+    struct Case
+    {
+        const char *name;
+        GraphicList selected;
+        double zoom;
+        int key;
+    };
+    const std::vector<Case> cases {
+        {"shapes and the line between them", {a, b, ab}, 1.0, Qt::Key_Right},
+        {"a line whose other end stays", {a, ab, bc}, 1.0, Qt::Key_Down},
+        {"odd places, a third of a point", {c, a, b, ab, bc, ca, loose, free}, 3.0, Qt::Key_Right},
+        {"a group and a shape glued into it", {group, a}, 1.5, Qt::Key_Up},
+        {"lines alone", {loose, ca}, 1.5, Qt::Key_Right},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.name);
+        h.view->setZoom(test.zoom);
+        selection().clearAndSelectGraphics(test.selected);
+        h.settle();
+        const std::vector<double> before = geometryOf(h.canvas->allGraphics());
+        const QPointF start = test.selected.front()->bounds().topLeft();
+        h.key(test.key);
+        h.settle();
+        const std::vector<double> after = geometryOf(h.canvas->allGraphics());
+        const double step = 1.0 / test.zoom;
+        const QPointF offset = test.key == Qt::Key_Right ? QPointF(step, 0)
+                             : test.key == Qt::Key_Left  ? QPointF(-step, 0)
+                             : test.key == Qt::Key_Down  ? QPointF(0, step)
+                                                          : QPointF(0, -step);
+        EXPECT_NEAR(QLineF(test.selected.front()->bounds().topLeft(), start + offset).length(), 0.0, 1e-9);
+        EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Nudge"));
+        for (const LineGraphicPtr &line : lines) {
+            // What the line keeps is what it works out again.
+            const QRectF kept = line->drawingBounds();
+            const QPainterPath keptPath = line->bezierPath();
+            line->resetPath();
+            const QRectF fresh = line->drawingBounds();
+            const QPainterPath freshPath = line->bezierPath();
+            EXPECT_NEAR(QLineF(kept.topLeft(), fresh.topLeft()).length() + QLineF(kept.bottomRight(), fresh.bottomRight()).length(), 0.0, 1e-9);
+            ASSERT_EQ(keptPath.elementCount(), freshPath.elementCount());
+            for (int i = 0; i < keptPath.elementCount(); ++i)
+                EXPECT_NEAR(QLineF(keptPath.elementAt(i), freshPath.elementAt(i)).length(), 0.0, 1e-9);
+            const std::vector<QPointF> points = line->points();
+            line->updateConnectedEnds();
+            EXPECT_EQ(line->points(), points) << "the glued ends are on their shapes";
+        }
+
+        ASSERT_TRUE(h.undo().undo());
+        EXPECT_EQ(geometryOf(h.canvas->allGraphics()), before);
+        ASSERT_TRUE(h.undo().redo());
+        EXPECT_EQ(geometryOf(h.canvas->allGraphics()), after);
+        ASSERT_TRUE(h.undo().undo());
+        EXPECT_EQ(geometryOf(h.canvas->allGraphics()), before) << "undone after a redo";
+        ASSERT_TRUE(h.undo().redo());
+        h.settle();
+    }
+    int entries = 0;
+    while (h.undo().undo())
+        ++entries;
+    EXPECT_EQ(entries, int(cases.size())) << "one entry a nudge";
+}
+
 TEST_F(CanvasSelection, ReadOnlyDocumentsRefuseNudgesDeletesAndKnobs)
 {
     selection().clearAndSelectGraphic(a);

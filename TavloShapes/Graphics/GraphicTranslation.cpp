@@ -1,0 +1,157 @@
+#include "GraphicTranslation.h"
+
+#include "Group.h"
+#include "LineGraphic.h"
+#include "VirtualGroup.h"
+
+#include <TavloShapes/Model/ReadOnlyRule.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Notify/HeldInvalidations.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// The graphics' changes go out as one notice of the portfolio when the translation is done.
+class OneChangeNotice
+{
+public:
+    explicit OneChangeNotice(VTPortfolio *portfolio) : m_portfolio(portfolio)
+    {
+        if (m_portfolio)
+            m_portfolio->setIsAccumulatingGraphicChanges(true);
+    }
+    ~OneChangeNotice()
+    {
+        if (m_portfolio)
+            m_portfolio->setIsAccumulatingGraphicChanges(false);
+    }
+    OneChangeNotice(const OneChangeNotice &) = delete;
+    OneChangeNotice &operator=(const OneChangeNotice &) = delete;
+
+private:
+    VTPortfolio *m_portfolio;
+};
+
+VTPortfolio *portfolioOf(const GraphicList &graphics)
+{
+    return graphics.empty() || !graphics.front() ? nullptr : graphics.front()->portfolio();
+}
+
+bool movesMembers(const Graphic &graphic)
+{
+    return dynamic_cast<const Group *>(&graphic) || dynamic_cast<const VirtualGroup *>(&graphic);
+}
+
+LineGraphic &asLine(const GraphicPtr &graphic)
+{
+    return static_cast<LineGraphic &>(*graphic);
+}
+
+} // namespace
+
+void GraphicTranslation::moveGraphicsBy(const GraphicList &graphics, const QPointF &delta)
+{
+    if (graphics.empty() || delta.isNull())
+        return;
+    auto shapes = std::make_shared<GraphicList>();
+    auto lines = std::make_shared<GraphicList>();
+    GraphicList groups;
+    for (const GraphicPtr &graphic : graphics) {
+        if (!graphic)
+            continue;
+        if (dynamic_cast<const LineGraphic *>(graphic.get()))
+            lines->push_back(graphic);
+        else if (movesMembers(*graphic))
+            groups.push_back(graphic);
+        else
+            shapes->push_back(graphic);
+    }
+    const OneChangeNotice notice(portfolioOf(graphics));
+    const HeldInvalidations held;
+    std::optional<LineGraphic::DeferredEndUpdates> deferred(std::in_place);
+    for (const GraphicPtr &group : groups)
+        group->moveBy(delta);
+    Placement before = placementOf(std::move(shapes), std::move(lines));
+    for (const GraphicPtr &shape : *before.shapes)
+        shape->translateBoundsTo(shape->bounds().translated(delta), delta);
+    for (const GraphicPtr &line : *before.lines) {
+        std::vector<QPointF> moved = asLine(line).points();
+        for (QPointF &point : moved)
+            point += delta;
+        asLine(line).placePoints(asLine(line).gluedPoints(std::move(moved)), delta, false);
+        asLine(line).settleDeferredEnds();
+    }
+    registerRestoring(std::move(before));
+    // The lines glued to what moved follow it now, registering their own undo.
+    deferred.reset();
+}
+
+GraphicTranslation::Placement GraphicTranslation::placementOf(std::shared_ptr<const GraphicList> shapes,
+                                                              std::shared_ptr<const GraphicList> lines)
+{
+    Placement placement;
+    placement.frames.reserve(shapes->size());
+    for (const GraphicPtr &shape : *shapes)
+        placement.frames.push_back(shape->bounds());
+    placement.pointsEnd.reserve(lines->size());
+    for (const GraphicPtr &line : *lines) {
+        const std::vector<QPointF> &points = asLine(line).points();
+        placement.points.insert(placement.points.end(), points.begin(), points.end());
+        placement.pointsEnd.push_back(placement.points.size());
+    }
+    placement.shapes = std::move(shapes);
+    placement.lines = std::move(lines);
+    return placement;
+}
+
+void GraphicTranslation::restore(const Placement &placement)
+{
+    Placement now = placementOf(placement.shapes, placement.lines);
+    const OneChangeNotice notice(portfolioOf(placement.shapes->empty() ? *placement.lines : *placement.shapes));
+    const HeldInvalidations held;
+    std::optional<LineGraphic::DeferredEndUpdates> deferred(std::in_place);
+    for (size_t i = 0; i < placement.shapes->size(); ++i) {
+        Graphic &shape = *(*placement.shapes)[i];
+        const QRectF &frame = placement.frames[i];
+        const QRectF now = shape.bounds();
+        if (frame.x() != now.x() || frame.y() != now.y() || frame.width() != now.width() || frame.height() != now.height())
+            shape.translateBoundsTo(frame, frame.topLeft() - shape.bounds().topLeft());
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < placement.lines->size(); ++i) {
+        LineGraphic &line = asLine((*placement.lines)[i]);
+        std::vector<QPointF> points(placement.points.begin() + std::ptrdiff_t(start),
+                                    placement.points.begin() + std::ptrdiff_t(placement.pointsEnd[i]));
+        start = placement.pointsEnd[i];
+        const QPointF delta = points.empty() || line.points().empty() ? QPointF() : points.front() - line.points().front();
+        line.placePoints(std::move(points), delta, false);
+        line.settleDeferredEnds();
+    }
+    registerRestoring(std::move(now));
+    deferred.reset();
+}
+
+void GraphicTranslation::registerRestoring(Placement placement)
+{
+    const GraphicPtr &any = !placement.shapes->empty() ? placement.shapes->front()
+                          : !placement.lines->empty()  ? placement.lines->front()
+                                                       : nullptr;
+    UndoManager *manager = any ? any->undoManager() : nullptr;
+    if (!manager || !manager->isUndoRegistrationEnabled())
+        return;
+    const void *target = any->model() ? static_cast<const void *>(any->model()) : any.get();
+    const VTPortfolio *document = any->portfolio();
+    std::function<void()> undo = [placement = std::move(placement)] { restore(placement); };
+    // A read-only document takes the move back at once, as it does every change.
+    if (ReadOnlyRule::takeBack(document, undo))
+        return;
+    manager->registerUndo(target, std::move(undo));
+    if (!manager->isUndoing() && !manager->isRedoing())
+        manager->setActionName(UndoStrings::tr("Move"));
+}

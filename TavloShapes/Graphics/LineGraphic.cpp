@@ -92,6 +92,14 @@ QPainterPath areaWithout(const QRectF &area, const QPainterPath &cut)
     return result;
 }
 
+/// `bounds` with what the labels draw.
+QRectF unitedWithLabels(QRectF bounds, const GraphicList &labels)
+{
+    for (const GraphicPtr &label : labels)
+        bounds = bounds.united(label->drawingBounds());
+    return bounds;
+}
+
 /// The half-width of one hop of a line `lineWidth` wide.
 double hopRadiusFor(double lineWidth)
 {
@@ -960,14 +968,12 @@ QPainterPath LineGraphic::endInsetArea(const LineStyleElement &style, EndWidths 
 QRectF LineGraphic::drawingBoundsWithoutShadow() const
 {
     // The labels change by themselves: only the line's own part is kept between its changes.
-    QRectF result = cachedBounds(BoundsSlot::DrawingWithoutShadow, [this] {
+    const QRectF own = cachedBounds(BoundsSlot::DrawingWithoutShadow, [this] {
         const auto style = lineStyle();
         const EndWidths widths = endWidthsFor(*strokeStyle());
         return lineBoundsWithEnds(endPath(true, *style, widths), endPath(false, *style, widths), widths.line);
     });
-    for (const GraphicPtr &label : m_labels)
-        result = result.united(label->drawingBounds());
-    return result;
+    return unitedWithLabels(own, m_labels);
 }
 
 QRectF LineGraphic::lineBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const
@@ -983,10 +989,7 @@ QRectF LineGraphic::lineBoundsWithEnds(const QPainterPath &headEnd, const QPaint
 
 QRectF LineGraphic::drawingBoundsWithEnds(const QPainterPath &headEnd, const QPainterPath &tailEnd, double lineWidth) const
 {
-    QRectF result = lineBoundsWithEnds(headEnd, tailEnd, lineWidth);
-    for (const GraphicPtr &label : m_labels)
-        result = result.united(label->drawingBounds());
-    return result;
+    return unitedWithLabels(lineBoundsWithEnds(headEnd, tailEnd, lineWidth), m_labels);
 }
 
 QPainterPath LineGraphic::outlinePath() const

@@ -3,6 +3,8 @@
 #include "VTModel.h"
 #include "VTPortfolio.h"
 
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
+
 #include <Vanta/NotificationCenter.h>
 
 #include <QtCore/QSet>
@@ -48,8 +50,8 @@ void SpatialIndex::observe()
         m_tokens.push_back(mutableCenter->addObserver(QString::fromLatin1(name), m_model, staleOnNotice));
     m_tokens.push_back(mutableCenter->addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification), m_model, [this](const Notification &n) {
-            const QVariant value = n.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey));
-            for (const GraphicPtr &graphic : value.value<GraphicList>())
+            GraphicList converted;
+            for (const GraphicPtr &graphic : NotifiedGraphicList(n, converted))
                 markDirty(graphic.get());
         }));
 }

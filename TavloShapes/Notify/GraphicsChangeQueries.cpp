@@ -9,6 +9,18 @@
 #include <algorithm>
 #include <unordered_set>
 
+const GraphicList &NotifiedGraphicList(const Notification &notification, GraphicList &converted)
+{
+    const auto many = notification.userInfo.constFind(QString::fromLatin1(ModelNotifications::GraphicsKey));
+    if (many == notification.userInfo.cend())
+        return converted;
+    if (many->metaType() == QMetaType::fromType<GraphicList>())
+        return *static_cast<const GraphicList *>(many->constData());
+    if (many->canConvert<GraphicList>())
+        converted = many->value<GraphicList>();
+    return converted;
+}
+
 namespace {
 
 // The graphics a notice names, under "graphic" or "graphics".
@@ -19,18 +31,12 @@ std::vector<const Graphic *> changedGraphics(const Notification &notification)
     if (one.canConvert<Graphic *>())
         if (const Graphic *graphic = one.value<Graphic *>())
             changed.push_back(graphic);
-    const QVariant many = notification.userInfo.value(QString::fromLatin1(ModelNotifications::GraphicsKey));
-    const auto add = [&](const GraphicList &graphics) {
-        changed.reserve(changed.size() + graphics.size());
-        for (const GraphicPtr &graphic : graphics)
-            if (graphic)
-                changed.push_back(graphic.get());
-    };
-    // A moved selection names thousands: the list is read where it is held, not copied.
-    if (many.metaType() == QMetaType::fromType<GraphicList>())
-        add(*static_cast<const GraphicList *>(many.constData()));
-    else if (many.canConvert<GraphicList>())
-        add(many.value<GraphicList>());
+    GraphicList converted;
+    const GraphicList &graphics = NotifiedGraphicList(notification, converted);
+    changed.reserve(changed.size() + graphics.size());
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic)
+            changed.push_back(graphic.get());
     return changed;
 }
 

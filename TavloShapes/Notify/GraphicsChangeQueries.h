@@ -13,6 +13,11 @@ struct Notification;
 class Graphic;
 class VTModel;
 
+/// The graphics a notice names under GraphicsKey (the change and repaint notices alike), read
+/// where the notice holds them: a moved selection names thousands. A value of another type is
+/// converted into `converted`, which is then what is answered.
+TAVLOSHAPES_EXPORT const std::vector<std::shared_ptr<Graphic>> &NotifiedGraphicList(
+    const Notification &notification, std::vector<std::shared_ptr<Graphic>> &converted);
 /// Whether one of the changed graphics is `graphic`, one of its groups, or one of its members.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsGraphic(const Notification &notification, const Graphic &graphic);
 /// Whether one of `graphics` is affected as by GraphicsDidChangeNotificationAffectsGraphic, in

@@ -4,6 +4,7 @@
 
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -189,9 +190,10 @@ void VTAbstractDrawingView::invalidateGraphicsNotification(const Notification &n
         else if (one.canConvert<Graphic *>())
             invalidateGraphic(one.value<Graphic *>());
     }
-    if (const QVariant many = info.value(QString::fromLatin1(ModelNotifications::GraphicsKey));
-        many.canConvert<GraphicList>())
-        invalidateGraphics(many.value<GraphicList>());
+    if (info.contains(QString::fromLatin1(ModelNotifications::GraphicsKey))) {
+        GraphicList converted;
+        invalidateGraphics(NotifiedGraphicList(notification, converted));
+    }
     const QVariant areas = info.value(QString::fromLatin1(ModelNotifications::DrawingBoundsKey));
     for (const QVariant &area : areas.toList())
         if (area.metaType() == QMetaType::fromType<QRectF>())

@@ -41,14 +41,9 @@ bool namesGraphics(const Notification &notification)
 // Calls `visit` with each graphic a graphics notice names, read from the notice as it stands.
 void visitNamedGraphics(const Notification &notification, const std::function<void(const GraphicPtr &)> &visit)
 {
-    const QVariant many = notification.userInfo.value(name(ModelNotifications::GraphicsKey));
-    if (many.metaType() == QMetaType::fromType<GraphicList>()) {
-        for (const GraphicPtr &graphic : *static_cast<const GraphicList *>(many.constData()))
-            visit(graphic);
-    } else if (many.canConvert<GraphicList>()) {
-        for (const GraphicPtr &graphic : many.value<GraphicList>())
-            visit(graphic);
-    }
+    GraphicList converted;
+    for (const GraphicPtr &graphic : NotifiedGraphicList(notification, converted))
+        visit(graphic);
     const QVariant one = notification.userInfo.value(name(ModelNotifications::GraphicKey));
     if (one.canConvert<Graphic *>()) {
         // A graphic being made or taken apart may have no owner yet or any more.

@@ -9,7 +9,9 @@
 // main-thread stall meanwhile. Last, as a person types: words typed letter by letter into the
 // search field of a window's stencil browser (shown offscreen), a letter every 120 ms, and the
 // longest the main thread went unserved from the first letter until the results showed, beside
-// the longest it went unserved while idle (the machine's own noise). The last line is the summary.
+// the longest it went unserved while idle (the machine's own noise); and each word backspaced
+// letter by letter to empty, with the longest the main thread went unserved until the library
+// showed again. The last line is the summary.
 
 #include "Documents/ResourceFolders.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
@@ -308,7 +310,9 @@ int main(int argc, char **argv)
     serveFor(2000, {});
     const double idleStall = longestStall;
     double fieldStall = 0;
+    double clearStall = 0;
     std::vector<double> wordStalls;
+    std::vector<double> clearStalls;
     int typedWords = 0;
     for (int i = 0; i < 20; ++i) {
         QString text = QString::fromUtf8(Words[word(random)]);
@@ -331,17 +335,36 @@ int main(int argc, char **argv)
         // The grid draws the results it shows.
         serveFor(300, {});
         wordStalls.push_back(longestStall);
-        std::printf("typed \"%s\" into the search field: longest main-thread stall %.1f ms\n", qPrintable(text), longestStall);
         fieldStall = std::max(fieldStall, longestStall);
         ++typedWords;
+        // Backspaced letter by letter until the field is empty and the library shows again.
+        longestStall = 0;
+        sinceTick.restart();
+        while (!field->text().isEmpty()) {
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent key(type, Qt::Key_Backspace, Qt::NoModifier);
+                QApplication::sendEvent(field, &key);
+            }
+            serveFor(120, {});
+        }
+        serveFor(10000, [&] { return !palette.displaySearchResults() && !paletteSearch.isActiveSearch(); });
+        serveFor(300, {});
+        clearStalls.push_back(longestStall);
+        clearStall = std::max(clearStall, longestStall);
+        std::printf("typed \"%s\" into the search field: longest main-thread stall %.1f ms; backspaced to empty: %.1f ms\n",
+                    qPrintable(text), wordStalls.back(), longestStall);
     }
     ticks.stop();
     std::sort(wordStalls.begin(), wordStalls.end());
+    std::sort(clearStalls.begin(), clearStalls.end());
     std::printf("typed into the browser's search field (%d words, a letter every 120 ms): longest main-thread stall %.1f ms, "
                 "median of the words' longest %.1f ms (goal: none over 16 ms; idle, the machine alone: %.1f ms)\n",
                 typedWords, fieldStall, wordStalls[wordStalls.size() / 2], idleStall);
+    std::printf("cleared the browser's search field (each word backspaced to empty, a letter every 120 ms, until the library "
+                "shows again): longest main-thread stall %.1f ms, median of the clears' longest %.1f ms (goal: none over 16 ms)\n",
+                clearStall, clearStalls[clearStalls.size() / 2]);
     std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms, stall %.1f ms, reload %.0f ms, typed p95 %.1f ms, "
-                "search field stall %.1f ms\n",
-                warmMs, p95, indexingStall, reloadMs, typedP95, fieldStall);
+                "search field stall %.1f ms, search field clear stall %.1f ms\n",
+                warmMs, p95, indexingStall, reloadMs, typedP95, fieldStall, clearStall);
     return 0;
 }

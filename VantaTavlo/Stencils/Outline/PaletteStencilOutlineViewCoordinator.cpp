@@ -191,7 +191,7 @@ int PaletteStencilOutlineViewCoordinator::numberOfChildren(const StencilOutlineI
     if (!item)
         return int(outlineDomains().size());
     if (const StencilDomain *domain = StencilOutlineItems::section(*item))
-        return int(StencilLibraryRows::sectionRows(*domain, resourceManager(), {favoriteStencils(), documentStencils()}).size());
+        return int(m_sectionRows.rows(*domain, resourceManager(), {favoriteStencils(), documentStencils()}).size());
     const auto contents = std::get<StencilViewRowData>(*item).contents();
     return contents ? int(contents->size()) : 0;
 }
@@ -209,8 +209,7 @@ StencilOutlineItem PaletteStencilOutlineViewCoordinator::child(const StencilOutl
     if (!item)
         return outlineDomains().at(size_t(index));
     if (const StencilDomain *domain = StencilOutlineItems::section(*item))
-        return StencilLibraryRows::sectionRows(*domain, resourceManager(), {favoriteStencils(), documentStencils()})
-            .at(size_t(index));
+        return m_sectionRows.rows(*domain, resourceManager(), {favoriteStencils(), documentStencils()}).at(size_t(index));
     return std::get<StencilViewRowData>(*item).contents()->at(size_t(index));
 }
 

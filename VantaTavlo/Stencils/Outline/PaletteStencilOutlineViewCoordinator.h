@@ -8,6 +8,7 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "StencilLibraryRows.h"
 #include "StencilOutlineModel.h"
 
 #include "Stencils/Library/StencilSelection.h"
@@ -184,6 +185,8 @@ private:
     QTimer m_listFoundStencils;
     /// Another page of a long list is listed in the turn after its last row came into sight.
     QTimer m_listMore;
+    /// The rows of each source, as the tree's questions read them.
+    mutable StencilLibraryRows::SectionRowsCache m_sectionRows;
     QList<QMetaObject::Connection> m_viewConnections;
     NotificationToken m_sharingSite;
     NotificationToken m_showOriginalLocation;

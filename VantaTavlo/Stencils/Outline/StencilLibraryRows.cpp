@@ -5,6 +5,7 @@
 
 #include <QtCore/QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -21,6 +22,23 @@ std::array<std::pair<StencilDomain, GroupList>, 4> groupSources(const StencilRes
              {StencilDomain::local, manager.localStencils()},
              {StencilDomain::icloud, manager.iCloudStencils()},
              {StencilDomain::linked, manager.linkedStencils()}}};
+}
+
+/// The groups of the group source `domain`; nothing for the other sources.
+std::optional<GroupList> groupsOf(StencilDomain domain, const StencilResourceManager &manager)
+{
+    switch (domain) {
+    case StencilDomain::builtIn:
+        return manager.builtInStencils();
+    case StencilDomain::local:
+        return manager.localStencils();
+    case StencilDomain::icloud:
+        return manager.iCloudStencils();
+    case StencilDomain::linked:
+        return manager.linkedStencils();
+    default:
+        return std::nullopt;
+    }
 }
 
 bool samePath(const QString &a, const QString &b)
@@ -83,17 +101,28 @@ std::vector<StencilViewRowData> sectionRows(StencilDomain domain, const StencilR
     }
     case StencilDomain::favorites:
         return stencilRows(lists.favoriteStencils, StencilDomain::favorites);
-    case StencilDomain::builtIn:
-        return groupRows(manager.builtInStencils(), domain);
-    case StencilDomain::local:
-        return groupRows(manager.localStencils(), domain);
-    case StencilDomain::icloud:
-        return groupRows(manager.iCloudStencils(), domain);
-    case StencilDomain::linked:
-        return groupRows(manager.linkedStencils(), domain);
-    default:
-        return {};
+    default: {
+        const std::optional<GroupList> groups = groupsOf(domain, manager);
+        return groups ? groupRows(*groups, domain) : std::vector<StencilViewRowData>();
     }
+    }
+}
+
+const std::vector<StencilViewRowData> &SectionRowsCache::rows(StencilDomain domain, const StencilResourceManager &manager,
+                                                              const WindowLists &lists)
+{
+    Entry &entry = m_entries[domain];
+    std::optional<GroupList> groups = groupsOf(domain, manager);
+    if (!groups) {
+        entry.rows = sectionRows(domain, manager, lists);
+        return entry.rows;
+    }
+    const auto sameGroup = [](const ResourceGroupPtr &a, const ResourceGroupPtr &b) { return a.get() == b.get(); };
+    if (!std::equal(groups->begin(), groups->end(), entry.groups.begin(), entry.groups.end(), sameGroup)) {
+        entry.rows = groupRows(*groups, domain);
+        entry.groups = std::move(*groups);
+    }
+    return entry.rows;
 }
 
 GroupList allStencils(const StencilResourceManager &manager)

@@ -2,7 +2,8 @@
 // The rows of each source of the stencil outline and the look-ups from a file or folder back to
 // its source or row. The group sources (built in, this device, cloud, connected folders) come
 // from the resource manager's groups, always asked in that order; the favourites and the
-// document's stencils from the lists the caller hands in. Everything is read anew on each call.
+// document's stencils from the lists the caller hands in. Everything is read anew on each call,
+// except through a SectionRowsCache.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -12,6 +13,7 @@
 
 #include <QtCore/QStringList>
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,27 @@ VANTATAVLOAPP_EXPORT std::vector<StencilViewRowData> sectionRows(StencilDomain d
 /// One row per group of `groups`, the miscellaneous folder standing for its stencils and
 /// subgroups; sorted by name.
 VANTATAVLOAPP_EXPORT std::vector<StencilViewRowData> groupRows(const std::vector<ResourceGroupPtr> &groups, StencilDomain domain);
+
+/// The rows sectionRows() reads, kept for a group source for as long as the resource manager
+/// holds the same groups for it (reading the library again makes new groups, so a change is
+/// never missed); the favourites and the document's stencils are read anew on each call. An
+/// outline asks for a source's rows at every row it lays out, and reading thousands of them
+/// anew each time made every layout of the tree cost milliseconds per source.
+class VANTATAVLOAPP_EXPORT SectionRowsCache
+{
+public:
+    /// The rows of `domain`, valid until the next call.
+    const std::vector<StencilViewRowData> &rows(StencilDomain domain, const StencilResourceManager &manager,
+                                                const WindowLists &lists);
+
+private:
+    struct Entry
+    {
+        std::vector<ResourceGroupPtr> groups;
+        std::vector<StencilViewRowData> rows;
+    };
+    std::map<StencilDomain, Entry> m_entries;
+};
 
 /// The groups of every group source, built in first.
 VANTATAVLOAPP_EXPORT std::vector<ResourceGroupPtr> allStencils(const StencilResourceManager &manager);

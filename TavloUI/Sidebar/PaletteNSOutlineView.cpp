@@ -182,6 +182,7 @@ void PaletteNSOutlineView::setCoordinator(PaletteOutlineViewCoordinatorProtocol 
     setRootIsDecorated(!canvases);
     if (tree) {
         const auto changed = [this] {
+            ++m_rowChanges;
             restoreExpandedItems();
             scheduleRowViews();
             scheduleRefreshSelection();
@@ -264,6 +265,8 @@ void PaletteNSOutlineView::installVisibleRowViews()
         return;
     m_installing = true;
     executeDelayedItemsLayout();
+    const quint64 rowChanges = m_rowChanges;
+    std::vector<QPersistentModelIndex> installed;
     bool heightsChanged = false;
     const int bottom = viewport()->height();
     // The rows in sight are found first: each view installed lays the whole tree out again
@@ -287,14 +290,28 @@ void PaletteNSOutlineView::installVisibleRowViews()
             continue;
         watchNameFields(row);
         setIndexWidget(first, row);
+        installed.push_back(first);
         inkRowView(first);
         if (m_coordinator->rowHeight(first) < 0 && row->sizeHint().height() > rect.height())
             heightsChanged = true;
     }
     m_installing = false;
-    // Rows taller than their text are laid out again once, with their views' heights.
-    if (heightsChanged)
+    if (installed.empty())
+        return;
+    // Setting a row's view asks for a layout of the whole tree, to measure the row again with its
+    // view (rows taller than their text take their view's height). Rows unchanged since the layout
+    // above need only the rows given views measured again, and the scroll bars and views to follow
+    // the new heights: a second layout of thousands of rows doubled the stall of every reload.
+    if (m_rowChanges != rowChanges) {
         doItemsLayout();
+        return;
+    }
+    QAbstractItemView::doItemsLayout(); // drops the layout asked for, without laying the rows out
+    for (const QPersistentModelIndex &index : installed)
+        if (index.isValid())
+            dataChanged(index, index); // measures the row again, now that no layout is pending
+    if (heightsChanged)
+        QAbstractItemView::doItemsLayout(); // the scroll bars and views follow the new heights
 }
 
 void PaletteNSOutlineView::scrollContentsBy(int dx, int dy)

@@ -138,6 +138,8 @@ private:
     bool m_rowViewsScheduled = false;
     bool m_refreshScheduled = false;
     bool m_installing = false;
+    /// Counts the changes of the tree's rows, which a layout must follow.
+    quint64 m_rowChanges = 0;
     bool m_restoring = false;
     QPersistentModelIndex m_clickedIndex;
     QPointer<QLineEdit> m_pressedNameField;

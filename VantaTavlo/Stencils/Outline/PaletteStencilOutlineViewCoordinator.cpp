@@ -191,7 +191,7 @@ int PaletteStencilOutlineViewCoordinator::numberOfChildren(const StencilOutlineI
     if (!item)
         return int(outlineDomains().size());
     if (const StencilDomain *domain = StencilOutlineItems::section(*item))
-        return int(m_sectionRows.rows(*domain, resourceManager(), {favoriteStencils(), documentStencils()}).size());
+        return int(sectionRows(*domain).size());
     const auto contents = std::get<StencilViewRowData>(*item).contents();
     return contents ? int(contents->size()) : 0;
 }
@@ -209,8 +209,16 @@ StencilOutlineItem PaletteStencilOutlineViewCoordinator::child(const StencilOutl
     if (!item)
         return outlineDomains().at(size_t(index));
     if (const StencilDomain *domain = StencilOutlineItems::section(*item))
-        return m_sectionRows.rows(*domain, resourceManager(), {favoriteStencils(), documentStencils()}).at(size_t(index));
+        return sectionRows(*domain).at(size_t(index));
     return std::get<StencilViewRowData>(*item).contents()->at(size_t(index));
+}
+
+const std::vector<StencilViewRowData> &PaletteStencilOutlineViewCoordinator::sectionRows(StencilDomain domain) const
+{
+    // The favourites are read from the preferences: only for the sources that list them.
+    return m_sectionRows.rows(domain, resourceManager(), [this] {
+        return StencilLibraryRows::WindowLists {favoriteStencils(), documentStencils()};
+    });
 }
 
 bool PaletteStencilOutlineViewCoordinator::isItemExpandable(const StencilOutlineItem &item) const

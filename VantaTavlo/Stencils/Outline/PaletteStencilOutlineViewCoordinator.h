@@ -154,6 +154,8 @@ private:
     void showProblem(const QString &message);
     void showGetMoreEntry();
     StencilResourceManager &resourceManager() const;
+    /// The rows directly under the source `domain`.
+    const std::vector<StencilViewRowData> &sectionRows(StencilDomain domain) const;
 
     // The commands.
     void getStencilInfo();

@@ -109,12 +109,12 @@ std::vector<StencilViewRowData> sectionRows(StencilDomain domain, const StencilR
 }
 
 const std::vector<StencilViewRowData> &SectionRowsCache::rows(StencilDomain domain, const StencilResourceManager &manager,
-                                                              const WindowLists &lists)
+                                                              const std::function<WindowLists()> &lists)
 {
     Entry &entry = m_entries[domain];
     std::optional<GroupList> groups = groupsOf(domain, manager);
     if (!groups) {
-        entry.rows = sectionRows(domain, manager, lists);
+        entry.rows = sectionRows(domain, manager, lists());
         return entry.rows;
     }
     const auto sameGroup = [](const ResourceGroupPtr &a, const ResourceGroupPtr &b) { return a.get() == b.get(); };

@@ -13,6 +13,7 @@
 
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -45,9 +46,10 @@ VANTATAVLOAPP_EXPORT std::vector<StencilViewRowData> groupRows(const std::vector
 class VANTATAVLOAPP_EXPORT SectionRowsCache
 {
 public:
-    /// The rows of `domain`, valid until the next call.
+    /// The rows of `domain`, valid until the next call; `lists` is asked only for the sources
+    /// that list them.
     const std::vector<StencilViewRowData> &rows(StencilDomain domain, const StencilResourceManager &manager,
-                                                const WindowLists &lists);
+                                                const std::function<WindowLists()> &lists);
 
 private:
     struct Entry

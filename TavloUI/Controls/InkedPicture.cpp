@@ -2,11 +2,14 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
+
+#include <utility>
 
 namespace InkedPicture {
 
@@ -26,12 +29,22 @@ QIcon icon(const QString &resourcePath)
 
 QIcon icon(const QString &resourcePath, const QColor &ink)
 {
+    // A bundled picture never changes: it is drawn once in each ink (rows that show one each,
+    // made by the dozen as a list scrolls or comes back, drew it five times a row).
+    static QHash<std::pair<QString, QRgb>, QIcon> drawn;
+    const bool bundled = resourcePath.startsWith(QLatin1String(":/"));
+    const std::pair<QString, QRgb> key(resourcePath, ink.rgba());
+    if (bundled)
+        if (const auto found = drawn.constFind(key); found != drawn.cend())
+            return *found;
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64}) {
         const QImage picture = image(resourcePath, QSize(size, size), ink);
         if (!picture.isNull())
             icon.addPixmap(QPixmap::fromImage(picture));
     }
+    if (bundled)
+        drawn.insert(key, icon);
     return icon;
 }
 

@@ -324,4 +324,21 @@ TEST_F(ControlFixture, APictureIsInkedInTheColourAndTheTransparencyOfItsInk)
     EXPECT_TRUE(InkedPicture::image(QStringLiteral(":/TavloUI/palettes/no-such-picture.svg"), QSize(16, 16), Qt::black).isNull());
 }
 
+// A bundled picture's icon is drawn once per ink: asked for again, in whatever order, each ink's
+// icon is the picture drawn in that ink (its transparency included), and the same drawing.
+TEST_F(ControlFixture, APicturesIconIsDrawnOncePerInkAndAlwaysInItsOwnInk)
+{
+    const QString path = QStringLiteral(":/TavloUI/palettes/info.circle.svg");
+    const std::vector<QColor> inks {QColor(200, 30, 10), QColor(200, 30, 10, 128), QColor(0, 0, 0)};
+    const auto drawn = [&](const QIcon &icon) { return icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32); };
+    for (int round = 0; round < 2; ++round)
+        for (const QColor &ink : inks) {
+            SCOPED_TRACE(ink.name(QColor::HexArgb).toStdString() + " round " + std::to_string(round));
+            const QIcon icon = InkedPicture::icon(path, ink);
+            EXPECT_EQ(drawn(icon), InkedPicture::image(path, QSize(48, 48), ink).convertToFormat(QImage::Format_ARGB32));
+            EXPECT_EQ(InkedPicture::icon(path, ink).cacheKey(), icon.cacheKey());
+        }
+    EXPECT_TRUE(InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/no-such-picture.svg"), Qt::black).isNull());
+}
+
 } // namespace

@@ -62,6 +62,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -288,6 +289,49 @@ TEST_F(StencilOutlineTest, GroupSourcesSortByPlainNameAndFlattenTheMiscellaneous
     for (const StencilDomain none : {StencilDomain::search, StencilDomain::referenceObjects, StencilDomain::single,
                                      StencilDomain::getMore, StencilDomain::none})
         EXPECT_TRUE(StencilLibraryRows::sectionRows(none, manager, {}).empty());
+}
+
+// The rows kept for a source are those read anew, until the library is read again and then the
+// new ones; the favourites are never kept.
+TEST_F(StencilOutlineTest, ASourcesRowsAreKeptUntilTheLibraryIsReadAgain)
+{
+    writeStencil(QStringLiteral("Alpha"));
+    writeStencil(QStringLiteral("Flow"), builtIn);
+    reloadLibrary();
+    const StencilResourceManager &manager = StencilResourceManager::shared();
+    StencilLibraryRows::SectionRowsCache cache;
+    const auto names = [](const std::vector<StencilViewRowData> &rows) {
+        QStringList listed;
+        for (const StencilViewRowData &row : rows)
+            listed << row.id();
+        return listed;
+    };
+    const auto agrees = [&](const StencilLibraryRows::WindowLists &lists) {
+        for (const StencilDomain domain : {StencilDomain::related, StencilDomain::favorites, StencilDomain::builtIn,
+                                           StencilDomain::local, StencilDomain::icloud, StencilDomain::linked, StencilDomain::search}) {
+            const QStringList read = names(StencilLibraryRows::sectionRows(domain, manager, lists));
+            EXPECT_EQ(names(cache.rows(domain, manager, [&] { return lists; })), read) << StencilDomains::rawValue(domain).toStdString();
+        }
+    };
+    agrees({});
+    int asked = 0;
+    const auto noLists = [&] {
+        ++asked;
+        return StencilLibraryRows::WindowLists {};
+    };
+    const StencilViewRowData *kept = &cache.rows(StencilDomain::local, manager, noLists).front();
+    EXPECT_EQ(&cache.rows(StencilDomain::local, manager, noLists).front(), kept) << "not read again while the groups stay";
+
+    // A file added shows only once the library is read again, as the folder's watch does.
+    const QString beta = writeStencil(QStringLiteral("Beta"));
+    EXPECT_EQ(cache.rows(StencilDomain::local, manager, noLists).size(), 1u);
+    reloadLibrary();
+    EXPECT_EQ(cache.rows(StencilDomain::local, manager, noLists).size(), 2u);
+    EXPECT_EQ(asked, 0) << "a group source asks for no favourites";
+    agrees({QStringList {beta}, QStringList {beta}});
+    QFile::remove(beta);
+    reloadLibrary();
+    agrees({QStringList {beta}, {}});
 }
 
 TEST_F(StencilOutlineTest, ARowsStoredFormReadsBackOnlyWithABookmarkOfAnExistingFile)
@@ -584,6 +628,79 @@ TEST_F(StencilOutlineTest, ManyFoundStencilsAreListedAPageAtATimeAsTheListIsScro
     }
     EXPECT_EQ(shownRows(*outline), found);
     EXPECT_FALSE(view->model()->canFetchMore(QModelIndex()));
+    qputenv("XDG_CACHE_HOME", cacheHome);
+}
+
+// Backspacing the search to empty returns to the library as it was left: the rows shown, what
+// is expanded and selected, and where the list was scrolled; the rows in sight have their views,
+// each placed on its row.
+TEST_F(StencilOutlineTest, ClearingTheSearchShowsTheSourcesExpandedSelectedAndScrolledAsBefore)
+{
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path(QStringLiteral("cache"))));
+    for (int i = 0; i < 150; ++i)
+        writeStencil(QStringLiteral("Flow %1").arg(i, 3, 10, QLatin1Char('0')));
+    writeStencil(QStringLiteral("Circle"), ResourceFolders::stencilsURL() + QStringLiteral("/Shapes"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    auto *browser = controller->window()->findChild<StencilBrowser *>();
+    ASSERT_TRUE(browser);
+    PaletteNSOutlineView *view = outline->outlineView();
+    expand(*outline, QStringLiteral("On This Device"));
+    expand(*outline, QStringLiteral("Shapes"));
+    select(*outline, {QStringLiteral("Flow 120.tstencil")});
+    view->scrollTo(row(*outline, QStringLiteral("Flow 120.tstencil")));
+    AppTestSupport::settleEvents();
+
+    struct Seen
+    {
+        QStringList rows, expanded, selected, selection;
+        int scrolled = 0;
+    };
+    const auto seen = [&] {
+        Seen now {shownRows(*outline), {}, {}, selectedPaths(), view->verticalScrollBar()->value()};
+        for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+            if (view->isExpanded(index))
+                now.expanded << index.data().toString();
+        for (const QModelIndex &index : view->selectionModel()->selectedRows())
+            now.selected << index.data().toString();
+        return now;
+    };
+    const Seen before = seen();
+    ASSERT_EQ(before.selected, QStringList {QStringLiteral("Flow 120.tstencil")});
+    ASSERT_GT(before.scrolled, 0) << "the selected row lies below the first screen";
+    EXPECT_EQ(before.expanded, (QStringList {QStringLiteral("On This Device"), QStringLiteral("Shapes")}));
+
+    const StencilGraphicSearch &search = outline->coordinator().dataModel()->stencilGraphicSearch();
+    QTest::keyClicks(browser->searchField(), QStringLiteral("flow"));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return search.stencils().size() == 150 && !search.isActiveSearch(); }, 10000));
+    AppTestSupport::settleEvents();
+    ASSERT_TRUE(outline->coordinator().displaySearchResults());
+    for (int letter = 0; letter < 4; ++letter) {
+        QTest::keyClick(browser->searchField(), Qt::Key_Backspace);
+        AppTestSupport::settleEvents();
+    }
+    ASSERT_TRUE(browser->searchField()->text().isEmpty());
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return !outline->coordinator().displaySearchResults() && !search.isActiveSearch(); }, 10000));
+    AppTestSupport::settleEvents();
+
+    // The views in sight, before anything lays the tree out again.
+    int inSight = 0;
+    for (QModelIndex index = view->indexAt(QPoint(0, 0)); index.isValid() && view->visualRect(index).top() < view->viewport()->height();
+         index = view->indexBelow(index), ++inSight) {
+        QWidget *rowView = view->rowView(index);
+        ASSERT_TRUE(rowView) << index.data().toString().toStdString();
+        EXPECT_EQ(rowView->geometry().top(), view->visualRect(index).top()) << index.data().toString().toStdString();
+        EXPECT_EQ(rowView->height(), view->visualRect(index).height()) << index.data().toString().toStdString();
+        EXPECT_GE(view->visualRect(index).height(), rowView->sizeHint().height()) << index.data().toString().toStdString();
+    }
+    EXPECT_GT(inSight, 3);
+    const Seen after = seen();
+    EXPECT_EQ(after.rows, before.rows);
+    EXPECT_EQ(after.expanded, before.expanded);
+    EXPECT_EQ(after.selected, before.selected);
+    EXPECT_EQ(after.selection, before.selection);
+    EXPECT_EQ(after.scrolled, before.scrolled);
     qputenv("XDG_CACHE_HOME", cacheHome);
 }
 

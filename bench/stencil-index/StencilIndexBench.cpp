@@ -11,18 +11,22 @@
 // longest the main thread went unserved from the first letter until the results showed, beside
 // the longest it went unserved while idle (the machine's own noise); and each word backspaced
 // letter by letter to empty, with the longest the main thread went unserved until the library
-// showed again. The last line is the summary.
+// showed again; the same once more with the user's folder of stencils listed in the outline (its
+// section expanded). The last line is the summary.
 
 #include "Documents/ResourceFolders.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
 #include "Stencils/Library/StencilResourceManager.h"
 #include "Stencils/Library/StencilScriptTrust.h"
 #include "Stencils/Library/StencilSearchManager.h"
+#include "Stencils/Library/StencilDomain.h"
 #include "Stencils/Library/StencilViewData.h"
+#include "Stencils/Outline/StencilOutlineView.h"
 #include "Stencils/StencilViewDataSource.h"
 #include "Stencils/StencilViews.h"
 #include "Window/WindowStencilViews.h"
 
+#include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/GraphDocument.h>
@@ -49,6 +53,7 @@
 #include <functional>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -309,15 +314,9 @@ int main(int argc, char **argv)
     ticks.start();
     serveFor(2000, {});
     const double idleStall = longestStall;
-    double fieldStall = 0;
-    double clearStall = 0;
-    std::vector<double> wordStalls;
-    std::vector<double> clearStalls;
-    int typedWords = 0;
-    for (int i = 0; i < 20; ++i) {
-        QString text = QString::fromUtf8(Words[word(random)]);
-        if (i % 4 == 3)
-            text += QLatin1Char(' ') + QString::fromUtf8(Words[word(random)]).left(3);
+    // Types `text` letter by letter, waits for its results, then backspaces it to empty and waits
+    // for the library: the longest stalls of the typing and of the clear.
+    const auto typeThenClear = [&](const QString &text) {
         field->clear();
         serveFor(300, {});
         longestStall = 0;
@@ -334,10 +333,7 @@ int main(int argc, char **argv)
             std::printf("typed \"%s\" into the search field: results not shown within 10 s\n", qPrintable(text));
         // The grid draws the results it shows.
         serveFor(300, {});
-        wordStalls.push_back(longestStall);
-        fieldStall = std::max(fieldStall, longestStall);
-        ++typedWords;
-        // Backspaced letter by letter until the field is empty and the library shows again.
+        const double typing = longestStall;
         longestStall = 0;
         sinceTick.restart();
         while (!field->text().isEmpty()) {
@@ -349,22 +345,57 @@ int main(int argc, char **argv)
         }
         serveFor(10000, [&] { return !palette.displaySearchResults() && !paletteSearch.isActiveSearch(); });
         serveFor(300, {});
-        clearStalls.push_back(longestStall);
-        clearStall = std::max(clearStall, longestStall);
         std::printf("typed \"%s\" into the search field: longest main-thread stall %.1f ms; backspaced to empty: %.1f ms\n",
-                    qPrintable(text), wordStalls.back(), longestStall);
+                    qPrintable(text), typing, longestStall);
+        return std::pair(typing, longestStall);
+    };
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const auto randomText = [&](int i) {
+        QString text = QString::fromUtf8(Words[word(random)]);
+        if (i % 4 == 3)
+            text += QLatin1Char(' ') + QString::fromUtf8(Words[word(random)]).left(3);
+        return text;
+    };
+    std::vector<double> wordStalls;
+    std::vector<double> clearStalls;
+    for (int i = 0; i < 20; ++i) {
+        const auto [typing, clearing] = typeThenClear(randomText(i));
+        wordStalls.push_back(typing);
+        clearStalls.push_back(clearing);
+    }
+    // Again with the user's folder listed, its section expanded as a person keeps it open.
+    PaletteNSOutlineView *outlineView = browser->outline()->outlineView();
+    QAbstractItemModel *tree = outlineView->model();
+    for (int row = 0; row < tree->rowCount(); ++row)
+        if (tree->index(row, 0).data().toString() == StencilDomains::title(StencilDomain::local))
+            outlineView->expand(tree->index(row, 0));
+    serveFor(500, {});
+    std::vector<double> listedWordStalls;
+    std::vector<double> listedClearStalls;
+    for (int i = 0; i < 8; ++i) {
+        const auto [typing, clearing] = typeThenClear(randomText(i));
+        listedWordStalls.push_back(typing);
+        listedClearStalls.push_back(clearing);
     }
     ticks.stop();
-    std::sort(wordStalls.begin(), wordStalls.end());
-    std::sort(clearStalls.begin(), clearStalls.end());
-    std::printf("typed into the browser's search field (%d words, a letter every 120 ms): longest main-thread stall %.1f ms, "
+    const double fieldStall = *std::max_element(wordStalls.begin(), wordStalls.end());
+    const double clearStall = *std::max_element(clearStalls.begin(), clearStalls.end());
+    const double listedClearStall = *std::max_element(listedClearStalls.begin(), listedClearStalls.end());
+    std::printf("typed into the browser's search field (%zu words, a letter every 120 ms): longest main-thread stall %.1f ms, "
                 "median of the words' longest %.1f ms (goal: none over 16 ms; idle, the machine alone: %.1f ms)\n",
-                typedWords, fieldStall, wordStalls[wordStalls.size() / 2], idleStall);
+                wordStalls.size(), fieldStall, median(wordStalls), idleStall);
     std::printf("cleared the browser's search field (each word backspaced to empty, a letter every 120 ms, until the library "
                 "shows again): longest main-thread stall %.1f ms, median of the clears' longest %.1f ms (goal: none over 16 ms)\n",
-                clearStall, clearStalls[clearStalls.size() / 2]);
+                clearStall, median(clearStalls));
+    std::printf("with the %d stencils of the user's folder listed (its section expanded, %zu words): typing longest %.1f ms, "
+                "median %.1f ms; clearing longest %.1f ms, median %.1f ms (goal: none over 16 ms)\n",
+                files, listedWordStalls.size(), *std::max_element(listedWordStalls.begin(), listedWordStalls.end()),
+                median(listedWordStalls), listedClearStall, median(listedClearStalls));
     std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms, stall %.1f ms, reload %.0f ms, typed p95 %.1f ms, "
-                "search field stall %.1f ms, search field clear stall %.1f ms\n",
-                warmMs, p95, indexingStall, reloadMs, typedP95, fieldStall, clearStall);
+                "search field stall %.1f ms, search field clear stall %.1f ms, with the folder listed %.1f ms\n",
+                warmMs, p95, indexingStall, reloadMs, typedP95, fieldStall, clearStall, listedClearStall);
     return 0;
 }

@@ -4,7 +4,8 @@
 # words, the materialisation of 10 to 10,000 results, the main thread watched during indexing, the
 # library's reload (folders read and watched), and 40 words typed into the palette's search until
 # their results are shown (one stencil in ten with accepted script actions); then words typed
-# letter by letter into the search field of a window's stencil browser, each then backspaced to empty.
+# letter by letter into the search field of a window's stencil browser, each then backspaced to empty,
+# and again with the user's folder of stencils listed in the outline (its section expanded).
 # Goals: warm pass under 1 s off the main thread; query p95 under 30 ms at 100k graphics; no
 # main-thread stall over 16 ms while indexing or typing, in the browser's search field too, nor while it
 # is cleared.

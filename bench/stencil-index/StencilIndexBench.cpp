@@ -353,19 +353,20 @@ int main(int argc, char **argv)
         std::sort(values.begin(), values.end());
         return values[values.size() / 2];
     };
-    const auto randomText = [&](int i) {
-        QString text = QString::fromUtf8(Words[word(random)]);
-        if (i % 4 == 3)
-            text += QLatin1Char(' ') + QString::fromUtf8(Words[word(random)]).left(3);
-        return text;
+    // `count` words typed then cleared: the longest stalls of each typing and of each clear.
+    const auto typeWords = [&](int count) {
+        std::pair<std::vector<double>, std::vector<double>> stalls;
+        for (int i = 0; i < count; ++i) {
+            QString text = QString::fromUtf8(Words[word(random)]);
+            if (i % 4 == 3)
+                text += QLatin1Char(' ') + QString::fromUtf8(Words[word(random)]).left(3);
+            const auto [typing, clearing] = typeThenClear(text);
+            stalls.first.push_back(typing);
+            stalls.second.push_back(clearing);
+        }
+        return stalls;
     };
-    std::vector<double> wordStalls;
-    std::vector<double> clearStalls;
-    for (int i = 0; i < 20; ++i) {
-        const auto [typing, clearing] = typeThenClear(randomText(i));
-        wordStalls.push_back(typing);
-        clearStalls.push_back(clearing);
-    }
+    const auto [wordStalls, clearStalls] = typeWords(20);
     // Again with the user's folder listed, its section expanded as a person keeps it open.
     PaletteNSOutlineView *outlineView = browser->outline()->outlineView();
     QAbstractItemModel *tree = outlineView->model();
@@ -373,13 +374,7 @@ int main(int argc, char **argv)
         if (tree->index(row, 0).data().toString() == StencilDomains::title(StencilDomain::local))
             outlineView->expand(tree->index(row, 0));
     serveFor(500, {});
-    std::vector<double> listedWordStalls;
-    std::vector<double> listedClearStalls;
-    for (int i = 0; i < 8; ++i) {
-        const auto [typing, clearing] = typeThenClear(randomText(i));
-        listedWordStalls.push_back(typing);
-        listedClearStalls.push_back(clearing);
-    }
+    const auto [listedWordStalls, listedClearStalls] = typeWords(8);
     ticks.stop();
     const double fieldStall = *std::max_element(wordStalls.begin(), wordStalls.end());
     const double clearStall = *std::max_element(clearStalls.begin(), clearStalls.end());

@@ -354,6 +354,39 @@ TEST_F(StencilOutlineTest, ARowsStoredFormReadsBackOnlyWithABookmarkOfAnExisting
     EXPECT_FALSE(StencilViewRowData::fromJson(R"({"domain":"nowhere","bookmark":"AAAA"})"));
 }
 
+// Rows stand for the same stencil when their paths name the same file, however each is written;
+// paths of different files never match, even where only a folder or the last name differs.
+TEST_F(StencilOutlineTest, RowsOfOneStencilAreEqualHoweverItsPathIsWritten)
+{
+    const QString folder = sandbox.path(QStringLiteral("Stencils"));
+    const QString flow = folder + QStringLiteral("/Flow.tstencil");
+    const QString relative = QDir::current().relativeFilePath(flow);
+    const struct
+    {
+        QString a, b;
+        bool same;
+    } cases[] = {
+        {flow, flow, true},
+        {flow, folder + QStringLiteral("//Flow.tstencil"), true},
+        {flow, folder + QStringLiteral("/./Flow.tstencil"), true},
+        {flow, folder + QStringLiteral("/Shapes/../Flow.tstencil"), true},
+        {flow, flow + QStringLiteral("/."), true},
+        {flow, folder + QStringLiteral("/Flow.tstencil/Shapes/.."), true},
+        {flow, relative, true},
+        {flow, folder + QStringLiteral("/Flow2.tstencil"), false},
+        {flow, folder + QStringLiteral("/flow.tstencil"), false},
+        {flow, folder + QStringLiteral("/Shapes/Flow.tstencil"), false},
+        {flow, folder + QStringLiteral("/Flow.tstencil/.."), false},
+        {flow, folder + QStringLiteral("/"), false},
+    };
+    for (const auto &[a, b, same] : cases) {
+        EXPECT_EQ(StencilViewRowData(StencilDomain::local, a, true) == StencilViewRowData(StencilDomain::local, b, false), same)
+            << a.toStdString() << " and " << b.toStdString();
+        EXPECT_EQ(StencilViewRowData(StencilDomain::local, b, true) == StencilViewRowData(StencilDomain::local, a, false), same)
+            << b.toStdString() << " and " << a.toStdString();
+    }
+}
+
 TEST_F(StencilOutlineTest, AFileIsFoundInTheFirstSourceThatListsIt)
 {
     const QString flow = writeStencil(QStringLiteral("Flow"), builtIn);
@@ -633,13 +666,15 @@ TEST_F(StencilOutlineTest, ManyFoundStencilsAreListedAPageAtATimeAsTheListIsScro
 
 // Backspacing the search to empty returns to the library as it was left: the rows shown, what
 // is expanded and selected, and where the list was scrolled; the rows in sight have their views,
-// each placed on its row.
+// each placed on its row. The user's folder holds well over a thousand stencils, listed in its
+// expanded section as a person keeps it open.
 TEST_F(StencilOutlineTest, ClearingTheSearchShowsTheSourcesExpandedSelectedAndScrolledAsBefore)
 {
     const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
     qputenv("XDG_CACHE_HOME", QFile::encodeName(sandbox.path(QStringLiteral("cache"))));
-    for (int i = 0; i < 150; ++i)
-        writeStencil(QStringLiteral("Flow %1").arg(i, 3, 10, QLatin1Char('0')));
+    constexpr int stencils = 1500;
+    for (int i = 0; i < stencils; ++i)
+        writeStencil(QStringLiteral("Flow %1").arg(i, 4, 10, QLatin1Char('0')));
     writeStencil(QStringLiteral("Circle"), ResourceFolders::stencilsURL() + QStringLiteral("/Shapes"));
     StencilOutlineView *outline = showOutline();
     ASSERT_TRUE(outline);
@@ -648,8 +683,8 @@ TEST_F(StencilOutlineTest, ClearingTheSearchShowsTheSourcesExpandedSelectedAndSc
     PaletteNSOutlineView *view = outline->outlineView();
     expand(*outline, QStringLiteral("On This Device"));
     expand(*outline, QStringLiteral("Shapes"));
-    select(*outline, {QStringLiteral("Flow 120.tstencil")});
-    view->scrollTo(row(*outline, QStringLiteral("Flow 120.tstencil")));
+    select(*outline, {QStringLiteral("Flow 1200.tstencil")});
+    view->scrollTo(row(*outline, QStringLiteral("Flow 1200.tstencil")));
     AppTestSupport::settleEvents();
 
     struct Seen
@@ -667,13 +702,13 @@ TEST_F(StencilOutlineTest, ClearingTheSearchShowsTheSourcesExpandedSelectedAndSc
         return now;
     };
     const Seen before = seen();
-    ASSERT_EQ(before.selected, QStringList {QStringLiteral("Flow 120.tstencil")});
+    ASSERT_EQ(before.selected, QStringList {QStringLiteral("Flow 1200.tstencil")});
     ASSERT_GT(before.scrolled, 0) << "the selected row lies below the first screen";
     EXPECT_EQ(before.expanded, (QStringList {QStringLiteral("On This Device"), QStringLiteral("Shapes")}));
 
     const StencilGraphicSearch &search = outline->coordinator().dataModel()->stencilGraphicSearch();
     QTest::keyClicks(browser->searchField(), QStringLiteral("flow"));
-    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return search.stencils().size() == 150 && !search.isActiveSearch(); }, 10000));
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return search.stencils().size() == stencils && !search.isActiveSearch(); }, 10000));
     AppTestSupport::settleEvents();
     ASSERT_TRUE(outline->coordinator().displaySearchResults());
     for (int letter = 0; letter < 4; ++letter) {

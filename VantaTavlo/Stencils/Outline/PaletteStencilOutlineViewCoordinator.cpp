@@ -22,6 +22,8 @@
 #include <QtCore/QItemSelectionModel>
 #include <QtCore/QTimer>
 
+#include <utility>
+
 namespace {
 
 /// Between selecting the row of a new stencil or group and starting to rename it.
@@ -74,15 +76,10 @@ PaletteStencilOutlineViewCoordinator::PaletteStencilOutlineViewCoordinator(std::
     connect(&resourceManager(), &StencilResourceManager::stencilsDidUpdate, this, &PaletteStencilOutlineViewCoordinator::reloadData);
     if (!m_dataModel)
         return;
-    connect(m_dataModel.get(), &StencilViewDataSource::favoriteStencilsChanged, this, [this] {
-        if (outlineView())
-            m_model->reloadChildren(StencilDomain::favorites);
-    });
+    connect(m_dataModel.get(), &StencilViewDataSource::favoriteStencilsChanged, this,
+            [this] { reloadSection(StencilDomain::favorites); });
     // Document Resources lists the front document's related stencils, however they change.
-    m_relatedStencils = DocumentStencils::observeFrontDocumentStencils([this] {
-        if (outlineView())
-            m_model->reloadChildren(StencilDomain::related);
-    });
+    m_relatedStencils = DocumentStencils::observeFrontDocumentStencils([this] { reloadSection(StencilDomain::related); });
     connect(m_dataModel.get(), &StencilViewDataSource::selectedStencilsChanged, this, [this] {
         if (!m_ignoreSelectionChange)
             refreshSelection(false);
@@ -227,7 +224,7 @@ bool PaletteStencilOutlineViewCoordinator::isItemExpandable(const StencilOutline
         return false;
     if (StencilOutlineItems::section(item))
         return StencilOutlineItems::isPlainSection(item);
-    return std::get<StencilViewRowData>(item).contents().has_value();
+    return std::get<StencilViewRowData>(item).hasContents();
 }
 
 void PaletteStencilOutlineViewCoordinator::reloadData()
@@ -246,6 +243,17 @@ void PaletteStencilOutlineViewCoordinator::reloadData()
     processPendingRename();
 }
 
+void PaletteStencilOutlineViewCoordinator::reloadSection(StencilDomain domain)
+{
+    if (!outlineView())
+        return;
+    // The rows taken away as the section is read anew leave the stencils they showed open, as a
+    // collapse does; the rows read are selected again as the selection stands.
+    const bool ignoring = std::exchange(m_ignoreSelectionChange, true);
+    m_model->reloadChildren(domain);
+    m_ignoreSelectionChange = ignoring;
+}
+
 QModelIndex PaletteStencilOutlineViewCoordinator::indexOfItem(const StencilOutlineItem &wanted) const
 {
     PaletteNSOutlineView *view = outlineView();
@@ -259,7 +267,7 @@ QModelIndex PaletteStencilOutlineViewCoordinator::indexOfItem(const StencilOutli
         const int rows = m_model->rowCount(parent);
         for (int row = 0; row < rows; ++row) {
             const QModelIndex index = m_model->index(row, 0, parent);
-            const std::optional<StencilOutlineItem> shown = item(index);
+            const StencilOutlineItem *shown = m_model->itemAt(index);
             if (shown && *shown == wanted)
                 return index;
             if (view->isExpanded(index))

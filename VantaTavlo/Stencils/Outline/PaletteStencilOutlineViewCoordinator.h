@@ -147,6 +147,8 @@ signals:
 
 private:
     void outlineSelectionDidChange();
+    /// Has the outline read the rows of the source `domain` again (the favourites, the document's stencils).
+    void reloadSection(StencilDomain domain);
     void itemDidExpand(const QModelIndex &index);
     void itemDidCollapse(const QModelIndex &index);
     void processPendingRename();

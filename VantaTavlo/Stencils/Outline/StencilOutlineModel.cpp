@@ -35,35 +35,11 @@ StencilOutlineModel::StencilOutlineModel(Source source, QObject *parent) : QAbst
 {
 }
 
-QString StencilOutlineModel::keyOf(const StencilOutlineItem &item)
-{
-    if (const StencilDomain *domain = StencilOutlineItems::section(item))
-        return QStringLiteral("section:") + StencilDomains::rawValue(*domain);
-    const StencilViewRowData &row = std::get<StencilViewRowData>(item);
-    return StencilDomains::rawValue(row.domain()) + (row.resource() ? QStringLiteral(":group:") : QStringLiteral(":file:"))
-        + row.id();
-}
-
 const StencilOutlineModel::Node *StencilOutlineModel::node(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || index.internalId() == 0 || index.internalId() > m_nodes.size())
         return nullptr;
     return &m_nodes[index.internalId() - 1];
-}
-
-quintptr StencilOutlineModel::nodeFor(quintptr parent, int row, const StencilOutlineItem &item) const
-{
-    const auto key = std::pair(parent, keyOf(item));
-    auto found = m_ids.find(key);
-    if (found == m_ids.end()) {
-        m_nodes.push_back({parent, row, item});
-        found = m_ids.emplace(key, m_nodes.size()).first;
-    }
-    // The item as it is now (its name or group may have changed).
-    Node &entry = m_nodes[found->second - 1];
-    entry.row = row;
-    entry.item = item;
-    return found->second;
 }
 
 std::optional<StencilOutlineItem> StencilOutlineModel::item(const QModelIndex &index) const
@@ -72,10 +48,16 @@ std::optional<StencilOutlineItem> StencilOutlineModel::item(const QModelIndex &i
     return entry ? std::optional(entry->item) : std::nullopt;
 }
 
+const StencilOutlineItem *StencilOutlineModel::itemAt(const QModelIndex &index) const
+{
+    const Node *entry = node(index);
+    return entry ? &entry->item : nullptr;
+}
+
 QModelIndex StencilOutlineModel::indexOfItem(const StencilOutlineItem &item) const
 {
     // Only rows the view was given can be shown; the newest first (rows of an earlier reading
-    // may remain under the same key).
+    // of their parent's children remain).
     for (size_t i = m_nodes.size(); i-- > 0;) {
         const Node &entry = m_nodes[i];
         if (entry.item != item)
@@ -92,7 +74,7 @@ void StencilOutlineModel::reload()
 {
     beginResetModel();
     m_nodes.clear();
-    m_ids.clear();
+    m_children.clear();
     m_topLevelListed = TopLevelPageSize;
     endResetModel();
 }
@@ -103,18 +85,27 @@ void StencilOutlineModel::reloadChildren(const StencilOutlineItem &item)
     if (!parent.isValid())
         return;
     const int before = rowCount(parent);
+    // The rows under `item` are read anew: none while the view takes the old ones away.
     if (before > 0) {
         beginRemoveRows(parent, 0, before - 1);
-        // The rows under `item` are read anew.
-        for (auto it = m_ids.begin(); it != m_ids.end();)
-            it = it->first.first == parent.internalId() ? m_ids.erase(it) : std::next(it);
+        m_children[parent.internalId()] = Children();
         endRemoveRows();
     }
     const int after = m_source.numberOfChildren(&m_nodes[parent.internalId() - 1].item);
+    m_children[parent.internalId()] = Children();
     if (after > 0) {
         beginInsertRows(parent, 0, after - 1);
+        m_children[parent.internalId()].count = after;
         endInsertRows();
     }
+}
+
+StencilOutlineModel::Children &StencilOutlineModel::children(quintptr parentId, const StencilOutlineItem *parent) const
+{
+    const auto [found, added] = m_children.try_emplace(parentId);
+    if (added)
+        found->second.count = m_source.numberOfChildren(parent);
+    return found->second;
 }
 
 QModelIndex StencilOutlineModel::index(int row, int column, const QModelIndex &parent) const
@@ -125,10 +116,17 @@ QModelIndex StencilOutlineModel::index(int row, int column, const QModelIndex &p
     if (parent.isValid() && !parentNode)
         return QModelIndex();
     const StencilOutlineItem *parentItem = parentNode ? &parentNode->item : nullptr;
-    if (row >= (parentItem ? m_source.numberOfChildren(parentItem) : rowCount()))
+    if (row >= (parentItem ? rowCount(parent) : rowCount()))
         return QModelIndex();
-    const StencilOutlineItem child = m_source.child(parentItem, row);
-    return createIndex(row, 0, nodeFor(parentNode ? parent.internalId() : 0, row, child));
+    const quintptr parentId = parentNode ? parent.internalId() : 0;
+    std::vector<quintptr> &nodes = children(parentId, parentItem).nodes;
+    if (size_t(row) >= nodes.size())
+        nodes.resize(size_t(row) + 1, 0);
+    if (nodes[size_t(row)] == 0) {
+        m_nodes.push_back({parentId, row, m_source.child(parentItem, row), std::nullopt});
+        nodes[size_t(row)] = m_nodes.size();
+    }
+    return createIndex(row, 0, nodes[size_t(row)]);
 }
 
 QModelIndex StencilOutlineModel::parent(const QModelIndex &child) const
@@ -144,14 +142,14 @@ int StencilOutlineModel::rowCount(const QModelIndex &parent) const
     if (parent.column() > 0)
         return 0;
     if (!parent.isValid())
-        return std::min(m_source.numberOfChildren(nullptr), m_topLevelListed);
+        return std::min(children(0, nullptr).count, m_topLevelListed);
     const Node *entry = node(parent);
-    return entry ? m_source.numberOfChildren(&entry->item) : 0;
+    return entry ? children(parent.internalId(), &entry->item).count : 0;
 }
 
 bool StencilOutlineModel::hasMoreToList() const
 {
-    return m_source.numberOfChildren(nullptr) > m_topLevelListed;
+    return children(0, nullptr).count > m_topLevelListed;
 }
 
 void StencilOutlineModel::listMore()
@@ -159,7 +157,7 @@ void StencilOutlineModel::listMore()
     if (!hasMoreToList())
         return;
     const int listed = rowCount();
-    const int more = std::min(m_source.numberOfChildren(nullptr), listed + TopLevelPageSize);
+    const int more = std::min(children(0, nullptr).count, listed + TopLevelPageSize);
     beginInsertRows(QModelIndex(), listed, more - 1);
     m_topLevelListed = more;
     endInsertRows();
@@ -196,10 +194,15 @@ Qt::ItemFlags StencilOutlineModel::flags(const QModelIndex &index) const
     const Node *entry = node(index);
     if (!entry)
         return Qt::ItemIsDropEnabled;
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
-    if (m_source.draggedPath && !m_source.draggedPath(entry->item).isEmpty())
-        flags |= Qt::ItemIsDragEnabled;
-    return flags;
+    if (!entry->flags) {
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+        if (m_source.draggedPath && !m_source.draggedPath(entry->item).isEmpty())
+            flags |= Qt::ItemIsDragEnabled;
+        if (!m_source.isExpandable(entry->item))
+            flags |= Qt::ItemNeverHasChildren;
+        entry->flags = flags;
+    }
+    return *entry->flags;
 }
 
 QStringList StencilOutlineModel::mimeTypes() const

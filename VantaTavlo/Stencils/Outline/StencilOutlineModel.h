@@ -1,24 +1,27 @@
 #pragma once
-// The tree of the stencil outline as the outline view reads it. The model keeps no rows: the
-// number and the items of every row's children are asked of its owner each time the view asks.
-// It only remembers which item a handed-out index stands for (as an outline view keeps the
-// items it was given), until the next reload. A long top level (the thousands of stencils a
-// search may find) is listed a page at a time, the next once its owner asks (listMore(), as the
-// last row listed comes into sight), so that no reading of the tree lays thousands of rows out
-// at once. (Not through fetchMore(): a tree view fetches more at every layout, whatever is in sight.)
+// The tree of the stencil outline as the outline view reads it. The model keeps no rows of its
+// own: the number of a row's children and the item of each are asked of its owner the first
+// time the view asks, and kept (as an outline view keeps the items it was given) until the next
+// reload, or until the rows under that row are read again. A long top level (the thousands of
+// stencils a search may find) is listed a page at a time, the next once its owner asks
+// (listMore(), as the last row listed comes into sight), so that no reading of the tree lays
+// thousands of rows out at once. (Not through fetchMore(): a tree view fetches more at every
+// layout, whatever is in sight.) Rows that cannot have children say so in their flags, so that
+// the view never looks for them among its expanded rows.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include "StencilViewRowData.h"
 
 #include <QtCore/QAbstractItemModel>
-#include <QtCore/QHashFunctions>
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <variant>
+#include <vector>
 
 /// An entry of the outline: a section (a source) or a row below one.
 using StencilOutlineItem = std::variant<StencilDomain, StencilViewRowData>;
@@ -57,6 +60,8 @@ public:
 
     /// The item of `index`; nothing for an invalid index.
     std::optional<StencilOutlineItem> item(const QModelIndex &index) const;
+    /// The same without a copy: valid until the next reload; null for an invalid index.
+    const StencilOutlineItem *itemAt(const QModelIndex &index) const;
     /// The row showing `item` among the rows handed out to the view (an item equal by value).
     QModelIndex indexOfItem(const StencilOutlineItem &item) const;
 
@@ -90,24 +95,26 @@ private:
         quintptr parent = 0;
         int row = 0;
         StencilOutlineItem item;
+        /// Worked out the first time they are asked for; none yet while empty.
+        mutable std::optional<Qt::ItemFlags> flags;
+    };
+    /// The rows read under one row (or the top level).
+    struct Children
+    {
+        int count = 0;
+        /// The node of each row handed out (0: none yet).
+        std::vector<quintptr> nodes;
     };
     const Node *node(const QModelIndex &index) const;
-    quintptr nodeFor(quintptr parent, int row, const StencilOutlineItem &item) const;
-    static QString keyOf(const StencilOutlineItem &item);
-    struct NodeKeyHash
-    {
-        size_t operator()(const std::pair<quintptr, QString> &key) const noexcept
-        {
-            return size_t(qHash(key.second, size_t(key.first)));
-        }
-    };
+    /// The rows under `parent` (null: the top level), their number read on the first call.
+    Children &children(quintptr parentId, const StencilOutlineItem *parent) const;
 
     Source m_source;
     /// How many of the top-level rows the view has been given.
     int m_topLevelListed = TopLevelPageSize;
     mutable std::deque<Node> m_nodes;
-    /// Node by parent and key, hashed: a tree layout asks for every row's index, and the keys
-    /// of a folder's rows share long prefixes (their paths) that ordered lookups compare again
-    /// and again.
-    mutable std::unordered_map<std::pair<quintptr, QString>, quintptr, NodeKeyHash> m_ids;
+    /// By parent node (0: the top level). A layout of the tree, the expansion restored and the
+    /// selection found each ask for every row's index and flags, thousands of them in a
+    /// folder's section: the owner is asked once for each.
+    mutable std::unordered_map<quintptr, Children> m_children;
 };

@@ -43,6 +43,23 @@ std::vector<StencilViewRowData> folderContents(const ResourceGroup &group, Stenc
     return rows;
 }
 
+/// Whether `a` and `b` name the same file, as their absolute paths compare. The outline looks for
+/// a stencil among thousands of rows: equal paths, and paths whose last names differ (neither
+/// empty, "." nor "..", which working out the absolute path would fold away), are told apart
+/// without working the absolute paths out.
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const auto lastName = [](const QString &path) { return QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1); };
+    const auto plain = [](QStringView name) { return !name.isEmpty() && name != u"." && name != u".."; };
+    const QStringView nameA = lastName(a);
+    const QStringView nameB = lastName(b);
+    if (plain(nameA) && plain(nameB) && nameA != nameB)
+        return false;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
 } // namespace
 
 StencilViewRowData::StencilViewRowData(StencilDomain domain, ResourceGroupPtr resource, std::optional<QString> url)
@@ -83,7 +100,7 @@ std::optional<QString> StencilViewRowData::folder() const
 
 std::optional<std::vector<StencilViewRowData>> StencilViewRowData::contents() const
 {
-    if (!m_resource)
+    if (!hasContents())
         return std::nullopt;
     std::vector<StencilViewRowData> rows;
     if (m_resource->isFolderGroup()) {
@@ -154,7 +171,7 @@ bool StencilViewRowData::operator==(const StencilViewRowData &other) const
         return false;
     if (m_url.has_value() != other.m_url.has_value())
         return false;
-    if (m_url && QFileInfo(*m_url).absoluteFilePath() != QFileInfo(*other.m_url).absoluteFilePath())
+    if (m_url && !sameFile(*m_url, *other.m_url))
         return false;
     if (m_resource && other.m_resource && !(*m_resource == *other.m_resource))
         return false;

@@ -44,6 +44,8 @@ public:
     QString id() const;
     /// The stencils and subgroups of a group row, sorted by name; nothing for any other row.
     std::optional<std::vector<StencilViewRowData>> contents() const;
+    /// Whether contents() holds any list (a group row), without reading it.
+    bool hasContents() const { return m_resource != nullptr; }
     /// The folder a group row stands for, or nothing.
     std::optional<QString> folder() const;
 

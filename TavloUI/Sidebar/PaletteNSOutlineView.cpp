@@ -243,6 +243,9 @@ void PaletteNSOutlineView::scheduleRowViews()
     m_rowViewsScheduled = true;
     QTimer::singleShot(0, this, [this] {
         m_rowViewsScheduled = false;
+        // A refresh of the selection on its way may scroll the list: the views are made for the
+        // rows in sight after it, not for rows it scrolls away.
+        refreshScheduledSelection();
         installVisibleRowViews();
     });
 }
@@ -252,11 +255,16 @@ void PaletteNSOutlineView::scheduleRefreshSelection()
     if (m_refreshScheduled)
         return;
     m_refreshScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_refreshScheduled = false;
-        if (m_coordinator)
-            m_coordinator->refreshSelection();
-    });
+    QTimer::singleShot(0, this, [this] { refreshScheduledSelection(); });
+}
+
+void PaletteNSOutlineView::refreshScheduledSelection()
+{
+    if (!m_refreshScheduled)
+        return;
+    m_refreshScheduled = false;
+    if (m_coordinator)
+        m_coordinator->refreshSelection();
 }
 
 void PaletteNSOutlineView::installVisibleRowViews()
@@ -278,11 +286,18 @@ void PaletteNSOutlineView::installVisibleRowViews()
             break;
         shown.emplace_back(index.siblingAtColumn(0), rect);
     }
+    // Rows without a view are measured by their text, mostly lower than their views: the rows
+    // found may reach beyond the bottom once the views above them are in. Where each row's top
+    // will lie is followed, so that no view is made for a row that will not be in sight.
+    int top = shown.empty() ? 0 : shown.front().second.top();
     for (const auto &[first, rect] : shown) {
+        if (top > bottom)
+            break;
         if (!first.isValid())
             continue;
         if (indexWidget(first)) {
             inkRowView(first); // rows that made their texts anew
+            top += rect.height();
             continue;
         }
         QWidget *row = m_coordinator->makeRowView(first, viewport());
@@ -292,8 +307,13 @@ void PaletteNSOutlineView::installVisibleRowViews()
         setIndexWidget(first, row);
         installed.push_back(first);
         inkRowView(first);
-        if (m_coordinator->rowHeight(first) < 0 && row->sizeHint().height() > rect.height())
+        // The row's height once measured with its view (as the list's delegate measures it).
+        int height = rect.height();
+        if (m_coordinator->rowHeight(first) < 0 && row->sizeHint().height() > height) {
+            height = row->sizeHint().height();
             heightsChanged = true;
+        }
+        top += height;
     }
     m_installing = false;
     if (installed.empty())

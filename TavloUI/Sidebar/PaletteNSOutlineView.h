@@ -127,6 +127,8 @@ private:
     bool nameFieldDrag(QMouseEvent *event);
     void scheduleRowViews();
     void scheduleRefreshSelection();
+    /// Refreshes the selection when a refresh was scheduled and has not run yet.
+    void refreshScheduledSelection();
     void saveExpansion(const QModelIndex &index, bool expanded);
     void restoreExpandedChildren(const QModelIndex &parent, const QSet<QString> &expanded);
     using Kind = PaletteOutlineViewCoordinatorProtocol::Kind;

@@ -666,8 +666,8 @@ TEST_F(StencilOutlineTest, ManyFoundStencilsAreListedAPageAtATimeAsTheListIsScro
 
 // Backspacing the search to empty returns to the library as it was left: the rows shown, what
 // is expanded and selected, and where the list was scrolled; the rows in sight have their views,
-// each placed on its row. The user's folder holds well over a thousand stencils, listed in its
-// expanded section as a person keeps it open.
+// each placed on its row, and no row out of sight has one. The user's folder holds well over a
+// thousand stencils, listed in its expanded section as a person keeps it open.
 TEST_F(StencilOutlineTest, ClearingTheSearchShowsTheSourcesExpandedSelectedAndScrolledAsBefore)
 {
     const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
@@ -730,6 +730,9 @@ TEST_F(StencilOutlineTest, ClearingTheSearchShowsTheSourcesExpandedSelectedAndSc
         EXPECT_GE(view->visualRect(index).height(), rowView->sizeHint().height()) << index.data().toString().toStdString();
     }
     EXPECT_GT(inSight, 3);
+    for (QModelIndex index = view->model()->index(0, 0); index.isValid(); index = view->indexBelow(index))
+        EXPECT_TRUE(!view->rowView(index) || view->visualRect(index).intersects(view->viewport()->rect()))
+            << index.data().toString().toStdString() << " has a view out of sight";
     const Seen after = seen();
     EXPECT_EQ(after.rows, before.rows);
     EXPECT_EQ(after.expanded, before.expanded);

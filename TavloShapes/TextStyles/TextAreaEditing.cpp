@@ -1,5 +1,6 @@
 // Editing a graphic's text in place, and the text area's layout queries.
 
+#include "TextEditingSessions.h"
 #include "TextTag.h"
 #include "VSLayoutManager.h"
 #include "VSStyledTextView.h"
@@ -35,6 +36,13 @@ bool canLayOut()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
+// The editings open now, on the main thread.
+int &openEditings()
+{
+    static int count = 0;
+    return count;
+}
+
 } // namespace
 
 /// One editing of a text area: the editor, the view showing it and the text it started from.
@@ -45,9 +53,11 @@ public:
         : m_area(area), m_editor(std::move(editor)), m_host(host), m_original(area.contents())
     {
         m_editor->setDelegate(this);
+        ++openEditings();
     }
     ~TextAreaEditing() override
     {
+        --openEditings();
         m_editor->setDelegate(nullptr);
         // A graphic going away while edited takes its editor from the view too.
         if (m_host)
@@ -184,6 +194,11 @@ void TextArea::updateEditorDisplay()
 VSStyledTextView *TextArea::personalEditor() const
 {
     return m_editing.session ? &m_editing.session->editor() : nullptr;
+}
+
+bool TextEditingSessions::anyOpen()
+{
+    return openEditings() > 0;
 }
 
 const VSStyledTextStorage &TextArea::editableContents() const

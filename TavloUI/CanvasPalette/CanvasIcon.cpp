@@ -12,6 +12,7 @@
 #include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/TextStyles/TextCommands.h>
+#include <TavloShapes/TextStyles/TextEditingSessions.h>
 
 #include <Vanta/NotificationCenter.h>
 
@@ -410,7 +411,8 @@ bool CanvasIcon::counts(const Notification &notification) const
 
 void CanvasIcon::keepTypedGraphics(const Notification &notification)
 {
-    if (notification.name != name(ModelNotifications::GraphicsDidChangeNotification))
+    // With no editor open anywhere no graphic is typed in: a nudge of thousands is not read.
+    if (notification.name != name(ModelNotifications::GraphicsDidChangeNotification) || !TextEditingSessions::anyOpen())
         return;
     std::vector<SolidGraphic *> texts;
     visitNamedGraphics(notification, [&](const GraphicPtr &graphic) {

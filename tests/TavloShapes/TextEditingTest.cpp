@@ -3,6 +3,7 @@
 #include "support/ShapeTestSupport.h"
 #include "support/TextTestSupport.h"
 
+#include <TavloShapes/TextStyles/TextEditingSessions.h>
 #include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
@@ -197,6 +198,29 @@ TEST_F(TextEditingTest, ClicksPlaceTheCaretAndLockedGraphicsRefuseEditing)
     }
     EXPECT_EQ(host.graphic, nullptr);
     EXPECT_EQ(host.editor, nullptr);
+}
+
+// Whether any text is edited is known without looking at graphics: an editor counts from its
+// start until its editing ends, by a key, by the view, or with its graphic.
+TEST_F(TextEditingTest, AnyTextIsEditedFromAnEditorsStartUntilItsEditingEndsOrItsGraphicGoes)
+{
+    EXPECT_FALSE(TextEditingSessions::anyOpen());
+    TextArea *area = shape->textArea();
+    ASSERT_TRUE(area->startEditingWithEvent(nullptr, &host));
+    EXPECT_TRUE(TextEditingSessions::anyOpen());
+    {
+        Host other;
+        auto loose = std::make_shared<PaintedShape>(QRectF(0, 0, 50, 20), SolidGraphicPaint());
+        ASSERT_TRUE(loose->textArea()->startEditingWithEvent(nullptr, &other));
+        ASSERT_TRUE(area->startEditingWithEvent(nullptr, &host)) << "started already: the same editing";
+        fixture.step([&] { press(area->personalEditor(), Qt::Key_Escape); });
+        ASSERT_EQ(area->personalEditor(), nullptr);
+        EXPECT_TRUE(TextEditingSessions::anyOpen()) << "the loose shape is still edited";
+    }
+    EXPECT_FALSE(TextEditingSessions::anyOpen()) << "its editing went with it";
+    ASSERT_TRUE(area->startEditingWithEvent(nullptr, &host));
+    fixture.step([&] { area->endEditingInView(&host); });
+    EXPECT_FALSE(TextEditingSessions::anyOpen());
 }
 
 TEST_F(TextEditingTest, TheEditorDrawsTheTextWhereTheGraphicDoesAndSizesFollowTheLayout)

@@ -43,9 +43,16 @@ VTPortfolio *portfolioOf(const GraphicList &graphics)
     return graphics.empty() || !graphics.front() ? nullptr : graphics.front()->portfolio();
 }
 
+// The kinds are told by their own answers first: a failing cast of each of thousands of
+// shapes costs more than the move itself.
 bool movesMembers(const Graphic &graphic)
 {
-    return dynamic_cast<const Group *>(&graphic) || dynamic_cast<const VirtualGroup *>(&graphic);
+    return graphic.asGroup() || (graphic.isVirtual() && dynamic_cast<const VirtualGroup *>(&graphic));
+}
+
+bool isLine(const Graphic &graphic)
+{
+    return graphic.isConsideredALine() && dynamic_cast<const LineGraphic *>(&graphic);
 }
 
 LineGraphic &asLine(const GraphicPtr &graphic)
@@ -65,7 +72,7 @@ void GraphicTranslation::moveGraphicsBy(const GraphicList &graphics, const QPoin
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic)
             continue;
-        if (dynamic_cast<const LineGraphic *>(graphic.get()))
+        if (isLine(*graphic))
             lines->push_back(graphic);
         else if (movesMembers(*graphic))
             groups.push_back(graphic);

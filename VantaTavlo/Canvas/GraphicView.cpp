@@ -174,6 +174,22 @@ QRectF geometricBoundsOf(const GraphicList &graphics)
     return bounds;
 }
 
+/// The canvas points the knobs and the frame `group` of selected graphics bounded by
+/// `selectedBounds` cover, at `knobScale` canvas points a window unit.
+QRectF frameAreaAround(QRectF selectedBounds, const SelectionKnobs::Frame &group, double knobScale)
+{
+    // Knobs, the rotation knob and the frame of a multiple selection reach beyond the graphics.
+    QRectF frame = selectedBounds;
+    // A turned frame of several graphics reaches past their bounds at its corners.
+    if (group.rotation != 0.0)
+        frame = frame.united(group.transform().mapRect(group.rect));
+    if (!frame.isNull()) {
+        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize()) * knobScale;
+        frame.adjust(-reach, -reach, reach, reach);
+    }
+    return frame;
+}
+
 } // namespace
 
 bool GraphicView::hasSeveralSelected() const
@@ -326,24 +342,19 @@ QRectF GraphicView::selectionFrameArea() const
 
 QRectF GraphicView::selectionFrameArea(const SelectionKnobs::Frame &group) const
 {
-    // Knobs, the rotation knob and the frame of a multiple selection reach beyond the graphics.
-    QRectF frame = geometricBoundsOf(selectedGraphics());
-    // A turned frame of several graphics reaches past their bounds at its corners.
-    if (group.rotation != 0.0)
-        frame = frame.united(group.transform().mapRect(group.rect));
-    if (!frame.isNull()) {
-        const double reach = (SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize()) * knobScale();
-        frame.adjust(-reach, -reach, reach, reach);
-    }
-    return frame;
+    return frameAreaAround(geometricBoundsOf(selectedGraphics()), group, knobScale());
 }
 
 void GraphicView::invalidateSelectionFrame()
 {
     // The frame is marked now: a check queued for it has nothing left to do.
     m_selectionFrameQueued = false;
-    const SelectionKnobs::Frame group = virtualGroupFrame();
-    const QRectF frame = selectionFrameArea(group);
+    const GraphicList groupable = hasSeveralSelected() ? groupableSelectedGraphics() : GraphicList();
+    const SelectionKnobs::Frame group = virtualGroupFrameOf(groupable);
+    // An unturned frame of every selected graphic is their bounds: thousands nudged together
+    // are not measured twice.
+    const bool framesAll = !groupable.empty() && group.rotation == 0.0 && qsizetype(groupable.size()) == selection()->count();
+    const QRectF frame = framesAll ? frameAreaAround(group.rect, group, knobScale()) : selectionFrameArea(group);
     if (!m_knobArea.isNull())
         invalidateRect(m_knobArea);
     if (!frame.isNull())

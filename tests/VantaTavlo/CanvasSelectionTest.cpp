@@ -8,6 +8,7 @@
 
 #include <VantaTavlo/Canvas/CanvasGestures.h>
 #include <VantaTavlo/Canvas/NudgeRun.h>
+#include <VantaTavlo/Canvas/SelectionKnobs.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
 
@@ -31,6 +32,7 @@
 
 #include <QtCore/QtMath>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainterPathStroker>
 #include <QtGui/QNativeGestureEvent>
 #include <QtGui/QPointingDevice>
@@ -41,6 +43,18 @@
 #include <cmath>
 
 namespace {
+
+/// The areas of a widget painted while it is installed.
+struct PaintedRegion : QObject
+{
+    QRegion region;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 struct CanvasSelection : ::testing::Test
 {
@@ -388,6 +402,59 @@ TEST_F(CanvasSelection, ANudgeOfManyGraphicsPostsOneRepaintNotice)
     notices.clear();
     h.withoutUndo([&] { c->moveBy(QPointF(5, 0)); });
     EXPECT_EQ(notices.size(), 1u);
+}
+
+// A nudge marks the knobs and frame of the whole selection for repaint, where they were and
+// where they are: when the frame holds every selected graphic unturned it stands for their
+// bounds, and a locked graphic outside the frame or a turned frame still has its own knobs marked.
+TEST_F(CanvasSelection, ANudgeMarksTheKnobsOfEverySelectedGraphicWhereTheyWereAndAre)
+{
+    GraphicPtr locked = h.addShape(QRectF(420, 330, 30, 30));
+    h.withoutUndo([&] { locked->setIsLocked(true); });
+    struct Row
+    {
+        const char *name;
+        GraphicList selected;
+        double rotation; // of a and b
+    };
+    const std::vector<Row> rows {
+        {"every graphic in the frame", {a, b, c}, 0.0},
+        {"a locked graphic outside the frame", {a, b, locked}, 0.0},
+        {"a frame turned with its graphics", {a, b}, 30.0},
+    };
+    const double reach = SelectionKnobs::RotationKnobDistance + SelectionKnobs::knobSize();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        h.withoutUndo([&] {
+            for (const GraphicPtr &g : {a, b})
+                g->setRotation(row.rotation);
+        });
+        selection().clearAndSelectGraphics(row.selected);
+        h.settle();
+        ASSERT_EQ(selection().count(), qsizetype(row.selected.size()));
+        const auto boundsOf = [&] {
+            QRectF bounds;
+            for (const GraphicPtr &g : row.selected)
+                bounds = bounds.united(g->geometricBounds());
+            return bounds.adjusted(-reach, -reach, reach, reach);
+        };
+        const QRectF was = boundsOf();
+        // The nudge paints what it marked before it returns; the rest is painted soon after.
+        PaintedRegion painted;
+        h.view->installEventFilter(&painted);
+        h.key(Qt::Key_Right);
+        QCoreApplication::processEvents();
+        h.view->removeEventFilter(&painted);
+        const QRectF now = boundsOf();
+        ASSERT_NE(now, was);
+        const QRegion dirty = painted.region + h.view->pendingDirtyRegion();
+        for (const auto &[area, when] : {std::pair {was, "where they were"}, std::pair {now, "where they are"}}) {
+            // Only what is in sight is painted.
+            const QRect inView = h.view->documentToView(area).toAlignedRect().adjusted(1, 1, -1, -1);
+            ASSERT_TRUE(h.view->visibleRegion().boundingRect().contains(inView));
+            EXPECT_TRUE(QRegion(inView).subtracted(dirty).isEmpty()) << when;
+        }
+    }
 }
 
 // A lone line label nudges on its line: Up and Down change its offset across the line

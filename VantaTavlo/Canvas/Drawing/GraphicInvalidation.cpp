@@ -26,7 +26,9 @@ QRectF withKnobSquares(const QRectF &rect, const std::vector<QPointF> &points, d
 QRectF rectForGraphic(const Graphic &graphic, const QRectF &base, bool soleSelection, double pixelsPerPoint)
 {
     QRectF r = base;
-    const auto *solid = dynamic_cast<const SolidGraphic *>(&graphic);
+    // Asked of each of thousands of moved graphics: a line is told by its own answer, not by a
+    // failing cast.
+    const auto *solid = graphic.isConsideredALine() ? nullptr : dynamic_cast<const SolidGraphic *>(&graphic);
     if (solid && solid->textFlow() != VTTextFlow::ClipOverflow) {
         const QRectF text = solid->textDrawingBounds();
         if (!text.isEmpty())

@@ -66,7 +66,7 @@ void SpatialIndex::markDirty(const Graphic *graphic)
         m_stale = true;
         return;
     }
-    m_dirty.push_back(it->graphic);
+    m_dirty.push_back(&it.value());
 }
 
 bool SpatialIndex::cellRange(const QRectF &rect, int *x0, int *y0, int *x1, int *y1) const
@@ -152,14 +152,11 @@ void SpatialIndex::refresh()
         rebuild();
         return;
     }
-    std::vector<std::weak_ptr<Graphic>> dirty;
+    std::vector<Entry *> dirty;
     dirty.swap(m_dirty);
-    for (const auto &weak : dirty) {
-        GraphicPtr graphic = weak.lock();
+    for (Entry *it : dirty) {
+        GraphicPtr graphic = it->graphic.lock();
         if (!graphic)
-            continue;
-        auto it = m_entries.find(graphic.get());
-        if (it == m_entries.end())
             continue;
         const QRectF bounds = graphic->drawingBounds();
         if (bounds == it->bounds && !it->oversize)

@@ -80,7 +80,9 @@ private:
     QHash<Graphic *, Entry> m_entries;
     QHash<quint64, std::vector<Item>> m_cells;
     std::vector<Item> m_oversize;
-    std::vector<std::weak_ptr<Graphic>> m_dirty;
+    // The entries to read again; entries are added and taken away only as the index is
+    // rebuilt, which empties this too.
+    std::vector<Entry *> m_dirty;
     const NotificationCenter *m_observedCenter = nullptr;
     std::vector<NotificationToken> m_tokens;
 };

@@ -2,6 +2,7 @@
 
 #include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/UniqueName.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/NotificationCenter.h>
@@ -286,7 +287,7 @@ void VTPortfolio::setIsAccumulatingGraphicChanges(bool accumulating)
     if (graphics.empty())
         return;
     QVariantMap info;
-    info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(graphics));
+    info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), NamedGraphicList(std::move(graphics)));
     info.insert(QString::fromLatin1(ModelNotifications::ChangeKindKey), kinds);
     post(ModelNotifications::GraphicsDidChangeNotification, this, info);
 }

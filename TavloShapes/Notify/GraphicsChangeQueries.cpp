@@ -21,6 +21,13 @@ const GraphicList &NotifiedGraphicList(const Notification &notification, Graphic
     return converted;
 }
 
+QVariant NamedGraphicList(GraphicList &&graphics)
+{
+    QVariant named(QMetaType::fromType<GraphicList>());
+    static_cast<GraphicList *>(named.data())->swap(graphics);
+    return named;
+}
+
 namespace {
 
 // The graphics a notice names, under "graphic" or "graphics".

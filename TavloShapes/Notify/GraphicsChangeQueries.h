@@ -5,6 +5,8 @@
 #include <TavloShapes/TavloShapesExport.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
+#include <QtCore/QVariant>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +20,9 @@ class VTModel;
 /// converted into `converted`, which is then what is answered.
 TAVLOSHAPES_EXPORT const std::vector<std::shared_ptr<Graphic>> &NotifiedGraphicList(
     const Notification &notification, std::vector<std::shared_ptr<Graphic>> &converted);
+/// The value a notice names `graphics` by under GraphicsKey, taking the list over: a list of
+/// thousands is not copied into the notice.
+TAVLOSHAPES_EXPORT QVariant NamedGraphicList(std::vector<std::shared_ptr<Graphic>> &&graphics);
 /// Whether one of the changed graphics is `graphic`, one of its groups, or one of its members.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeNotificationAffectsGraphic(const Notification &notification, const Graphic &graphic);
 /// Whether one of `graphics` is affected as by GraphicsDidChangeNotificationAffectsGraphic, in

@@ -7,6 +7,7 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -25,6 +26,9 @@ struct Holds
     int depth = 0;
     quint64 round = 0; // of the outermost hold, for the graphics' marks
     std::vector<HeldCanvas> canvases;
+    // The canvases found followed while the holds live: each changed graphic asks, twice, and
+    // a notice held for a follower gone meanwhile reaches nobody, at no harm.
+    std::vector<const VTModel *> heard;
 };
 
 Holds &holds()
@@ -65,6 +69,7 @@ HeldInvalidations::~HeldInvalidations()
 {
     if (--holds().depth > 0)
         return;
+    holds().heard.clear();
     // Posting may invalidate again (an observer moving a graphic): those notices go out at once.
     std::vector<HeldCanvas> held = std::exchange(holds().canvases, {});
     for (HeldCanvas &entry : held) {
@@ -99,9 +104,15 @@ bool HeldInvalidations::hold(VTModel &canvas, const Graphic &graphic, std::span<
 
 bool HeldInvalidations::isHeard(const VTModel &canvas)
 {
+    Holds &state = holds();
+    if (state.depth > 0 && std::find(state.heard.begin(), state.heard.end(), &canvas) != state.heard.end())
+        return true;
     // A canvas posts its notices through its document, and only there.
     const VTPortfolio *document = canvas.portfolio();
     // Never destroyed: canvases held by other statics change as the process ends.
     static const QString *name = new QString(QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification));
-    return document && document->notificationCenter()->hasObservers(*name);
+    const bool heard = document && document->notificationCenter()->hasObservers(*name);
+    if (heard && state.depth > 0)
+        state.heard.push_back(&canvas);
+    return heard;
 }

@@ -5,6 +5,8 @@
 #include "support/TestGraphic.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
+#include <TavloShapes/Notify/HeldInvalidations.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <gtest/gtest.h>
@@ -104,4 +106,35 @@ TEST(ChangeAreas, ChangeBegunWhileHeldRepaintsTheCanvas)
     ASSERT_EQ(f.posted.size(), 1u);
     EXPECT_FALSE(covers(f.posted[0], QRectF(QPointF(), f.canvas->canvasSize())));
     EXPECT_TRUE(covers(f.posted[0], QRectF(0, 0, 10, 10)));
+}
+
+// A hold asks once whether anyone follows a canvas; a follower that comes in the middle of the
+// hold (a view opening) still hears of the changes made after it came, in the held notice.
+TEST(ChangeAreas, AFollowerComingDuringAHoldHearsTheChangesMadeSince)
+{
+    CanvasFixture f;
+    const auto early = std::make_shared<TestGraphic>(QRectF(0, 0, 10, 10));
+    const auto late = std::make_shared<TestGraphic>(QRectF(20, 0, 10, 10));
+    f.step([&] { f.canvas->addGraphics({early, late}); });
+    std::vector<GraphicList> named;
+    NotificationToken token;
+    {
+        const HeldInvalidations held;
+        f.step([&] { early->moveBy(QPointF(5, 0)); });
+        token = f.center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification), nullptr,
+                                     [&](const Notification &n) {
+                                         GraphicList converted;
+                                         named.push_back(NotifiedGraphicList(n, converted));
+                                     });
+        f.step([&] { late->moveBy(QPointF(5, 0)); });
+        EXPECT_TRUE(named.empty()) << "held while the hold lives";
+    }
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named.front(), GraphicList {late});
+
+    // Once the hold is gone a follower that left is asked about afresh: nothing is posted.
+    token = {};
+    f.step([&] { late->moveBy(QPointF(5, 0)); });
+    EXPECT_EQ(named.size(), 1u);
+    EXPECT_FALSE(HeldInvalidations::isHeard(*f.canvas));
 }

@@ -20,6 +20,7 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Drawing/GraphicPictureCache.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
@@ -632,4 +633,43 @@ TEST_F(CanvasDrawing, NudgedGraphicsLookAsDrawnAfreshWhateverChangedBeforeOrDuri
     h.settle();
     (void)viewImage(*h.view, area);
     EXPECT_FALSE(h.view->moveLayers().isActive());
+}
+
+// A selected line glued to a shape that is not nudged keeps that end on it: the run's picture
+// of the moved graphics, which would carry the whole line along, is not used for it.
+TEST_F(CanvasDrawing, ANudgedLineGluedToAShapeThatStaysIsDrawnWhereItIs)
+{
+    const struct
+    {
+        const char *name;
+        bool glued;
+    } cases[] = {{"a free line", false}, {"a line glued to a shape that stays", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasHarness h;
+        GraphicPtr stays = h.addShape(QRectF(200, 120, 40, 40));
+        GraphicPtr moved = h.addShape(QRectF(30, 30, 60, 40));
+        GraphicPtr other = h.addShape(QRectF(60, 120, 40, 40));
+        GraphicPtr line;
+        h.withoutUndo([&] {
+            if (c.glued) {
+                line = h.canvas->addNewLineFromTail(moved, stays, nullptr);
+            } else {
+                line = LineGraphic::make({{90, 50}, {200, 140}});
+                h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+            }
+        });
+        // The moved graphics lie together in front of the one that stays.
+        h.viewModel->currentSelection()->clearAndSelectGraphics({moved, line, other});
+        h.settle();
+        const QRect area(0, 0, 320, 200);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            h.key(Qt::Key_Right);
+            h.settle();
+            const QImage nudged = viewImage(*h.view, area);
+            EXPECT_EQ(h.view->moveLayers().isActive(), !c.glued);
+            EXPECT_EQ(differingShare(nudged, freshViewImage(h, area, 1.0), 2), 0.0);
+        }
+    }
 }

@@ -3,6 +3,9 @@
 #include "Canvas/CanvasGestures.h"
 #include "Canvas/GraphicView.h"
 
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -19,6 +22,32 @@ void drawCovering(QPainter &painter, const QImage &image, const QPointF &at, con
         return;
     const QRectF source((covered.topLeft() - at) * ratio, covered.size() * ratio);
     painter.drawImage(covered, image, source);
+}
+
+// Whether a graphic moves when `moved` do: it is among them or inside one of them.
+bool movesWith(const Graphic &graphic, const std::unordered_set<const Graphic *> &moved)
+{
+    for (const Graphic *g = &graphic; g; g = g->group())
+        if (moved.count(g))
+            return true;
+    return false;
+}
+
+// Whether moving `graphics` (with `moved`) moves all of them, and the members of the groups
+// among them, by the distance moved: a line glued to a graphic that stays keeps that end.
+bool movesAsOne(const GraphicList &graphics, const std::unordered_set<const Graphic *> &moved)
+{
+    for (const GraphicPtr &graphic : graphics) {
+        if (const auto *line = dynamic_cast<const LineGraphic *>(graphic.get())) {
+            for (const GraphicPtr &end : {line->tailGraphic(), line->headGraphic()})
+                if (end && !movesWith(*end, moved))
+                    return false;
+        } else if (const auto *group = dynamic_cast<const Group *>(graphic.get())) {
+            if (!movesAsOne(group->graphics(), moved))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -133,6 +162,7 @@ void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated)
 {
     m_nudging = false;
     // The images are kept when this nudge did nothing but move the run's graphics.
+    bool asOne = m_nudgesOnly;
     if (!m_nudgesOnly || !translated || m_wholeMarks != m_view.wholeMarks() || moved != m_nudged) {
         forgetNudges();
         if (moved != m_nudged) {
@@ -142,9 +172,12 @@ void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated)
             for (const GraphicPtr &graphic : moved)
                 m_nudgedSet.insert(graphic.get());
         }
+        // Whether its glued lines let the graphics move as one is asked again only now: a line
+        // glued or unglued since marked the view.
+        asOne = translated && movesAsOne(m_nudged, m_nudgedSet);
     }
     // Images drawn from now on start from the canvas as it is.
-    m_nudgesOnly = translated && !moved.empty();
+    m_nudgesOnly = asOne && translated && !moved.empty();
     m_marks = m_view.dirtyMarks();
     m_wholeMarks = m_view.wholeMarks();
 }

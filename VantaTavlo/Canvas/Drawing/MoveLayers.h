@@ -11,9 +11,11 @@
 // split): anything else is drawn in full as usual. The images cover the visible area and are
 // made again when the view scrolls or zooms, or the selection's highlight changes colour.
 // A run of nudges keeps its images only while nothing but its nudges marked the view for
-// repainting: any other change of what the canvas shows (an edit, an undo, a change of
-// another graphic, even one a nudge brought about, such as a line that follows the moved
-// ones) draws the next frame in full and the images are made again.
+// repainting, and only while its nudges move every graphic by the same distance: any other
+// change of what the canvas shows (an edit, an undo, a change of another graphic, even one a
+// nudge brought about, such as a line that follows the moved ones) draws the next frame in
+// full and the images are made again, and a moved line glued to a graphic that stays (which
+// keeps that end where it is) is drawn in full at every nudge.
 
 #include "CanvasDrawingPass.h"
 

@@ -286,6 +286,7 @@ void GraphicView::selectionWillChange(const Notification &notification)
     if (!isOwnSelectionNotice(notification))
         return;
     m_selectedSetStale = true;
+    m_keptRestorer.reset();
     m_nudgeRun->clear();
     cancelTouchpadRotation();
     TavloView::selectionWillChange(notification);
@@ -296,6 +297,7 @@ void GraphicView::selectionDidChange(const Notification &notification)
     if (!isOwnSelectionNotice(notification))
         return;
     m_selectedSetStale = true;
+    m_keptRestorer.reset();
     m_selectionActuallyChanged = VTSelection::notificationIncludesActualChange(notification);
     TavloView::selectionDidChange(notification);
     clearCenteringGradient();
@@ -468,7 +470,10 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
         }
         invalidateAll();
     }
-    const GraphicList movable = movableGraphics(true);
+    // While a run of nudges alone changed the canvas, the next nudge moves what the last one did.
+    bool broughtContents = false;
+    const GraphicList *kept = m_moveLayers->keptNudgedGraphics();
+    const GraphicList movable = kept ? *kept : movableGraphics(true, &broughtContents);
     if (movable.empty())
         return;
     // What the nudge changed is painted once its notices are out, from the run's picture of the
@@ -476,7 +481,7 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     const auto paintFirst = qScopeGuard([this] { paintPendingNow(*this, overlayView()); });
     bool translated = false;
     m_moveLayers->nudgeWillMove();
-    const auto pictured = qScopeGuard([&] { m_moveLayers->nudgeDidMove(movable, translated); });
+    const auto pictured = qScopeGuard([&] { m_moveLayers->nudgeDidMove(movable, translated, !broughtContents); });
     // The moved graphics' changes go out as one notice when the nudge is done, however many move.
     VTPortfolio *portfolio = model->portfolio();
     if (portfolio)
@@ -630,6 +635,7 @@ void GraphicView::zoomToSelection()
 void GraphicView::currentModelChanged(const Notification &notification)
 {
     TavloView::currentModelChanged(notification);
+    m_keptRestorer.reset();
     m_drawingCache->clear();
     resetOpenGroups(nullptr);
     emit canvasChanged();
@@ -1409,8 +1415,11 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     }
     if (target)
         return;
-    const GraphicList groupable = groupableSelectedGraphics();
-    const SelectionKnobs::Frame frame = virtualGroupFrameOf(groupable);
+    // While a run of nudges moves the selection, its frame moves with the run's pictures.
+    const auto [frame, groupable] = m_moveLayers->runKnobFrame([this] {
+        const GraphicList graphics = groupableSelectedGraphics();
+        return MoveLayers::KnobFrame {virtualGroupFrameOf(graphics), graphics.size()};
+    });
     painter.setPen(QPen(color, 1.0, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
     QPolygonF outline;
@@ -1419,7 +1428,7 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     painter.drawPolygon(outline);
     for (int n = 1; n <= 8; ++n)
         drawKnob(frame.knobPoint(n));
-    if (const GraphicPtr standIn = displayRotationControl() && groupable.size() >= 2 ? frameRotationStandIn(frame) : nullptr) {
+    if (const GraphicPtr standIn = displayRotationControl() && groupable >= 2 ? frameRotationStandIn(frame) : nullptr) {
         painter.save();
         painter.setTransform(documentTransform(), true);
         standIn->drawRotationControl(painter, knobScale(), color);

@@ -105,8 +105,9 @@ public:
     GraphicList movableSelectedGraphics() const;
     /// The selected graphics a move moves: neither locked nor geometry-locked, a line label
     /// only when it moves alone, and with `artboardContents` the unlocked graphics of each
-    /// selected artboard ahead of it (each graphic once).
-    GraphicList movableGraphics(bool artboardContents) const;
+    /// selected artboard ahead of it (each graphic once); `broughtContents` tells whether an
+    /// artboard brought any.
+    GraphicList movableGraphics(bool artboardContents, bool *broughtContents = nullptr) const;
     /// The graphics smart guides are taken from: the focused graphics, else those visible on
     /// the canvas (master canvases' too); with `includingGroup` the members of a selected
     /// graphic's group; unless `includingSelection`, without the selection, the labels of the
@@ -631,6 +632,11 @@ private:
     bool m_hudShownBeforeCropping = false;
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
+    // The restorer of the selection as it stands, handed to every undo group until the
+    // selection or the canvas changes, and whose selection it restores.
+    mutable std::shared_ptr<SelectionRestorer> m_keptRestorer;
+    mutable std::weak_ptr<TavloViewModelInterface> m_keptRestorerViewModel;
+    mutable const VTSelection *m_keptRestorerSelection = nullptr;
     int m_beeps = 0;
     QRectF m_drawingBounds;
     QSizeF m_canvasSize;

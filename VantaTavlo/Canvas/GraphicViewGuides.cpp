@@ -36,7 +36,7 @@ bool liesOnArtboard(const Graphic &graphic)
 
 } // namespace
 
-GraphicList GraphicView::movableGraphics(bool artboardContents) const
+GraphicList GraphicView::movableGraphics(bool artboardContents, bool *broughtContents) const
 {
     GraphicList result;
     const VTModel *model = graphModel();
@@ -79,6 +79,8 @@ GraphicList GraphicView::movableGraphics(bool artboardContents) const
     }
     if (onlyLabel && result.size() > 1)
         std::erase(result, onlyLabel);
+    if (broughtContents)
+        *broughtContents = listed.has_value();
     return result;
 }
 

@@ -45,13 +45,26 @@ void GraphicView::observeUndoGroups()
 
 std::shared_ptr<GraphicView::SelectionRestorer> GraphicView::currentSelectionRestorer() const
 {
+    // Each nudge of a run opens and closes an undo group on the same selection: it is listed
+    // once, until it changes.
+    const VTSelection *sel = selection();
+    const auto shared = viewModel();
+    if (m_keptRestorer && m_keptRestorer->model == graphModel() && m_keptRestorerSelection == sel
+        && shared && m_keptRestorerViewModel.lock() == shared)
+        return m_keptRestorer;
     auto restorer = std::make_shared<SelectionRestorer>();
     restorer->model = graphModel();
     for (const GraphicPtr &g : selectedGraphics())
         restorer->graphics.push_back(g);
-    if (const VTSelection *sel = selection()) {
+    if (sel) {
         restorer->knobs = sel->selectedKnobs();
         restorer->guides = sel->selectedGuides();
+    }
+    // In the middle of a change the selection may change again without a notice.
+    if (sel && !sel->doingSelectionChange()) {
+        m_keptRestorer = restorer;
+        m_keptRestorerViewModel = shared;
+        m_keptRestorerSelection = sel;
     }
     return restorer;
 }

@@ -11,6 +11,7 @@
 #include <VantaTavlo/Canvas/Drawing/CanvasGridPass.h>
 #include <VantaTavlo/Canvas/Drawing/GraphicInvalidation.h>
 #include <VantaTavlo/Canvas/Drawing/MoveLayers.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
@@ -671,5 +672,86 @@ TEST_F(CanvasDrawing, ANudgedLineGluedToAShapeThatStaysIsDrawnWhereItIs)
             EXPECT_EQ(h.view->moveLayers().isActive(), !c.glued);
             EXPECT_EQ(differingShare(nudged, freshViewImage(h, area, 1.0), 2), 0.0);
         }
+    }
+}
+
+namespace {
+
+// The canvas view's painting with the overlay's own painting (the selection's handles) over it.
+QImage handlesImage(GraphicViewController &area)
+{
+    GraphicView &view = *area.graphicView();
+    QImage image = viewImage(view, view.rect());
+    OverlayView &overlay = *area.overlayView();
+    const QPoint at = overlay.mapTo(overlay.window(), QPoint()) - view.mapTo(view.window(), QPoint());
+    overlay.render(&image, at, QRegion(), {});
+    return image;
+}
+
+// The same of a view that never painted the canvas: drawn afresh.
+QImage freshHandlesImage(CanvasHarness &h, double zoom)
+{
+    GraphicViewController other;
+    other.view()->resize(h.area.view()->size());
+    other.graphicView()->setViewModel(h.viewModel);
+    qobject_cast<ZoomScrollView *>(other.scrollArea())->setZoom(zoom, QPointF(0, 0));
+    const QImage image = handlesImage(other);
+    other.graphicView()->setViewModel(nullptr);
+    return image;
+}
+
+} // namespace
+
+// The frame and knobs of several nudged graphics move with the run's pictures, and whatever
+// changes the frame otherwise (a graphic locked, the zoom, a turn, another selection) shows at
+// once and on the nudges after it.
+TEST_F(CanvasDrawing, TheKnobsOfARunOfNudgesLookAsDrawnAfresh)
+{
+    GraphicPtr behind = h.addShape(QRectF(10, 10, 280, 170));
+    GraphicPtr first = h.addShape(QRectF(30.5, 30, 60, 40));
+    GraphicPtr second = h.addShape(QRectF(110, 40, 70, 50));
+    GraphicPtr third = h.addShape(QRectF(60, 100, 50, 40.25));
+    ZoomScrollView &scroll = *qobject_cast<ZoomScrollView *>(h.area.scrollArea());
+    struct Step
+    {
+        const char *name;
+        std::function<void()> before;
+    };
+    const std::vector<Step> steps {
+        {"a first nudge", [] {}},
+        {"a second", [] {}},
+        {"a third", [] {}},
+        {"a shape locked", [&] { h.withoutUndo([&] { third->setIsLocked(true); }); }},
+        {"and nudged again", [] {}},
+        {"unlocked", [&] { h.withoutUndo([&] { third->setIsLocked(false); }); }},
+        {"the zoom", [&] { scroll.setZoom(1.5, QPointF(0, 0)); }},
+        {"and nudged again at that zoom", [] {}},
+        {"every shape turned alike", [&] {
+             h.withoutUndo([&] {
+                 for (const GraphicPtr &g : {first, second, third})
+                     g->setRotation(20);
+             });
+         }},
+        {"and nudged again turned", [] {}},
+        {"two of them selected", [&] { h.viewModel->currentSelection()->clearAndSelectGraphics({first, second}); }},
+        {"and nudged again", [] {}},
+    };
+    h.viewModel->currentSelection()->clearAndSelectGraphics({first, second, third});
+    h.settle();
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        h.settle();
+        EXPECT_EQ(differingShare(handlesImage(h.area), freshHandlesImage(h, scroll.currentZoom()), 2), 0.0)
+            << "before the nudge";
+        const QPointF was = first->bounds().topLeft();
+        h.key(Qt::Key_Right);
+        h.settle();
+        ASSERT_GT(first->bounds().left(), was.x());
+        const QImage nudged = handlesImage(h.area);
+        EXPECT_TRUE(h.view->moveLayers().isActive());
+        if (&step == &steps[2])
+            TestPictures::save(nudged, QStringLiteral("canvas-nudged-knobs.png"));
+        EXPECT_EQ(differingShare(nudged, freshHandlesImage(h, scroll.currentZoom()), 2), 0.0);
     }
 }

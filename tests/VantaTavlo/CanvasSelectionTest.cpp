@@ -805,6 +805,73 @@ TEST_F(CanvasSelection, UndoAndRedoPutTheSelectionBack)
     EXPECT_EQ(a->bounds().topLeft(), QPointF(101, 100));
 }
 
+// Each nudge of a run puts back, undone or redone, the selection it moved, though the run's
+// nudges share what they put back while the selection stays.
+TEST_F(CanvasSelection, UndoOfARunOfNudgesPutsBackTheSelectionOfEachNudge)
+{
+    using Selected = std::set<Graphic *>;
+    const struct
+    {
+        Selected selected;
+        std::function<void()> select;
+    } nudges[] = {
+        {{a.get(), b.get()}, [&] { selection().clearAndSelectGraphics({a, b}); }},
+        {{a.get(), b.get()}, [] {}},
+        {{c.get()}, [&] { selection().clearAndSelectGraphic(c); }},
+        {{a.get(), c.get()}, [&] { selection().selectGraphic(a); }},
+        {{a.get(), c.get()}, [] {}},
+    };
+    for (const auto &nudge : nudges) {
+        nudge.select();
+        h.key(Qt::Key_Right);
+    }
+    h.settle();
+    selection().clearSelection();
+    for (auto undone = std::rbegin(nudges); undone != std::rend(nudges); ++undone) {
+        ASSERT_TRUE(h.undo().undo());
+        EXPECT_EQ(h.selected(), undone->selected) << "undoing nudge " << std::rend(nudges) - undone;
+    }
+    selection().clearSelection();
+    for (const auto &nudge : nudges) {
+        ASSERT_TRUE(h.undo().redo());
+        EXPECT_EQ(h.selected(), nudge.selected) << "redoing nudge " << &nudge - nudges + 1;
+    }
+}
+
+// A run of nudges moves what is movable at each nudge: a graphic locked or unlocked between
+// two nudges stays or moves again, and an artboard nudged over a graphic takes it along.
+TEST_F(CanvasSelection, EachNudgeOfARunMovesWhatIsMovableThen)
+{
+    selection().clearAndSelectGraphics({a, b, c});
+    const auto nudgeRight = [&](std::vector<double> lefts) {
+        h.key(Qt::Key_Right);
+        EXPECT_TRUE(h.view->nudgeRun().isRunning());
+        EXPECT_EQ((std::vector<double> {a->bounds().left(), b->bounds().left(), c->bounds().left()}), lefts);
+    };
+    nudgeRight({101, 301, 101});
+    h.withoutUndo([&] { b->setIsLocked(true); });
+    nudgeRight({102, 301, 102});
+    h.withoutUndo([&] { b->setIsLocked(false); });
+    nudgeRight({103, 302, 103});
+
+    GraphicPtr board, beside;
+    h.withoutUndo([&] {
+        VTLayer *boards = h.canvas->addLayerAtIndex(1);
+        boards->setIsArtboardLayer(true);
+        board = ShapedGraphic::make(QRectF(500, 100, 200, 200));
+        h.canvas->addGraphic(board, boards);
+        beside = h.addShape(QRectF(700, 150, 5, 10)); // its middle 2.5 points past the board
+    });
+    selection().clearAndSelectGraphic(board);
+    std::vector<double> besideLefts;
+    for (int i = 0; i < 5; ++i) {
+        h.key(Qt::Key_Right);
+        besideLefts.push_back(beside->bounds().left());
+    }
+    EXPECT_TRUE(h.view->nudgeRun().isRunning());
+    EXPECT_EQ(besideLefts, (std::vector<double> {700, 700, 700, 701, 702})) << "inside once the board reaches its middle";
+}
+
 TEST(PinchZoom, LinearBelowOneProportionalAboveAndKeptInRange)
 {
     const struct

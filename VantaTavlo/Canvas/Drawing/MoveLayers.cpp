@@ -50,6 +50,18 @@ bool movesAsOne(const GraphicList &graphics, const std::unordered_set<const Grap
     return true;
 }
 
+// Whether every pixel of `image` is see-through, or none is.
+bool allPixelsHaveAlpha(const QImage &image, int alpha)
+{
+    for (int row = 0; row < image.height(); ++row) {
+        const auto *pixel = reinterpret_cast<const QRgb *>(image.constScanLine(row));
+        for (const QRgb *end = pixel + image.width(); pixel != end; ++pixel)
+            if (qAlpha(*pixel) != alpha)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void MoveLayers::clear()
@@ -126,9 +138,31 @@ const GraphicList *MoveLayers::nudgedGraphics() const
     return &m_nudged;
 }
 
+const GraphicList *MoveLayers::keptNudgedGraphics() const
+{
+    return m_keepable ? nudgedGraphics() : nullptr;
+}
+
+MoveLayers::KnobFrame MoveLayers::runKnobFrame(const std::function<KnobFrame()> &work) const
+{
+    const GraphicList *nudged = nudgedGraphics();
+    if (!nudged)
+        return work();
+    // The run's graphics all moved by one distance since the frame was found: so did it.
+    const QPointF at = nudged->front()->bounds().topLeft();
+    if (!m_knobFrame) {
+        m_knobFrame = work();
+        m_knobFrameAt = at;
+    }
+    KnobFrame moved = *m_knobFrame;
+    moved.frame.rect.translate(at - m_knobFrameAt);
+    return moved;
+}
+
 void MoveLayers::forgetNudges()
 {
     m_nudgesOnly = false;
+    m_knobFrame.reset();
     if (m_source == this)
         clear();
 }
@@ -158,7 +192,7 @@ void MoveLayers::graphicMarked(const Graphic *graphic)
         forgetNudges();
 }
 
-void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated)
+void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated, bool keepable)
 {
     m_nudging = false;
     // The images are kept when this nudge did nothing but move the run's graphics.
@@ -178,6 +212,7 @@ void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated)
     }
     // Images drawn from now on start from the canvas as it is.
     m_nudgesOnly = asOne && translated && !moved.empty();
+    m_keepable = m_nudgesOnly && keepable;
     m_marks = m_view.dirtyMarks();
     m_wholeMarks = m_view.wholeMarks();
 }
@@ -185,6 +220,7 @@ void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated)
 void MoveLayers::nudgesEnded()
 {
     forgetNudges();
+    m_keepable = false;
     m_nudged.clear();
     m_nudgedSet.clear();
 }
@@ -220,6 +256,12 @@ bool MoveLayers::build(const GraphicList &moved, const QRect &visible)
     m_behind = drawPart(m_rect, CanvasDrawingPass::Split::Part::Behind);
     m_run = drawPart(m_runRect, CanvasDrawingPass::Split::Part::Run);
     m_inFront = drawPart(m_rect, CanvasDrawingPass::Split::Part::InFront);
+    // Blending an image without a see-through pixel is copying it; one with nothing else
+    // blends to what lies under it.
+    if (allPixelsHaveAlpha(m_behind, 255))
+        m_behind.reinterpretAsFormat(QImage::Format_RGB32);
+    if (allPixelsHaveAlpha(m_inFront, 0))
+        m_inFront = QImage();
     return true;
 }
 

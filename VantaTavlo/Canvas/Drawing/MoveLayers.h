@@ -15,9 +15,14 @@
 // change of what the canvas shows (an edit, an undo, a change of another graphic, even one a
 // nudge brought about, such as a line that follows the moved ones) draws the next frame in
 // full and the images are made again, and a moved line glued to a graphic that stays (which
-// keeps that end where it is) is drawn in full at every nudge.
+// keeps that end where it is) is drawn in full at every nudge. While the images last, the
+// selection's knob frame moves with them too, and the next nudge moves the same graphics.
+// An image that would add nothing to the frame (nothing in front of the moved graphics) is
+// left out, and one without a see-through pixel is copied rather than blended.
 
 #include "CanvasDrawingPass.h"
+
+#include "Canvas/SelectionKnobs.h"
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -28,6 +33,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QTransform>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <unordered_set>
 
@@ -59,11 +66,25 @@ public:
     /// nudge does not move changed otherwise, and the run's images go.
     void graphicsMarked(const GraphicList &graphics);
     void graphicMarked(const Graphic *graphic);
-    /// The nudge is done: `translated` when it moved `moved`, all by the same distance, and
-    /// changed nothing else.
-    void nudgeDidMove(const GraphicList &moved, bool translated);
+    /// The nudge is done: `translated` when it moved `moved` by one distance and changed
+    /// nothing else; `keepable` when the next nudge may move them again unlisted.
+    void nudgeDidMove(const GraphicList &moved, bool translated, bool keepable);
     /// The run of nudges ended.
     void nudgesEnded();
+    /// The graphics the run's last nudge moved, while nothing but its nudges changed the canvas
+    /// since and they were listed without an artboard's contents (which change as the artboard
+    /// moves over other graphics): the graphics the next nudge moves.
+    const GraphicList *keptNudgedGraphics() const;
+
+    /// The frame of the selection's knobs and how many graphics it holds.
+    struct KnobFrame
+    {
+        SelectionKnobs::Frame frame;
+        std::size_t graphics = 0;
+    };
+    /// The knob frame `work` finds: while the run of nudges moves the selection and nothing
+    /// else changes, found once and then moved with the run's graphics.
+    KnobFrame runKnobFrame(const std::function<KnobFrame()> &work) const;
 
 private:
     bool build(const GraphicList &moved, const QRect &visible);
@@ -95,6 +116,10 @@ private:
     std::unordered_set<const Graphic *> m_nudgedSet;
     bool m_nudging = false;
     bool m_nudgesOnly = false;
+    bool m_keepable = false; // the next nudge may move m_nudged without listing them again
     quint64 m_marks = 0;
     quint64 m_wholeMarks = 0;
+    // The selection's knob frame while the run lasts, and where its first graphic was then.
+    mutable std::optional<KnobFrame> m_knobFrame;
+    mutable QPointF m_knobFrameAt;
 };

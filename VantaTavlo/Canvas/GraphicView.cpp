@@ -1359,9 +1359,11 @@ void GraphicView::drawGuides(QPainter &painter) const
 void GraphicView::drawSelectionKnobs(QPainter &painter) const
 {
     drawCropKnobs(painter);
-    // A read-only window shows no handles, not even lock marks.
-    const GraphicList graphics = selectedGraphics();
-    if (graphics.empty() || isReadOnly() || !shouldDrawSelectionHighlights())
+    // A read-only window shows no handles, not even lock marks. Several graphics show the
+    // frame of them all, which needs no list of them while a run of nudges moves it.
+    const VTSelection *sel = selection();
+    const qsizetype selected = sel ? sel->countUpTo(2) : 0;
+    if (selected == 0 || isReadOnly() || !shouldDrawSelectionHighlights())
         return;
     // A target the pointer or a drag aims at shows its highlight instead of handles.
     const GraphicPtr target = overlayView() ? overlayView()->highlightedTarget() : nullptr;
@@ -1373,7 +1375,7 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
     if (dynamic_cast<const VTBezierPointsTool *>(tool) || dynamic_cast<const VTPenTool *>(tool)) {
         painter.save();
         painter.setTransform(documentTransform(), true);
-        for (const GraphicPtr &graphic : graphics)
+        for (const GraphicPtr &graphic : selectedGraphics())
             if (dynamic_cast<const LineGraphic *>(graphic.get()) && !graphic->isLocked() && !graphic->geometryLocked())
                 graphic->drawHandles(painter, selection(), knobScale(), color);
         painter.restore();
@@ -1387,7 +1389,8 @@ void GraphicView::drawSelectionKnobs(QPainter &painter) const
         painter.setBrush(Qt::white);
         painter.drawRect(square);
     };
-    if (graphics.size() == 1) {
+    if (selected == 1) {
+        const GraphicList graphics = selectedGraphics();
         const Graphic &g = *graphics.front();
         // Nor while its text is typed in.
         if (target.get() == &g || editingGraphic())

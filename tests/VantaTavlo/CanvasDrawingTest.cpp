@@ -481,15 +481,32 @@ TEST_F(CanvasDrawing, DraggedGraphicsLookTheSameDrawnInLayers)
 
 namespace {
 
-// The canvas as a view that never painted it paints it: every graphic drawn afresh.
-QImage freshViewImage(CanvasHarness &h, const QRect &area, double zoom)
+// What `draw` takes of a view of the canvas that never painted it: every graphic drawn afresh.
+QImage freshImage(CanvasHarness &h, double zoom, const std::function<QImage(GraphicViewController &)> &draw)
 {
     GraphicViewController other;
-    other.view()->resize(600, 520);
+    other.view()->resize(h.area.view()->size());
     other.graphicView()->setViewModel(h.viewModel);
     qobject_cast<ZoomScrollView *>(other.scrollArea())->setZoom(zoom, QPointF(0, 0));
-    const QImage image = viewImage(*other.graphicView(), area);
+    const QImage image = draw(other);
     other.graphicView()->setViewModel(nullptr);
+    return image;
+}
+
+// The canvas as a view that never painted it paints it.
+QImage freshViewImage(CanvasHarness &h, const QRect &area, double zoom)
+{
+    return freshImage(h, zoom, [&](GraphicViewController &other) { return viewImage(*other.graphicView(), area); });
+}
+
+// The canvas view's painting with the overlay's own painting (the selection's handles) over it.
+QImage handlesImage(GraphicViewController &area)
+{
+    GraphicView &view = *area.graphicView();
+    QImage image = viewImage(view, view.rect());
+    OverlayView &overlay = *area.overlayView();
+    const QPoint at = overlay.mapTo(overlay.window(), QPoint()) - view.mapTo(view.window(), QPoint());
+    overlay.render(&image, at, QRegion(), {});
     return image;
 }
 
@@ -675,33 +692,6 @@ TEST_F(CanvasDrawing, ANudgedLineGluedToAShapeThatStaysIsDrawnWhereItIs)
     }
 }
 
-namespace {
-
-// The canvas view's painting with the overlay's own painting (the selection's handles) over it.
-QImage handlesImage(GraphicViewController &area)
-{
-    GraphicView &view = *area.graphicView();
-    QImage image = viewImage(view, view.rect());
-    OverlayView &overlay = *area.overlayView();
-    const QPoint at = overlay.mapTo(overlay.window(), QPoint()) - view.mapTo(view.window(), QPoint());
-    overlay.render(&image, at, QRegion(), {});
-    return image;
-}
-
-// The same of a view that never painted the canvas: drawn afresh.
-QImage freshHandlesImage(CanvasHarness &h, double zoom)
-{
-    GraphicViewController other;
-    other.view()->resize(h.area.view()->size());
-    other.graphicView()->setViewModel(h.viewModel);
-    qobject_cast<ZoomScrollView *>(other.scrollArea())->setZoom(zoom, QPointF(0, 0));
-    const QImage image = handlesImage(other);
-    other.graphicView()->setViewModel(nullptr);
-    return image;
-}
-
-} // namespace
-
 // The frame and knobs of several nudged graphics move with the run's pictures, and whatever
 // changes the frame otherwise (a graphic locked, the zoom, a turn, another selection) shows at
 // once and on the nudges after it.
@@ -742,7 +732,7 @@ TEST_F(CanvasDrawing, TheKnobsOfARunOfNudgesLookAsDrawnAfresh)
         SCOPED_TRACE(step.name);
         step.before();
         h.settle();
-        EXPECT_EQ(differingShare(handlesImage(h.area), freshHandlesImage(h, scroll.currentZoom()), 2), 0.0)
+        EXPECT_EQ(differingShare(handlesImage(h.area), freshImage(h, scroll.currentZoom(), handlesImage), 2), 0.0)
             << "before the nudge";
         const QPointF was = first->bounds().topLeft();
         h.key(Qt::Key_Right);
@@ -752,6 +742,6 @@ TEST_F(CanvasDrawing, TheKnobsOfARunOfNudgesLookAsDrawnAfresh)
         EXPECT_TRUE(h.view->moveLayers().isActive());
         if (&step == &steps[2])
             TestPictures::save(nudged, QStringLiteral("canvas-nudged-knobs.png"));
-        EXPECT_EQ(differingShare(nudged, freshHandlesImage(h, scroll.currentZoom()), 2), 0.0);
+        EXPECT_EQ(differingShare(nudged, freshImage(h, scroll.currentZoom(), handlesImage), 2), 0.0);
     }
 }

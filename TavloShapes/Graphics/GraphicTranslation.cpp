@@ -12,6 +12,7 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -37,6 +38,35 @@ public:
 private:
     VTPortfolio *m_portfolio;
 };
+
+// The changes made while it lives count as translations in the portfolio's held notice.
+class Translating
+{
+public:
+    explicit Translating(VTPortfolio *portfolio) : m_portfolio(portfolio)
+    {
+        if (m_portfolio)
+            m_portfolio->setIsTranslatingGraphics(true);
+    }
+    ~Translating()
+    {
+        if (m_portfolio)
+            m_portfolio->setIsTranslatingGraphics(false);
+    }
+    Translating(const Translating &) = delete;
+    Translating &operator=(const Translating &) = delete;
+
+private:
+    VTPortfolio *m_portfolio;
+};
+
+// Whether a glued end is where the move took it, but for what rounding adds to an end that
+// followed its moved target.
+bool stayedMoved(const QPointF &glued, const QPointF &moved)
+{
+    constexpr double tolerance = 1e-6;
+    return std::abs(glued.x() - moved.x()) <= tolerance && std::abs(glued.y() - moved.y()) <= tolerance;
+}
 
 VTPortfolio *portfolioOf(const GraphicList &graphics)
 {
@@ -79,19 +109,32 @@ void GraphicTranslation::moveGraphicsBy(const GraphicList &graphics, const QPoin
         else
             shapes->push_back(graphic);
     }
-    const OneChangeNotice notice(portfolioOf(graphics));
+    VTPortfolio *portfolio = portfolioOf(graphics);
+    const OneChangeNotice notice(portfolio);
     const HeldInvalidations held;
     std::optional<LineGraphic::DeferredEndUpdates> deferred(std::in_place);
+    // A group's members may bend lines glued outside it, and a line with an end glued to what
+    // stays bends: those changes are more than a translation.
     for (const GraphicPtr &group : groups)
         group->moveBy(delta);
     Placement before = placementOf(std::move(shapes), std::move(lines));
-    for (const GraphicPtr &shape : *before.shapes)
-        shape->translateBoundsTo(shape->bounds().translated(delta), delta);
+    {
+        const Translating translating(portfolio);
+        for (const GraphicPtr &shape : *before.shapes)
+            shape->translateBoundsTo(shape->bounds().translated(delta), delta);
+    }
     for (const GraphicPtr &line : *before.lines) {
         std::vector<QPointF> moved = asLine(line).points();
         for (QPointF &point : moved)
             point += delta;
-        asLine(line).placePoints(asLine(line).gluedPoints(std::move(moved)), delta, false);
+        // Gluing places the ends alone.
+        const QPointF first = moved.empty() ? QPointF() : moved.front();
+        const QPointF last = moved.empty() ? QPointF() : moved.back();
+        std::vector<QPointF> glued = asLine(line).gluedPoints(std::move(moved));
+        std::optional<Translating> translating;
+        if (glued.empty() || (stayedMoved(glued.front(), first) && stayedMoved(glued.back(), last)))
+            translating.emplace(portfolio);
+        asLine(line).placePoints(std::move(glued), delta, false);
         asLine(line).settleDeferredEnds();
     }
     registerRestoring(std::move(before));

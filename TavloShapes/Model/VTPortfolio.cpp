@@ -272,6 +272,7 @@ void VTPortfolio::setIsAccumulatingGraphicChanges(bool accumulating)
     auto held = std::move(m_accumulated);
     m_accumulated.clear();
     const unsigned kinds = std::exchange(m_accumulatedKinds, 0);
+    const bool translated = std::exchange(m_accumulatedOnlyTranslations, true);
     GraphicList graphics;
     graphics.reserve(held.size());
     // Each graphic's own notice is made only for someone to hear it: a nudge of thousands would
@@ -289,6 +290,8 @@ void VTPortfolio::setIsAccumulatingGraphicChanges(bool accumulating)
     QVariantMap info;
     info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), NamedGraphicList(std::move(graphics)));
     info.insert(QString::fromLatin1(ModelNotifications::ChangeKindKey), kinds);
+    if (translated)
+        info.insert(QString::fromLatin1(ModelNotifications::TranslatedKey), true);
     post(ModelNotifications::GraphicsDidChangeNotification, this, info);
 }
 
@@ -302,6 +305,8 @@ void VTPortfolio::graphicDidChange(Graphic *graphic, GraphicChangeKind kind)
         if (!shared)
             return;
         m_accumulatedKinds |= unsigned(kind);
+        if (m_translating <= 0)
+            m_accumulatedOnlyTranslations = false;
         if (graphic->changeNoticeMark().note(this, m_accumulationRound))
             m_accumulated.push_back(shared);
         return;

@@ -127,6 +127,9 @@ public:
     /// While accumulating, graphics-changed notices are held and posted together at the end,
     /// with every kind of change the held ones made.
     void setIsAccumulatingGraphicChanges(bool accumulating);
+    /// While translating, the changes accumulated are those of graphics moved as a whole by one
+    /// offset: a held notice whose every change came meanwhile says so (TranslatedKey).
+    void setIsTranslatingGraphics(bool translating) { m_translating += translating ? 1 : -1; }
     /// Posts GraphicsDidChangeNotification for `graphic` (or holds it while accumulating).
     void graphicDidChange(Graphic *graphic, GraphicChangeKind kind);
     void post(const char *name, const void *sender, const QVariantMap &userInfo = {});
@@ -155,6 +158,8 @@ private:
     std::vector<std::weak_ptr<Graphic>> m_accumulated; // each once: its change notice mark says so
     quint64 m_accumulationRound = 0;
     unsigned m_accumulatedKinds = 0; // GraphicChangeKind bits
+    int m_translating = 0;
+    bool m_accumulatedOnlyTranslations = true; // no held change came outside a translation
     int m_nextModelID = 1;
     int m_nextLayerID = 1;
     VTModelPtr m_sharedTheme;

@@ -126,6 +126,12 @@ bool GraphicsDidChangeOnlyGeometry(const Notification &notification)
     return (unsigned(GraphicsDidChangeNotificationKinds(notification)) & ~unsigned(GraphicChangeKind::Geometry)) == 0;
 }
 
+bool GraphicsDidChangeOnlyByTranslation(const Notification &notification)
+{
+    return GraphicsDidChangeOnlyGeometry(notification)
+        && notification.userInfo.value(QString::fromLatin1(ModelNotifications::TranslatedKey)).toBool();
+}
+
 bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification)
 {
     return GraphicsDidChangeNotificationKinds(notification) != GraphicChangeKind::RedrawOnly;

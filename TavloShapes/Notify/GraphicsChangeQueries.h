@@ -40,5 +40,10 @@ TAVLOSHAPES_EXPORT GraphicChangeKind GraphicsDidChangeNotificationKinds(const No
 /// Whether the change tells of nothing but where the graphics are, how large or how turned
 /// (or asks for a redraw only): what they are, their styles, text and data are as they were.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeOnlyGeometry(const Notification &notification);
+/// Whether the change moved the graphics by one offset, each as a whole, and did nothing else
+/// (GraphicTranslation says so): none was resized, turned, reshaped, connected or restyled, and
+/// a line's glued ends stayed with targets that moved with it. Narrower than
+/// GraphicsDidChangeOnlyGeometry.
+TAVLOSHAPES_EXPORT bool GraphicsDidChangeOnlyByTranslation(const Notification &notification);
 /// Whether the change is more than a redraw, so palettes showing the graphics must refresh.
 TAVLOSHAPES_EXPORT bool GraphicsDidChangeShouldUpdatePalettes(const Notification &notification);

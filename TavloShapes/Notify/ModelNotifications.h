@@ -5,7 +5,8 @@
 
 namespace ModelNotifications {
 
-// Sender: the portfolio. User info: GraphicKey (one graphic) or GraphicsKey (list).
+// Sender: the portfolio. User info: GraphicKey (one graphic) or GraphicsKey (list), ChangeKindKey,
+// and TranslatedKey (true) when every change it holds was a translation (GraphicTranslation).
 inline constexpr const char *GraphicsDidChangeNotification = "GraphicsDidChangeNotification";
 // Sender: a graphic whose changes were held while the portfolio accumulated them.
 inline constexpr const char *AccumulatedGraphicChangeNotification = "AccumulatedGraphicChangeNotification";
@@ -52,6 +53,7 @@ inline constexpr const char *DrawingBoundsKey = "drawingBounds";
 inline constexpr const char *StartFramesKey = "startFrames";
 inline constexpr const char *EndFramesKey = "endFrames";
 inline constexpr const char *ChangeKindKey = "kind";
+inline constexpr const char *TranslatedKey = "translated";
 inline constexpr const char *VTNotificationUserInfoDictionaryLayerKey = "VTNotificationUserInfoDictionaryLayerKey";
 inline constexpr const char *VTNotificationUserInfoDictionaryLayerVisibilityKey = "VTNotificationUserInfoDictionaryLayerVisibilityKey";
 inline constexpr const char *ModelViewSettingChangeKey = "ModelViewSettingChangeKey";

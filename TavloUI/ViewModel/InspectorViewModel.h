@@ -90,6 +90,10 @@ public:
         (void)kinds;
         return true;
     }
+    /// Whether moving the inspected graphics by one offset, each as a whole and nothing else
+    /// changing (GraphicsDidChangeOnlyByTranslation), may alter what the view model shows: where
+    /// they are. A refresh asked for by such moves alone passes the others by, up to date.
+    virtual bool showsTranslations() const { return true; }
 
     /// Drops the link to the window: from then on nothing is inspected or written.
     virtual void invalidate();

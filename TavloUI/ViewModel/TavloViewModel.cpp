@@ -204,26 +204,28 @@ void TavloViewModel::invalidateViewModels()
 
 void TavloViewModel::delayedUpdateGraphicPalettes()
 {
-    delayedUpdateGraphicPalettes(AnyGraphicChange);
+    delayedUpdateGraphicPalettes(AnyGraphicChange, false);
 }
 
-void TavloViewModel::delayedUpdateGraphicPalettes(GraphicChangeKind kinds)
+void TavloViewModel::delayedUpdateGraphicPalettes(GraphicChangeKind kinds, bool translated)
 {
     if (updateGraphicPaletteDisabled.get())
         return;
     m_pendingPaletteChanges |= unsigned(kinds);
+    m_pendingOnlyTranslations = m_pendingOnlyTranslations && translated;
     m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
     m_scheduler->performAfterDelay(this, UpdateGraphicPalettesSelector, 0.0, [this] {
-        updateGraphicPalettes(GraphicChangeKind(std::exchange(m_pendingPaletteChanges, 0)));
+        updateGraphicPalettes(GraphicChangeKind(std::exchange(m_pendingPaletteChanges, 0)),
+                              std::exchange(m_pendingOnlyTranslations, true));
     });
 }
 
 void TavloViewModel::updateGraphicPalettes()
 {
-    updateGraphicPalettes(AnyGraphicChange);
+    updateGraphicPalettes(AnyGraphicChange, false);
 }
 
-void TavloViewModel::updateGraphicPalettes(GraphicChangeKind kinds)
+void TavloViewModel::updateGraphicPalettes(GraphicChangeKind kinds, bool translated)
 {
     if (updateGraphicPaletteDisabled.get())
         return;
@@ -233,7 +235,7 @@ void TavloViewModel::updateGraphicPalettes(GraphicChangeKind kinds)
     for (const std::shared_ptr<InspectorViewModel> &palette : palettes) {
         // Palettes nobody sees catch up when they are shown or read; those the changes do not
         // concern show what they showed.
-        if (!palette->showsChangesOf(kinds))
+        if (!palette->showsChangesOf(kinds) || (translated && !palette->showsTranslations()))
             continue;
         if (palette->mayPassBy())
             palette->markStale();
@@ -241,8 +243,9 @@ void TavloViewModel::updateGraphicPalettes(GraphicChangeKind kinds)
             palette->updatePalette();
     }
     // A request made before or during the refresh is covered by it, unless it asks for more.
-    if ((m_pendingPaletteChanges & ~unsigned(kinds)) == 0) {
+    if ((m_pendingPaletteChanges & ~unsigned(kinds)) == 0 && (!translated || m_pendingOnlyTranslations)) {
         m_pendingPaletteChanges = 0;
+        m_pendingOnlyTranslations = true;
         m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
     }
     m_graphicPalettesUpdated.notify();

@@ -369,10 +369,13 @@ private:
     void wireColorPanel();
     void updateCanvasPalettesDelayed();
     /// The delayed graphic-palette refresh for changes of these kinds to selected graphics
-    /// (any kind: every palette refreshes); the kinds asked for add up until it runs.
-    void delayedUpdateGraphicPalettes(GraphicChangeKind kinds);
-    /// Refreshes the graphic palettes that show changes of these kinds.
-    void updateGraphicPalettes(GraphicChangeKind kinds);
+    /// (any kind: every palette refreshes), `translated` when the change only moved them by one
+    /// offset; the kinds asked for add up until it runs, and it is for translations only while
+    /// every request was.
+    void delayedUpdateGraphicPalettes(GraphicChangeKind kinds, bool translated);
+    /// Refreshes the graphic palettes that show changes of these kinds (of translations only,
+    /// when `translated`).
+    void updateGraphicPalettes(GraphicChangeKind kinds, bool translated);
 
     // Change-notice handlers.
     void graphicsDidChange(const Notification &notification);
@@ -392,6 +395,8 @@ private:
     CallbackList<> m_graphicPalettesUpdated;
     /// The change kinds the pending delayed graphic-palette refresh is for.
     unsigned m_pendingPaletteChanges = 0;
+    /// Whether every change the pending refresh is for only moved the graphics by one offset.
+    bool m_pendingOnlyTranslations = true;
 
     ObservableValue<VTSelectionPtr> m_currentSelection;
     ObservableWeak<VTModel> m_currentModel;

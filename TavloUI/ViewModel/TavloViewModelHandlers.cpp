@@ -65,7 +65,8 @@ void TavloViewModel::graphicsDidChange(const Notification &notification)
             selection && GraphicsDidChangeNotificationAffectsAnyGraphicWhere(notification, [&](const Graphic &graphic) {
                 return &graphic != edited && selection->graphicIsSelected(&graphic);
             }))
-            delayedUpdateGraphicPalettes(GraphicsDidChangeNotificationKinds(notification));
+            delayedUpdateGraphicPalettes(GraphicsDidChangeNotificationKinds(notification),
+                                         GraphicsDidChangeOnlyByTranslation(notification));
     }
     const VTModelPtr theme = displayTheme.get().lock();
     if (theme && GraphicsDidChangeNotificationAffectsModel(notification, *theme))

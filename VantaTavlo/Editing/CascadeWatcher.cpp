@@ -7,6 +7,7 @@
 
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
@@ -23,7 +24,7 @@
 #include <cmath>
 
 CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QWidget *view, NotificationCenter &center)
-    : QObject(view), m_host(host), m_clipboard(clipboard)
+    : QObject(view), m_host(host), m_clipboard(clipboard), m_center(center)
 {
     if (view)
         view->installEventFilter(this);
@@ -36,6 +37,8 @@ CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QW
     }
     m_selectionToken = center.addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr, [this](const Notification &notification) {
+            if (notification.sender == m_host.selection())
+                m_kept.reset();
             if (notification.sender != m_host.selection() || m_clipboard.isDuplicating()
                 || !VTSelection::notificationIncludesActualChange(notification))
                 return;
@@ -43,15 +46,24 @@ CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QW
             const auto grid = model ? model->gridInfo() : nullptr;
             m_clipboard.cascade().resetDuplicate(grid ? grid->minorGridSpacing() : PasteCascade::DefaultDelta);
         });
+    // Any graphic's change may move the selection's bounds.
+    m_graphicsToken = center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), nullptr,
+                                         [this](const Notification &) { m_kept.reset(); });
 }
 
-QRectF CascadeWatcher::selectionBounds() const
+QRectF CascadeWatcher::selectionBounds()
 {
     VTSelection *selection = m_host.selection();
+    if (m_kept && m_kept->selection == selection)
+        return m_kept->bounds;
     QRectF bounds;
     if (selection)
         for (const GraphicPtr &graphic : selection->selectedGraphics())
             bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
+    // Kept only where the changes that drop them are heard.
+    const VTModel *canvas = selection ? selection->graphModel() : nullptr;
+    if (canvas && canvas->portfolio() && canvas->portfolio()->notificationCenter() == &m_center)
+        m_kept = KeptBounds {selection, bounds};
     return bounds;
 }
 

@@ -110,37 +110,65 @@ public:
     bool showsChangesOf(GraphicChangeKind kinds) const override { return changesMoreThanGeometry(kinds); }
 };
 
-// Moving or resizing the selection refreshes only the palettes that show geometry; any other
-// reason to refresh (another kind of change, the selection, a refresh asked for at once)
-// refreshes them all, once.
+/// Shows how large the graphics are, but not where they are.
+class SizeRecorder : public RecordingInspector
+{
+public:
+    using RecordingInspector::RecordingInspector;
+    bool showsTranslations() const override { return false; }
+};
+
+// Moving or resizing the selection refreshes only the palettes that show geometry, and a
+// translation (the whole selection moved by one offset) only those that show where graphics
+// are; any other reason to refresh (another kind of change, a resize, the selection, a refresh
+// asked for at once) refreshes them all, once.
 TEST_F(TavloViewModelHandlersTest, MovesRefreshOnlyThePalettesThatShowGeometry)
 {
     const auto styles = std::make_shared<StyleRecorder>(viewModel.get(), QStringLiteral("styles"), trace);
-    viewModel->graphicPalettes.set({graphicRecorder, styles});
+    const auto sizes = std::make_shared<SizeRecorder>(viewModel.get(), QStringLiteral("sizes"), trace);
+    viewModel->graphicPalettes.set({graphicRecorder, styles, sizes});
     const GraphicPtr shape = addShape(canvases[0]);
     const GraphicPtr other = addShape(canvases[0]);
     viewModel->currentSelection()->selectGraphic(shape);
     scheduler.advance(1);
     const QString changed = name(ModelNotifications::GraphicsDidChangeNotification);
     const auto change = [&](GraphicChangeKind kind) { center.post(changed, &portfolio, graphicInfo(shape.get(), kind)); };
+    const auto translate = [&] {
+        QVariantMap info = graphicInfo(shape.get(), GraphicChangeKind::Geometry);
+        info.insert(name(ModelNotifications::TranslatedKey), true);
+        center.post(changed, &portfolio, info);
+    };
 
     struct Row
     {
         const char *name;
         std::function<void()> cause;
         int styleRefreshes;
+        int sizeRefreshes;
     };
     const Row rows[] = {
-        {"a move", [&] { change(GraphicChangeKind::Geometry); }, 0},
-        {"a move and a recolouring", [&] { change(GraphicChangeKind::Geometry); change(GraphicChangeKind::Style); }, 1},
-        {"a move that also changes data", [&] { change(GraphicChangeKind::Geometry | GraphicChangeKind::Data); }, 1},
+        {"a move", [&] { change(GraphicChangeKind::Geometry); }, 0, 1},
+        {"a translation", [&] { translate(); }, 0, 0},
+        {"two translations", [&] { translate(); translate(); }, 0, 0},
+        {"a translation, then a move", [&] { translate(); change(GraphicChangeKind::Geometry); }, 0, 1},
+        {"a move, then a translation", [&] { change(GraphicChangeKind::Geometry); translate(); }, 0, 1},
+        {"a translation and a recolouring", [&] { translate(); change(GraphicChangeKind::Style); }, 1, 1},
+        {"a move and a recolouring", [&] { change(GraphicChangeKind::Geometry); change(GraphicChangeKind::Style); }, 1, 1},
+        {"a move that also changes data", [&] { change(GraphicChangeKind::Geometry | GraphicChangeKind::Data); }, 1, 1},
         {"a move, then another selection",
          [&] {
              change(GraphicChangeKind::Geometry);
              viewModel->currentSelection()->selectGraphic(other);
          },
-         1},
-        {"a move, then a refresh at once", [&] { change(GraphicChangeKind::Geometry); viewModel->updateGraphicPalettes(); }, 1},
+         1, 1},
+        {"a translation, then another selection",
+         [&] {
+             translate();
+             viewModel->currentSelection()->selectGraphic(other);
+         },
+         1, 1},
+        {"a move, then a refresh at once", [&] { change(GraphicChangeKind::Geometry); viewModel->updateGraphicPalettes(); }, 1, 1},
+        {"a translation, then a refresh at once", [&] { translate(); viewModel->updateGraphicPalettes(); }, 1, 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -148,11 +176,14 @@ TEST_F(TavloViewModelHandlersTest, MovesRefreshOnlyThePalettesThatShowGeometry)
         scheduler.advance(1);
         graphicRecorder->refreshes = 0;
         styles->refreshes = 0;
+        sizes->refreshes = 0;
         row.cause();
         scheduler.advance(1);
         EXPECT_EQ(graphicRecorder->refreshes, 1);
         EXPECT_EQ(styles->refreshes, row.styleRefreshes);
+        EXPECT_EQ(sizes->refreshes, row.sizeRefreshes);
         EXPECT_FALSE(styles->isStale()) << "what it shows is up to date";
+        EXPECT_FALSE(sizes->isStale()) << "what it shows is up to date";
     }
 }
 

@@ -20,6 +20,7 @@
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Shapes/VTSubpathPoints.h>
@@ -358,6 +359,54 @@ TEST_F(CanvasSelection, ANudgeOfManyGraphicsPostsOneChangeNotice)
     GraphicList moved {a, b, c};
     std::sort(moved.begin(), moved.end());
     EXPECT_EQ(named, moved);
+}
+
+// A nudge's notice says the graphics were only translated when each moved as a whole by the
+// step: not when a selected line bent to stay glued to a shape left behind, a line that was not
+// selected followed its moved shape, or a group moved its members.
+TEST_F(CanvasSelection, ANudgeSaysItOnlyTranslatedWhenNothingElseChanged)
+{
+    const auto glued = [&](const GraphicPtr &tail, const GraphicPtr &head) {
+        LineGraphicPtr line = LineGraphic::make({tail->center(), head->center()});
+        h.withoutUndo([&] {
+            h.canvas->addGraphic(line, h.canvas->layerAtIndex(0));
+            line->setTail(VTConnection(tail));
+            line->setHead(VTConnection(head));
+        });
+        return line;
+    };
+    const GraphicPtr ab = glued(a, b);
+    const GraphicPtr d = h.addShape(QRectF(500, 300, 40, 40));
+    const GraphicPtr e = h.addShape(QRectF(600, 300, 40, 40));
+    const GraphicPtr de = glued(d, e);
+    const GraphicPtr group = h.addGroup({d, e, de});
+    ASSERT_TRUE(group);
+    VTPortfolio *portfolio = h.canvas->portfolio();
+    std::vector<bool> translated;
+    const NotificationToken token = portfolio->notificationCenter()->addObserver(
+        QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), portfolio, [&](const Notification &n) {
+            translated.push_back(GraphicsDidChangeOnlyByTranslation(n));
+        });
+    struct Row
+    {
+        const char *name;
+        GraphicList selected;
+        bool translated;
+    };
+    const Row rows[] = {
+        {"a shape", {c}, true},
+        {"shapes and the line between them", {a, b, ab}, true},
+        {"a line glued to a shape that stays", {a, ab}, false},
+        {"shapes whose line follows them", {a, b}, false},
+        {"a group", {group}, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        selection().clearAndSelectGraphics(row.selected);
+        translated.clear();
+        h.key(Qt::Key_Right);
+        EXPECT_EQ(translated, std::vector<bool> {row.translated});
+    }
 }
 
 // The canvas hears of the nudge's repaint once too: one notice naming the moved graphics and the

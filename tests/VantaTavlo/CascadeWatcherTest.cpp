@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A view whose arrow keys move the selection by five points, as the canvas view's do by a step.
@@ -86,6 +88,46 @@ TEST_F(WatcherFixture, ANudgeTeachesTheCascadeAndASelectionChangeRestartsDuplica
     const auto grid = host.canvas->gridInfo();
     const double s = grid ? grid->minorGridSpacing() : PasteCascade::DefaultDelta;
     EXPECT_EQ(clipboard.cascade().duplicateDelta(), QPointF(s, s));
+}
+
+// Each nudge of a run teaches the cascade its own step, however the selection moved, or what
+// it holds, between them.
+TEST_F(WatcherFixture, EachNudgeOfARunTeachesItsStepWhateverChangedBetween)
+{
+    const std::shared_ptr<ShapedGraphic> other = ShapedGraphic::make(QRectF(400, 300, 40, 20));
+    VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphics({shape, other}); });
+    host.canvasSelection.clearAndSelectGraphic(shape);
+    const auto nudge = [&](Qt::Key key) {
+        const QPointF before = clipboard.cascade().delta();
+        host.step([&] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&view, &press);
+        });
+        QCoreApplication::processEvents();
+        return clipboard.cascade().delta() - before;
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<void()> between;
+        Qt::Key key;
+        QPointF step;
+    };
+    const Row rows[] = {
+        {"a first nudge", [] {}, Qt::Key_Right, QPointF(5, 0)},
+        {"the next one", [] {}, Qt::Key_Right, QPointF(5, 0)},
+        {"after the shape moved otherwise", [&] { VFWithoutUndo(&host.undo, [&] { shape->moveBy(QPointF(30, 0)); }); },
+         Qt::Key_Down, QPointF(0, 5)},
+        {"after another shape was selected", [&] { host.canvasSelection.clearAndSelectGraphic(other); }, Qt::Key_Right,
+         QPointF(5, 0)},
+        {"after both were selected", [&] { host.canvasSelection.clearAndSelectGraphics({shape, other}); }, Qt::Key_Down,
+         QPointF(0, 5)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.between();
+        EXPECT_EQ(nudge(row.key), row.step);
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Shapes/Shape.h>
 #include <TavloShapes/Text/TextAttributes.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
@@ -28,6 +29,8 @@
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace AppTestSupport;
 
@@ -215,5 +218,73 @@ TEST_F(KeyResponse, AKeyRefreshesTheShownInspectorAtMostOnceAndAHiddenOneNotAtAl
         settleEvents();
         EXPECT_EQ(shownRefreshes, c.refreshes) << c.name;
         EXPECT_EQ(hiddenRefreshes, 0) << c.name;
+    }
+}
+
+// A nudge moves the selection as a whole: of the palettes shown beside the canvas it refreshes
+// those that show where the selection is, which show it moved, and leaves the others as they
+// are. Those still follow what comes next: a change of the shape, a resize, undo, another
+// selection.
+TEST_F(KeyResponse, ANudgeRefreshesThePalettesThatShowWhereTheSelectionIsAndTheOthersFollowLaterChanges)
+{
+    TavloViewModel &viewModel = *window->controller->viewModel();
+    InspectorsMenu::openPalette(*window->controller, PaletteType::smart);
+    settleEvents();
+    const std::shared_ptr<GeometryViewModel> geometry = viewModel.geometryViewModel.get();
+    const std::shared_ptr<ShapeViewModel> shapes = viewModel.shapeViewModel.get();
+    const std::shared_ptr<TextPositionViewModel> text = viewModel.textPositionViewModel.get();
+    for (const std::shared_ptr<InspectorViewModel> &shown : std::initializer_list<std::shared_ptr<InspectorViewModel>> {geometry, shapes, text})
+        ASSERT_FALSE(shown->mayPassBy()) << "the smart palette shows the geometry, the shape and the text position";
+    const std::shared_ptr<ShapedGraphic> other = ShapedGraphic::make(QRectF(400, 300, 50, 50));
+    VFWithoutUndo(window->document->undoManager(), [&] { window->document->portfolio()->models().front()->addGraphics({other}); });
+    settleEvents();
+    const auto x = [&] { return geometry->graphicXPosition().wrappedValue().singleValue().value_or(-1); };
+    const auto width = [&] { return geometry->width().wrappedValue().singleValue().value_or(UnitValue()).value; };
+    const auto shapeName = [&] {
+        const auto &shown = shapes->flattened()->shape().wrappedValue().singleValue();
+        return shown && shown->shape ? shown->shape->shapeName() : QString();
+    };
+    const double startX = x();
+    UndoManager *undo = window->document->undoManager();
+
+    struct Row
+    {
+        const char *name;
+        std::function<void()> cause;
+        double x;
+        double width;
+        QString shape;
+        bool styleRefreshes;
+    };
+    const Row rows[] = {
+        {"a nudge", [&] { QTest::keyClick(window->view, Qt::Key_Right); }, startX + 1, 200, QStringLiteral("Rectangle"), false},
+        {"another nudge", [&] { QTest::keyClick(window->view, Qt::Key_Down); }, startX + 1, 200, QStringLiteral("Rectangle"), false},
+        {"a new shape", [&] { window->shape->setShape(Shape::shapeWithShapeName(QStringLiteral("Circle"))); }, startX + 1, 200,
+         QStringLiteral("Circle"), true},
+        {"a resize", [&] { window->shape->setBounds(window->shape->bounds().adjusted(0, 0, 40, 0)); }, startX + 1, 240,
+         QStringLiteral("Circle"), true},
+        {"the resize undone", [&] { undo->undo(); }, startX + 1, 200, QStringLiteral("Circle"), true},
+        {"the new shape undone", [&] { undo->undo(); }, startX + 1, 200, QStringLiteral("Rectangle"), true},
+        {"the nudges undone", [&] { undo->undo(); undo->undo(); }, startX, 200, QStringLiteral("Rectangle"), true},
+        {"another selection", [&] { viewModel.currentSelection()->clearAndSelectGraphic(other); }, startX + 300, 50,
+         QStringLiteral("Rectangle"), true},
+        {"a nudge of it", [&] { QTest::keyClick(window->view, Qt::Key_Left); }, startX + 299, 50, QStringLiteral("Rectangle"), false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        int geometryRefreshes = 0;
+        int styleRefreshes = 0;
+        const NotificationToken geometryCount = geometry->observeRefresh([&](int) { ++geometryRefreshes; });
+        const NotificationToken shapeCount = shapes->observeRefresh([&](int) { ++styleRefreshes; });
+        const NotificationToken textCount = text->observeRefresh([&](int) { ++styleRefreshes; });
+        undo->closeAutomaticGroup();
+        row.cause();
+        undo->closeAutomaticGroup();
+        settleEvents();
+        EXPECT_EQ(geometryRefreshes, 1);
+        EXPECT_EQ(styleRefreshes > 0, row.styleRefreshes);
+        EXPECT_DOUBLE_EQ(x(), row.x);
+        EXPECT_DOUBLE_EQ(width(), row.width);
+        EXPECT_EQ(shapeName(), row.shape);
     }
 }

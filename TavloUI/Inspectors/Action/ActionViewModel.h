@@ -89,6 +89,7 @@ public:
     explicit ActionViewModel(TavloViewModel *viewModel);
 
     void updatePalette() override;
+    bool showsTranslations() const override { return false; }
 
     /// The link every inspected graphic has in common, or null (also when they have none).
     std::shared_ptr<const Link> cachedLink() const { return current(m_cachedLink); }

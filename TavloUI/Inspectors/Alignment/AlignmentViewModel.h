@@ -58,6 +58,8 @@ public:
 
     /// Gathers the alignable graphics of the current selection.
     void updatePalette() override;
+    /// Which graphics may be aligned: that depends on their connections, not on where they are.
+    bool showsTranslations() const override { return false; }
 
     const GraphicList &alignableGraphics() const { return current(m_alignable).get(); }
     [[nodiscard]] NotificationToken observeAlignableGraphics(std::function<void(const GraphicList &)> observer)

@@ -38,6 +38,7 @@ public:
 
     bool shouldSelectionRecurseIntoGroupContents() const override { return false; }
     void updatePalette() override;
+    bool showsTranslations() const override { return false; }
 
 private:
     std::vector<std::pair<int, ViewModelInspectedValue<Graphic, bool>>> m_flags;

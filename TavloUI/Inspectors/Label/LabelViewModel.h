@@ -49,6 +49,8 @@ public:
     explicit LabelViewModel(TavloViewModel *viewModel);
 
     void updatePalette() override;
+    /// Where labels sit on their lines, which moves with them.
+    bool showsTranslations() const override { return false; }
     /// The labels (ConnectionInspectorViewModel's).
     GraphicList inspectedGraphics() const override;
     /// The unlocked labels on editable lines; no prototype takes a label's values.

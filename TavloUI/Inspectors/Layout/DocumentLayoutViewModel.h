@@ -43,6 +43,7 @@ public:
     void setViewModel(TavloViewModel *viewModel) override;
     void invalidate() override;
     void updatePalette() override;
+    bool showsTranslations() const override { return false; }
 
     const std::shared_ptr<LayoutObjectRankViewModel> &objectRankViewModel() const { return m_objectRank; }
 

@@ -23,6 +23,7 @@ public:
     explicit LineStyleViewModel(TavloViewModel *viewModel);
 
     void updatePalette() override;
+    bool showsTranslations() const override { return false; }
     /// The base's graphics that are lines.
     GraphicList inspectedGraphics() const override;
 

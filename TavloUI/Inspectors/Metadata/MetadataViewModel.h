@@ -72,6 +72,7 @@ public:
     /// The editable objects as the data palettes read them.
     Objects editableMetadataObjects() const;
     void updatePalette() override;
+    bool showsTranslations() const override { return false; }
 
     /// Graphics: their names; canvases: their titles. Every distinct value is collected.
     ViewModelInspectedValue<MetadataInspectable, QString> &name() { return m_name; }

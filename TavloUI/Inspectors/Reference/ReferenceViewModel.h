@@ -22,6 +22,7 @@ public:
 
     /// Keeps the title and attributes of the graphics; without graphics, those of the last ones.
     void updatePalette() override;
+    bool showsTranslations() const override { return false; }
     bool shouldSelectionRecurseIntoGroupContents() const override { return false; }
 
     /// The graphics' common name (a graphic without one counts by its description); empty when

@@ -133,6 +133,8 @@ public:
 
     bool shouldSelectionRecurseIntoGroupContents() const override { return false; }
     void updatePalette() override;
+    /// Shapes, corner radii, magnets and connections: nothing of where the graphics are.
+    bool showsTranslations() const override { return false; }
 
 private:
     void sortBuiltInShapes();

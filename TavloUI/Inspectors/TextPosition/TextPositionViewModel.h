@@ -71,6 +71,8 @@ public:
     explicit TextPositionViewModel(TavloViewModel *viewModel);
 
     void updatePalette() override;
+    /// Where the text sits in its shape, not where the shape is.
+    bool showsTranslations() const override { return false; }
     /// The shaped graphics of the base's inspected graphics (selection, prototype or theme).
     GraphicList inspectedGraphics() const override;
     /// True when every inspected graphic is an instance of a reference graphic (none: false).

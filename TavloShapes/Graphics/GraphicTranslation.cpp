@@ -18,47 +18,32 @@
 
 namespace {
 
+// Holds the portfolio in a state for as long as it lives.
+template<void (VTPortfolio::*Set)(bool)>
+class PortfolioState
+{
+public:
+    explicit PortfolioState(VTPortfolio *portfolio) : m_portfolio(portfolio)
+    {
+        if (m_portfolio)
+            (m_portfolio->*Set)(true);
+    }
+    ~PortfolioState()
+    {
+        if (m_portfolio)
+            (m_portfolio->*Set)(false);
+    }
+    PortfolioState(const PortfolioState &) = delete;
+    PortfolioState &operator=(const PortfolioState &) = delete;
+
+private:
+    VTPortfolio *m_portfolio;
+};
+
 // The graphics' changes go out as one notice of the portfolio when the translation is done.
-class OneChangeNotice
-{
-public:
-    explicit OneChangeNotice(VTPortfolio *portfolio) : m_portfolio(portfolio)
-    {
-        if (m_portfolio)
-            m_portfolio->setIsAccumulatingGraphicChanges(true);
-    }
-    ~OneChangeNotice()
-    {
-        if (m_portfolio)
-            m_portfolio->setIsAccumulatingGraphicChanges(false);
-    }
-    OneChangeNotice(const OneChangeNotice &) = delete;
-    OneChangeNotice &operator=(const OneChangeNotice &) = delete;
-
-private:
-    VTPortfolio *m_portfolio;
-};
-
-// The changes made while it lives count as translations in the portfolio's held notice.
-class Translating
-{
-public:
-    explicit Translating(VTPortfolio *portfolio) : m_portfolio(portfolio)
-    {
-        if (m_portfolio)
-            m_portfolio->setIsTranslatingGraphics(true);
-    }
-    ~Translating()
-    {
-        if (m_portfolio)
-            m_portfolio->setIsTranslatingGraphics(false);
-    }
-    Translating(const Translating &) = delete;
-    Translating &operator=(const Translating &) = delete;
-
-private:
-    VTPortfolio *m_portfolio;
-};
+using OneChangeNotice = PortfolioState<&VTPortfolio::setIsAccumulatingGraphicChanges>;
+// The changes made meanwhile count as translations in the portfolio's held notice.
+using Translating = PortfolioState<&VTPortfolio::setIsTranslatingGraphics>;
 
 // Whether a glued end is where the move took it, but for what rounding adds to an end that
 // followed its moved target.

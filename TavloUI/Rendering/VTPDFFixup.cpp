@@ -2,10 +2,13 @@
 
 #include "BitmapEncoder.h"
 
+#include <TavloUI/Inspectors/DocumentData/DocumentMetadata.h>
+
 #include <TavloShapes/Actions/DocumentJump.h>
 #include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <QtCore/QCoreApplication>
@@ -41,6 +44,17 @@ PDFDocumentInfo PDFDocumentInfo::forDocument(const GraphDocument *document)
     info.modificationDate = document->lastModificationDate();
     if (!document->fileURL().isEmpty())
         info.title = QFileInfo(document->fileURL()).completeBaseName();
+    if (const VTPortfolio *portfolio = document->portfolio()) {
+        const PlistDictionary &data = portfolio->userData();
+        const auto text = [&data](const QString &key) {
+            const Plist &entry = data.value(key);
+            return entry.isString() ? entry.toString() : QString();
+        };
+        info.subject = text(DocumentMetadata::SubjectKey);
+        info.copyright = text(DocumentMetadata::CopyrightKey);
+        info.version = text(DocumentMetadata::VersionKey);
+        info.description = text(DocumentMetadata::DescriptionKey);
+    }
     return info;
 }
 
@@ -353,6 +367,16 @@ bool VTPDFFixup::fixup(Error *error)
                 info.replaceKey("/Title", unicode(m_info->title));
             else
                 info.removeKey("/Title");
+            // Subject is a standard entry; the other three are entries of their own, which
+            // PDF readers list among the document's custom properties.
+            const std::pair<const char *, const QString *> described[] = {{"/Subject", &m_info->subject},
+                                                                         {"/Copyright", &m_info->copyright},
+                                                                         {"/Version", &m_info->version},
+                                                                         {"/Description", &m_info->description}};
+            for (const auto &[key, value] : described) {
+                if (!value->isEmpty())
+                    info.replaceKey(key, unicode(*value));
+            }
             // The writer's XMP packet would contradict the information just written.
             d->pdf.getRoot().removeKey("/Metadata");
         }

@@ -1,7 +1,8 @@
 #pragma once
 // Post-processing of PDF drawn from canvases, one page per canvas: page boxes, link
 // annotations for the actions of graphics (web and file links, jumps to canvases and
-// graphics), note annotations and the document information (author, dates, creator, title).
+// graphics), note annotations and the document information (author, dates, creator, title,
+// and the subject, copyright, version and description kept in the document's user data).
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -52,9 +53,15 @@ struct TAVLOUI_EXPORT PDFDocumentInfo
     QString title;
     /// "Name Version" of the application.
     QString producingApplication;
+    /// What the document data palette keeps; empty ones are left out of the PDF.
+    QString subject;
+    QString copyright;
+    QString version;
+    QString description;
 
-    /// The information of `document` (creator, modifier, dates, the title of a saved one) and
-    /// the running application; only the application's without a document.
+    /// The information of `document` (creator, modifier, dates, the title of a saved one, the
+    /// descriptive values of its user data) and the running application; only the
+    /// application's without a document.
     static PDFDocumentInfo forDocument(const GraphDocument *document);
 };
 

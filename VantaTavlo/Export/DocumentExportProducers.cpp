@@ -62,14 +62,9 @@ Renderer imageRenderer(const VTExportSettings &settings, ExportType type, const 
     renderer->setBounds(ExportPDF::pageArea(specifier, settings));
     renderer->setClippingGraphic(detachedCopy(specifier.clippingGraphic));
     if (type == ExportType::PDF) {
-        PDFDocumentInfo info;
-        if (const VTPortfolio *portfolio = specifier.model->portfolio())
-            if (const GraphDocument *document = portfolio->document()) {
-                info.creator = document->creator();
-                info.lastModifier = document->lastModifier();
-                info.creationDate = document->creationDate();
-                info.modificationDate = document->lastModificationDate();
-            }
+        const VTPortfolio *portfolio = specifier.model->portfolio();
+        PDFDocumentInfo info = PDFDocumentInfo::forDocument(portfolio ? portfolio->document() : nullptr);
+        info.title.clear();
         info.producingApplication = QStringLiteral("VantaTavlo %1").arg(QStringLiteral(VT_APP_VERSION));
         renderer->setDocumentInfo(info);
     }

@@ -91,12 +91,8 @@ ExportPDF::ExportPDF(VTAbstractDocument &document, const VTExportSettings &setti
         page.renderer->setScale(page.scale);
         m_pages.push_back(std::move(page));
     }
-    m_info.creator = document.creator();
-    m_info.lastModifier = document.lastModifier();
-    m_info.creationDate = document.creationDate();
-    m_info.modificationDate = document.lastModificationDate();
-    if (!document.fileURL().isEmpty())
-        m_info.title = document.displayName();
+    m_info = PDFDocumentInfo::forDocument(&document);
+    m_info.title = document.fileURL().isEmpty() ? QString() : document.displayName();
     m_info.producingApplication = QStringLiteral("VantaTavlo %1").arg(QStringLiteral(VT_APP_VERSION));
 }
 

@@ -18,7 +18,11 @@
 
 #include <TavloShapes/Export/ExportType.h>
 
+#include <VantaTavlo/Canvas/GraphicView.h>
+
 #include <TavloUI/Controls/ApplicationHelp.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -26,11 +30,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
 #include <QtCore/QXmlStreamReader>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
@@ -299,4 +306,87 @@ TEST_F(ExportSheetTest, CancelClosesTheSheetAndKeepsTheChosenFormat)
     again->reject();
 }
 
+// What a person types into the document's data popover reaches the exported PDF's document
+// information, as an independent reader lists it; fields left empty are not written.
+TEST_F(ExportSheetTest, TheDocumentDataFieldsGoIntoTheExportedPDFsInformation)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    TavloWindowController *controller = windows.controllersFor(document.get()).front();
+    auto *view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(view);
+
+    // The canvas's context menu, Inspect > Document.
+    std::unique_ptr<QMenu> menu(view->contextMenuForPoint(QPointF(40, 40)));
+    QAction *inspect = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Inspect"))
+            inspect = action;
+    ASSERT_TRUE(inspect && inspect->menu());
+    QAction *item = nullptr;
+    for (QAction *action : inspect->menu()->actions())
+        if (action->text() == QStringLiteral("Document"))
+            item = action;
+    ASSERT_TRUE(item && item->isEnabled());
+    item->trigger();
+    QWidget *popover = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *open : PalettePopovers::openPopovers())
+            if (open->property("paletteType").toString() == PaletteTypes::rawValue(PaletteType::documentData) && open->isVisible())
+                popover = open;
+        return popover != nullptr;
+    }));
+
+    const struct
+    {
+        const char *field;
+        QString text;
+        const char *shownAs; // pdfinfo's name of the entry
+    } typed[] = {
+        {"documentDataSubject", QStringLiteral("Harbour plans"), "Subject"},
+        {"documentDataCopyright", QStringLiteral("\u00A9 2026 \u00C5lund & S\u00F8n"), "Copyright"},
+        {"documentDataVersion", QStringLiteral("3.1"), "Version"},
+    };
+    for (const auto &entry : typed) {
+        auto *edit = popover->findChild<QLineEdit *>(QString::fromLatin1(entry.field));
+        ASSERT_TRUE(edit) << entry.field;
+        EXPECT_TRUE(edit->toolTip().contains(QStringLiteral("desktop searches"))) << edit->toolTip().toStdString();
+        edit->setFocus();
+        QTest::keyClicks(edit, entry.text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    popover->close();
+
+    ExportViewController *sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    int finished = 0;
+    QObject::connect(sheet, &ExportViewController::previewExportFinished, [&] { ++finished; });
+    QTest::mouseClick(sheet->exportTypeButton(ExportType::PDF), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return finished > 0 && !sheet->isPreviewRunning() && !sheet->previewTimer().isActive(); }));
+    const QString target = sandbox.path(QStringLiteral("harbour.pdf"));
+    ExportViewController::setSavePanel(
+        [&](ExportViewController &, const QString &, const QStringList &, std::function<void(std::optional<QString>)> done) {
+            done(target);
+        });
+    bool moved = false;
+    QObject::connect(sheet, &ExportViewController::exportMoved, [&](const QString &, bool ok) { moved = ok; });
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return moved; })) << "Export wrote nothing";
+
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {QStringLiteral("-custom"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), target});
+    ASSERT_TRUE(pdfinfo.waitForFinished(30000));
+    ASSERT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
+    QHash<QString, QString> listed;
+    for (const QString &line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            listed.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    for (const auto &entry : typed)
+        EXPECT_EQ(listed.value(QString::fromLatin1(entry.shownAs)), entry.text) << entry.shownAs;
+    EXPECT_FALSE(listed.contains(QStringLiteral("Description"))) << "the empty description is left out";
+}
+
 } // namespace
+

@@ -1,5 +1,6 @@
 // Handles, pointer answers, badges and highlight outlines of graphics.
 
+#include "BadgeSlots.h"
 #include "GraphicTracker.h"
 #include "HandleSize.h"
 #include "KnobTrackers.h"
@@ -283,19 +284,24 @@ std::vector<Graphic::GraphicBadge> Graphic::badges() const
     return shown;
 }
 
-QRectF Graphic::badgeBounds(GraphicBadge kind, double drawingScale) const
+QRectF BadgeSlots::bounds(const Graphic &graphic, int slot, double drawingScale)
 {
     const double scale = std::max(drawingScale, 1e-6);
-    const double size = badgeSize * scale;
-    const QPointF start = linkDrawingCenter();
-    double position = (HandleSize::preferredSide() + badgeGap) * scale;
-    for (GraphicBadge shown : badges()) {
-        const QPointF centre(start.x() - position - size / 2, start.y());
-        if (shown == kind)
-            return QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size);
-        position += size + badgeGap * scale;
-    }
-    return {};
+    const double size = Graphic::badgeSize * scale;
+    const QPointF start = graphic.linkDrawingCenter();
+    const double gap = Graphic::badgeGap * scale;
+    const double position = HandleSize::preferredSide() * scale + gap + slot * (size + gap);
+    const QPointF centre(start.x() - position - size / 2, start.y());
+    return QRectF(centre.x() - size / 2, centre.y() - size / 2, size, size);
+}
+
+QRectF Graphic::badgeBounds(GraphicBadge kind, double drawingScale) const
+{
+    const std::vector<GraphicBadge> shown = badges();
+    const auto found = std::find(shown.begin(), shown.end(), kind);
+    if (found == shown.end())
+        return {};
+    return BadgeSlots::bounds(*this, int(found - shown.begin()), drawingScale);
 }
 
 Graphic::GraphicBadge Graphic::badgeAtPoint(const QPointF &point, double drawingScale) const

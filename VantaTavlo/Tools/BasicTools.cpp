@@ -40,8 +40,9 @@ using ToolStrings::filled;
 
 /// Window units (horizontal plus vertical) the pointer must travel before a zoom press drags.
 constexpr double ZoomDragThreshold = 5.0;
-/// The bit of the presentation highlight mode that says hovering highlights.
-constexpr quint64 HoverHighlightBit = VTAbstractDrawingView::PresentationHighlightOutline;
+/// The bits of the presentation highlight mode that say hovering highlights (outline or glow).
+constexpr quint64 HoverHighlightBits =
+    VTAbstractDrawingView::PresentationHighlightOutline | VTAbstractDrawingView::PresentationHighlightFill;
 
 } // namespace
 
@@ -556,7 +557,7 @@ void VTBrowseTool::becomeActiveTool(TavloView &view)
 
 void VTBrowseTool::mouseMoved(const ToolMouseEvent &event, TavloView &view)
 {
-    if (view.presentationMode() && !(VTAbstractDrawingView::presentationHighlightMode() & HoverHighlightBit))
+    if (view.presentationMode() && !(VTAbstractDrawingView::presentationHighlightMode() & HoverHighlightBits))
         return;
     if (VTModeController *modes = modeControllerFor(view))
         modes->updateActionTarget(event.point);

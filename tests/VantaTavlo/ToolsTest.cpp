@@ -56,6 +56,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Interaction/BadgeSlots.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Graphics/Group.h>
@@ -2792,6 +2793,88 @@ TEST_F(CanvasToolsTest, TheActionToolRunsTheActionOfTheGraphicUnderTheRelease)
     EXPECT_EQ(modes->targetGraphic(), plain.get());
     click(QPointF(150, 150));
     EXPECT_EQ(opened.size(), 2) << "the click runs the action of the graphic it lands on";
+}
+
+// Presenting, the graphic under the pointer takes the highlight the presentation preferences
+// choose: a glow in their colour that reaches their width out from its edge, and, when asked
+// for, the badge of its action.
+TEST_F(CanvasToolsTest, PresentingGlowsAroundTheGraphicUnderThePointerWithItsBadge)
+{
+    const auto shape = drawShape(QPointF(200, 200), QPointF(300, 280));
+    VFWithoutUndo(undo(), [&] { shape->setLink(std::make_shared<Link>(Link::withURL(QUrl(QStringLiteral("https://example.org/"))))); });
+    VFPreference *behaviour = VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightBehavior);
+    VFPreference *colour = VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightColor);
+    VFPreference *width = VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightWidth);
+    VFPreference *badge = VFPreference::preferenceForKey(DrawingViewPreferences::PresentationHighlightBadge);
+    const auto putBack = qScopeGuard([&] {
+        view->setPresentationMode(false);
+        for (VFPreference *preference : {behaviour, colour, width, badge})
+            preference->restoreDefaultValue();
+    });
+    colour->setColorValue(VFColorValue {0.0, 0.6, 0.0, 1.0});
+    width->setDoubleValue(8.0);
+    controller->clearAndSelectGraphics({});
+    view->setPresentationMode(true);
+    modes->switchToActionMode();
+    OverlayView *overlay = view->overlayView();
+    ASSERT_TRUE(overlay);
+    QWidget *surface = overlay->parentWidget();
+
+    // What the overlay shows with the pointer over the shape, in overlay pixels.
+    const auto hovered = [&](qint64 chosen, bool withBadge) {
+        behaviour->setIntegerValue(chosen);
+        badge->setBoolValue(withBadge);
+        hover(QPointF(600, 600));
+        settle();
+        hover(QPointF(250, 240));
+        settle();
+        return surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = [&] {
+        hover(QPointF(600, 600));
+        settle();
+        return surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }();
+    // On the right edge, clear of the selection handles' places.
+    const QPoint edge = overlay->canvasToOverlay().map(QPointF(300, 220)).toPoint();
+    const auto greenAt = [](const QImage &image, const QPoint &point) {
+        const QColor c = image.pixelColor(point);
+        return c.green() - std::max(c.red(), c.blue());
+    };
+
+    const QImage glow = hovered(1, false);
+    EXPECT_EQ(modes->targetGraphic(), shape.get()) << "the glow highlights on hovering";
+    for (const int out : {2, 6}) {
+        EXPECT_GT(greenAt(glow, edge + QPoint(out, 0)), 40) << out << " pixels out: "
+                                                           << qPrintable(glow.pixelColor(edge + QPoint(out, 0)).name());
+        EXPECT_EQ(greenAt(plain, edge + QPoint(out, 0)), 0) << "nothing green there before";
+    }
+    EXPECT_LT(greenAt(glow, edge + QPoint(7, 0)), greenAt(glow, edge + QPoint(2, 0))) << "it fades outwards";
+    EXPECT_EQ(glow.pixelColor(edge + QPoint(20, 0)), plain.pixelColor(edge + QPoint(20, 0))) << "beyond its width";
+    // The outline of the same width keeps closer to the edge.
+    const QImage outline = hovered(0, false);
+    EXPECT_GT(greenAt(outline, edge + QPoint(2, 0)), 40);
+    EXPECT_EQ(outline.pixelColor(edge + QPoint(9, 0)), plain.pixelColor(edge + QPoint(9, 0)));
+
+    // The badge of the link's action, where a link badge stands, only when it is asked for.
+    const double scale = overlay->drawingScale();
+    const QRect badgeArea = overlay->canvasToOverlay()
+                                .mapRect(BadgeSlots::bounds(*shape, 0, scale))
+                                .toAlignedRect()
+                                .adjusted(2, 2, -2, -2);
+    // Pixels of the badge's place that differ between two pictures.
+    const auto changedIn = [&](const QImage &image, const QImage &without) {
+        int changed = 0;
+        for (int y = badgeArea.top(); y <= badgeArea.bottom(); ++y)
+            for (int x = badgeArea.left(); x <= badgeArea.right(); ++x)
+                changed += image.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        return changed;
+    };
+    ASSERT_FALSE(badgeArea.isEmpty());
+    const int enough = badgeArea.width() * badgeArea.height() / 10;
+    EXPECT_GT(changedIn(hovered(1, true), glow), enough) << "the badge is drawn over the glow";
+    EXPECT_GT(changedIn(hovered(0, true), outline), enough) << "and over the outline";
+    EXPECT_EQ(changedIn(hovered(1, false), glow), 0) << "not unless asked for";
 }
 
 TEST(GraphTextViewTest, SubscriptShrinksPlainRunsOnceAndUnscriptRestoresThePlainSize)

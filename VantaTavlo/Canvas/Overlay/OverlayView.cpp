@@ -17,6 +17,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/VTMagneticGraphic.h>
+#include <TavloShapes/Interaction/BadgeSlots.h>
 #include <TavloShapes/Interaction/HandleSize.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -230,30 +231,36 @@ QRectF snapped(const QPainter &painter, const QRectF &rect)
     return back.mapRect(onDevice);
 }
 
-} // namespace
-
-void OverlayView::drawBadges(QPainter &painter, const Graphic &graphic, double drawingScale)
+/// Draws the badges of `layout` on their panel (painter in canvas coordinates).
+void drawBadgePanel(QPainter &painter, const Graphic &graphic, const std::vector<BadgeLayoutInfo> &layout,
+                    double drawingScale)
 {
-    const std::vector<BadgeLayoutInfo> layout = badgeLayout(graphic, drawingScale);
     if (layout.empty())
         return;
     QRectF panel;
     for (const BadgeLayoutInfo &badge : layout)
         panel = panel.isNull() ? badge.rect : panel.united(badge.rect);
-    const double inset = BadgePanelInset * drawingScale;
+    const double inset = OverlayView::BadgePanelInset * drawingScale;
     panel = snapped(painter, panel.adjusted(-inset, -inset, inset, inset));
     const QColor accent = QApplication::palette().color(QPalette::Highlight);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(accent, 0.5 * drawingScale));
     painter.setBrush(Qt::white);
-    const double radius = BadgePanelRadius * drawingScale;
+    const double radius = OverlayView::BadgePanelRadius * drawingScale;
     painter.drawRoundedRect(panel, radius, radius);
     // A link badge's picture tells what a click on it does.
     const VTLinkType linkType = graphic.link() ? graphic.link()->linkType() : VTLinkType::None;
     for (const BadgeLayoutInfo &badge : layout)
         BadgeImages::draw(painter, badge.type, linkType, snapped(painter, badge.rect), accent);
     painter.restore();
+}
+
+} // namespace
+
+void OverlayView::drawBadges(QPainter &painter, const Graphic &graphic, double drawingScale)
+{
+    drawBadgePanel(painter, graphic, badgeLayout(graphic, drawingScale), drawingScale);
 }
 
 std::pair<GraphicPtr, Graphic::GraphicBadge> OverlayView::badgeAt(const QPointF &point) const
@@ -433,7 +440,7 @@ QColor OverlayView::highlightColorForGraphic(const Graphic &graphic, int highlig
         return view.selectionMasterHighlightColor();
     if (const VTLayer *layer = graphic.layer(); layer && layer->isArtboardLayer())
         return view.artboardsHighlightColor();
-    if (highlightMode & PresentationHighlightBit)
+    if (highlightMode & (PresentationHighlightBit | PresentationGlowBit))
         return GraphicView::presentationHighlightColor();
     return highlightMode == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);
 }
@@ -472,9 +479,13 @@ void OverlayView::animateTargetGraphic(const GraphicPtr &graphic, const QColor &
         return;
     if (!addOutlineCue(*graphic, color, highlightMode))
         return;
-    // A presentation highlight is a steady outline, without magnets.
-    if (highlightMode & PresentationHighlightBit)
+    // A presentation highlight is a steady outline or glow, without magnets, and with the
+    // badge of the graphic's action when the presentation asks for it.
+    if (highlightMode & (PresentationHighlightBit | PresentationGlowBit)) {
+        if ((highlightMode & PresentationBadgeBit) && m_view->presentationMode())
+            addActionBadgeCue(graphic);
         return;
+    }
     const int outline = m_cues.back().id;
     addMagnetCues(*graphic, highlightMode, -1);
     pulse(outline);
@@ -665,13 +676,33 @@ bool OverlayView::addOutlineCue(const Graphic &graphic, const QColor &color, int
     const auto stroke = graphic.strokeStyle();
     const double lineWidth = stroke && stroke->drawsStroke() ? stroke->lineWidth() : 1.0;
     double screenExtra = 3.0;
-    if (highlightMode & PresentationHighlightBit)
+    if (highlightMode & (PresentationHighlightBit | PresentationGlowBit))
         screenExtra += GraphicView::presentationHighlightWidth();
+    if (highlightMode & PresentationGlowBit) {
+        // The glow reaches the chosen width out from the graphic's edge, on both sides.
+        cue.kind = CueKind::Glow;
+        screenExtra += GraphicView::presentationHighlightWidth();
+    }
     cue.width = lineWidth + screenExtra * drawingScale();
     cue.id = m_nextCueId++;
     m_cues.push_back(std::move(cue));
     cueFrame(m_cues.back());
     return true;
+}
+
+void OverlayView::addActionBadgeCue(const GraphicPtr &graphic)
+{
+    if (!graphic->link() || graphic->link()->linkType() == VTLinkType::None)
+        return;
+    Cue cue;
+    cue.kind = CueKind::Badge;
+    cue.badged = graphic;
+    cue.opacity = 1.0;
+    const double inset = BadgePanelInset * drawingScale();
+    cue.rect = toOverlay().mapRect(BadgeSlots::bounds(*graphic, 0, drawingScale()).adjusted(-inset, -inset, inset, inset));
+    cue.id = m_nextCueId++;
+    m_cues.push_back(std::move(cue));
+    cueFrame(m_cues.back());
 }
 
 int OverlayView::addPictureCue(const QImage &picture, const QPointF &center)
@@ -751,7 +782,7 @@ std::vector<OverlayView::CueInfo> OverlayView::cues() const
 {
     std::vector<CueInfo> infos;
     for (const Cue &cue : m_cues)
-        infos.push_back({cue.kind, cue.kind == CueKind::Outline ? cue.path.boundingRect() : cue.rect, cue.color,
+        infos.push_back({cue.kind, cue.kind == CueKind::Outline || cue.kind == CueKind::Glow ? cue.path.boundingRect() : cue.rect, cue.color,
                          cue.width, cue.opacity, cue.animation != nullptr && cue.motion == nullptr});
     return infos;
 }
@@ -766,7 +797,7 @@ double OverlayView::cueOpacity() const
 
 QRect OverlayView::cueArea(const Cue &cue) const
 {
-    if (cue.kind == CueKind::Picture)
+    if (cue.kind == CueKind::Picture || cue.kind == CueKind::Badge)
         return cue.rect.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
     const double grow = cue.width * (m_view ? m_view->zoom() : 1.0) + 2;
     return toOverlay().mapRect(cue.path.boundingRect()).adjusted(-grow, -grow, grow, grow).toAlignedRect() & rect();
@@ -906,6 +937,19 @@ void OverlayView::paintEvent(QPaintEvent *event)
             painter.resetTransform();
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(cue.rect, cue.picture);
+        } else if (cue.kind == CueKind::Badge) {
+            drawBadgePanel(painter, *cue.badged, {{BadgeSlots::bounds(*cue.badged, 0, scale), Graphic::LinkBadge}}, scale);
+        } else if (cue.kind == CueKind::Glow) {
+            // Rings from the widest in to the narrowest, each faint: the colour is strongest
+            // along the edge and fades out to the glow's width.
+            constexpr int Rings = 8;
+            QColor ring = cue.color;
+            ring.setAlphaF(cue.color.alphaF() * 0.3f);
+            painter.setBrush(Qt::NoBrush);
+            for (int i = Rings; i >= 1; --i) {
+                painter.setPen(QPen(ring, cue.width * i / Rings, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                painter.drawPath(cue.path);
+            }
         } else {
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(cue.color, cue.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

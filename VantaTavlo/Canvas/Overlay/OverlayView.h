@@ -52,6 +52,9 @@ public:
     static constexpr int ShowMagnetsBit = 0x04;
     static constexpr int TextHighlightBits = 0x20 | 0x40;
     static constexpr int PresentationHighlightBit = 0x80;
+    /// Presenting: a glow instead of the outline, and the action's badge on the target.
+    static constexpr int PresentationGlowBit = 0x100;
+    static constexpr int PresentationBadgeBit = 0x08;
     /// How far from the pointer a point along a line may be to take a connection's handle.
     static constexpr double ConnectionReach = 15.0;
     /// Radius and border of the panel behind a graphic's badges (screen points).
@@ -144,8 +147,9 @@ public:
     bool hasAnimations() const { return !m_cues.empty(); }
     /// The opacity of the pulsing cue (the first cue without a pulse).
     double cueOpacity() const;
-    /// What the cues show: outlines (canvas coordinates) and pictures (overlay coordinates).
-    enum class CueKind { Outline, Picture };
+    /// What the cues show: outlines and glows (canvas coordinates), pictures and badges
+    /// (overlay coordinates).
+    enum class CueKind { Outline, Picture, Glow, Badge };
     struct CueInfo
     {
         CueKind kind;
@@ -185,6 +189,7 @@ private:
         QVariantAnimation *animation = nullptr; // the opacity's
         QVariantAnimation *motion = nullptr;
         GraphicPtr flyingGraphic; // told to the canvas view when the flight ends
+        GraphicPtr badged; // whose action badge a badge cue shows
         int id = 0;
     };
 
@@ -195,6 +200,8 @@ private:
     void cueFrame(const Cue &cue);
     /// Adds an outline of `graphic` (none without a path); answers whether it did.
     bool addOutlineCue(const Graphic &graphic, const QColor &color, int highlightMode);
+    /// Adds the badge of the action of `graphic` in front of it (none without an action).
+    void addActionBadgeCue(const GraphicPtr &graphic);
     /// Adds `picture` centred on `center` (canvas coordinates); answers its id.
     int addPictureCue(const QImage &picture, const QPointF &center);
     /// Adds the marks of the magnets of `graphic` but `except`, when the canvas hides them.

@@ -253,8 +253,8 @@ QColor GraphicCollectionViewModel::stencilBackgroundColor() const
         return Qt::white;
     if (m_themedModel) {
         const GraphicPtr source = m_model->canvasBackgroundGraphic();
-        // A background that follows its theme takes the other document's look.
-        if (source->isReferenceInstance() && !source->overridesStyle(StyleOverride::Fill))
+        // A background whose fill inherits takes the look of the canvas it is shown over.
+        if (source && source->fillStyle() && source->fillStyle()->inheritsStyle())
             return previewColorOfBackgroundGraphic(m_themedModel->canvasBackgroundGraphic(), StencilPreviewSize);
     }
     return previewColorOfBackgroundGraphic(m_model->canvasBackgroundGraphic(), StencilPreviewSize);

@@ -87,8 +87,8 @@ public:
     /// Null: previews with the canvas's own styles (the cached images stay).
     void setTheme(const VTModelPtr &theme);
     void setAppearanceSettings(const std::shared_ptr<CanvasAppearanceSettings> &settings);
-    /// The colour behind the previews: the canvas background's (or the themed copy's, when the
-    /// source's background follows its theme).
+    /// The colour behind the previews: the canvas background's, or the themed copy's when the
+    /// fill of the source's background inherits (the stencil matches the canvas it is shown over).
     QColor stencilBackgroundColor() const;
     /// Whether the canvas is its document's reference-graphics canvas.
     bool isReferenceModel() const;

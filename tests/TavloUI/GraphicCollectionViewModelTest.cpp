@@ -22,6 +22,21 @@ std::shared_ptr<const FillStyleElement> grayFill(double white)
     return FillStyleElement::defaultElement()->styleWithColor(VTColor::gray(white));
 }
 
+/// A theme canvas whose background fills with `white`.
+VTModelPtr themeWithBackground(double white)
+{
+    auto theme = std::make_shared<VTModel>();
+    theme->addLayerAtIndex(0);
+    theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 10, 10)), ThemeStyle::shape());
+    const auto background = ShapedGraphic::make(QRectF(0, 20, 10, 10));
+    PlistDictionary role;
+    role.insert(VTModel::themeMetadataKey(), Plist(QStringLiteral("background")));
+    background->setUserData(role);
+    background->setFillStyle(grayFill(white));
+    theme->addGraphic(background);
+    return theme;
+}
+
 class GraphicCollectionViewModelTest : public ::testing::Test
 {
 protected:
@@ -134,6 +149,25 @@ TEST_F(GraphicCollectionViewModelTest, ThePreviewBackgroundIsTheBackgroundsColou
     EXPECT_GT(centre.red(), 200);
     EXPECT_LT(centre.blue(), 60);
     EXPECT_EQ(centre.alpha(), 255);
+}
+
+// A stencil whose background follows its own theme, set to match the canvas it is shown over,
+// is drawn on that canvas's background, whatever fill choosing it gave the stencil.
+TEST_F(GraphicCollectionViewModelTest, ABackgroundThatInheritsTakesTheColourOfTheCanvasShownOver)
+{
+    const GraphicPtr background = stencil.canvas->canvasBackgroundGraphic();
+    stencil.withoutUndo([&] { stencil.portfolio().setSharedTheme(themeWithBackground(0.75)); });
+    ASSERT_TRUE(background->isReferenceInstance());
+    document.withoutUndo([&] { document.portfolio().setSharedTheme(themeWithBackground(0.25)); });
+    const VTModelPtr shownOver = document.portfolio().sharedTheme();
+    {
+        GraphicCollectionViewModel collection(stencilCanvas(), shownOver, nullptr);
+        EXPECT_EQ(collection.stencilBackgroundColor(), VTColor::gray(0.75).toQColor()) << "its own, by default";
+    }
+    // As "Match the Current Canvas" sets it: the flag on a copy of the fill.
+    stencil.withoutUndo([&] { background->setFillStyle(background->fillStyle()->styleWithInherits(true)); });
+    GraphicCollectionViewModel collection(stencilCanvas(), shownOver, nullptr);
+    EXPECT_EQ(collection.stencilBackgroundColor(), VTColor::gray(0.25).toQColor());
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <VantaTavlo/Stencils/Menus/StencilMenu.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/StencilViews.h>
+#include <VantaTavlo/Stencils/Views/StencilCanvasView.h>
 #include <VantaTavlo/Stencils/Views/StencilDataView.h>
 #include <VantaTavlo/Stencils/Views/StencilEditingState.h>
 #include <VantaTavlo/Stencils/Views/StencilGraphicPopovers.h>
@@ -39,6 +40,7 @@
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -46,6 +48,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/ObservablePreference.h>
@@ -243,6 +246,24 @@ protected:
         StencilPaletteView *view = shownView(browser);
         StencilViewMenus::fillObjectActions(menu, {browser.menuEnvironment().dataSource.get(), {path},
                                                    view ? view->graphModel() : nullptr, graphic, false});
+    }
+    /// A right click at `at` of `target`: answers the items of the menu it shows, and chooses
+    /// "Get Info" in it when it is there.
+    static QString rightClickForInfo(QWidget &target, const QPoint &at)
+    {
+        QString shown;
+        QTimer::singleShot(50, [&shown] {
+            if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                shown = itemsOf(*popup);
+                QAction *info = findItem(*popup, QStringLiteral("getInfo"));
+                popup->close();
+                if (info)
+                    info->trigger();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target.mapToGlobal(at));
+        QApplication::sendEvent(&target, &event);
+        return shown;
     }
     /// The toolbar's More menu, filled as it is shown.
     static QMenu *moreMenu(StencilBrowser &browser)
@@ -519,6 +540,60 @@ TEST_F(StencilMenusTest, TheBackgroundChosenForAStencilIsKeptInItsFileAndShownAg
     ASSERT_TRUE(third.readFromURL(boxes, DocumentTypes::Stencil, &error));
     EXPECT_FALSE(third.portfolio()->models().front()->canvasBackgroundGraphic()->fillStyle()->inheritsStyle());
     EXPECT_FALSE(savedText(boxes).contains(QStringLiteral("CanvasBackground")));
+}
+
+// "Match the Current Canvas" draws the stencil on the background of the canvas it is shown
+// over; "Default" on its own again.
+TEST_F(StencilMenusTest, AStencilThatMatchesTheCanvasIsDrawnOnTheCanvassBackground)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    // The document's canvas takes a teal background from its theme.
+    const VTColor teal = VTColor::srgb(0.0, 0.5, 0.5);
+    VFWithoutUndo(document->undoManager(), [&] {
+        auto theme = std::make_shared<VTModel>();
+        theme->addLayerAtIndex(0);
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+        const auto background = ShapedGraphic::make(QRectF(0, 60, 40, 20));
+        PlistDictionary role;
+        role.insert(VTModel::themeMetadataKey(), Plist(QStringLiteral("background")));
+        background->setUserData(role);
+        background->setFillStyle(FillStyleElement::defaultElement()->styleWithFillType(VTFillType::Solid)->styleWithColor(teal));
+        theme->addGraphic(background);
+        document->portfolio()->setSharedTheme(theme);
+    });
+    settle();
+    ASSERT_EQ(document->portfolio()->models().front()->canvasColor().rgb(), teal.toQColor().rgb());
+    // The corner of the first tile, clear of its thumbnail.
+    const auto tileCorner = [&]() -> QColor {
+        StencilGridView *grid = nullptr;
+        AppTestSupport::waitUntil([&] { return (grid = browser->dataView()->findChild<StencilGridView *>()) != nullptr; }, 5000);
+        if (!grid || grid->displayedGraphics().empty())
+            return {};
+        settle();
+        return grid->grab().toImage().pixelColor(grid->cellRect(0).topLeft() + QPoint(4, 4));
+    };
+    const auto choose = [&](const QString &item) {
+        QMenu menu(browser);
+        fillStencilMenu(menu, *browser, boxes);
+        QAction *action = findItem(menu, item);
+        ASSERT_TRUE(action && action->isEnabled()) << item.toStdString();
+        action->trigger();
+        settle();
+    };
+    const QColor own = tileCorner();
+    ASSERT_TRUE(own.isValid());
+    ASSERT_NE(own.rgb(), teal.toQColor().rgb());
+
+    choose(QStringLiteral("backgroundMatchesCanvas"));
+    const QColor matched = tileCorner();
+    EXPECT_NEAR(matched.red(), 0, 2) << qPrintable(matched.name());
+    EXPECT_NEAR(matched.green(), 128, 2) << qPrintable(matched.name());
+    EXPECT_NEAR(matched.blue(), 128, 2) << qPrintable(matched.name());
+
+    choose(QStringLiteral("backgroundDefault"));
+    EXPECT_EQ(tileCorner().rgb(), own.rgb());
 }
 
 TEST_F(StencilMenusTest, TheToolbarsNewSectionGoesInAtThePlaceOfTheSectionShown)
@@ -975,23 +1050,45 @@ TEST_F(StencilMenusTest, TheSidebarsStencilSectionAndObjectMenusOfferTheirComman
     // A right click on an object of the grid: its commands; Get Info opens its popover.
     auto *grid = data->findChild<StencilGridView *>();
     ASSERT_TRUE(grid && !grid->displayedGraphics().empty());
-    QString shown;
-    QTimer::singleShot(50, [&shown] {
-        if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            shown = itemsOf(*popup);
-            QAction *info = findItem(*popup, QStringLiteral("getInfo"));
-            popup->close();
-            if (info)
-                info->trigger();
-        }
-    });
-    const QPoint at = grid->cellRect(0).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->mapToGlobal(at));
-    QApplication::sendEvent(grid, &event);
+    const QString shown = rightClickForInfo(*grid, grid->cellRect(0).center());
     EXPECT_TRUE(shown.startsWith(QStringLiteral("getInfo | copyStencilObject"))) << shown.toStdString();
     ASSERT_TRUE(AppTestSupport::waitUntil([&] { return grid->graphicPopover() && grid->graphicPopover()->isVisible(); }, 3000))
         << "Get Info shows the object's popover at its cell";
     grid->graphicPopover()->close();
+    settle();
+    EXPECT_FALSE(browser->menuEnvironment().dataSource->displayInfoGraphic()) << "closing it leaves nothing to show";
+}
+
+// Shown as a canvas, an object's Get Info opens its popover over the object, as the grid does.
+TEST_F(StencilMenusTest, GetInfoOnAnObjectOfTheCanvasShowsItsPopoverThere)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    StencilPaletteView *view = shownView(*browser);
+    ASSERT_TRUE(view);
+    auto *canvasView = browser->dataView()->findChild<StencilCanvasView *>();
+    ASSERT_TRUE(canvasView);
+    const GraphicPtr box = view->graphModel()->graphics().front();
+    GraphDocument *stencil = loadedStencil(*browser->menuEnvironment().dataSource, boxes);
+    ASSERT_TRUE(stencil);
+    VFWithoutUndo(stencil->undoManager(), [&] { box->setGraphicName(QStringLiteral("Crate")); });
+    const QString shown = rightClickForInfo(*view, view->documentToView(QPointF(50, 40)).toPoint());
+    ASSERT_TRUE(shown.startsWith(QStringLiteral("getInfo"))) << shown.toStdString();
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return canvasView->graphicPopover() && canvasView->graphicPopover()->isVisible(); }, 3000))
+        << "Get Info shows nothing on the canvas";
+    StencilPopoverWindow *popover = canvasView->graphicPopover();
+    auto *content = qobject_cast<StencilGraphicPopover *>(popover->content());
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text(), QStringLiteral("Crate"));
+    // It points at the box: centred over it, just above it (or below, without room above).
+    const QRect boxOnScreen(view->mapToGlobal(view->documentToView(QRectF(10, 10, 80, 60)).toAlignedRect().topLeft()),
+                            view->documentToView(QRectF(10, 10, 80, 60)).toAlignedRect().size());
+    EXPECT_NEAR(popover->geometry().center().x(), boxOnScreen.center().x(), 2);
+    EXPECT_TRUE(std::abs(popover->geometry().bottom() + 1 - boxOnScreen.top()) <= 2 ||
+                std::abs(popover->geometry().top() - boxOnScreen.bottom() - 1) <= 2)
+        << popover->geometry().top() << " " << popover->geometry().bottom() << " box " << boxOnScreen.top();
+    popover->close();
     settle();
     EXPECT_FALSE(browser->menuEnvironment().dataSource->displayInfoGraphic()) << "closing it leaves nothing to show";
 }

@@ -1,6 +1,7 @@
 #include "StencilCanvasView.h"
 
 #include "StencilCollectionHost.h"
+#include "StencilGraphicPopovers.h"
 #include "StencilViewMenus.h"
 
 #include "Stencils/StencilEditCommands.h"
@@ -66,6 +67,27 @@ void StencilCanvasView::setCollection(GraphicCollectionViewModel &collection)
     if (m_view->graphModel() != collection.model().get())
         m_view->setGraphModel(collection.model().get());
     update();
+}
+
+void StencilCanvasView::showGraphicPopover(const GraphicPtr &graphic)
+{
+    delete m_info.data();
+    const VTModel *canvas = m_view->graphModel();
+    if (!graphic || !canvas)
+        return;
+    const GraphicList &shown = canvas->graphics();
+    if (std::find(shown.begin(), shown.end(), graphic) == shown.end())
+        return;
+    m_info = new StencilPopoverWindow(new StencilGraphicPopover(*graphic), m_view);
+    // A click anywhere else dismisses it, as a popover goes.
+    m_info->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    m_info->setAttribute(Qt::WA_DeleteOnClose);
+    m_info->showAt(m_view->documentToView(graphic->bounds()).toAlignedRect());
+}
+
+StencilPopoverWindow *StencilCanvasView::graphicPopover() const
+{
+    return m_info.data();
 }
 
 int StencilCanvasView::heightForWidth(int width) const

@@ -6,6 +6,9 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloShapes/Graphics/Graphic.h>
+
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -15,6 +18,7 @@ class GraphicCollectionViewModel;
 class StencilCollectionHost;
 class StencilPaletteView;
 class StencilPaletteWindowHost;
+class StencilPopoverWindow;
 class TavloViewModel;
 class VTIStencilPresenter;
 
@@ -33,6 +37,10 @@ public:
     StencilPaletteView *paletteView() const { return m_view; }
     /// Shows the canvas of `collection`; the view is told only when the canvas is another.
     void setCollection(GraphicCollectionViewModel &collection);
+    /// The information popover of `graphic`, pointing at it on the canvas; nothing when the
+    /// canvas shown does not hold it.
+    void showGraphicPopover(const GraphicPtr &graphic);
+    StencilPopoverWindow *graphicPopover() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -46,4 +54,5 @@ private:
     GraphicCollectionViewModel *m_collection;
     std::unique_ptr<StencilPaletteWindowHost> m_host;
     StencilPaletteView *m_view;
+    QPointer<StencilPopoverWindow> m_info;
 };

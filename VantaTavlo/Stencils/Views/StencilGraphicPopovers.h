@@ -1,7 +1,7 @@
 #pragma once
-// The two small popovers of a stencil graphic in the grid and list: its notes and key/value
-// data (shown after the pointer rests on it for a second), and its name (shown when the
-// graphic's information is asked for from its menu).
+// The two small popovers of a stencil graphic: its notes and key/value data (shown in the
+// grid and list after the pointer rests on it for a second), and its name (shown in the grid,
+// list and canvas when the graphic's information is asked for from its menu).
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

@@ -120,6 +120,27 @@ bool DataSourceCollectionHost::dropGraphics(const QMimeData &data, VTModel &canv
     return StencilGraphicDrop::dropGraphic(&m_dataSource, *url, data, canvas, position, alertParent);
 }
 
+/// "Get Info" on one of the graphics `view` shows opens its popover there; the popover going
+/// leaves no graphic to show.
+template<typename View>
+void showInfoPopovers(StencilViewDataSource &dataSource, View *view)
+{
+    QObject::connect(&dataSource, &StencilViewDataSource::displayInfoGraphicChanged, view, [&dataSource, view] {
+        const std::shared_ptr<Graphic> graphic = dataSource.displayInfoGraphic();
+        if (!graphic) {
+            if (StencilPopoverWindow *shown = view->graphicPopover())
+                shown->close();
+            return;
+        }
+        view->showGraphicPopover(graphic);
+        if (StencilPopoverWindow *info = view->graphicPopover())
+            QObject::connect(info, &QObject::destroyed, &dataSource, [source = &dataSource, graphic] {
+                if (source->displayInfoGraphic() == graphic)
+                    source->setDisplayInfoGraphic(nullptr);
+            });
+    });
+}
+
 } // namespace
 
 // One canvas ---------------------------------------------------------------------------------------
@@ -191,25 +212,12 @@ void GraphicCollectionModeView::rebuild()
         // Copy, Cut and Delete act on the picked stencil graphics while the grid or list has focus.
         if (router)
             new StencilEditCommands(*view, m_dataSource, presenter, *router);
-        // "Get Info" on one of these graphics opens its popover at its cell; the popover going
-        // leaves no graphic to show.
-        connect(&m_dataSource, &StencilViewDataSource::displayInfoGraphicChanged, view, [this, view] {
-            const std::shared_ptr<Graphic> graphic = m_dataSource.displayInfoGraphic();
-            if (!graphic) {
-                if (StencilPopoverWindow *shown = view->graphicPopover())
-                    shown->close();
-                return;
-            }
-            view->showGraphicPopover(graphic);
-            if (StencilPopoverWindow *info = view->graphicPopover())
-                connect(info, &QObject::destroyed, &m_dataSource, [source = &m_dataSource, graphic] {
-                    if (source->displayInfoGraphic() == graphic)
-                        source->setDisplayInfoGraphic(nullptr);
-                });
-        });
+        showInfoPopovers(m_dataSource, view);
         m_presentation = view;
     } else if (mode == 2) {
-        m_presentation = new StencilCanvasView(*m_collection, *m_host, m_viewModel, presenter, router, this);
+        auto *view = new StencilCanvasView(*m_collection, *m_host, m_viewModel, presenter, router, this);
+        showInfoPopovers(m_dataSource, view);
+        m_presentation = view;
     }
     if (m_presentation)
         layout()->addWidget(m_presentation);

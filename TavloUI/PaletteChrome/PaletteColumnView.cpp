@@ -144,6 +144,8 @@ PaletteColumnView::PaletteColumnView(const PaletteGroupPtr &group, const Palette
     for (const PalettePtr &palette : group->visiblePalettes()) {
         const qsizetype tab = std::max<qsizetype>(group->indexOf(*palette), 0);
         auto *area = new ButtonDropArea(container, cellIndex, tab, environment.paletteModel);
+        // Where hidden palettes of the group would come back: above and below the button.
+        PaletteTabDrops::pulseAtTabEdges(area, *group, tab, environment.paletteModel, true);
         auto *areaLayout = new QVBoxLayout(area);
         areaLayout->setContentsMargins(0, 0, 0, 0);
         auto *button = new PalettePopoverButton(

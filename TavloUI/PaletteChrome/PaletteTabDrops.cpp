@@ -4,6 +4,51 @@
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
+#include <QtCore/QEvent>
+#include <QtWidgets/QWidget>
+
+namespace {
+
+/// Keeps a bar along one edge of a tab: its leading or trailing side, or its top or bottom.
+class EdgeBar : public QWidget
+{
+public:
+    EdgeBar(QWidget *tab, bool trailing, bool horizontal) : QWidget(tab), m_trailing(trailing), m_horizontal(horizontal)
+    {
+        setObjectName(trailing ? QStringLiteral("paletteTabTrailingBar") : QStringLiteral("paletteTabLeadingBar"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        tab->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            place();
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        const QWidget *tab = parentWidget();
+        const int thickness = int(Thickness);
+        if (m_horizontal)
+            setGeometry(0, m_trailing ? tab->height() - thickness : 0, tab->width(), thickness);
+        else
+            setGeometry(m_trailing ? tab->width() - thickness : 0, 0, thickness, tab->height());
+        raise();
+    }
+
+    static constexpr double Thickness = 4; // as thick as a drop bar
+    bool m_trailing;
+    bool m_horizontal;
+};
+
+} // namespace
+
 void PaletteTabDrops::insertTabs(PaletteModel &model, PaletteContainer &container, qsizetype cell, qsizetype tab,
                                  const PaletteDragData &drag)
 {
@@ -80,6 +125,49 @@ QList<PaletteType> PaletteTabDrops::hiddenTypesAfterCell(const PaletteContainer 
             for (const PalettePtr &palette : groups.at(index)->palettes())
                 types.append(palette->type());
     return types;
+}
+
+QList<PaletteType> PaletteTabDrops::hiddenTypesAtTab(const PaletteGroup &group, qsizetype tab)
+{
+    const PaletteList &palettes = group.palettes();
+    if (tab < 0 || tab > palettes.size() || group.hiddenPalettes().isEmpty())
+        return {};
+    qsizetype from = 0, to = tab;
+    if (tab < palettes.size() && !palettes.at(tab)->hidden()) {
+        // Back to the visible palette before the one at `tab`.
+        for (qsizetype index = tab - 1; index >= 0; --index)
+            if (!palettes.at(index)->hidden()) {
+                from = index + 1;
+                break;
+            }
+    } else {
+        // Past the last visible palette only: from just after it to the end.
+        qsizetype lastVisible = -1;
+        for (qsizetype index = palettes.size() - 1; index >= 0 && lastVisible < 0; --index)
+            if (!palettes.at(index)->hidden())
+                lastVisible = index;
+        if (lastVisible < 0 || tab != lastVisible + 1)
+            return {};
+        from = tab;
+        to = palettes.size();
+    }
+    QList<PaletteType> types;
+    for (qsizetype index = from; index < to; ++index)
+        if (palettes.at(index)->hidden())
+            types.append(palettes.at(index)->type());
+    return types;
+}
+
+void PaletteTabDrops::pulseAtTabEdges(QWidget *tab, const PaletteGroup &group, qsizetype index, PaletteModel *model,
+                                      bool horizontal)
+{
+    if (!tab || !model || index < 0)
+        return;
+    for (const bool trailing : {false, true}) {
+        const QList<PaletteType> types = hiddenTypesAtTab(group, trailing ? index + 1 : index);
+        if (!types.isEmpty())
+            PaletteDrops::pulseForHidden(new EdgeBar(tab, trailing, horizontal), types, model);
+    }
 }
 
 PaletteDropTarget *PaletteTabDrops::interCellTarget(const PaletteContainerPtr &container, qsizetype cell,

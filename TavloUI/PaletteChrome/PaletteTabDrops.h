@@ -30,6 +30,16 @@ TAVLOUI_EXPORT void insertGroupAfter(PaletteModel &model, PaletteContainer &cont
 /// The kinds of the hidden groups that lie below group `cell`, up to the next visible group:
 /// a strip there pulses while the palette model highlights one of them.
 TAVLOUI_EXPORT QList<PaletteType> hiddenTypesAfterCell(const PaletteContainer &container, qsizetype cell);
+/// The kinds of the hidden palettes of `group` that lie just before tab position `tab`: those
+/// between the visible palette at `tab` and the visible one before it. Past the last visible
+/// palette, the hidden palettes after it, so that every hidden palette has a place that pulses.
+TAVLOUI_EXPORT QList<PaletteType> hiddenTypesAtTab(const PaletteGroup &group, qsizetype tab);
+/// Bars at the leading and trailing edges of the tab of palette `index` of `group` that pulse
+/// for the hidden palettes that would come back beside it (tab positions `index` and
+/// `index` + 1): left and right of a tab, above and below a compact column's palette button
+/// (`horizontal`).
+TAVLOUI_EXPORT void pulseAtTabEdges(QWidget *tab, const PaletteGroup &group, qsizetype index, PaletteModel *model,
+                                    bool horizontal = false);
 /// A thin strip below group `cell` that takes drops as a new group after it.
 TAVLOUI_EXPORT PaletteDropTarget *interCellTarget(const PaletteContainerPtr &container, qsizetype cell,
                                                   PaletteModel *model);

@@ -88,6 +88,8 @@ RoundedPaletteTabView::RoundedPaletteTabView(const PaletteGroupPtr &group, const
         },
         this);
     PaletteTabActions::install(m_button, group, container, palette, environment);
+    // Where hidden palettes of the group would come back: beside the tab.
+    PaletteTabDrops::pulseAtTabEdges(this, *group, dropTabIndexes().first, environment.paletteModel);
 }
 
 std::pair<qsizetype, qsizetype> RoundedPaletteTabView::dropTabIndexes() const

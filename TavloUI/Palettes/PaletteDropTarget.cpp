@@ -176,10 +176,10 @@ QList<PaletteType> hiddenTypesBeside(const PaletteModel &model, const PaletteCon
     return {};
 }
 
-void pulseForHidden(PaletteDropTarget *target, const QList<PaletteType> &types, PaletteModel *model)
+void pulseForHidden(QWidget *target, const QList<PaletteType> &types, PaletteModel *model)
 {
     if (target && !types.isEmpty())
-        PaletteHighlight::install(target, types, model);
+        PaletteHighlight::install(target, types, model, PaletteHighlight::Shape::bar);
 }
 
 } // namespace PaletteDrops

@@ -68,6 +68,6 @@ TAVLOUI_EXPORT QList<PaletteType> hiddenTypesAbove(const PaletteContainer &conta
 /// visible column next to it on that side (all of them to its right for the right side).
 TAVLOUI_EXPORT QList<PaletteType> hiddenTypesBeside(const PaletteModel &model, const PaletteContainer &container,
                                                     bool left);
-/// Lays the pulse for `types` over `target` (nothing for none).
-TAVLOUI_EXPORT void pulseForHidden(PaletteDropTarget *target, const QList<PaletteType> &types, PaletteModel *model);
+/// Lays the pulse for `types` over the bar `target` (nothing for none).
+TAVLOUI_EXPORT void pulseForHidden(QWidget *target, const QList<PaletteType> &types, PaletteModel *model);
 } // namespace PaletteDrops

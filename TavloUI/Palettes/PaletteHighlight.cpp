@@ -7,15 +7,16 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
-PaletteHighlight *PaletteHighlight::install(QWidget *view, const QList<PaletteType> &palettes, PaletteModel *model)
+PaletteHighlight *PaletteHighlight::install(QWidget *view, const QList<PaletteType> &palettes, PaletteModel *model,
+                                            Shape shape)
 {
     if (!view || !model)
         return nullptr;
-    return new PaletteHighlight(view, palettes, *model);
+    return new PaletteHighlight(view, palettes, *model, shape);
 }
 
-PaletteHighlight::PaletteHighlight(QWidget *view, const QList<PaletteType> &palettes, PaletteModel &model)
-    : QWidget(view), m_palettes(palettes), m_animation(new QVariantAnimation(this))
+PaletteHighlight::PaletteHighlight(QWidget *view, const QList<PaletteType> &palettes, PaletteModel &model, Shape shape)
+    : QWidget(view), m_palettes(palettes), m_shape(shape), m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("paletteHighlight"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -79,6 +80,9 @@ void PaletteHighlight::paintEvent(QPaintEvent *)
     QColor tint = palette().color(QPalette::Highlight);
     tint.setAlphaF(opacity);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -8), 10, 10);
+    if (m_shape == Shape::bar)
+        shape.addRoundedRect(QRectF(rect()), BarCornerRadius, BarCornerRadius);
+    else
+        shape.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, -8), 10, 10);
     painter.fillPath(shape, tint);
 }

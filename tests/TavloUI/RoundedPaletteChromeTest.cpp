@@ -159,9 +159,11 @@ TEST_F(RoundedPaletteChromeTest, TheTabButtonTellsClicksDoubleClicksAndDragsApar
 
 TEST_F(RoundedPaletteChromeTest, TheHeaderSelectsCollapsesAndCountsHiddenTabsForDrops)
 {
-    const PalettePtr a = Palette::make(T::align), b = Palette::make(T::color), c = Palette::make(T::line);
+    const PalettePtr a = Palette::make(T::align), b = Palette::make(T::color), c = Palette::make(T::line),
+                     d = Palette::make(T::fill);
     a->setHidden(true);
-    const PaletteGroupPtr group = PaletteGroup::make({a, b, c});
+    d->setHidden(true);
+    const PaletteGroupPtr group = PaletteGroup::make({a, b, c, d});
     const PaletteContainerPtr container = PaletteContainer::make({group});
     container->select(*b, group);
     RoundedPaletteTabGroupHeaderView header(group, container, 0, false, environment());
@@ -178,6 +180,49 @@ TEST_F(RoundedPaletteChromeTest, TheHeaderSelectsCollapsesAndCountsHiddenTabsFor
     EXPECT_FALSE(tabC->displaysTitle());
     save(header, QStringLiteral("RoundedTabHeader.png"));
 
+    // Pointed at by the palette menu, a hidden palette pulses at the edge of the tab beside
+    // which it would come back: the one hidden before B at B's leading edge, the one hidden
+    // after the last tab at C's trailing edge; the other edges stay as they were.
+    const QColor accent = header.palette().color(QPalette::Highlight);
+    const auto at = [&](RoundedPaletteTabView *tab, bool trailing) {
+        return tab->mapTo(&header, QPoint(trailing ? tab->width() - 2 : 1, tab->height() / 2));
+    };
+    const QImage before = header.grab().toImage();
+    const auto towardsAccent = [&](const QImage &shown, const QPoint &point) {
+        const auto distance = [&](const QColor &colour) {
+            return std::abs(colour.red() - accent.red()) + std::abs(colour.green() - accent.green()) +
+                   std::abs(colour.blue() - accent.blue());
+        };
+        return distance(before.pixelColor(point)) - distance(shown.pixelColor(point));
+    };
+    const struct
+    {
+        T pointedAt;
+        RoundedPaletteTabView *tab;
+        bool trailing;
+    } pulses[] = {{T::align, tabB, false}, {T::fill, tabC, true}};
+    for (const auto &pulse : pulses) {
+        SCOPED_TRACE(PaletteTypes::rawValue(pulse.pointedAt).toStdString());
+        model->highlightedPalette.set(pulse.pointedAt);
+        // The tint rises over three quarters of a second.
+        QImage shown;
+        bool pulsed = false;
+        for (int wait = 0; wait < 40 && !pulsed; ++wait) {
+            QTest::qWait(25);
+            shown = header.grab().toImage();
+            pulsed = towardsAccent(shown, at(pulse.tab, pulse.trailing)) > 40;
+        }
+        EXPECT_TRUE(pulsed) << "nothing pulses where the hidden palette would come back";
+        for (const auto &[tab, trailing] : {std::pair(tabB, false), std::pair(tabB, true), std::pair(tabC, false),
+                                            std::pair(tabC, true)}) {
+            if (tab != pulse.tab || trailing != pulse.trailing) {
+                EXPECT_LE(towardsAccent(shown, at(tab, trailing)), 4) << (tab == tabB ? "B " : "C ") << trailing;
+            }
+        }
+        model->highlightedPalette.set(T::none);
+        settle();
+    }
+
     // A double click on an expanded group: the first click of the pair, then the collapse.
     QTest::mouseDClick(tabC->button(), Qt::LeftButton);
     EXPECT_TRUE(group->collapsed());
@@ -190,6 +235,36 @@ TEST_F(RoundedPaletteChromeTest, TheHeaderSelectsCollapsesAndCountsHiddenTabsFor
     EXPECT_EQ(group->selectedType(), T::color);
     EXPECT_EQ(model->groupsCollapsed().count(group->id()), 0);
     EXPECT_EQ(model->groupSelectedPaletteType().value(group->id()), QStringLiteral("color"));
+}
+
+TEST(PaletteTabDropsTest, HiddenPalettesBelongToTheTabPositionWhereTheyWouldComeBack)
+{
+    // Palettes a (hidden), b, c (hidden), d (hidden), e, f (hidden), g (hidden).
+    PaletteList palettes;
+    const T kinds[] = {T::align, T::color, T::line, T::fill, T::font, T::shadow, T::stroke};
+    for (const T kind : kinds)
+        palettes.append(Palette::make(kind));
+    for (const int hidden : {0, 2, 3, 5, 6})
+        palettes[hidden]->setHidden(true);
+    const PaletteGroupPtr group = PaletteGroup::make(palettes);
+    const struct
+    {
+        qsizetype tab;
+        QList<T> types;
+    } cases[] = {
+        {-1, {}},
+        {0, {}},                   // a hidden palette's own place: none
+        {1, {T::align}},           // b, the first visible: the hidden ones before it
+        {2, {}},                   // after b, where c is hidden and b is not the last visible
+        {4, {T::line, T::fill}},   // e: those between b and e
+        {5, {T::shadow, T::stroke}}, // past e, the last visible: those after it
+        {7, {}},
+        {8, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PaletteTabDrops::hiddenTypesAtTab(*group, c.tab), c.types) << c.tab;
+    const PaletteGroupPtr allShown = PaletteGroup::make({Palette::make(T::align), Palette::make(T::color)});
+    EXPECT_TRUE(PaletteTabDrops::hiddenTypesAtTab(*allShown, 2).isEmpty());
 }
 
 TEST_F(RoundedPaletteChromeTest, TabDropsInsertReorderAndIgnoreEmptyPayloads)

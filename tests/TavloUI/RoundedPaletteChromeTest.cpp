@@ -77,6 +77,30 @@ struct RoundedPaletteChromeTest : ::testing::Test
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
+    /// How much nearer the accent colour the pixel at `point` of `shown` is than in `before`.
+    static int towardsAccent(const QImage &before, const QImage &shown, const QPoint &point, const QColor &accent)
+    {
+        const auto distance = [&](const QColor &colour) {
+            return std::abs(colour.red() - accent.red()) + std::abs(colour.green() - accent.green()) +
+                   std::abs(colour.blue() - accent.blue());
+        };
+        return distance(before.pixelColor(point)) - distance(shown.pixelColor(point));
+    }
+    /// Points the palette model at `type`, as the palette menu does while its item is under the
+    /// pointer, and waits for a tint to rise at `point` of `view` (it rises over three quarters of
+    /// a second); answers the picture shown then, or a null one when nothing pulsed there.
+    QImage pulseAt(QWidget &view, T type, const QPoint &point, const QImage &before)
+    {
+        model->highlightedPalette.set(type);
+        const QColor accent = view.palette().color(QPalette::Highlight);
+        for (int wait = 0; wait < 40; ++wait) {
+            QTest::qWait(25);
+            const QImage shown = view.grab().toImage();
+            if (towardsAccent(before, shown, point, accent) > 40)
+                return shown;
+        }
+        return {};
+    }
     static QStringList kinds(const PaletteGroup &group)
     {
         QStringList list;
@@ -188,13 +212,6 @@ TEST_F(RoundedPaletteChromeTest, TheHeaderSelectsCollapsesAndCountsHiddenTabsFor
         return tab->mapTo(&header, QPoint(trailing ? tab->width() - 2 : 1, tab->height() / 2));
     };
     const QImage before = header.grab().toImage();
-    const auto towardsAccent = [&](const QImage &shown, const QPoint &point) {
-        const auto distance = [&](const QColor &colour) {
-            return std::abs(colour.red() - accent.red()) + std::abs(colour.green() - accent.green()) +
-                   std::abs(colour.blue() - accent.blue());
-        };
-        return distance(before.pixelColor(point)) - distance(shown.pixelColor(point));
-    };
     const struct
     {
         T pointedAt;
@@ -203,20 +220,13 @@ TEST_F(RoundedPaletteChromeTest, TheHeaderSelectsCollapsesAndCountsHiddenTabsFor
     } pulses[] = {{T::align, tabB, false}, {T::fill, tabC, true}};
     for (const auto &pulse : pulses) {
         SCOPED_TRACE(PaletteTypes::rawValue(pulse.pointedAt).toStdString());
-        model->highlightedPalette.set(pulse.pointedAt);
-        // The tint rises over three quarters of a second.
-        QImage shown;
-        bool pulsed = false;
-        for (int wait = 0; wait < 40 && !pulsed; ++wait) {
-            QTest::qWait(25);
-            shown = header.grab().toImage();
-            pulsed = towardsAccent(shown, at(pulse.tab, pulse.trailing)) > 40;
-        }
-        EXPECT_TRUE(pulsed) << "nothing pulses where the hidden palette would come back";
+        const QImage shown = pulseAt(header, pulse.pointedAt, at(pulse.tab, pulse.trailing), before);
+        ASSERT_FALSE(shown.isNull()) << "nothing pulses where the hidden palette would come back";
         for (const auto &[tab, trailing] : {std::pair(tabB, false), std::pair(tabB, true), std::pair(tabC, false),
                                             std::pair(tabC, true)}) {
             if (tab != pulse.tab || trailing != pulse.trailing) {
-                EXPECT_LE(towardsAccent(shown, at(tab, trailing)), 4) << (tab == tabB ? "B " : "C ") << trailing;
+                EXPECT_LE(towardsAccent(before, shown, at(tab, trailing), accent), 4) << (tab == tabB ? "B " : "C ")
+                                                                                      << trailing;
             }
         }
         model->highlightedPalette.set(T::none);
@@ -544,6 +554,33 @@ TEST_F(RoundedPaletteChromeTest, ACompactColumnShowsAStripAndAButtonPerVisiblePa
     column.show();
     settle();
     save(column, QStringLiteral("RoundedCompactColumn.png"));
+}
+
+// In a compact column a hidden palette pulses above the button of the palette it comes back
+// before, and below the last button when it follows every shown one.
+TEST_F(RoundedPaletteChromeTest, AHiddenPalettePulsesBesideTheCompactColumnsButtons)
+{
+    const PalettePtr shadow = Palette::make(T::shadow), stroke = Palette::make(T::stroke);
+    shadow->setHidden(true);
+    stroke->setHidden(true);
+    const PaletteGroupPtr group = PaletteGroup::make({Palette::make(T::fill), shadow, Palette::make(T::line), stroke});
+    const PaletteContainerPtr right = PaletteContainer::make({group});
+    right->setType(PaletteContainerGroupType::rightSidebar);
+    right->setCompact(true);
+    RoundedCompactPaletteView column(right, right->paletteGroups(), environment());
+    column.resize(60, 240);
+    column.show();
+    settle();
+    const QList<PalettePopoverButton *> buttons = column.findChildren<PaletteColumnView *>().value(0)->buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    QWidget *lineArea = buttons[1]->parentWidget();
+    const QPoint top = lineArea->mapTo(&column, QPoint(lineArea->width() / 2, 1));
+    const QPoint bottom = lineArea->mapTo(&column, QPoint(lineArea->width() / 2, lineArea->height() - 2));
+    const QImage before = column.grab().toImage();
+    EXPECT_FALSE(pulseAt(column, T::shadow, top, before).isNull()) << "above the Line button";
+    model->highlightedPalette.set(T::none);
+    settle();
+    EXPECT_FALSE(pulseAt(column, T::stroke, bottom, before).isNull()) << "below the last button";
 }
 
 TEST_F(RoundedPaletteChromeTest, ATornOffPanelStaysOpenAndRemembersItsSize)

@@ -56,7 +56,9 @@ double EqualWidthHStack::spacingAfter(int index) const
         return 0;
     const QLayoutItem *left = itemAt(index);
     const QLayoutItem *right = itemAt(index + 1);
-    return std::max(0, style->combinedLayoutSpacing(left->controlTypes(), right->controlTypes(), Qt::Horizontal, nullptr, owner));
+    const int spacing = style->combinedLayoutSpacing(left->controlTypes(), right->controlTypes(), Qt::Horizontal, nullptr, owner);
+    // A style without a distance for the pair gives its general one, as the box layouts take it.
+    return std::max(0, spacing >= 0 ? spacing : style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, owner));
 }
 
 EqualWidthRow EqualWidthHStack::measure() const

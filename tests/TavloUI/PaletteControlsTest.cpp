@@ -25,6 +25,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QSlider>
@@ -356,9 +357,19 @@ TEST_F(PaletteControlsTest, EqualWidthRowGivesEveryChildTheLargestCell)
         children.push_back(new IdealSized(ideal, &host));
         row->addWidget(children.back());
     }
+    // The gaps are the style's distances between neighbours, as a box layout puts them.
     const auto gap = [&](int left, int right) {
-        return std::max(0, host.style()->combinedLayoutSpacing(row->itemAt(left)->controlTypes(), row->itemAt(right)->controlTypes(),
-                                                      Qt::Horizontal, nullptr, &host));
+        QWidget reference;
+        auto *box = new QHBoxLayout(&reference);
+        box->setContentsMargins(0, 0, 0, 0);
+        QWidget *a = new IdealSized(children[std::size_t(left)]->sizeHint(), &reference);
+        QWidget *b = new IdealSized(children[std::size_t(right)]->sizeHint(), &reference);
+        box->addWidget(a);
+        box->addWidget(b);
+        box->addStretch(1);
+        reference.resize(400, 40);
+        box->activate();
+        return b->geometry().left() - a->geometry().right() - 1;
     };
     const int g0 = gap(0, 1);
     const int g1 = gap(1, 2);

@@ -283,8 +283,6 @@ CanvasView::CanvasView(DisplayMode displaySize, const PaletteEnvironment &enviro
     toolbar->addRightItem(m_add);
     auto *inspectors = new CanvasPaletteMenu(environment, toolbar);
     toolbar->addRightItem(inspectors);
-    // The list's Inspect items open the same popovers.
-    m_list->coordinator().setInspectAction([inspectors](const QString &type) { inspectors->displayPopover(type); });
     auto *spacer = new QWidget(toolbar);
     spacer->setFixedWidth(int(SpacingConstants::small));
     toolbar->addRightItem(spacer);

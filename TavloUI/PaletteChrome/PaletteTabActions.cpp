@@ -148,8 +148,13 @@ void PaletteTabActions::fill(QMenu &menu, const PaletteGroupPtr &group, const Pa
     };
     if (paletteItems)
         addWindowItem(text("Open Palette in New Window"), {palette});
-    if (groupItems)
-        addWindowItem(text("Open Group in New Window"), group->palettes());
+    if (groupItems) {
+        QAction *action = menu.addAction(text("Open Group in New Window"));
+        QObject::connect(action, &QAction::triggered, action, [model, group, containerId, env] {
+            if (model)
+                detachGroupToWindow(group, *model, containerId, QCursor::pos(), env);
+        });
+    }
     if (!inWindow) {
         menu.addSeparator();
         QAction *column = menu.addAction(container->compact() ? text("Expand Column") : text("Compact Column"));

@@ -31,44 +31,14 @@ int guide(const QWidget &widget, int height)
 
 } // namespace SmartPaletteAlignment
 
-SmartPaletteAlignmentRow::SmartPaletteAlignmentRow(QWidget *parent) : QLayout(parent)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-SmartPaletteAlignmentRow::~SmartPaletteAlignmentRow()
-{
-    for (QLayoutItem *item : m_items)
-        delete item;
-}
-
-void SmartPaletteAlignmentRow::addItem(QLayoutItem *item)
-{
-    m_items.push_back(item);
-    invalidate();
-}
-
-QLayoutItem *SmartPaletteAlignmentRow::itemAt(int index) const
-{
-    return index >= 0 && index < count() ? m_items[size_t(index)] : nullptr;
-}
-
-QLayoutItem *SmartPaletteAlignmentRow::takeAt(int index)
-{
-    if (index < 0 || index >= count())
-        return nullptr;
-    QLayoutItem *item = m_items[size_t(index)];
-    m_items.erase(m_items.begin() + index);
-    invalidate();
-    return item;
-}
+SmartPaletteAlignmentRow::SmartPaletteAlignmentRow(QWidget *parent) : ItemListLayout(parent) {}
 
 std::vector<int> SmartPaletteAlignmentRow::tops(int *height) const
 {
     // The guides meet at the lowest guide of any item; each item hangs from there.
     std::vector<int> guides;
     int line = 0;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         const int h = item->isEmpty() ? 0 : item->sizeHint().height();
         const int g = item->widget() ? SmartPaletteAlignment::guide(*item->widget(), h) : h;
         guides.push_back(g);
@@ -76,10 +46,10 @@ std::vector<int> SmartPaletteAlignmentRow::tops(int *height) const
     }
     std::vector<int> result;
     int bottom = 0;
-    for (size_t i = 0; i < m_items.size(); ++i) {
+    for (size_t i = 0; i < items().size(); ++i) {
         const int top = line - guides[i];
         result.push_back(top);
-        bottom = std::max(bottom, top + (m_items[i]->isEmpty() ? 0 : m_items[i]->sizeHint().height()));
+        bottom = std::max(bottom, top + (items()[i]->isEmpty() ? 0 : items()[i]->sizeHint().height()));
     }
     if (height)
         *height = bottom;
@@ -92,7 +62,7 @@ QSize SmartPaletteAlignmentRow::sizeHint() const
     tops(&height);
     int width = 0;
     int shown = 0;
-    for (QLayoutItem *item : m_items)
+    for (QLayoutItem *item : items())
         if (!item->isEmpty()) {
             width += item->sizeHint().width();
             ++shown;
@@ -105,8 +75,8 @@ QSize SmartPaletteAlignmentRow::sizeHint() const
 QSize SmartPaletteAlignmentRow::minimumSize() const
 {
     QSize size = sizeHint();
-    if (!m_items.empty() && !m_items.back()->isEmpty())
-        size.rwidth() -= m_items.back()->sizeHint().width() - m_items.back()->minimumSize().width();
+    if (!items().empty() && !items().back()->isEmpty())
+        size.rwidth() -= items().back()->sizeHint().width() - items().back()->minimumSize().width();
     return size;
 }
 
@@ -116,12 +86,12 @@ void SmartPaletteAlignmentRow::setGeometry(const QRect &rect)
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const std::vector<int> top = tops(nullptr);
     int x = inner.left();
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        QLayoutItem *item = m_items[i];
+    for (size_t i = 0; i < items().size(); ++i) {
+        QLayoutItem *item = items()[i];
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
-        const bool last = i + 1 == m_items.size();
+        const bool last = i + 1 == items().size();
         const int width = last ? std::max(item->minimumSize().width(), inner.right() + 1 - x) : hint.width();
         item->setGeometry(QRect(x, inner.top() + top[i], width, hint.height()));
         x += width + spacing();

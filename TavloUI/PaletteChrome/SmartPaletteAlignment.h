@@ -6,7 +6,7 @@
 
 #include <TavloUI/TavloUIExport.h>
 
-#include <QtWidgets/QLayout>
+#include <TavloUI/PaletteControls/ItemListLayout.h>
 
 #include <vector>
 
@@ -21,18 +21,13 @@ TAVLOUI_EXPORT int guide(const QWidget &widget, int height);
 
 /// Lays its widgets out left to right, the last one taking the width left over, all lined up on
 /// their alignment guides.
-class TAVLOUI_EXPORT SmartPaletteAlignmentRow : public QLayout
+class TAVLOUI_EXPORT SmartPaletteAlignmentRow : public ItemListLayout
 {
     Q_OBJECT
 
 public:
     explicit SmartPaletteAlignmentRow(QWidget *parent = nullptr);
-    ~SmartPaletteAlignmentRow() override;
 
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
@@ -40,6 +35,4 @@ public:
 private:
     /// Each item's top, from the row's top, and the row's height.
     std::vector<int> tops(int *height) const;
-
-    std::vector<QLayoutItem *> m_items;
 };

@@ -8,8 +8,81 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStyle>
 
 #include <algorithm>
+
+QSizeF EqualWidthRow::cellSize() const
+{
+    QSizeF cell(0, 0);
+    for (const QSizeF &size : idealSizes)
+        cell = cell.expandedTo(size);
+    return cell;
+}
+
+QSizeF EqualWidthRow::size() const
+{
+    if (idealSizes.empty())
+        return QSizeF(0, 0);
+    const QSizeF cell = cellSize();
+    double width = cell.width() * double(idealSizes.size());
+    for (double gap : gaps)
+        width += gap;
+    return QSizeF(width, cell.height());
+}
+
+std::vector<QRectF> EqualWidthRow::place(const QRectF &bounds) const
+{
+    std::vector<QRectF> frames;
+    const QSizeF cell = cellSize();
+    double x = bounds.left() + cell.width() / 2;
+    const double y = bounds.center().y();
+    for (std::size_t i = 0; i < idealSizes.size(); ++i) {
+        frames.emplace_back(x - cell.width() / 2, y - cell.height() / 2, cell.width(), cell.height());
+        x += cell.width() + (i < gaps.size() ? gaps[i] : 0);
+    }
+    return frames;
+}
+
+EqualWidthHStack::EqualWidthHStack(QWidget *parent) : ItemListLayout(parent) {}
+
+double EqualWidthHStack::spacingAfter(int index) const
+{
+    if (index < 0 || index + 1 >= count())
+        return 0;
+    QWidget *owner = parentWidget();
+    const QStyle *style = owner ? owner->style() : nullptr;
+    if (!style)
+        return 0;
+    const QLayoutItem *left = itemAt(index);
+    const QLayoutItem *right = itemAt(index + 1);
+    const int spacing = style->combinedLayoutSpacing(left->controlTypes(), right->controlTypes(), Qt::Horizontal, nullptr, owner);
+    // A style without a distance for the pair gives its general one, as the box layouts take it.
+    return std::max(0, spacing >= 0 ? spacing : style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, owner));
+}
+
+EqualWidthRow EqualWidthHStack::measure() const
+{
+    EqualWidthRow row;
+    for (int i = 0; i < count(); ++i) {
+        row.idealSizes.push_back(QSizeF(itemAt(i)->sizeHint()));
+        row.gaps.push_back(spacingAfter(i));
+    }
+    return row;
+}
+
+QSize EqualWidthHStack::sizeHint() const
+{
+    return measure().size().toSize();
+}
+
+void EqualWidthHStack::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    const std::vector<QRectF> frames = measure().place(QRectF(rect));
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        items()[i]->setGeometry(frames[i].toRect());
+}
 
 namespace {
 

@@ -326,19 +326,41 @@ void PaletteWindowOpener::closeWindowShowing(const QUuid &groupId)
     }
 }
 
+namespace {
+
+/// Opens the window of `record`, then takes `palettes` out of the place they came from.
+void moveToWindow(const PaletteWindowData &record, const PaletteList &palettes, PaletteModel &model,
+                  const QUuid &fromGroup, const QUuid &fromContainer, const QPointF &screenPoint,
+                  const PaletteEnvironment &environment)
+{
+    PaletteModel::windowPresenter()->openWindow(record, model, environment.viewModel, screenPoint);
+    model.remove(palettes, fromGroup, fromContainer);
+    if (environment.windowController)
+        environment.windowController->closeAllPopovers();
+}
+
+} // namespace
+
 void detachPalettesToWindow(const PaletteList &palettes, PaletteModel &model, const QUuid &fromGroup,
                             const QUuid &fromContainer, const QPointF &screenPoint, const PaletteEnvironment &environment)
 {
-    PaletteWindowPresenter *presenter = PaletteModel::windowPresenter();
-    if (!presenter)
+    if (!PaletteModel::windowPresenter())
         return;
     // The palettes travel as they are: a copy taken before the removal would leave nothing behind.
     PaletteList moved;
     for (const PalettePtr &palette : palettes)
         moved.append(palette);
-    const PaletteWindowData record = model.windowData(PaletteGroup::make(moved));
-    presenter->openWindow(record, model, environment.viewModel, screenPoint);
-    model.remove(palettes, fromGroup, fromContainer);
-    if (environment.windowController)
-        environment.windowController->closeAllPopovers();
+    moveToWindow(model.windowData(PaletteGroup::make(moved)), palettes, model, fromGroup, fromContainer, screenPoint,
+                 environment);
+}
+
+void detachGroupToWindow(const PaletteGroupPtr &group, PaletteModel &model, const QUuid &fromContainer,
+                         const QPointF &screenPoint, const PaletteEnvironment &environment)
+{
+    if (!group || !PaletteModel::windowPresenter())
+        return;
+    // The group itself moves, with its identity, selected palette and height: all of its palettes
+    // leaving the column take the group out of it whole.
+    const PaletteList palettes = group->palettes();
+    moveToWindow(model.windowData(group), palettes, model, group->id(), fromContainer, screenPoint, environment);
 }

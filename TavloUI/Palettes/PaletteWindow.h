@@ -109,3 +109,7 @@ private:
 TAVLOUI_EXPORT void detachPalettesToWindow(const PaletteList &palettes, PaletteModel &model, const QUuid &fromGroup,
                                            const QUuid &fromContainer, const QPointF &screenPoint,
                                            const PaletteEnvironment &environment);
+/// Opens `group` itself in a new floating palette window at `screenPoint` and takes it out of the
+/// column it came from.
+TAVLOUI_EXPORT void detachGroupToWindow(const PaletteGroupPtr &group, PaletteModel &model, const QUuid &fromContainer,
+                                        const QPointF &screenPoint, const PaletteEnvironment &environment);

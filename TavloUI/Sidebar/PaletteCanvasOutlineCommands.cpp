@@ -4,6 +4,7 @@
 
 #include "PaletteNSOutlineView.h"
 
+#include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -250,11 +251,17 @@ void PaletteCanvasOutlineViewCoordinator::editCanvasTheme(VTModel *canvas)
 void PaletteCanvasOutlineViewCoordinator::inspectCanvas(VTModel *canvas, const QString &paletteType)
 {
     PaletteNSOutlineView *view = outlineView();
+    WindowControllerInterface *window = m_viewModel.tavloWindowController();
     const QModelIndex row = indexOfItem(canvas);
-    if (!view || !row.isValid() || !m_inspectAction)
+    if (!view || !window || !row.isValid() || !PaletteTypes::fromRawValue(paletteType))
+        return;
+    // Beside the row, on its right edge; a row out of sight has nothing to open beside.
+    const QRect shown = view->visualRect(row);
+    if (!shown.isValid() || !view->viewport()->rect().intersects(shown))
         return;
     view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_inspectAction(paletteType);
+    const QRect whole(0, shown.y(), view->viewport()->width(), shown.height());
+    window->presentPalettePopoverBeside(paletteType, QRect(view->viewport()->mapToGlobal(whole.topLeft()), whole.size()));
 }
 
 void PaletteCanvasOutlineViewCoordinator::togglePreference(const QString &key)

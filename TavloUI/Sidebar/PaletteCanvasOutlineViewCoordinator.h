@@ -32,8 +32,6 @@ class TAVLOUI_EXPORT PaletteCanvasOutlineViewCoordinator : public QAbstractListM
 
 public:
     using DisplaySizeAction = std::function<void(DisplayMode)>;
-    /// Shows the canvas inspector of a palette type's raw value in a popover.
-    using InspectAction = std::function<void(const QString &paletteType)>;
 
     /// The preference that starts the renaming of a new canvas or layer.
     static inline const QString RenameUponCreationKey = QStringLiteral("RenameCanvasAndLayerUponCreation");
@@ -41,8 +39,6 @@ public:
     PaletteCanvasOutlineViewCoordinator(TavloViewModel &viewModel, DisplayMode displaySize,
                                         DisplaySizeAction displaySizeAction, QObject *parent = nullptr);
     ~PaletteCanvasOutlineViewCoordinator() override;
-
-    void setInspectAction(InspectAction action) { m_inspectAction = std::move(action); }
 
     // The outline's coordinator.
     Kind coordinatorKind() const override { return Kind::Canvases; }
@@ -126,7 +122,6 @@ private:
     std::weak_ptr<const bool> m_viewModelLifetime;
     DisplayMode m_displaySize;
     DisplaySizeAction m_displaySizeAction;
-    InspectAction m_inspectAction;
     std::vector<std::weak_ptr<VTModel>> m_rows;
     bool m_ignoreSelectionChange = false;
     std::vector<NotificationToken> m_tokens;

@@ -447,13 +447,6 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         || command == Ids::SelectGraphicRight || command == Ids::AddGraphicInDirection
         || command == Ids::AddConnectedGraphicInDirection)
         return answer(count > 0 || state.editingText);
-    if (command == Ids::AddAunt) {
-        // Not finished: offered in the outline's menus, never available.
-        static bool warned = false;
-        if (!std::exchange(warned, true))
-            qWarning("Add Aunt is not available yet");
-        return CommandAnswer::Disabled;
-    }
     if (command == Ids::AddChild || command == Ids::AddParent || command == Ids::AddSibling || command == Ids::AddSpouse) {
         const bool node = anySelected(state, [](const Graphic &g) {
             return !g.isLocked() && !g.isConsideredALine() && !g.geometryLocked();

@@ -2,11 +2,14 @@
 
 #include "Preferences/PreferencesController.h"
 
+#include <TavloUI/PaletteControls/PaletteColors.h>
+
 #include <TavloShapes/Scale/VTScale.h>
 
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
@@ -48,7 +51,22 @@ void UnitTextField::setStringValue(const QString &text)
     m_lastStringValue = text;
     m_hasLastStringValue = true;
     VTAbstractTextField::setStringValue(text);
+    setTextColor(PaletteColors::controlText(palette()));
     updateSteppers();
+}
+
+void UnitTextField::setDisabledColoredStringValue(const QString &text)
+{
+    setStringValue(text);
+    setTextColor(PaletteColors::disabledControlText(palette()));
+}
+
+void UnitTextField::setTextColor(const QColor &color)
+{
+    QPalette colors = lineEdit()->palette();
+    colors.setColor(QPalette::Active, QPalette::Text, color);
+    colors.setColor(QPalette::Inactive, QPalette::Text, color);
+    lineEdit()->setPalette(colors);
 }
 
 double UnitTextField::doubleValueForString(const QString &text) const
@@ -61,14 +79,66 @@ double UnitTextField::doubleValueForString(const QString &text) const
     return parsed.outcome == UnitFieldParse::Outcome::Write ? parsed.value.value : 0.0;
 }
 
+QString UnitTextField::formattedValue(double points) const
+{
+    if (!m_scale)
+        return QString();
+    return m_usePaperUnits ? m_scale->paperUnitStringForValue(points, m_precision, true)
+                           : m_scale->unitStringForValue(points, true);
+}
+
 void UnitTextField::setDoubleValue(double points)
 {
-    if (!m_scale) {
-        setStringValue(QString());
-        return;
-    }
-    setStringValue(m_usePaperUnits ? m_scale->paperUnitStringForValue(points, m_precision, true)
-                                   : m_scale->unitStringForValue(points, true));
+    setStringValue(formattedValue(points));
+}
+
+void UnitTextField::setDisabledColoredDoubleValue(double points)
+{
+    setDisabledColoredStringValue(formattedValue(points));
+}
+
+int UnitTextField::intValue() const
+{
+    return int(integerValue());
+}
+
+qint64 UnitTextField::integerValue() const
+{
+    if (!m_scale)
+        return qint64(VTTextField::leadingNumber(stringValue()));
+    return qint64(std::nearbyint(doubleValue())); // the default rounding: nearest, ties to even
+}
+
+float UnitTextField::floatValue() const
+{
+    return m_scale ? float(doubleValue()) : float(VTTextField::leadingNumber(stringValue()));
+}
+
+void UnitTextField::setPlainNumber(double value)
+{
+    VTAbstractTextField::setStringValue(QString::number(value, 'g', 15));
+    updateSteppers();
+}
+
+void UnitTextField::setIntValue(int points)
+{
+    setIntegerValue(points);
+}
+
+void UnitTextField::setIntegerValue(qint64 points)
+{
+    if (m_scale)
+        setDoubleValue(double(points));
+    else
+        setPlainNumber(double(points));
+}
+
+void UnitTextField::setFloatValue(float points)
+{
+    if (m_scale)
+        setDoubleValue(double(points));
+    else
+        setPlainNumber(double(points));
 }
 
 QString UnitTextField::stringForValue(double points) const

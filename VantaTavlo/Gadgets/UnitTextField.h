@@ -41,13 +41,27 @@ public:
     bool usePartialDecrements() const { return m_usePartialDecrements; }
     void setUsePartialDecrements(bool partial) { m_usePartialDecrements = partial; }
 
-    /// Shows `text` and keeps it as the text a refused entry brings back.
+    /// Shows `text` in the control text colour and keeps it as the text a refused entry brings
+    /// back; the disabled-coloured twin shows it greyed.
     void setStringValue(const QString &text);
+    void setDisabledColoredStringValue(const QString &text);
     /// The length of the text in points; 0 for text that does not read.
     double doubleValue() const { return doubleValueForString(stringValue()); }
     double doubleValueForString(const QString &text) const;
-    /// Shows the length (empty without a scale).
+    /// Shows the length (empty without a scale), in the control text colour or greyed.
     void setDoubleValue(double points);
+    void setDisabledColoredDoubleValue(double points);
+    /// With a scale, the length in points rounded to the nearest whole point (ties to even) or
+    /// narrowed to single precision; without one, the text's leading number as a plain field
+    /// reads it.
+    int intValue() const;
+    qint64 integerValue() const;
+    float floatValue() const;
+    /// With a scale, the length in points shown as setDoubleValue() shows it; without one, the
+    /// number as a plain field shows it.
+    void setIntValue(int points);
+    void setIntegerValue(qint64 points);
+    void setFloatValue(float points);
     /// The text a step shows for `points`.
     QString stringForValue(double points) const;
     QString incrementUnitString(const QString &text, bool bigIncrement) const;
@@ -64,6 +78,11 @@ private:
     bool bigStep(Qt::KeyboardModifiers modifiers, int buttonValue) const;
     void step(bool up, bool big);
     void updateSteppers();
+    /// The text setDoubleValue() shows for `points`.
+    QString formattedValue(double points) const;
+    void setTextColor(const QColor &color);
+    /// Shows a number without a scale, as a plain field does (not kept for a refused entry).
+    void setPlainNumber(double value);
 
     std::shared_ptr<VTScale> m_scale;
     double m_precision = 0.125;

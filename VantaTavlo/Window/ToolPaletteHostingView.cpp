@@ -9,6 +9,7 @@
 #include "Tools/VTTool.h"
 
 #include <TavloUI/Palettes/PaletteModel.h>
+#include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/ToolPalette/CustomizePaletteToolsButton.h>
 #include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
 #include <TavloUI/ToolPalette/ToolView.h>
@@ -17,7 +18,9 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsDropShadowEffect>
 #include <QtWidgets/QToolButton>
@@ -32,12 +35,12 @@ int buttonSize()
 }
 
 constexpr int Padding = int(ToolPaletteMetrics::padding);
-/// The drag handle: a grip with 5 points free on either side along the strip.
-constexpr int HandleLength = 2 * 5 + 6;
+/// The drag handle: a grip of three lines with 5 points free on either side along the strip.
+constexpr int HandleLength = 2 * 5 + 5;
 /// The length of the strip before its first tool: the padding and the handle.
 constexpr int HeaderLength = Padding + HandleLength;
-/// Between the last tool and the "…" button: a spacer, the divider line, a spacer.
-constexpr int DividerBlock = 2 + 1 + 2;
+/// Between the last tool and the "…" button: the padding, the divider line, the padding.
+constexpr int DividerBlock = Padding + 1 + Padding;
 
 /// What the strip adds after its tools: the divider block, the "…" button and the padding.
 int trailerLength()
@@ -45,11 +48,36 @@ int trailerLength()
     return DividerBlock + buttonSize() + Padding;
 }
 
+/// Tells of the Alt key going down or up anywhere in the application while it lives.
+class AltKeyWatcher : public QObject
+{
+public:
+    explicit AltKeyWatcher(std::function<void(bool held)> changed) : m_changed(std::move(changed))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Alt && !key->isAutoRepeat())
+                m_changed(event->type() == QEvent::KeyPress);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> m_changed;
+};
+
 } // namespace
 
 int ToolPaletteHostingView::thickness()
 {
-    return int(ToolPaletteMetrics::width());
+    // A tool button's column with the drop strip's drawing on either side.
+    return int(2 * PaletteSidebar::dropViewDrawingSize + ToolPaletteMetrics::width());
 }
 
 int ToolPaletteHostingView::endsLength()
@@ -388,6 +416,7 @@ void ToolPaletteHostingView::mousePressEvent(QMouseEvent *event)
     m_pressOrigin = pos();
     m_pressGlobal = event->globalPosition();
     m_pressOrientation = orientation();
+    m_altHeld = event->modifiers().testFlag(Qt::AltModifier);
 }
 
 void ToolPaletteHostingView::mouseMoveEvent(QMouseEvent *event)
@@ -401,11 +430,25 @@ void ToolPaletteHostingView::mouseMoveEvent(QMouseEvent *event)
         m_dragging = true;
         if (ZoomScrollView *scroll = scrollView())
             scroll->setToolViewDragging(true);
+        // Alt pressed or let go while the pointer rests turns the strip at once, wherever the
+        // keyboard is.
+        m_altWatcher = std::make_unique<AltKeyWatcher>([this](bool held) { altChanged(held); });
     }
-    // Alt held during the drag turns the strip; letting go turns it back.
-    const Orientation other = m_pressOrientation == Orientation::horizontal ? Orientation::vertical : Orientation::horizontal;
-    applyOrientation(event->modifiers() & Qt::AltModifier ? other : m_pressOrientation);
+    // A change of Alt that came while the keyboard's events went elsewhere.
+    altChanged(event->modifiers().testFlag(Qt::AltModifier));
     dragTo(event->globalPosition());
+}
+
+void ToolPaletteHostingView::altChanged(bool held)
+{
+    if (held == m_altHeld)
+        return;
+    m_altHeld = held;
+    // Alt held turns the strip the other way from where it stood at the press; letting go turns
+    // it back.
+    const Orientation other = m_pressOrientation == Orientation::horizontal ? Orientation::vertical : Orientation::horizontal;
+    applyOrientation(held ? other : m_pressOrientation);
+    resize(sizeHint());
 }
 
 void ToolPaletteHostingView::dragTo(const QPointF &global)
@@ -434,6 +477,7 @@ void ToolPaletteHostingView::mouseReleaseEvent(QMouseEvent *event)
 void ToolPaletteHostingView::endDrag()
 {
     m_dragging = false;
+    m_altWatcher.reset();
     if (orientation() != m_laidOutOrientation) {
         renewCustomizeButton();
         layoutButtons();

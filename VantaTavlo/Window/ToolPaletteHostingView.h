@@ -38,7 +38,7 @@ public:
     /// Points the pointer must travel before a press on the strip drags it.
     static constexpr int Hysteresis = 8;
 
-    /// The strip's thickness: a tool button with the padding on both sides.
+    /// The strip's thickness: a tool button's column with the drop strip's drawing on both sides.
     static int thickness();
     /// The length of the strip without its tools: handle, divider and the "…" button.
     static int endsLength();
@@ -87,6 +87,8 @@ private:
     void renewCustomizeButton();
     void observeRecord();
     void dragTo(const QPointF &global);
+    /// Alt pressed or let go during a drag.
+    void altChanged(bool held);
     void endDrag();
 
     std::shared_ptr<PaletteModel> m_palettes;
@@ -106,4 +108,7 @@ private:
     QPoint m_pressOrigin;
     QPointF m_pressGlobal;
     Orientation m_pressOrientation = Orientation::vertical;
+    bool m_altHeld = false;
+    /// Watches the Alt key while a drag lasts.
+    std::unique_ptr<QObject> m_altWatcher;
 };

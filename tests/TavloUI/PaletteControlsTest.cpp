@@ -25,6 +25,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QSlider>
@@ -320,6 +321,68 @@ TEST_F(PaletteControlsTest, CapsulePickerHighlightSlidesToTheTappedItem)
     // Tapping the chosen item again keeps the capsule where it is.
     QTest::mouseClick(&picker, Qt::LeftButton, {}, picker.cellRects()[3].center().toPoint());
     EXPECT_EQ(*picker.highlightRect(), pillOf(3));
+}
+
+namespace {
+
+/// A child of a fixed ideal size, as a label or button reports its own.
+class IdealSized : public QWidget
+{
+public:
+    IdealSized(QSize ideal, QWidget *parent) : QWidget(parent), m_ideal(ideal) {}
+    QSize sizeHint() const override { return m_ideal; }
+
+private:
+    QSize m_ideal;
+};
+
+} // namespace
+
+// The equal-width row in a shown widget: every child in a cell as wide as the widest and as tall
+// as the tallest, centred in it, the row starting at the left edge and the style's distances
+// between neighbours.
+TEST_F(PaletteControlsTest, EqualWidthRowGivesEveryChildTheLargestCell)
+{
+    QWidget empty;
+    auto *none = new EqualWidthHStack(&empty);
+    EXPECT_EQ(none->sizeHint(), QSize(0, 0));
+    empty.resize(100, 20);
+    empty.show();
+    QApplication::processEvents();
+
+    QWidget host;
+    auto *row = new EqualWidthHStack(&host);
+    std::vector<QWidget *> children;
+    for (const QSize ideal : {QSize(20, 10), QSize(50, 14), QSize(30, 24)}) {
+        children.push_back(new IdealSized(ideal, &host));
+        row->addWidget(children.back());
+    }
+    // The gaps are the style's distances between neighbours, as a box layout puts them.
+    const auto gap = [&](int left, int right) {
+        QWidget reference;
+        auto *box = new QHBoxLayout(&reference);
+        box->setContentsMargins(0, 0, 0, 0);
+        QWidget *a = new IdealSized(children[std::size_t(left)]->sizeHint(), &reference);
+        QWidget *b = new IdealSized(children[std::size_t(right)]->sizeHint(), &reference);
+        box->addWidget(a);
+        box->addWidget(b);
+        box->addStretch(1);
+        reference.resize(400, 40);
+        box->activate();
+        return b->geometry().left() - a->geometry().right() - 1;
+    };
+    const int g0 = gap(0, 1);
+    const int g1 = gap(1, 2);
+    EXPECT_EQ(row->sizeHint(), QSize(150 + g0 + g1, 24)) << "three cells of 50, as tall as the tallest child";
+    // Given more room than it asks for, the row keeps to the left; the rest stays empty.
+    host.resize(400, 40);
+    host.show();
+    QApplication::processEvents();
+    const int middle = 20;
+    EXPECT_EQ(children[0]->geometry(), QRect(0, middle - 12, 50, 24));
+    EXPECT_EQ(children[1]->geometry(), QRect(50 + g0, middle - 12, 50, 24));
+    EXPECT_EQ(children[2]->geometry(), QRect(100 + g0 + g1, middle - 12, 50, 24));
+    EXPECT_LT(children[2]->geometry().right(), 200) << "the extra width stays on the right";
 }
 
 TEST_F(PaletteControlsTest, ToggleGroupTogglesOnlyItsOwnFlag)

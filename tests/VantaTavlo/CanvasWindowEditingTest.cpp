@@ -214,8 +214,7 @@ TEST_F(CanvasWindowEditing, CommandsAreOfferedByTheirRules)
     VFWithoutUndo(undo(), [&] { loose->layer()->setLocked(false); });
 
     EXPECT_EQ(router.validate(Ids::DeleteActiveLayer).title, QStringLiteral("Delete Active Layer"));
-    EXPECT_EQ(view->validateCommand(Ids::AddAunt), CommandAnswer::Disabled) << "not offered yet";
-    EXPECT_FALSE(router.validate(Ids::AddAunt).enabled);
+    EXPECT_FALSE(router.validate(Ids::AddAunt).enabled) << "a shape at the top of no tree has no aunt";
 
     // Hiding guides changes the document; showing the guide lines is a view setting.
     EXPECT_TRUE(router.validate(CanvasCommandIds::ToggleManualGuides).enabled);

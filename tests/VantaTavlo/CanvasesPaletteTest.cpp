@@ -49,7 +49,9 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtGui/QClipboard>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
@@ -612,6 +614,54 @@ TEST_F(CanvasesPaletteTest, RowsFollowTheCanvasUnitsAndTheMenuOpensCanvasInspect
     popovers.last()->close();
     menuButton->displayPopover(QStringLiteral("noSuchPalette"));
     EXPECT_EQ(int(PalettePopovers::openPopovers().size()), before);
+}
+
+// A right-click on a row and Inspect > Grid: the canvas's grid inspector opens beside that row,
+// on its right edge, and the row becomes the one selected.
+TEST_F(CanvasesPaletteTest, InspectFromARowsMenuOpensBesideTheRow)
+{
+    ASSERT_TRUE(palette && palette->listView());
+    list()->installVisibleRowViews();
+    const int before = int(PalettePopovers::openPopovers().size());
+    QString missing;
+    QTimer::singleShot(100, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *grid = nullptr;
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text() == QStringLiteral("Inspect") && item->menu())
+                for (QAction *inner : item->menu()->actions())
+                    if (inner->text() == QStringLiteral("Grid"))
+                        grid = inner;
+        if (!grid) {
+            missing = QStringLiteral("no Inspect > Grid");
+            if (menu)
+                menu->close();
+            return;
+        }
+        menu->close();
+        grid->trigger();
+    });
+    const QRect row = rowRect(1);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, row.center(), list()->viewport()->mapToGlobal(row.center()));
+    QApplication::sendEvent(list()->viewport(), &click);
+    settle();
+    ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+
+    const QList<QWidget *> popovers = PalettePopovers::openPopovers();
+    ASSERT_EQ(int(popovers.size()), before + 1);
+    QWidget *popover = popovers.last();
+    EXPECT_EQ(popover->property("paletteType").toString(), QStringLiteral("grid"));
+    EXPECT_EQ(selectedRows(), std::vector<int> {1});
+    EXPECT_EQ(controller->viewModel()->currentModel(), canvas(1));
+    const QPoint rowRight = list()->viewport()->mapToGlobal(QPoint(list()->viewport()->width(), row.center().y()));
+    const QPoint at = popover->mapToGlobal(QPoint(0, 0));
+    EXPECT_GE(at.x(), rowRight.x() - 1) << "at the right edge of the row";
+    EXPECT_LE(at.x(), rowRight.x() + 4) << "at the right edge of the row";
+    const QRect rowOnScreen(list()->viewport()->mapToGlobal(row.topLeft()), row.size());
+    EXPECT_TRUE(at.y() >= rowOnScreen.top() && at.y() <= rowOnScreen.bottom())
+        << "level with the row: " << at.y() << " for a row at " << rowOnScreen.top() << ".." << rowOnScreen.bottom();
+    popover->close();
+    settle();
 }
 
 TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)

@@ -17,6 +17,8 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/PaletteChrome/PaletteTabButton.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteTabs.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -27,8 +29,11 @@
 #include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +218,87 @@ TEST_F(FloatingPalettesTest, AFieldInAnAttachedPopoverTakesTyping)
     // A second click on the toolbar's button closes it.
     EXPECT_EQ(controller->paletteSidebars()->toggleToolbarPalettePopover(PaletteType::canvas, anchor), nullptr);
     settle();
+    EXPECT_TRUE(PalettePopovers::openPopovers().isEmpty());
+}
+
+// A right-click on a tab of a group of several palettes and Open Group in New Window: the group
+// itself moves into the new window, with its identity, its selected palette and its height, and
+// leaves the sidebar column it was in.
+TEST_F(FloatingPalettesTest, OpenGroupInNewWindowMovesTheGroupItself)
+{
+    TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(controller && makeKey(controller));
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    // A shown tab whose group holds several palettes, and the column that holds the group.
+    RoundedPaletteTabView *tab = nullptr;
+    PaletteGroupPtr group;
+    PaletteContainerPtr column;
+    for (RoundedPaletteTabView *candidate : controller->window()->findChildren<RoundedPaletteTabView *>()) {
+        if (!candidate->isVisible())
+            continue;
+        for (const PaletteContainerGroupPtr &place : model.containerGroups())
+            for (const PaletteContainerPtr &container : place->containers())
+                for (const PaletteGroupPtr &held : container->paletteGroups())
+                    if (held->palettes().size() > 1 && held->indexOf(*candidate->palette()) >= 0 && !tab) {
+                        tab = candidate;
+                        group = held;
+                        column = container;
+                    }
+    }
+    ASSERT_TRUE(tab) << "the sidebar shows a group of several palettes";
+    // Its second palette chosen, and a height of its own.
+    const PalettePtr second = group->palettes()[1];
+    group->setSelectedType(second->type());
+    group->setFixedHeight(!group->fixedHeight());
+    const QUuid id = group->id();
+    const PaletteList palettes = group->palettes();
+    const bool fixedHeight = group->fixedHeight();
+    const double minHeight = group->minHeight();
+    settle();
+    tab = nullptr;
+    for (RoundedPaletteTabView *candidate : controller->window()->findChildren<RoundedPaletteTabView *>())
+        if (candidate->isVisible() && group->indexOf(*candidate->palette()) >= 0)
+            tab = candidate;
+    ASSERT_TRUE(tab);
+
+    bool chosen = false;
+    QTimer::singleShot(100, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        for (QAction *item : menu ? menu->actions() : QList<QAction *>())
+            if (item->text() == QStringLiteral("Open Group in New Window") && item->isEnabled() && !chosen) {
+                chosen = true;
+                menu->close();
+                item->trigger();
+            }
+        if (menu && !chosen)
+            menu->close();
+    });
+    QWidget *button = tab->button();
+    const QPoint at = button->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, button->mapToGlobal(at));
+    QApplication::sendEvent(button, &click);
+    settle();
+    ASSERT_TRUE(chosen);
+
+    PaletteWindow *floating = onlyFloatingWindow();
+    ASSERT_TRUE(floating);
+    ASSERT_EQ(floating->group()->containers().size(), 1);
+    const QList<PaletteGroupPtr> shown = floating->group()->containers().first()->paletteGroups();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), group) << "the group itself, not a copy";
+    EXPECT_EQ(shown.first()->id(), id);
+    EXPECT_EQ(shown.first()->palettes(), palettes) << "in the same order";
+    EXPECT_EQ(shown.first()->selectedType(), second->type());
+    EXPECT_EQ(shown.first()->fixedHeight(), fixedHeight);
+    EXPECT_EQ(shown.first()->minHeight(), minHeight);
+    for (const PaletteContainerGroupPtr &place : model.containerGroups()) {
+        if (place->type() == PaletteContainerGroupType::window)
+            continue;
+        for (const PaletteContainerPtr &container : place->containers())
+            for (const PaletteGroupPtr &held : container->paletteGroups())
+                for (const PalettePtr &palette : palettes)
+                    EXPECT_LT(held->indexOf(*palette), 0) << "no moved palette stays in the sidebar";
+    }
     EXPECT_TRUE(PalettePopovers::openPopovers().isEmpty());
 }
 

@@ -204,6 +204,7 @@ TEST_F(OutlineCommandsTest, TheTreeCommandsMakeTopicsRelatedToTheSelection)
         {"a sibling of a top-level shape stands alone", Ids::AddSibling, &T::z, nullptr, nullptr, 0},
         {"a parent joined to the shape", Ids::AddParent, &T::b, nullptr, &T::b, 1},
         {"a partner joined from the shape", Ids::AddSpouse, &T::b, &T::b, nullptr, 1},
+        {"an aunt of a child stands at the top after its parent", Ids::AddAunt, &T::c, nullptr, nullptr, 0},
     };
     for (const Case &test : cases) {
         SCOPED_TRACE(test.what);
@@ -259,7 +260,8 @@ TEST_F(OutlineCommandsTest, TheTreeCommandsAreEnabledOnlyWhereTheyApply)
     };
     const Case cases[] = {
         {"an aunt of a top-level shape", {a}, Ids::AddAunt, false},
-        {"an aunt of a child: not offered yet", {b}, Ids::AddAunt, false},
+        {"an aunt of a child", {b}, Ids::AddAunt, true},
+        {"an aunt of a locked child, which it leaves as it is", {d}, Ids::AddAunt, true},
         {"indent of a first child", {b}, Ids::IndentItem, false},
         {"indent of a later child", {c}, Ids::IndentItem, true},
         {"indent of a first top-level shape", {a}, Ids::IndentItem, false},
@@ -270,6 +272,7 @@ TEST_F(OutlineCommandsTest, TheTreeCommandsAreEnabledOnlyWhereTheyApply)
         {"a child of a locked shape", {z}, Ids::AddChild, false},
     };
     z->setIsLocked(true);
+    d->setIsLocked(true);
     for (const Case &test : cases) {
         SCOPED_TRACE(test.what);
         select(test.selection);

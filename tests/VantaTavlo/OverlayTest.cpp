@@ -10,8 +10,10 @@
 #include <VantaTavlo/Canvas/Overlay/RadialGradientOffsetHandle.h>
 
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -22,6 +24,7 @@
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
@@ -422,4 +425,56 @@ TEST(Overlay, GroupEditingBadgeNamesTheOpenGroupPath)
     badge->closeButton()->click();
     EXPECT_EQ(h.view->innermostOpenGroup(), nullptr);
     EXPECT_FALSE(badge->isVisible());
+}
+
+// A path too long for the canvas area loses its outer levels first, so the open group's own name
+// stays in sight; a group without a name of its own reads as the kind of graphic it is.
+TEST(Overlay, GroupEditingBadgeKeepsTheOpenGroupInSight)
+{
+    CanvasHarness h;
+    GraphicPtr a = h.addShape(QRectF(100, 100, 50, 50));
+    GraphicPtr b = h.addShape(QRectF(200, 100, 50, 50));
+    GraphicPtr c = h.addShape(QRectF(300, 300, 50, 50));
+    GraphicPtr d = h.addShape(QRectF(400, 300, 50, 50));
+    GraphicPtr inner = h.addGroup({a, b});
+    GraphicPtr middle = h.addGroup({inner, c});
+    GraphicPtr outer = h.addGroup({middle, d});
+    h.withoutUndo([&] {
+        inner->setGraphicName(QStringLiteral("Open group"));
+        middle->setGraphicName(QStringLiteral("A middle group whose name is rather long"));
+        outer->setGraphicName(QStringLiteral("The outermost group of all the groups here"));
+    });
+    h.area.view()->resize(360, 400);
+    QCoreApplication::processEvents();
+    h.view->resetOpenGroups(a.get());
+    h.withoutUndo([&] { h.view->selection()->selectGraphics({a}); });
+    QCoreApplication::processEvents();
+    GroupEditingBadge *badge = h.area.groupEditingBadge();
+    ASSERT_TRUE(badge->isVisible());
+    const QString shown = badge->textLabel()->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" \u2192 Open group"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("The outermost"))) << shown.toStdString();
+    const QRect area = h.area.scrollArea()->viewport()->geometry();
+    EXPECT_LE(badge->geometry().right(), area.right() - GroupEditingBadge::Margin + 1) << "the badge fits the area";
+    // The levels left in sight still link to their groups.
+    EXPECT_TRUE(shown.contains(GroupEditingBadge::linkForGroup(*dynamic_cast<Group *>(middle.get()))))
+        << shown.toStdString();
+
+    // Given room, the whole path shows.
+    h.area.view()->resize(1400, 400);
+    QCoreApplication::processEvents();
+    badge->update();
+    EXPECT_TRUE(badge->textLabel()->text().startsWith(QStringLiteral("<a"))) << badge->textLabel()->text().toStdString();
+    EXPECT_TRUE(badge->textLabel()->text().contains(QStringLiteral("The outermost group of all the groups here")));
+
+    // A table has no name of its own: its path reads as the model's description of it.
+    std::shared_ptr<TableGroup> table = h.addTable({h.addShape(QRectF(600, 600, 40, 40)), h.addShape(QRectF(640, 600, 40, 40))});
+    const GraphicPtr cell = table->graphics().front();
+    h.view->resetOpenGroups(cell.get());
+    h.withoutUndo([&] { h.view->selection()->selectGraphics({cell}); });
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->textLabel()->text(), GraphicDescription::shortHumanReadableDescription(*table));
+    EXPECT_EQ(badge->textLabel()->text(), QStringLiteral("Table"));
 }

@@ -1996,6 +1996,65 @@ TEST_F(CanvasToolsTest, TheToolPaletteFloatsOnTheCanvasAndMovesBetweenCorners)
     EXPECT_FALSE(controller->canvasTools()) << "the tool palette goes back to the sidebar";
 }
 
+// The strip's sizes from its number of tools: 40 points thick and 32 points a tool plus 56 long;
+// the room along it decides how many tools show; Alt pressed or let go during a drag turns the
+// strip at once, without the pointer moving.
+TEST_F(CanvasToolsTest, TheStripIsSizedByItsToolsAndTurnsWithAltDuringADrag)
+{
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    using Orientation = ToolPaletteHostingView::Orientation;
+    const QList<int> shown = strip->shownToolTypes();
+    const int n = int(shown.size());
+    ASSERT_GE(n, 5);
+    const auto expected = [&](Orientation orientation) {
+        return orientation == Orientation::horizontal ? QSize(32 * n + 56, 40) : QSize(40, 32 * n + 56);
+    };
+    EXPECT_EQ(strip->size(), expected(strip->orientation()));
+    strip->toggleOrientation();
+    settle();
+    EXPECT_EQ(strip->size(), expected(strip->orientation()));
+    strip->toggleOrientation();
+    settle();
+
+    // 120 points along the strip hold two tools; the same room again changes nothing; the
+    // whole length shows every tool again.
+    strip->updateSize(120, 120);
+    EXPECT_EQ(strip->shownToolTypes(), shown.mid(0, 2));
+    EXPECT_EQ(strip->hiddenTools(), shown.mid(2));
+    strip->updateSize(120, 120);
+    EXPECT_EQ(strip->hiddenTools(), shown.mid(2));
+    strip->updateSize(32 * n + 56, 32 * n + 56);
+    EXPECT_TRUE(strip->hiddenTools().isEmpty());
+    EXPECT_EQ(strip->shownToolTypes(), shown);
+    strip->fitIntoScrollView();
+    settle();
+
+    // A drag by a tool button, then Alt pressed and let go on the keyboard while the pointer rests.
+    auto *button = strip->findChild<QToolButton *>(QStringLiteral("toolPalette_%1").arg(shown[1]));
+    ASSERT_TRUE(button);
+    const Orientation before = strip->orientation();
+    const Orientation other = before == Orientation::horizontal ? Orientation::vertical : Orientation::horizontal;
+    const QPoint at = button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, {}, at);
+    QTest::mouseMove(button, at + QPoint(20, 20));
+    ASSERT_TRUE(strip->isDragging());
+    QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : controller->window();
+    QTest::keyPress(keys, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(strip->orientation(), other) << "Alt turns the strip before the pointer moves";
+    EXPECT_EQ(strip->size(), expected(other));
+    QTest::keyRelease(keys, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(strip->orientation(), before) << "letting go of Alt turns it back";
+    EXPECT_EQ(strip->size(), expected(before));
+    QTest::keyPress(keys, Qt::Key_Alt, Qt::AltModifier);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::AltModifier, at + QPoint(20, 20));
+    settle();
+    EXPECT_FALSE(strip->isDragging());
+    EXPECT_EQ(strip->orientation(), other) << "the direction in force at the release stays";
+    QTest::keyRelease(keys, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_EQ(strip->orientation(), other) << "after the drag Alt changes nothing";
+}
+
 // In each corner the strip keeps its handle and its "…" button at the corner's end: where the
 // strip runs from its far end, the tools come in reverse order, nearest the corner last.
 TEST_F(CanvasToolsTest, TheStripRunsFromItsCornerInEveryCornerAndDirection)

@@ -9,7 +9,10 @@
 
 #include <TavloShapes/Scale/VTScale.h>
 
+#include <TavloUI/PaletteControls/PaletteColors.h>
+
 #include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
@@ -174,6 +177,86 @@ TEST_F(UnitTextFieldTest, EscapeAbandonsTheEditAndAHeldStepperRepeats)
     EXPECT_GT(margin.marginPoints(), 72 / 2.54 + 0.01);
     QTest::qWait(2 * up.autoRepeatInterval());
     EXPECT_EQ(changes, held) << "no step after the release";
+}
+
+// The margin as a person types it, read as whole points or a single-precision number; values
+// given as numbers are shown as the field shows lengths.
+TEST_F(UnitTextFieldTest, TheMarginReadsAndTakesWholeAndSinglePrecisionPoints)
+{
+    ExportAreaView area;
+    UnitTextField &field = *area.marginOptionView()->stepper();
+    field.setScale(scaleIn(DistanceUnit::Points)); // what is typed stays as it is
+    area.show();
+    QTest::mouseClick(area.marginOptionView()->checkbox(), Qt::LeftButton); // "Margin:" on
+    ASSERT_TRUE(field.isEnabled());
+    const struct
+    {
+        const char *typed;
+        qint64 whole;
+        float single;
+    } cases[] = {
+        {"1 in", 72, 72.0f},
+        {"2.5", 2, 2.5f},   // a tie goes to the even neighbour
+        {"3.5", 4, 3.5f},
+        {"0.375", 0, 0.375f},
+        {"56.75", 57, 56.75f},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.typed);
+        type(field, QString::fromUtf8(row.typed));
+        EXPECT_EQ(field.intValue(), int(row.whole));
+        EXPECT_EQ(field.integerValue(), row.whole);
+        EXPECT_FLOAT_EQ(field.floatValue(), row.single);
+    }
+    // Set as numbers of points, the lengths show in centimetres.
+    field.setScale(scaleIn(DistanceUnit::Centimeters));
+    field.setIntValue(72);
+    EXPECT_TRUE(field.stringValue().contains(QStringLiteral("2.54"))) << field.stringValue().toStdString();
+    EXPECT_DOUBLE_EQ(field.doubleValue(), 72);
+    field.setIntegerValue(144);
+    EXPECT_NEAR(field.doubleValue(), 144, 1e-9);
+    field.setFloatValue(36.0f);
+    EXPECT_NEAR(field.doubleValue(), 36, 1e-9);
+
+    // Without a scale the field reads and shows plain numbers.
+    UnitTextField plain;
+    plain.setStringValue(QStringLiteral("3.7"));
+    EXPECT_EQ(plain.intValue(), 3);
+    EXPECT_FLOAT_EQ(plain.floatValue(), 3.7f);
+    plain.setIntValue(5);
+    EXPECT_EQ(plain.stringValue(), QStringLiteral("5"));
+    plain.setFloatValue(2.5f);
+    EXPECT_EQ(plain.stringValue(), QStringLiteral("2.5"));
+    plain.setDoubleValue(12);
+    EXPECT_EQ(plain.stringValue(), QString());
+}
+
+TEST_F(UnitTextFieldTest, AValueShownGreyedIsDrawnInTheDisabledTextColour)
+{
+    ExportAreaView area;
+    UnitTextField &field = *area.marginOptionView()->stepper();
+    field.setScale(scaleIn(DistanceUnit::Centimeters));
+    area.show();
+    QTest::mouseClick(area.marginOptionView()->checkbox(), Qt::LeftButton); // "Margin:" on
+    ASSERT_TRUE(field.isEnabled());
+    const auto textColour = [&] { return field.lineEdit()->palette().color(QPalette::Active, QPalette::Text); };
+    const QColor normal = PaletteColors::controlText(field.palette());
+    const QColor greyed = PaletteColors::disabledControlText(field.palette());
+    ASSERT_NE(normal, greyed);
+
+    field.setDisabledColoredDoubleValue(72);
+    EXPECT_EQ(textColour(), greyed);
+    EXPECT_DOUBLE_EQ(field.doubleValue(), 72);
+    field.setDoubleValue(36);
+    EXPECT_EQ(textColour(), normal);
+    field.setDisabledColoredStringValue(QStringLiteral("1 cm"));
+    EXPECT_EQ(textColour(), greyed);
+    EXPECT_EQ(field.stringValue(), QStringLiteral("1 cm"));
+    // A refused entry brings back the text set last, greyed or not.
+    type(field, QStringLiteral("abc"));
+    EXPECT_EQ(field.stringValue(), QStringLiteral("1 cm"));
+    field.setStringValue(QStringLiteral("2 cm"));
+    EXPECT_EQ(textColour(), normal);
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyleFactory>
@@ -166,6 +167,16 @@ void addWideRows(GallerySheet &sheet)
                      new ToggleButtonGroup({{ControlBinding<bool>::constant(true), QStringLiteral("B")},
                                             {ControlBinding<bool>::constant(false), QStringLiteral("I")},
                                             {ControlBinding<bool>::constant(true), QStringLiteral("U")}}));
+    // Three labels of different lengths, each given the cell of the longest.
+    auto *equal = new QWidget;
+    auto *equalRow = new EqualWidthHStack(equal);
+    for (const char *title : {"Fill", "Stroke", "Shadow and Glow"}) {
+        auto *cell = new QLabel(QString::fromLatin1(title), equal);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setFrameShape(QFrame::StyledPanel);
+        equalRow->addWidget(cell);
+    }
+    sheet.addWideRow(QStringLiteral("Equal-width row"), equal);
     auto *labels = new QWidget;
     auto *labelRow = new QHBoxLayout(labels);
     labelRow->setContentsMargins(0, 0, 0, 0);

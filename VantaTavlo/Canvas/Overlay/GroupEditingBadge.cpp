@@ -3,6 +3,7 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
 
+#include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -25,7 +26,59 @@ namespace {
 
 QString nameOf(const Group &group)
 {
-    return group.graphicName().isEmpty() ? GroupEditingBadge::tr("Group") : group.graphicName();
+    return group.graphicName().isEmpty() ? GraphicDescription::shortHumanReadableDescription(group) : group.graphicName();
+}
+
+/// One run of the path: a group's name (a link for a containing group) or a separator.
+struct PathPiece
+{
+    QString text;
+    QString link;
+};
+
+/// The path of `group`, outermost group first.
+QList<PathPiece> pathPieces(const Group &group)
+{
+    QList<PathPiece> pieces {{nameOf(group), QString()}};
+    for (const Group *outer = group.group(); outer; outer = outer->group()) {
+        pieces.prepend({QStringLiteral(" \u2192 "), QString()});
+        pieces.prepend({nameOf(*outer), GroupEditingBadge::linkForGroup(*outer)});
+    }
+    return pieces;
+}
+
+QString richText(const QList<PathPiece> &pieces)
+{
+    QString text;
+    for (const PathPiece &piece : pieces)
+        text += piece.link.isEmpty() ? piece.text.toHtmlEscaped()
+                                     : QStringLiteral("<a style=\"color: white;\" href=\"%1\">%2</a>")
+                                           .arg(piece.link.toHtmlEscaped(), piece.text.toHtmlEscaped());
+    return text;
+}
+
+/// `pieces` without as much of their beginning as keeps the text within `width`: an ellipsis
+/// stands for what is gone, so a long path loses its outer levels first.
+QList<PathPiece> cutAtHead(const QList<PathPiece> &pieces, const QFontMetrics &metrics, int width)
+{
+    QString plain;
+    for (const PathPiece &piece : pieces)
+        plain += piece.text;
+    const QString elided = metrics.elidedText(plain, Qt::ElideLeft, width);
+    if (elided == plain)
+        return pieces;
+    const QChar ellipsis(0x2026);
+    qsizetype keep = elided.startsWith(ellipsis) ? elided.size() - 1 : elided.size();
+    QList<PathPiece> kept;
+    for (qsizetype i = pieces.size() - 1; i >= 0 && keep > 0; --i) {
+        PathPiece piece = pieces[i];
+        if (piece.text.size() > keep)
+            piece.text = piece.text.right(keep);
+        keep -= piece.text.size();
+        kept.prepend(piece);
+    }
+    kept.prepend({QString(ellipsis), QString()});
+    return kept;
 }
 
 } // namespace
@@ -67,13 +120,7 @@ QString GroupEditingBadge::linkForGroup(const Group &group)
 
 QString GroupEditingBadge::pathText(const Group &group)
 {
-    QString text = nameOf(group).toHtmlEscaped();
-    for (const Group *outer = group.group(); outer; outer = outer->group()) {
-        const QString link = QStringLiteral("<a style=\"color: white;\" href=\"%1\">%2</a>")
-                                 .arg(linkForGroup(*outer).toHtmlEscaped(), nameOf(*outer).toHtmlEscaped());
-        text = link + QStringLiteral(" \u2192 ") + text;
-    }
-    return text;
+    return richText(pathPieces(group));
 }
 
 void GroupEditingBadge::update()
@@ -83,12 +130,20 @@ void GroupEditingBadge::update()
         hide();
         return;
     }
-    // A long path loses its outer levels first.
-    m_text->setText(pathText(*open));
+    const QList<PathPiece> pieces = pathPieces(*open);
+    m_text->setText(richText(pieces));
     adjustSize();
-    const int room = m_scrollArea ? m_scrollArea->width() - 2 * Margin : width();
-    if (width() > room)
-        resize(std::max(room, 80), height());
+    const int room = limits().width();
+    if (width() > room) {
+        // A long path loses its outer levels first: the open group's own name stays in sight.
+        const int chrome = width() - m_text->sizeHint().width();
+        int textRoom = std::max(room - chrome, 0);
+        do {
+            m_text->setText(richText(cutAtHead(pieces, m_text->fontMetrics(), textRoom)));
+            textRoom -= 4;
+        } while (m_text->sizeHint().width() + chrome > room && textRoom > 0);
+        adjustSize();
+    }
     place();
     show();
     raise();

@@ -449,9 +449,6 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         return answer(count > 0 || state.editingText);
     if (command == Ids::AddAunt) {
         // Not finished: offered in the outline's menus, never available.
-        static bool warned = false;
-        if (!std::exchange(warned, true))
-            qWarning("Add Aunt is not available yet");
         return CommandAnswer::Disabled;
     }
     if (command == Ids::AddChild || command == Ids::AddParent || command == Ids::AddSibling || command == Ids::AddSpouse) {

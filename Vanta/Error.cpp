@@ -2,7 +2,7 @@
 
 #include <QtCore/QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcVantaError, "vanta.error")
+Q_LOGGING_CATEGORY(lcVantaError, "vanta.error", QtWarningMsg)
 
 Error::Error(QString domain, int code, QString localizedDescription, QString reason)
     : m_domain(std::move(domain))

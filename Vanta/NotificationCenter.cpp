@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-Q_LOGGING_CATEGORY(lcNotifications, "vanta.notifications")
+Q_LOGGING_CATEGORY(lcNotifications, "vanta.notifications", QtWarningMsg)
 
 namespace detail {
 

@@ -3,7 +3,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSettings>
 
-Q_LOGGING_CATEGORY(lcPreferenceFile, "vanta.preferences")
+Q_LOGGING_CATEGORY(lcPreferenceFile, "vanta.preferences", QtWarningMsg)
 
 namespace detail {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcUndo, "vanta.undo")
+Q_LOGGING_CATEGORY(lcUndo, "vanta.undo", QtWarningMsg)
 
 namespace {
 constexpr quint64 unreachableId = std::numeric_limits<quint64>::max();

@@ -4,7 +4,7 @@
 
 #include <execinfo.h>
 
-Q_LOGGING_CATEGORY(lcVantaAssertions, "vanta.assertions")
+Q_LOGGING_CATEGORY(lcVantaAssertions, "vanta.assertions", QtWarningMsg)
 
 namespace {
 

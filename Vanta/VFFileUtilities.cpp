@@ -21,7 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcVantaFiles, "vanta.files")
+Q_LOGGING_CATEGORY(lcVantaFiles, "vanta.files", QtWarningMsg)
 
 namespace {
 

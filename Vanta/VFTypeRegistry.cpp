@@ -9,7 +9,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
-Q_LOGGING_CATEGORY(lcVantaTypes, "vanta.types")
+Q_LOGGING_CATEGORY(lcVantaTypes, "vanta.types", QtWarningMsg)
 
 namespace {
 

@@ -704,7 +704,10 @@ bool GraphDocument::readOnly() const
 
 void GraphDocument::setReadOnly(bool readOnly)
 {
+    if (readOnly == m_portfolio->readOnly())
+        return;
     m_portfolio->setReadOnly(readOnly);
+    m_portfolio->notificationCenter()->post(QString::fromLatin1(ReadOnlyRule::ReadOnlyDidChangeNotification), m_portfolio.get());
 }
 
 bool GraphDocument::isDocumentEdited() const

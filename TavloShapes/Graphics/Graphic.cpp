@@ -498,15 +498,15 @@ Graphic *Graphic::labelConnectionLine() const
 void Graphic::registerUndo(std::function<void(Graphic &)> undo, const QString &actionName)
 {
     UndoManager *manager = undoManager();
-    if (!manager || !manager->isUndoRegistrationEnabled())
+    if (!manager)
         return;
     std::weak_ptr<Graphic> weak = weak_from_this();
     GraphicPtr self = weak.lock();
     if (!self)
         return; // not owned by a shared pointer: nothing can be undone safely
-    // Every change of a graphic passes here right after it was made: a read-only document
-    // has it taken back at once.
-    if (ReadOnlyRule::takeBack(documentOf(*this), [&] { undo(*self); }))
+    // Every change of a graphic passes here right after it was made, a live preview's too
+    // (made while registration is off): a read-only document has it taken back at once.
+    if (ReadOnlyRule::takeBack(documentOf(*this), [&] { undo(*self); }) || !manager->isUndoRegistrationEnabled())
         return;
     manager->registerUndo(this, [self, undo = std::move(undo)] { undo(*self); });
     if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())

@@ -178,13 +178,14 @@ void GraphicTranslation::registerRestoring(Placement placement)
                           : !placement.lines->empty()  ? placement.lines->front()
                                                        : nullptr;
     UndoManager *manager = any ? any->undoManager() : nullptr;
-    if (!manager || !manager->isUndoRegistrationEnabled())
+    if (!manager)
         return;
     const void *target = any->model() ? static_cast<const void *>(any->model()) : any.get();
     const VTPortfolio *document = any->portfolio();
     std::function<void()> undo = [placement = std::move(placement)] { restore(placement); };
-    // A read-only document takes the move back at once, as it does every change.
-    if (ReadOnlyRule::takeBack(document, undo))
+    // A read-only document takes the move back at once, as it does every change, a live
+    // preview's too (made while registration is off).
+    if (ReadOnlyRule::takeBack(document, undo) || !manager->isUndoRegistrationEnabled())
         return;
     manager->registerUndo(target, std::move(undo));
     if (!manager->isUndoing() && !manager->isRedoing())

@@ -14,7 +14,7 @@ namespace {
 /// Tiles beyond this many per graphic are not drawn one by one (a pattern brush paints them).
 constexpr qint64 maximumDrawnTiles = 4096;
 
-Q_LOGGING_CATEGORY(lcImageTiling, "vantatavlo.imagefill.tiling")
+Q_LOGGING_CATEGORY(lcImageTiling, "vantatavlo.imagefill.tiling", QtInfoMsg)
 
 std::atomic<bool> tileBordersVisible {false};
 std::atomic<bool> tileInterpolation {true};

@@ -1,6 +1,7 @@
 #include "ImageCropTracking.h"
 #include "HandleSize.h"
 
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -93,7 +94,7 @@ ImageCropTracker::ImageCropTracker(const std::shared_ptr<SolidGraphic> &graphic,
     , m_startImage(graphic->imageFill()->imageBounds(graphic->bounds()))
 {
     if (UndoManager *undo = m_graphic->undoManager())
-        undo->disableUndoRegistration();
+        ReadOnlyRule::beginPreview(undo);
     // Moving the image shows only what stays inside; scaling it shows the whole picture.
     if (m_knob)
         m_graphic->setIsResizingImageCrop(true);
@@ -137,7 +138,7 @@ bool ImageCropTracker::end(const TrackingEvent &event)
     m_graphic->setIsResizingImageCrop(false);
     UndoManager *undo = m_graphic->undoManager();
     if (undo)
-        undo->enableUndoRegistration();
+        ReadOnlyRule::endPreview(undo);
     const ImageFill final = *m_graphic->imageFill();
     if (final == m_startFill)
         return false;
@@ -160,5 +161,5 @@ void ImageCropTracker::cancel()
     m_graphic->setIsResizingImageCrop(false);
     m_graphic->setImageFill(m_startFill);
     if (UndoManager *undo = m_graphic->undoManager())
-        undo->enableUndoRegistration();
+        ReadOnlyRule::endPreview(undo);
 }

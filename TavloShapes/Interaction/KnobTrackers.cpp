@@ -4,6 +4,7 @@
 #include <TavloShapes/Graphics/VirtualGroup.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Undo/UndoableModelManipulationController.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -41,7 +42,7 @@ TrackedChange::TrackedChange(const GraphicPtr &graphic)
         m_startHead = line->head();
         m_startTail = line->tail();
         if (UndoManager *undo = graphic->undoManager())
-            undo->disableUndoRegistration();
+            ReadOnlyRule::beginPreview(undo);
     } else if (const auto *group = dynamic_cast<const VirtualGroup *>(graphic.get())) {
         // A stand-in for several graphics has no undo of its own: its members' changes are recorded.
         m_geometry = std::make_unique<UndoableModelManipulationController>(group->graphics());
@@ -66,7 +67,7 @@ bool TrackedChange::commit(const QString &actionName)
     auto &line = static_cast<LineGraphic &>(*m_graphic);
     UndoManager *undo = m_graphic->undoManager();
     if (undo)
-        undo->enableUndoRegistration();
+        ReadOnlyRule::endPreview(undo);
     const std::vector<QPointF> final = line.points();
     const VTConnection finalHead = line.head(), finalTail = line.tail();
     if (final == m_startPoints && finalHead == m_startHead && finalTail == m_startTail)
@@ -104,7 +105,7 @@ void TrackedChange::cancel()
     line.setTail(m_startTail);
     line.setPoints(m_startPoints);
     if (UndoManager *undo = m_graphic->undoManager())
-        undo->enableUndoRegistration();
+        ReadOnlyRule::endPreview(undo);
 }
 
 // KnobTracker -----------------------------------------------------------------------------

@@ -12,9 +12,8 @@ ObservableCanvasSettings::~ObservableCanvasSettings() = default;
 void ObservableCanvasSettings::registerUndo(std::function<void()> undo, const QString &actionName)
 {
     UndoManager *manager = m_model ? m_model->undoManager() : nullptr;
-    if (!manager || !manager->isUndoRegistrationEnabled())
-        return;
-    if (ReadOnlyRule::takeBack(m_model->portfolio(), undo))
+    // Taken back in a read-only document even while registration is off (a live preview).
+    if (!manager || ReadOnlyRule::takeBack(m_model->portfolio(), undo) || !manager->isUndoRegistrationEnabled())
         return;
     manager->registerUndo(this, std::move(undo));
     if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())

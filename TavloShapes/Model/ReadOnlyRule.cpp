@@ -17,6 +17,8 @@ namespace {
 // Main thread only, as every change of a document.
 quint64 s_refusals = 0;
 int s_takingBack = 0;
+// The undo managers whose registration is off for a live preview, once for each preview.
+std::vector<const UndoManager *> s_previews;
 
 // Every document, for the changes that know only their undo manager. Documents may be made
 // and destroyed on other threads (a stencil read in the background).
@@ -33,6 +35,14 @@ const VTPortfolio *readOnlyDocumentUsing(const UndoManager *manager)
             return portfolio;
     return nullptr;
 }
+
+// What the application changes with registration off (loading, its own upkeep) is no person's
+// edit; a gesture's live preview is.
+bool watches(const UndoManager *manager)
+{
+    return !manager || manager->isUndoRegistrationEnabled()
+           || std::find(s_previews.begin(), s_previews.end(), manager) != s_previews.end();
+}
 } // namespace
 
 bool refuses(const VTPortfolio *portfolio)
@@ -46,9 +56,9 @@ bool refuses(const VTPortfolio *portfolio)
 
 bool takeBack(const VTPortfolio *portfolio, const std::function<void()> &undo)
 {
-    if (!refuses(portfolio))
+    UndoManager *manager = portfolio ? portfolio->undoManager() : nullptr;
+    if (!watches(manager) || !refuses(portfolio))
         return false;
-    UndoManager *manager = portfolio->undoManager();
     if (manager)
         manager->disableUndoRegistration();
     ++s_takingBack;
@@ -61,7 +71,24 @@ bool takeBack(const VTPortfolio *portfolio, const std::function<void()> &undo)
 
 bool takeBack(const UndoManager *manager, const std::function<void()> &undo)
 {
-    return takeBack(readOnlyDocumentUsing(manager), undo);
+    return watches(manager) && takeBack(readOnlyDocumentUsing(manager), undo);
+}
+
+void beginPreview(UndoManager *manager)
+{
+    if (!manager)
+        return;
+    manager->disableUndoRegistration();
+    s_previews.push_back(manager);
+}
+
+void endPreview(UndoManager *manager)
+{
+    const auto found = std::find(s_previews.begin(), s_previews.end(), manager);
+    if (!manager || found == s_previews.end())
+        return;
+    s_previews.erase(found);
+    manager->enableUndoRegistration();
 }
 
 void documentComes(const VTPortfolio *portfolio)

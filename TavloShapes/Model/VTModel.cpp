@@ -42,12 +42,13 @@ void VTModel::invalidate()
 void VTModel::registerUndo(std::function<void(VTModel &)> undo, const QString &actionName)
 {
     UndoManager *manager = undoManager();
-    if (!manager || !manager->isUndoRegistrationEnabled())
+    if (!manager)
         return;
     VTModelPtr self = weak_from_this().lock();
     if (!self)
         return;
-    if (ReadOnlyRule::takeBack(m_portfolio, [&] { undo(*self); }))
+    // Taken back in a read-only document even while registration is off (a live preview).
+    if (ReadOnlyRule::takeBack(m_portfolio, [&] { undo(*self); }) || !manager->isUndoRegistrationEnabled())
         return;
     manager->registerUndo(this, [self, undo = std::move(undo)] { undo(*self); });
     if (!actionName.isEmpty() && !manager->isUndoing() && !manager->isRedoing())

@@ -8,6 +8,7 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/UndoStrings.h>
 
@@ -76,10 +77,10 @@ public:
         SolidGraphic *graphic = m_area.solidGraphic();
         UndoManager *manager = graphic->undoManager();
         if (manager)
-            manager->disableUndoRegistration();
+            ReadOnlyRule::beginPreview(manager);
         graphic->setTextContents(editor.contents());
         if (manager)
-            manager->enableUndoRegistration();
+            ReadOnlyRule::endPreview(manager);
         m_area.updateEditorDisplay();
         post(ModelNotifications::TextAreaTextDidChangeNotification);
     }
@@ -165,10 +166,10 @@ void TextArea::endEditingInView(VTTextEditingHost *view)
     if (!(edited == session->original())) {
         UndoManager *manager = m_graphic->undoManager();
         if (manager)
-            manager->disableUndoRegistration();
+            ReadOnlyRule::beginPreview(manager);
         m_graphic->setTextContents(session->original());
         if (manager)
-            manager->enableUndoRegistration();
+            ReadOnlyRule::endPreview(manager);
         m_graphic->setTextContents(edited);
         if (manager && !manager->isUndoing() && !manager->isRedoing())
             manager->setActionName(UndoStrings::tr("Typing"));

@@ -27,7 +27,7 @@ void VSNamedStyle::setName(const QString &name, bool isExplicitUserAction)
         return;
     const QString old = std::exchange(m_name, name);
     UndoManager *manager = isExplicitUserAction ? undoManager() : nullptr;
-    if (manager && manager->isUndoRegistrationEnabled() && ReadOnlyRule::takeBack(manager, [&] { m_name = old; }))
+    if (manager && ReadOnlyRule::takeBack(manager, [&] { m_name = old; }))
         return;
     if (manager) {
         const std::weak_ptr<VSStyle> weak = weak_from_this();

@@ -333,8 +333,8 @@ void VSStyle::registerUndo(std::function<void(VSStyle &)> undo)
     if (!manager)
         return;
     // The text style of a read-only document's graphic, or a named style of its own, keeps
-    // what it had.
-    if (manager->isUndoRegistrationEnabled() && ReadOnlyRule::takeBack(manager, [&] { undo(*this); }))
+    // what it had, even while registration is off (a live preview).
+    if (ReadOnlyRule::takeBack(manager, [&] { undo(*this); }))
         return;
     const std::weak_ptr<VSStyle> weak = weak_from_this();
     manager->registerUndo(this, [weak, undo = std::move(undo)] {

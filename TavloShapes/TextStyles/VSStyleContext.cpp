@@ -101,7 +101,7 @@ bool VSStyleContext::insertNamedStyle(const VSNamedStylePtr &style, qsizetype in
     index = std::clamp<qsizetype>(index, 0, qsizetype(m_namedStyles.size()));
     style->setUndoManagerSource(m_undoManagerSource);
     m_namedStyles.insert(m_namedStyles.begin() + index, style);
-    if (UndoManager *manager = undoManager(); manager && manager->isUndoRegistrationEnabled()) {
+    if (UndoManager *manager = undoManager()) {
         if (ReadOnlyRule::takeBack(manager, [&] { removeNamedStyle(style); }))
             return false;
         manager->registerUndo(this, [this, weak = std::weak_ptr<VSNamedStyle>(style)] {
@@ -121,8 +121,8 @@ void VSStyleContext::removeNamedStyle(const VSNamedStylePtr &style)
     m_namedStyles.erase(it);
     style->setUndoManagerSource({});
     UndoManager *manager = undoManager();
-    if (!manager || !manager->isUndoRegistrationEnabled()
-        || ReadOnlyRule::takeBack(manager, [&] { insertNamedStyle(style, index); }))
+    if (!manager || ReadOnlyRule::takeBack(manager, [&] { insertNamedStyle(style, index); })
+        || !manager->isUndoRegistrationEnabled())
         return;
     manager->registerUndo(this, [this, style, index] { insertNamedStyle(style, index); });
 }

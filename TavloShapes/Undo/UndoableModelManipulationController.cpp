@@ -1,6 +1,7 @@
 #include "UndoableModelManipulationController.h"
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
@@ -68,7 +69,7 @@ UndoableModelManipulationController::UndoableModelManipulationController(const G
             m_undoManager = g->undoManager();
     }
     if (m_undoManager)
-        m_undoManager->disableUndoRegistration();
+        ReadOnlyRule::beginPreview(m_undoManager);
     m_active = true;
 }
 
@@ -98,7 +99,7 @@ void UndoableModelManipulationController::finish()
 {
     m_active = false;
     if (m_undoManager)
-        m_undoManager->enableUndoRegistration();
+        ReadOnlyRule::endPreview(m_undoManager);
 }
 
 bool UndoableModelManipulationController::commit(const QString &actionName)

@@ -15,7 +15,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(favoritesLog, "vantatavlo.colorfavorites")
+Q_LOGGING_CATEGORY(favoritesLog, "vantatavlo.colorfavorites", QtWarningMsg)
 
 enum Code { PropertyListDecode = 1, PropertyListEncode = 2, JsonDecode = 3 };
 

@@ -5,7 +5,7 @@
 
 #include <QtCore/QLoggingCategory>
 
-Q_LOGGING_CATEGORY(minibarLog, "tavlo.palettes.minibar")
+Q_LOGGING_CATEGORY(minibarLog, "tavlo.palettes.minibar", QtWarningMsg)
 
 PaletteContainerPtr MiniPaletteConfiguration::firstContainer()
 {

@@ -31,7 +31,7 @@
 #include <QtWidgets/QHBoxLayout>
 
 
-Q_LOGGING_CATEGORY(lcStyleTray, "vantatavlo.palettes.styletray")
+Q_LOGGING_CATEGORY(lcStyleTray, "vantatavlo.palettes.styletray", QtWarningMsg)
 
 namespace {
 

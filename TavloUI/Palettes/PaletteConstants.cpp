@@ -5,7 +5,7 @@
 #include <Vanta/VFEnumNameTable.h>
 #include <Vanta/VFPreference.h>
 
-Q_LOGGING_CATEGORY(lcPalettesCategory, "vantatavlo.palettes")
+Q_LOGGING_CATEGORY(lcPalettesCategory, "vantatavlo.palettes", QtWarningMsg)
 
 const QLoggingCategory &lcPalettes()
 {

@@ -95,6 +95,16 @@ PaletteOutlineRow::PaletteOutlineRow(TavloViewModel *viewModel, QWidget *parent)
     m_line = new QHBoxLayout(this);
     m_line->setSpacing(Spacing);
     m_line->setContentsMargins(Small, Small, Small, Small);
+    if (m_viewModel)
+        m_readOnlyToken = m_viewModel->observeReadOnly([this](bool) { readOnlyChanged(); });
+}
+
+void PaletteOutlineRow::readOnlyChanged()
+{
+    if (m_name)
+        m_name->setEnabled(!m_viewModel->readOnly());
+    if (auto *controls = findChild<GraphicRowControls *>(QString(), Qt::FindDirectChildrenOnly))
+        controls->setInertReason(inertReason());
 }
 
 void PaletteOutlineRow::setNameField(PaletteOutlineRowTextView *field)

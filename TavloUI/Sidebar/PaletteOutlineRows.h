@@ -9,6 +9,8 @@
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -64,10 +66,15 @@ protected:
     TavloViewModel *viewModel() const { return m_viewModel; }
 
 private:
+    /// The window's document became read-only or writable: the name and the eye and padlock
+    /// follow at once.
+    void readOnlyChanged();
+
     TavloViewModel *m_viewModel;
     QHBoxLayout *m_line;
     PaletteOutlineRowTextView *m_name = nullptr;
     bool m_displayControls = false;
+    NotificationToken m_readOnlyToken;
 };
 
 class TAVLOUI_EXPORT PaletteGraphicOutlineRow : public PaletteOutlineRow

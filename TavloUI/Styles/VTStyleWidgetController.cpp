@@ -236,9 +236,8 @@ void VTStyleWidgetController::updateGraphics(QWidget *window)
 {
     if (m_invalidated || !m_view || m_allStylesMatrixView->isHidden() || !window || styleMatrixWindow() != window)
         return;
-    const double wait = ScriptCommandDelay - ControlHelpers::timeSinceLastScriptCommand();
-    if (wait > 0) {
-        m_deferredUpdateTimer->start(int(std::ceil(wait * 1000)));
+    if (const int wait = ControlHelpers::scriptCommandWaitMilliseconds(); wait > 0) {
+        m_deferredUpdateTimer->start(wait);
         return;
     }
     update();

@@ -22,7 +22,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcToolHeader, "vantatavlo.toolheader")
+Q_LOGGING_CATEGORY(lcToolHeader, "vantatavlo.toolheader", QtWarningMsg)
 
 bool among(int type, std::initializer_list<int> types)
 {

@@ -9,6 +9,7 @@
 #include <TavloShapes/Guides/VTGuideCache.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -28,7 +29,7 @@ CanvasGesture::~CanvasGesture() = default;
 SilentEdit::SilentEdit(UndoManager *undo) : m_undo(undo)
 {
     if (m_undo) {
-        m_undo->disableUndoRegistration();
+        ReadOnlyRule::beginPreview(m_undo);
         m_suspended = true;
     }
 }
@@ -42,7 +43,7 @@ void SilentEdit::resume()
 {
     if (m_suspended) {
         m_suspended = false;
-        m_undo->enableUndoRegistration();
+        ReadOnlyRule::endPreview(m_undo);
     }
 }
 

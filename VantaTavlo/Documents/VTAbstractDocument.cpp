@@ -187,7 +187,7 @@ std::optional<GraphDocument::CopyWriter> VTAbstractDocument::nativeCopyWriter(co
         bool compressed;
         ~Restore()
         {
-            document.setReadOnly(readOnly);
+            document.portfolio()->setReadOnly(readOnly);
             document.setIsCopyingLinkedImages(false);
             VFWithoutUndo(document.undoManager(), [this] {
                 document.setPreferredFileType(code);
@@ -195,7 +195,8 @@ std::optional<GraphDocument::CopyWriter> VTAbstractDocument::nativeCopyWriter(co
             });
         }
     } restore {*this, readOnlyBefore, codeBefore, compressedBefore};
-    setReadOnly(settings.exportTavloReadOnly);
+    // Only what is written: the document's windows do not see the copy's flag come and go.
+    portfolio()->setReadOnly(settings.exportTavloReadOnly);
     setIsCopyingLinkedImages(settings.exportTavloCopyLinkedImages);
     VFWithoutUndo(undoManager(), [&] { setDocumentFormat(int(settings.tavloDocumentFormat)); });
     return copyWriter(type, error);

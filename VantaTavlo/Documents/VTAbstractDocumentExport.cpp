@@ -146,10 +146,9 @@ std::optional<QByteArray> VTAbstractDocument::dataOfType(qint64 type, double sca
     }
     VTExportSettings used = settings;
     const std::vector<VTModelPtr> canvases = portfolio() ? portfolio()->models() : std::vector<VTModelPtr>();
-    if (used.exportAreaType == VTExportAreaType::EntireDocument && canvases.size() == 1) {
-        qInfo("Export of every canvas of a document with one canvas: exporting that canvas");
+    // Every canvas of a document with one canvas is that canvas.
+    if (used.exportAreaType == VTExportAreaType::EntireDocument && canvases.size() == 1)
         used.exportAreaType = VTExportAreaType::CurrentCanvas;
-    }
 
     // The canvas: the front window's for a selection (with its selection), else the one being
     // saved when there is one; the export takes the shown one otherwise.

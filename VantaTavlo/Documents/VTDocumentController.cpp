@@ -39,7 +39,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcDocuments, "vantatavlo.documents")
+Q_LOGGING_CATEGORY(lcDocuments, "vantatavlo.documents", QtWarningMsg)
 
 namespace {
 

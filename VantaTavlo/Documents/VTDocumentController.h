@@ -142,6 +142,10 @@ public:
     SaveOutcome saveDocumentInteractively(VTAbstractDocument &document, QWidget *window, Error *error);
     /// Save As (File menu): asks where, writes there, and the document goes on in that file.
     SaveOutcome saveDocumentAsInteractively(VTAbstractDocument &document, QWidget *window, Error *error);
+    /// The path the user chose to save `document` at, asked with a panel titled `title` that
+    /// starts in the document's folder (a resource folder, or the home folder, while it has
+    /// none); empty when cancelled.
+    QString askForSavePath(VTAbstractDocument &document, QWidget *window, const QString &title) const;
     /// Duplicate (File menu): a new untitled document with the same contents, shown.
     DocumentPtr duplicateDocument(VTAbstractDocument &document, Error *error);
     /// Sets the document's format (0 to 4); other numbers change nothing. A document with a
@@ -199,8 +203,6 @@ private:
     void takeTemplateDefaults(VTAbstractDocument &document, const QString &templatePath) const;
     DocumentPtr newResourceDocument(const QString &sourceName, const QString &type);
     void finishOpen(const DocumentPtr &document, bool display);
-    /// The path the user chose to save `document` at; empty when cancelled.
-    QString askForSavePath(VTAbstractDocument &document, QWidget *window, const QString &title) const;
     void present(const Error &error) const;
     /// Tells topmostDocumentChanged() when the topmost document is another than the one told last.
     void noteTopmostDocument();

@@ -4,6 +4,7 @@
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Layout/LayoutManager.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
@@ -109,7 +110,8 @@ void VTTavloDocument::addScriptLocalizations(const PlistDictionary &localization
 
 void VTTavloDocument::setScriptLocalizations(const PlistDictionary &localizations)
 {
-    if (localizations == m_scriptLocalizations)
+    // A read-only document keeps its texts; the refusal is announced (ReadOnlyRule).
+    if (localizations == m_scriptLocalizations || ReadOnlyRule::refuses(portfolio()))
         return;
     const PlistDictionary old = m_scriptLocalizations;
     m_scriptLocalizations = localizations;

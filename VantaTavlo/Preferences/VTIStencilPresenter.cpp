@@ -13,7 +13,7 @@
 
 #include <sys/stat.h>
 
-Q_LOGGING_CATEGORY(lcStencilPresenter, "vantatavlo.stencils.presenter")
+Q_LOGGING_CATEGORY(lcStencilPresenter, "vantatavlo.stencils.presenter", QtWarningMsg)
 
 namespace {
 

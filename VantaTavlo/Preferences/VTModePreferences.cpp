@@ -19,7 +19,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
-Q_LOGGING_CATEGORY(lcModePreferences, "vantatavlo.preferences.tools")
+Q_LOGGING_CATEGORY(lcModePreferences, "vantatavlo.preferences.tools", QtWarningMsg)
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(plugInLog, "vantatavlo.scripting.plugins")
+Q_LOGGING_CATEGORY(plugInLog, "vantatavlo.scripting.plugins", QtWarningMsg)
 
 const QString ErrorDomain = QStringLiteral("com.vantaworks.vantatavlo.script");
 /// Hands the action's selection to the run; the run takes it away before the plug-in's code runs.

@@ -52,7 +52,7 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcShell, "vantatavlo.shell")
+Q_LOGGING_CATEGORY(lcShell, "vantatavlo.shell", QtWarningMsg)
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcShortcuts, "vantatavlo.shortcuts")
+Q_LOGGING_CATEGORY(lcShortcuts, "vantatavlo.shortcuts", QtWarningMsg)
 
 struct Modifier
 {

@@ -23,7 +23,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcShortcutSets, "vantatavlo.shortcuts")
+Q_LOGGING_CATEGORY(lcShortcutSets, "vantatavlo.shortcuts", QtWarningMsg)
 
 const QString MenuKey = QStringLiteral("menu");
 const QString ToolsKey = QStringLiteral("tools");

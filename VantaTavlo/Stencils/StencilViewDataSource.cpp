@@ -38,10 +38,9 @@
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 
-Q_LOGGING_CATEGORY(lcStencilDataSource, "vantatavlo.stencils.datasource")
+Q_LOGGING_CATEGORY(lcStencilDataSource, "vantatavlo.stencils.datasource", QtWarningMsg)
 
 namespace {
 
@@ -62,28 +61,28 @@ StencilViewDataSource::SymbolDeletion &symbolDeletion()
     return confirm;
 }
 
-/// The stored selection, printing what could not be read of it.
+/// The stored selection, logging what could not be read of it. Nothing stored is the first
+/// state; a stencil whose file went away is left out quietly.
 std::vector<StencilSelection> readStoredSelection()
 {
     const QByteArray stored = VFPreference::preferenceForKey(StencilSelection::SelectedStencilsKey, QString())
                                   ->stringValue()
                                   .toUtf8();
+    if (stored.isEmpty())
+        return {};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(stored, &error);
     if (!document.isArray()) {
-        std::printf("Error decoding selected stencils: %s\n",
-                    qPrintable(stored.isEmpty() ? QStringLiteral("no stored selection")
-                               : error.error == QJsonParseError::NoError ? QStringLiteral("not an array")
-                                                                         : error.errorString()));
-        std::fflush(stdout);
+        qCWarning(lcStencilDataSource).noquote()
+            << "Error decoding selected stencils:"
+            << (error.error == QJsonParseError::NoError ? QStringLiteral("not an array") : error.errorString());
         return {};
     }
     for (const QJsonValue &entry : document.array()) {
         QString problem;
         if (!StencilSelection::fromJson(entry, &problem))
-            std::printf("Error decoding selected stencils: %s\n", qPrintable(problem));
+            qCInfo(lcStencilDataSource).noquote() << "Error decoding selected stencils:" << problem;
     }
-    std::fflush(stdout);
     return StencilSelection::decodeList(stored).records;
 }
 
@@ -103,10 +102,8 @@ StencilViewDataSource::StencilViewDataSource(const std::shared_ptr<VTModel> &ref
     VFPreference *favourites = VFPreference::preferenceForKey(StencilFavorites::FavoritesKey, QString());
     QString problem;
     const StencilFavorites::StoredList stored = StencilFavorites::decodeList(favourites->stringValue().toUtf8(), &problem);
-    if (!problem.isEmpty()) {
-        std::printf("Error decoding stencil urls: %s\n", qPrintable(problem));
-        std::fflush(stdout);
-    }
+    if (!problem.isEmpty())
+        qCWarning(lcStencilDataSource).noquote() << "Error decoding stencil urls:" << problem;
     const QString clean = QString::fromUtf8(StencilFavorites::encodeList(stored.paths, stored.unresolved));
     if (clean != favourites->stringValue())
         favourites->setStringValue(clean);

@@ -14,7 +14,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTools, "vantatavlo.tools")
+Q_LOGGING_CATEGORY(lcTools, "vantatavlo.tools", QtWarningMsg)
 
 QStringList stringList(const QString &key)
 {

@@ -19,7 +19,6 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
@@ -363,8 +362,7 @@ bool DocumentWindows::saveBeforeClosing(VTAbstractDocument &document, QWidget *w
         if (m_hooks.chooseSavePath)
             path = m_hooks.chooseSavePath(document, window);
         else
-            path = QFileDialog::getSaveFileName(window, tr("Save"), document.displayName() + QStringLiteral(".tavlo"),
-                                                tr("VantaTavlo documents (*.tavlo)"));
+            path = m_documents.askForSavePath(document, window, tr("Save"));
         if (path.isEmpty())
             return false; // the user cancelled the save, so the window stays
         const QString type = document.fileType().isEmpty() || !DocumentTypes::isNativeType(document.fileType())

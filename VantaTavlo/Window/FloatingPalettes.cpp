@@ -5,7 +5,7 @@
 
 #include <QtCore/QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcFloatingPalettes, "vantatavlo.window.palettes")
+Q_LOGGING_CATEGORY(lcFloatingPalettes, "vantatavlo.window.palettes", QtWarningMsg)
 
 namespace FloatingPalettes {
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(sessionLog, "vantatavlo.window.session")
+Q_LOGGING_CATEGORY(sessionLog, "vantatavlo.window.session", QtWarningMsg)
 
 const QString DocumentsKey = QStringLiteral("Documents");
 

@@ -48,6 +48,7 @@
 #include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -408,6 +409,12 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
             }));
         // Page breaks are drawn over the canvas: whatever shows or hides them (the menu, the canvas
         // size palette, undo) redraws it.
+        // A read-only document saved under a new name becomes writable, and its window with it.
+        m_documentTokens.push_back(portfolio->notificationCenter()->addObserver(
+            QString::fromLatin1(ReadOnlyRule::ReadOnlyDidChangeNotification), portfolio, [this](const Notification &) {
+                if (m_viewModel && m_document)
+                    m_viewModel->setReadOnly(m_document->readOnly());
+            }));
         m_documentTokens.push_back(portfolio->observeViewFlags([this](const QString &name) {
             if (name == VTPortfolio::viewFlagName(VTPortfolio::ViewFlag::PageBreaksVisible))
                 if (TavloView *view = tavloView())

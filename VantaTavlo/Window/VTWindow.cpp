@@ -57,8 +57,8 @@ bool VTWindow::event(QEvent *event)
     // While a redisplay waits, further requests join it.
     if (m_deferredDisplay && m_deferredDisplay->isActive())
         return true;
-    const double sinceCommand = ControlHelpers::timeSinceLastScriptCommand();
-    if (sinceCommand >= ControlHelpers::ScriptCommandDelay)
+    const int wait = ControlHelpers::scriptCommandWaitMilliseconds();
+    if (wait == 0)
         return MainWindow::event(event);
     if (!m_deferredDisplay) {
         m_deferredDisplay = new QTimer(this);
@@ -70,7 +70,7 @@ bool VTWindow::event(QEvent *event)
             VTWindow::event(&request);
         });
     }
-    m_deferredDisplay->start(int(std::ceil((ControlHelpers::ScriptCommandDelay - sinceCommand + 0.001) * 1000.0)));
+    m_deferredDisplay->start(wait + 1);
     return true;
 }
 

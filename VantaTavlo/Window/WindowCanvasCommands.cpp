@@ -10,12 +10,14 @@
 #include "Shell/CommandRouter.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
+#include <TavloShapes/Model/CommandSupport.h>
 #include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/UndoStrings.h>
 
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -483,9 +485,19 @@ void WindowCanvasCommands::installCommands()
         VTPortfolio *portfolio = m_controller.portfolio();
         state.enabled = editable() && !model->isMasterModel() && !(portfolio && portfolio->referenceGraphicsModel().get() == model);
     });
-    // A plain layer becomes a shared layer shown on every canvas.
+    // Each chosen plain layer becomes a shared layer shown on every canvas.
     commands.addCommand(ConvertLayer, [this](const QVariant &) {
-        if (const std::vector<VTLayer *> layers = targetLayers(); !layers.empty() && !canvas()->convertLayer(layers.front(), true))
+        // Held while the ones before them are converted (each leaves its canvas); one undo step.
+        std::vector<VTLayerPtr> layers;
+        for (VTLayer *layer : targetLayers())
+            layers.push_back(layer->shared_from_this());
+        VTModel *model = canvas();
+        bool converted = true;
+        CommandSupport::runCommand(*model, UndoStrings::tr("Convert to Shared Layer"), [&] {
+            for (const VTLayerPtr &layer : layers)
+                converted = model->convertLayer(layer.get(), true) && converted;
+        });
+        if (!converted)
             m_controller.beep();
     }, [this, layersState](CommandState &state, const QVariant &) {
         // Checked while the layers are shared layers; not for a mix of shared and plain ones.

@@ -24,7 +24,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(restorationLog, "vantatavlo.window.restoration")
+Q_LOGGING_CATEGORY(restorationLog, "vantatavlo.window.restoration", QtWarningMsg)
 
 QString &storageOverride()
 {

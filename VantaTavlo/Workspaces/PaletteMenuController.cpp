@@ -16,7 +16,6 @@
 
 #include <Vanta/VFPreference.h>
 
-#include <QtCore/QDebug>
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
@@ -218,10 +217,9 @@ void PaletteMenuController::addPaletteItems(const QList<PaletteType> &types, QMe
 
 void PaletteMenuController::updateMenu()
 {
-    if (!m_menu) {
-        qDebug() << "palette menu not setup";
+    // Before the menu first opens there is nothing to rebuild: it is built as it opens.
+    if (!m_menu)
         return;
-    }
     QMenu &menu = *m_menu;
     // Items go later, not at once: the item being chosen may be the one whose action changed
     // the stored layout.

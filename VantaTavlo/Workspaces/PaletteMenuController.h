@@ -65,8 +65,8 @@ public:
     ~PaletteMenuController() override;
 
     QMenu *menu() const { return m_menu; }
-    /// Stores the menu and rebuilds it (also when it is the menu held already); a null menu
-    /// only logs "palette menu not setup".
+    /// Stores the menu and rebuilds it (also when it is the menu held already); with a null
+    /// menu nothing is built.
     void setMenu(QMenu *menu);
     void updateMenu();
     /// Adds the Palettes submenu to `windowMenu`: as it opens, it becomes the controller's menu.

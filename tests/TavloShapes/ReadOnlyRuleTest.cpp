@@ -166,6 +166,41 @@ TEST(ReadOnlyRule, EveryChangeOfAReadOnlyDocumentIsRefusedAndLeavesNothingToUndo
     }
 }
 
+// A gesture's live preview changes the document with undo registration off and records one
+// step when it ends: in a read-only document the preview changes nothing either. What the
+// application itself changes with registration off (loading, stripping a stencil's script
+// actions) is no person's edit and still happens.
+TEST(ReadOnlyRule, ALivePreviewIsRefusedTooButNotTheApplicationsOwnChanges)
+{
+    const auto previewing = [](UndoManager &undo, const std::function<void()> &change) {
+        ReadOnlyRule::beginPreview(&undo);
+        change();
+        ReadOnlyRule::endPreview(&undo);
+    };
+    for (const EditCase &row : editCases()) {
+        SCOPED_TRACE(row.name);
+        {
+            DocumentFixture writable(false);
+            const PlistDictionary before = writable.snapshot();
+            previewing(writable.undo, [&] { row.change(writable); });
+            EXPECT_NE(writable.snapshot(), before) << "the preview shows in a writable document";
+        }
+        DocumentFixture f(true);
+        const PlistDictionary before = f.snapshot();
+        const ReadOnlyRule::RefusalWatch watch;
+        previewing(f.undo, [&] { row.change(f); });
+        EXPECT_EQ(f.snapshot(), before);
+        EXPECT_TRUE(f.undo.isUndoRegistrationEnabled()) << "registration is on again after the refusal";
+        EXPECT_FALSE(f.undo.canUndo());
+        EXPECT_TRUE(watch.refused());
+    }
+    DocumentFixture f(true);
+    const ReadOnlyRule::RefusalWatch watch;
+    VFWithoutUndo(&f.undo, [&] { f.a->setGraphicName(QStringLiteral("upkeep")); });
+    EXPECT_EQ(f.a->graphicName(), QStringLiteral("upkeep"));
+    EXPECT_FALSE(watch.refused());
+}
+
 TEST(ReadOnlyRule, RefusedCommandsAnswerNoAndRunNothing)
 {
     DocumentFixture f(true);

@@ -288,7 +288,7 @@ TEST_F(ControlFixture, Helpers)
     EXPECT_TRUE(types.contains(QStringLiteral("image/png")));
     EXPECT_FALSE(types.contains(QStringLiteral("image/x-eps")));
 
-    EXPECT_GT(ControlHelpers::timeSinceLastScriptCommand(), 3.0e8) << "before any command: since 2001";
+    EXPECT_GT(ControlHelpers::timeSinceLastScriptCommand(), 3.0e8) << "before any command: no wait at all";
     ControlHelpers::noteScriptCommandStarted();
     EXPECT_LT(ControlHelpers::timeSinceLastScriptCommand(), 5.0);
 

@@ -278,7 +278,9 @@ TEST_F(ThemeViewModelTest, ReplacingTheThemeNeedsOneScope)
     viewModel->setSelectedCanvases({shared(canvas), shared(canvases[1])});
     model->updatePalette();
     ASSERT_TRUE(model->canvasScope().wrappedValue().isMultiple());
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(model->replace(next));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the picker says why, the log does not";
     EXPECT_EQ(canvas->theme(), theme);
 
     viewModel->setSelectedCanvases({shared(canvas)});

@@ -44,6 +44,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtWidgets/QApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QLabel>
@@ -539,6 +540,37 @@ TEST_F(ActionPaletteTest, TheLargerEditorsKeepTheSizeTheyHadWhenDone)
     EXPECT_EQ(VFPreference::preferenceForKey(QStringLiteral("LayerActionsZoomedEditorSize"))->stringValue(),
               QStringLiteral("{500, 400}"));
     EXPECT_EQ(ActionPalette::scriptSourceZoomedEditorSize(), QSizeF(360, 260)) << "the other editor keeps its size";
+    ActionPalette::setLayerActionsZoomedEditorSize(QSizeF(310, 360));
+    VFPreference::preferenceForKey(QStringLiteral("LayerActionsZoomedEditorSize"))->restoreDefaultValue();
+}
+
+// A stored size is a setting, so any numbers: the sheet stays between its least size and the screen.
+TEST_F(ActionPaletteTest, TheLargerEditorStaysOnTheScreenWhateverSizeWasStored)
+{
+    give(wide, Link::withLayersActionLink(LayersActionLink(canvas->combinedLayers())));
+    select({wide});
+    auto content = palette();
+    struct Case
+    {
+        const char *name;
+        QSizeF stored;
+        bool screenWide, screenHigh;
+    };
+    for (const Case &c : {Case {"huge", QSizeF(1e15, 1e15), true, true}, Case {"beyond an int", QSizeF(3e9, 100), true, false},
+                          Case {"negative", QSizeF(-1e15, -40), false, false}}) {
+        SCOPED_TRACE(c.name);
+        ActionPalette::setLayerActionsZoomedEditorSize(c.stored);
+        menuItem(*content, "actionGearMenu", QStringLiteral("Open Editor"))->trigger();
+        settle();
+        auto *palette = qobject_cast<ActionPalette *>(content.get());
+        ASSERT_TRUE(palette && palette->zoomedEditor());
+        QDialog *sheet = palette->zoomedEditor();
+        const QSize screen = sheet->screen()->availableSize();
+        EXPECT_EQ(sheet->width(), c.screenWide ? screen.width() : sheet->minimumWidth());
+        EXPECT_EQ(sheet->height(), c.screenHigh ? screen.height() : sheet->minimumHeight());
+        sheet->close();
+        settle();
+    }
     ActionPalette::setLayerActionsZoomedEditorSize(QSizeF(310, 360));
     VFPreference::preferenceForKey(QStringLiteral("LayerActionsZoomedEditorSize"))->restoreDefaultValue();
 }

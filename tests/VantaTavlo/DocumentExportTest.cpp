@@ -196,7 +196,11 @@ TEST_F(DocumentExportTest, EveryCanvasIsOnePdfPageEach)
     setArea(VTExportAreaType::CurrentCanvas);
     const std::optional<QByteArray> single = document.dataOfType(qint64(ExportType::PNG), 1.0, nullptr);
     setArea(VTExportAreaType::EntireDocument);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(document.dataOfType(qint64(ExportType::PNG), 1.0, nullptr), single);
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "") << "an ordinary export prints nothing";
 
     addSecondCanvas();
     Error error;

@@ -62,6 +62,10 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMenu>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <TavloShapes/Model/VTLayer.h>
@@ -1679,6 +1683,74 @@ TEST_F(DocumentWindowCommandsTest, TheLayerMenuShowsFlagsThatDifferAsMixedAndMov
     document->undoManager()->closeAutomaticGroup();
     ASSERT_TRUE(document->undoManager()->undo());
     EXPECT_EQ(shape->layer(), first.get()) << "one undo brings it back";
+}
+
+// Like Artboard Layer, Convert to Shared Layer acts on each chosen layer, in one undo step.
+TEST_F(DocumentWindowCommandsTest, ConvertToSharedLayerConvertsEachChosenLayer)
+{
+    TavloWindowController *controller = showNew(2);
+    controller->displayModel(canvas(0));
+    settle();
+    VTModel *model = canvas(0);
+    VTLayerPtr ink, paper, kept = model->layers().front();
+    VFWithoutUndo(document->undoManager(), [&] {
+        ink = model->addLayerAtIndex(1)->shared_from_this();
+        ink->setName(QStringLiteral("Ink"));
+        paper = model->addLayerAtIndex(2)->shared_from_this();
+        paper->setName(QStringLiteral("Paper"));
+    });
+    document->undoManager()->closeAutomaticGroup();
+    QMenu *menu = windowMenu(*controller, "layerMenu");
+    ASSERT_TRUE(menu);
+    QAction *convert = menu->findChild<QAction *>(WindowCommandIds::ConvertLayer);
+    ASSERT_TRUE(convert);
+    controller->viewModel()->selectedLayers.set({ink, paper});
+    openMenu(*menu);
+    ASSERT_TRUE(convert->isEnabled());
+    convert->trigger();
+    settle();
+    QStringList masters;
+    for (const VTModelPtr &master : document->portfolio()->masterModels())
+        masters << master->layers().front()->name();
+    EXPECT_EQ(masters, (QStringList {QStringLiteral("Ink"), QStringLiteral("Paper")}));
+    EXPECT_EQ(model->layerClones().size(), 2u) << "both are shown here as shared layers";
+    EXPECT_EQ(canvas(1)->layerClones().size(), 2u) << "and on the other canvas";
+    ASSERT_EQ(model->layers().size(), 1u);
+    EXPECT_EQ(model->layers().front(), kept) << "the layer not chosen stays plain";
+    EXPECT_EQ(controller->beepCount(), 0);
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(document->undoManager()->undo());
+    EXPECT_TRUE(document->portfolio()->masterModels().empty()) << "one undo takes both back";
+    EXPECT_EQ(model->layers().size(), 3u);
+}
+
+// Closing the window of an edited untitled document and choosing Save asks where in the panel
+// Save As shows, which starts in the folder a new document is saved in (the home folder), never
+// in the working folder of the process.
+TEST_F(DocumentWindowCommandsTest, SavingAtCloseAsksWhereInTheDocumentsFolder)
+{
+    TavloWindowController *controller = showNew(1);
+    settle();
+    canvas(0)->setSheetTitle(QStringLiteral("Edited"));
+    document->undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(document->isDocumentEdited());
+    windows.hooks().askToSave = [](VTAbstractDocument &, QWidget *) { return DocumentWindows::SaveAnswer::Save; };
+    QString shownIn;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            shownIn = panel->directory().absolutePath();
+            panel->reject();
+        }
+    });
+    watch.start(20);
+    controller->window()->close();
+    watch.stop();
+    ASSERT_FALSE(shownIn.isEmpty()) << "a panel asked where";
+    EXPECT_EQ(shownIn, QDir(QDir::homePath()).absolutePath());
+    EXPECT_NE(shownIn, QDir::currentPath());
+    EXPECT_TRUE(controller->window()->isVisible()) << "cancelled, the window stays";
+    EXPECT_TRUE(document->isDocumentEdited());
 }
 
 TEST_F(DocumentWindowCommandsTest, RemovingSeveralLayersIsOneUndoStep)

@@ -55,42 +55,12 @@ const char *const ChildVariable = "VT_FIRST_LAUNCH_CHILD";
 const char *const OtherApplicationVariable = "VT_FIRST_LAUNCH_OTHER_APPLICATION";
 const char *const TestName = "FirstLaunchWindowsTest.ToolsPreferencesPenAndShapeMenuAsAPersonMeetsThem";
 
+using ApplicationChild::choose;
+using ApplicationChild::frontCanvas;
 using ApplicationChild::say;
+using ApplicationChild::Step;
 
 // The child's side: steps run on a timer inside the real application ----------------------------
-
-/// Chooses the menu item `title` of a shown window's menu bar as a person does: its menu
-/// validates its items as it opens, and the item must be enabled.
-bool choose(const QString &title)
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<QMainWindow *>(widget);
-        if (!window || !window->isVisible())
-            continue;
-        for (QAction *top : window->menuBar()->actions()) {
-            QMenu *menu = top->menu();
-            if (!menu)
-                continue;
-            Q_EMIT menu->aboutToShow();
-            for (QAction *item : menu->actions()) {
-                if (item->text() == title && item->isEnabled()) {
-                    item->trigger();
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
-/// The canvas of the front document window.
-GraphicView *frontCanvas()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        if (auto *window = qobject_cast<VTWindow *>(widget); window && window->isVisible() && window->graphicViewController())
-            return window->graphicViewController()->graphicView();
-    return nullptr;
-}
 
 /// Another application: a window of its own that takes the focus from the first.
 [[noreturn]] void runOtherApplication()
@@ -110,8 +80,6 @@ GraphicView *frontCanvas()
     }
     std::_Exit(0);
 }
-
-using Step = std::pair<const char *, std::function<bool()>>;
 
 QProcess *otherApplication = nullptr;
 
@@ -249,45 +217,12 @@ std::vector<Step> steps()
     };
 }
 
-/// Runs the steps in order, each until it answers true, within a minute in all.
-class Driver : public QObject
-{
-public:
-    Driver() : m_steps(steps()), m_deadline(60000)
-    {
-        connect(&m_timer, &QTimer::timeout, this, &Driver::tick);
-        m_timer.start(100);
-    }
-
-private:
-    void tick()
-    {
-        if (m_busy || m_next >= m_steps.size())
-            return; // a step's nested event loop (a modal panel) comes back here
-        if (m_deadline.hasExpired()) {
-            say(QStringLiteral("STEP FAILED: %1").arg(QLatin1String(m_steps[m_next].first)));
-            std::_Exit(3);
-        }
-        m_busy = true;
-        const bool done = m_steps[m_next].second();
-        m_busy = false;
-        if (done)
-            say(QStringLiteral("step: %1").arg(QLatin1String(m_steps[m_next++].first)));
-    }
-
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    bool m_busy = false;
-    QTimer m_timer;
-    QDeadlineTimer m_deadline;
-};
-
 void startDriver()
 {
     if (qEnvironmentVariableIsEmpty(ChildVariable))
         return;
     // Runs once the start-up reaches its first event loop.
-    QTimer::singleShot(0, [] { (new Driver)->setParent(QCoreApplication::instance()); });
+    QTimer::singleShot(0, [] { (new ApplicationChild::StepDriver(steps(), say))->setParent(QCoreApplication::instance()); });
 }
 
 Q_COREAPP_STARTUP_FUNCTION(startDriver)

@@ -9,6 +9,7 @@
 #include "support/ScriptWindowFixture.h"
 
 #include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Scripting/ScriptEngine.h>
 #include <VantaTavlo/Window/PageLayoutPanel.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
@@ -29,6 +30,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QDropEvent>
@@ -360,6 +362,19 @@ std::vector<ReadOnlyDocumentWindowTest::EditingPath> ReadOnlyDocumentWindowTest:
                  EXPECT_GT(noticesShown(), before) << "the window says why nothing changed";
              }
          }},
+        {"script adding localizations", [&] {
+             ScriptWindowHost host(documents, windows);
+             ScriptEngine engine(host, document);
+             const int before = noticesShown();
+             const ScriptResult result = engine.run(QStringLiteral("document.addLocalizations('{\"de\": {\"Hello\": \"Hallo\"}}')"));
+             EXPECT_NE(result.ok, readOnly) << "the script hears of a refusal";
+             settle();
+             if (readOnly) {
+                 EXPECT_TRUE(result.message.contains(ReadOnlyRule::refusalMessage())) << result.errorText().toStdString();
+                 EXPECT_GT(noticesShown(), before) << "the window says why nothing changed";
+                 EXPECT_FALSE(document->isDocumentEdited()) << "quitting asks nothing";
+             }
+         }},
     };
 }
 
@@ -427,6 +442,42 @@ TEST_F(ReadOnlyDocumentWindowTest, TheModelRefusesWhatAControlStillAsksFor)
     EXPECT_FALSE(undo()->canUndo());
     EXPECT_EQ(noticesShown(), before + 1);
     EXPECT_EQ(ReadOnlyRefusalNotice::of(controller->window())->lastShown(), ReadOnlyRule::refusalMessage());
+}
+
+// Saved under a new name with File > Save As, the document becomes writable, and so does its
+// window: the rows and controls that were inert take edits at once, with no rebuild.
+TEST_F(ReadOnlyDocumentWindowTest, SavedUnderANewNameTheDocumentAndItsWindowTakeEdits)
+{
+    const QString copy = sandbox.path(QStringLiteral("Copy.tavlo"));
+    QString proposed;
+    documents.hooks().chooseSavePath = [&](VTAbstractDocument &, QWidget *, const QString &path, const QString &) {
+        proposed = path;
+        return copy;
+    };
+    GraphicRowControls *controls = controlsOf(wide);
+    ASSERT_TRUE(controls);
+    ASSERT_FALSE(controls->eyeButton()->isEnabled());
+    ASSERT_TRUE(delegate.router().validate(CommandIds::SaveDocumentAs).enabled);
+    ASSERT_TRUE(delegate.router().perform(CommandIds::SaveDocumentAs));
+    settle();
+    EXPECT_EQ(QFileInfo(proposed).absolutePath(), QFileInfo(path).absolutePath()) << "the panel starts in the document's folder";
+    EXPECT_EQ(document->fileURL(), copy);
+    EXPECT_FALSE(document->readOnly());
+    EXPECT_FALSE(window->readOnly()) << "the window follows its document";
+    EXPECT_EQ(bytesOf(path), saved) << "the read-only file keeps its bytes";
+
+    // The eye of the same row, never rebuilt, now shows the hidden graphic.
+    EXPECT_TRUE(controls->eyeButton()->isEnabled());
+    EXPECT_NE(controls->eyeButton()->toolTip(), ReadOnlyRule::refusalMessage());
+    QTest::mouseClick(controls->eyeButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(wide->isVisible());
+    EXPECT_TRUE(undo()->canUndo());
+    EXPECT_EQ(noticesShown(), 0) << "nothing was refused";
+    // A layer's name takes an edit too.
+    readOnly = false;
+    rename(paper(), QStringLiteral("Renamed"));
+    EXPECT_EQ(canvas->layerAtIndex(1)->name(), QStringLiteral("Renamed"));
 }
 
 // The editing paths again, in a run of this program on an X server, where the window, its

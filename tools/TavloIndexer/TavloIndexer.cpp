@@ -11,7 +11,7 @@
 #include <exception>
 
 namespace {
-Q_LOGGING_CATEGORY(lcTavloIndexer, "vantatavlo.indexer")
+Q_LOGGING_CATEGORY(lcTavloIndexer, "vantatavlo.indexer", QtWarningMsg)
 }
 
 void addTavloDocumentAttributes(const PlistDictionary &document, PlistDictionary *attributes)

@@ -6,6 +6,7 @@
 #include "ActionPickers.h"
 #include "ActionViewModel.h"
 
+#include <TavloUI/Controls/ControlHelpers.h>
 #include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/Controls/SmallControls.h>
 #include <TavloUI/Inspectors/InspectorBinding.h>
@@ -67,7 +68,7 @@ QDialog *zoomedSheet(QWidget *window, const QString &name, QWidget *content, con
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 20, 20, 20);
     column->addWidget(content, 1);
-    sheet->resize(QSize(int(size.width()) + 40, int(size.height()) + 40).expandedTo(sheet->minimumSize()));
+    sheet->resize(ControlHelpers::zoomedSheetSize(size, 20, sheet->minimumSize(), window));
     return sheet;
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(colorListsLog, "vantatavlo.colorlists")
+Q_LOGGING_CATEGORY(colorListsLog, "vantatavlo.colorlists", QtWarningMsg)
 
 using List = ColorInspectorViewModel::List;
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(geometryLog, "vantatavlo.inspectors.geometry")
+Q_LOGGING_CATEGORY(geometryLog, "vantatavlo.inspectors.geometry", QtWarningMsg)
 
 using Anchor = Graphic::AnchorPoint;
 

@@ -3,6 +3,7 @@
 #include "DataPaletteTable.h"
 #include "MetadataViewModel.h"
 
+#include <TavloUI/Controls/ControlHelpers.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/Palette.h>
@@ -160,7 +161,7 @@ void NotesEditor::showZoomedEditor()
     if (m_model)
         showNotes(editor);
     const QSizeF size = zoomedEditorSize();
-    sheet->resize(QSize(int(size.width()) + 40, int(size.height()) + 40).expandedTo(sheet->minimumSize()));
+    sheet->resize(ControlHelpers::zoomedSheetSize(size, 20, sheet->minimumSize(), window()));
     QPointer<NotesEditor> self(this);
     // What was typed is kept however the sheet closes (Done, Escape, the window's close box);
     // only Done keeps its size.

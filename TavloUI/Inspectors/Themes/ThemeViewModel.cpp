@@ -258,10 +258,9 @@ std::optional<ThemeStyle> ThemeViewModel::themeStyle(const Graphic &graphic) con
 
 bool ThemeViewModel::replace(const VTModelPtr &newTheme)
 {
-    if (!m_canvasScope.wrappedValue().isOne()) {
-        qInfo().noquote() << mixedScopeMessage();
+    // The theme picker says why (ThemePicker::save).
+    if (!m_canvasScope.wrappedValue().isOne())
         return false;
-    }
     // A theme from the theme lists stays theirs: the canvases get one copy of it, which keeps it
     // as their original state, so edits stay in this document and the theme can be reverted.
     // Themes already used in the document stay shared.

@@ -161,15 +161,12 @@ public:
     void revertTheme();
 
     /// Sets `newTheme` on every inspected canvas (a theme the document does not use yet as one
-    /// copy whose original state is `newTheme`); with mixed or no scopes logs and changes
-    /// nothing (answers false).
+    /// copy whose original state is `newTheme`); with mixed or no scopes changes nothing and
+    /// answers false, for the caller to say why.
     bool replace(const VTModelPtr &newTheme);
 
     void updatePalette() override;
     void invalidate() override;
-
-    /// The window's log line of a refused replace().
-    static const char *mixedScopeMessage() { return "Set theme issue: mixed scope selection not supported"; }
 
 protected:
     /// The selected graphics of the window's canvas that may be written.

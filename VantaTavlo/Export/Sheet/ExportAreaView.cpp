@@ -16,7 +16,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cstdio>
 
 namespace {
 
@@ -424,8 +423,7 @@ void ExportAreaView::updateOptions(VTExportAreaType area)
         break;
     case VTExportAreaType::CanvasRange:
     default:
-        std::printf("Unknown States\n");
-        std::fflush(stdout);
+        // A range of canvases (what Entire Document of a one-canvas drawing is) keeps the rows as they are.
         updateGeometry();
         somethingChanged();
         return;

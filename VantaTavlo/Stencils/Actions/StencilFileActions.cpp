@@ -13,7 +13,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
 
-Q_LOGGING_CATEGORY(stencilFiles, "vantatavlo.stencils.files")
+Q_LOGGING_CATEGORY(stencilFiles, "vantatavlo.stencils.files", QtWarningMsg)
 
 namespace StencilFileActions {
 

@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(stencilDrop, "vantatavlo.stencils.drop")
+Q_LOGGING_CATEGORY(stencilDrop, "vantatavlo.stencils.drop", QtWarningMsg)
 
 namespace StencilGraphicDrop {
 

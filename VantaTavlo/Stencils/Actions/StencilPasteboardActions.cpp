@@ -21,7 +21,7 @@
 #include <QtWidgets/QPushButton>
 
 
-Q_LOGGING_CATEGORY(stencilPaste, "vantatavlo.stencils.paste")
+Q_LOGGING_CATEGORY(stencilPaste, "vantatavlo.stencils.paste", QtWarningMsg)
 
 namespace StencilPasteboardActions {
 

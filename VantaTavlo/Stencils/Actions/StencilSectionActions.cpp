@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(stencilSections, "vantatavlo.stencils.sections")
+Q_LOGGING_CATEGORY(stencilSections, "vantatavlo.stencils.sections", QtWarningMsg)
 
 namespace StencilSectionActions {
 

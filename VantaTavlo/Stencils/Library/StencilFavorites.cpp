@@ -34,11 +34,9 @@ bool isExistingStencil(const QString &path)
 StencilFavorites::StoredList StencilFavorites::decodeList(const QByteArray &json, QString *problem)
 {
     StoredList list;
-    if (json.isEmpty()) {
-        if (problem)
-            *problem = QStringLiteral("no stored favourites");
+    // Nothing stored is the first state, no problem.
+    if (json.isEmpty())
         return list;
-    }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (!document.isArray()) {

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <atomic>
 
-Q_LOGGING_CATEGORY(lcStencilLoader, "vantatavlo.stencils.loader")
+Q_LOGGING_CATEGORY(lcStencilLoader, "vantatavlo.stencils.loader", QtWarningMsg)
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include <QtCore/QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcStencilViewData, "vantatavlo.stencils.viewdata")
+Q_LOGGING_CATEGORY(lcStencilViewData, "vantatavlo.stencils.viewdata", QtWarningMsg)
 
 StencilViewData::StencilViewData(std::unique_ptr<VTIStencilPresenter> presenter, const ModelPtr &theme,
                                  const SettingsPtr &settings, QObject *parent)

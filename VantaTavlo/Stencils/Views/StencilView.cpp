@@ -45,7 +45,7 @@
 
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcStencilViews, "vantatavlo.stencil.views")
+Q_LOGGING_CATEGORY(lcStencilViews, "vantatavlo.stencil.views", QtWarningMsg)
 
 namespace {
 

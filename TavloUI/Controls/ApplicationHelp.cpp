@@ -14,7 +14,9 @@ Presenter &presenter()
     return installed;
 }
 
-void showNote(const QString &anchor, QWidget *from)
+} // namespace
+
+void showMissingHelp(const QString &anchor, QWidget *from)
 {
     QString topic = anchor;
     topic.remove(QStringLiteral("anchor:"));
@@ -27,8 +29,6 @@ void showNote(const QString &anchor, QWidget *from)
     note->open();
 }
 
-} // namespace
-
 void setPresenter(Presenter viewer)
 {
     presenter() = std::move(viewer);
@@ -39,7 +39,7 @@ void show(const QString &anchor, QWidget *from)
     if (presenter())
         presenter()(anchor, from);
     else
-        showNote(anchor, from);
+        showMissingHelp(anchor, from);
 }
 
 HelpButton *button(const QString &anchor, QWidget *parent)

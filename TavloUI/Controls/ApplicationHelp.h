@@ -1,7 +1,7 @@
 #pragma once
 // The application's help, opened at a topic anchor ("anchor:palette-units-scale") by the help
-// buttons of the palettes. The application may hand in its own viewer; until it does, the help
-// says which topic was asked for and that no help book is installed.
+// buttons of the palettes. The application hands in its viewer as it starts; without one, the
+// help says which topic was asked for and that no help book is installed.
 
 #include <TavloUI/TavloUIExport.h>
 
@@ -18,6 +18,8 @@ using Presenter = std::function<void(const QString &anchor, QWidget *from)>;
 
 /// Replaces the viewer; an empty presenter brings the built-in note back.
 TAVLOUI_EXPORT void setPresenter(Presenter presenter);
+/// Says that no help book is installed, and which topic was asked for, over `from`'s window.
+TAVLOUI_EXPORT void showMissingHelp(const QString &anchor, QWidget *from);
 /// Shows the help at `anchor`, over `from`'s window.
 TAVLOUI_EXPORT void show(const QString &anchor, QWidget *from);
 /// A round help button that shows the help at `anchor`.

@@ -20,6 +20,8 @@
 #include "Window/TavloWindowController.h"
 #include "Window/VTWindow.h"
 
+#include <TavloUI/Controls/ApplicationHelp.h>
+
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -187,6 +189,8 @@ void TavloAppDelegate::registerCommands()
 
     m_commands.addCommand(CommandIds::NewDocument, [this](const QVariant &) { newDocument(); });
     m_commands.addCommand(CommandIds::ShowTutorial, [this](const QVariant &) { openTutorialDocument(); });
+    m_commands.addCommand(CommandIds::ShowHelp,
+                          [](const QVariant &) { ApplicationHelp::show(QString(), QApplication::activeWindow()); });
     m_commands.addCommand(CommandIds::ShowKeyboardShortcuts, [this](const QVariant &) { showKeyboardShortcuts(); });
     m_commands.addCommand(CommandIds::ShowWelcome, [this](const QVariant &) { openWelcomeDocument(); });
     m_commands.addCommand(

@@ -95,6 +95,7 @@ inline const QString ShowPreferences = QStringLiteral("app.preferences");
 inline const QString Quit = QStringLiteral("app.quit");
 inline const QString SendFeedback = QStringLiteral("app.sendFeedback");
 inline const QString ShowTutorial = QStringLiteral("help.tutorial");
+inline const QString ShowHelp = QStringLiteral("help.contents");
 inline const QString ShowKeyboardShortcuts = QStringLiteral("help.keyboardShortcuts");
 /// The welcome document: the tutorial.
 inline const QString ShowWelcome = QStringLiteral("help.welcome");

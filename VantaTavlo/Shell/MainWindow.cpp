@@ -30,7 +30,7 @@ const std::pair<QString, QKeySequence::StandardKey> shortcuts[] = {
     {CommandIds::Cut, QKeySequence::Cut},           {CommandIds::Copy, QKeySequence::Copy},
     {CommandIds::Paste, QKeySequence::Paste},       {CommandIds::Delete, QKeySequence::Delete},
     {CommandIds::SelectAll, QKeySequence::SelectAll}, {CommandIds::ZoomIn, QKeySequence::ZoomIn},
-    {CommandIds::ZoomOut, QKeySequence::ZoomOut},
+    {CommandIds::ZoomOut, QKeySequence::ZoomOut},   {CommandIds::ShowHelp, QKeySequence::HelpContents},
 };
 
 // Commands without a standard key, in the portable text form.
@@ -190,7 +190,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
     QMenu *automation = menuBar()->addMenu(tr("A&utomation"));
     automation->setObjectName(QStringLiteral("automationMenu"));
     AutomationMenu::fill(*automation, m_router);
-    addCommandMenu(tr("&Help"), {{CommandIds::About, tr("About VantaTavlo")},
+    addCommandMenu(tr("&Help"), {{CommandIds::ShowHelp, tr("VantaTavlo Help")},
+                                 {CommandIds::About, tr("About VantaTavlo")},
                                  {CommandIds::ShowWelcome, tr("Welcome to VantaTavlo")},
                                  {CommandIds::ShowTutorial, tr("VantaTavlo Tutorial")},
                                  {CommandIds::ShowKeyboardShortcuts, tr("Keyboard Shortcuts")},

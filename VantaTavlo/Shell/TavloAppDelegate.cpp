@@ -18,6 +18,7 @@
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTStylesDocument.h"
 #include "Documents/VTTavloDocument.h"
+#include "Help/HelpWindow.h"
 #include "Preferences/GeneralPreferences.h"
 
 #include <TavloUI/Controls/ApplicationHelp.h>
@@ -119,6 +120,8 @@ TavloAppDelegate::TavloAppDelegate(VTDocumentController &documents, QObject *par
     m_router.addApplicationContext(&m_commands);
     registerCommands();
     if (sharedInstance == this) {
+        // Help buttons, help links and the Help menu show the help window.
+        HelpWindow::install();
         // The general preferences' "Template Folders..." button.
         GeneralPreferences::setOpenConnectedFoldersForTemplates([delegate = QPointer<TavloAppDelegate>(this)] {
             if (delegate)
@@ -150,6 +153,7 @@ TavloAppDelegate::~TavloAppDelegate()
     if (sharedInstance == this) {
         sharedInstance = nullptr;
         GeneralPreferences::setOpenConnectedFoldersForTemplates({});
+        ApplicationHelp::setPresenter({});
     }
     // The style manager outlives the delegate: it forgets the delegate's document and calls.
     if (m_stylesObserver >= 0) {

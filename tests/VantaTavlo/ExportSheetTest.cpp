@@ -4,11 +4,14 @@
 
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Export/Sheet/ExportPreviewView.h>
 #include <VantaTavlo/Export/Sheet/ExportSettingsView.h>
 #include <VantaTavlo/Export/Sheet/ExportViewController.h>
+#include <VantaTavlo/Help/HelpWindow.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 
 #include <TavloShapes/Export/VTExportSettings.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
@@ -42,6 +45,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -214,13 +218,18 @@ TEST_F(ExportSheetTest, AFailedPreviewSaysWhyOnTheSheet)
 
 TEST_F(ExportSheetTest, TheHelpButtonShowsTheApplicationsHelpOnExporting)
 {
+    // The application's delegate installs the help the application shows, found beside the program.
+    ResourceFolders::setInstalledRootsForTesting({});
+    TavloAppDelegate application(documents);
     ExportViewController *sheet = openSheet();
     ASSERT_TRUE(sheet);
-    QStringList asked;
-    ApplicationHelp::setPresenter([&](const QString &anchor, QWidget *) { asked << anchor; });
     QTest::mouseClick(sheet->helpButton(), Qt::LeftButton);
-    ApplicationHelp::setPresenter({});
-    EXPECT_EQ(asked, QStringList {QStringLiteral("anchor:exporting")});
+    HelpWindow &help = HelpWindow::shared();
+    ASSERT_TRUE(waitUntil([&] { return help.isVisible() && help.shownTopic() == QStringLiteral("exporting"); }, 5000))
+        << help.shownPage().toStdString() << "#" << help.shownTopic().toStdString();
+    EXPECT_EQ(QFileInfo(help.shownPage()).fileName(), QStringLiteral("exporting.html"));
+    EXPECT_TRUE(help.browser()->toPlainText().contains(QStringLiteral("File > Export")));
+    help.hide();
     sheet->reject();
 }
 

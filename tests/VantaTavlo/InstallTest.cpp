@@ -71,6 +71,7 @@ TEST_F(InstallTest, FilesLandWhereTheDesktopLooks)
         "share/mime/packages/vantatavlo.xml",
         "share/icons/hicolor/scalable/apps/vantatavlo.svg",
         "share/vantatavlo/samples/Sample.tavlo",
+        "share/vantatavlo/Help/index.html",
     };
     for (const char *file : files)
         EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(file))).isFile()) << file;
@@ -81,6 +82,11 @@ TEST_F(InstallTest, FilesLandWhereTheDesktopLooks)
     ASSERT_FALSE(built.isEmpty());
     const QStringList plugins = QDir(path(QStringLiteral("lib/vantatavlo/plugins"))).entryList({QStringLiteral("*.so")}, QDir::Files);
     EXPECT_EQ(plugins, built);
+    // The help pages the program finds beside it, as in the build tree.
+    const QStringList pages = QDir(QStringLiteral(VT_BINARY_DIR "/share/vantatavlo/Help"))
+                                  .entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_EQ(QDir(path(QStringLiteral("share/vantatavlo/Help"))).entryList({QStringLiteral("*.html")}, QDir::Files), pages);
 }
 
 TEST_F(InstallTest, DesktopEntryValidatesAndNamesInstalledIconAndTypes)

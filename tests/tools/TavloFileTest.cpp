@@ -187,16 +187,13 @@ TEST_F(TavloFileTest, FailuresAndTheirMessagesLeaveTheDocumentsAlone)
         {"no path", {"--index-terms"}, 1, "%USAGE%"},
         {"unknown compression word", {"--compress=zip", "%FLAT%"}, 1, "%P%: unknown compression type\n%USAGE%"},
         {"more than one path", {"--index-terms", "%FLAT%", "%GZIP%"}, 1, "%P%: Too many arguments\n%USAGE%"},
-        {"--quicklook", {"--quicklook", "%FLAT%"}, 1, "QuickLook generation not implemented yet\n"},
-        {"--quicklook before the path count", {"--quicklook"}, 1, "QuickLook generation not implemented yet\n"},
+        {"--quicklook without a path", {"--quicklook"}, 1, "%USAGE%"},
         {"nothing asked", {"%FLAT%"}, 0, "%P%: nothing to do\n"},
         {"--store alone", {"--store", "%FLAT%"}, 0, "%P%: nothing to do\n"},
         {"path not accessible", {"--index-terms", "%MISSING%"}, 1, "%MISSING%: No such file or directory\n"},
         {"path not accessible for an edit", {"--strip-creator", "%MISSING%"}, 1, "%MISSING%: No such file or directory\n"},
         {"unreadable document", {"--document-metadata", "%GARBAGE%"}, 1,
          "%P%: cannot read %GARBAGE%: The file is not a VantaTavlo document.\n"},
-        {"package to flat", {"--no-quicklook", "--flat", "%PACKAGE%"}, 1, "%P%: Package flattening not implemented yet\n"},
-        {"flat to package", {"--package", "--strip-creator", "%FLAT%"}, 1, "%P%: Package expanding not implemented yet\n"},
         {"nothing changed", {"--compress=gzip", "%GZIP%"}, 0, "%P%: no change to plist\n"},
         {"package with no other change", {"--package", "%PACKAGE%"}, 0, "%P%: no change to plist\n"},
         {"stripping what is absent", {"--strip-creator", "%SINGLE%"}, 0, "%P%: no change to plist\n"},
@@ -496,6 +493,228 @@ TEST_F(TavloFileTest, InProcessRunsStartAfreshAndKeepTheFileMode)
     const InProcessRun second(arguments);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(second.err, program() + ": no change to plist\n");
+}
+
+// The width and height of a PNG's header; none for bytes that are no PNG.
+std::optional<std::pair<quint32, quint32>> pngSize(const QByteArray &png)
+{
+    if (!png.startsWith("\x89PNG\r\n\x1a\n") || png.size() < 24 || png.mid(12, 4) != "IHDR")
+        return std::nullopt;
+    const auto number = [&](int at) {
+        return quint32(quint8(png[at])) << 24 | quint32(quint8(png[at + 1])) << 16 | quint32(quint8(png[at + 2])) << 8
+               | quint32(quint8(png[at + 3]));
+    };
+    return std::pair {number(16), number(20)};
+}
+
+// A document with an image: embedded in its flat form, a file of its own in a package.
+Dict documentWithImage(bool embedded)
+{
+    Dict image {{QStringLiteral("ImageID"), 1}, {QStringLiteral("Extension"), QStringLiteral("png")}};
+    if (embedded)
+        image.insert(QStringLiteral("Data"), QByteArray("image bytes"));
+    else
+        image.insert(QStringLiteral("File"), QStringLiteral("image1.png"));
+    Dict document = richDocument();
+    document.insert(QStringLiteral("ImageList"), Array {image});
+    return document;
+}
+
+TEST_F(TavloFileTest, QuickLookDrawsTheThumbnailTheApplicationStores)
+{
+    // A flat document: the thumbnail leads its property list; nothing else changes.
+    const QString flat = path(QStringLiteral("sample.tavlo"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VT_SOURCE_DIR "/resources/samples/Sample.tavlo"), flat));
+    const ReadBack before = readBack(flat);
+    ASSERT_TRUE(before.document);
+    ProgramRun run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--quicklook"), flat});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ReadBack after = readBack(flat);
+    ASSERT_TRUE(after.document);
+    ASSERT_FALSE(after.document->isEmpty());
+    EXPECT_EQ(after.document->begin()->first, QStringLiteral("QuickLookThumbnail")) << "thumbnailers find it first";
+    const QByteArray thumbnail = after.document->value(u"QuickLookThumbnail").toData();
+    const auto size = pngSize(thumbnail);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(std::max(size->first, size->second), 256u);
+    Dict withoutThumbnail = *after.document;
+    withoutThumbnail.remove(u"QuickLookThumbnail");
+    EXPECT_EQ(withoutThumbnail, *before.document);
+
+    // --store with it records that the application writes the pictures again.
+    Dict refused = *before.document;
+    refused.insert(QStringLiteral("saveQuickLookFiles"), QStringLiteral("NO"));
+    writeDocument(flat, refused, DocumentForm::FlatGzip);
+    run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--quicklook"), QStringLiteral("--store"), flat});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    after = readBack(flat);
+    ASSERT_TRUE(after.document);
+    EXPECT_FALSE(after.document->contains(u"saveQuickLookFiles"));
+    EXPECT_TRUE(after.document->value(u"QuickLookThumbnail").isData());
+    EXPECT_EQ(after.compression, 1);
+
+    // A package: its QuickLook folder gets the picture; its property list stays as it was.
+    const QString package = path(QStringLiteral("sample-package.tavlo"));
+    writeDocument(package, *before.document, DocumentForm::Package);
+    const QByteArray plist = fileBytes(package + QStringLiteral("/data.plist"));
+    run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--quicklook"), package});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, program() + ": no change to plist\n");
+    EXPECT_EQ(fileBytes(package + QStringLiteral("/data.plist")), plist);
+    EXPECT_TRUE(pngSize(fileBytes(package + QStringLiteral("/QuickLook/Thumbnail.png"))));
+    EXPECT_EQ(fileBytes(package + QStringLiteral("/QuickLook/Preview.pdf")), QByteArray("%PDF-1.4 preview"));
+    EXPECT_EQ(folderEntries(package + QStringLiteral("/QuickLook")),
+              (QStringList {QStringLiteral("Preview.pdf"), QStringLiteral("Thumbnail.png")}));
+
+    // A document with no canvas to draw: a clear message, the document as it was.
+    const QString empty = path(QStringLiteral("empty.tavlo"));
+    writeDocument(empty, Dict {{QStringLiteral("Sheets"), Array {}}}, DocumentForm::FlatXML);
+    const QByteArray emptyBytes = fileBytes(empty);
+    run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--quicklook"), QStringLiteral("--strip-creator"), empty});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(program() + ": cannot make the Quick Look thumbnail of " + empty.toLocal8Bit()))
+        << run.err.toStdString();
+    EXPECT_EQ(fileBytes(empty), emptyBytes);
+}
+
+TEST_F(TavloFileTest, PackageExpandsAFlatDocumentAndFlatFlattensAPackage)
+{
+    struct Case
+    {
+        const char *name;
+        DocumentForm form;
+        QStringList options;
+        int compression;
+    };
+    const std::vector<Case> cases = {
+        {"flat XML to package", DocumentForm::FlatXML, {QStringLiteral("--package")}, 0},
+        {"gzip to package, staying gzip", DocumentForm::FlatGzip, {QStringLiteral("-p")}, 1},
+        {"bzip2 to package as XML", DocumentForm::FlatBzip2, {QStringLiteral("--package"), QStringLiteral("--compress=no")}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString document = path(QStringLiteral("images.tavlo"));
+        QDir(document).removeRecursively();
+        QFile::remove(document);
+        writeDocument(document, documentWithImage(true), c.form);
+        ProgramRun run = runTool(QStringLiteral("tavlo-file"), c.options + QStringList {document});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ReadBack after = readBack(document);
+        ASSERT_TRUE(after.document);
+        EXPECT_TRUE(after.isPackage);
+        EXPECT_EQ(after.compression, c.compression);
+        // The image is a file of the package; the previews are files of its QuickLook folder.
+        EXPECT_EQ(folderEntries(document),
+                  (QStringList {QStringLiteral("QuickLook"), QStringLiteral("data.plist"), QStringLiteral("image1.png")}));
+        EXPECT_EQ(fileBytes(document + QStringLiteral("/image1.png")), QByteArray("image bytes"));
+        EXPECT_EQ(fileBytes(document + QStringLiteral("/QuickLook/Thumbnail.png")), QByteArray("png"));
+        EXPECT_EQ(fileBytes(document + QStringLiteral("/QuickLook/Preview.pdf")), QByteArray("pdf"));
+        Dict expected = documentWithImage(false);
+        expected.remove(u"QuickLookThumbnail");
+        expected.remove(u"QuickLookPreview");
+        EXPECT_EQ(*after.document, expected);
+        EXPECT_EQ(folderEntries(m_folder.path()), QStringList {QStringLiteral("images.tavlo")}) << "nothing left beside it";
+
+        // And back: the flat document it was.
+        run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--flat"), document});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        after = readBack(document);
+        ASSERT_TRUE(after.document);
+        EXPECT_FALSE(after.isPackage);
+        EXPECT_TRUE(QFileInfo(document).isFile());
+        EXPECT_EQ(*after.document, documentWithImage(true));
+        EXPECT_EQ(folderEntries(m_folder.path()), QStringList {QStringLiteral("images.tavlo")});
+    }
+
+    // --no-quicklook --store with --flat: no previews are taken along, the choice is recorded.
+    const QString package = path(QStringLiteral("package.tavlo"));
+    writeDocument(package, documentWithImage(false), DocumentForm::PackageGzip);
+    writeBytes(package + QStringLiteral("/image1.png"), "image bytes");
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"),
+                                   {QStringLiteral("--no-quicklook"), QStringLiteral("--store"), QStringLiteral("--flat"), package});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const ReadBack after = readBack(package);
+    ASSERT_TRUE(after.document);
+    EXPECT_FALSE(after.isPackage);
+    EXPECT_EQ(after.compression, 1);
+    Dict expected = documentWithImage(true);
+    expected.remove(u"QuickLookThumbnail");
+    expected.remove(u"QuickLookPreview");
+    expected.insert(QStringLiteral("saveQuickLookFiles"), QStringLiteral("NO"));
+    expected.insert(QStringLiteral("FileType"), QStringLiteral("flat"));
+    EXPECT_EQ(*after.document, expected);
+}
+
+TEST_F(TavloFileTest, AFlatteningThatWouldLoseSomethingLeavesThePackageAlone)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &package)> prepare;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {"a version-control folder", [](const QString &package) { QDir().mkpath(package + QStringLiteral("/.git/objects")); },
+         "the package holds \".git\", which a flat document cannot keep"},
+        {"a file of another program", [](const QString &package) { writeBytes(package + QStringLiteral("/notes.txt"), "mine"); },
+         "the package holds \"notes.txt\", which a flat document cannot keep"},
+        {"a missing image file", [](const QString &package) { QFile::remove(package + QStringLiteral("/image1.png")); },
+         "image1.png is not a regular file"},
+        {"an image file that is a link",
+         [this](const QString &package) {
+             QFile::remove(package + QStringLiteral("/image1.png"));
+             writeBytes(path(QStringLiteral("elsewhere.png")), "not the package's");
+             QFile::link(path(QStringLiteral("elsewhere.png")), package + QStringLiteral("/image1.png"));
+         },
+         "image1.png is not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString package = path(QStringLiteral("package.tavlo"));
+        QDir(package).removeRecursively();
+        writeDocument(package, documentWithImage(false), DocumentForm::Package);
+        writeBytes(package + QStringLiteral("/image1.png"), "image bytes");
+        c.prepare(package);
+        const auto before = snapshot(package);
+        const ProgramRun run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--flat"), package});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(program() + ": cannot flatten " + package.toLocal8Bit() + ": ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(QFileInfo(package).isDir());
+        EXPECT_TRUE(snapshot(package) == before);
+    }
+
+    // An image file name that leads out of the package reads nothing from there.
+    const QString package = path(QStringLiteral("escape.tavlo"));
+    Dict document = documentWithImage(false);
+    document.insert(QStringLiteral("ImageList"),
+                    Array {Dict {{QStringLiteral("ImageID"), 1}, {QStringLiteral("File"), QStringLiteral("../outside.png")}}});
+    writeDocument(package, document, DocumentForm::Package);
+    writeBytes(path(QStringLiteral("outside.png")), "outside");
+    const auto before = snapshot(package);
+    const ProgramRun run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--flat"), package});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("leads out of the package")) << run.err.toStdString();
+    EXPECT_TRUE(snapshot(package) == before);
+}
+
+TEST_F(TavloFileTest, AFailedConversionLeavesTheOldDocumentAndNoTemporary)
+{
+    for (const char *option : {"--package", "--flat"}) {
+        SCOPED_TRACE(option);
+        const QStringList arguments =
+            prepare({QString::fromLatin1(option), QString::fromLatin1(option == std::string("--flat") ? "%PACKAGE%" : "%FLAT%")});
+        const auto before = snapshot(m_folder.path());
+        const QStringList entriesBefore = folderEntries(m_folder.path());
+        TavloFileTesting::setWriteFailureAfter(16);
+        const InProcessRun run(arguments);
+        TavloFileTesting::setWriteFailureAfter(-1);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.startsWith(program() + ": Could not write result to '" + arguments.last().toLocal8Bit() + "': "))
+            << run.err.toStdString();
+        EXPECT_TRUE(snapshot(m_folder.path()) == before);
+        EXPECT_EQ(folderEntries(m_folder.path()), entriesBefore);
+    }
 }
 
 } // namespace

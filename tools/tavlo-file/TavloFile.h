@@ -1,9 +1,11 @@
 #pragma once
 // tavlo-file: works on one native document without loading the model. It strips previews,
 // canvas titles, layer names and creator or modifier metadata, records the save options,
-// changes the compression, and prints the document's index terms or counts and metadata as
-// XML property lists. The result replaces the document atomically (written beside it, then
-// renamed over it), so a failed run leaves the old document complete.
+// changes the compression, turns a flat document into a package and back, and prints the
+// document's index terms or counts and metadata as XML property lists. The Quick Look
+// thumbnail it adds is drawn by the desktop thumbnailer (vantatavlo-thumbnailer, installed
+// beside it). The result replaces the document atomically (written beside it, then renamed or
+// exchanged over it), so a failed run leaves the old document complete.
 
 #include <Vanta/Plist.h>
 
@@ -14,7 +16,7 @@
 /// What the command line asked for. The three modes are -1 when not given.
 struct TavloFileOptions
 {
-    int quickLookMode = -1;   ///< 1 make Quick Look files, 2 remove them
+    int quickLookMode = -1;   ///< 1 make the Quick Look thumbnail, 2 remove the previews
     int packageMode = -1;     ///< 1 package, 2 flat
     int compression = -1;     ///< 0 none, 1 gzip, 2 bzip2 (the reader's coding)
     bool store = false;
@@ -75,8 +77,8 @@ PlistDictionary stripCanvasNames(const PlistDictionary &canvas, const TavloFileO
 /// (stripModifier).
 PlistDictionary stripCreatorAndModifier(const PlistDictionary &document, const TavloFileOptions &options,
                                         bool *changed);
-/// With "saveQuickLookFiles" = "NO" for Quick Look mode 2 and "FileType" = "package" or
-/// "flat" for package mode 1 or 2.
+/// With "saveQuickLookFiles" = "NO" for Quick Look mode 2 (and without it for mode 1, the
+/// application's default) and "FileType" = "package" or "flat" for package mode 1 or 2.
 PlistDictionary storeSaveOptions(const PlistDictionary &document, const TavloFileOptions &options, bool *changed);
 
 #ifdef TAVLO_FILE_TESTING

@@ -291,7 +291,7 @@ ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
     gear->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_gearMenu = gear->menu();
     header->addWidget(gear);
-    header->addWidget(ApplicationHelp::button(QString(), this));
+    header->addWidget(ApplicationHelp::button(QStringLiteral("anchor:palette-canvas-styles"), this));
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("closeThemeEditor"));
     m_close->setAutoRaise(true);

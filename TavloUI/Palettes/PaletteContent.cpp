@@ -72,11 +72,6 @@ QString comingSoon(PaletteType type)
     return PaletteStrings::tr("%1 coming soon!").arg(PaletteTypes::title(type));
 }
 
-QString notAvailable(PaletteType type)
-{
-    return PaletteStrings::tr("The %1 palette is not available yet.").arg(PaletteTypes::title(type));
-}
-
 } // namespace PaletteContentTexts
 
 QWidget *Palette::contentView(const PaletteEnvironment &environment) const
@@ -125,8 +120,9 @@ QWidget *Palette::contentView(const PaletteEnvironment &environment) const
     default:
         if (const PaletteContentRegistry::Maker maker = PaletteContentRegistry::maker(m_type))
             view = maker(*this, environment);
+        // Every kind has its inspector in the application; a library without them shows none.
         if (!view)
-            view = textView(PaletteContentTexts::notAvailable(m_type), QStringLiteral("paletteNotAvailable"));
+            view = textView(PaletteContentTexts::emptyPalette(), QStringLiteral("emptyPalette"));
     }
     view->setProperty("paletteType", PaletteTypes::rawValue(m_type));
     view->setProperty("paletteDisplayMode", DisplayModes::rawValue(m_userDisplayMode));

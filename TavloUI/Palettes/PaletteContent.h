@@ -27,6 +27,4 @@ TAVLOUI_EXPORT QString emptyPalette();
 TAVLOUI_EXPORT QString stencilURLProblem();
 /// "<title> coming soon!"
 TAVLOUI_EXPORT QString comingSoon(PaletteType type);
-/// What a palette whose inspector is not built yet says.
-TAVLOUI_EXPORT QString notAvailable(PaletteType type);
 } // namespace PaletteContentTexts

@@ -466,7 +466,7 @@ bool PaletteOutlineViewCoordinator::canDropMimeData(const QMimeData *data, Qt::D
     const SidebarDropTarget target = dropTarget(name, row, &below, &belowGraphic);
     auto &logic = const_cast<LayersSidebarLogicProvider &>(m_logic);
     if (const QByteArray graphics = LayersSidebarLogicProvider::graphicPayload(*data); !graphics.isEmpty())
-        return logic.canDropGraphics(graphics, target);
+        return logic.canDropGraphics(graphics, target, below);
     // Layers go between layers: dropped on a layer's row or among its graphics, after that layer.
     if (!LayersSidebarLogicProvider::layerPayload(*data).isEmpty())
         return !name.isValid() || layerAt(name);
@@ -478,7 +478,9 @@ bool PaletteOutlineViewCoordinator::dropMimeData(const QMimeData *data, Qt::Drop
 {
     if (!canDropMimeData(data, action, row, column, parent))
         return false;
-    const bool copy = action == Qt::CopyAction;
+    // Whether the graphics or layers are copied is the logic's choice (between canvases and
+    // documents), never the drag's: a Ctrl-drag within the canvas moves as any drag does.
+    const bool copy = false;
     const QModelIndex &name = parent;
     bool below = false;
     Graphic *belowGraphic = nullptr;

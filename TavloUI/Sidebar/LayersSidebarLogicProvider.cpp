@@ -168,7 +168,8 @@ GraphicList LayersSidebarLogicProvider::draggedGraphics(const SidebarDragPayload
 }
 
 bool LayersSidebarLogicProvider::dropGraphicPayload(const QByteArray &graphicData, const SidebarDropTarget &target,
-                                                    bool copy, const std::function<bool(const GraphicList &)> &place)
+                                                    bool copy, bool beside,
+                                                    const std::function<bool(const GraphicList &)> &place)
 {
     VTModel *dropModel = graphicDropModel(target);
     if (!dropModel) {
@@ -181,7 +182,7 @@ bool LayersSidebarLogicProvider::dropGraphicPayload(const QByteArray &graphicDat
         return false;
     }
     // Checked before anything is made, so that a refused drop changes nothing.
-    if (!acceptsGraphics(target, {}))
+    if (!acceptsGraphics(target, {}, beside))
         return false;
     bool placed = false;
     CommandSupport::runCommand(*dropModel, copy ? tr("Copy Graphics") : tr("Move Graphics"), [&] {
@@ -204,7 +205,7 @@ bool LayersSidebarLogicProvider::graphicDrop(const QByteArray &graphicData, cons
         anchor = *graphic;
     else if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&target); shared && *shared)
         anchor = (*shared)->graphic().get();
-    return dropGraphicPayload(graphicData, target, copy, [&](const GraphicList &graphics) {
+    return dropGraphicPayload(graphicData, target, copy, false, [&](const GraphicList &graphics) {
         if (anchor && !anchor->asGroup())
             return placeGraphics(graphics, *anchor, copy);
         if (anchor)
@@ -226,11 +227,12 @@ bool LayersSidebarLogicProvider::graphicDropBelow(const QByteArray &graphicData,
         anchor = *g;
     else if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&graphic); shared && *shared)
         anchor = (*shared)->graphic().get();
-    return anchor && dropGraphicPayload(graphicData, graphic, copy,
+    return anchor && dropGraphicPayload(graphicData, graphic, copy, true,
                                         [&](const GraphicList &graphics) { return placeGraphics(graphics, *anchor, copy); });
 }
 
-bool LayersSidebarLogicProvider::canDropGraphics(const QByteArray &graphicData, const SidebarDropTarget &target)
+bool LayersSidebarLogicProvider::canDropGraphics(const QByteArray &graphicData, const SidebarDropTarget &target,
+                                                 bool beside)
 {
     VTModel *dropModel = graphicDropModel(target);
     if (!dropModel)
@@ -240,9 +242,9 @@ bool LayersSidebarLogicProvider::canDropGraphics(const QByteArray &graphicData, 
         return false;
     // Payloads of other documents make new graphics, which nest in nothing.
     if (info.dropType == DropType::interDocument)
-        return acceptsGraphics(target, {});
+        return acceptsGraphics(target, {}, beside);
     const GraphicList graphics = draggedGraphics(info, *dropModel);
-    return !graphics.empty() && acceptsGraphics(target, graphics);
+    return !graphics.empty() && acceptsGraphics(target, graphics, beside);
 }
 
 bool LayersSidebarLogicProvider::placeGraphics(const GraphicList &graphics, Graphic &anchor, bool copy)

@@ -80,15 +80,19 @@ public:
     /// document; for a SharedLayerGraphic, its clone unlocked too); `graphics` may be empty when
     /// they are not known yet.
     static bool acceptsGraphics(const SidebarDropTarget &target, const GraphicList &graphics);
-    /// Whether a graphics payload may be dropped on `target` (or below it): the payload reads,
-    /// and the graphics it names in this document would not nest a group in itself.
-    bool canDropGraphics(const QByteArray &graphicData, const SidebarDropTarget &target);
+    /// Whether a graphics payload may be dropped on `target` (or, with `beside`, just behind the
+    /// graphic it names): the payload reads, and the graphics it names in this document would not
+    /// nest a group in itself.
+    bool canDropGraphics(const QByteArray &graphicData, const SidebarDropTarget &target, bool beside = false);
 
 private:
     GraphicList draggedGraphics(const SidebarDragPayload::GraphicDropInfo &info, VTModel &dropModel);
     /// Reads a graphics payload for a drop on `target` and, as one undo step, hands the graphics
     /// it names to `place`.
-    bool dropGraphicPayload(const QByteArray &graphicData, const SidebarDropTarget &target, bool copy,
+    bool dropGraphicPayload(const QByteArray &graphicData, const SidebarDropTarget &target, bool copy, bool beside,
                             const std::function<bool(const GraphicList &)> &place);
+    /// With `beside`, for graphics placed just behind the graphic `target` names, among its
+    /// siblings: beside a group (a symbol instance too) they go where the group lies.
+    static bool acceptsGraphics(const SidebarDropTarget &target, const GraphicList &graphics, bool beside);
     bool placeGraphics(const GraphicList &graphics, Graphic &anchor, bool copy);
 };

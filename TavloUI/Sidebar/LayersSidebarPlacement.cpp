@@ -171,13 +171,19 @@ bool LayersSidebarLogicProvider::wouldNestInItself(const GraphicList &graphics, 
 
 bool LayersSidebarLogicProvider::acceptsGraphics(const SidebarDropTarget &target, const GraphicList &graphics)
 {
+    return acceptsGraphics(target, graphics, false);
+}
+
+bool LayersSidebarLogicProvider::acceptsGraphics(const SidebarDropTarget &target, const GraphicList &graphics, bool beside)
+{
     // A graphic seen through a shared layer takes drops as long as the clone showing it does.
     if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&target)) {
         const std::shared_ptr<VTLayerClone> clone = *shared ? (*shared)->layer() : nullptr;
         if (!clone || clone->isLocked())
             return false;
     }
-    if (Group *group = targetGroup(target))
+    // Beside a group the graphics go where the group lies, whatever the group takes itself.
+    if (Group *group = beside ? nullptr : targetGroup(target))
         return groupAccepts(*group, graphics);
     if (auto *const *model = std::get_if<VTModel *>(&target))
         return *model && isWritable(*model);
@@ -194,7 +200,7 @@ bool LayersSidebarLogicProvider::acceptsGraphics(const SidebarDropTarget &target
     }
     if (auto *const *shared = std::get_if<SharedLayerGraphic *>(&target); shared && *shared) {
         const GraphicPtr graphic = (*shared)->graphic();
-        return graphic && acceptsGraphics(SidebarDropTarget(graphic.get()), graphics);
+        return graphic && acceptsGraphics(SidebarDropTarget(graphic.get()), graphics, beside);
     }
     return false;
 }

@@ -793,7 +793,26 @@ void PaletteNSOutlineView::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
+    answerMoveForLayers(*event);
     QTreeView::dragMoveEvent(event);
+    if (event->isAccepted())
+        answerMoveForLayers(*event);
+}
+
+void PaletteNSOutlineView::dropEvent(QDropEvent *event)
+{
+    answerMoveForLayers(*event);
+    QTreeView::dropEvent(event);
+    if (event->isAccepted())
+        answerMoveForLayers(*event);
+}
+
+void PaletteNSOutlineView::answerMoveForLayers(QDropEvent &event) const
+{
+    // The layers list answers a move whatever keys are held: whether a drop copies is the
+    // receiving logic's choice (between canvases and documents), not the drag's.
+    if (kind() == Kind::Layers && (event.possibleActions() & Qt::MoveAction))
+        event.setDropAction(Qt::MoveAction);
 }
 
 // The drop's receiver moves or copies; the list never removes dragged rows itself, so a drop in

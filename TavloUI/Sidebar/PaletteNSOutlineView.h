@@ -99,6 +99,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -134,6 +135,8 @@ private:
     using Kind = PaletteOutlineViewCoordinatorProtocol::Kind;
     QModelIndex firstSelectedRow() const;
     Kind kind() const;
+    /// A drop on the layers list is answered as a move when the drag allows one.
+    void answerMoveForLayers(QDropEvent &event) const;
 
     PaletteOutlineViewCoordinatorProtocol *m_coordinator = nullptr;
     bool m_okayToAcceptFirstResponder = false;

@@ -35,9 +35,9 @@ QString ToolHeaderView::helpText(int toolType)
 {
     switch (toolType) {
     case 0:
-        return QStringLiteral("Click to select. Command or Shift-click to adjust the selection. Command, Option, and "
+        return QStringLiteral("Click to select. Ctrl- or Shift-click to adjust the selection. Ctrl, Alt, and "
                               "Shift will modify move, resize, and rotation operations.");
-    case 1: return QStringLiteral("Hold Command to disable guides, or Shift to restrict to square aspect ratio.");
+    case 1: return QStringLiteral("Hold Ctrl to disable guides, or Shift to restrict to square aspect ratio.");
     case 2:
         return QStringLiteral(
             "Click on canvas to add a midpoint. Double-click to end the line without connecting to a shape.");
@@ -49,28 +49,28 @@ QString ToolHeaderView::helpText(int toolType)
             "Click to edit text or create a new text shape. Drag to create a text shape with a fixed width.");
     case 5:
         return QStringLiteral("Click at each vertex to create a custom shape, then double-click to close. "
-                              "Command-drag to extend B\u00e9zier handles.");
+                              "Ctrl-drag to extend B\u00e9zier handles.");
     case 6:
         return QStringLiteral("Click or drag a vector point to select or move it. Double-click to add points. "
-                              "Command-drag to extend B\u00e9zier handles. Press delete to remove a point, or nudge "
+                              "Ctrl-drag to extend B\u00e9zier handles. Press delete to remove a point, or nudge "
                               "it with the arrow keys.");
     case 7: return QStringLiteral("Click and drag to create artboards.");
     case 8:
-        return QStringLiteral("Click to add a child of the selected shape(s). Option-click to add a sibling; "
-                              "Shift-click to add a parent; and Command-click to add an unconnected shape using "
+        return QStringLiteral("Click to add a child of the selected shape(s). Alt-click to add a sibling; "
+                              "Shift-click to add a parent; and Ctrl-click to add an unconnected shape using "
                               "the base shape style.");
     case 9:
-        return QStringLiteral("Option-click to adopt a graphic\u2019s style, then click to \u201cbrush\u201d the "
+        return QStringLiteral("Alt-click to adopt a graphic\u2019s style, then click to \u201cbrush\u201d the "
                               "selected style attributes onto other graphics.");
     case 10:
         return QStringLiteral(
-            "Option-click a graphic to load it onto the stamp, then click to stamp copies onto the canvas.");
+            "Alt-click a graphic to load it onto the stamp, then click to stamp copies onto the canvas.");
     case 11:
         return QStringLiteral("Magnets can guide where connection lines attach to shapes.\n\n Click on a shape to add "
-                              "a magnet. Drag a magnet to move it. Option-click a magnet to delete it.");
+                              "a magnet. Drag a magnet to move it. Alt-click a magnet to delete it.");
     case 12:
         return QStringLiteral(
-            "Click on the canvas to zoom in. Option-click to zoom out. Drag to zoom to a specific area.");
+            "Click on the canvas to zoom in. Alt-click to zoom out. Drag to zoom to a specific area.");
     case 13: return QStringLiteral("Drag on the canvas to pan around.");
     case 14: return QStringLiteral("Click an object to perform its action, if it has one.");
     default: return {};

@@ -1,6 +1,5 @@
 #include "UnitTextField.h"
 
-#include "Preferences/PreferencesController.h"
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
 
@@ -176,10 +175,9 @@ void UnitTextField::revertToPreviousStringValue()
         VTAbstractTextField::setStringValue(m_lastStringValue);
 }
 
-bool UnitTextField::bigStep(Qt::KeyboardModifiers modifiers, int buttonValue) const
+bool UnitTextField::bigStep(Qt::KeyboardModifiers modifiers) const
 {
-    return (modifiers & (Qt::ShiftModifier | Qt::AltModifier))
-           || (buttonValue == 2 && PreferencesController::sharedPreferenceController().isHapticFeebdackForSteppersEnabled());
+    return modifiers & (Qt::ShiftModifier | Qt::AltModifier);
 }
 
 void UnitTextField::step(bool up, bool big)
@@ -192,14 +190,14 @@ void UnitTextField::step(bool up, bool big)
     emit action();
 }
 
-void UnitTextField::incrementAction(Qt::KeyboardModifiers modifiers, int buttonValue)
+void UnitTextField::incrementAction(Qt::KeyboardModifiers modifiers)
 {
-    step(true, bigStep(modifiers, buttonValue));
+    step(true, bigStep(modifiers));
 }
 
-void UnitTextField::decrementAction(Qt::KeyboardModifiers modifiers, int buttonValue)
+void UnitTextField::decrementAction(Qt::KeyboardModifiers modifiers)
 {
-    step(false, bigStep(modifiers, buttonValue));
+    step(false, bigStep(modifiers));
 }
 
 bool UnitTextField::doCommand(Command command)

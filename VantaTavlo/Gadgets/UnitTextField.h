@@ -68,14 +68,14 @@ public:
     QString decrementUnitString(const QString &text, bool bigIncrement) const;
     void revertToPreviousStringValue();
 
-    void incrementAction(Qt::KeyboardModifiers modifiers, int buttonValue = 1) override;
-    void decrementAction(Qt::KeyboardModifiers modifiers, int buttonValue = 1) override;
+    void incrementAction(Qt::KeyboardModifiers modifiers) override;
+    void decrementAction(Qt::KeyboardModifiers modifiers) override;
     bool doCommand(Command command) override;
     bool textShouldEndEditing(const QString &text) override;
 
 private:
     UnitFieldRules rules() const;
-    bool bigStep(Qt::KeyboardModifiers modifiers, int buttonValue) const;
+    bool bigStep(Qt::KeyboardModifiers modifiers) const;
     void step(bool up, bool big);
     void updateSteppers();
     /// The text setDoubleValue() shows for `points`.

@@ -3,7 +3,6 @@
 #include "AppearancePreferences.h"
 #include "CanvasPreferences.h"
 #include "GeneralPreferences.h"
-#include "MultiTouchPreferences.h"
 #include "PreferenceClient.h"
 #include "PreferencesWindow.h"
 #include "VTModePreferences.h"
@@ -81,7 +80,6 @@ std::vector<PreferenceClientRecord> PreferencesController::builtInClientRecords(
         builtIn<CanvasPreferences>("Canvas", CanvasPreferences::defaultsKeys()),
         builtIn<GeneralPreferences>("General", GeneralPreferences::defaultsKeys()),
         builtIn<VTModePreferences>("Tools", VTModePreferences::defaultsKeys()),
-        builtIn<MultiTouchPreferences>("Multi-Touch", MultiTouchPreferences::defaultsKeys()),
     };
 }
 
@@ -270,17 +268,6 @@ void PreferencesController::setExportTavloNotes(bool notes)
     defaults().setObject(notes, ExportTavloNotesKey);
 }
 
-bool PreferencesController::checkGrammarWithSpelling() const
-{
-    return defaults().boolForKey(CheckGrammarWithSpellingKey);
-}
-
-void PreferencesController::setCheckGrammarWithSpelling(bool check)
-{
-    if (check != checkGrammarWithSpelling())
-        defaults().setObject(check, CheckGrammarWithSpellingKey);
-}
-
 bool PreferencesController::continuallyCheckSpelling() const
 {
     return defaults().boolForKey(ContinuallyCheckSpellingKey);
@@ -330,26 +317,6 @@ bool PreferencesController::singleClickTogglesSelectionHUD() const
 void PreferencesController::setSingleClickTogglesSelectionHUD(bool toggles)
 {
     defaults().setObject(toggles, SingleClickTogglesHUDKey);
-}
-
-bool PreferencesController::hapticFeedbackEnabled(const QString &specificKey) const
-{
-    return defaults().boolForKey(EnableHapticFeedbackKey) && defaults().boolForKey(specificKey);
-}
-
-bool PreferencesController::isHapticFeebdackForGuidesEnabled() const
-{
-    return hapticFeedbackEnabled(HapticFeedbackForGuidesKey);
-}
-
-bool PreferencesController::isHapticFeebdackForRotationGuidesEnabled() const
-{
-    return hapticFeedbackEnabled(HapticFeedbackForRotationGuidesKey);
-}
-
-bool PreferencesController::isHapticFeebdackForSteppersEnabled() const
-{
-    return hapticFeedbackEnabled(HapticFeedbackForSteppersKey);
 }
 
 bool PreferencesController::isGroupEditingMaskEnabled() const

@@ -48,16 +48,11 @@ public:
     static inline const QString ExportTavloPreferredFileTypeKey = QStringLiteral("ExportTavloPreferredFileType");
     static inline const QString ExportOutlinerCompressKey = QStringLiteral("ExportOutlinerCompress");
     static inline const QString ExportTavloNotesKey = QStringLiteral("ExportTavloNotes");
-    static inline const QString CheckGrammarWithSpellingKey = QStringLiteral("CheckGrammarWithSpelling");
     static inline const QString ContinuallyCheckSpellingKey = QStringLiteral("ContinuallyCheckSpelling");
     static inline const QString AutomaticQuoteSubstitutionKey = QStringLiteral("AutomaticQuoteSubstitutionEnabled");
     static inline const QString AutomaticDashSubstitutionKey = QStringLiteral("AutomaticDashSubstitutionEnabled");
     static inline const QString AutomaticTextReplacementKey = QStringLiteral("AutomaticTextReplacementEnabled");
     static inline const QString SingleClickTogglesHUDKey = QStringLiteral("SingleClickTogglesHUD");
-    static inline const QString EnableHapticFeedbackKey = QStringLiteral("EnableHapticFeedback");
-    static inline const QString HapticFeedbackForGuidesKey = QStringLiteral("EnableHapticFeedbackForGuides");
-    static inline const QString HapticFeedbackForRotationGuidesKey = QStringLiteral("EnableHapticFeedbackForRotationGuides");
-    static inline const QString HapticFeedbackForSteppersKey = QStringLiteral("EnableHapticFeedbackForSteppers");
     static inline const QString GroupEditingMaskKey = QStringLiteral("GroupEditingMask");
     static inline const QString DisplayRotationControlKey = QStringLiteral("DisplayRotationControl");
     static inline const QString InspectorHUDActivationKey = QStringLiteral("InspectorHUDActivation");
@@ -71,7 +66,7 @@ public:
     explicit PreferencesController(std::vector<PreferenceClientRecord> clientRecords = {}, QObject *parent = nullptr);
     ~PreferencesController() override;
 
-    /// The records of the built-in pages: appearance, canvas, general, tools, multi-touch.
+    /// The records of the built-in pages: appearance, canvas, general and tools.
     static std::vector<PreferenceClientRecord> builtInClientRecords();
     /// Adds one record per plug-in of kind "PreferencePane" in `registry`; its page is made
     /// (and its library loaded) when the window is. Highest priority first; answers the number added.
@@ -112,9 +107,6 @@ public:
     void setExportOutlinerCompress(bool compress);
     bool exportTavloNotes() const;
     void setExportTavloNotes(bool notes);
-    bool checkGrammarWithSpelling() const;
-    /// Writes nothing when the value is already `check`.
-    void setCheckGrammarWithSpelling(bool check);
     bool continuallyCheckSpelling() const;
     /// Writes nothing when the value is already `check`.
     void setContinuallyCheckSpelling(bool check);
@@ -126,11 +118,6 @@ public:
     void setAutomaticTextReplacementEnabled(bool enabled);
     bool singleClickTogglesSelectionHUD() const;
     void setSingleClickTogglesSelectionHUD(bool toggles);
-    // The haptic readers keep the spelling their callers use. Haptics do nothing on this
-    // platform; the preferences are kept so that documents and settings move between systems.
-    bool isHapticFeebdackForGuidesEnabled() const;
-    bool isHapticFeebdackForRotationGuidesEnabled() const;
-    bool isHapticFeebdackForSteppersEnabled() const;
     bool isGroupEditingMaskEnabled() const;
     bool displayRotationControl() const;
     /// When the selection HUD shows: 0 "never", 1 "onSelection" (the default), 2
@@ -146,7 +133,6 @@ private:
     {
     };
     explicit PreferencesController(DeferredSetUp);
-    bool hapticFeedbackEnabled(const QString &specificKey) const;
 
     std::vector<PreferenceClientRecord> m_records;
     QString m_currentIdentifier;

@@ -402,9 +402,9 @@ void VTModePreferences::valuesHaveChanged()
 void VTModePreferences::updateHintTexts()
 {
     m_lineCreationText.set(defaults().boolForKey(DoubleClickEndsLineKey) ? tr("Double-click to end the line")
-                                                                          : tr("Option-click to add a point"));
-    m_lineEditingText.set(defaults().boolForKey(DoubleClickCreatesLabelKey) ? tr("Option-Double-click to add a point")
-                                                                             : tr("Option-Double-click to add a label"));
+                                                                          : tr("Alt-click to add a point"));
+    m_lineEditingText.set(defaults().boolForKey(DoubleClickCreatesLabelKey) ? tr("Alt-double-click to add a point")
+                                                                             : tr("Alt-double-click to add a label"));
 }
 
 void VTModePreferences::restoreDefaultsNoPrompt()

@@ -1,6 +1,5 @@
 #include "VTTextField.h"
 
-#include "PreferencesController.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QGuiApplication>
@@ -62,9 +61,9 @@ void VTAbstractTextField::setStringValue(const QString &text)
     m_textBeforeEdit = text;
 }
 
-void VTAbstractTextField::incrementAction(Qt::KeyboardModifiers, int) {}
+void VTAbstractTextField::incrementAction(Qt::KeyboardModifiers) {}
 
-void VTAbstractTextField::decrementAction(Qt::KeyboardModifiers, int) {}
+void VTAbstractTextField::decrementAction(Qt::KeyboardModifiers) {}
 
 void VTAbstractTextField::minValueReached(bool reached)
 {
@@ -203,10 +202,9 @@ void VTTextField::checkMinMax()
     minValueReached(m_minimumValue >= value);
 }
 
-double VTTextField::stepSize(Qt::KeyboardModifiers modifiers, int buttonValue) const
+double VTTextField::stepSize(Qt::KeyboardModifiers modifiers) const
 {
-    const bool tenFold = (modifiers & (Qt::ShiftModifier | Qt::AltModifier))
-        || (buttonValue == 2 && PreferencesController::sharedPreferenceController().isHapticFeebdackForSteppersEnabled());
+    const bool tenFold = modifiers & (Qt::ShiftModifier | Qt::AltModifier);
     return tenFold ? 10 * m_increment : m_increment;
 }
 
@@ -222,22 +220,22 @@ void VTTextField::step(double signedStep)
     emit action();
 }
 
-void VTTextField::incrementAction(Qt::KeyboardModifiers modifiers, int buttonValue)
+void VTTextField::incrementAction(Qt::KeyboardModifiers modifiers)
 {
     if (isInspectingMultipleValues()) {
         beep();
         return;
     }
-    step(stepSize(modifiers, buttonValue));
+    step(stepSize(modifiers));
 }
 
-void VTTextField::decrementAction(Qt::KeyboardModifiers modifiers, int buttonValue)
+void VTTextField::decrementAction(Qt::KeyboardModifiers modifiers)
 {
     if (isInspectingMultipleValues()) {
         beep();
         return;
     }
-    step(-stepSize(modifiers, buttonValue));
+    step(-stepSize(modifiers));
 }
 
 bool VTTextField::doCommand(Command command)

@@ -36,9 +36,9 @@ public:
     QString stringValue() const;
     void setStringValue(const QString &text);
 
-    /// The stepper buttons; `buttonValue` is 2 for a deep press (never on this platform), else 1.
-    virtual void incrementAction(Qt::KeyboardModifiers modifiers, int buttonValue = 1);
-    virtual void decrementAction(Qt::KeyboardModifiers modifiers, int buttonValue = 1);
+    /// The stepper buttons.
+    virtual void incrementAction(Qt::KeyboardModifiers modifiers);
+    virtual void decrementAction(Qt::KeyboardModifiers modifiers);
     /// Disables the decrement button when `reached`, enables it otherwise.
     void minValueReached(bool reached);
     /// The same for the increment button.
@@ -114,8 +114,8 @@ public:
     /// Enables or disables the stepper buttons for the value against the bounds.
     void checkMinMax();
 
-    void incrementAction(Qt::KeyboardModifiers modifiers, int buttonValue = 1) override;
-    void decrementAction(Qt::KeyboardModifiers modifiers, int buttonValue = 1) override;
+    void incrementAction(Qt::KeyboardModifiers modifiers) override;
+    void decrementAction(Qt::KeyboardModifiers modifiers) override;
     bool doCommand(Command command) override;
     bool textShouldEndEditing(const QString &text) override;
 
@@ -123,7 +123,7 @@ public:
     static double leadingNumber(const QString &text);
 
 private:
-    double stepSize(Qt::KeyboardModifiers modifiers, int buttonValue) const;
+    double stepSize(Qt::KeyboardModifiers modifiers) const;
     void step(double signedStep);
 
     double m_minimumValue = -1000000000.0;

@@ -14,6 +14,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Graphics/ConnectionMagnet.h>
@@ -30,7 +31,9 @@
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/TextStyles/TextCommands.h>
 #include <TavloShapes/TextStyles/VSStyle.h>
+#include <TavloShapes/TextStyles/VSStyledTextStorage.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtQml/QJSValueIterator>
@@ -1092,8 +1095,12 @@ bool ScriptGraphic::matchesName(const QString &name) const
     const auto graphic = target();
     if (graphic->graphicName() == name)
         return true;
-    const auto *asSolid = dynamic_cast<const SolidGraphic *>(graphic.get());
-    return asSolid && asSolid->textContents().plainText() == name;
+    // The texts the text commands act on: a group's or a table's are its members'.
+    std::vector<SolidGraphic *> texts;
+    TextCommands::addText(*graphic, texts);
+    return std::any_of(texts.rbegin(), texts.rend(), [&](const SolidGraphic *text) {
+        return text->textArea()->editableContents().attributedString().plainText() == name;
+    });
 }
 
 const ScriptClass &ScriptSolid::classInfo()

@@ -245,23 +245,14 @@ void TavloAppDelegate::registerTextCommands()
     m_commands.addCommand(CommandIds::DeleteMagnets, [this](const QVariant &) { deleteMagnets(); },
                           [graphics](CommandState &state, const QVariant &) { state.enabled = hasMagneticGraphic(graphics()); });
 
-    using Reader = bool (PreferencesController::*)() const;
-    using Writer = void (PreferencesController::*)(bool);
-    const std::tuple<QString, Reader, Writer> spelling[] = {
-        {CommandIds::ToggleContinuousSpellChecking, &PreferencesController::continuallyCheckSpelling,
-         &PreferencesController::setContinuallyCheckSpelling},
-        {CommandIds::ToggleGrammarChecking, &PreferencesController::checkGrammarWithSpelling,
-         &PreferencesController::setCheckGrammarWithSpelling},
-    };
-    for (const auto &[identifier, read, write] : spelling) {
-        m_commands.addCommand(
-            identifier,
-            [read, write](const QVariant &) {
-                PreferencesController &preferences = PreferencesController::sharedPreferenceController();
-                (preferences.*write)(!(preferences.*read)());
-            },
-            [read](CommandState &state, const QVariant &) {
-                state.state = checkFor((PreferencesController::sharedPreferenceController().*read)());
-            });
-    }
+    // The editors on the canvases underline misspelt words while this is on.
+    m_commands.addCommand(
+        CommandIds::ToggleContinuousSpellChecking,
+        [](const QVariant &) {
+            PreferencesController &preferences = PreferencesController::sharedPreferenceController();
+            preferences.setContinuallyCheckSpelling(!preferences.continuallyCheckSpelling());
+        },
+        [](CommandState &state, const QVariant &) {
+            state.state = checkFor(PreferencesController::sharedPreferenceController().continuallyCheckSpelling());
+        });
 }

@@ -143,7 +143,6 @@ inline const QString CopyMagnets = QStringLiteral("edit.copyMagnets");
 inline const QString PasteMagnets = QStringLiteral("edit.pasteMagnets");
 inline const QString DeleteMagnets = QStringLiteral("edit.deleteMagnets");
 inline const QString ToggleContinuousSpellChecking = QStringLiteral("edit.toggleContinuousSpellChecking");
-inline const QString ToggleGrammarChecking = QStringLiteral("edit.toggleGrammarChecking");
 
 // Switches for looking into how the canvas is drawn (Help ▸ Debugging).
 inline const QString ToggleImageTiling = QStringLiteral("debug.toggleImageTiling");

@@ -110,9 +110,8 @@ MainWindow::MainWindow(CommandRouter &router, QWidget *parent) : QMainWindow(par
                                                {CommandIds::ShowPreferences, tr("Preferences...")}});
     QMenu *insert = edit->addMenu(tr("Insert"));
     InsertMenu::fill(insert, InsertMenu::textTags(), m_router);
-    addCommandSubmenu(edit, tr("Spelling and Grammar"),
-                      {{CommandIds::ToggleContinuousSpellChecking, tr("Check Spelling While Typing")},
-                       {CommandIds::ToggleGrammarChecking, tr("Check Grammar With Spelling")}});
+    // No grammar checker exists here to offer beside the spelling.
+    addCommandSubmenu(edit, tr("Spelling"), {{CommandIds::ToggleContinuousSpellChecking, tr("Check Spelling While Typing")}});
     QMenu *format = menuBar()->addMenu(tr("F&ormat"));
     QMenu *font = addCommandSubmenu(format, tr("Font"),
                                     {{CommandIds::ShowFontPanel, tr("Show Fonts")},

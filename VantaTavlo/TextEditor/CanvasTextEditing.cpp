@@ -2,6 +2,7 @@
 
 #include "Documents/VTAbstractDocument.h"
 #include "Fonts/FontPanel.h"
+#include "Preferences/PreferencesController.h"
 #include "Tools/ToolOverlay.h"
 #include "Tools/VTGraphicTool.h"
 #include "Tools/VTModeController.h"
@@ -17,12 +18,21 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QUrl>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 
-CanvasTextEditing::CanvasTextEditing(TavloView &view) : m_view(view) {}
+CanvasTextEditing::CanvasTextEditing(TavloView &view) : m_view(view)
+{
+    // Spelling turned on or off while a text is typed shows or hides its underlines at once.
+    m_spellingWatch = VFPreference::addObserverForPreference(
+        VFPreference::preferenceForKey(PreferencesController::ContinuallyCheckSpellingKey), [this](VFPreference *) {
+            if (m_editor && !m_viewGone)
+                updateView(shownArea());
+        });
+}
 
 CanvasTextEditing::~CanvasTextEditing()
 {

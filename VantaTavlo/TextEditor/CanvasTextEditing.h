@@ -9,6 +9,8 @@
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtCore/QPointF>
 #include <QtCore/QRect>
 #include <QtGui/QTransform>
@@ -73,4 +75,5 @@ private:
     int m_dragAnchor = -1;
     bool m_viewGone = false;
     QRect m_shownArea;
+    NotificationToken m_spellingWatch;
 };

@@ -1,5 +1,8 @@
 #include "GraphTextView.h"
 
+#include "Preferences/PreferencesController.h"
+#include "Window/SpellingChecker.h"
+
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -27,6 +30,23 @@ bool preference(const QString &key)
 
 /// The editor's frame colour (and caret colour).
 const QColor TextEditorBorder(64, 128, 255);
+/// The dotted line under a misspelt word.
+const QColor MisspellingUnderline(230, 30, 30);
+
+/// The misspelt words of `text` (start, length), leaving out the word the caret stands in or
+/// at the end of: it is still being typed.
+std::vector<std::pair<int, int>> misspellings(const QString &text, int caret)
+{
+    std::vector<std::pair<int, int>> found;
+    const SpellingChecker &checker = SpellingChecker::shared();
+    int from = 0;
+    while (const auto word = checker.firstMisspelling(text, from)) {
+        if (caret < word->first || caret > word->first + word->second)
+            found.push_back(*word);
+        from = word->first + word->second;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -228,6 +248,15 @@ void GraphTextView::draw(QPainter &painter) const
     }
     // The canvas leaves out the text of the graphic being edited: it is drawn here.
     layout.draw(&painter, QPointF());
+    if (PreferencesController::sharedPreferenceController().continuallyCheckSpelling()) {
+        QPen underline(MisspellingUnderline, 2, Qt::DotLine);
+        underline.setCosmetic(true);
+        painter.setPen(underline);
+        const int caret = range.length == 0 ? range.location : -1;
+        for (const auto &[start, length] : misspellings(contents().text(), caret))
+            for (const QRectF &rect : layout.rangeRects(start, length))
+                painter.drawLine(QPointF(rect.left(), rect.bottom() - 1), QPointF(rect.right(), rect.bottom() - 1));
+    }
     if (range.length == 0) {
         const QRectF caret = layout.cursorRect(range.location);
         painter.setPen(QPen(insertionPointColor(), 0));

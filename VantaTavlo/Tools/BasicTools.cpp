@@ -321,7 +321,7 @@ int VTSelectionTool::adjustedKnob(int knobType, int knob, double rotation)
 
 QString VTZoomTool::toolTip() const
 {
-    return filled("Zoom Tool%@: Click to zoom in; drag to zoom to a specific area; Option-click to zoom out",
+    return filled("Zoom Tool%@: Click to zoom in; drag to zoom to a specific area; Alt-click to zoom out",
                   parentheticalHotKeyString());
 }
 

@@ -32,8 +32,8 @@ using ToolStrings::filled;
 
 QString VTDiagramTool::toolTip() const
 {
-    return filled("Diagram%@: Click to add a child of the selected shape; Option-click to add a sibling; Shift-click "
-                  "to add a parent; Command-click to add an unconnected shape",
+    return filled("Diagram%@: Click to add a child of the selected shape; Alt-click to add a sibling; Shift-click "
+                  "to add a parent; Ctrl-click to add an unconnected shape",
                   parentheticalHotKeyString());
 }
 

@@ -91,7 +91,7 @@ void performUndoableChange(UndoManager *undo, const QString &actionName, const s
 
 QString VTPenTool::toolTip() const
 {
-    return filled("Pen Tool%@: Draw custom shapes. Double-click to close the shape; Command-drag to extend Bézier "
+    return filled("Pen Tool%@: Draw custom shapes. Double-click to close the shape; Ctrl-drag to extend Bézier "
                   "handles.",
                   parentheticalHotKeyString());
 }
@@ -372,7 +372,7 @@ void VTPenTool::cancelTracking(TavloView &view)
 
 QString VTBezierPointsTool::toolTip() const
 {
-    return filled("Point Editor%@: Alter shapes and lines. Double-click to add vector points; Command-drag vector "
+    return filled("Point Editor%@: Alter shapes and lines. Double-click to add vector points; Ctrl-drag vector "
                   "points to extend Bézier handles.",
                   parentheticalHotKeyString());
 }
@@ -589,7 +589,7 @@ void VTBezierPointsTool::drawOverlay(QPainter &painter, TavloView &view)
 
 QString VTStyleTool::toolTip() const
 {
-    return filled("Style Brush%@: Option-click to copy an object’s styles, then click to paste those styles on other "
+    return filled("Style Brush%@: Alt-click to copy an object’s styles, then click to paste those styles on other "
                   "objects",
                   parentheticalHotKeyString());
 }
@@ -890,7 +890,7 @@ void VTStyleTool::popupMenu(QMenu &menu)
 
 QString VTStampTool::toolTip() const
 {
-    return filled("Rubber Stamp%@: Option-click to copy an object, then click to stamp out copies.",
+    return filled("Rubber Stamp%@: Alt-click to copy an object, then click to stamp out copies.",
                   parentheticalHotKeyString());
 }
 
@@ -1058,7 +1058,7 @@ void VTStampTool::popupMenu(QMenu &menu)
 QString VTMagnetTool::toolTip() const
 {
     return filled("Magnet Tool%@: Click a shape to add a magnet for guiding connection lines. Drag a magnet to move "
-                  "it. Option-click a magnet to delete it.",
+                  "it. Alt-click a magnet to delete it.",
                   parentheticalHotKeyString());
 }
 

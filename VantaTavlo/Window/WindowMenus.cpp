@@ -69,7 +69,15 @@ void install(QMainWindow &window, CommandRouter &router)
                 {ReplaceAllInSelection, QObject::tr("Replace All in Selection"), {}},
                 {CommandIds::UseSelectionForFind, QObject::tr("Use Selection for Find"), QKeySequence(QStringLiteral("Ctrl+E"))}});
     router.attachMenu(find);
-    QMenu *spelling = edit->addMenu(QObject::tr("Spelling"));
+    // The application's Spelling menu (Check Spelling While Typing) takes the window's items.
+    QMenu *spelling = nullptr;
+    for (QAction *item : edit->actions())
+        if (item->menu() && item->text() == QObject::tr("Spelling"))
+            spelling = item->menu();
+    if (spelling)
+        spelling->addSeparator();
+    else
+        spelling = edit->addMenu(QObject::tr("Spelling"));
     addEntries(*spelling, router,
                {{ShowGuessPanel, QObject::tr("Show Spelling Panel"), QKeySequence(QStringLiteral("Ctrl+:"))},
                 {CheckSpelling, QObject::tr("Check Spelling"), QKeySequence(QStringLiteral("Ctrl+;"))}});

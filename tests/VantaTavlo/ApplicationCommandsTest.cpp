@@ -206,19 +206,15 @@ TEST_F(ApplicationCommandsTest, TextCommandsNeedASelectionWhilePanelsAlwaysWork)
         EXPECT_EQ(router.validate(command).state, CommandState::Check::Off) << command.toStdString();
 }
 
-TEST_F(ApplicationCommandsTest, SpellingTogglesNegateTheirPreferences)
+TEST_F(ApplicationCommandsTest, TheSpellingToggleNegatesItsPreference)
 {
     PreferencesController &preferences = PreferencesController::sharedPreferenceController();
     CommandRouter &router = delegate.router();
     const bool spelling = preferences.continuallyCheckSpelling();
-    const bool grammar = preferences.checkGrammarWithSpelling();
     ASSERT_TRUE(router.perform(CommandIds::ToggleContinuousSpellChecking));
     EXPECT_EQ(preferences.continuallyCheckSpelling(), !spelling);
     EXPECT_EQ(router.validate(CommandIds::ToggleContinuousSpellChecking).state,
               !spelling ? CommandState::Check::On : CommandState::Check::Off);
-    ASSERT_TRUE(router.perform(CommandIds::ToggleGrammarChecking));
-    EXPECT_EQ(preferences.checkGrammarWithSpelling(), !grammar);
-    EXPECT_EQ(preferences.continuallyCheckSpelling(), !spelling) << "each toggle has its own preference";
 }
 
 TEST_F(ApplicationCommandsTest, QuittingForgetsCopiedGraphicsButKeepsText)

@@ -33,6 +33,8 @@
 #include <QtGui/QEnterEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+
+#include <optional>
 #include <QtWidgets/QToolButton>
 
 namespace {
@@ -71,17 +73,25 @@ protected:
     /// The drag's end over the list, as the window system delivers it.
     bool drop(const QMimeData &data, QPoint point, Qt::DropAction action = Qt::MoveAction) const
     {
-        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        return dropAnswering(data, point, Qt::NoModifier, action) != Qt::IgnoreAction;
+    }
+    /// The same with `keys` held, as the window system proposes the action for them (Ctrl:
+    /// copy) unless `action` is given; the action the list answers, or IgnoreAction.
+    Qt::DropAction dropAnswering(const QMimeData &data, QPoint point, Qt::KeyboardModifiers keys,
+                                 std::optional<Qt::DropAction> action = std::nullopt) const
+    {
+        QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
         QApplication::sendEvent(outline()->viewport(), &enter);
-        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
         QApplication::sendEvent(outline()->viewport(), &move);
-        QDropEvent event(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-        event.setDropAction(action);
+        QDropEvent event(point, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, keys);
+        if (action)
+            event.setDropAction(*action);
         QApplication::sendEvent(outline()->viewport(), &event);
         settle();
         view->outline()->expandAll();
         settle();
-        return event.isAccepted();
+        return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
     }
     std::unique_ptr<QMimeData> drag(const QModelIndex &row) const { return std::unique_ptr<QMimeData>(tree->mimeData({row})); }
     QModelIndex ink() const { return tree->indexOfLayer(canvas->layerAtIndex(0)); }
@@ -142,6 +152,54 @@ TEST_F(LayersListTest, RowsDroppedOnTheListLandOnALayerBetweenGraphicsOrBetweenL
     const PlistDictionary locked = snapshot();
     EXPECT_FALSE(drop(*drag(tree->index(0, 0, ink())), at(paper(), Edge::middle)));
     EXPECT_EQ(snapshot(), locked);
+}
+
+// A symbol instance takes no graphics into it, but graphics dropped just below its row go beside
+// it, behind it in its layer. A Ctrl-drag within the canvas moves, as a plain drag does.
+TEST_F(LayersListTest, GraphicsDroppedBelowASymbolInstanceLandBesideItAndCtrlDragMoves)
+{
+    VTLayer *inkLayer = canvas->layerAtIndex(0);
+    VTLayer *paperLayer = canvas->layerAtIndex(1);
+    GraphicPtr instance;
+    VFWithoutUndo(undo(), [&] {
+        VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+        const auto master = std::make_shared<Group>(
+            GraphicList {ShapedGraphic::make(QRectF(0, 0, 20, 20)), ShapedGraphic::make(QRectF(30, 0, 20, 20))});
+        symbols->addGraphic(master, symbols->layerAtIndex(0));
+        instance = std::make_shared<Group>(
+            GraphicList {ShapedGraphic::make(QRectF(500, 300, 20, 20)), ShapedGraphic::make(QRectF(530, 300, 20, 20))});
+        canvas->addGraphic(instance, paperLayer);
+        ASSERT_TRUE(instance->setReferenceGraphic(master));
+    });
+    ASSERT_TRUE(instance && instance->isReferenceInstance());
+    settle();
+    view->outline()->expandAll();
+    settle();
+    const GraphicPtr moved = inkLayer->graphics()[0];
+    const GraphicPtr stays = inkLayer->graphics()[1];
+    const auto row = [&](const GraphicPtr &graphic) { return tree->indexOfGraphic(graphic.get()); };
+    ASSERT_TRUE(row(instance).isValid());
+    const PlistDictionary before = snapshot();
+
+    EXPECT_FALSE(drop(*drag(row(moved)), at(row(instance), Edge::middle))) << "not into the instance";
+    EXPECT_EQ(snapshot(), before);
+
+    EXPECT_TRUE(drop(*drag(row(moved)), at(row(instance), Edge::bottom)));
+    EXPECT_EQ(paperLayer->graphics(), (GraphicList {instance, moved})) << "beside the instance, behind it";
+    EXPECT_EQ(inkLayer->graphics(), GraphicList {stays});
+    EXPECT_EQ(instance->asGroup()->graphics().size(), 2u);
+    ASSERT_TRUE(undo()->undo());
+    settle();
+    EXPECT_EQ(snapshot(), before);
+    view->outline()->expandAll();
+    settle();
+
+    // Ctrl held over the list, the drop on the Paper row still moves the graphic there.
+    EXPECT_EQ(dropAnswering(*drag(row(moved)), at(paper(), Edge::middle), Qt::ControlModifier), Qt::MoveAction);
+    EXPECT_EQ(inkLayer->graphics(), GraphicList {stays});
+    ASSERT_EQ(paperLayer->graphicCount(), 2);
+    EXPECT_TRUE(std::find(paperLayer->graphics().begin(), paperLayer->graphics().end(), moved) != paperLayer->graphics().end())
+        << "the graphic itself, no copy";
 }
 
 // The graphics under a clone's row are the shared layer's, shown through that clone: a drop

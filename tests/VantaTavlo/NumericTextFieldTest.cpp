@@ -172,29 +172,17 @@ TEST_F(NumericTextFieldTest, SteppersClampAtTheBoundsAndDisableTheirButton)
     EXPECT_TRUE(field.incrementButton()->isEnabled());
 }
 
-TEST_F(NumericTextFieldTest, ModifiersAndDeepPressesStepByTen)
+TEST_F(NumericTextFieldTest, ShiftAndAltStepByTen)
 {
     field.setIncrement(0.5);
-    struct Case
-    {
-        Qt::KeyboardModifiers modifiers;
-        int buttonValue;
-        bool stepperHaptics;
-        float expected;
-    };
-    const Case cases[] = {
-        {Qt::NoModifier, 1, false, 0.5f},    {Qt::ShiftModifier, 1, false, 5.0f}, {Qt::AltModifier, 1, false, 5.0f},
-        {Qt::ControlModifier, 1, false, 0.5f}, {Qt::NoModifier, 2, false, 0.5f},  {Qt::NoModifier, 2, true, 5.0f},
-        {Qt::NoModifier, 1, true, 0.5f},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.expected);
-        VFPreferenceWrapper::sharedPreferenceWrapper().setObject(c.stepperHaptics, PreferencesController::EnableHapticFeedbackKey);
-        VFPreferenceWrapper::sharedPreferenceWrapper().setObject(c.stepperHaptics, PreferencesController::HapticFeedbackForSteppersKey);
+    const std::pair<Qt::KeyboardModifiers, float> cases[] = {
+        {Qt::NoModifier, 0.5f}, {Qt::ShiftModifier, 5.0f}, {Qt::AltModifier, 5.0f}, {Qt::ControlModifier, 0.5f}};
+    for (const auto &[modifiers, expected] : cases) {
+        SCOPED_TRACE(expected);
         field.setFloatValue(0);
-        field.incrementAction(c.modifiers, c.buttonValue);
-        EXPECT_EQ(field.floatValue(), c.expected);
-        field.decrementAction(c.modifiers, c.buttonValue);
+        field.incrementAction(modifiers);
+        EXPECT_EQ(field.floatValue(), expected);
+        field.decrementAction(modifiers);
         EXPECT_EQ(field.floatValue(), 0.0f);
     }
 }

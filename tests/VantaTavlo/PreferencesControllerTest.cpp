@@ -74,48 +74,21 @@ TEST(PreferencesControllerTest, WritersStoreTheirTypesAndReadersAnswerThem)
     EXPECT_EQ(controller.shapeSearchPaths(), (QStringList {QStringLiteral("/a"), QStringLiteral("/b")}));
 }
 
-TEST(PreferencesControllerTest, SpellingWritersSkipAnUnchangedValue)
+TEST(PreferencesControllerTest, SpellingWriterSkipsAnUnchangedValue)
 {
     Sandbox sandbox;
     PreferencesController controller;
-    for (const QString &key : {PreferencesController::ContinuallyCheckSpellingKey, PreferencesController::CheckGrammarWithSpellingKey}) {
-        SCOPED_TRACE(key.toStdString());
-        int writes = 0;
-        NotificationToken token = VFPreference::addObserverForPreference(VFPreference::preferenceForKey(key),
-                                                                         [&](VFPreference *) { ++writes; });
-        auto set = [&](bool on) {
-            if (key == PreferencesController::ContinuallyCheckSpellingKey)
-                controller.setContinuallyCheckSpelling(on);
-            else
-                controller.setCheckGrammarWithSpelling(on);
-        };
-        set(false);
-        EXPECT_EQ(writes, 0);
-        EXPECT_FALSE(VFPreference::preferenceForKey(key)->hasNonDefaultValue());
-        set(true);
-        set(true);
-        EXPECT_EQ(writes, 1);
-    }
+    const QString key = PreferencesController::ContinuallyCheckSpellingKey;
+    int writes = 0;
+    NotificationToken token = VFPreference::addObserverForPreference(VFPreference::preferenceForKey(key),
+                                                                     [&](VFPreference *) { ++writes; });
+    controller.setContinuallyCheckSpelling(false);
+    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(VFPreference::preferenceForKey(key)->hasNonDefaultValue());
+    controller.setContinuallyCheckSpelling(true);
+    controller.setContinuallyCheckSpelling(true);
+    EXPECT_EQ(writes, 1);
     EXPECT_TRUE(controller.continuallyCheckSpelling());
-    EXPECT_TRUE(controller.checkGrammarWithSpelling());
-}
-
-TEST(PreferencesControllerTest, HapticReadersNeedTheMasterSwitch)
-{
-    Sandbox sandbox;
-    PreferencesController controller;
-    auto readers = [&] {
-        return std::array {controller.isHapticFeebdackForGuidesEnabled(), controller.isHapticFeebdackForRotationGuidesEnabled(),
-                           controller.isHapticFeebdackForSteppersEnabled()};
-    };
-    defaults().setObject(true, PreferencesController::HapticFeedbackForGuidesKey);
-    defaults().setObject(true, PreferencesController::HapticFeedbackForRotationGuidesKey);
-    defaults().setObject(true, PreferencesController::HapticFeedbackForSteppersKey);
-    EXPECT_EQ(readers(), (std::array {false, false, false}));
-    defaults().setObject(true, PreferencesController::EnableHapticFeedbackKey);
-    EXPECT_EQ(readers(), (std::array {true, true, true}));
-    defaults().setObject(false, PreferencesController::HapticFeedbackForRotationGuidesKey);
-    EXPECT_EQ(readers(), (std::array {true, false, true}));
 }
 
 TEST(PreferencesControllerTest, TheWindowListsTheBuiltInPagesAndOpensOnTheAskedOne)
@@ -135,8 +108,7 @@ TEST(PreferencesControllerTest, TheWindowListsTheBuiltInPagesAndOpensOnTheAskedO
     EXPECT_EQ(identifiers, (QStringList {QStringLiteral("com.vantaworks.VantaTavlo.AppearancePreferences.Basic"),
                                          QStringLiteral("com.vantaworks.VantaTavlo.CanvasPreferences.Basic"),
                                          QStringLiteral("com.vantaworks.VantaTavlo.GeneralPreferences.Basic"),
-                                         QStringLiteral("com.vantaworks.VantaTavlo.VTModePreferences.Basic"),
-                                         QStringLiteral("com.vantaworks.VantaTavlo.MultiTouchPreferences.Basic")}));
+                                         QStringLiteral("com.vantaworks.VantaTavlo.VTModePreferences.Basic")}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentClient()->identifier(), QStringLiteral("com.vantaworks.VantaTavlo.VTModePreferences.Basic"));
 
@@ -156,14 +128,14 @@ TEST(PreferencesControllerTest, TheResetButtonFollowsThePage)
     PreferencesController controller(PreferencesController::builtInClientRecords());
     PreferencesWindow *window = controller.preferencesWindow();
     ASSERT_NE(window, nullptr);
-    window->selectClient(QStringLiteral("com.vantaworks.VantaTavlo.MultiTouchPreferences.Basic"));
+    window->selectClient(QStringLiteral("com.vantaworks.VantaTavlo.GeneralPreferences.Basic"));
     EXPECT_FALSE(window->resetButton()->isEnabled());
     PreferenceClient *page = window->currentClient();
-    defaults().setObject(true, PreferencesController::EnableHapticFeedbackKey);
+    defaults().setObject(true, QStringLiteral("ShowGraphicIDs"));
     page->valuesHaveChanged();
     EXPECT_TRUE(window->resetButton()->isEnabled());
     window->resetButton()->click();
-    EXPECT_FALSE(defaults().boolForKey(PreferencesController::EnableHapticFeedbackKey));
+    EXPECT_FALSE(defaults().boolForKey(QStringLiteral("ShowGraphicIDs")));
     EXPECT_FALSE(window->resetButton()->isEnabled());
 }
 

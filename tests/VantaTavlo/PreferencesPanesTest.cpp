@@ -7,7 +7,6 @@
 #include <VantaTavlo/Preferences/AppearancePreferences.h>
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
-#include <VantaTavlo/Preferences/MultiTouchPreferences.h>
 #include <VantaTavlo/Preferences/PreferenceCell.h>
 #include <VantaTavlo/Preferences/PreferenceControls.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
@@ -424,20 +423,6 @@ TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListVi
     EXPECT_EQ(posted, 1);
 }
 
-TEST(MultiTouchPreferencesTest, TheSpecificSwitchesFollowTheMasterSwitch)
-{
-    Sandbox sandbox;
-    auto page = makePage<MultiTouchPreferences>();
-    QCheckBox *master = page->checkBoxForKey(PreferencesController::EnableHapticFeedbackKey);
-    QCheckBox *steppers = page->checkBoxForKey(PreferencesController::HapticFeedbackForSteppersKey);
-    EXPECT_FALSE(steppers->isEnabled());
-    master->click();
-    EXPECT_TRUE(defaults().boolForKey(PreferencesController::EnableHapticFeedbackKey));
-    EXPECT_TRUE(steppers->isEnabled());
-    steppers->click();
-    EXPECT_TRUE(PreferencesController::sharedPreferenceController().isHapticFeebdackForSteppersEnabled());
-}
-
 // The tools table ----------------------------------------------------------------------------------------
 
 class FakeToolManager : public ToolManagerInterface
@@ -590,8 +575,8 @@ TEST_F(ToolsPageTest, DroppingRowsReordersAndStoresTheOrder)
 
 TEST_F(ToolsPageTest, MatricesWriteTheirKeysAndTheHintsFollow)
 {
-    EXPECT_EQ(page->lineCreationText().value(), QStringLiteral("Option-click to add a point"));
-    EXPECT_EQ(page->lineEditingText().value(), QStringLiteral("Option-Double-click to add a label"));
+    EXPECT_EQ(page->lineCreationText().value(), QStringLiteral("Alt-click to add a point"));
+    EXPECT_EQ(page->lineEditingText().value(), QStringLiteral("Alt-double-click to add a label"));
     EXPECT_TRUE(page->lineCreationMatrix()->button(1)->isChecked());
 
     page->lineCreationMatrix()->button(0)->click();
@@ -600,7 +585,7 @@ TEST_F(ToolsPageTest, MatricesWriteTheirKeysAndTheHintsFollow)
 
     page->lineEditingMatrix()->button(1)->click();
     EXPECT_TRUE(defaults().boolForKey(VTModePreferences::DoubleClickCreatesLabelKey));
-    EXPECT_EQ(page->lineEditingText().value(), QStringLiteral("Option-Double-click to add a point"));
+    EXPECT_EQ(page->lineEditingText().value(), QStringLiteral("Alt-double-click to add a point"));
 
     page->persistentMatrix()->button(2)->click();
     EXPECT_EQ(defaults().integerForKey(VTModePreferences::StickyBehaviorKey), 2);

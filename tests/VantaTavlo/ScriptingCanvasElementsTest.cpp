@@ -175,6 +175,25 @@ TEST_F(ScriptingCanvasElementsTest, EachPutReplaceAndRemoveIsOneNamedUndoStepRes
     }
 }
 
+TEST_F(ScriptingCanvasElementsTest, GroupsAndTablesAreFoundByTheTextsOfTheirMembers)
+{
+    const ScriptResult found = run(QStringLiteral(R"(
+        var t = document.canvases[0];
+        function shape(text, x) { return app.make("shape", {at: t, properties: {text: text, origin: [x, 400]}}); }
+        app.assemble([shape("north", 0), shape("south", 60)]).name = "compass";
+        app.assemble([shape("one", 200), shape("two", 260), shape("three", 320), shape("four", 380)],
+                     {tableShape: [2, 2]}).name = "numbers";
+        var inner = app.assemble([shape("deep", 500), shape("deeper", 560)]);
+        app.assemble([inner, shape("outer", 620)]).name = "nest";
+        [t.groups.byName("south"), t.groups.byName("three"), t.graphics.byName("north"), t.groups.byName("deeper"),
+         t.groups.byName("Alpha"), t.groups.byName("sou"), t.shapes.byName("Alpha")]
+            .map(function (g) { return g ? g.name : "none"; }).join())"));
+    ASSERT_TRUE(found.ok) << found.errorText().toStdString();
+    EXPECT_EQ(found.json, QStringLiteral("\"compass,numbers,compass,nest,none,none,A\""))
+        << "a member's text finds its group or table, nested ones too; texts must read exactly the name, and "
+           "a shape's own text is no group's";
+}
+
 TEST_F(ScriptingCanvasElementsTest, AGraphicCopiedFromAnotherDocumentBringsItsPictureIntoThisOne)
 {
     const ScriptResult copied = run(QStringLiteral("c.insertGraphic(X, 0).name"));

@@ -2325,6 +2325,45 @@ TEST_F(CanvasToolsTest, ResetInTheToolsHeaderPutsItsGraphicBackOnTheCanvasStyle)
     PalettePopovers::closePalettePopovers(nullptr);
 }
 
+TEST_F(CanvasToolsTest, ToolTipsAndToolOptionsNameTheKeysOfThisKeyboard)
+{
+    ToolPaletteHostingView *strip = showCanvasTools();
+    ASSERT_TRUE(strip);
+    const QList<ToolView *> buttons = strip->findChildren<ToolView *>();
+    ASSERT_FALSE(buttons.isEmpty());
+    // Names of keys that a Linux keyboard does not have.
+    const QStringList foreign {QStringLiteral("Option"), QStringLiteral("Command"), QStringLiteral("Cmd"),
+                               QStringLiteral("\u2318"), QStringLiteral("\u2325"), QStringLiteral("\u2303")};
+    const auto check = [&](const QString &text) {
+        for (const QString &name : foreign)
+            EXPECT_FALSE(text.contains(name)) << text.toStdString();
+    };
+    for (ToolView *button : buttons)
+        check(button->toolTip());
+    for (int type = int(ToolType::Selection); type <= int(ToolType::Browse); ++type)
+        check(ToolHeaderView::helpText(type));
+
+    // The keys named are those the tools take.
+    const struct
+    {
+        ToolType type;
+        const char *named;
+    } keys[] = {{ToolType::Zoom, "Alt-click to zoom out"},
+                {ToolType::Diagramming, "Alt-click to add a sibling"},
+                {ToolType::Diagramming, "Ctrl-click to add an unconnected shape"},
+                {ToolType::StyleBrush, "Alt-click to copy"},
+                {ToolType::RubberStamp, "Alt-click to copy an object"},
+                {ToolType::Magnet, "Alt-click a magnet to delete it"},
+                {ToolType::PointEditor, "Ctrl-drag"}};
+    for (const auto &key : keys) {
+        auto *button = strip->findChild<ToolView *>(QStringLiteral("toolPalette_%1").arg(int(key.type)));
+        ASSERT_TRUE(button) << key.named;
+        EXPECT_TRUE(button->toolTip().contains(QString::fromUtf8(key.named))) << button->toolTip().toStdString();
+    }
+    EXPECT_TRUE(ToolHeaderView::helpText(int(ToolType::Selection)).contains(QStringLiteral("Ctrl- or Shift-click")));
+    EXPECT_TRUE(ToolHeaderView::helpText(int(ToolType::Shape)).contains(QStringLiteral("Hold Ctrl to disable guides")));
+}
+
 TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
 {
     ToolPaletteHostingView *strip = showCanvasTools();

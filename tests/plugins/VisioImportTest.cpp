@@ -678,6 +678,114 @@ TEST(VisioImportTest, LineLabelsFarFromTheirTextBlockStandAlone)
     EXPECT_NEAR(standing->bounds().center().y(), (11 - 8 + 1) * 72, 0.5);
 }
 
+// A shape's text as its own cells make it: an instance's field shows the instance's own value
+// rather than its master's, a text of spaces alone is kept, a drawing of version 11 or later
+// loses one line end at the end of a text, and a line inside a group whose label would land far
+// from its text block leaves the label standing on its own in the group.
+TEST(VisioImportTest, FieldsSpacesLineEndsAndFarLabelsInGroupsComeFromTheShapesOwnCells)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray rectangle = "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>1</X>"
+                                 "<Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>";
+    const auto box = [&](int id, double x, const QByteArray &text) {
+        return "<Shape ID='" + QByteArray::number(id) + "'><XForm><PinX>" + QByteArray::number(x)
+            + "</PinX><PinY>5</PinY><Width>1</Width><Height>0.5</Height><LocPinX>0.5</LocPinX><LocPinY>0.25</LocPinY>"
+              "</XForm>" + rectangle + "<Text>" + text + "</Text></Shape>";
+    };
+    const QByteArray drawing =
+        "<VisioDocument version='11.0'><Masters><Master ID='1' Name='Card'><Shapes><Shape ID='5'><XForm><Width>1</Width>"
+        "<Height>0.5</Height></XForm>" + rectangle + "<Text>value: <fld IX='0'>cached</fld></Text><Field IX='0'>"
+        "<Value>master value</Value></Field></Shape></Shapes></Master></Masters><Pages><Page ID='0'><PageSheet><PageProps>"
+        "<PageWidth>8.5</PageWidth><PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+        "<Shape ID='1' Master='1'><XForm><PinX>1</PinX><PinY>5</PinY><Width>1</Width><Height>0.5</Height>"
+        "<LocPinX>0.5</LocPinX><LocPinY>0.25</LocPinY></XForm><Field IX='0'><Value>own value</Value></Field></Shape>"
+        + box(2, 3, "   ") + box(3, 5, "two lines\n\n") + box(7, 7, "\n")
+        + "<Shape ID='10' Type='Group'><XForm><PinX>4</PinX><PinY>8</PinY><Width>4</Width><Height>2</Height><LocPinX>2</LocPinX>"
+          "<LocPinY>1</LocPinY></XForm><Shapes>"
+          "<Shape ID='11'><XForm><PinX>2</PinX><PinY>1.5</PinY><Width>1</Width><Height>0.5</Height><LocPinX>0.5</LocPinX>"
+          "<LocPinY>0.25</LocPinY></XForm>" + rectangle + "</Shape>"
+          "<Shape ID='12'><XForm><PinX>2</PinX><PinY>1</PinY><Width>3</Width><Height>0</Height><LocPinX>1.5</LocPinX>"
+          "<LocPinY>0</LocPinY></XForm><XForm1D><BeginX>0.5</BeginX><BeginY>1</BeginY><EndX>3.5</EndX><EndY>1</EndY>"
+          "</XForm1D><TextXForm><TxtPinX>1.5</TxtPinX><TxtPinY>-1</TxtPinY><TxtWidth>1</TxtWidth><TxtHeight>0.25</TxtHeight>"
+          "<TxtLocPinX>0.5</TxtLocPinX><TxtLocPinY>0.125</TxtLocPinY></TextXForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>"
+          "<LineTo><X>3</X><Y>0</Y></LineTo></Geom><Text>far in group</Text></Shape>"
+          "</Shapes></Shape></Shapes></Page></Pages></VisioDocument>";
+    const Imported imported = importFile(writeFile(dir, QStringLiteral("texts.vdx"), drawing));
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    QStringList texts;
+    for (const GraphicPtr &graphic : leafGraphics(canvas))
+        texts << VisioGraphicQueries::text(*graphic);
+    EXPECT_TRUE(texts.contains(QStringLiteral("value: own value"))) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.join(u'|').contains(QLatin1String("master value")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("   "))) << "spaces are text";
+    EXPECT_TRUE(texts.contains(QStringLiteral("two lines\n"))) << "one line end goes, not two";
+    EXPECT_FALSE(texts.contains(QStringLiteral("\n"))) << "a text of one line end is no text";
+
+    const Group *group = nullptr;
+    for (const GraphicPtr &graphic : canvas.graphics())
+        if (const auto *g = dynamic_cast<const Group *>(graphic.get()); g && g->flattenedGraphics().size() >= 2)
+            for (const GraphicPtr &member : g->flattenedGraphics())
+                group = member->isConsideredALine() ? g : group;
+    ASSERT_TRUE(group) << "the group with the line";
+    const LineGraphic *line = nullptr;
+    GraphicPtr standing;
+    for (const GraphicPtr &member : group->graphics()) {
+        if (const auto *l = dynamic_cast<const LineGraphic *>(member.get()))
+            line = l;
+        else if (VisioGraphicQueries::text(*member) == QLatin1String("far in group"))
+            standing = member;
+    }
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->labels().empty()) << "the far label is not carried by the line";
+    ASSERT_TRUE(standing) << "it stands in the group beside the line";
+    EXPECT_FALSE(standing->labelConnection());
+    // One inch below the line, over its middle: the group lies from (2, 7) to (6, 9) inches.
+    EXPECT_NEAR(standing->bounds().center().x(), 4 * 72, 1);
+    EXPECT_NEAR(standing->bounds().center().y(), (11 - 7) * 72, 1);
+}
+
+// Off a sloping line the label's offset counts along the slope's rise as well: a label 5 points
+// off a line at 45 degrees stays on it, one 12 points off stands on its own where its text block is.
+TEST(VisioImportTest, LabelsOffASlopingLineCountTheirOffsetAlongTheRise)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const double half = 1.5 / std::sqrt(2.0);
+    const auto line = [&](int id, double x, double off, const char *text) {
+        return QStringLiteral("<Shape ID='%1'><XForm><PinX>%2</PinX><PinY>5</PinY><Width>3</Width><Height>0</Height>"
+                              "<LocPinX>1.5</LocPinX><LocPinY>0</LocPinY><Angle>0.7853981634</Angle></XForm><XForm1D>"
+                              "<BeginX>%3</BeginX><BeginY>%4</BeginY><EndX>%5</EndX><EndY>%6</EndY></XForm1D><TextXForm>"
+                              "<TxtPinX>1.5</TxtPinX><TxtPinY>%7</TxtPinY><TxtWidth>1</TxtWidth><TxtHeight>0.25</TxtHeight>"
+                              "<TxtLocPinX>0.5</TxtLocPinX><TxtLocPinY>0.125</TxtLocPinY></TextXForm><Geom><MoveTo><X>0</X>"
+                              "<Y>0</Y></MoveTo><LineTo><X>3</X><Y>0</Y></LineTo></Geom><Text>%8</Text></Shape>")
+            .arg(id).arg(x).arg(x - half).arg(5 - half).arg(x + half).arg(5 + half).arg(off / 72).arg(QLatin1String(text))
+            .toUtf8();
+    };
+    const QString path = writeFile(dir, QStringLiteral("slopes.vdx"),
+                                   "<VisioDocument><Pages><Page ID='0'><PageSheet><PageProps><PageWidth>8.5</PageWidth>"
+                                   "<PageHeight>11</PageHeight></PageProps></PageSheet><Shapes>"
+                                       + line(1, 2, 5, "close") + line(2, 6, 12, "off")
+                                       + "</Shapes></Page></Pages></VisioDocument>");
+    const Imported imported = importFile(path);
+    ASSERT_TRUE(imported.ok) << imported.error.toString().toStdString();
+    const VTModel &canvas = *imported.document->portfolio()->models().front();
+    QStringList carried, standing;
+    for (const GraphicPtr &graphic : canvas.graphics()) {
+        if (const auto *l = dynamic_cast<const LineGraphic *>(graphic.get())) {
+            for (const GraphicPtr &label : l->labels())
+                carried << VisioGraphicQueries::text(*label);
+        } else if (!VisioGraphicQueries::text(*graphic).isEmpty()) {
+            standing << VisioGraphicQueries::text(*graphic);
+        }
+    }
+    EXPECT_EQ(carried, QStringList {QStringLiteral("close")});
+    EXPECT_EQ(standing, QStringList {QStringLiteral("off")});
+}
+
 // A text block below its shape (the text transform) moves the text down, as far as the
 // model lets a text container move (its centre onto the graphic's edge).
 TEST(VisioImportTest, TextBlockOutsideTheShapeMovesTheText)

@@ -5,7 +5,9 @@
 #include "VisioPartStream.h"
 
 #include <TavloShapes/Document/TavloErrors.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/VTLabelConnection.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -584,16 +586,32 @@ void TPVisioXMLImporter::placePageGraphics(VTModel *canvas)
     m_page.shapeGraphics.clear();
     canvas->addGraphics(all);
     // A label the line would carry more than 10 points away from where its text block puts
-    // it stays there on its own, just in front of a line that lies on the page.
-    for (const auto &[line, label] : m_page.labels) {
-        const QPointF wanted = label->bounds().center();
+    // it stays there on its own, just in front of its line, on the page or in the line's group.
+    for (const auto &[line, label, angle] : m_page.labels) {
         const QRectF placed = label->bounds();
         line->addLabel(label);
-        const QPointF drift = label->bounds().center() - wanted;
-        if (std::abs(drift.x()) + std::abs(drift.y()) <= MaximumLabelDrift || line->group())
+        QPointF carried = label->bounds().center();
+        // Off a sloping line the label's offset also moves it along the slope's rise.
+        if (const auto &connection = label->labelConnection())
+            if (const float offset = float(connection->offset()); offset != 0)
+                carried.ry() += std::tan(angle) * offset;
+        const QPointF drift = carried - placed.center();
+        if (std::abs(drift.x()) + std::abs(drift.y()) <= MaximumLabelDrift)
             continue;
+        const auto isLine = [carrier = line](const GraphicPtr &g) { return g.get() == carrier; };
+        if (Group *group = line->group()) {
+            GraphicList members = group->graphics();
+            const auto at = std::find_if(members.begin(), members.end(), isLine);
+            if (at == members.end())
+                continue;
+            line->removeLabel(label);
+            label->setBounds(placed);
+            members.insert(at, label);
+            group->setGraphics(members);
+            continue;
+        }
         const GraphicList &graphics = canvas->graphics();
-        const auto at = std::find_if(graphics.begin(), graphics.end(), [carrier = line](const GraphicPtr &g) { return g.get() == carrier; });
+        const auto at = std::find_if(graphics.begin(), graphics.end(), isLine);
         if (at == graphics.end())
             continue;
         line->removeLabel(label);

@@ -126,7 +126,14 @@ private:
         QHash<QString, GraphicPtr> graphics;
         /// The resolved layout sections of the page's lines, for their connections.
         QHash<QString, TPVisioXMLStyleSheetPtr> lineLayouts;
-        std::vector<std::pair<LineGraphic *, GraphicPtr>> labels;
+        /// The page's lines with text, each with its label and the turn of its shape (radians).
+        struct LineLabel
+        {
+            LineGraphic *line;
+            GraphicPtr label;
+            double angle;
+        };
+        std::vector<LineLabel> labels;
         /// The page's top-level shapes and the graphics made for each, in file order.
         std::vector<TPVisioXMLShapePtr> ownedShapes;
         std::vector<GraphicList> shapeGraphics;
@@ -252,7 +259,7 @@ private:
     /// there yet.
     static int magnetWhereLineMeetsOutline(const ConnectorEnds &ends, const Graphic &target, VTMagneticGraphic &magnetic);
     /// Puts `label` on `line` once the page's graphics are on their canvas.
-    void rememberLabel(const GraphicPtr &line, const GraphicPtr &label);
+    void rememberLabel(const GraphicPtr &line, const GraphicPtr &label, double angle);
 
     VTPortfolio *m_portfolio;
     VTModel *m_startingCanvas;

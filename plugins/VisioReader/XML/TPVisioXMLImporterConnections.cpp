@@ -239,10 +239,10 @@ GraphicList TPVisioXMLImporter::lineLabels(const Graphic &graphic)
     return line ? line->labels() : GraphicList();
 }
 
-void TPVisioXMLImporter::rememberLabel(const GraphicPtr &line, const GraphicPtr &label)
+void TPVisioXMLImporter::rememberLabel(const GraphicPtr &line, const GraphicPtr &label, double angle)
 {
     if (auto *lineGraphic = dynamic_cast<LineGraphic *>(line.get()))
-        m_page.labels.emplace_back(lineGraphic, label);
+        m_page.labels.push_back({lineGraphic, label, angle});
 }
 
 void TPVisioXMLImporter::importShapeConnections(const TPVisioXMLShape &shape, Graphic &graphic) const

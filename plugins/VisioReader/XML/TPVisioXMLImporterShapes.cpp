@@ -351,7 +351,7 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
     }
     GraphicPtr label = importShapeText(shape, *graphic);
     if (label && graphic->isConsideredALine())
-        rememberLabel(graphic, label);
+        rememberLabel(graphic, label, shape.angle);
     else if (label)
         graphic = std::make_shared<Group>(GraphicList {label, graphic});
 

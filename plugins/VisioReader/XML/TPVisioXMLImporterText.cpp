@@ -353,13 +353,16 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
             tabIx = attribute(node, "IX");
         } else if (isElement(node, "fld")) {
             const QString ix = attribute(node, "IX");
-            append(textShape->ixToFields.contains(ix) ? textShape->ixToFields.value(ix) : VisioCells::text(node), true);
+            // An instance's own field row wins over its master's, which it inherits otherwise.
+            const TPVisioXMLShape &fields = shape.ixToFields.contains(ix) ? shape : *textShape;
+            append(fields.ixToFields.contains(ix) ? fields.ixToFields.value(ix) : VisioCells::text(node), true);
         }
     }
     // Drawings of version 11 and later end their text with one line end of no meaning.
     if (m_documentVersionNumber >= 11.0 && text.length() > 0 && text.text().endsWith(QLatin1Char('\n')))
         text.replace(text.length() - 1, 1, QString());
-    if (text.isEmpty() || text.plainText().trimmed().isEmpty())
+    // Spaces alone are text all the same.
+    if (text.isEmpty())
         return nullptr;
     text = withSharedRuns(text);
 

@@ -1,6 +1,9 @@
 #pragma once
 // Where words may be hyphenated, from the system's hyphenation dictionaries (libhyphen's
-// "hyph_LANG.dic" files in the "hyphen" folder of the shared data folders).
+// "hyph_LANG.dic" files in the "hyphen" folder of the shared data folders). A large dictionary
+// takes seconds to read, so drawing asks only for the dictionaries already loaded and has the
+// others loaded on a thread of their own; the end of a load is posted (on the main thread) as
+// DictionaryLoadedNotification, and views then draw their text again.
 
 #include <TavloShapes/TavloShapesExport.h>
 
@@ -20,6 +23,17 @@ public:
     static std::shared_ptr<const TextHyphenator> forLocale(const QString &localeName);
     /// The hyphenator of the language the application runs in (QLocale()).
     static std::shared_ptr<const TextHyphenator> forCurrentLocale();
+
+    /// The hyphenator of the application's language if its dictionary is loaded (or known to be
+    /// missing), without waiting: otherwise null, with `*loading` set, while the dictionary is
+    /// loaded on a thread of its own.
+    static std::shared_ptr<const TextHyphenator> loadedForCurrentLocale(bool *loading);
+    /// Counts the dictionary loads that ended: a text laid out while its dictionary was loading
+    /// is laid out again once this has moved.
+    static quint64 finishedLoads();
+    /// Posted through the default notification centre, on the main thread, when a dictionary
+    /// loaded by loadedForCurrentLocale() is there (or known to be missing).
+    static const QString DictionaryLoadedNotification;
 
     ~TextHyphenator();
     TextHyphenator(const TextHyphenator &) = delete;

@@ -7,6 +7,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QMutex>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 
 #include <hyphen.h>
@@ -59,6 +60,15 @@ Dictionaries &dictionaries()
     return shared;
 }
 
+std::atomic<bool> loadsAsideOnMainThread {false};
+thread_local int waitingScopes = 0;
+
+bool isMainThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 } // namespace
 
 const QString TextHyphenator::DictionaryLoadedNotification = QStringLiteral("TextHyphenatorDictionaryLoaded");
@@ -87,7 +97,11 @@ std::shared_ptr<const TextHyphenator> TextHyphenator::forLocale(const QString &l
     }
     const QMutexLocker lock(&shared.mutex);
     // Whoever loaded it first keeps it: every caller gets the one dictionary.
-    return shared.loaded.emplace(localeName, hyphenator).first->second;
+    const auto [entry, added] = shared.loaded.emplace(localeName, hyphenator);
+    // Loaded here on the main thread, it is there for the text laid out while it loaded.
+    if (added && isMainThread())
+        ++shared.finishedLoads;
+    return entry->second;
 }
 
 std::shared_ptr<const TextHyphenator> TextHyphenator::forCurrentLocale()
@@ -98,6 +112,10 @@ std::shared_ptr<const TextHyphenator> TextHyphenator::forCurrentLocale()
 std::shared_ptr<const TextHyphenator> TextHyphenator::loadedForCurrentLocale(bool *loading)
 {
     const QString localeName = QLocale().name();
+    if (!loadsAsideOnMainThread || waitingScopes > 0 || !isMainThread()) {
+        *loading = false;
+        return forLocale(localeName);
+    }
     Dictionaries &shared = dictionaries();
     {
         const QMutexLocker lock(&shared.mutex);
@@ -128,6 +146,21 @@ std::shared_ptr<const TextHyphenator> TextHyphenator::loadedForCurrentLocale(boo
         }, Qt::QueuedConnection);
     });
     return nullptr;
+}
+
+void TextHyphenator::setLoadsAsideOnMainThread(bool loadsAside)
+{
+    loadsAsideOnMainThread = loadsAside;
+}
+
+TextHyphenator::Waiting::Waiting()
+{
+    ++waitingScopes;
+}
+
+TextHyphenator::Waiting::~Waiting()
+{
+    --waitingScopes;
 }
 
 quint64 TextHyphenator::finishedLoads()

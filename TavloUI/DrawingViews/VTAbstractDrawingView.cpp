@@ -2,12 +2,12 @@
 
 #include "DrawingViewPreferences.h"
 
+#include <TavloShapes/Drawing/GraphicPictureCache.h>
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Text/TextHyphenator.h>
-#include <TavloShapes/Drawing/GraphicPictureCache.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>

@@ -39,6 +39,8 @@ bool layOutAndDraw(const AttributedString &text, QImage &image)
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
+    // As the application's windows draw.
+    TextHyphenator::setLoadsAsideOnMainThread(true);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const AttributedString text(QStringLiteral("Die Donaudampfschifffahrtsgesellschaft ver\u00f6ffentlicht ihre "
                                                "Fahrplan\u00e4nderungen f\u00fcr die Sommersaison."));

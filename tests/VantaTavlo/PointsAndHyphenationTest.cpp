@@ -22,6 +22,8 @@
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/TextHyphenator.h>
 
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
 #include <QtCore/QLocale>
 
 #include <Vanta/Error.h>
@@ -288,19 +290,34 @@ TEST_F(HyphenationFixture, TheSettingIsSavedWithTheText)
 // (German: a dictionary no other test of this program loads.)
 struct GermanCanvasFixture : CanvasWindowFixture
 {
-    GermanCanvasFixture() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Luxembourg)); }
-    ~GermanCanvasFixture() override { QLocale::setDefault(QLocale::system()); }
+    // As the application's windows draw.
+    GermanCanvasFixture()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Luxembourg));
+        TextHyphenator::setLoadsAsideOnMainThread(true);
+    }
+    ~GermanCanvasFixture() override
+    {
+        TextHyphenator::setLoadsAsideOnMainThread(false);
+        QLocale::setDefault(QLocale::system());
+    }
+    /// A shape whose German words break across its narrow lines, allowing hyphenation.
+    std::shared_ptr<ShapedGraphic> germanShape()
+    {
+        auto shape = ShapedGraphic::make(QRectF(20, 20, 90, 120));
+        VFWithoutUndo(undo(), [&] {
+            shape->textArea()->setContents(AttributedString(QStringLiteral("Donaudampfschifffahrtsgesellschaft Kapit\u00e4nsm\u00fctze")));
+            shape->textArea()->setAllowsHyphenation(true);
+            model()->addGraphic(shape, model()->layerAtIndex(0));
+        });
+        return shape;
+    }
 };
 
 TEST_F(GermanCanvasFixture, TheCanvasDrawsTextWholeUntilTheDictionaryIsThereThenHyphenated)
 {
     const quint64 loadsBefore = TextHyphenator::finishedLoads();
-    auto shape = ShapedGraphic::make(QRectF(20, 20, 90, 120));
-    VFWithoutUndo(undo(), [&] {
-        shape->textArea()->setContents(AttributedString(QStringLiteral("Donaudampfschifffahrtsgesellschaft Kapit\u00e4nsm\u00fctze")));
-        shape->textArea()->setAllowsHyphenation(true);
-        model()->addGraphic(shape, model()->layerAtIndex(0));
-    });
+    const std::shared_ptr<ShapedGraphic> shape = germanShape();
     // Drawn at once, with no event served: the load has only just begun.
     const QRect area = view->documentToView(QRectF(0, 0, 140, 160)).toAlignedRect();
     const QImage whole = view->grab(area).toImage();
@@ -320,6 +337,24 @@ TEST_F(GermanCanvasFixture, TheCanvasDrawsTextWholeUntilTheDictionaryIsThereThen
         shape->textArea()->setAllowsHyphenation(true);
     });
     EXPECT_EQ(view->grab(area).toImage(), hyphenated);
+}
+
+// A picture for a file waits for the dictionary: it is hyphenated as the canvas will show it.
+// (Belgian German: a dictionary no other test of this program loads.)
+TEST_F(GermanCanvasFixture, AnExportMadeWhileTheDictionaryLoadsIsHyphenated)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Belgium));
+    const std::shared_ptr<ShapedGraphic> shape = germanShape();
+    const auto exported = [&] {
+        VTGraphic2Image exporter({shape}, model(), true);
+        exporter.setBounds(QRectF(0, 0, 140, 160));
+        return exporter.renderImage(2.0);
+    };
+    const QImage hyphenated = exported();
+    VFWithoutUndo(undo(), [&] { shape->textArea()->setAllowsHyphenation(false); });
+    const QImage whole = exported();
+    ASSERT_FALSE(hyphenated.isNull());
+    EXPECT_NE(hyphenated, whole);
 }
 
 } // namespace

@@ -394,7 +394,8 @@ std::shared_ptr<const AttributedTextLayout> SolidGraphic::laidOutText(const Attr
 {
     const bool hyphenate = m_textArea.allowsHyphenation();
     const bool sameWidth = m_laidOutText && (m_laidOutText->width == width || (std::isnan(width) && std::isnan(m_laidOutText->width)));
-    if (!sameWidth || m_laidOutText->layout->hyphenates() != hyphenate || !(m_laidOutText->contents == text))
+    if (!sameWidth || m_laidOutText->layout->hyphenates() != hyphenate || m_laidOutText->layout->awaitsDictionary()
+        || !(m_laidOutText->contents == text))
         m_laidOutText = LaidOutText {text, width, std::make_shared<const AttributedTextLayout>(text, width, hyphenate)};
     return m_laidOutText->layout;
 }

@@ -157,7 +157,15 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
 {
     const bool wrap = width > 0 && std::isfinite(width);
     // Unwrapped lines never break, so they need no hyphenation points.
-    const std::shared_ptr<const TextHyphenator> hyphenator = hyphenate && wrap ? TextHyphenator::forCurrentLocale() : nullptr;
+    std::shared_ptr<const TextHyphenator> hyphenator;
+    if (hyphenate && wrap) {
+        // Counted first: a load that ends after this is seen by awaitsDictionary().
+        const quint64 loads = TextHyphenator::finishedLoads();
+        bool loading = false;
+        hyphenator = TextHyphenator::loadedForCurrentLocale(&loading);
+        if (loading)
+            m_loadsBeforeDictionary = loads;
+    }
     const QString &characters = text.text();
     const int total = text.length();
     // Every '\n' starts a paragraph, so a final '\n' (or an empty text) leaves an empty last one.
@@ -222,6 +230,11 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
 }
 
 AttributedTextLayout::~AttributedTextLayout() = default;
+
+bool AttributedTextLayout::awaitsDictionary() const
+{
+    return m_loadsBeforeDictionary && *m_loadsBeforeDictionary != TextHyphenator::finishedLoads();
+}
 
 qreal AttributedTextLayout::layOut(qreal width, bool wrap)
 {

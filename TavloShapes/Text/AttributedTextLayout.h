@@ -31,7 +31,8 @@ public:
     /// A width that is not positive and finite lays every paragraph out on unwrapped lines.
     /// With `hyphenate`, wrapped words may break at the hyphenation points of the language the
     /// application runs in, a hyphen drawn where they do; every position the layout takes or
-    /// gives is still one of `text`.
+    /// gives is still one of `text`. While the language's dictionary is still loading the words
+    /// stay whole (awaitsDictionary()).
     AttributedTextLayout(const AttributedString &text, qreal width, bool hyphenate = false);
     ~AttributedTextLayout();
     AttributedTextLayout(const AttributedTextLayout &) = delete;
@@ -42,6 +43,9 @@ public:
     int lineCount() const;
     /// Whether it was made to hyphenate (whether or not a word broke).
     bool hyphenates() const { return m_hyphenates; }
+    /// Whether it was laid out unhyphenated for want of a dictionary that has loaded since: laid
+    /// out again, it would hyphenate.
+    bool awaitsDictionary() const;
 
     /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates)
     /// when one is given. The painter's pen may be left changed.
@@ -90,4 +94,6 @@ private:
     std::vector<std::unique_ptr<Paragraph>> m_paragraphs;
     QSizeF m_size;
     bool m_hyphenates = false;
+    /// TextHyphenator::finishedLoads() when laid out while the dictionary was loading.
+    std::optional<quint64> m_loadsBeforeDictionary;
 };

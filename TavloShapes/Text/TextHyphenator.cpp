@@ -1,14 +1,21 @@
 #include "TextHyphenator.h"
 
+#include <Vanta/NotificationCenter.h>
+
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QLocale>
 #include <QtCore/QMutex>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
 
 #include <hyphen.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace {
@@ -37,7 +44,34 @@ QString dictionaryPath(const QString &localeName)
     return {};
 }
 
+/// The dictionaries loaded so far (null: none installed) and those being loaded; a dictionary
+/// is read outside the lock, so a long load holds up nobody who asks for another.
+struct Dictionaries
+{
+    QMutex mutex;
+    std::map<QString, std::shared_ptr<const TextHyphenator>> loaded;
+    std::set<QString> loading;
+    std::atomic<quint64> finishedLoads {0};
+};
+
+Dictionaries &dictionaries()
+{
+    static Dictionaries shared;
+    return shared;
+}
+
+std::atomic<bool> loadsAsideOnMainThread {false};
+thread_local int waitingScopes = 0;
+
+bool isMainThread()
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 } // namespace
+
+const QString TextHyphenator::DictionaryLoadedNotification = QStringLiteral("TextHyphenatorDictionaryLoaded");
 
 TextHyphenator::TextHyphenator(_HyphenDict *dictionary) : m_dictionary(dictionary) {}
 
@@ -48,25 +82,90 @@ TextHyphenator::~TextHyphenator()
 
 std::shared_ptr<const TextHyphenator> TextHyphenator::forLocale(const QString &localeName)
 {
-    static QMutex mutex;
-    static std::map<QString, std::shared_ptr<const TextHyphenator>> loaded;
-    const QMutexLocker lock(&mutex);
-    const auto known = loaded.find(localeName);
-    if (known != loaded.end())
-        return known->second;
+    Dictionaries &shared = dictionaries();
+    {
+        const QMutexLocker lock(&shared.mutex);
+        const auto known = shared.loaded.find(localeName);
+        if (known != shared.loaded.end())
+            return known->second;
+    }
     std::shared_ptr<const TextHyphenator> hyphenator;
     const QString path = dictionaryPath(localeName);
     if (!path.isEmpty()) {
         if (HyphenDict *dictionary = hnj_hyphen_load(QFile::encodeName(path).constData()))
             hyphenator.reset(new TextHyphenator(dictionary));
     }
-    loaded.emplace(localeName, hyphenator);
-    return hyphenator;
+    const QMutexLocker lock(&shared.mutex);
+    // Whoever loaded it first keeps it: every caller gets the one dictionary.
+    const auto [entry, added] = shared.loaded.emplace(localeName, hyphenator);
+    // Loaded here on the main thread, it is there for the text laid out while it loaded.
+    if (added && isMainThread())
+        ++shared.finishedLoads;
+    return entry->second;
 }
 
 std::shared_ptr<const TextHyphenator> TextHyphenator::forCurrentLocale()
 {
     return forLocale(QLocale().name());
+}
+
+std::shared_ptr<const TextHyphenator> TextHyphenator::loadedForCurrentLocale(bool *loading)
+{
+    const QString localeName = QLocale().name();
+    if (!loadsAsideOnMainThread || waitingScopes > 0 || !isMainThread()) {
+        *loading = false;
+        return forLocale(localeName);
+    }
+    Dictionaries &shared = dictionaries();
+    {
+        const QMutexLocker lock(&shared.mutex);
+        const auto known = shared.loaded.find(localeName);
+        *loading = known == shared.loaded.end();
+        if (!*loading)
+            return known->second;
+        if (!shared.loading.insert(localeName).second)
+            return nullptr;
+    }
+    QThreadPool::globalInstance()->start([localeName] {
+        forLocale(localeName);
+        Dictionaries &shared = dictionaries();
+        {
+            const QMutexLocker lock(&shared.mutex);
+            shared.loading.erase(localeName);
+        }
+        // Counted on the main thread, between two events: a layout handed out there stays
+        // while its caller uses it.
+        QCoreApplication *application = QCoreApplication::instance();
+        if (!application) {
+            ++shared.finishedLoads;
+            return;
+        }
+        QMetaObject::invokeMethod(application, [] {
+            ++dictionaries().finishedLoads;
+            NotificationCenter::defaultCenter().post(DictionaryLoadedNotification);
+        }, Qt::QueuedConnection);
+    });
+    return nullptr;
+}
+
+void TextHyphenator::setLoadsAsideOnMainThread(bool loadsAside)
+{
+    loadsAsideOnMainThread = loadsAside;
+}
+
+TextHyphenator::Waiting::Waiting()
+{
+    ++waitingScopes;
+}
+
+TextHyphenator::Waiting::~Waiting()
+{
+    --waitingScopes;
+}
+
+quint64 TextHyphenator::finishedLoads()
+{
+    return dictionaries().finishedLoads.load();
 }
 
 QList<int> TextHyphenator::hyphenationPoints(const QString &text) const

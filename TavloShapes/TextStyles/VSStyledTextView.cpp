@@ -64,7 +64,7 @@ void VSStyledTextView::invalidateLayout()
 
 const VSLayoutManager &VSStyledTextView::layoutManager() const
 {
-    if (!m_layout)
+    if (!m_layout || m_layout->layout().awaitsDictionary())
         m_layout = std::make_unique<VSLayoutManager>(contents(), m_wraps ? m_frame.width() : 0.0, m_hyphenates);
     return *m_layout;
 }

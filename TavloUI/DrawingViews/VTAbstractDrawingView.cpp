@@ -2,10 +2,12 @@
 
 #include "DrawingViewPreferences.h"
 
+#include <TavloShapes/Drawing/GraphicPictureCache.h>
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Text/TextHyphenator.h>
 
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/VFPreference.h>
@@ -38,7 +40,19 @@ QRectF padIntegral(const QRectF &rect, double padding)
 
 } // namespace
 
-VTAbstractDrawingView::VTAbstractDrawingView(QWidget *parent) : QWidget(parent) {}
+VTAbstractDrawingView::VTAbstractDrawingView(QWidget *parent)
+    : QWidget(parent),
+      m_dictionaryLoaded(NotificationCenter::defaultCenter().addObserver(
+          TextHyphenator::DictionaryLoadedNotification, nullptr, [this](const Notification &) { hyphenationDictionaryLoaded(); }))
+{
+}
+
+void VTAbstractDrawingView::hyphenationDictionaryLoaded()
+{
+    if (GraphicPictureCache *pictures = drawingCache())
+        pictures->clear();
+    invalidateAll();
+}
 
 VTAbstractDrawingView::~VTAbstractDrawingView() = default;
 

@@ -8,6 +8,7 @@
 // (device-independent) pixels. A document point maps to window units by documentToView();
 // the base maps by pixelsPerPoint() alone, subclasses may add an offset.
 // Repaint requests are merged into one dirty region and handed to Qt once per event-loop turn.
+// Text drawn before its language's hyphenation dictionary loaded is drawn again once it has.
 // Main thread only.
 
 #include <TavloUI/TavloUIExport.h>
@@ -15,6 +16,8 @@
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
 #include <TavloShapes/Graphics/Graphic.h>
+
+#include <Vanta/NotificationToken.h>
 
 #include <QtGui/QRegion>
 #include <QtWidgets/QWidget>
@@ -121,6 +124,9 @@ public:
     static quint64 presentationHighlightMode();
 
 protected:
+    /// A hyphenation dictionary loaded: text may break its lines elsewhere now. Forgets the
+    /// pictures kept of graphics and marks the whole view.
+    virtual void hyphenationDictionaryLoaded();
     /// Adds a rectangle in window units to the dirty region.
     void markDirty(const QRect &rect);
     /// Whether the view's window is active and the view has the focus.
@@ -140,4 +146,5 @@ private:
     quint64 m_dirtyMarks = 0;
     quint64 m_wholeMarks = 0;
     bool m_flushScheduled = false;
+    NotificationToken m_dictionaryLoaded;
 };

@@ -4,6 +4,7 @@
 
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Text/TextHyphenator.h>
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -71,6 +72,7 @@ void RenderingView::drawGrid(QPainter &painter, const QRectF &rect) const
 
 void RenderingView::drawRect(QPainter &painter, const QRectF &rect) const
 {
+    const TextHyphenator::Waiting hyphenated;
     VTDrawingViewProperties properties = drawingProperties();
     const RenderItems &items = graphics();
     painter.save();

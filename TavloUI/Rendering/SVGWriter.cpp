@@ -4,6 +4,7 @@
 
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Text/TextHyphenator.h>
 
 #include <QtGui/QPainter>
 
@@ -11,6 +12,7 @@ namespace SVGWriter {
 
 QByteArray svgDataFor(const RenderItems &items, const VTModel *model, const QRectF &area)
 {
+    const TextHyphenator::Waiting hyphenated;
     SVGPaintDevice device(area, area.size());
     VTDrawingViewProperties properties;
     properties.exporting = true;

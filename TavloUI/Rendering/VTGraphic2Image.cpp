@@ -16,6 +16,7 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Text/TextHyphenator.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDebug>
@@ -239,6 +240,7 @@ void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &gra
 
 void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings) const
 {
+    const TextHyphenator::Waiting hyphenated;
     VTDrawingViewProperties properties = settings;
     double opacity = properties.opacity;
     for (const LayerRuns::Run &run : LayerRuns::backToFront(m_items)) {

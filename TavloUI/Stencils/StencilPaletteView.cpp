@@ -298,6 +298,12 @@ void StencilPaletteView::drawFaded(QPainter &painter, const GraphicList &faded, 
     painter.restore();
 }
 
+void StencilPaletteView::hyphenationDictionaryLoaded()
+{
+    emptyDrawingCache();
+    VTAbstractDrawingView::hyphenationDictionaryLoaded();
+}
+
 void StencilPaletteView::paintEvent(QPaintEvent *)
 {
     DrawingCache wanted;

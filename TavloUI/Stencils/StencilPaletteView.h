@@ -202,6 +202,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hyphenationDictionaryLoaded() override;
 
 private:
     bool styleBrushIsActive() const;

@@ -50,6 +50,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <TavloShapes/Text/TextHyphenator.h>
+
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QMessageBox>
 
@@ -329,6 +331,9 @@ int run(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     setUpApplicationIdentity();
+    // A window never waits for a hyphenation dictionary: its text is drawn again once it is there.
+    if (!options.headless)
+        TextHyphenator::setLoadsAsideOnMainThread(true);
     if (!CrashReporter::enableCrashCatching())
         qWarning("Crash catching is off: the crash log folder %s cannot be made",
                  qPrintable(CrashReporter::defaultFolder()));

@@ -12,7 +12,9 @@
 // the longest it went unserved while idle (the machine's own noise); and each word backspaced
 // letter by letter to empty, with the longest the main thread went unserved until the library
 // showed again; the same once more with the user's folder of stencils listed in the outline (its
-// section expanded). The last line is the summary.
+// section expanded). From the typing into the palette's search on, a thread keeps the disk of
+// the bench's home busy (large writes, each synced to the disk), as another program would: a
+// main thread that waits for the disk shows it in the stalls. The last line is the summary.
 
 #include "Documents/ResourceFolders.h"
 #include "Stencils/Library/StencilGraphicSearch.h"
@@ -25,6 +27,8 @@
 #include "Stencils/StencilViewDataSource.h"
 #include "Stencils/StencilViews.h"
 #include "Window/WindowStencilViews.h"
+
+#include "bench/support/BusyDisk.h"
 
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -203,7 +207,7 @@ int main(int argc, char **argv)
 
     std::printf("cold: %d files, %d graphics in %.0f ms, peak %ld KB, database %lld KB\n", files, files * graphics, coldMs,
                 peakKilobytes(), static_cast<long long>(size / 1024));
-    std::printf("warm pass: %.0f ms\nquery: p50 %.2f ms, p95 %.2f ms\n", warmMs, p50, p95);
+    std::printf("warm pass: %.0f ms\nquery: p50 %.2f ms, p95 %.2f ms (goal: p95 within 30 ms)\n", warmMs, p50, p95);
     for (int count : {10, 100, 1000, 10000}) {
         StencilGraphicSearch search(nullptr, &manager);
         search.setResultPageSize(count);
@@ -231,6 +235,8 @@ int main(int argc, char **argv)
                 files, firstReloadMs, reloadMs);
     for (int f = 0; f < files; f += ScriptEvery)
         StencilScriptTrust::accept(stencilPath(folder, f));
+    // Everything from here on waits behind other writes whenever it waits for the disk.
+    const BusyDisk busyDisk(scratch.path());
     StencilViewDataSource source(nullptr, nullptr, nullptr);
     StencilGraphicSearch &search = source.stencilGraphicSearch();
     search.search(QStringLiteral("warm"));
@@ -270,8 +276,8 @@ int main(int argc, char **argv)
     std::sort(typed.begin(), typed.end());
     const double typedP50 = typed[typed.size() / 2];
     const double typedP95 = typed[typed.size() * 95 / 100];
-    std::printf("typed word to results shown (%zu results a word on average): p50 %.1f ms, p95 %.1f ms; longest "
-                "main-thread stall while typing %.1f ms\n",
+    std::printf("typed word to results shown (%zu results a word on average): p50 %.1f ms, p95 %.1f ms (goal: p95 within "
+                "30 ms); longest main-thread stall while typing %.1f ms (goal: none over 16 ms)\n",
                 shown / typed.size(), typedP50, typedP95, typingStall);
 
     // Typed into the search field of a window's stencil browser, as a person types.
@@ -389,8 +395,12 @@ int main(int argc, char **argv)
                 "median %.1f ms; clearing longest %.1f ms, median %.1f ms (goal: none over 16 ms)\n",
                 files, listedWordStalls.size(), *std::max_element(listedWordStalls.begin(), listedWordStalls.end()),
                 median(listedWordStalls), listedClearStall, median(listedClearStalls));
-    std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms, stall %.1f ms, reload %.0f ms, typed p95 %.1f ms, "
-                "search field stall %.1f ms, search field clear stall %.1f ms, with the folder listed %.1f ms\n",
-                warmMs, p95, indexingStall, reloadMs, typedP95, fieldStall, clearStall, listedClearStall);
+    const double listedStall = std::max(*std::max_element(listedWordStalls.begin(), listedWordStalls.end()), listedClearStall);
+    std::printf("disk kept busy meanwhile: %.0f MiB written and synced, %.0f MiB/s\n", busyDisk.mebibytes(),
+                busyDisk.mebibytesPerSecond());
+    std::printf("stencil-index: warm %.0f ms, query p95 %.2f ms (goal 30), stall %.1f ms, reload %.0f ms, typed p95 %.1f ms "
+                "(goal 30), on a busy disk: search field stall %.1f ms, search field clear stall %.1f ms, with the folder "
+                "listed %.1f ms (goal: none over 16 ms)\n",
+                warmMs, p95, indexingStall, reloadMs, typedP95, fieldStall, clearStall, listedStall);
     return 0;
 }

@@ -25,6 +25,8 @@ protected:
     {
         ensureGuiApplication();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        // Drawing never waits for a dictionary: these tests lay text out with it loaded.
+        TextHyphenator::forLocale(QStringLiteral("en_US"));
     }
     static void TearDownTestSuite() { QLocale::setDefault(QLocale::system()); }
 

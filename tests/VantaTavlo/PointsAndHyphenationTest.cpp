@@ -1,7 +1,9 @@
 // Make Points Editable / Make Custom Shape and Allow / Disallow Hyphenation: their titles and
 // states, what they change (as one step that undoes and redoes), and that what they set is
-// saved with the document.
+// saved with the document; and a canvas that draws text before its language's hyphenation
+// dictionary is there, then again hyphenated once it is.
 #include "support/AppTestSupport.h"
+#include "support/CanvasWindowFixture.h"
 #include "support/EditingTestHost.h"
 
 #include "Editing/HyphenationCommand.h"
@@ -18,6 +20,11 @@
 #include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Shapes/LoadableShape.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/TextHyphenator.h>
+
+#include <TavloUI/Rendering/VTGraphic2Image.h>
+
+#include <QtCore/QLocale>
 
 #include <Vanta/Error.h>
 
@@ -276,6 +283,78 @@ TEST_F(HyphenationFixture, TheSettingIsSavedWithTheText)
         ASSERT_TRUE(reread);
         EXPECT_EQ(reread->textArea()->allowsHyphenation(), allows);
     }
+}
+
+// The dictionary of a language is read off the main thread: the canvas draws the text whole
+// meanwhile, and hyphenated once the dictionary is there, with nothing changed in the document.
+// (German: a dictionary no other test of this program loads.)
+struct GermanCanvasFixture : CanvasWindowFixture
+{
+    // As the application's windows draw.
+    GermanCanvasFixture()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Luxembourg));
+        TextHyphenator::setLoadsAsideOnMainThread(true);
+    }
+    ~GermanCanvasFixture() override
+    {
+        TextHyphenator::setLoadsAsideOnMainThread(false);
+        QLocale::setDefault(QLocale::system());
+    }
+    /// A shape whose German words break across its narrow lines, allowing hyphenation.
+    std::shared_ptr<ShapedGraphic> germanShape()
+    {
+        auto shape = ShapedGraphic::make(QRectF(20, 20, 90, 120));
+        VFWithoutUndo(undo(), [&] {
+            shape->textArea()->setContents(AttributedString(QStringLiteral("Donaudampfschifffahrtsgesellschaft Kapit\u00e4nsm\u00fctze")));
+            shape->textArea()->setAllowsHyphenation(true);
+            model()->addGraphic(shape, model()->layerAtIndex(0));
+        });
+        return shape;
+    }
+};
+
+TEST_F(GermanCanvasFixture, TheCanvasDrawsTextWholeUntilTheDictionaryIsThereThenHyphenated)
+{
+    const quint64 loadsBefore = TextHyphenator::finishedLoads();
+    const std::shared_ptr<ShapedGraphic> shape = germanShape();
+    // Drawn at once, with no event served: the load has only just begun.
+    const QRect area = view->documentToView(QRectF(0, 0, 140, 160)).toAlignedRect();
+    const QImage whole = view->grab(area).toImage();
+    const quint64 marks = view->wholeMarks();
+
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return TextHyphenator::finishedLoads() != loadsBefore; }, 60000))
+        << "the German dictionary never loaded";
+    ASSERT_TRUE(TextHyphenator::forLocale(QStringLiteral("de_LU"))) << "the hyphen-de dictionary is not installed";
+    settle();
+    EXPECT_GT(view->wholeMarks(), marks) << "the canvas is drawn again";
+    const QImage hyphenated = view->grab(area).toImage();
+    EXPECT_NE(hyphenated, whole);
+    EXPECT_FALSE(undo()->canUndo());
+    // As the text is drawn when laid out anew.
+    VFWithoutUndo(undo(), [&] {
+        shape->textArea()->setAllowsHyphenation(false);
+        shape->textArea()->setAllowsHyphenation(true);
+    });
+    EXPECT_EQ(view->grab(area).toImage(), hyphenated);
+}
+
+// A picture for a file waits for the dictionary: it is hyphenated as the canvas will show it.
+// (Belgian German: a dictionary no other test of this program loads.)
+TEST_F(GermanCanvasFixture, AnExportMadeWhileTheDictionaryLoadsIsHyphenated)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Belgium));
+    const std::shared_ptr<ShapedGraphic> shape = germanShape();
+    const auto exported = [&] {
+        VTGraphic2Image exporter({shape}, model(), true);
+        exporter.setBounds(QRectF(0, 0, 140, 160));
+        return exporter.renderImage(2.0);
+    };
+    const QImage hyphenated = exported();
+    VFWithoutUndo(undo(), [&] { shape->textArea()->setAllowsHyphenation(false); });
+    const QImage whole = exported();
+    ASSERT_FALSE(hyphenated.isNull());
+    EXPECT_NE(hyphenated, whole);
 }
 
 } // namespace

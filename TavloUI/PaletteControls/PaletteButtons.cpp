@@ -5,6 +5,9 @@
 #include <Vanta/VFLocalization.h>
 
 #include <QtCore/QTimer>
+#include <QtCore/QCoreApplication>
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
@@ -134,6 +137,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        auto *widget = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             m_pressed = true;
             run();
@@ -143,9 +147,23 @@ protected:
             // unless the widget takes no context menus at all.
             const auto *request = static_cast<QContextMenuEvent *>(event);
             const bool sameClick = std::exchange(m_pressed, false) && request->reason() == QContextMenuEvent::Mouse;
-            const auto policy = static_cast<QWidget *>(watched)->contextMenuPolicy();
+            if (request->reason() == QContextMenuEvent::Keyboard && !m_asking)
+                m_platformAsked = true;
+            const auto policy = widget->contextMenuPolicy();
             if (!sameClick && policy != Qt::NoContextMenu && policy != Qt::PreventContextMenu)
                 run();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+            const bool menuKey = key->key() == Qt::Key_Menu && held == Qt::NoModifier;
+            const bool shiftF10 = key->key() == Qt::Key_F10 && held == Qt::ShiftModifier;
+            // Some platforms turn the menu key into a request of their own before the key
+            // arrives; where one came, the key asks for nothing more.
+            const bool asked = std::exchange(m_platformAsked, false);
+            if ((menuKey && !asked) || shiftF10) {
+                askFromKeyboard(widget);
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
@@ -156,9 +174,20 @@ private:
         if (m_action)
             m_action();
     }
+    /// The context-menu request a key makes: to the widget that has the keyboard, at its middle.
+    void askFromKeyboard(QWidget *widget)
+    {
+        const QPoint middle = widget->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, widget->mapToGlobal(middle));
+        m_asking = true;
+        QCoreApplication::sendEvent(widget, &request);
+        m_asking = false;
+    }
 
     std::function<void()> m_action;
     bool m_pressed = false;
+    bool m_platformAsked = false;
+    bool m_asking = false;
 };
 
 } // namespace

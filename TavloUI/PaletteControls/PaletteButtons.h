@@ -57,6 +57,7 @@ private:
 };
 
 /// Runs `action` on a right click over `widget` (before its context menu opens), and on a
-/// context-menu request from the keyboard (the menu key, Shift+F10). The returned object
-/// belongs to the widget.
+/// context-menu request from the keyboard while `widget` has it: the menu key or Shift+F10
+/// ask for the widget's context menu as a right click does. The returned object belongs to the
+/// widget.
 TAVLOUI_EXPORT QObject *onRightClick(QWidget *widget, std::function<void()> action);

@@ -40,7 +40,9 @@ ToolView::ToolView(ToolType type, TavloViewModel *viewModel, bool onCanvas, QWid
     setObjectName(QStringLiteral("toolView_%1").arg(int(type)));
     setProperty("toolType", int(type));
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab, so that the menu key and Shift+F10 can open the tool's options; a click
+    // leaves the keyboard with the canvas.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     const int side = int(ToolPaletteMetrics::buttonSize());
     setFixedSize(side, side);

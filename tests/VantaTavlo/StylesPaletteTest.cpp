@@ -577,12 +577,13 @@ TEST_F(StylesPaletteTest, ARightClickOnAFavouriteStyleOpensItsMenuAndMarksTheTil
     EXPECT_EQ(border(), plain);
     EXPECT_EQ(StylesManager::shared().shapeStyles().size(), 2u);
 
-    // The menu key (or Shift+F10) asks for the same menu without a right press.
-    {
-        const QPoint centre = item->rect().center();
-        QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, centre, item->mapToGlobal(centre));
-        QApplication::sendEvent(item, &fromKeys);
-        settle();
+    // With the keyboard: Tab gives the tile the keyboard, and the menu key or Shift+F10 asks
+    // for the same menu without a right press.
+    for (const auto &[key, modifiers, name] : {std::tuple {Qt::Key_Menu, Qt::KeyboardModifiers(), "the menu key"},
+                                               std::tuple {Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier), "Shift+F10"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(AppTestSupport::tabTo(item)) << "Tab reaches the tile";
+        AppTestSupport::pressInWindowOf(item, key, modifiers);
         EXPECT_EQ(qobject_cast<QMenu *>(QApplication::activePopupWidget()), item->contextMenu());
         EXPECT_TRUE(item->isMenuPresented());
         item->contextMenu()->close();

@@ -103,6 +103,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <cmath>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtTest/QTest>
 
@@ -2265,14 +2266,22 @@ TEST_F(CanvasToolsTest, ARightClickOnTheFloatingToolPaletteOpensNoCanvasMenu)
         settle();
     }
     EXPECT_EQ(counter.seen, 0);
-    // From the keyboard (the menu key, Shift+F10) the focused tool's options open too.
-    const QPoint centre = button->rect().center();
-    QContextMenuEvent fromKeys(QContextMenuEvent::Keyboard, centre, button->mapToGlobal(centre));
-    QApplication::sendEvent(button, &fromKeys);
-    settle();
-    EXPECT_EQ(PalettePopovers::openPopovers().size(), 1) << "a request without a right press opens the options";
-    PalettePopovers::closePalettePopovers(nullptr);
-    settle();
+    // From the keyboard: a click in the stencil search field, Tab until the tool has the keyboard, then the
+    // menu key or Shift+F10 opens its options too, and the canvas hears of none of it.
+    auto *searchField = controller->window()->findChild<QLineEdit *>(QStringLiteral("stencilSearchField"));
+    ASSERT_TRUE(searchField && searchField->isVisible());
+    for (const auto &[key, modifiers, name] : {std::tuple {Qt::Key_Menu, Qt::KeyboardModifiers(), "the menu key"},
+                                               std::tuple {Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier), "Shift+F10"}}) {
+        SCOPED_TRACE(name);
+        QTest::mouseClick(searchField, Qt::LeftButton, {}, searchField->rect().center());
+        ASSERT_TRUE(searchField->hasFocus());
+        settle();
+        ASSERT_TRUE(AppTestSupport::tabTo(button)) << "Tab reaches the tool";
+        AppTestSupport::pressInWindowOf(button, key, modifiers);
+        EXPECT_EQ(PalettePopovers::openPopovers().size(), 1) << "a request without a right press opens the options";
+        PalettePopovers::closePalettePopovers(nullptr);
+        settle();
+    }
     EXPECT_EQ(counter.seen, 0);
     // The same click on the canvas does open its menu.
     QTest::mouseClick(view, Qt::RightButton, {}, view->rect().center());
@@ -2382,14 +2391,6 @@ TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
     // Right click on the zoom tool.
     ToolView *zoom = button(ToolType::Zoom);
     ASSERT_TRUE(zoom);
-    // A request for a menu that no right click brought (the keyboard's menu key, Shift+F10)
-    // opens the options as the right click does.
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), zoom->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(zoom, &menuKey);
-    settle();
-    EXPECT_TRUE(optionsShown()) << "the menu key opens the tool's options";
-    PalettePopovers::closePalettePopovers(nullptr);
-    settle();
     modes->switchToSelectionMode();
     view->selection()->clearAndSelectGraphics({shape});
     QTest::mouseClick(zoom, Qt::RightButton, {}, QPoint(5, 5));

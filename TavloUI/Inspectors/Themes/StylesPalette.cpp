@@ -434,6 +434,9 @@ SavedStyleItem::SavedStyleItem(StylesPalette &palette, GraphicPtr style, QWidget
     : QWidget(parent), m_palette(palette), m_style(std::move(style))
 {
     setObjectName(QStringLiteral("savedStyleItem"));
+    // Reached with Tab, so that the menu key and Shift+F10 can open its menu; a click leaves
+    // the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(tileSize, tileSize);
     setAcceptDrops(true);
     setToolTip(m_style->graphicName());
@@ -468,9 +471,12 @@ void SavedStyleItem::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double pixel = 1.0 / devicePixelRatioF();
-    const double border = m_menuPresented ? 4 * pixel : pixel;
+    // Blue and thick while its menu is open; in the accent colour while it has the keyboard.
+    const bool focused = !m_menuPresented && hasFocus();
+    const double border = m_menuPresented ? 4 * pixel : focused ? 2 * pixel : pixel;
     const QRectF tile = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
-    painter.setPen(QPen(m_menuPresented ? QColor(0, 122, 255) : QColor(Qt::gray), border));
+    const QColor edge = m_menuPresented ? QColor(0, 122, 255) : focused ? PaletteColors::controlAccent(palette()) : QColor(Qt::gray);
+    painter.setPen(QPen(edge, border));
     painter.setBrush(palette().color(QPalette::Base));
     painter.drawRoundedRect(tile, 5, 5);
     const QImage image = StylesManager::shared().previewImage(m_style.get());

@@ -29,6 +29,8 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 namespace AppTestSupport {
@@ -162,6 +164,23 @@ void settleEvents()
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+bool tabTo(QWidget *widget, int presses)
+{
+    QWindow *window = widget->window()->windowHandle();
+    for (int i = 0; window && i < presses && !widget->hasFocus(); ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        settleEvents();
+    }
+    return widget->hasFocus();
+}
+
+void pressInWindowOf(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWindow *window = widget->window()->windowHandle())
+        QTest::keyClick(window, key, modifiers);
+    settleEvents();
 }
 
 TavloWindowController *showWindowOf(DocumentWindows &windows, const VTAbstractDocument &document, const QSize &size)

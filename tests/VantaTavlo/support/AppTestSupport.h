@@ -19,6 +19,8 @@ class VTDocumentController;
 class VTPortfolio;
 class VTTavloDocument;
 
+class QWidget;
+
 namespace AppTestSupport {
 
 /// Makes the process's QApplication (offscreen under CTest) on first use.
@@ -81,6 +83,13 @@ QStringList canvasTitles(const GraphDocument &document);
 
 /// Runs the posted events and deferred deletions a few rounds.
 void settleEvents();
+
+/// Presses Tab in `widget`'s window through the window system, as a person does, until
+/// `widget` has the keyboard; false when it has not after `presses` presses.
+bool tabTo(QWidget *widget, int presses = 100);
+/// Presses and lets go of `key` in `widget`'s window through the window system: the key goes
+/// where the keyboard is.
+void pressInWindowOf(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = {});
 
 /// A new document whose canvases and graphics `fill` makes, with undo off.
 std::shared_ptr<VTTavloDocument> newDocument(const std::function<void(VTPortfolio &)> &fill);

@@ -72,9 +72,10 @@ void GraphicView::endTextEditing()
 
 void GraphicView::currentModelWillChange(const Notification &notification)
 {
+    // What the tools follow on the canvas that goes ends with it, the text being edited too.
     const auto own = viewModel();
-    if (own && notification.sender == own.get())
-        endTextEditing();
+    if (VTModeController *modes = VTModeController::forView(this); modes && own && notification.sender == own.get())
+        modes->endGestures();
     TavloView::currentModelWillChange(notification);
 }
 

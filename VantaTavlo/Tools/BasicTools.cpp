@@ -532,6 +532,11 @@ void VTHandTool::mouseUp(const ToolMouseEvent &event, TavloView &view)
 {
     if (event.button != m_button)
         return; // only the button that started the drag ends it
+    cancelTracking(view);
+}
+
+void VTHandTool::cancelTracking(TavloView &view)
+{
     m_button = Qt::NoButton;
     view.setCursor(Qt::OpenHandCursor);
 }

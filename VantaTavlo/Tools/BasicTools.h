@@ -115,6 +115,8 @@ public:
     Press otherMouseDown(const ToolMouseEvent &event, TavloView &view) override;
     void mouseDragged(const ToolMouseEvent &event, TavloView &view) override;
     void mouseUp(const ToolMouseEvent &event, TavloView &view) override;
+    /// The canvas stays where the drag took it; the hand lets go.
+    void cancelTracking(TavloView &view) override;
     /// The button whose release ends the drag (none while no drag runs).
     Qt::MouseButton trackingButton() const { return m_button; }
 

@@ -46,6 +46,13 @@ QHash<const TavloView *, VTModeController *> &controllers()
     return table;
 }
 
+/// The window whose view each tool's construction over several clicks began in.
+QHash<VTTool *, VTModeController *> &constructions()
+{
+    static QHash<VTTool *, VTModeController *> table;
+    return table;
+}
+
 bool isModifierKey(int key)
 {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta;
@@ -86,12 +93,13 @@ void VTModeController::setGraphicView(TavloView *view)
     if (m_view == view)
         return;
     if (m_view) {
-        endEditing();
+        endGestures();
         m_view->removeEventFilter(this);
         controllers().remove(m_view.data());
         delete m_overlay.data();
     }
     m_textEditing.reset();
+    constructions().removeIf([this](const auto &entry) { return entry.value() == this; });
     m_view = view;
     if (!view)
         return;
@@ -118,6 +126,30 @@ void VTModeController::invalidate()
 {
     m_selectionToken = NotificationToken();
     setGraphicView(nullptr);
+}
+
+void VTModeController::endGestures()
+{
+    m_deferredKeyUp.reset();
+    if (!m_view)
+        return;
+    TavloView &view = *m_view;
+    if (m_tracking)
+        cancelGesture();
+    std::vector<VTTool *> begunHere;
+    for (auto it = constructions().cbegin(); it != constructions().cend(); ++it) {
+        if (it.value() == this)
+            begunHere.push_back(it.key());
+    }
+    for (VTTool *tool : begunHere) {
+        constructions().remove(tool);
+        if (tool->isConstructing())
+            tool->cancelTracking(view);
+    }
+    if (m_currentTool)
+        m_currentTool->mouseExited(view);
+    setTargetGraphic(nullptr);
+    endEditing();
 }
 
 // Tool queries --------------------------------------------------------------------------------
@@ -287,7 +319,8 @@ void VTModeController::setCurrentTool(VTTool *tool, bool makeSticky)
 {
     if (tool == m_currentTool && makeSticky == m_isSticky)
         return;
-    if (tool != m_currentTool && m_currentTool && m_view) {
+    // A construction the tool has under way in another window stays there.
+    if (tool != m_currentTool && m_currentTool && m_view && (constructingHere() || !m_currentTool->isConstructing())) {
         if (m_tracking == m_currentTool)
             cancelGesture();
         m_currentTool->resignActiveTool(*m_view);
@@ -429,7 +462,7 @@ bool VTModeController::handleKeyUp(const QKeyEvent &event)
 
 void VTModeController::graphicViewPerformedMouseDown()
 {
-    if (m_isSticky || m_snapBackTool || (m_currentTool && m_currentTool->isConstructing()))
+    if (m_isSticky || m_snapBackTool || constructingHere())
         return;
     VTTool *home = selectionTool();
     if (!home)
@@ -570,10 +603,11 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_view.data() || !m_currentTool)
         return QObject::eventFilter(watched, event);
     TavloView &view = *m_view;
+    const auto noted = qScopeGuard([this] { noteConstruction(); });
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         // A construction in progress keeps the keyboard: menu shortcuts wait until it ends.
-        if (m_currentTool->isConstructing() && !activeTextEditor()
+        if (constructingHere() && !activeTextEditor()
             && !isModifierKey(static_cast<QKeyEvent &>(*event).key())) {
             event->accept();
             return true;
@@ -589,7 +623,7 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
             m_currentTool->flagsChanged(VTTool::modifiersAfter(key), view);
             return false;
         }
-        if (m_currentTool->isConstructing() && !activeTextEditor()) {
+        if (constructingHere() && !activeTextEditor()) {
             // The keys that end or shorten the construction reach the tool; the others choose
             // no tool meanwhile. The tool's own hot key pressed again keeps it chosen.
             if (!key.isAutoRepeat() && toolWithEvent(key) == m_currentTool)
@@ -624,7 +658,7 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
         }
         if (key.isAutoRepeat())
             return true;
-        if (m_currentTool->isConstructing() && !activeTextEditor()) {
+        if (constructingHere() && !activeTextEditor()) {
             if (toolWithEvent(key) == m_currentTool)
                 m_deferredKeyUp.emplace(key.key(), key.text());
             return true;
@@ -660,11 +694,40 @@ bool VTModeController::eventFilter(QObject *watched, QEvent *event)
 
 void VTModeController::replayDeferredKeyUp()
 {
-    if (!m_deferredKeyUp || (m_currentTool && m_currentTool->isConstructing()))
+    if (!m_deferredKeyUp || constructingHere())
         return;
     const auto [key, text] = *std::exchange(m_deferredKeyUp, std::nullopt);
     const QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     handleKeyUp(release);
+}
+
+bool VTModeController::constructingHere() const
+{
+    if (!m_currentTool || !m_currentTool->isConstructing())
+        return false;
+    const VTModeController *owner = constructions().value(m_currentTool, nullptr);
+    return !owner || owner == this;
+}
+
+void VTModeController::noteConstruction()
+{
+    if (!m_currentTool)
+        return;
+    if (m_currentTool->isConstructing()) {
+        if (!constructions().contains(m_currentTool))
+            constructions().insert(m_currentTool, this);
+    } else if (constructions().value(m_currentTool, nullptr) == this)
+        constructions().remove(m_currentTool);
+}
+
+void VTModeController::takeOverConstruction(VTTool *tool)
+{
+    VTModeController *owner = constructions().value(tool, nullptr);
+    if (!owner || owner == this)
+        return;
+    constructions().remove(tool);
+    if (tool->isConstructing() && owner->m_view)
+        tool->cancelTracking(*owner->m_view);
 }
 
 bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
@@ -706,6 +769,7 @@ bool VTModeController::mousePress(QMouseEvent &event, int clickCount)
         endEditing();
     }
     VTTool *tool = m_currentTool;
+    takeOverConstruction(tool);
     m_sampleAtPress = tool->sampleMode();
     m_passedToView = false;
     m_swallowRelease = false;
@@ -762,7 +826,7 @@ bool VTModeController::mouseMove(QMouseEvent &event)
         return m_swallowRelease;
     if (activeTextEditor() && m_textEditing->mouseMove(toolEvent.point))
         return true;
-    if (view.rect().contains(event.position().toPoint()))
+    if (view.rect().contains(event.position().toPoint()) && (constructingHere() || !m_currentTool->isConstructing()))
         m_currentTool->mouseMoved(toolEvent, view);
     return false;
 }

@@ -60,6 +60,11 @@ public:
     TavloView *graphicView() const;
     /// Stops listening and lets go of the view (the document went away).
     void invalidate();
+    /// Ends, as Escape would, what the tools follow in the view: the gesture in progress, a
+    /// construction over several clicks begun there, the text being edited; the pointer
+    /// leaves the view. Done whenever the view lets go of what it shows (its window closes,
+    /// another canvas comes into it).
+    void endGestures();
 
     bool readOnly() const { return m_readOnly; }
     /// Shows the window's selection HUD (after a click began editing text).
@@ -149,6 +154,14 @@ private:
     /// Once a construction over several clicks has ended, the release of a tool's hot key that
     /// came meanwhile is handled as if it came now (a held tool gives way at last).
     void replayDeferredKeyUp();
+    /// Whether the current tool has a construction under way in this view (a tool is shared
+    /// by every window, but what it constructs belongs to the view it began in).
+    bool constructingHere() const;
+    /// Notes whether the current tool's construction is this view's, after an event reached it.
+    void noteConstruction();
+    /// A press about to reach `tool`: a construction it has under way in another view ends
+    /// there first.
+    void takeOverConstruction(VTTool *tool);
     void graphicSelectionChanged(const void *sender);
     bool presentationMode() const;
     VTSelection *currentSelection() const;

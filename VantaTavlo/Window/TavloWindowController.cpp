@@ -349,7 +349,10 @@ void TavloWindowController::setDocument(const std::shared_ptr<VTAbstractDocument
         return;
     m_documentTokens.clear();
     if (!document) {
-        // Teardown: detach everything, then let the remaining windows renumber their titles.
+        // Teardown: the tools let go of what they follow in the view, then everything is
+        // detached and the remaining windows renumber their titles.
+        if (VTModeController *modes = modeController())
+            modes->endGestures();
         endEditing();
         std::weak_ptr<VTAbstractDocument> old = m_document;
         QList<QPointer<TavloWindowController>> remaining;

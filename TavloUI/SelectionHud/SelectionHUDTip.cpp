@@ -2,6 +2,8 @@
 
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
@@ -41,6 +43,25 @@ SelectionHUDTip *SelectionHUDTip::showOnce(QWidget *anchor)
     return tip;
 }
 
+bool SelectionHUDTip::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+        if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr) {
+            QWidget *focused = owner->focusWidget();
+            QCoreApplication::sendEvent(focused ? focused : owner, event);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QFrame::event(event);
+}
+
 SelectionHUDTip::SelectionHUDTip(QWidget *anchor)
     : QFrame(anchor, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
@@ -48,6 +69,7 @@ SelectionHUDTip::SelectionHUDTip(QWidget *anchor)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameShape(QFrame::StyledPanel);
+    setFocusPolicy(Qt::NoFocus);
     auto *column = new QVBoxLayout(this);
     auto *heading = new QLabel(QStringLiteral("<b>%1</b>").arg(title().toHtmlEscaped()), this);
     auto *text = new QLabel(this);
@@ -57,6 +79,7 @@ SelectionHUDTip::SelectionHUDTip(QWidget *anchor)
     text->setWordWrap(true);
     text->setMaximumWidth(320);
     text->setOpenExternalLinks(false);
+    text->setFocusPolicy(Qt::NoFocus);
     // The link is the application's own: the system hands it back to the application.
     connect(text, &QLabel::linkActivated, this, [this](const QString &link) {
         QDesktopServices::openUrl(QUrl(link));
@@ -65,6 +88,7 @@ SelectionHUDTip::SelectionHUDTip(QWidget *anchor)
     auto *dismiss = new QToolButton(this);
     dismiss->setText(QStringLiteral("×"));
     dismiss->setAutoRaise(true);
+    dismiss->setFocusPolicy(Qt::NoFocus);
     connect(dismiss, &QToolButton::clicked, this, &QWidget::close);
     auto *top = new QHBoxLayout;
     top->addWidget(heading, 1);

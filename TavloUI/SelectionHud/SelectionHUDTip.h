@@ -25,6 +25,12 @@ public:
     /// Shows the tip below `anchor` unless it has been shown before; the tip, or null.
     static SelectionHUDTip *showOnce(QWidget *anchor);
 
+protected:
+    /// Keys never stop at the tip: a desktop may send them to it (the window under the
+    /// pointer), and they go on to what has the focus in the anchor's window, the canvas or
+    /// the text being edited.
+    bool event(QEvent *event) override;
+
 private:
     explicit SelectionHUDTip(QWidget *anchor);
 };

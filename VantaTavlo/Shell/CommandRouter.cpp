@@ -1,5 +1,7 @@
 #include "CommandRouter.h"
 
+#include "CommandIds.h"
+
 #include <TavloUI/Controls/MenuItemState.h>
 
 #include <QtCore/QCoreApplication>
@@ -8,6 +10,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -166,6 +169,44 @@ void CommandRouter::apply(const CommandState &state, QAction *action)
         action->setText(state.title);
 }
 
+namespace {
+
+/// A widget is being asked whether it wants a key.
+bool probing = false;
+
+/// The command of the application's shortcut for `key`, pressed in `receiver` whose window has
+/// no menus of its own; empty when there is none or the widget wants the key itself.
+const QAction *shortcutForWindowWithoutMenus(const QHash<QAction *, QString> &actions, QWidget &receiver,
+                                             const QKeyEvent &key)
+{
+    const QWidget *window = receiver.window();
+    // Menus and modal panels keep their keys; a window with a menu bar has the shortcuts
+    // already, and so do the windows that float over it.
+    if (!window || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip || QApplication::activeModalWidget())
+        return nullptr;
+    for (const QWidget *above = window; above; above = above->parentWidget() ? above->parentWidget()->window() : nullptr) {
+        if (above->findChild<QMenuBar *>())
+            return nullptr;
+    }
+    const QKeySequence typed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    for (auto it = actions.cbegin(); it != actions.cend(); ++it) {
+        const QList<QKeySequence> shortcuts = it.key()->shortcuts();
+        if (std::none_of(shortcuts.cbegin(), shortcuts.cend(),
+                         [&typed](const QKeySequence &shortcut) { return shortcut.matches(typed) == QKeySequence::ExactMatch; }))
+            continue;
+        // The key is the widget's when it wants it (Copy in a text field, say).
+        QKeyEvent probe(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.text(), key.isAutoRepeat());
+        probe.ignore();
+        probing = true;
+        QCoreApplication::sendEvent(&receiver, &probe);
+        probing = false;
+        return probe.isAccepted() ? nullptr : it.key();
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool CommandRouter::mayTrigger(const QAction &action, const QKeyEvent &event)
 {
     // Which key a shortcut names depends on the keyboard's levels (Ctrl++ is typed as
@@ -191,9 +232,25 @@ bool CommandRouter::mayTrigger(const QAction &action, const QKeyEvent &event)
 
 bool CommandRouter::eventFilter(QObject *watched, QEvent *event)
 {
+    // Every window of the application takes its shortcuts: in a window without menus of its
+    // own (the script console, a panel) a key no widget there wants performs the command.
+    if (event->type() == QEvent::KeyPress && !probing && watched->isWidgetType()
+        && watched == (QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow())) {
+        auto &receiver = static_cast<QWidget &>(*watched);
+        if (const QAction *shortcut = shortcutForWindowWithoutMenus(m_actions, receiver, static_cast<const QKeyEvent &>(*event))) {
+            const QString identifier = m_actions.value(const_cast<QAction *>(shortcut));
+            // Close there closes that window.
+            if (identifier == CommandIds::CloseDocument) {
+                receiver.window()->close();
+                return true;
+            }
+            if (perform(identifier, shortcut->data(), &receiver))
+                return true;
+        }
+    }
     // A shortcut only fires for an enabled action: bring those the key may trigger up to date
     // first. Only those: some validations ask the display (what the clipboard holds, say).
-    if (event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride && !probing) {
         const auto &key = static_cast<const QKeyEvent &>(*event);
         for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
             if (mayTrigger(*it.key(), key))

@@ -1,8 +1,9 @@
 // The application as a person meets it at the very first launch on an X server (Xvfb): no
 // document was ever opened, the welcome pages are closed and the Open panel is cancelled;
 // Preferences > Tools lists the drawing tools; in a new document, a shape half drawn with the
-// pen goes when another application's window takes the focus; and the context menu of a shape
-// offers no Size to Fit Image. The launch is the real start-up in a child process with a home
+// pen goes when another application's window takes the focus; the first shape selected brings
+// the Inspector HUD with its tip, and Return and the letters typed then land in the shape; and
+// the context menu of a shape offers no Size to Fit Image. The launch is the real start-up in a child process with a home
 // of its own, the other application a second child; the test runs them under xvfb-run and
 // reads what they report.
 
@@ -188,6 +189,31 @@ std::vector<Step> steps()
              frontCanvas()->window()->activateWindow();
              return QGuiApplication::applicationState() == Qt::ApplicationActive || ++ticks > 10;
          }},
+        {"select a shape: the HUD brings its tip", [] {
+             static std::shared_ptr<ShapedGraphic> typedInto;
+             GraphicView *view = frontCanvas();
+             if (!typedInto) {
+                 VTModel *canvas = view->graphModel();
+                 typedInto = ShapedGraphic::make(QRectF(500, 400, 160, 80));
+                 VFWithoutUndo(canvas->undoManager(), [&] { canvas->addGraphic(typedInto, canvas->layerAtIndex(0)); });
+                 VTModeController::forView(view)->switchToSelectionMode();
+                 QTest::mouseClick(view, Qt::LeftButton, {}, view->documentToView(QPointF(580, 440)).toPoint());
+             }
+             QWidget *tip = nullptr;
+             for (QWidget *widget : QApplication::topLevelWidgets())
+                 if (widget->objectName() == QLatin1String("selectionHudTip") && widget->isVisible())
+                     tip = widget;
+             if (!tip)
+                 return false;
+             // Return and two letters, where a desktop without a window manager sends them: to
+             // the window under the pointer, the tip's.
+             QTest::keyClick(tip->windowHandle(), Qt::Key_Return);
+             QTest::keyClick(tip->windowHandle(), 'o');
+             QTest::keyClick(tip->windowHandle(), 'k');
+             VTModeController::forView(view)->endEditing();
+             say(QStringLiteral("TIP TYPED \"%1\"").arg(typedInto->textContents().text()));
+             return true;
+         }},
         {"the shape's menu", [] {
              GraphicView *view = frontCanvas();
              VTModel *canvas = view->graphModel();
@@ -270,5 +296,7 @@ TEST(FirstLaunchWindowsTest, ToolsPreferencesPenAndShapeMenuAsAPersonMeetsThem)
     const QString transformItems = output.mid(transform).section(QLatin1Char('\n'), 0, 0);
     EXPECT_TRUE(transformItems.contains(QStringLiteral("Flip Horizontally"))) << transformItems.toStdString();
     EXPECT_FALSE(transformItems.contains(QStringLiteral("Size to Fit Image"))) << transformItems.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("TIP TYPED \"ok\"")))
+        << "the Inspector HUD's tip leaves the keys to the shape typed into: " << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("DONE"))) << output.toStdString();
 }

@@ -146,12 +146,65 @@ TEST_F(ScriptingConsoleTest, AConsoleOpenWhenItsWindowClosesComesBackWithTheWind
     WindowRestoration::setStorageFile({});
 }
 
+// The console is a window of the application like any other: the application's shortcuts work
+// there, except the keys its text field takes for itself; Close closes the console.
+TEST_F(ScriptingConsoleTest, TheApplicationsShortcutsWorkWithTheConsoleInFront)
+{
+    if (QKeySequence(QKeySequence::Quit).isEmpty())
+        GTEST_SKIP() << "this platform has no Quit key; the run on the X server below types it";
+    ScriptConsole *console = openFromWindowMenu();
+    ASSERT_TRUE(console);
+    int quitAsked = 0;
+    delegate.hooks().reviewDocumentsBeforeQuitting = [&quitAsked] {
+        ++quitAsked;
+        return false; // the person cancelled: the test goes on
+    };
+    const QPointer<ScriptConsole> shown = console;
+    console->activateWindow();
+    console->input()->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), console->input());
+
+    // The keys the menus show (Ctrl+Q, Ctrl+S, Ctrl+W where the desktop has them).
+    const auto typeShortcutOf = [&](const QString &menu, const QString &item) {
+        QAction *bound = menuBarItem({menu, item});
+        ASSERT_TRUE(bound && !bound->shortcut().isEmpty()) << item.toStdString();
+        QTest::keySequence(console->input(), bound->shortcut());
+    };
+    typeShortcutOf(QStringLiteral("File"), QStringLiteral("Quit"));
+    EXPECT_EQ(quitAsked, 1) << "Quit's key quits from the console too";
+
+    VFWithoutUndo(undo(), [&] { canvas->addGraphic(ShapedGraphic::make(QRectF(10, 10, 20, 20)), canvas->layerAtIndex(0)); });
+    document->updateChangeCount(true);
+    ASSERT_TRUE(document->isDocumentEdited());
+    typeShortcutOf(QStringLiteral("File"), QStringLiteral("Save"));
+    EXPECT_FALSE(document->isDocumentEdited()) << "Save's key saves the front document";
+
+    // The field's own keys stay the field's: Select All selects the text typed.
+    QTest::keyClicks(console->input(), QStringLiteral("1 + 1"));
+    QTest::keyClick(console->input(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(console->input()->selectedText(), QStringLiteral("1 + 1"));
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty()) << "nothing was selected on the canvas";
+
+    typeShortcutOf(QStringLiteral("File"), QStringLiteral("Close"));
+    settle();
+    EXPECT_TRUE(!shown || !shown->isVisible()) << "Close's key closes the console";
+    EXPECT_TRUE(controller->window()->isVisible()) << "and leaves the document's window open";
+    EXPECT_EQ(documents.documents().size(), 1u);
+}
+
 // The same entries typed on a real X server, with its focus and keyboard.
 TEST(ScriptingConsoleOnAnXServer, EntriesShowTheirValueOrError)
 {
     AppTestSupport::ensureApplication();
     AppTestSupport::expectPassesOnAnXServer(
         QStringLiteral("ScriptingConsoleTest.EntriesShowTheirValueOrErrorInTheFrontDocumentsContext"));
+}
+
+TEST(ScriptingConsoleOnAnXServer, TheApplicationsShortcutsWork)
+{
+    AppTestSupport::ensureApplication();
+    AppTestSupport::expectPassesOnAnXServer(QStringLiteral("ScriptingConsoleTest.TheApplicationsShortcutsWorkWithTheConsoleInFront"));
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ToolGesturesAndClosingWindowsTest : public CanvasWindowFixture
@@ -129,15 +131,18 @@ protected:
     /// mouse works in; answers its anchors (none when no shape was made).
     int drawPenShape(const QPointF &a, const QPointF &b)
     {
-        const size_t before = graphics().size();
+        const GraphicList before = graphics();
         modes->switchToTool(tool("VTPenTool"), false);
         penClick(a);
         penClick(b);
         tap(Qt::Key_Return, QStringLiteral("\r"));
-        if (graphics().size() != before + 1)
-            return 0;
-        const auto made = std::dynamic_pointer_cast<ShapedGraphic>(graphics().front());
-        return made ? VTSubpathPoints::fromPath(made->bezierPath()).count() : 0;
+        for (const GraphicPtr &graphic : graphics()) {
+            if (std::find(before.begin(), before.end(), graphic) != before.end())
+                continue;
+            const auto made = std::dynamic_pointer_cast<ShapedGraphic>(graphic);
+            return made ? VTSubpathPoints::fromPath(made->bezierPath()).count() : 0;
+        }
+        return 0;
     }
 
     VTModel *canvas = nullptr;
@@ -206,6 +211,30 @@ TEST_F(ToolGesturesAndClosingWindowsTest, ClosingTheDocumentMidPenShapeLeavesThe
         ASSERT_EQ(graphics().size(), 1u);
         EXPECT_EQ(graphics().front()->model(), canvas);
     }
+}
+
+// A shape half drawn belongs to the window it began in: the pointer passing over another window
+// leaves it be, and the pen's press there starts a shape of that window's own.
+TEST_F(ToolGesturesAndClosingWindowsTest, APenShapeHalfDrawnInOneWindowIsNotContinuedFromAnother)
+{
+    const Window first = fixtureWindow();
+    const Window other = openAnotherWindow();
+    auto *pen = dynamic_cast<VTPenTool *>(tool("VTPenTool"));
+    other.modes->switchToTool(pen, false);
+    modes->switchToTool(pen, false);
+    penClick(QPointF(100, 100));
+    penClick(QPointF(300, 100));
+    hover(QPointF(200, 250));
+    const std::vector<QPointF> drawn = pen->constructionPoints();
+    ASSERT_FALSE(drawn.empty());
+
+    workIn(other);
+    hover(QPointF(600, 600));
+    EXPECT_EQ(pen->constructionPoints(), drawn) << "the shape stays as it was drawn in its window";
+    EXPECT_EQ(drawPenShape(QPointF(100, 400), QPointF(300, 450)), 2) << "the other window's shape has its own two anchors";
+    EXPECT_EQ(graphics().size(), 1u) << "the first window's half-drawn shape went when the other began";
+    workIn(first);
+    EXPECT_FALSE(pen->isConstructing());
 }
 
 // Any tool's drag: the window goes while the mouse button is still down.

@@ -15,6 +15,7 @@
 
 #include <TavloUI/Controls/ControlHelpers.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
@@ -32,18 +33,18 @@ namespace {
 std::atomic<long long> wallClockStep {0};
 } // namespace
 
-extern "C" int clock_gettime(clockid_t clock, struct timespec *now)
+extern "C" __attribute__((visibility("default"))) int clock_gettime(clockid_t clock, struct timespec *now)
 {
     const int answer = int(syscall(SYS_clock_gettime, clock, now));
-    if (answer == 0 && now && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE))
+    if (answer == 0 && (clock == CLOCK_REALTIME || clock == CLOCK_REALTIME_COARSE))
         now->tv_sec += time_t(wallClockStep.load());
     return answer;
 }
 
-extern "C" int gettimeofday(struct timeval *now, void *zone)
+extern "C" __attribute__((visibility("default"))) int gettimeofday(struct timeval *now, void *zone)
 {
     const int answer = int(syscall(SYS_gettimeofday, now, zone));
-    if (answer == 0 && now)
+    if (answer == 0)
         now->tv_sec += time_t(wallClockStep.load());
     return answer;
 }
@@ -86,7 +87,9 @@ TEST_F(ScriptCommandClockTest, SettingTheClockAfterAScriptHoldsNoRedisplayLonger
         ASSERT_TRUE(run(document, QStringLiteral("document.canvases.length")).ok);
         QElapsedTimer sinceCommand;
         sinceCommand.start();
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
         wallClockStep = step.seconds;
+        ASSERT_NEAR(double(QDateTime::currentSecsSinceEpoch() - before), double(step.seconds), 5.0) << "the wall clock was set";
         EXPECT_LT(ControlHelpers::timeSinceLastScriptCommand(), 1.0) << "the command just ran";
         EXPECT_GE(ControlHelpers::timeSinceLastScriptCommand(), 0.0);
         // Right after the command a redisplay waits, for no more than 0.2 seconds.

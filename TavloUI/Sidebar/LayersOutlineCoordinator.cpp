@@ -439,6 +439,9 @@ SidebarDropTarget PaletteOutlineViewCoordinator::dropTarget(const QModelIndex &p
     *below = false;
     *belowGraphic = nullptr;
     const Node *node = nodeAt(parent);
+    // Onto a graphic that is no group: the graphics go just in front of it, among its siblings.
+    if (row < 0 && node != m_root.get() && !node->layer && node->graphic && !node->graphic->asGroup())
+        return dropTarget(parent.parent(), parent.row(), below, belowGraphic);
     if (node == m_root.get()) {
         // Between layers: just below the layer above the gap; at the top, the canvas.
         if (row > 0 && row <= int(node->children.size()))

@@ -136,6 +136,15 @@ TEST_F(LayersListTest, RowsDroppedOnTheListLandOnALayerBetweenGraphicsOrBetweenL
     settle();
     EXPECT_EQ(snapshot(), before);
 
+    // Onto the middle of a graphic row: just in front of that graphic.
+    EXPECT_TRUE(drop(*drag(tree->index(1, 0, ink())), at(tree->index(0, 0, ink()), Edge::middle)));
+    EXPECT_EQ(inkLayer->graphics(), (GraphicList {back, front}));
+    ASSERT_TRUE(undo()->undo());
+    settle();
+    EXPECT_EQ(snapshot(), before);
+    view->outline()->expandAll();
+    settle();
+
     // A layer row onto the top edge of the first layer row: the layer goes to the top.
     EXPECT_TRUE(drop(*drag(paper()), at(ink(), Edge::top)));
     EXPECT_EQ(canvas->layerAtIndex(0), paperLayer);
@@ -226,17 +235,21 @@ TEST_F(LayersListTest, RowsOfASharedLayerFollowTheLockOfItsCloneOnThisCanvas)
     const QModelIndex sharedRow = tree->index(0, 0, cloneRow);
     EXPECT_EQ(tree->graphicAt(sharedRow), shared);
 
-    // On the row, and between rows below it: the graphic as the clone shows it.
+    // Between rows below it: the graphic as the clone shows it.
     bool below = false;
     Graphic *belowGraphic = nullptr;
-    for (const auto &[parent, row] : {std::pair {sharedRow, -1}, std::pair {cloneRow, 1}}) {
-        const SidebarDropTarget target = tree->dropTarget(parent, row, &below, &belowGraphic);
-        auto *const *onRow = std::get_if<SharedLayerGraphic *>(&target);
-        ASSERT_TRUE(onRow && *onRow) << row;
-        EXPECT_EQ((*onRow)->graphic(), shared);
-        EXPECT_EQ((*onRow)->layer(), clone);
-        EXPECT_EQ((*onRow)->displayModel(), canvas);
-    }
+    const SidebarDropTarget target = tree->dropTarget(cloneRow, 1, &below, &belowGraphic);
+    auto *const *onRow = std::get_if<SharedLayerGraphic *>(&target);
+    ASSERT_TRUE(onRow && *onRow);
+    EXPECT_EQ((*onRow)->graphic(), shared);
+    EXPECT_EQ((*onRow)->layer(), clone);
+    EXPECT_EQ((*onRow)->displayModel(), canvas);
+    // On the row: in front of the graphic, at the top of the clone's layer.
+    const SidebarDropTarget onto = tree->dropTarget(sharedRow, -1, &below, &belowGraphic);
+    auto *const *layer = std::get_if<VTLayer *>(&onto);
+    ASSERT_TRUE(layer);
+    EXPECT_EQ(*layer, clone.get());
+    EXPECT_FALSE(below);
 
     VFWithoutUndo(undo(), [&] { clone->setLocked(true); });
     settle();

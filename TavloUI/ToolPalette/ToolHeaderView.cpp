@@ -11,7 +11,6 @@
 #include <TavloShapes/Model/VTModel.h>
 
 #include <QtCore/QEvent>
-#include <QtCore/QLoggingCategory>
 
 #include <algorithm>
 #include <initializer_list>
@@ -21,8 +20,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcToolHeader, "vantatavlo.toolheader", QtWarningMsg)
 
 bool among(int type, std::initializer_list<int> types)
 {
@@ -114,16 +111,13 @@ ToolHeaderView::ToolHeaderView(int toolType, TavloViewModel *viewModel, QWidget 
         commands->addWidget(button);
     };
     const QString resetTip = tr("Reset the tool to use the unadjusted canvas style");
-    if (among(toolType, {9, 10, 12})) {
+    // The style brush and the rubber stamp let go of what they hold. The zoom tool holds
+    // nothing, so it offers no such button.
+    if (among(toolType, {9, 10})) {
         auto *clear = new QToolButton;
         clear->setText(tr("Clear"));
         clear->setToolTip(resetTip);
-        // The style brush and the rubber stamp let go of what they hold.
         connect(clear, &QToolButton::clicked, this, [this, toolType] {
-            if (toolType != 9 && toolType != 10) {
-                qCDebug(lcToolHeader) << "Clear tool warning: unknown tool type";
-                return;
-            }
             if (m_viewModel && TavloViewModel::isAlive(m_viewModelLifetime))
                 if (WindowControllerInterface *controller = m_viewModel->tavloWindowController())
                     controller->clearToolContents(toolType);

@@ -90,30 +90,39 @@ AttributedString obscuredAttributedString(const AttributedString &text)
 Plist obscuredValue(const Plist &value)
 {
     switch (value.type()) {
-    case Plist::Type::String:
-        return obscuredString(value.toString());
+    case Plist::Type::Null:
+        return value;
     case Plist::Type::Array: {
         PlistArray elements;
-        for (const Plist &element : value.toArray()) {
-            if (!element.isData())
-                elements.push_back(obscuredValue(element));
-        }
+        for (const Plist &element : value.toArray())
+            elements.push_back(obscuredValue(element));
         return elements;
     }
     case Plist::Type::Dictionary:
         return obscuredUserData(value.toDictionary());
-    default:
-        return value;
+    case Plist::Type::String:
+        return obscuredString(value.toString());
+    case Plist::Type::Integer:
+        return obscuredString(value.isUnsignedBeyondInt64() ? QString::number(value.toUnsigned())
+                                                            : QString::number(value.toInteger()));
+    case Plist::Type::Real:
+        return obscuredString(QString::number(value.toReal(), 'g', 17));
+    case Plist::Type::Boolean:
+        // As a number, so that the length of the placeholder does not tell true from false.
+        return obscuredString(value.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    case Plist::Type::Date:
+        return obscuredString(value.toDate().toUTC().toString(Qt::ISODate));
+    case Plist::Type::Data:
+        return obscuredString(QString::fromLatin1(value.toData().toHex()));
     }
+    return value;
 }
 
 PlistDictionary obscuredUserData(const PlistDictionary &userData)
 {
     PlistDictionary result;
-    for (const auto &[key, value] : userData) {
-        if (!value.isData())
-            result.insert(obscuredString(key), obscuredValue(value));
-    }
+    for (const auto &[key, value] : userData)
+        result.insert(obscuredString(key), obscuredValue(value));
     return result;
 }
 

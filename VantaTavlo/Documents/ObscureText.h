@@ -36,9 +36,10 @@ VANTATAVLOAPP_EXPORT QString obscuredStringKeepingPlaceholders(const QString &te
 /// the characters they were on.
 VANTATAVLOAPP_EXPORT AttributedString obscuredAttributedString(const AttributedString &text);
 
-/// User data with every key and text obscured. Lists and dictionaries are obscured element by
-/// element; numbers, truth values and dates are kept; raw data is left out, since it may hold
-/// anything readable.
+/// User data with every key and value obscured. Lists and dictionaries are obscured element by
+/// element; every other value is taken as its text and becomes a string of placeholders:
+/// numbers, truth values (as 1 or 0), dates and raw data (as hexadecimal digits) alike, so
+/// that nothing of the value is left but the length of its text.
 VANTATAVLOAPP_EXPORT PlistDictionary obscuredUserData(const PlistDictionary &userData);
 VANTATAVLOAPP_EXPORT Plist obscuredValue(const Plist &value);
 

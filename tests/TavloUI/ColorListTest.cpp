@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolButton>
@@ -90,19 +91,27 @@ TEST_F(ColorListTest, AListFileRoundTripsItsColoursInOrder)
 
 TEST_F(ColorListTest, TheRegistryOffersShippedAndUserListsByNameAndFollowsWritesAndRemovals)
 {
+    // Lists are sorted as the person's language sorts words, not by character codes, which
+    // would put "Moss" before "apple green".
+    struct ScopedLocale
+    {
+        QLocale original;
+        ScopedLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+        ~ScopedLocale() { QLocale::setDefault(original); }
+    } english;
     auto shipped = std::make_shared<ColorList>(QStringLiteral("zebra"));
     shipped->setColor(VTColor::blackColor(), QStringLiteral("Black"));
     ASSERT_TRUE(shipped->write(QDir(general.path()).filePath(QStringLiteral("zebra.vtcolors"))));
-    auto mine = std::make_shared<ColorList>(QStringLiteral("Apple green"));
+    auto mine = std::make_shared<ColorList>(QStringLiteral("apple green"));
     ASSERT_TRUE(mine->write());
     ColorList::resetRegistryForTesting(user.path(), general.path());
-    EXPECT_EQ(names(ColorList::sortedAvailableColorLists()), QStringList({"Apple green", "zebra"}));
+    EXPECT_EQ(names(ColorList::sortedAvailableColorLists()), QStringList({"apple green", "zebra"}));
     EXPECT_FALSE(ColorList::named(QStringLiteral("zebra"))->isEditable());
 
     // Once the registry exists, a written list joins it and a removed one leaves it.
     auto later = std::make_shared<ColorList>(QStringLiteral("Moss"));
     ASSERT_TRUE(later->write());
-    EXPECT_EQ(names(ColorList::sortedAvailableColorLists()), QStringList({"Apple green", "Moss", "zebra"}));
+    EXPECT_EQ(names(ColorList::sortedAvailableColorLists()), QStringList({"apple green", "Moss", "zebra"}));
     ColorList::named(QStringLiteral("Moss"))->removeFile();
     EXPECT_FALSE(ColorList::named(QStringLiteral("Moss")));
     EXPECT_FALSE(QFile::exists(ColorList::userFilePath(QStringLiteral("Moss"))));

@@ -359,7 +359,10 @@ TEST_F(PaletteViewsTest, TheHighlightPulsesForItsKinds)
     EXPECT_LE(highlight->tintOpacity(), 0.5);
 }
 
-TEST_F(PaletteViewsTest, OnlyAnAttachedPopoversContentRefusesTheFocus)
+// The rule a control asks before it takes the focus. What a person meets in the popovers the
+// application shows (no field editing by itself as one opens, a clicked field taking the
+// typing) is tested with the document window's popovers.
+TEST_F(PaletteViewsTest, TheFocusRuleAsksOnlyTheHostOfAWindowsPopoverContent)
 {
     QWidget plain;
     auto *field = new QLineEdit(&plain);
@@ -386,7 +389,7 @@ TEST_F(PaletteViewsTest, OnlyAnAttachedPopoversContentRefusesTheFocus)
     EXPECT_FALSE(notPopover->acceptsFirstResponderOverride());
 }
 
-TEST_F(PaletteViewsTest, APaletteFieldInAnAttachedPopoverRefusesTheKeyboard)
+TEST_F(PaletteViewsTest, APaletteFieldTakesTheFocusOnlyWhenEnabledAndItsHostLetsIt)
 {
     QWidget popoverWindow;
     auto *box = new QWidget;

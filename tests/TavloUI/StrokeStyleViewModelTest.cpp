@@ -169,6 +169,14 @@ TEST_F(StrokeStyleViewModelTest, PositionsAreReadFromShapesOnlyAndNoneOnlyStopsD
     edit([&] { stroke->strokeType().setWrappedValue(Types::one(VTStrokeType::None)); });
     EXPECT_FALSE(inner->strokeStyle()->draws());
     EXPECT_EQ(inner->strokeStyle()->strokeType(), VTStrokeType::Outside);
+    // Turned off, the stroke keeps its type and is not unstroked, so join and cap still show;
+    // the type picker's value reads None, the choice that turned it off.
+    select({inner});
+    stroke->updatePalette();
+    EXPECT_EQ(stroke->strokeType().wrappedValue(), Types::one(VTStrokeType::Single));
+    EXPECT_EQ(stroke->chosenStrokeType().wrappedValue(), Types::one(VTStrokeType::None));
+    EXPECT_FALSE(stroke->hasUnstrokedGraphics());
+    EXPECT_TRUE(stroke->lineJoin().wrappedValue().isOne());
 
     // An unstroked graphic among the inspected hides join and cap.
     setStroke(*inner, [](const auto &s) { return s.styleWithDraws(true)->styleWithStrokeType(VTStrokeType::None); });

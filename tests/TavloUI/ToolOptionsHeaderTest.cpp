@@ -20,7 +20,7 @@ TEST(ToolOptionsHeaderTest, EachToolShowsItsCommandsAndItsSentence)
         {1, {"reset", "sample", "help"}},
         {9, {"clear", "sample", "help"}},
         {10, {"clear", "sample", "help"}},
-        {12, {"clear", "help"}},
+        {12, {"help"}}, // the zoom tool holds nothing to clear
         {15, {"help"}},
     };
     for (const Row &row : rows) {

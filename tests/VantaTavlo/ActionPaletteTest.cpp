@@ -1106,8 +1106,10 @@ TEST_F(ActionPaletteTest, ThePreviewOfAPDFIsAtMost800PixelsWhateverItsPageSize)
     {
         double width;
         double height;
+        bool drawn; ///< an ordinary page must be drawn; an absurd one may be refused
     };
-    const std::vector<Case> cases = {{612, 792}, {100, 50}, {200000, 200000}, {5000000, 1000}};
+    const std::vector<Case> cases = {
+        {612, 792, true}, {100, 50, true}, {200000, 200000, false}, {5000000, 1000, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.width).arg(c.height).toStdString());
         QLCoordinator preview;
@@ -1115,6 +1117,7 @@ TEST_F(ActionPaletteTest, ThePreviewOfAPDFIsAtMost800PixelsWhateverItsPageSize)
         QString error;
         std::unique_ptr<QWidget> shown(preview.makePreview(nullptr, &error));
         if (!shown) {
+            EXPECT_FALSE(c.drawn) << "no preview of an ordinary page: " << error.toStdString();
             EXPECT_FALSE(error.isEmpty()) << "a page that cannot be drawn is reported";
             continue;
         }
@@ -1122,6 +1125,12 @@ TEST_F(ActionPaletteTest, ThePreviewOfAPDFIsAtMost800PixelsWhateverItsPageSize)
         ASSERT_TRUE(label);
         const QSize pixels = label->pixmap().size();
         EXPECT_GT(pixels.width(), 0);
+        EXPECT_GT(pixels.height(), 0);
         EXPECT_LE(std::max(pixels.width(), pixels.height()), 800);
+        // An ordinary page keeps its proportions (for absurd sizes the PDF reader may take a
+        // page size of its own).
+        if (c.drawn) {
+            EXPECT_NEAR(double(pixels.width()) / pixels.height(), c.width / c.height, 0.02);
+        }
     }
 }

@@ -18,6 +18,7 @@
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
@@ -169,6 +170,34 @@ TEST_F(DataPaletteTest, KeyCommandsAreOneUndoStepEachAndARenameOntoAKeyInUseLose
     }
     EXPECT_EQ(savedCanvas(), before);
     EXPECT_FALSE(undo()->canUndo());
+}
+
+TEST_F(DataPaletteTest, ClearAllCustomValuesEmptiesEveryKeyWhateverItHeldAsOneUndoStep)
+{
+    // Data read from a file may hold numbers, truth values, dates and lists beside text.
+    setData(wide, {{"name", Plist(QStringLiteral("Pump"))},
+                   {"count", Plist(42)},
+                   {"ratio", Plist(0.5)},
+                   {"active", Plist(true)},
+                   {"due", Plist(QDateTime(QDate(2024, 3, 9), QTime(14, 30), Qt::UTC))},
+                   {"tags", Plist(PlistArray {Plist(QStringLiteral("a"))})}});
+    setData(narrow, {{"name", Plist(QStringLiteral("Valve"))}, {"count", Plist(7)}});
+    select({wide, narrow});
+    auto content = palette(DisplayMode::full);
+    const PlistDictionary before = savedCanvas();
+    QAction *clear = menuItem(*content, "dataGearMenu", QStringLiteral("Clear All Custom Values"));
+    ASSERT_TRUE(clear);
+    ASSERT_TRUE(clear->isEnabled());
+    clear->trigger();
+    settle();
+    for (const GraphicPtr &graphic : {wide, narrow}) {
+        SCOPED_TRACE(graphic == wide ? "wide" : "narrow");
+        const PlistDictionary data = graphic->userData();
+        EXPECT_EQ(data.keys().size(), graphic == wide ? 6 : 2) << "the keys stay";
+        for (const auto &[key, value] : data)
+            EXPECT_EQ(value, Plist(QString())) << key.toStdString();
+    }
+    expectOneStepBackTo(before);
 }
 
 TEST_F(DataPaletteTest, TypingInThePaletteWritesOnlyWhatChangedAsOneUndoStep)

@@ -76,7 +76,9 @@
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <Vanta/Error.h>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QUrlQuery>
 #include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
@@ -1103,7 +1105,14 @@ TEST_F(DocumentWindowCommandsTest, FullWindowScreenshotsInLightAndDarkPalettes)
 TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy)
 {
     TavloWindowController *controller = showNew(1);
-    add(0, {shapeWithText(u"Secret plan"_qs)});
+    const std::shared_ptr<ShapedGraphic> shape = shapeWithText(u"Secret plan"_qs);
+    PlistDictionary data;
+    data.insert(u"Cost"_qs, 1500);
+    data.insert(u"Approved"_qs, true);
+    data.insert(u"Signed"_qs, QDateTime(QDate(2024, 3, 9), QTime(14, 30), Qt::UTC));
+    data.insert(u"Customer name"_qs, u"Acme"_qs);
+    shape->setUserData(data);
+    add(0, {shape});
     QList<Feedback::Mail> sent;
     FeedbackSheet *sheet = FeedbackSheet::present(controller->window(), document.get(), [&](const Feedback::Mail &mail) {
         sent << mail;
@@ -1111,7 +1120,10 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     });
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(FeedbackSheet::present(controller->window(), document.get())) << "one sheet at a time";
-    sheet->obscureBox()->setChecked(true);
+    QCheckBox *obscure = sheet->obscureBox();
+    if (!obscure->isChecked())
+        QTest::mouseClick(obscure, Qt::LeftButton, {}, QPoint(6, obscure->height() / 2));
+    ASSERT_TRUE(obscure->isChecked());
     QTest::mouseClick(sheet->findChild<QPushButton *>(u"emailDocument"_qs), Qt::LeftButton);
     settle();
     ASSERT_EQ(sent.size(), 1);
@@ -1125,6 +1137,19 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     const GraphicList graphics = copy.portfolio()->models().front()->graphics();
     ASSERT_EQ(graphics.size(), 1u);
     EXPECT_EQ(textOf(graphics.front()), QStringLiteral("xxxxxx xxxx"));
+    // Every value of the user data goes out obscured, whatever its kind: numbers, truth values
+    // and dates as much as text.
+    const PlistDictionary sentData = graphics.front()->userData();
+    EXPECT_EQ(sentData.keys().size(), 4);
+    EXPECT_EQ(sentData.value(u"xxxx"), Plist(u"xxxx"_qs)) << "1500";
+    EXPECT_EQ(sentData.value(u"xxxxxxxx"), Plist(u"x"_qs)) << "true";
+    EXPECT_EQ(sentData.value(u"xxxxxx"), Plist(u"xxxx-xx-xxxxx:xx:xxx"_qs)) << "the date";
+    EXPECT_EQ(sentData.value(u"xxxxxxxx xxxx"), Plist(u"xxxx"_qs));
+    for (const auto &[key, value] : sentData) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_TRUE(value.isString());
+        EXPECT_FALSE(value.toString().contains(QRegularExpression(u"[0-9A-Za-wyz]"_qs))) << value.toString().toStdString();
+    }
     // The helper gets the attachment as an argument of its own, never through a shell.
     EXPECT_TRUE(mail.helperArguments().contains(mail.attachment));
     // The copy lies in a folder of its own, closed to other users and named anew each time.

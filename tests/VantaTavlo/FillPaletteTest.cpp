@@ -168,14 +168,25 @@ TEST_F(FillPaletteTest, APersonFillsTwoShapesWithAGradientOneUndoStepPerEdit)
     ASSERT_TRUE(editor);
     ASSERT_EQ(editor->stops().size(), 2u);
 
-    // Dragging the right stop to the middle writes both shapes' stops once, at the end.
+    // Dragging the right stop to the middle moves both shapes' stops as it goes, so that the
+    // canvas shows them while the button is down; the whole drag is one undo step.
     const QPoint from(int(editor->stopX(1)), editor->height() / 2);
     const QPoint to(editor->width() / 2, editor->height() / 2);
     QTest::mousePress(editor, Qt::LeftButton, {}, from);
-    for (int x = from.x(); x >= to.x(); x -= 10)
+    const QPoint quarter((from.x() * 3 + to.x()) / 4, to.y());
+    for (int x = from.x(); x >= quarter.x(); x -= 10)
+        QTest::mouseMove(editor, QPoint(x, to.y()));
+    QTest::mouseMove(editor, quarter);
+    settle();
+    for (const GraphicPtr &g : {wide, narrow}) {
+        ASSERT_EQ(locations(g).size(), 2u);
+        EXPECT_NEAR(locations(g)[1], 0.875, 0.05) << "shown on the canvas during the drag";
+    }
+    for (int x = quarter.x(); x >= to.x(); x -= 10)
         QTest::mouseMove(editor, QPoint(x, to.y()));
     QTest::mouseMove(editor, to);
-    EXPECT_EQ(savedCanvas(), gradient) << "the drag edits the editor's copies";
+    settle();
+    EXPECT_NEAR(locations(wide)[1], 0.5, 0.05);
     QTest::mouseRelease(editor, Qt::LeftButton, {}, to);
     settle();
     for (const GraphicPtr &g : {wide, narrow}) {
@@ -207,6 +218,7 @@ TEST_F(FillPaletteTest, TheGradientEditorEditsCopiesAndEscapeCancels)
     QTest::mousePress(editor, Qt::LeftButton, {}, middle);
     QTest::mouseMove(editor, middle + QPoint(30, 0));
     EXPECT_NEAR(documentStops[1]->location(), 0.5, 1e-12) << "the document's stop is not edited in place";
+    EXPECT_GT(locations(wide)[1], 0.5) << "the drag shows on the canvas";
     QTest::keyClick(editor, Qt::Key_Escape);
     QTest::mouseMove(editor, middle + QPoint(40, 0));
     QTest::mouseRelease(editor, Qt::LeftButton, {}, middle + QPoint(40, 0));

@@ -29,6 +29,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtTest/QTest>
@@ -300,6 +301,48 @@ TEST_F(FloatingPalettesTest, OpenGroupInNewWindowMovesTheGroupItself)
                     EXPECT_LT(held->indexOf(*palette), 0) << "no moved palette stays in the sidebar";
     }
     EXPECT_TRUE(PalettePopovers::openPopovers().isEmpty());
+}
+
+// Whether a popover closes itself on an outside click or stays until closed, opening it puts no
+// field of its palette into editing; a click on a field then gives it the keyboard, and what
+// the person types goes into it.
+TEST_F(FloatingPalettesTest, AnAttachedPopoverOpensWithNoFieldEditingAndAClickedFieldTakesTyping)
+{
+    VFPreference *rule = VFPreference::preferenceForKey(QString::fromLatin1(PaletteModel::AutoClosePopoverPalettesKey), true);
+    const bool original = rule->boolValue();
+    TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(controller && makeKey(controller));
+    for (const bool transient : {true, false}) {
+        SCOPED_TRACE(transient ? "closes itself" : "stays open");
+        rule->setBoolValue(transient);
+        QPointer<QWidget> popover =
+            controller->paletteSidebars()->toggleToolbarPalettePopover(PaletteType::grid, controller->tavloView());
+        ASSERT_TRUE(popover);
+        QTest::qWait(50); // the window system shows and activates it
+        settle();
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_FALSE(qobject_cast<PaletteTextField *>(focused) && popover->isAncestorOf(focused))
+            << "a field started editing by itself: " << focused->objectName().toStdString();
+
+        PaletteTextField *field = nullptr;
+        for (PaletteTextField *candidate : popover->findChildren<PaletteTextField *>())
+            if (candidate->isVisible() && candidate->isEnabled()) {
+                field = candidate;
+                break;
+            }
+        ASSERT_TRUE(field);
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), field) << "the clicked field has the keyboard";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_EQ(field->text(), QStringLiteral("7"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        PalettePopovers::closePalettePopovers(nullptr);
+        settle();
+        EXPECT_FALSE(popover && popover->isVisible());
+    }
+    rule->setBoolValue(original);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <TavloUI/Inspectors/Line/LinePalette.h>
 #include <TavloUI/Inspectors/Shadow/ShadowPalette.h>
 #include <TavloUI/Inspectors/Stroke/StrokePalette.h>
+#include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteCheckBox.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
@@ -176,6 +177,35 @@ TEST_F(LineStrokePalettesTest, AStrokeWidthTypedIsOneStepAndBadWidthsAreRefused)
     select({shape});
     settle();
     EXPECT_TRUE(content->findChild<QWidget *>(QStringLiteral("strokePositionControl"))->isEnabled());
+}
+
+TEST_F(LineStrokePalettesTest, ChoosingNoStrokeShowsNoneInThePickerAndKeepsTheTypeForLater)
+{
+    VFWithoutUndo(undo(), [&] { shape->setStrokeStyle(shape->strokeStyle()->styleWithStrokeType(VTStrokeType::Double)); });
+    select({shape});
+    const auto shownType = [](QWidget &content) {
+        auto *picker = content.findChild<MultipleValuesPopUpButton *>(QStringLiteral("strokeTypePicker"));
+        return picker ? picker->closedTitle() : QStringLiteral("<no picker>");
+    };
+    for (DisplayMode mode : {DisplayMode::full, DisplayMode::medium}) {
+        SCOPED_TRACE(DisplayModes::rawValue(mode).toStdString());
+        auto content = palette(PaletteType::stroke, mode);
+        const PlistDictionary saved = savedCanvas();
+        ASSERT_EQ(shownType(*content), strokeName(VTStrokeType::Double));
+        pick(*content, "strokeTypePicker", 0); // None, the first item
+        EXPECT_FALSE(shape->strokeStyle()->draws());
+        EXPECT_EQ(shape->strokeStyle()->strokeType(), VTStrokeType::Double) << "kept for when it is turned on";
+        EXPECT_EQ(shownType(*content), strokeName(VTStrokeType::None)) << "the picker shows what was chosen";
+        // Turned on again from the picker, the stroke draws as the type chosen.
+        pick(*content, "strokeTypePicker", 1);
+        EXPECT_TRUE(shape->strokeStyle()->draws());
+        EXPECT_EQ(shownType(*content), strokeName(VTStrokeType::Single));
+        undo()->undo();
+        settle();
+        EXPECT_EQ(shownType(*content), strokeName(VTStrokeType::None));
+        expectOneStepBackTo(saved);
+        EXPECT_EQ(shownType(*content), strokeName(VTStrokeType::Double));
+    }
 }
 
 TEST_F(LineStrokePalettesTest, AColourPickedInAWellIsOneStepAndTurnsTheStrokeOrShadowOn)

@@ -15,6 +15,8 @@
 
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QDateTime>
+
 #include <gtest/gtest.h>
 
 using namespace ObscureText;
@@ -79,27 +81,46 @@ TEST(ObscureTextTest, StyledTextKeepsItsRuns)
     EXPECT_EQ(obscured.characterRuns(), text.characterRuns());
 }
 
-TEST(ObscureTextTest, UserDataKeepsNumbersAndDropsRawData)
+TEST(ObscureTextTest, EveryKeyAndValueOfUserDataIsObscuredAsText)
 {
     PlistDictionary nested;
     nested.insert(QStringLiteral("Owner"), QStringLiteral("Ann Lee"));
     PlistDictionary data;
+    // Keys of different lengths, since obscured keys of one length become the same key.
     data.insert(QStringLiteral("Room"), QStringLiteral("B12"));
-    data.insert(QStringLiteral("Tag"), PlistArray{Plist(QStringLiteral("red")), Plist(QStringLiteral("big one"))});
+    data.insert(QStringLiteral("Tag"), PlistArray{Plist(QStringLiteral("red")), Plist(QStringLiteral("big one")), Plist(7)});
     data.insert(QStringLiteral("Count"), 42);
     data.insert(QStringLiteral("Active"), true);
-    data.insert(QStringLiteral("Blob"), QByteArray("secret"));
     data.insert(QStringLiteral("Details"), nested);
+    data.insert(QStringLiteral("Deadline"), QDateTime(QDate(2024, 3, 9), QTime(14, 30), Qt::UTC));
+    data.insert(QStringLiteral("Thumbnail"), QByteArray("secret"));
+    data.insert(QStringLiteral("Percentage"), -12.5);
 
     const PlistDictionary obscured = obscuredUserData(data);
-    EXPECT_EQ(obscured.keys(), (QStringList{"xxxx", "xxx", "xxxxx", "xxxxxx", "xxxxxxx"}));
+    EXPECT_EQ(obscured.keys(), (QStringList{"xxxx", "xxx", "xxxxx", "xxxxxx", "xxxxxxx", "xxxxxxxx", "xxxxxxxxx",
+                                            "xxxxxxxxxx"}));
     EXPECT_EQ(obscured.stringValue(u"xxxx"), QStringLiteral("xxx"));
     const PlistArray tags = obscured.arrayValue(u"xxx");
-    ASSERT_EQ(tags.size(), 2u);
+    ASSERT_EQ(tags.size(), 3u);
     EXPECT_EQ(tags[1].toString(), QStringLiteral("xxx xxx"));
-    EXPECT_EQ(obscured.value(u"xxxxx").toInteger(), 42);
-    EXPECT_TRUE(obscured.value(u"xxxxxx").toBool());
+    EXPECT_EQ(tags[2], Plist(QStringLiteral("x")));
     EXPECT_EQ(obscured.dictionaryValue(u"xxxxxxx").stringValue(u"xxxxx"), QStringLiteral("xxx xxx"));
+    // Numbers, truth values, dates and raw data go out as placeholder text: digits are obscured
+    // like letters, and a truth value is one character whichever it is.
+    const std::vector<std::pair<const char16_t *, QString>> texts = {
+        {u"xxxxx", QStringLiteral("xx")},
+        {u"xxxxxx", QStringLiteral("x")},
+        {u"xxxxxxxx", QStringLiteral("xxxx-xx-xxxxx:xx:xxx")},
+        {u"xxxxxxxxx", QStringLiteral("xxxxxxxxxxxx")},
+        {u"xxxxxxxxxx", QStringLiteral("-xx.x")},
+    };
+    for (const auto &[key, text] : texts) {
+        SCOPED_TRACE(QString::fromUtf16(key).toStdString());
+        EXPECT_EQ(obscured.value(key), Plist(text));
+    }
+    PlistDictionary no;
+    no.insert(QStringLiteral("Active"), false);
+    EXPECT_EQ(obscuredUserData(no).value(u"xxxxxx"), Plist(QStringLiteral("x")));
 }
 
 TEST(ObscureTextTest, GraphicNameNotesTextAndLinks)

@@ -60,6 +60,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
@@ -326,6 +327,35 @@ TEST(StencilAlertTest, OneQuestionAtATimeWithDefaultsAndACleanRecordAfterEitherB
     EXPECT_EQ(alert->dialog()->text(), QString()) << "not the earlier texts";
     EXPECT_TRUE(answerConfirmation(QStringLiteral("Cancel")));
     EXPECT_EQ(ran, 1);
+
+    // A second question while one is up takes its place: one dialog, the new texts, and
+    // confirming runs only the new action.
+    int firstRan = 0;
+    int secondRan = 0;
+    alert->data().arm(QStringLiteral("Delete A?"), QStringLiteral("First"), QStringLiteral("Delete A"), QStringLiteral("Keep"),
+                      [&firstRan] { ++firstRan; });
+    settle();
+    QPointer<QMessageBox> earlier = alert->dialog();
+    ASSERT_TRUE(earlier);
+    alert->data().arm(QStringLiteral("Delete B?"), QStringLiteral("Second"), QStringLiteral("Delete B"), QStringLiteral("Keep"),
+                      [&secondRan] { ++secondRan; });
+    settle();
+    ASSERT_TRUE(alert->dialog());
+    EXPECT_NE(alert->dialog(), earlier.data());
+    EXPECT_TRUE(!earlier || !earlier->isVisible()) << "the first question is no longer up";
+    int shown = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(widget) && widget->isVisible())
+            ++shown;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(alert->dialog()->text(), QStringLiteral("Delete B?"));
+    EXPECT_EQ(alert->dialog()->informativeText(), QStringLiteral("Second"));
+    EXPECT_TRUE(alert->data().display.get()) << "replacing the question did not dismiss it";
+    EXPECT_TRUE(answerConfirmation(QStringLiteral("Delete B")));
+    EXPECT_EQ(firstRan, 0);
+    EXPECT_EQ(secondRan, 1);
+    EXPECT_FALSE(alert->data().display.get());
+    EXPECT_FALSE(alert->dialog());
 }
 
 TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
@@ -445,7 +475,9 @@ TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSaved
     QMessageBox *question = shownConfirmation();
     ASSERT_TRUE(question);
     EXPECT_EQ(question->text(), QStringLiteral("Delete Section \"Section 1\""));
-    EXPECT_EQ(question->informativeText(), QStringLiteral("This action cannot be undone."));
+    // The deletion is an undo step of the stencil, and the question says so.
+    EXPECT_EQ(question->informativeText(),
+              QStringLiteral("The stencil is saved at once. Undo in the stencil\u2019s menu brings the section back."));
     EXPECT_TRUE(answerConfirmation(QStringLiteral("Cancel")));
     EXPECT_EQ(stencil->portfolio()->models().size(), 2u);
     EXPECT_EQ(savedText(boxes), original);
@@ -1142,7 +1174,8 @@ TEST_F(StencilMenusTest, PastedObjectsLandBehindNextToOrInPlaceOfTheirTargetAndD
     QMessageBox *question = shownConfirmation();
     ASSERT_TRUE(question);
     EXPECT_TRUE(question->text().startsWith(QStringLiteral("Delete \""))) << question->text().toStdString();
-    EXPECT_EQ(question->informativeText(), QStringLiteral("This action cannot be undone."));
+    EXPECT_EQ(question->informativeText(),
+              QStringLiteral("The stencil is saved at once. Undo in the stencil\u2019s menu brings the object back."));
     EXPECT_TRUE(answerConfirmation(QStringLiteral("Cancel")));
     EXPECT_EQ(canvas->graphics().size(), 3u);
     StencilPasteboardActions::deleteStencilObject(dataSource.get(), canvas, middle, boxes, browser, [&cleared] { ++cleared; });

@@ -2400,7 +2400,8 @@ TEST_F(CanvasToolsTest, AToolButtonOpensItsToolsOptionsAsAPersonAsksForThem)
     ToolHeaderView *header = optionsShown();
     ASSERT_TRUE(header);
     EXPECT_EQ(header->helpLabel()->text(), ToolHeaderView::helpText(int(ToolType::Zoom)));
-    EXPECT_TRUE(header->command(QStringLiteral("clear")));
+    EXPECT_TRUE(header->command(QStringLiteral("help")));
+    EXPECT_FALSE(header->command(QStringLiteral("clear"))) << "the zoom tool holds nothing to clear";
     PalettePopovers::closePalettePopovers(nullptr);
     settle();
 

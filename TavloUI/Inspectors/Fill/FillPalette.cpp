@@ -198,6 +198,7 @@ QWidget *FillPaletteContents::gradientSection()
     editor->setObjectName(QStringLiteral("gradientColorPicker"));
     editor->setRecolor([model](const ColorStop &stop, const VTColor &color) { model->setColor(stop, color); });
     editor->setOptionsMenu([this](QMenu &menu) { fillOptionsMenu(menu); });
+    editor->setDragSession([model] { model->beginStopsDrag(); }, [model] { model->endStopsDrag(); });
     stack->addWidget(editor);
     stack->addWidget(gradientRow());
     return holder(stack, QStringLiteral("fillGradientSection"));

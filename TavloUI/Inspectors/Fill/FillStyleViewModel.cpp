@@ -11,6 +11,7 @@
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <Vanta/CachedDowncast.h>
+#include <Vanta/UndoManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -392,6 +393,38 @@ void FillStyleViewModel::gatherStops(const GraphicList &graphics)
         }
     }
     show(m_gradientColorStops, MultipleValues<FillColorStops>::one(*shown));
+}
+
+void FillStyleViewModel::beginStopsDrag()
+{
+    endStopsDrag();
+    VTModel *canvas = viewModel() ? viewModel()->currentModel() : nullptr;
+    UndoManager *undo = canvas ? canvas->undoManager() : nullptr;
+    if (!undo)
+        return;
+    StopsDrag drag;
+    drag.canvas = canvas->shared_from_this();
+    for (const GraphicPtr &graphic : editableGraphics())
+        drag.fills.emplace_back(graphic, graphic->fillStyle());
+    // The moves are shown, not recorded: the drag's end is written as one step.
+    undo->disableUndoRegistration();
+    m_stopsDrag = std::move(drag);
+}
+
+void FillStyleViewModel::endStopsDrag()
+{
+    if (!m_stopsDrag)
+        return;
+    const StopsDrag drag = std::move(*m_stopsDrag);
+    m_stopsDrag.reset();
+    for (const auto &[weak, fill] : drag.fills)
+        if (const GraphicPtr graphic = weak.lock(); graphic && graphic->fillStyle() != fill)
+            graphic->setFillStyle(fill);
+    // Switched back on even when the canvas went during the drag: its undo went with it.
+    if (const std::shared_ptr<VTModel> canvas = drag.canvas.lock())
+        if (UndoManager *undo = canvas->undoManager())
+            undo->enableUndoRegistration();
+    updatePalette();
 }
 
 void FillStyleViewModel::writeStops(FillColorStops stops)

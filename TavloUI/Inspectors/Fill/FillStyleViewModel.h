@@ -20,7 +20,12 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
+
+class FillStyleElement;
+class Graphic;
+class VTModel;
 
 /// A gradient's stops, as the fill holds them (compared by identity of the stops).
 using FillColorStops = std::vector<std::shared_ptr<const ColorStop>>;
@@ -104,6 +109,12 @@ public:
     void setColor(const ColorStop &stop, const VTColor &color);
     /// Turns off the fill of every editable solid graphic.
     void clearFill();
+    /// A drag in the gradient editor: from its start to its end the stops written are shown on
+    /// the canvas but not recorded; the end puts every fill back as it was, so that what the
+    /// drag then writes, if anything, is one undo step.
+    void beginStopsDrag();
+    void endStopsDrag();
+    bool isDraggingStops() const { return m_stopsDrag.has_value(); }
 
     /// Whether the palette is editing the canvas backgrounds.
     bool inspectingCanvasGraphic() const { return m_inspectingCanvasGraphic; }
@@ -133,6 +144,13 @@ private:
     ViewModelInspectedValue<Graphic, VTBlendMode> m_blendMode;
     ViewModelInspectedValue<Graphic, VTFillFilterType> m_effect;
     ViewModelInspectedValue<Graphic, double> m_effectValue;
+
+    struct StopsDrag
+    {
+        std::weak_ptr<VTModel> canvas; ///< whose undo registration is off during the drag
+        std::vector<std::pair<std::weak_ptr<Graphic>, std::shared_ptr<const FillStyleElement>>> fills;
+    };
+    std::optional<StopsDrag> m_stopsDrag;
 
     bool m_inspectingCanvasGraphic;
     ObservableValue<bool> m_centeringGradient {false};

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -80,7 +81,18 @@ GradientColorPicker::GradientColorPicker(StopsBinding stops, TavloViewModel *win
     readStops();
 }
 
-GradientColorPicker::~GradientColorPicker() = default;
+GradientColorPicker::~GradientColorPicker()
+{
+    endSession();
+}
+
+void GradientColorPicker::endSession()
+{
+    if (!std::exchange(m_sessionOpen, false))
+        return;
+    if (m_endDrag)
+        m_endDrag();
+}
 
 void GradientColorPicker::readStops()
 {
@@ -232,7 +244,10 @@ void GradientColorPicker::mouseMoveEvent(QMouseEvent *event)
     }
     if (!m_dragMoved && std::fabs(event->position().x() - m_pressAt->x()) < dragThreshold)
         return;
-    m_dragMoved = true;
+    if (!std::exchange(m_dragMoved, true) && m_beginDrag && m_endDrag) {
+        m_sessionOpen = true;
+        m_beginDrag();
+    }
     applyDrag(event->position().x());
 }
 
@@ -257,6 +272,9 @@ void GradientColorPicker::applyDrag(double x)
                 stop.setMidpoint(std::clamp(midpoint, 0.0, 1.0));
         }
     }
+    // Written as it goes, so that the canvas shows it; the session records none of it.
+    if (m_sessionOpen)
+        write();
     update();
 }
 
@@ -266,6 +284,9 @@ void GradientColorPicker::mouseReleaseEvent(QMouseEvent *event)
         return QWidget::mouseReleaseEvent(event);
     const bool moved = m_dragMoved;
     const std::optional<Target> target = m_dragTarget;
+    // Ended while the drag is still on, so that the fills put back do not replace the stops
+    // it moved.
+    endSession();
     m_pressAt.reset();
     m_dragMoved = false;
     m_dragTarget.reset();
@@ -303,10 +324,16 @@ void GradientColorPicker::cancelDrag()
     m_dragTarget.reset();
     m_pressAt.reset();
     m_dragMoved = false;
+    if (m_sessionOpen) {
+        // The session puts the fills back; the editor then shows them as they are.
+        endSession();
+        readStops();
+        return;
+    }
     update();
 }
 
-void GradientColorPicker::submit()
+void GradientColorPicker::write()
 {
     if (m_stops.empty())
         return;
@@ -315,6 +342,11 @@ void GradientColorPicker::submit()
         copies.push_back(copyOf(*stop));
     std::stable_sort(copies.begin(), copies.end(), [](const auto &a, const auto &b) { return a->location() < b->location(); });
     m_binding.setValue(MultipleValues<FillColorStops>::one(std::move(copies)));
+}
+
+void GradientColorPicker::submit()
+{
+    write();
     readStops();
 }
 

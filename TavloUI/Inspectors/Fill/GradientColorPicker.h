@@ -5,9 +5,12 @@
 // Dragging a diamond moves its stop, dragging a tick its midpoint; a double click on the bar
 // adds a red stop there; a diamond's menu deletes the stop (while more than two remain) or
 // recolours it, a click on it opens the colour picker; a tick's menu puts the midpoint back
-// halfway. The editor works on copies of the shown stops, never on the document's: a drag
-// shows as it goes and is written once, at its end, sorted by location; Escape during a drag
-// puts the stops back and writes nothing. Each drag, addition, deletion or new colour is one
+// halfway. The editor works on copies of the shown stops, never on the document's objects.
+// With a drag session (setDragSession()) each move of a drag writes copies of the stops, sorted
+// by location, so that the canvas shows them as they go, and the session's end puts the fills
+// back; without one a drag only shows in the editor. Either way the drag is written once, at
+// its end, and Escape during a drag puts the stops back and writes nothing. Each drag,
+// addition, deletion or new colour is one
 // undo step. Locations and midpoints stay within 0...1, and a midpoint between two stops at the
 // same place keeps its value.
 
@@ -45,7 +48,13 @@ public:
     void setRecolor(std::function<void(const ColorStop &, const VTColor &)> recolor) { m_recolor = std::move(recolor); }
     /// The items of the bar's own menu.
     void setOptionsMenu(std::function<void(QMenu &)> options) { m_options = std::move(options); }
-
+    /// What a drag does around its moves' writes: `begin` before the first, `end` after the
+    /// last (the drag's own write comes after the end).
+    void setDragSession(std::function<void()> begin, std::function<void()> end)
+    {
+        m_beginDrag = std::move(begin);
+        m_endDrag = std::move(end);
+    }
     /// The stops as the editor shows them (copies; during a drag, where the drag put them).
     const std::vector<std::shared_ptr<ColorStop>> &stops() const { return m_stops; }
     /// Where stop `index` and midpoint `index` are drawn, in the widget's coordinates.
@@ -85,7 +94,10 @@ private:
     void applyDrag(double x);
     void cancelDrag();
     /// Writes copies of the shown stops, sorted by location, as the fill's stops.
+    void write();
+    /// The same, then shows the stops as the fill took them.
     void submit();
+    void endSession();
     std::shared_ptr<const ColorStop> shownStop(size_t index) const;
 
     StopsBinding m_binding;
@@ -93,6 +105,9 @@ private:
     std::vector<std::shared_ptr<ColorStop>> m_stops;
     std::function<void(const ColorStop &, const VTColor &)> m_recolor;
     std::function<void(QMenu &)> m_options;
+    std::function<void()> m_beginDrag;
+    std::function<void()> m_endDrag;
+    bool m_sessionOpen = false;
     NotificationToken m_token;
 
     std::optional<Target> m_dragTarget;

@@ -282,9 +282,9 @@ void MetadataViewModel::deleteAllKeys()
 void MetadataViewModel::clearAllValues()
 {
     changeData([](PlistDictionary &data) {
+        // Every key, whatever kind of value it held.
         for (auto &[key, value] : data)
-            if (value.isString())
-                value = Plist(QString());
+            value = Plist(QString());
         return true;
     });
 }

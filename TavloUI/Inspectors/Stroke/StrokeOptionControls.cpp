@@ -119,7 +119,7 @@ QWidget *typeOptions(const std::shared_ptr<StrokeStyleViewModel> &viewModel, Dis
     std::vector<Picker::Item> items {item(VTStrokeType::None), Picker::Item::separator()};
     for (VTStrokeType type : {VTStrokeType::Single, VTStrokeType::Double, VTStrokeType::Freehand, VTStrokeType::Plastic})
         items.push_back(item(type));
-    auto *picker = new Picker(std::move(items), inspectorBinding(viewModel, viewModel->strokeType()));
+    auto *picker = new Picker(std::move(items), inspectorBinding(viewModel, viewModel->chosenStrokeType()));
     picker->setObjectName(QStringLiteral("strokeTypePicker"));
     picker->setToolTip(tr("Stroke type"));
     return picker;

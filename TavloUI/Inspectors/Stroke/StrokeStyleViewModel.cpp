@@ -56,6 +56,13 @@ StrokeStyleViewModel::StrokeStyleViewModel(TavloViewModel *viewModel)
               return isPositionType(type) ? VTStrokeType::Single : type;
           },
           [](Graphic &g, const VTStrokeType &type) { changeStroke(g, [type](const auto &s) { return strokeWithType(s, type); }); })),
+      m_chosenStrokeType(ViewModelInspectedValue<Graphic, VTStrokeType>::withValueGetter(
+          [](Graphic &g) {
+              const StrokeStyleElement &stroke = *g.strokeStyle();
+              const VTStrokeType type = stroke.strokeType();
+              return !stroke.draws() ? VTStrokeType::None : isPositionType(type) ? VTStrokeType::Single : type;
+          },
+          [](Graphic &g, const VTStrokeType &type) { changeStroke(g, [type](const auto &s) { return strokeWithType(s, type); }); })),
       m_strokePositionalType(
           [](Graphic &g) -> std::optional<VTStrokeType> {
               const VTStrokeType type = g.strokeStyle()->strokeType();
@@ -158,6 +165,7 @@ void StrokeStyleViewModel::updatePalette()
         // Guides have only a colour; a read-only document keeps it.
         setDisabled(!viewModel() || viewModel()->readOnly());
         m_strokeType.show(MultipleValues<VTStrokeType>::one(VTStrokeType::Single));
+        m_chosenStrokeType.show(MultipleValues<VTStrokeType>::one(VTStrokeType::Single));
         m_guideColor.update(inspectedGuides(), *this);
         m_strokeWidth.reset();
         m_strokePositionalType.reset();
@@ -172,6 +180,7 @@ void StrokeStyleViewModel::updatePalette()
     } else {
         const GraphicList graphics = inspectedGraphicsWithoutGroups();
         m_strokeType.update(graphics, *this);
+        m_chosenStrokeType.update(graphics, *this);
         m_strokeWidth.update(graphics, *this);
         m_strokePositionalType.update(graphics, *this);
         m_strokeColor.update(graphics, *this);

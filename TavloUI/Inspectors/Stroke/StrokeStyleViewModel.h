@@ -37,6 +37,9 @@ public:
     ViewModelInspectedValue<Graphic, double> &strokeWidth() { return m_strokeWidth; }
     /// Inside and outside strokes read as Single. None turns drawing off and keeps the type.
     ViewModelInspectedValue<Graphic, VTStrokeType> &strokeType() { return m_strokeType; }
+    /// What the type picker shows and writes: the stroke type as above, except that a stroke
+    /// that does not draw reads None, the choice that turned it off.
+    ViewModelInspectedValue<Graphic, VTStrokeType> &chosenStrokeType() { return m_chosenStrokeType; }
     /// Whether a gathered stroke type is None.
     bool hasUnstrokedGraphics() const;
     /// Inside, Single or Outside for shapes with one of them; None (no position) for the rest.
@@ -73,6 +76,7 @@ private:
 
     ViewModelInspectedValue<Graphic, double> m_strokeWidth;
     ViewModelInspectedValue<Graphic, VTStrokeType> m_strokeType;
+    ViewModelInspectedValue<Graphic, VTStrokeType> m_chosenStrokeType;
     ViewModelInspectedValue<Graphic, VTStrokeType> m_strokePositionalType;
     ViewModelInspectedValue<Graphic, VTColor> m_strokeColor;
     ViewModelInspectedValue<Graphic, VTColor> m_gapColor;

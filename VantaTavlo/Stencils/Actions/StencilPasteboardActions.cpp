@@ -194,7 +194,8 @@ void deleteStencilObject(StencilViewDataSource *dataSource, VTModel *model, cons
     alert->setIcon(QMessageBox::Warning);
     alert->setText(QStringLiteral("Delete \"%1\"?").arg(placeholderName(*graphic)));
     alert->setInformativeText(reference ? DocumentStencils::symbolDeletionMessage(*graphic)
-                                        : QStringLiteral("This action cannot be undone."));
+                                        : QStringLiteral("The stencil is saved at once. Undo in the stencil\u2019s menu brings "
+                                                         "the object back."));
     QPushButton *remove = alert->addButton(reference ? QStringLiteral("Delete Symbol") : QStringLiteral("Delete Object"),
                                            QMessageBox::AcceptRole);
     QPushButton *cancel = alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);

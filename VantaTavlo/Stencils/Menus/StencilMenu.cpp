@@ -292,7 +292,8 @@ void addSectionCommands(QMenu &menu, const StencilMenuEnvironment &env, const QS
                         return;
                     }
                     alert->arm(QStringLiteral("Delete Section \"%1\"").arg(canvas->sheetTitle()),
-                               tr("This action cannot be undone."), tr("Delete Section"), tr("Cancel"), remove);
+                               tr("The stencil is saved at once. Undo in the stencil\u2019s menu brings the section back."),
+                               tr("Delete Section"), tr("Cancel"), remove);
                 });
     }
     // The background of the stencil's sections.

@@ -22,6 +22,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 namespace {
 
@@ -127,6 +129,29 @@ ScriptClass makeClass()
         for (const QPointer<VTWindow> &window : windows)
             if (window)
                 window->close();
+        return QJSValue();
+    });
+    // An alert on the front document window (or on its own without one), with an optional
+    // second text below the first; the script goes on without waiting for it to be closed.
+    c.method<A>(QStringLiteral("displayAlert"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {
+        const QString message = ScriptValues::requireText(a[0], QStringLiteral("message"));
+        const QString detail = a.size() > 1 && !a[1].isUndefined() ? ScriptValues::requireText(a[1], QStringLiteral("detail")) : QString();
+        QWidget *front = nullptr;
+        for (const auto &document : e.host().documents()) {
+            const QList<TavloWindowController *> windows = e.host().windows(*document);
+            if (!windows.isEmpty() && (front = windows.front()->window()))
+                break;
+        }
+        // Headless (no display, no window), nobody would see it.
+        const QString platform = QGuiApplication::platformName();
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance())
+            || (!front && (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))))
+            throw ScriptError(ScriptErrors::CannotHandle, Scripting::tr("An alert needs the application's windows."));
+        auto *alert = new QMessageBox(QMessageBox::Information, QStringLiteral("VantaTavlo"), message, QMessageBox::Ok, front);
+        alert->setObjectName(QStringLiteral("scriptAlert"));
+        alert->setInformativeText(detail);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
         return QJSValue();
     });
     c.method<A>(QStringLiteral("openURL"), 1, [](A &, ScriptEngine &e, const QJSValueList &a) {

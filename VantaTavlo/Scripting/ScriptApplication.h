@@ -1,6 +1,6 @@
 #pragma once
 // The application as scripts see it (`app`): its documents and windows, the templates and
-// local stencils, and the commands open, openURL and make.
+// local stencils, and the commands open, openURL, displayAlert and make.
 
 #include "ScriptClass.h"
 

@@ -1,4 +1,5 @@
 #include "ScriptContexts.h"
+#include "ScriptPlugIns.h"
 
 #include "ScriptHost.h"
 
@@ -81,5 +82,12 @@ void ScriptContexts::installURLActions(URLSchemeHandler &handler, std::function<
         const ScriptResult result = runInFront(source, {}, url.toString(QUrl::RemoveQuery));
         if (!result.ok && report)
             report(result);
+    };
+    // Installed, the script is a plug-in of the scripts folder: read at the next start, never run here.
+    handler.actions().installScript = [](const QUrl &url, Error *error) {
+        const QUrlQuery query(url);
+        const QString name = ScriptPlugIns::installedFileName(query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded), error);
+        return !name.isEmpty() &&
+               !ScriptPlugIns::install(name, query.queryItemValue(QStringLiteral("script"), QUrl::FullyDecoded), error).isEmpty();
     };
 }

@@ -18,6 +18,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QSaveFile>
 
 #include <algorithm>
 
@@ -117,6 +118,50 @@ QString ScriptPlugIns::makeFolder(Error *error)
         *error = Error(ErrorDomain, ScriptErrors::WrongType, tr("The scripts folder could not be made."),
                        tr("%1 is not a folder that can be written.").arg(QDir::toNativeSeparators(path)));
     return {};
+}
+
+QString ScriptPlugIns::installedFileName(const QString &name, Error *error)
+{
+    const QString trimmed = name.trimmed();
+    const bool plain = !trimmed.isEmpty() && trimmed.size() <= MaximumNameLength && !trimmed.startsWith(u'.') &&
+                       std::none_of(trimmed.begin(), trimmed.end(), [](QChar c) {
+                           return c == u'/' || c == u'\\' || c.category() == QChar::Other_Control;
+                       });
+    if (!plain) {
+        if (error)
+            *error = Error(ErrorDomain, ScriptErrors::WrongType,
+                           tr("The script cannot be installed: \u201c%1\u201d is not a name for a file of the scripts "
+                              "folder.").arg(name));
+        return {};
+    }
+    return QFileInfo(trimmed).suffix() == Extension ? trimmed : trimmed + u'.' + Extension;
+}
+
+QString ScriptPlugIns::install(const QString &fileName, const QString &source, Error *error)
+{
+    const QString checked = installedFileName(fileName, error);
+    if (checked.isEmpty())
+        return {};
+    const QString scripts = makeFolder(error);
+    if (scripts.isEmpty())
+        return {};
+    const QString path = QDir(scripts).filePath(checked);
+    const QFileInfo existing(path);
+    // A link or folder of that name could lead the write out of the folder: it stays as it is.
+    if (existing.isSymLink() || (existing.exists() && !existing.isFile())) {
+        if (error)
+            *error = Error(ErrorDomain, ScriptErrors::WrongType, tr("The script cannot be installed."),
+                           tr("%1 is not a plain file; it was left as it is.").arg(QDir::toNativeSeparators(path)));
+        return {};
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(source.toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = Error(ErrorDomain, ScriptErrors::WrongType, tr("The script cannot be installed."),
+                           tr("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return {};
+    }
+    return path;
 }
 
 void ScriptPlugIns::reload()

@@ -56,6 +56,8 @@ public:
     static inline const QString Extension = QStringLiteral("js");
     /// How long a file's own code may run while it is read.
     static constexpr std::chrono::milliseconds LoadTimeLimit {5000};
+    /// The longest name of an installed script.
+    static constexpr int MaximumNameLength = 200;
 
     /// The plug-ins of the user's scripts folder, read on first use.
     static ScriptPlugIns &shared();
@@ -63,6 +65,15 @@ public:
     static QString folder();
     /// The scripts folder, made when it is missing; empty with `error` when it cannot be made.
     static QString makeFolder(Error *error);
+
+    /// The file name a script installed as `name` gets in the scripts folder ("Tidy" and
+    /// "Tidy.js" give "Tidy.js"); empty with `error` for a name that is no plain file name there
+    /// (one with a folder part, a hidden name such as "..", control characters).
+    static QString installedFileName(const QString &name, Error *error);
+    /// Writes `source` as the file `fileName` (from installedFileName) of the scripts folder,
+    /// in one step over a file of that name; the file's path, or empty with `error`. The file is
+    /// read, as every plug-in, at the next start.
+    static QString install(const QString &fileName, const QString &source, Error *error);
 
     /// Reads the folder anew (the application reads it once, as it starts).
     void reload();

@@ -41,6 +41,8 @@ ScriptingCommands::ScriptingCommands(ScriptContexts &contexts, CommandRouter &ro
 
     ScriptPlugIns::shared().setContexts(&m_contexts);
     ActionViewModel::setPluginQuery([] { return ScriptPlugIns::shared().automationPlugIns(); });
+    // The action palette's "Configure Vanta Automation": the plug-ins are the folder's files.
+    ActionViewModel::setAutomationConfiguration([this](Error *error) { return openScriptsFolder(error); });
 
     // A console open when its document's window closes comes back with that window.
     WindowRestoration::setCompanion(
@@ -74,6 +76,7 @@ ScriptingCommands::~ScriptingCommands()
 {
     WindowRestoration::setCompanion(ConsoleStateKey, {});
     ActionViewModel::setPluginQuery({});
+    ActionViewModel::setAutomationConfiguration({});
     ScriptPlugIns::shared().setContexts(nullptr);
     m_router.removeContext(&m_commands);
     for (const Console &console : m_consoles)

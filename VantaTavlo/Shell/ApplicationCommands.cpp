@@ -427,7 +427,9 @@ void TavloAppDelegate::registerCommands()
         QCoreApplication::quit();
     });
     m_commands.addCommand(CommandIds::SendFeedback, [this](const QVariant &) { sendFeedback(); });
-    m_urls.actions().sendFeedback = [this] { sendFeedback(); };
+    // The contact link does what the menu command does from the front window: a document window
+    // offers its feedback sheet, which attaches a copy of its document; without one, a plain mail.
+    m_urls.actions().sendFeedback = [this, frontWindow] { m_router.perform(CommandIds::SendFeedback, {}, frontWindow()); };
     registerTextCommands();
     registerDebugCommands();
 }

@@ -27,11 +27,16 @@ bool askAboutScript(const ConsentRequest &request)
     auto presented = ControlBinding<bool>::constant(false);
     const QString origin = request.sender.isEmpty() ? QObject::tr("an unknown program") : request.sender;
     // A document never saved has no address to show.
-    const QString informative =
+    QString informative =
         request.url.isEmpty()
             ? QObject::tr("Sent by: %1\nRun it only when you know what it does.").arg(origin)
             : QObject::tr("Sent by: %1\nThrough: %2\nRun it only when you know what it does.")
                   .arg(origin, request.url.toDisplayString(QUrl::RemoveQuery));
+    // An installed script runs as an automation plug-in from the next start.
+    if (request.kind == ConsentRequest::Kind::InstallScript)
+        informative = QObject::tr("Sent by: %1\nThrough: %2\nInstalled, it runs as an automation plug-in from the next "
+                                  "start. Install it only when you know what it does.")
+                          .arg(origin, request.url.toDisplayString(QUrl::RemoveQuery));
     AlertWithAccessory alert(nullptr, request.summary, presented,
                              {{QObject::tr("Don't Allow"), {}}, {QObject::tr("Allow"), [&agreed] { agreed = true; }}},
                              informative, source);

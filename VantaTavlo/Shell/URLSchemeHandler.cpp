@@ -2,6 +2,8 @@
 
 #include "VantaLink.h"
 
+#include "Scripting/ScriptPlugIns.h"
+
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
@@ -96,22 +98,36 @@ bool URLSchemeHandler::openURL(const QUrl &url, const QString &sender, Error *er
         if (script.size() > ConsentRequest::MaximumShownScript)
             return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed,
                                          tr("The script of the link is too long to be shown; it was not run.")));
-        const auto &action = run ? m_actions.runScript : m_actions.installScript;
         // Nothing is asked for what would not be done.
-        if (!action)
+        if (!(run ? bool(m_actions.runScript) : bool(m_actions.installScript)))
             return setError(error, Error(URLErrors::Domain, URLErrors::UnsupportedURL,
                                          run ? tr("Running scripts is not supported.") : tr("Installing scripts is not supported.")));
         const QString origin = sender.isEmpty() ? tr("an unknown program") : sender;
-        if (!ask(run ? ConsentRequest::Kind::RunScript : ConsentRequest::Kind::InstallScript, url, sender,
-                 run ? tr("Run a script sent by %1.").arg(origin) : tr("Install a script sent by %1.").arg(origin),
-                 script, error))
+        if (run) {
+            if (!ask(ConsentRequest::Kind::RunScript, url, sender, tr("Run a script sent by %1.").arg(origin), script, error))
+                return false;
+            m_actions.runScript(url);
+            return true;
+        }
+        if (script.isEmpty())
+            return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed, tr("The link holds no script to install.")));
+        Error nameError;
+        const QString fileName = ScriptPlugIns::installedFileName(
+            query.queryItemValue(QStringLiteral("name"), QUrl::FullyDecoded), &nameError);
+        if (fileName.isEmpty())
+            return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed, nameError.localizedDescription()));
+        if (!ask(ConsentRequest::Kind::InstallScript, url, sender,
+                 tr("Install the script \u201c%1\u201d sent by %2 in the scripts folder.").arg(fileName, origin), script,
+                 error))
             return false;
-        action(url);
-        return true;
+        return m_actions.installScript(url, error);
     }
     if (path == ScriptCallbackPath) {
-        if (m_actions.scriptCallback)
-            m_actions.scriptCallback(url);
+        // Only a script waiting for its callback takes one; none is here to take it.
+        if (!m_actions.scriptCallback)
+            return setError(error, Error(URLErrors::Domain, URLErrors::UnsupportedURL,
+                                         tr("No script is waiting for this callback.")));
+        m_actions.scriptCallback(url);
         return true;
     }
     if (path == SetMaskPath) {

@@ -77,7 +77,9 @@ public:
         std::function<void(const QString &query)> showHelp;
         std::function<bool(const QString &key, const QString &value, Error *error)> changePreference;
         std::function<void(const QUrl &url)> runScript;
-        std::function<void(const QUrl &url)> installScript;
+        /// Installs the link's script (its "script") under its "name" in the scripts folder;
+        /// false with `error` when it could not be written.
+        std::function<bool(const QUrl &url, Error *error)> installScript;
         std::function<void(const QUrl &url)> scriptCallback;
         /// Answers false when no document window is there to take it.
         std::function<bool(const QUrl &url)> setMask;

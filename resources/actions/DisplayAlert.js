@@ -1,4 +1,2 @@
-// Greets the person in the text of the clicked object.
-const clicked = app.clickedGraphic;
-if (clicked)
-    clicked.text = "Hello: this object was clicked with the Action tool.";
+// Shows an alert when the object is clicked with the Action tool.
+app.displayAlert("Hello!", "This object was clicked with the Action tool.");

@@ -591,7 +591,7 @@ TEST_F(ActionPaletteTest, AScriptOfAnotherLanguageIsKeptAsWrittenAndSaysItCannot
     qobject_cast<ActionPalette *>(content.get())->insertScript(ActionPalette::sampleScript(QStringLiteral("DisplayAlert")));
     settle();
     settle();
-    EXPECT_TRUE(wide->link()->scriptSource().startsWith(QStringLiteral("beep// Greets the person")));
+    EXPECT_TRUE(wide->link()->scriptSource().startsWith(QStringLiteral("beep// Shows an alert")));
     EXPECT_EQ(wide->link()->linkType(), Kind::ScriptSource);
     EXPECT_FALSE(wide->link()->isJavaScript()) << "an edit keeps the script's language";
     expectOneStepBackTo(saved);
@@ -705,7 +705,7 @@ TEST_F(ActionPaletteTest, AJavaScriptTypedHereIsCheckedThenTestedWithTheGraphicC
     EXPECT_FALSE(controller->activatedLinkGraphic());
     EXPECT_FALSE(TavloWindowController::clickedGraphic());
 
-    // The "Display Alert" sample greets the person in the clicked object, and fails in nothing.
+    // The "Display Alert" sample shows an alert on the window, and fails in nothing.
     write(QString());
     ASSERT_TRUE(menuItem(*content, "actionGearMenu", QStringLiteral("Sample Scripts")));
     auto *sample = content->findChild<QAction *>(QStringLiteral("actionSampleDisplayAlert"));
@@ -717,11 +717,10 @@ TEST_F(ActionPaletteTest, AJavaScriptTypedHereIsCheckedThenTestedWithTheGraphicC
     settle();
     menuItem(*content, "actionGearMenu", QStringLiteral("Test This Action"))->trigger();
     settle();
-    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(messages(), QStringList {QStringLiteral("Hello! This object was clicked with the Action tool.")});
+    auto *alert = controller->window()->findChild<QMessageBox *>(QStringLiteral("scriptAlert"));
+    ASSERT_TRUE(alert) << "the alert shows on the window";
     closeMessages();
-    auto *solid = dynamic_cast<SolidGraphic *>(wide.get());
-    ASSERT_TRUE(solid);
-    EXPECT_EQ(solid->textContents().text(), QStringLiteral("Hello: this object was clicked with the Action tool."));
     EXPECT_EQ(scripts.consent.asked.size(), 0) << "a sample the person put in is as much theirs";
 }
 

@@ -234,6 +234,24 @@ TEST_F(ScriptingPlugInsTest, OpenScriptsFolderMakesTheFolderAndShowsItInTheFileM
     EXPECT_EQ(opener.opened, QList<QUrl> {QUrl::fromLocalFile(ScriptPlugIns::folder())});
 }
 
+// The action palette's gear menu reaches the plug-ins where they are configured: the scripts folder.
+TEST_F(ScriptingPlugInsTest, ConfigureVantaAutomationOpensTheScriptsFolder)
+{
+    VFWithoutUndo(undo(), [&] { wide->setLink(std::make_shared<const Link>(Link::withJavascriptPlugin(QStringLiteral("Tidy.js"), {}))); });
+    select({wide});
+    auto content = palette(PaletteType::action, DisplayMode::full);
+    QAction *configure = menuItem(*content, "actionGearMenu", QStringLiteral("Configure Vanta Automation"));
+    ASSERT_TRUE(configure);
+    ASSERT_TRUE(configure->isEnabled());
+    UrlCatcher opener;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    configure->trigger();
+    settle();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(opener.opened, QList<QUrl> {QUrl::fromLocalFile(ScriptPlugIns::folder())});
+    EXPECT_EQ(messages(), QStringList()) << "no word of automation being unavailable";
+}
+
 // A script of the scripts folder found in the pickers, given a key and run, on a real X server.
 TEST(ScriptingPlugInsOnAnXServer, APlugInIsListedGivenAKeyAndRun)
 {

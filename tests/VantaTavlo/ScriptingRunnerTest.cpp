@@ -529,11 +529,56 @@ TEST_F(ScriptingRunnerTest, ScriptsSentByURLRunOnlyWithTrust)
     EXPECT_EQ(trusted.exitCode, 0) << trusted.errors.toStdString();
     EXPECT_EQ(trusted.result(), QJsonValue(true));
 
-    // Scripts are not installed here: a link that asks for it fails, even when trusted.
-    const ScriptRun install = script(QStringLiteral("app.openURL('vantatavlo:/install?script=x')"),
-                                     {QStringLiteral("--doc"), doc, QStringLiteral("--trust")});
-    EXPECT_EQ(install.exitCode, 1);
-    EXPECT_TRUE(install.errors.contains(QLatin1String("Installing scripts is not supported"))) << install.errors.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, AnAlertWithNoWindowToShowItOnIsAnError)
+{
+    const ScriptRun run = script(QStringLiteral("app.displayAlert('Hello!')"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QLatin1String("error 4: An alert needs the application's windows."))) << run.errors.toStdString();
+}
+
+TEST_F(ScriptingRunnerTest, AnInstallLinkWritesItsScriptIntoTheScriptsFolderOnlyWithTrustAndNeverRunsIt)
+{
+    const QString folder = path(QStringLiteral("data/vantaworks/VantaTavlo/Scripts"));
+    const QString plugIn = QStringLiteral("({name: 'Sent', actions: {Go: function () {}}}); app.make('document')");
+    const QString install = QStringLiteral("app.openURL('vantatavlo:///install?name=' + encodeURIComponent(args[0]) + "
+                                           "'&script=' + encodeURIComponent(args[1])); app.documents.length");
+    const ScriptRun refused = script(install, {}, {QStringLiteral("Sent"), plugIn});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.errors.contains(QLatin1String("error 4: "))) << refused.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Sent.js")));
+
+    const ScriptRun trusted = script(install, {QStringLiteral("--trust")}, {QStringLiteral("Sent"), plugIn});
+    ASSERT_EQ(trusted.exitCode, 0) << trusted.errors.toStdString();
+    EXPECT_EQ(trusted.result(), QJsonValue(0)) << "installing runs nothing of the script";
+    QFile installed(folder + QStringLiteral("/Sent.js"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(installed.readAll()), plugIn);
+    installed.close();
+
+    // Names that would leave the scripts folder write nothing, anywhere.
+    for (const char *name : {"../Escaped.js", "sub/Escaped.js", "..", ".hidden.js", "/Escaped.js"}) {
+        SCOPED_TRACE(name);
+        const ScriptRun escaped = script(install, {QStringLiteral("--trust")}, {QString::fromLatin1(name), plugIn});
+        EXPECT_NE(escaped.exitCode, 0);
+        EXPECT_TRUE(escaped.errors.contains(QLatin1String("not a name for a file of the scripts folder")))
+            << escaped.errors.toStdString();
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("Sent.js")});
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/vantaworks/VantaTavlo/Escaped.js"))));
+
+    // A link of that name in the folder (to a file elsewhere) is not written through.
+    const QString outside = path(QStringLiteral("outside.js"));
+    QFile target(outside);
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("// mine");
+    target.close();
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/Linked.js")));
+    const ScriptRun linked = script(install, {QStringLiteral("--trust")}, {QStringLiteral("Linked.js"), plugIn});
+    EXPECT_NE(linked.exitCode, 0);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), QByteArray("// mine"));
 }
 
 TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)

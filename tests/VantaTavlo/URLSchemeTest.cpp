@@ -54,7 +54,10 @@ struct RecordingHandler
             return true;
         };
         a.runScript = [this](const QUrl &) { done << QStringLiteral("run"); };
-        a.installScript = [this](const QUrl &) { done << QStringLiteral("install"); };
+        a.installScript = [this](const QUrl &, Error *) {
+            done << QStringLiteral("install");
+            return true;
+        };
         a.scriptCallback = [this](const QUrl &) { done << QStringLiteral("callback"); };
         a.setMask = [this](const QUrl &url) {
             done << QStringLiteral("mask:") + url.query();
@@ -116,8 +119,16 @@ TEST(URLSchemeTest, RoutingTable)
         {"link-without-document", "vantatavlo:///open?canvas.id=1", false, false, {}, 0, URLErrors::UnsupportedURL},
         {"run-refused", "vantatavlo:///run?script=erase()", false, false, {}, 1, URLErrors::NotAllowed},
         {"run-allowed", "vantatavlo:///run?script=erase()", true, true, {"run"}, 1, 0},
-        {"install-refused", "vantatavlo:///install?url=x", false, false, {}, 1, URLErrors::NotAllowed},
-        {"install-allowed", "vantatavlo:///install?url=x", true, true, {"install"}, 1, 0},
+        {"install-refused", "vantatavlo:///install?name=Tidy&script=x", false, false, {}, 1, URLErrors::NotAllowed},
+        {"install-allowed", "vantatavlo:///install?name=Tidy&script=x", true, true, {"install"}, 1, 0},
+        // A name that is no plain file name of the scripts folder is refused before anything is asked.
+        {"install-into-a-parent-folder", "vantatavlo:///install?name=../Tidy.js&script=x", true, false, {}, 0,
+         URLErrors::NotAllowed},
+        {"install-into-a-subfolder", "vantatavlo:///install?name=a%2FTidy.js&script=x", true, false, {}, 0,
+         URLErrors::NotAllowed},
+        {"install-a-hidden-name", "vantatavlo:///install?name=..&script=x", true, false, {}, 0, URLErrors::NotAllowed},
+        {"install-without-name", "vantatavlo:///install?script=x", true, false, {}, 0, URLErrors::NotAllowed},
+        {"install-without-script", "vantatavlo:///install?name=Tidy", true, false, {}, 0, URLErrors::NotAllowed},
         {"preference-refused", "vantatavlo:///change-preference?key=PresentationHighlightWidth&value=3", false,
          false, {}, 1, URLErrors::NotAllowed},
         {"preference-allowed", "vantatavlo:///change-preference?key=PresentationHighlightWidth&value=3", true, true,

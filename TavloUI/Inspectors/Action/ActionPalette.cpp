@@ -437,9 +437,11 @@ void ActionPalette::fillGearMenu(QMenu &menu)
         });
         add(tr("Configure Vanta Automation"), "actionConfigureAutomation",
             [self] {
-                if (self)
+                Error error;
+                if (!ActionViewModel::configureAutomation(&error) && self)
                     self->showMessage(tr("Configure Vanta Automation"),
-                                      tr("Automation plug-ins are not available in this version of VantaTavlo."));
+                                      error.localizedFailureReason().isEmpty() ? error.localizedDescription()
+                                                                               : error.localizedFailureReason());
             },
             !model->editableGraphics().empty());
         menu.addSeparator();

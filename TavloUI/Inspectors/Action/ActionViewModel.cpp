@@ -36,6 +36,12 @@ std::function<std::vector<AutomationPlugIn>()> &pluginQuery()
     return query;
 }
 
+std::function<bool(Error *)> &automationConfiguration()
+{
+    static std::function<bool(Error *)> configure;
+    return configure;
+}
+
 const Link *linkOf(const Graphic &graphic)
 {
     return graphic.link().get();
@@ -536,6 +542,21 @@ std::vector<AutomationPlugIn> ActionViewModel::plugins()
 void ActionViewModel::setPluginQuery(std::function<std::vector<AutomationPlugIn>()> query)
 {
     pluginQuery() = std::move(query);
+}
+
+bool ActionViewModel::configureAutomation(Error *error)
+{
+    if (const auto &configure = automationConfiguration())
+        return configure(error);
+    if (error)
+        *error = Error(QStringLiteral("com.vantaworks.vantatavlo.automation"), 1,
+                       tr("Automation plug-ins are not available in this version of VantaTavlo."));
+    return false;
+}
+
+void ActionViewModel::setAutomationConfiguration(std::function<bool(Error *error)> configure)
+{
+    automationConfiguration() = std::move(configure);
 }
 
 std::map<QString, QString> ActionViewModel::pluginActions() const

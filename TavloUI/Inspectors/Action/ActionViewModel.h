@@ -148,6 +148,10 @@ public:
     static std::vector<AutomationPlugIn> plugins();
     /// Replaces the plug-in query (the automation system installs it; tests too).
     static void setPluginQuery(std::function<std::vector<AutomationPlugIn>()> query);
+    /// Shows where the plug-ins are configured (the automation system installs it: the scripts
+    /// folder); false with `error` when that fails or no automation system is there.
+    static bool configureAutomation(Error *error);
+    static void setAutomationConfiguration(std::function<bool(Error *error)> configure);
     /// The actions of the plug-in selectedPlugin() names; empty unless it names one.
     std::map<QString, QString> pluginActions() const;
 

@@ -78,8 +78,6 @@ public:
         std::function<void(bool enabled)> setToolTipsEnabled;
         /// The canvas of the front document window, for the notes tool tips; null: none.
         std::function<ToolTipCanvas *()> frontToolTipCanvas;
-        /// Opens one stencil file in a floating palette window (by default a window of its own).
-        std::function<void(const QString &stencilPath)> showStencilWindow;
         /// The selected graphics of the front document window, in selection order; none
         /// without a document window.
         std::function<GraphicList()> inspectableGraphics;
@@ -252,7 +250,9 @@ public:
     void saveStylesDocument();
     /// The styles document in use, or null before loadStyles.
     const std::shared_ptr<VTStylesDocument> &stylesDocument() const { return m_stylesDocument; }
-    /// Opens the stencil in a floating palette window where new ones go; the point is not used.
+    /// Opens the stencil as a palette of the front document window: shown again where it is
+    /// already, else in a floating palette window where new ones go; without a document window,
+    /// in a stencil window. The point is not used.
     void showIndividualStencil(const QString &stencilPath, const QPointF &point = {});
 
     // Connected folders and the template picker ---------------------------------------------------------

@@ -13,8 +13,6 @@
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/Palettes/Palette.h>
-#include <TavloUI/Palettes/PaletteGroup.h>
-#include <TavloUI/Palettes/PaletteModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Styles/StylesManager.h>
@@ -238,17 +236,13 @@ void TavloAppDelegate::createStylesDocument()
 
 void TavloAppDelegate::showIndividualStencil(const QString &stencilPath, const QPointF &)
 {
-    if (m_hooks.showStencilWindow) {
-        m_hooks.showStencilWindow(stencilPath);
-        return;
-    }
-    // The stencil opens as a palette of the front document window's palette model, in a
-    // floating palette window of its own (the one it had before, when it was open earlier).
+    // The stencil opens as a palette of the front document window the way every palette opens
+    // there: where that window or a floating palette window already holds it, it is shown again
+    // rather than opened twice; otherwise it gets a floating palette window of its own (the one
+    // it had before, when it was open earlier).
     if (TavloWindowController *front = m_hooks.frontWindowController ? m_hooks.frontWindowController() : nullptr) {
-        if (PaletteSidebars *sidebars = front->paletteSidebars(); sidebars && front->viewModel()) {
-            const auto palette = std::make_shared<Palette>(QUrl::fromLocalFile(stencilPath), DisplayMode::full);
-            const PaletteWindowData record = sidebars->paletteModel().windowData(PaletteGroup::make({palette}));
-            PaletteWindowOpening::openPaletteWindow(*front, record);
+        if (front->paletteSidebars() && front->viewModel()) {
+            PaletteWindowOpening::open(*front, Palette(QUrl::fromLocalFile(stencilPath), DisplayMode::full), false);
             return;
         }
     }

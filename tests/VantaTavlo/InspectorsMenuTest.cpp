@@ -11,6 +11,7 @@
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/PaletteWindowOpening.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 
@@ -170,6 +171,28 @@ TEST(InspectorsMenuTest, TheWindowsInspectorItemsAndHelpItemsReachWhatTheySay)
                 for (const PalettePtr &palette : stencils->palettes())
                     recorded = recorded || palette->stencilURL() == QUrl::fromLocalFile(stencil);
     EXPECT_TRUE(recorded) << "the stencil's palette window is remembered";
+
+    // Asked again, the stencil is not opened a second time: where a floating window already
+    // holds its palette, even beside another palette, that window shows it.
+    delegate.showIndividualStencil(stencil);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), paletteWindows + 1);
+    const QString boxes = sandbox.path(QStringLiteral("Boxes.tstencil"));
+    const QString lines = sandbox.path(QStringLiteral("Lines.tstencil"));
+    ASSERT_TRUE(writeDocument(boxes, 1) && writeDocument(lines, 1));
+    const PaletteWindowData together(PaletteContainerGroup::make(
+        {PaletteContainer::make({PaletteGroup::make({std::make_shared<Palette>(QUrl::fromLocalFile(boxes), DisplayMode::full),
+                                                     std::make_shared<Palette>(QUrl::fromLocalFile(lines), DisplayMode::full)})})},
+        PaletteContainerGroupType::window));
+    PaletteWindowDataManager::shared().append(together);
+    PaletteWindowOpening::openPaletteWindow(*controller, together);
+    QCoreApplication::processEvents();
+    const qsizetype records = PaletteWindowDataManager::shared().windows().size();
+    const qsizetype shownWindows = PaletteWindow::paletteWindows().size();
+    delegate.showIndividualStencil(lines);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(PaletteWindow::paletteWindows().size(), shownWindows) << "no second window for the stencil";
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), records);
 
     // The context palette ("Properties"), which the window's layout does not hold, opens in a
     // floating palette window and shows the window's tool there.

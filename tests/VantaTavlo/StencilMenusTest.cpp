@@ -10,6 +10,8 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Preferences/VTIStencilPresenter.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/InspectorsMenu.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/Actions/DocumentStencils.h>
 #include <VantaTavlo/Stencils/Actions/StencilFileActions.h>
 #include <VantaTavlo/Stencils/Actions/StencilGraphicDrop.h>
@@ -659,6 +661,9 @@ TEST_F(StencilMenusTest, TheToolbarsNewSectionGoesInAtThePlaceOfTheSectionShown)
 
 TEST_F(StencilMenusTest, AStencilOpensInANewPaletteAndAsADocumentFromItsMenu)
 {
+    // The application opens single stencils for the document window in front.
+    TavloAppDelegate application(documents);
+    application.hooks().frontWindowController = [this] { return InspectorsMenu::frontController(windows); };
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
     StencilBrowser *browser = showBrowserWith(boxes);
     ASSERT_TRUE(browser);

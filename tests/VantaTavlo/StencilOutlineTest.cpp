@@ -9,6 +9,7 @@
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/InspectorsMenu.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/Actions/StencilTargets.h>
 #include <VantaTavlo/Stencils/Library/StencilFavorites.h>
@@ -32,6 +33,12 @@
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
+#include <TavloUI/Palettes/Palette.h>
+#include <TavloUI/Palettes/PaletteContainer.h>
+#include <TavloUI/Palettes/PaletteContainerGroup.h>
+#include <TavloUI/Palettes/PaletteGroup.h>
+#include <TavloUI/Palettes/PaletteWindow.h>
+#include <TavloUI/Palettes/PaletteWindowData.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -52,7 +59,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
 #include <QtCore/QUrl>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QPainter>
 #include <QtTest/QTest>
@@ -1204,6 +1213,72 @@ TEST_F(StencilOutlineTest, DuplicateTakesTheFirstFreeNumberAndSelectsTheCopy)
     choose(*outline, QStringLiteral("Flow.tstencil"), QStringLiteral("Duplicate Stencil"));
     EXPECT_TRUE(QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Flow.tstencil"))));
     EXPECT_TRUE(QFileInfo::exists(flow));
+}
+
+TEST_F(StencilOutlineTest, OpenInNewPaletteShowsTheStencilInAFloatingPaletteWindowAndBringsItBack)
+{
+    // The application opens single stencils for the document window in front.
+    TavloAppDelegate application(documents);
+    application.hooks().frontWindowController = [this] { return InspectorsMenu::frontController(windows); };
+    const QString arrows = writeStencil(QStringLiteral("Arrows"));
+    StencilOutlineView *outline = showOutline();
+    ASSERT_TRUE(outline);
+    expand(*outline, QStringLiteral("On This Device"));
+    const QUrl wanted = QUrl::fromLocalFile(arrows);
+    const auto windowShowing = [&]() -> PaletteWindow * {
+        for (PaletteWindow *window : PaletteWindow::paletteWindows())
+            for (const PaletteContainerPtr &column : window->group() ? window->group()->containers() : PaletteContainerList {})
+                for (const PaletteGroupPtr &group : column->paletteGroups())
+                    for (const PalettePtr &palette : group->palettes())
+                        if (palette->stencilURL() == wanted && window->isVisible())
+                            return window;
+        return nullptr;
+    };
+    // A right click on the row, and the item chosen from the menu that comes.
+    const auto rightClickAndChoose = [&](const QString &command) {
+        PaletteNSOutlineView *view = outline->outlineView();
+        const QRect rect = view->visualRect(row(*outline, QStringLiteral("Arrows.tstencil")));
+        QStringList offered;
+        QTimer::singleShot(100, [&] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *action : menu->actions())
+                    offered << action->text();
+                QAction *chosen = nullptr;
+                for (QAction *action : menu->actions())
+                    if (action->text() == command)
+                        chosen = action;
+                if (chosen)
+                    menu->setActiveAction(chosen);
+                QTest::keyClick(menu, chosen ? Qt::Key_Return : Qt::Key_Escape);
+            }
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, rect.center(), view->viewport()->mapToGlobal(rect.center()));
+        QApplication::sendEvent(view->viewport(), &click);
+        AppTestSupport::settleEvents();
+        return offered.contains(command);
+    };
+
+    ASSERT_FALSE(windowShowing());
+    const qsizetype records = PaletteWindowDataManager::shared().windows().size();
+    ASSERT_TRUE(rightClickAndChoose(QStringLiteral("Open in New Palette")));
+    PaletteWindow *floating = windowShowing();
+    ASSERT_TRUE(floating) << "the stencil shows in a floating palette window";
+    EXPECT_TRUE(floating->isWindow()) << "a window of its own, not a sidebar";
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), records + 1) << "and the window is remembered";
+    const QUuid remembered = floating->autosaveID();
+    EXPECT_FALSE(rightClickAndChoose(QStringLiteral("Open in New Palette"))) << "not offered while it shows";
+
+    // Closed, it is offered again, and the same window comes back rather than a second one.
+    floating->close();
+    AppTestSupport::settleEvents();
+    ASSERT_FALSE(windowShowing());
+    ASSERT_TRUE(rightClickAndChoose(QStringLiteral("Open in New Palette")));
+    floating = windowShowing();
+    ASSERT_TRUE(floating);
+    EXPECT_EQ(floating->autosaveID(), remembered);
+    EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), records + 1);
+    floating->close();
+    AppTestSupport::settleEvents();
 }
 
 TEST_F(StencilOutlineTest, MoveToTrashAsksFirstAndMovesTheClickedStencilsToTheTrash)

@@ -94,7 +94,7 @@ TEST(StencilWindowTest, TheStencilIsShownAsWideAsTheWindowScaledOrCentred)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(StencilWindowTest, TheDelegateOpensOrReports)
+TEST(StencilWindowTest, WithoutADocumentWindowTheDelegateOpensAStencilWindowOrReports)
 {
     Sandbox sandbox;
     VTDocumentController controller;
@@ -102,12 +102,20 @@ TEST(StencilWindowTest, TheDelegateOpensOrReports)
     QList<Error> presented;
     delegate.hooks().presentError = [&](const Error &error) { presented << error; };
     delegate.showIndividualStencil(sandbox.path(QStringLiteral("none.tstencil")), QPointF(300, 300));
-    EXPECT_EQ(presented.size(), 1);
+    EXPECT_EQ(presented.size(), 1) << "a stencil that cannot be read is reported";
 
-    QString shown;
-    delegate.hooks().showStencilWindow = [&](const QString &path) { shown = path; };
-    delegate.showIndividualStencil(sandbox.path(QStringLiteral("any.tstencil")));
-    EXPECT_EQ(shown, sandbox.path(QStringLiteral("any.tstencil")));
+    const QString path = sandbox.path(QStringLiteral("Arrows.tstencil"));
+    ASSERT_TRUE(writeDocument(path, 1));
+    delegate.showIndividualStencil(path, QPointF(300, 300));
+    QPointer<StencilWindow> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<StencilWindow *>(widget); window && window->stencilPath() == path)
+            shown = window;
+    ASSERT_TRUE(shown) << "no document window: the stencil shows in a stencil window";
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(presented.size(), 1);
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

@@ -15,8 +15,8 @@
 
 #include "Documents/ResourceFolders.h"
 #include "Documents/VTDocumentController.h"
+#include "Shell/TavloAppDelegate.h"
 #include "Window/PaletteSidebars.h"
-#include "Window/PaletteWindowOpening.h"
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/Palettes/Palette.h>
@@ -494,10 +494,9 @@ void addFileCommands(QMenu &menu, const StencilMenuEnvironment &env, const std::
     if (oneSelected || group) {
         if (!stencilPaletteShown(env, path))
             addItem(menu, tr("Open in New Palette", "open stencil in new palette action"), QStringLiteral("openInNewPalette"),
-                    [env, path] {
-                        if (TavloWindowController *controller = windowControllerOf(env))
-                            PaletteWindowOpening::open(*controller, Palette(QUrl::fromLocalFile(path), DisplayMode::full),
-                                                       false);
+                    [path] {
+                        if (TavloAppDelegate *application = TavloAppDelegate::sharedController())
+                            application->showIndividualStencil(path);
                     });
     }
     if (oneSelected && writable && !group)

@@ -7,6 +7,7 @@
 #include "StencilLibraryRows.h"
 
 #include "Documents/VTDocumentController.h"
+#include "Shell/TavloAppDelegate.h"
 #include "Stencils/Actions/StencilFileActions.h"
 #include "Stencils/Actions/StencilSectionActions.h"
 #include "Stencils/Actions/StencilTargets.h"
@@ -440,10 +441,8 @@ void PaletteStencilOutlineViewCoordinator::moveToTrash()
 void PaletteStencilOutlineViewCoordinator::openInNewPalette()
 {
     const QStringList urls = clickedStencilURLs();
-    TavloWindowController *controller = windowControllerOf(m_viewModel.get());
-    if (urls.isEmpty() || !controller)
-        return;
-    PaletteWindowOpening::open(*controller, Palette(QUrl::fromLocalFile(urls.front()), DisplayMode::full), false);
+    if (TavloAppDelegate *application = TavloAppDelegate::sharedController(); application && !urls.isEmpty())
+        application->showIndividualStencil(urls.front());
 }
 
 void PaletteStencilOutlineViewCoordinator::editAsDocument()

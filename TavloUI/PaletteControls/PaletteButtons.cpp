@@ -129,7 +129,7 @@ namespace {
 class RightClickFilter : public QObject
 {
 public:
-    RightClickFilter(QWidget *widget, std::function<void()> action) : QObject(widget), m_action(std::move(action))
+    RightClickFilter(QWidget *widget, RightClickAction action) : QObject(widget), m_action(std::move(action))
     {
         widget->installEventFilter(this);
     }
@@ -140,7 +140,7 @@ protected:
         auto *widget = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
             m_pressed = true;
-            run();
+            run(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         } else if (event->type() == QEvent::ContextMenu) {
             // The request that follows a right press belongs to the same click, which ran the
             // action already; one from the keyboard (the menu key, Shift+F10) runs it now,
@@ -151,7 +151,7 @@ protected:
                 m_platformAsked = true;
             const auto policy = widget->contextMenuPolicy();
             if (!sameClick && policy != Qt::NoContextMenu && policy != Qt::PreventContextMenu)
-                run();
+                run(request->reason() == QContextMenuEvent::Keyboard ? keyboardPlace(widget, *request) : request->globalPos());
         } else if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
@@ -169,10 +169,17 @@ protected:
     }
 
 private:
-    void run() const
+    void run(const QPoint &globalPosition) const
     {
         if (m_action)
-            m_action();
+            m_action(globalPosition);
+    }
+    /// Where a request from the keyboard is answered: where it names a point of the widget, else
+    /// the widget's middle; never the pointer, which may be anywhere.
+    static QPoint keyboardPlace(const QWidget *widget, const QContextMenuEvent &request)
+    {
+        const QPoint at = widget->rect().contains(request.pos()) ? request.pos() : widget->rect().center();
+        return widget->mapToGlobal(at);
     }
     /// The context-menu request a key makes: to the widget that has the keyboard, at its middle.
     void askFromKeyboard(QWidget *widget)
@@ -184,7 +191,7 @@ private:
         m_asking = false;
     }
 
-    std::function<void()> m_action;
+    RightClickAction m_action;
     bool m_pressed = false;
     bool m_platformAsked = false;
     bool m_asking = false;
@@ -192,7 +199,7 @@ private:
 
 } // namespace
 
-QObject *onRightClick(QWidget *widget, std::function<void()> action)
+QObject *onRightClick(QWidget *widget, RightClickAction action)
 {
     return widget ? new RightClickFilter(widget, std::move(action)) : nullptr;
 }

@@ -59,5 +59,7 @@ private:
 /// Runs `action` on a right click over `widget` (before its context menu opens), and on a
 /// context-menu request from the keyboard while `widget` has it: the menu key or Shift+F10
 /// ask for the widget's context menu as a right click does. The returned object belongs to the
-/// widget.
-TAVLOUI_EXPORT QObject *onRightClick(QWidget *widget, std::function<void()> action);
+/// widget. The action is told where on the screen to answer: the pointer for a click, a point of
+/// the widget for a request from the keyboard.
+using RightClickAction = std::function<void(const QPoint &globalPosition)>;
+TAVLOUI_EXPORT QObject *onRightClick(QWidget *widget, RightClickAction action);

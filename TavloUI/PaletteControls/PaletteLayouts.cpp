@@ -86,6 +86,15 @@ void EqualWidthHStack::setGeometry(const QRect &rect)
 
 namespace {
 
+/// The rounded strip of a toggle group, in the group's coordinates: nothing of the group is
+/// drawn outside it.
+QPainterPath stripShape(const QWidget &group)
+{
+    QPainterPath strip;
+    strip.addRoundedRect(QRectF(group.rect()), PaletteControlStyle::controlCornerRadius, PaletteControlStyle::controlCornerRadius);
+    return strip;
+}
+
 /// One button of the toggle group: on shows a tinted rounded plate, off a faint fill.
 class ToggleGroupButton : public QAbstractButton
 {
@@ -118,7 +127,12 @@ protected:
             const double radius = PaletteControlStyle::controlCornerRadius;
             painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), radius, radius);
         } else {
-            painter.fillRect(rect(), PaletteColors::tertiarySystemFill(palette()));
+            // The faint fill keeps to the group's rounded strip, so the end buttons round off.
+            QPainterPath fill;
+            fill.addRect(QRectF(rect()));
+            if (const QWidget *group = parentWidget())
+                fill = fill.intersected(stripShape(*group).translated(-QPointF(pos())));
+            painter.fillPath(fill, PaletteColors::tertiarySystemFill(palette()));
         }
         painter.setPen(PaletteColors::controlText(palette()));
         painter.drawText(rect(), Qt::AlignCenter, text());
@@ -155,7 +169,5 @@ void ToggleButtonGroup::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath strip;
-    strip.addRoundedRect(QRectF(rect()), PaletteControlStyle::controlCornerRadius, PaletteControlStyle::controlCornerRadius);
-    painter.fillPath(strip, PaletteColors::secondarySystemBackground(palette()));
+    painter.fillPath(stripShape(*this), PaletteColors::secondarySystemBackground(palette()));
 }

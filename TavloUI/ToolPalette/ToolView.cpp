@@ -62,7 +62,7 @@ ToolView::ToolView(ToolType type, TavloViewModel *viewModel, bool onCanvas, QWid
         if (onTap)
             onTap();
     });
-    onRightClick(this, [this] { runOptionsAction(); });
+    onRightClick(this, [this](const QPoint &) { runOptionsAction(); });
 }
 
 WindowControllerInterface *ToolView::controller() const

@@ -22,6 +22,7 @@
 
 #include <QtCore/QMimeData>
 #include <QtCore/QUrl>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
@@ -397,6 +398,34 @@ TEST_F(PaletteControlsTest, ToggleGroupTogglesOnlyItsOwnFlag)
     static_cast<QAbstractButton *>(group.buttons()[0])->click();
     EXPECT_FALSE(bold.get());
     EXPECT_FALSE(italic.get());
+}
+
+// Off buttons keep to the group's rounded strip: at each of its four corners whatever is behind
+// the group shows, while inside the strip the buttons' faint fill does.
+TEST_F(PaletteControlsTest, ToggleGroupRoundsOffItsEndButtons)
+{
+    Property<bool> bold(false);
+    Property<bool> italic(false);
+    QWidget host;
+    host.setAutoFillBackground(true);
+    QPalette behind = host.palette();
+    behind.setColor(QPalette::Window, Qt::red);
+    host.setPalette(behind);
+    auto *group = new ToggleButtonGroup({{ControlBinding<bool>::to(bold), QStringLiteral("B")},
+                                         {ControlBinding<bool>::to(italic), QStringLiteral("I")}},
+                                        &host);
+    host.resize(200, 60);
+    group->setGeometry(20, 10, 120, 32);
+    host.show();
+    QApplication::processEvents();
+    const QImage shot = host.grab().toImage();
+    const QColor red(Qt::red);
+    // A point one pixel in from each corner lies outside a rounding of 8 points.
+    const QRect strip = group->geometry();
+    for (const QPoint corner : {strip.topLeft() + QPoint(1, 1), strip.topRight() + QPoint(-1, 1),
+                                strip.bottomLeft() + QPoint(1, -1), strip.bottomRight() + QPoint(-1, -1)})
+        EXPECT_EQ(shot.pixelColor(corner), red) << "corner " << corner.x() << "," << corner.y();
+    EXPECT_NE(shot.pixelColor(strip.left() + 4, strip.center().y()), red) << "the strip is filled inside its rounding";
 }
 
 TEST_F(PaletteControlsTest, LinkToggleAndLabel)

@@ -10,6 +10,7 @@
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/GroupEditingBadge.h>
 #include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Canvas/Overlay/RadialGradientOffsetHandle.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudController.h>
@@ -71,7 +72,9 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 #include <QtTest/QTest>
@@ -1217,6 +1220,90 @@ TEST_F(CanvasWindow, ALinkBadgeClickedPerformsItsActionInTheWindow)
     send(view, QEvent::MouseButtonRelease, view->documentToView(badge), Qt::NoButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(controller->currentModel(), second) << "the jump went to the other canvas";
+}
+
+// The group-editing badge follows the window as a person changes it: a narrower window cuts the
+// head off the path so the open group's name stays in sight, a wider one shows the path whole
+// again, and the rulers shown from the View menu push the badge clear of them.
+TEST_F(CanvasWindow, TheGroupEditingBadgeFollowsTheWindowAndTheRulers)
+{
+    const auto grouped = [&](const GraphicList &members, const QString &name) {
+        GraphicPtr group;
+        VFWithoutUndo(undo(), [&] {
+            view->selection()->clearAndSelectGraphics(members);
+            canvas->groupSelection(*view->selection());
+            group = view->selection()->selectedGraphics().front();
+            group->setGraphicName(name);
+        });
+        return group;
+    };
+    auto a = ShapedGraphic::make(QRectF(400, 300, 40, 40));
+    const GraphicPtr inner = groupWithin(*canvas, *view, a, QRectF(460, 300, 40, 40));
+    VFWithoutUndo(undo(), [&] { inner->setGraphicName(QStringLiteral("Open group")); });
+    auto c = ShapedGraphic::make(QRectF(400, 400, 40, 40));
+    auto d = ShapedGraphic::make(QRectF(460, 400, 40, 40));
+    VFWithoutUndo(undo(), [&] {
+        canvas->addGraphic(c, canvas->layerAtIndex(0));
+        canvas->addGraphic(d, canvas->layerAtIndex(0));
+    });
+    const GraphicPtr middle = grouped({inner, c}, QStringLiteral("A middle group whose name is rather long"));
+    grouped({middle, d}, QStringLiteral("The outermost group of all the groups here"));
+    view->resetOpenGroups(a.get());
+    select({a});
+
+    GroupEditingBadge *badge = controller->window()->graphicViewController()->groupEditingBadge();
+    ASSERT_TRUE(badge);
+    ASSERT_TRUE(badge->isVisible());
+    ASSERT_EQ(badge->parentWidget(), scroll);
+    const auto shown = [&] { return badge->textLabel()->text(); };
+    const auto whole = [&] { return shown().contains(QStringLiteral("The outermost group of all the groups here")); };
+    // Clear of the canvas area's right edge (less its scroller) by 8 points.
+    const auto fitsTheArea = [&] {
+        const int right = scroll->verticalScrollBar()->isVisible()
+                              ? scroll->verticalScrollBar()->mapTo(scroll, QPoint(0, 0)).x()
+                              : scroll->viewport()->geometry().right() + 1;
+        return badge->geometry().right() + 1 + 8 <= right;
+    };
+
+    controller->window()->resize(1800, 700);
+    settle();
+    EXPECT_TRUE(whole()) << shown().toStdString();
+    EXPECT_TRUE(fitsTheArea());
+
+    // Narrowed: only the head of the path goes.
+    controller->window()->resize(900, 700);
+    settle();
+    EXPECT_FALSE(whole()) << shown().toStdString();
+    EXPECT_TRUE(shown().startsWith(QChar(0x2026))) << shown().toStdString();
+    EXPECT_TRUE(shown().endsWith(QStringLiteral(" \u2192 Open group"))) << shown().toStdString();
+    EXPECT_TRUE(fitsTheArea()) << "the badge stays off the scroller";
+
+    // Widened again: the whole path is back.
+    controller->window()->resize(1800, 700);
+    settle();
+    EXPECT_TRUE(whole()) << shown().toStdString();
+    const QPoint plainPlace = badge->pos();
+
+    // The View menu's rulers command: the badge moves right of the vertical ruler and stays
+    // below the horizontal one, 8 points clear; hidden again, it goes back.
+    QAction *rulers = nullptr;
+    for (QAction *top : controller->window()->menuBar()->actions())
+        if (top->menu())
+            for (QAction *item : top->menu()->actions())
+                if (item->objectName() == CommandIds::ToggleRulers)
+                    rulers = item;
+    ASSERT_TRUE(rulers) << "the View menu has the rulers command";
+    rulers->trigger();
+    settle();
+    ASSERT_TRUE(scroll->rulersVisible());
+    ASSERT_TRUE(scroll->verticalRuler() && scroll->verticalRuler()->isVisible());
+    EXPECT_EQ(badge->x(), scroll->verticalRuler()->geometry().right() + 1 + 8);
+    EXPECT_GE(badge->y(), scroll->horizontalRuler()->geometry().bottom() + 1 + 8);
+    EXPECT_TRUE(fitsTheArea());
+    rulers->trigger();
+    settle();
+    ASSERT_FALSE(scroll->rulersVisible());
+    EXPECT_EQ(badge->pos(), plainPlace);
 }
 
 TEST_F(CanvasWindow, TheSelectionHudStepsAsideFromTheToolPaletteOnTheCanvas)

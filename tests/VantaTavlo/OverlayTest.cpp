@@ -461,10 +461,9 @@ TEST(Overlay, GroupEditingBadgeKeepsTheOpenGroupInSight)
     EXPECT_TRUE(shown.contains(GroupEditingBadge::linkForGroup(*dynamic_cast<Group *>(middle.get()))))
         << shown.toStdString();
 
-    // Given room, the whole path shows.
+    // Given room, the whole path shows; nothing but the area's new size tells the badge.
     h.area.view()->resize(1400, 400);
     QCoreApplication::processEvents();
-    badge->update();
     EXPECT_TRUE(badge->textLabel()->text().startsWith(QStringLiteral("<a"))) << badge->textLabel()->text().toStdString();
     EXPECT_TRUE(badge->textLabel()->text().contains(QStringLiteral("The outermost group of all the groups here")));
 

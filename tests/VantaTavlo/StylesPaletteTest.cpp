@@ -37,6 +37,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QDragEnterEvent>
@@ -578,7 +579,13 @@ TEST_F(StylesPaletteTest, ARightClickOnAFavouriteStyleOpensItsMenuAndMarksTheTil
     EXPECT_EQ(StylesManager::shared().shapeStyles().size(), 2u);
 
     // With the keyboard: Tab gives the tile the keyboard, and the menu key or Shift+F10 asks
-    // for the same menu without a right press.
+    // for the same menu without a right press. It opens at the tile, wherever the pointer rests.
+    // The palette is brought where the whole menu fits on the screen beside the tile.
+    QWidget *shelf = item->window();
+    shelf->move(shelf->pos() - item->mapToGlobal(QPoint(0, 0)) + QPoint(100, 100));
+    settle();
+    const QRect tileOnScreen(item->mapToGlobal(QPoint(0, 0)), item->size());
+    QCursor::setPos(tileOnScreen.bottomRight() + QPoint(300, 200));
     for (const auto &[key, modifiers, name] : {std::tuple {Qt::Key_Menu, Qt::KeyboardModifiers(), "the menu key"},
                                                std::tuple {Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier), "Shift+F10"}}) {
         SCOPED_TRACE(name);
@@ -586,13 +593,17 @@ TEST_F(StylesPaletteTest, ARightClickOnAFavouriteStyleOpensItsMenuAndMarksTheTil
         AppTestSupport::pressInWindowOf(item, key, modifiers);
         EXPECT_EQ(qobject_cast<QMenu *>(QApplication::activePopupWidget()), item->contextMenu());
         EXPECT_TRUE(item->isMenuPresented());
+        EXPECT_TRUE(tileOnScreen.contains(item->contextMenu()->pos()))
+            << "the menu opens at the tile, not at the pointer: " << item->contextMenu()->pos().x() << ","
+            << item->contextMenu()->pos().y();
         item->contextMenu()->close();
         settle();
     }
 
-    // Delete, chosen as a person chooses it.
+    // Delete, chosen as a person chooses it; a right click opens the menu where it pressed.
     menu = rightClick();
     ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->pos(), tileOnScreen.center()) << menu->pos().x() << "," << menu->pos().y();
     QAction *remove = menu->actions().front();
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
     settle();

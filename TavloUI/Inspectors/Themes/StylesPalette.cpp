@@ -25,7 +25,6 @@
 #include <TavloShapes/Styles/StyleType.h>
 
 #include <QtCore/QMimeData>
-#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -453,10 +452,11 @@ SavedStyleItem::SavedStyleItem(StylesPalette &palette, GraphicPtr style, QWidget
         update();
     });
     // The border turns blue while the menu is open, however it closes.
-    onRightClick(this, [this] {
+    // A click opens the menu at the pointer, a request from the keyboard at the tile.
+    onRightClick(this, [this](const QPoint &at) {
         m_menuPresented = true;
         update();
-        m_menu->popup(QCursor::pos());
+        m_menu->popup(at);
     });
 }
 

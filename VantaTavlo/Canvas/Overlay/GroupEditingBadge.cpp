@@ -110,6 +110,8 @@ GroupEditingBadge::GroupEditingBadge(GraphicView *view, QAbstractScrollArea *scr
     connect(view, &GraphicView::selectionChanged, this, &GroupEditingBadge::update);
     connect(view, &GraphicView::canvasChanged, this, &GroupEditingBadge::update);
     scrollArea->installEventFilter(this);
+    // The canvas area changes with the window's size, the scroll bars and the rulers.
+    scrollArea->viewport()->installEventFilter(this);
     hide();
 }
 
@@ -240,8 +242,14 @@ void GroupEditingBadge::mouseReleaseEvent(QMouseEvent *)
 
 bool GroupEditingBadge::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
-        && isVisible())
+    if (!isVisible() || !m_scrollArea)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_scrollArea->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        // A new canvas area: the path is cut anew to its width (or shown whole again), and the
+        // badge keeps clear of the scroll bars and of rulers just shown.
+        update();
+    } else if (watched == m_scrollArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
         place();
+    }
     return QWidget::eventFilter(watched, event);
 }

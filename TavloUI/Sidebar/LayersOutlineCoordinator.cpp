@@ -443,7 +443,10 @@ SidebarDropTarget PaletteOutlineViewCoordinator::dropTarget(const QModelIndex &p
     if (row < 0 && node != m_root.get() && !node->layer && node->graphic && !node->graphic->asGroup())
         return dropTarget(parent.parent(), parent.row(), below, belowGraphic);
     if (node == m_root.get()) {
-        // Between layers: just below the layer above the gap; at the top, the canvas.
+        // Layers between layers: just below the layer above the gap; at the top, the canvas;
+        // on the empty area of the list, below the last layer.
+        if (row < 0)
+            row = int(node->children.size());
         if (row > 0 && row <= int(node->children.size()))
             return SidebarDropTarget(node->children[size_t(row - 1)]->layer.get());
         return SidebarDropTarget(canvas());
@@ -468,8 +471,13 @@ bool PaletteOutlineViewCoordinator::canDropMimeData(const QMimeData *data, Qt::D
     Graphic *belowGraphic = nullptr;
     const SidebarDropTarget target = dropTarget(name, row, &below, &belowGraphic);
     auto &logic = const_cast<LayersSidebarLogicProvider &>(m_logic);
-    if (const QByteArray graphics = LayersSidebarLogicProvider::graphicPayload(*data); !graphics.isEmpty())
+    if (const QByteArray graphics = LayersSidebarLogicProvider::graphicPayload(*data); !graphics.isEmpty()) {
+        // Graphics belong in a layer: between layer rows, above the first one or on the empty
+        // area below them, the drop is refused and nothing changes.
+        if (nodeAt(name) == m_root.get())
+            return false;
         return logic.canDropGraphics(graphics, target, below);
+    }
     // Layers go between layers: dropped on a layer's row or among its graphics, after that layer.
     if (!LayersSidebarLogicProvider::layerPayload(*data).isEmpty())
         return !name.isValid() || layerAt(name);

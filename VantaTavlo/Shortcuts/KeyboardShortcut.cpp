@@ -209,7 +209,16 @@ void KeyboardShortcut::loadArchiveDictionary(const PlistDictionary &dictionary)
 QString KeyboardShortcut::shortcutString() const
 {
     const QString warning = localizedWarning();
-    return (warning.isEmpty() ? QString() : QStringLiteral("⚠️")) + archiveString();
+    return (warning.isEmpty() ? QString() : QStringLiteral("⚠️")) + displayStringForSettings(currentSettings());
+}
+
+QString KeyboardShortcut::displayStringForSettings(const std::optional<ShortcutSettings> &settings)
+{
+    if (!settings)
+        return {};
+    const QString native = keySequenceForSettings(*settings).toString(QKeySequence::NativeText);
+    // Keys Qt has no name for keep the characters they were stored with.
+    return native.isEmpty() ? archiveStringForSettings(settings) : native;
 }
 
 void KeyboardShortcut::setSavedSettings(const std::optional<ShortcutSettings> &settings)

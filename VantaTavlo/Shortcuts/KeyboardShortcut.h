@@ -82,8 +82,11 @@ public:
     void setArchiveString(const QString &string);
     /// Reads the per-shortcut dictionary of the earlier preference format.
     void loadArchiveDictionary(const PlistDictionary &dictionary);
-    /// What the editor shows: a warning sign when there is a warning, then the archive string.
+    /// What the editor shows: a warning sign when there is a warning, then the key sequence as
+    /// the desktop spells it (Ctrl+Shift+K), never the stored glyphs.
     QString shortcutString() const;
+    /// The key sequence of settings as the desktop spells it; empty without a key.
+    static QString displayStringForSettings(const std::optional<ShortcutSettings> &settings);
 
     // Saved and factory settings ---------------------------------------------------------------
     const std::optional<ShortcutSettings> &savedSettings() const { return m_saved; }

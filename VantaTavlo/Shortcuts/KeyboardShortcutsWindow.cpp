@@ -189,7 +189,8 @@ void KeyboardShortcutsWindow::reload()
         if (conflictsOnly && shortcut.hasConflictsInContext())
             return true;
         return !search.isEmpty()
-            && (shortcut.name().contains(search, Qt::CaseInsensitive) || shortcut.archiveString().contains(search, Qt::CaseInsensitive));
+            && (shortcut.name().contains(search, Qt::CaseInsensitive) || shortcut.archiveString().contains(search, Qt::CaseInsensitive)
+                || shortcut.shortcutString().contains(search, Qt::CaseInsensitive));
     };
     auto addRow = [&](QTreeWidgetItem *parent, KeyboardShortcut *shortcut) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_outline);

@@ -425,6 +425,85 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
     EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
 }
 
+TEST_F(KeyboardShortcutsControllerTest, TheEditorSpellsKeysAsTheDesktopDoesAndTheFilesKeepTheirGlyphs)
+{
+    fileMenu();
+    auto controller = makeController();
+    KeyboardShortcutsWindow window(*controller);
+    window.show();
+    QCoreApplication::processEvents();
+    const auto menuShortcut = [&](const QString &name) -> KeyboardShortcut * {
+        for (const auto &shortcut : controller->menuShortcuts())
+            if (shortcut->name() == name)
+                return shortcut.get();
+        return nullptr;
+    };
+    // Record each chord as a person does: activate the row and press the keys in its recorder.
+    const auto record = [&](KeyboardShortcut *shortcut, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QKeySequenceEdit *recorder = window.beginRecording(window.itemForShortcut(shortcut));
+        ASSERT_TRUE(recorder);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(recorder, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(recorder, &release);
+        emit recorder->editingFinished();
+        QCoreApplication::processEvents();
+    };
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *shown;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"Save", Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, "Ctrl+Shift+K", Shift + Command + QStringLiteral("K")},
+        {"Close", Qt::Key_W, Qt::MetaModifier, "Meta+W", QStringLiteral("\u2303W")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyboardShortcut *shortcut = menuShortcut(QString::fromLatin1(c.name));
+        ASSERT_TRUE(shortcut);
+        record(shortcut, c.key, c.modifiers);
+        QTreeWidgetItem *row = window.itemForShortcut(shortcut);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->text(1), QString::fromLatin1(c.shown)) << "the cell shows the keys, not the stored glyphs";
+        EXPECT_EQ(shortcut->savedShortcutString(), c.stored);
+        QKeySequenceEdit *recorder = window.beginRecording(row);
+        ASSERT_TRUE(recorder);
+        EXPECT_EQ(recorder->keySequence().toString(QKeySequence::NativeText), QString::fromLatin1(c.shown))
+            << "the recorder opens on the same keys";
+        emit recorder->editingFinished();
+        QCoreApplication::processEvents();
+    }
+
+    // Alt is spelled too; a conflict keeps its warning sign ahead of the keys.
+    KeyboardShortcut *save = menuShortcut(QStringLiteral("Save"));
+    KeyboardShortcut *close = menuShortcut(QStringLiteral("Close"));
+    record(save, Qt::Key_J, Qt::AltModifier | Qt::ControlModifier);
+    record(close, Qt::Key_J, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_EQ(window.itemForShortcut(save)->text(1), QStringLiteral("⚠️Ctrl+Alt+J"));
+    EXPECT_EQ(window.itemForShortcut(close)->text(1), QStringLiteral("⚠️Ctrl+Alt+J"));
+
+    // A tool keeps only its key; the search field finds a shortcut by the text it shows.
+    ToolKeyboardShortcut *selection = toolShortcut(*controller, QStringLiteral("Selection"));
+    EXPECT_EQ(window.itemForShortcut(selection)->text(1), QStringLiteral("V"));
+    window.searchField()->setText(QStringLiteral("Ctrl+Alt+J"));
+    EXPECT_EQ(window.outline()->topLevelItemCount(), 2);
+    window.searchField()->clear();
+
+    // What is written keeps the glyph form.
+    controller->flushPendingSave();
+    const QVariantMap menu = VFPreference::preferenceForKey(QStringLiteral("CustomShortcuts-v2"))
+                                 ->objectValue()
+                                 .toMap()
+                                 .value(QStringLiteral("menu"))
+                                 .toMap();
+    EXPECT_TRUE(menu.values().contains(QVariant(Option + Command + QStringLiteral("J")))) << "written: "
+        << QStringList(menu.keys()).join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(KeyboardShortcutsControllerTest, ClearingAFilterBringsBackTheCollapsedGroupsAndTheScrollPosition)
 {
     fileMenu();

@@ -163,6 +163,54 @@ TEST_F(LayersListTest, RowsDroppedOnTheListLandOnALayerBetweenGraphicsOrBetweenL
     EXPECT_EQ(snapshot(), locked);
 }
 
+// Graphics go into a layer: dropped between layer rows, above the first layer or on the empty
+// area of the list they are refused and nothing moves. Layers dropped there still reorder.
+TEST_F(LayersListTest, GraphicsDroppedAtTheTopLevelAreRefusedWhileLayersReorder)
+{
+    VTLayer *inkLayer = canvas->layerAtIndex(0);
+    VTLayer *paperLayer = canvas->layerAtIndex(1);
+    const QRect lastRow = outline()->visualRect(paper());
+    const QPoint empty(outline()->viewport()->width() / 2, outline()->viewport()->height() - 4);
+    ASSERT_GT(empty.y(), lastRow.bottom() + 4) << "the list has room below its rows";
+    ASSERT_FALSE(outline()->indexAt(empty).isValid());
+    ASSERT_GT(tree->rowCount(ink()), 0);
+    const PlistDictionary before = snapshot();
+    struct Case
+    {
+        const char *where;
+        QPoint point;
+    };
+    const Case cases[] = {
+        {"between the layer rows", at(paper(), Edge::top)},
+        {"above the first layer", at(ink(), Edge::top)},
+        {"on the empty area", empty},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        const QModelIndex dragged = tree->index(0, 0, ink());
+        ASSERT_TRUE(tree->graphicAt(dragged));
+        auto data = drag(dragged);
+        QDragEnterEvent enter(c.point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outline()->viewport(), &enter);
+        QDragMoveEvent move(c.point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(outline()->viewport(), &move);
+        EXPECT_FALSE(move.isAccepted()) << "the list shows no place for the graphic";
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(outline()->viewport(), &leave);
+        EXPECT_FALSE(drop(*data, c.point));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(undo()->canUndo());
+    }
+
+    // A layer row dropped on the empty area goes after the last layer.
+    EXPECT_TRUE(drop(*drag(ink()), empty));
+    EXPECT_EQ(canvas->layers().back().get(), inkLayer);
+    EXPECT_EQ(canvas->layerAtIndex(0), paperLayer);
+    ASSERT_TRUE(undo()->undo());
+    settle();
+    EXPECT_EQ(snapshot(), before);
+}
+
 // A symbol instance takes no graphics into it, but graphics dropped just below its row go beside
 // it, behind it in its layer. A Ctrl-drag within the canvas moves, as a plain drag does.
 TEST_F(LayersListTest, GraphicsDroppedBelowASymbolInstanceLandBesideItAndCtrlDragMoves)

@@ -1050,6 +1050,89 @@ TEST(VisioImportTest, TextBlockMarginsAndBackground)
     EXPECT_EQ(onBackground->fillStyle()->firstSwatchColor().toQColor(), QColor(255, 255, 0));
 }
 
+// A top or a bottom margin alone moves the text container from the middle of its shape by that
+// margin (as a fraction of the shape's height) where the placement is against it; the text area
+// keeps no vertical padding then. The shape is 2 by 1 inches (72 points high).
+TEST(VisioImportTest, ATopOrBottomMarginAloneMovesTheTextContainer)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A text block of the shape's width and half its height, centred on it.
+    const QByteArray halfHigh = "<TextXForm><TxtPinX>1</TxtPinX><TxtPinY>0.5</TxtPinY><TxtWidth>2</TxtWidth><TxtHeight>0.5"
+                                "</TxtHeight><TxtLocPinX>1</TxtLocPinX><TxtLocPinY>0.25</TxtLocPinY></TextXForm>";
+    struct Case
+    {
+        const char *name;
+        QByteArray cells;
+        double top; // the container's top, as a fraction of the shape's height
+        double height;
+    };
+    const Case cases[] = {
+        {"top margin, text at the top", "<TopMargin>0.1</TopMargin><VerticalAlign>0</VerticalAlign>", 0.1, 1},
+        {"top margin, text in the middle", "<TopMargin>0.1</TopMargin><VerticalAlign>1</VerticalAlign>", 0.1, 1},
+        {"top margin, text at the bottom", "<TopMargin>0.1</TopMargin><VerticalAlign>2</VerticalAlign>", 0, 1},
+        {"bottom margin, text at the bottom", "<BottomMargin>0.05</BottomMargin><VerticalAlign>2</VerticalAlign>", 0.05, 1},
+        {"bottom margin, text in the middle", "<BottomMargin>0.05</BottomMargin><VerticalAlign>1</VerticalAlign>", 0.05, 1},
+        {"bottom margin, text at the top", "<BottomMargin>0.05</BottomMargin><VerticalAlign>0</VerticalAlign>", 0, 1},
+        {"half-high block, top margin", "<TopMargin>0.1</TopMargin><VerticalAlign>0</VerticalAlign>", 0.25 + 0.1, 0.5},
+        {"half-high block, bottom margin", "<BottomMargin>0.05</BottomMargin><VerticalAlign>2</VerticalAlign>",
+         -0.25 + 0.05, 0.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool half = c.height != 1;
+        const TextShape shape = importTextShape(dir, (half ? halfHigh : QByteArray()) + "<TextBlock>" + c.cells + "</TextBlock>", "a");
+        ASSERT_TRUE(shape);
+        const auto *solid = dynamic_cast<const SolidGraphic *>(shape.graphic.get());
+        ASSERT_TRUE(solid);
+        const QRectF encoded = solid->encodedOldStyleTextScaleAndOffset();
+        EXPECT_NEAR(encoded.y(), c.top, 1e-6);
+        EXPECT_NEAR(encoded.height(), c.height, 1e-6);
+        EXPECT_NEAR(encoded.x(), 0, 1e-6);
+        EXPECT_NEAR(encoded.width(), 1, 1e-6);
+        EXPECT_EQ(VisioGraphicQueries::textPadding(*shape).height(), 0.0);
+    }
+}
+
+// Of the line ends at the end of a text one goes (a CR LF or LF CR pair counts as one, and any
+// line-end character counts); inside the text a CR breaks the line as a line feed does.
+TEST(VisioImportTest, OneTrailingLineEndGoesAndACarriageReturnBreaksTheLine)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char *text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"two&#13;words", QStringLiteral("two\nwords")},
+        {"two&#13;&#10;words", QStringLiteral("two\nwords")},
+        {"line&#13;&#10;", QStringLiteral("line")},
+        {"line&#10;&#13;", QStringLiteral("line")},
+        {"line&#13;", QStringLiteral("line")},
+        {"line&#13;&#13;", QStringLiteral("line\n")},
+        {"line&#x85;", QStringLiteral("line")},
+        {"line&#x2029;", QStringLiteral("line")},
+        {"line&#x2028;", QStringLiteral("line")},
+        {"line&#10;&#10;", QStringLiteral("line\n")},
+        {"line&#x2029;&#x2029;", QStringLiteral("line\n")},
+        {"&#13;&#10;", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextShape shape = importTextShape(dir, {}, c.text);
+        if (c.shown.isEmpty()) {
+            EXPECT_FALSE(shape.graphic) << "a text of one line end is no text";
+            continue;
+        }
+        ASSERT_TRUE(shape);
+        EXPECT_EQ(VisioGraphicQueries::text(*shape), c.shown);
+    }
+}
+
 // The drawing's print settings become the document's page setup: a landscape letter sheet
 // with no margins.
 TEST(VisioImportTest, PrintSettingsBecomeThePageSetup)

@@ -332,7 +332,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         QString cleaned = run;
         if (!fromField)
             cleaned = visioRunText(cleaned);
-        cleaned.replace(QChar(0x2028), QLatin1Char('\n')).replace(QLatin1Char('\r'), QString());
+        cleaned.replace(QChar(0x2028), QLatin1Char('\n'));
         const CharacterAttributes character = characterFor(charIx);
         const TPVisioXMLChar *charRow = chain.find(&TPVisioXMLStyleSheet::ixToChar, charIx);
         cleaned = withCase(cleaned, charRow ? charRow->charCase : 0);
@@ -358,9 +358,21 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
             append(fields.ixToFields.contains(ix) ? fields.ixToFields.value(ix) : VisioCells::text(node), true);
         }
     }
-    // Drawings of version 11 and later end their text with one line end of no meaning.
-    if (m_documentVersionNumber >= 11.0 && text.length() > 0 && text.text().endsWith(QLatin1Char('\n')))
-        text.replace(text.length() - 1, 1, QString());
+    // Drawings of version 11 and later end their text with one line end of no meaning: a CR LF
+    // or LF CR pair, or else any one line-end character.
+    if (m_documentVersionNumber >= 11.0 && text.length() > 0) {
+        const QString plain = text.text();
+        if (plain.endsWith(QLatin1String("\r\n")) || plain.endsWith(QLatin1String("\n\r")))
+            text.replace(text.length() - 2, 2, QString());
+        else if (isNewline(plain.back()))
+            text.replace(text.length() - 1, 1, QString());
+    }
+    // A CR ends a line as a line feed does; a CR LF pair is one line end.
+    for (int at = int(text.text().indexOf(QLatin1Char('\r'))); at >= 0; at = int(text.text().indexOf(QLatin1Char('\r'), at))) {
+        const bool pair = at + 1 < text.length() && text.text().at(at + 1) == QLatin1Char('\n');
+        text.replace(at, pair ? 2 : 1, QStringLiteral("\n"));
+        ++at;
+    }
     // Spaces alone are text all the same.
     if (text.isEmpty())
         return nullptr;
@@ -382,6 +394,21 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         area.setLinkVerticalToHorizontalPadding(false);
         area.setPaddingAroundTextInPixels(sidePadding);
         area.setVerticalPadding(verticalPadding);
+    };
+    // One of the two margins alone moves the text container off the middle instead: by that
+    // margin, as a fraction of the graphic's height, from where the container is centred.
+    const double startHeight = graphic.bounds().height();
+    const auto shiftedByOneMargin = [&](SolidGraphic &holder) {
+        if ((block.topMargin != 0 && block.bottomMargin != 0) || !(startHeight > 0))
+            return;
+        QRectF encoded = holder.encodedOldStyleTextScaleAndOffset();
+        if ((block.verticalAlign == 0 || block.verticalAlign == 1) && block.topMargin != 0)
+            encoded.moveTop((encoded.height() - 1) * -0.5 + double(float(block.topMargin / startHeight)));
+        else if ((block.verticalAlign == 1 || block.verticalAlign == 2) && block.bottomMargin != 0)
+            encoded.moveTop((encoded.height() - 1) * 0.5 + double(float(block.bottomMargin / startHeight)));
+        else
+            return;
+        holder.setAlreadyEncodedOldStyleTextScaleAndOffset(encoded);
     };
     // "0" is no background; other numbers name the colour table's entry one below.
     std::optional<QColor> background;
@@ -411,6 +438,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
                 holder->setTextUseDefaultTextScaleAndOffset(true);
                 holder->setBounds(fitted);
             }
+            shiftedByOneMargin(*holder);
             holder->setRotation(graphic.rotation());
             return holder;
         }
@@ -420,6 +448,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         solid->setTextPlacement(placement);
         padded(*solid);
         placeTextBlock(shape, *solid);
+        shiftedByOneMargin(*solid);
         return nullptr;
     }
     // A line carries its text on a label of its own, centred where its text block lies (the
@@ -430,6 +459,7 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
         fillWithColor(*label, *background);
     label->setTextContents(text);
     padded(*label);
+    shiftedByOneMargin(*label);
     label->setTextFlow(VTTextFlow::ResizeToFit);
     const TPVisioXMLStyleSheet &transform = styleSheetFor(shape, Section::TextXForm);
     const QPointF pin = transform.setsTextXForm ? QPointF(transform.txtPinX, transform.txtPinY) : QPointF(shape.width / 2, shape.height / 2);

@@ -449,6 +449,29 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
     }
 }
 
+// A stencil that comes with the application is never written: a right click on one of its
+// sections offers renaming and deleting it disabled, like adding a section.
+TEST_F(StencilMenusTest, TheSectionsOfAStencilThatCannotBeWrittenCannotBeRenamedOrDeleted)
+{
+    const QString original = savedText(builtIn);
+    StencilBrowser *browser = showBrowserWith(builtIn);
+    ASSERT_TRUE(browser);
+    QMenu menu(browser);
+    fillCanvasMenu(menu, *browser, builtIn, nullptr);
+    EXPECT_EQ(itemsOf(menu).section(QLatin1Char('{'), 0, 0),
+              QStringLiteral("newSection(off) renameSection(off) deleteSection(off) stencilBackground"));
+    // Chosen anyway, neither asks nor opens the title for editing.
+    for (const char *name : {"deleteSection", "renameSection"}) {
+        QAction *item = findItem(menu, QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        item->trigger();
+    }
+    settle();
+    EXPECT_FALSE(shownConfirmation());
+    EXPECT_FALSE(browser->editingState().model());
+    EXPECT_EQ(savedText(builtIn), original);
+}
+
 TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSavedAfterEachStep)
 {
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"), 2);

@@ -198,12 +198,15 @@ void obscureAllText(GraphDocument &document)
         VTPortfolio *portfolio = document.portfolio();
         if (!portfolio)
             return;
-        for (const auto *canvases : {&portfolio->models(), &portfolio->masterModels()}) {
-            for (const VTModelPtr &canvas : std::vector(*canvases)) {
-                obscureText(*canvas);
-                for (const GraphicPtr &graphic : canvas->graphics())
-                    obscureText(*graphic);
-            }
+        // The reference-objects canvas holds the symbol masters, whose text every instance shows.
+        std::vector<VTModelPtr> canvases = portfolio->models();
+        canvases.insert(canvases.end(), portfolio->masterModels().begin(), portfolio->masterModels().end());
+        if (const VTModelPtr &symbols = portfolio->referenceGraphicsModel())
+            canvases.push_back(symbols);
+        for (const VTModelPtr &canvas : canvases) {
+            obscureText(*canvas);
+            for (const GraphicPtr &graphic : canvas->graphics())
+                obscureText(*graphic);
         }
     });
 }

@@ -72,6 +72,7 @@
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Actions/Link.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
@@ -1112,7 +1113,18 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     data.insert(u"Signed"_qs, QDateTime(QDate(2024, 3, 9), QTime(14, 30), Qt::UTC));
     data.insert(u"Customer name"_qs, u"Acme"_qs);
     shape->setUserData(data);
-    add(0, {shape});
+    shape->setGraphicName(u"Box <%Page%> end"_qs);
+    shape->setNotes(AttributedString(u"Call Ann at 5"_qs));
+    shape->setLink(std::make_shared<const Link>(Link::withURLString(u"https://example.com/plan"_qs)));
+    const std::shared_ptr<ShapedGraphic> filed = shapeWithText(u"See file"_qs, QRectF(200, 10, 120, 40));
+    filed->setLink(std::make_shared<const Link>(
+        Link::withFileReference(VTFileReference::withRelativePath(u"plans/Budget 2024.pdf"_qs))));
+    add(0, {shape, filed});
+    VFWithoutUndo(document->undoManager(), [&] {
+        canvas(0)->setSheetTitle(u"Launch plan"_qs);
+        canvas(0)->layerAtIndex(0)->setName(u"Draft notes"_qs);
+        document->portfolio()->makeReferenceGraphicsModel()->addGraphic(shapeWithText(u"Logo words"_qs));
+    });
     QList<Feedback::Mail> sent;
     FeedbackSheet *sheet = FeedbackSheet::present(controller->window(), document.get(), [&](const Feedback::Mail &mail) {
         sent << mail;
@@ -1134,9 +1146,27 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     GraphDocument copy;
     Error error;
     ASSERT_TRUE(copy.readFromURL(mail.attachment, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
-    const GraphicList graphics = copy.portfolio()->models().front()->graphics();
-    ASSERT_EQ(graphics.size(), 1u);
+    const VTModelPtr &sentCanvas = copy.portfolio()->models().front();
+    EXPECT_EQ(sentCanvas->sheetTitle(), QStringLiteral("xxxxxx xxxx"));
+    EXPECT_EQ(sentCanvas->layerAtIndex(0)->name(), QStringLiteral("xxxxx xxxxx"));
+    const GraphicList graphics = sentCanvas->graphics();
+    ASSERT_EQ(graphics.size(), 2u);
     EXPECT_EQ(textOf(graphics.front()), QStringLiteral("xxxxxx xxxx"));
+    EXPECT_EQ(graphics.front()->graphicName(), QStringLiteral("xxx <%Page%> xxx")) << "placeholders stay readable";
+    EXPECT_EQ(graphics.front()->notes().text(), QStringLiteral("xxxx xxx xx x"));
+    ASSERT_TRUE(graphics.front()->link());
+    EXPECT_EQ(graphics.front()->link()->linkType(), VTLinkType::URL);
+    EXPECT_EQ(graphics.front()->link()->urlString(), QStringLiteral("xxxxx://xxxxxxx.xxx/xxxx"));
+    ASSERT_TRUE(graphics.back()->link());
+    ASSERT_EQ(graphics.back()->link()->linkType(), VTLinkType::File);
+    ASSERT_TRUE(graphics.back()->link()->fileReference());
+    EXPECT_EQ(graphics.back()->link()->fileReference()->relativePath(), QStringLiteral("xxxxx/xxxxxx xxxx.xxx"));
+    EXPECT_TRUE(graphics.back()->link()->fileReference()->absolutePath().isEmpty());
+    // The symbol masters are drawn by every instance, so their text goes out obscured as well.
+    const VTModelPtr &sentSymbols = copy.portfolio()->referenceGraphicsModel();
+    ASSERT_TRUE(sentSymbols);
+    ASSERT_EQ(sentSymbols->graphics().size(), 1u);
+    EXPECT_EQ(textOf(sentSymbols->graphics().front()), QStringLiteral("xxxx xxxxx"));
     // Every value of the user data goes out obscured, whatever its kind: numbers, truth values
     // and dates as much as text.
     const PlistDictionary sentData = graphics.front()->userData();

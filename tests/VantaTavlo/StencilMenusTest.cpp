@@ -5,10 +5,13 @@
 #include "TavloUI/support/LightAndDarkShots.h"
 #include "support/AppTestSupport.h"
 
+#include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Preferences/VTIStencilPresenter.h>
+#include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/InspectorsMenu.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
@@ -40,7 +43,9 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
+#include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/DocumentTypes.h>
@@ -254,14 +259,20 @@ protected:
     /// "Get Info" in it when it is there.
     static QString rightClickForInfo(QWidget &target, const QPoint &at)
     {
+        return rightClickChoosing(target, at, QStringLiteral("getInfo"));
+    }
+    /// A right click at `at` of `target`: answers the items of the menu it shows, and chooses
+    /// the item named `item` in it when it is there.
+    static QString rightClickChoosing(QWidget &target, const QPoint &at, const QString &item)
+    {
         QString shown;
-        QTimer::singleShot(50, [&shown] {
+        QTimer::singleShot(50, [&shown, item] {
             if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                 shown = itemsOf(*popup);
-                QAction *info = findItem(*popup, QStringLiteral("getInfo"));
+                QAction *chosen = findItem(*popup, item);
                 popup->close();
-                if (info)
-                    info->trigger();
+                if (chosen)
+                    chosen->trigger();
             }
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, target.mapToGlobal(at));
@@ -449,6 +460,96 @@ TEST_F(StencilMenusTest, EachPlaceShowsOnlyTheItemsThatApply)
         findItem(menu, QStringLiteral("addToFavorites"))->trigger();
         EXPECT_EQ(dataSource->favoriteStencils(), (QStringList{boxes, other})) << "the first is not doubled";
     }
+}
+
+// A stencil that comes with the application is never written: a right click on one of its
+// sections offers renaming and deleting it disabled, like adding a section.
+TEST_F(StencilMenusTest, TheSectionsOfAStencilThatCannotBeWrittenCannotBeRenamedOrDeleted)
+{
+    const QString original = savedText(builtIn);
+    StencilBrowser *browser = showBrowserWith(builtIn);
+    ASSERT_TRUE(browser);
+    QMenu menu(browser);
+    fillCanvasMenu(menu, *browser, builtIn, nullptr);
+    EXPECT_EQ(itemsOf(menu).section(QLatin1Char('{'), 0, 0),
+              QStringLiteral("newSection(off) renameSection(off) deleteSection(off) stencilBackground"));
+    // Chosen anyway, neither asks nor opens the title for editing.
+    for (const char *name : {"deleteSection", "renameSection"}) {
+        QAction *item = findItem(menu, QString::fromLatin1(name));
+        ASSERT_TRUE(item) << name;
+        item->trigger();
+    }
+    settle();
+    EXPECT_FALSE(shownConfirmation());
+    EXPECT_FALSE(browser->editingState().model());
+    EXPECT_EQ(savedText(builtIn), original);
+}
+
+// Deleting a symbol from the palette's symbols detaches its instances, which keep their look, and
+// Edit > Undo brings back the symbol and its instances' link to it, as one step.
+TEST_F(StencilMenusTest, DeletingASymbolDetachesItsInstancesAndOneUndoBringsBothBack)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    auto *view = dynamic_cast<GraphicView *>(controller->tavloView());
+    VTModel *canvas = controller->viewModel()->currentModel();
+    ASSERT_TRUE(view && canvas);
+    const VTColor red = VTColor::srgb(0.9, 0.1, 0.1);
+    const GraphicPtr shape = ShapedGraphic::make(QRectF(40, 40, 80, 60));
+    shape->setGraphicName(QStringLiteral("Badge"));
+    shape->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(red));
+    VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphic(shape); });
+    view->selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(view->performCommand(EditingCommandIds::DuplicateAsReference));
+    VTModel *symbols = document->portfolio()->referenceGraphicsModel().get();
+    ASSERT_TRUE(symbols);
+    ASSERT_EQ(symbols->graphics().size(), 1u);
+    const GraphicPtr master = symbols->graphics().front();
+    ASSERT_EQ(master->referenceInstances().size(), 1u);
+    const GraphicPtr instance = master->referenceInstances().front();
+    ASSERT_EQ(instance->model(), canvas);
+    const QRectF bounds = instance->geometricBounds();
+    document->undoManager()->closeAutomaticGroup();
+    document->undoManager()->removeAllActions();
+
+    browser->menuEnvironment().dataSource->setSelectedStencils(
+        {StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
+    StencilGridView *grid = nullptr;
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+        for (StencilGridView *each : browser->dataView()->findChildren<StencilGridView *>())
+            if (each->isVisible() && each->displayedGraphics() == GraphicList {master})
+                grid = each;
+        return grid != nullptr;
+    }, 5000)) << "the palette shows the document's symbol";
+    const QString shown = rightClickChoosing(*grid, grid->cellRect(0).center(), QStringLiteral("deleteStencilObject"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("deleteStencilObject"))) << shown.toStdString();
+    settle();
+    QMessageBox *question = shownConfirmation();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->text(), QStringLiteral("Delete \"Badge\"?"));
+    EXPECT_EQ(question->informativeText(),
+              QStringLiteral("Any instances of this symbol will be detached first. You can undo this with Edit > Undo."));
+    ASSERT_TRUE(answerConfirmation(QStringLiteral("Delete Symbol")));
+    document->undoManager()->closeAutomaticGroup();
+
+    EXPECT_TRUE(symbols->graphics().empty());
+    EXPECT_EQ(canvas->graphics(), GraphicList {instance}) << "the instance stays on its canvas";
+    EXPECT_FALSE(instance->isReferenceInstance());
+    EXPECT_FALSE(instance->referenceGraphic());
+    EXPECT_EQ(instance->fillStyle()->color(), red) << "it keeps the look it had from the symbol";
+    EXPECT_EQ(instance->geometricBounds(), bounds);
+
+    // Undo, once: the step Edit > Undo names and takes back.
+    UndoManager *undo = document->undoManager();
+    ASSERT_TRUE(undo->canUndo());
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Delete Symbol"));
+    ASSERT_TRUE(undo->undo());
+    settle();
+    EXPECT_EQ(symbols->graphics(), GraphicList {master});
+    EXPECT_EQ(instance->referenceGraphic(), master);
+    EXPECT_EQ(canvas->graphics(), GraphicList {instance});
+    EXPECT_FALSE(document->undoManager()->canUndo()) << "deleting was one step";
 }
 
 TEST_F(StencilMenusTest, SectionDeletePasteAndBackgroundAreUndoneExactlyAndSavedAfterEachStep)

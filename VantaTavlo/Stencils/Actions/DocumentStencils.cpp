@@ -6,12 +6,15 @@
 
 #include "Documents/VTDocumentController.h"
 #include "Documents/VTTavloDocument.h"
+#include "Editing/NamedUndoStep.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/GraphicDescription.h>
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/NotificationCenter.h>
 
@@ -27,6 +30,17 @@ namespace {
 QString stencilName(const QString &path)
 {
     return QFileInfo(path).completeBaseName();
+}
+
+// Every graphic placed from `master` or from one of its members keeps the look it shows now as
+// its own and no longer follows the master.
+void detachInstances(const Graphic &master)
+{
+    for (const GraphicPtr &instance : master.referenceInstances())
+        instance->breakReferenceGraphicLink();
+    if (const Group *group = master.asGroup())
+        for (const GraphicPtr &member : group->graphics())
+            detachInstances(*member);
 }
 
 void addStencils(const ResourceGroup &group, LibraryNames &names)
@@ -172,8 +186,21 @@ NotificationToken observeFrontDocumentStencils(std::function<void()> changed)
 QString symbolDeletionMessage(const Graphic &symbol)
 {
     return symbol.referenceInstances().empty()
-               ? QStringLiteral("There are no instances of this symbol in the document. This action can not be undone.")
-               : QStringLiteral("Any instances of this symbol will be detached first. This action can not be undone.");
+               ? QStringLiteral("There are no instances of this symbol in the document. You can undo this with Edit > Undo.")
+               : QStringLiteral("Any instances of this symbol will be detached first. You can undo this with Edit > Undo.");
+}
+
+bool deleteSymbol(VTModel &canvas, int uniqueID)
+{
+    Graphic *found = canvas.getGraphicForUniqueID(uniqueID);
+    if (!found)
+        return false;
+    const GraphicPtr symbol = found->shared_from_this();
+    namedStep(canvas.undoManager(), UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Delete Symbol")), [&] {
+        detachInstances(*symbol);
+        canvas.removeGraphic(symbol);
+    });
+    return true;
 }
 
 void confirmDeleteReferenceSymbols(const std::vector<Graphic *> &symbols, VTModel &canvas)
@@ -201,9 +228,8 @@ void confirmDeleteReferenceSymbols(const std::vector<Graphic *> &symbols, VTMode
             if (button != remove)
                 return;
             // Looked up again: the symbol may have gone while the question was up.
-            const std::shared_ptr<VTModel> live = weakCanvas.lock();
-            if (Graphic *found = live ? live->getGraphicForUniqueID(id) : nullptr)
-                live->removeGraphic(found->shared_from_this());
+            if (const std::shared_ptr<VTModel> live = weakCanvas.lock())
+                deleteSymbol(*live, id);
         });
         alert->setWindowModality(Qt::WindowModal);
         alert->open();

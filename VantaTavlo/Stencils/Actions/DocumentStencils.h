@@ -58,5 +58,8 @@ VANTATAVLOAPP_EXPORT void write(const QStringList &stencils);
 VANTATAVLOAPP_EXPORT void confirmDeleteReferenceSymbols(const std::vector<Graphic *> &symbols, VTModel &canvas);
 /// The question's informative text for `symbol`.
 VANTATAVLOAPP_EXPORT QString symbolDeletionMessage(const Graphic &symbol);
+/// Takes the symbol with `uniqueID` out of the reference-objects canvas `canvas` as one undoable
+/// step, its instances detached first (each keeps the look it shows). False when it is gone.
+VANTATAVLOAPP_EXPORT bool deleteSymbol(VTModel &canvas, int uniqueID);
 
 } // namespace DocumentStencils

@@ -207,9 +207,8 @@ void deleteStencilObject(StencilViewDataSource *dataSource, VTModel *model, cons
                          if (button != remove)
                              return;
                          if (reference) {
-                             const std::shared_ptr<VTModel> live = weakModel.lock();
-                             if (Graphic *found = live ? live->getGraphicForUniqueID(id) : nullptr)
-                                 live->removeGraphic(found->shared_from_this());
+                             if (const std::shared_ptr<VTModel> live = weakModel.lock())
+                                 DocumentStencils::deleteSymbol(*live, id);
                              return;
                          }
                          const std::optional<StencilTarget> target =

@@ -275,12 +275,16 @@ void addSectionCommands(QMenu &menu, const StencilMenuEnvironment &env, const QS
     newSection->setEnabled(writable);
     if (model) {
         const auto edit = env.editSectionTitle;
-        addItem(menu, tr("Rename Section", "stencil menu item title"), QStringLiteral("renameSection"), [edit, canvas] {
-            if (edit && !canvas.gone())
-                edit(canvas.get());
-        });
+        // A stencil that cannot be written keeps its sections: renaming or deleting one could
+        // not be saved, so both are shown disabled, like the new-section item.
+        QAction *renameItem =
+            addItem(menu, tr("Rename Section", "stencil menu item title"), QStringLiteral("renameSection"), [edit, canvas] {
+                if (edit && !canvas.gone())
+                    edit(canvas.get());
+            });
+        renameItem->setEnabled(writable);
         StencilControlsAlertData *alert = StencilAlert::dataForWidget(env.anchor);
-        addItem(menu, tr("Delete Section", "stencil menu item title"), QStringLiteral("deleteSection"),
+        QAction *deleteItem = addItem(menu, tr("Delete Section", "stencil menu item title"), QStringLiteral("deleteSection"),
                 [alert, shared, canvas, stencil, anchor] {
                     const auto remove = [shared, canvas, stencil, anchor] {
                         StencilSectionActions::deleteSection(shared.get(), stencil, canvas.get(), anchor);
@@ -295,6 +299,7 @@ void addSectionCommands(QMenu &menu, const StencilMenuEnvironment &env, const QS
                                tr("The stencil is saved at once. Undo in the stencil\u2019s menu brings the section back."),
                                tr("Delete Section"), tr("Cancel"), remove);
                 });
+        deleteItem->setEnabled(writable);
     }
     // The background of the stencil's sections.
     QMenu *background = menu.addMenu(tr("Stencil Background"));

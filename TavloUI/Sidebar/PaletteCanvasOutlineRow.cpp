@@ -53,13 +53,13 @@ int PaletteCanvasOutlineRow::rowHeight()
 PaletteCanvasOutlineRow::PaletteCanvasOutlineRow(TavloViewModel &viewModel, VTModelPtr model, bool outlineRowIsSelected,
                                                  CanvasIcon &canvasIconGenerator, QWidget *parent)
     : QWidget(parent), m_viewModel(viewModel), m_model(model), m_outlineRowIsSelected(outlineRowIsSelected),
-      m_generator(canvasIconGenerator)
+      m_generator(&canvasIconGenerator)
 {
     setObjectName(QStringLiteral("canvasRow"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(Small, Small, Small, Small);
     layout->setSpacing(0);
-    connect(&m_generator, &CanvasIcon::iconChanged, this, [this] { showIcon(); });
+    connect(&canvasIconGenerator, &CanvasIcon::iconChanged, this, [this] { showIcon(); });
     // The form follows the preferences it reads.
     m_tokens.push_back(VFPreference::addObserverForPreference(thumbnailsPreference(), [this](VFPreference *) { build(); }));
     m_tokens.push_back(VFPreference::addObserverForPreference(pageSizePreference(), [this](VFPreference *) { refresh(); }));
@@ -148,7 +148,8 @@ void PaletteCanvasOutlineRow::build()
             m_info->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->addWidget(m_info, 1, Qt::AlignTop);
             showIcon();
-            m_generator.requestIcon(PaletteConstants::shared().controlSize.get());
+            if (m_generator)
+                m_generator->requestIcon(PaletteConstants::shared().controlSize.get());
         }
     }
     refresh();
@@ -157,9 +158,9 @@ void PaletteCanvasOutlineRow::build()
 void PaletteCanvasOutlineRow::showIcon()
 {
     // Until the picture arrives an empty square keeps the title and the information in place.
-    if (!m_thumbnail || isReferenceCanvas())
+    if (!m_thumbnail || !m_generator || isReferenceCanvas())
         return;
-    const QImage &icon = m_generator.icon();
+    const QImage &icon = m_generator->icon();
     m_thumbnail->setPixmap(icon.isNull() ? QPixmap() : QPixmap::fromImage(icon));
 }
 

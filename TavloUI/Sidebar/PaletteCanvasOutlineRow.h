@@ -10,6 +10,7 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class CanvasIcon;
@@ -60,7 +61,8 @@ private:
     TavloViewModel &m_viewModel;
     std::weak_ptr<VTModel> m_model;
     bool m_outlineRowIsSelected;
-    CanvasIcon &m_generator;
+    // The list's icon of the canvas; the list may let it go before a rebuild of the row posted earlier.
+    QPointer<CanvasIcon> m_generator;
     bool m_compact = false;
     PaletteOutlineRowTextView *m_name = nullptr;
     QLabel *m_thumbnail = nullptr;

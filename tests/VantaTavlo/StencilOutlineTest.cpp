@@ -1261,6 +1261,8 @@ TEST_F(StencilOutlineTest, OpenInNewPaletteShowsTheStencilInAFloatingPaletteWind
     ASSERT_FALSE(windowShowing());
     const qsizetype records = PaletteWindowDataManager::shared().windows().size();
     ASSERT_TRUE(rightClickAndChoose(QStringLiteral("Open in New Palette")));
+    // The window system shows the new window when it gets to it.
+    AppTestSupport::waitUntil([&] { return windowShowing() != nullptr; }, 5000);
     PaletteWindow *floating = windowShowing();
     ASSERT_TRUE(floating) << "the stencil shows in a floating palette window";
     EXPECT_TRUE(floating->isWindow()) << "a window of its own, not a sidebar";
@@ -1273,6 +1275,7 @@ TEST_F(StencilOutlineTest, OpenInNewPaletteShowsTheStencilInAFloatingPaletteWind
     AppTestSupport::settleEvents();
     ASSERT_FALSE(windowShowing());
     ASSERT_TRUE(rightClickAndChoose(QStringLiteral("Open in New Palette")));
+    AppTestSupport::waitUntil([&] { return windowShowing() != nullptr; }, 5000);
     floating = windowShowing();
     ASSERT_TRUE(floating);
     EXPECT_EQ(floating->autosaveID(), remembered);

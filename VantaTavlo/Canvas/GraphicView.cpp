@@ -312,8 +312,26 @@ void GraphicView::selectionDidChange(const Notification &notification)
         resetOpenGroups(nullptr);
     cropSelectionDidChange();
     invalidateSelectionFrame();
+    if (selectionChangeShowsEverywhere())
+        invalidateAll();
     GraphicViewAccessibility::selectionChanged(this);
     emit selectionChanged();
+}
+
+bool GraphicView::selectionChangeShowsEverywhere()
+{
+    // The selected graphics' highlights and handles are marked where they are; these reach
+    // further: presenting shows only the selected artboards, the point editor and the pen
+    // draw the selected shapes' control points wherever they lie, and without the overlay
+    // the canvas draws the selected guides across it.
+    const VTSelection *sel = selection();
+    const bool guidesSelected = sel && !sel->selectedGuides().empty();
+    const bool guidesChanged = !overlayView() && (guidesSelected || m_guidesWereSelected);
+    m_guidesWereSelected = guidesSelected;
+    const VTModeController *modes = VTModeController::forView(this);
+    const VTTool *tool = modes ? modes->currentTool() : nullptr;
+    return presentationMode() || guidesChanged || dynamic_cast<const VTBezierPointsTool *>(tool)
+        || dynamic_cast<const VTPenTool *>(tool);
 }
 
 void GraphicView::endTypingOutside(const GraphicList &selected)

@@ -383,6 +383,17 @@ void GraphicView::invalidateSelectionFrame()
     m_knobFrame = group;
 }
 
+void GraphicView::moveSelectionFrameBy(const QPointF &move)
+{
+    m_selectionFrameQueued = false;
+    if (!m_knobArea.isNull())
+        invalidateRect(m_knobArea);
+    m_knobArea.translate(move);
+    m_knobFrame.rect.translate(move);
+    if (!m_knobArea.isNull())
+        invalidateRect(m_knobArea);
+}
+
 std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const
 {
     // Two window units either side, whatever the zoom.
@@ -566,7 +577,12 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     }
     if (!repeat)
         m_nudgeRun->showTouchedGuides(movable, pixelsPerPoint());
-    invalidateSelectionFrame();
+    // The graphics of a run that changed nothing else moved as one, and their frame with them
+    // (as the run's pictures draw it): thousands of graphics are not measured again.
+    if (kept)
+        moveSelectionFrameBy(move);
+    else
+        invalidateSelectionFrame();
 }
 
 void GraphicView::cancelOperation()
@@ -1102,6 +1118,12 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // What a click changed shows before the palettes catch up with the selection it made.
+    bool clicked = false;
+    const auto paintFirst = qScopeGuard([this, &clicked] {
+        if (clicked)
+            paintPendingNow(*this, overlayView());
+    });
     // A focused window keeps its focus selected rather than nothing.
     const auto keepFocus = qScopeGuard([this] { selectFocusIfNothingSelected(); });
     const QPointF point = viewToDocument(QPointF(event->position().toPoint()));
@@ -1115,6 +1137,7 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
     }
     if (m_waiting.active) {
         clickEnded();
+        clicked = true;
         return;
     }
     TavloView::mouseReleaseEvent(event);

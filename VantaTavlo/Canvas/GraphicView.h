@@ -565,6 +565,8 @@ private:
     /// Whether two graphics or more are selected.
     bool hasSeveralSelected() const;
     void invalidateSelectionFrame();
+    /// Moves the frame as last marked by `move` and marks where it was and is.
+    void moveSelectionFrameBy(const QPointF &move);
     /// The same once the changes in hand are done: graphics that change together (a nudge of
     /// thousands) mark the frame of their selection once, not each.
     void invalidateSelectionFrameSoon();

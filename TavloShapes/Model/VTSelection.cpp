@@ -166,7 +166,8 @@ GraphicList VTSelection::selectedGraphics() const
 GraphicList VTSelection::orderedSelectedGraphics() const
 {
     GraphicList selected = selectedGraphics();
-    if (!m_model)
+    // One graphic is in order on its own: the canvas's graphics need no walk for it.
+    if (!m_model || selected.size() < 2)
         return selected;
     GraphicList ordered;
     ordered.reserve(selected.size());

@@ -312,8 +312,26 @@ void GraphicView::selectionDidChange(const Notification &notification)
         resetOpenGroups(nullptr);
     cropSelectionDidChange();
     invalidateSelectionFrame();
+    if (selectionChangeShowsEverywhere())
+        invalidateAll();
     GraphicViewAccessibility::selectionChanged(this);
     emit selectionChanged();
+}
+
+bool GraphicView::selectionChangeShowsEverywhere()
+{
+    // The selected graphics' highlights and handles are marked where they are; these reach
+    // further: presenting shows only the selected artboards, the point editor and the pen
+    // draw the selected shapes' control points wherever they lie, and without the overlay
+    // the canvas draws the selected guides across it.
+    const VTSelection *sel = selection();
+    const bool guidesSelected = sel && !sel->selectedGuides().empty();
+    const bool guidesChanged = !overlayView() && (guidesSelected || m_guidesWereSelected);
+    m_guidesWereSelected = guidesSelected;
+    const VTModeController *modes = VTModeController::forView(this);
+    const VTTool *tool = modes ? modes->currentTool() : nullptr;
+    return presentationMode() || guidesChanged || dynamic_cast<const VTBezierPointsTool *>(tool)
+        || dynamic_cast<const VTPenTool *>(tool);
 }
 
 void GraphicView::endTypingOutside(const GraphicList &selected)
@@ -363,6 +381,17 @@ void GraphicView::invalidateSelectionFrame()
         invalidateRect(frame);
     m_knobArea = frame;
     m_knobFrame = group;
+}
+
+void GraphicView::moveSelectionFrameBy(const QPointF &move)
+{
+    m_selectionFrameQueued = false;
+    if (!m_knobArea.isNull())
+        invalidateRect(m_knobArea);
+    m_knobArea.translate(move);
+    m_knobFrame.rect.translate(move);
+    if (!m_knobArea.isNull())
+        invalidateRect(m_knobArea);
 }
 
 std::shared_ptr<VTManualGuide> GraphicView::guideUnderPoint(const QPointF &point) const
@@ -548,7 +577,12 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     }
     if (!repeat)
         m_nudgeRun->showTouchedGuides(movable, pixelsPerPoint());
-    invalidateSelectionFrame();
+    // The graphics of a run that changed nothing else moved as one, and their frame with them
+    // (as the run's pictures draw it): thousands of graphics are not measured again.
+    if (kept)
+        moveSelectionFrameBy(move);
+    else
+        invalidateSelectionFrame();
 }
 
 void GraphicView::cancelOperation()
@@ -1084,6 +1118,12 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    // What a click changed shows before the palettes catch up with the selection it made.
+    bool clicked = false;
+    const auto paintFirst = qScopeGuard([this, &clicked] {
+        if (clicked)
+            paintPendingNow(*this, overlayView());
+    });
     // A focused window keeps its focus selected rather than nothing.
     const auto keepFocus = qScopeGuard([this] { selectFocusIfNothingSelected(); });
     const QPointF point = viewToDocument(QPointF(event->position().toPoint()));
@@ -1097,6 +1137,7 @@ void GraphicView::mouseReleaseEvent(QMouseEvent *event)
     }
     if (m_waiting.active) {
         clickEnded();
+        clicked = true;
         return;
     }
     TavloView::mouseReleaseEvent(event);

@@ -565,12 +565,17 @@ private:
     /// Whether two graphics or more are selected.
     bool hasSeveralSelected() const;
     void invalidateSelectionFrame();
+    /// Moves the frame as last marked by `move` and marks where it was and is.
+    void moveSelectionFrameBy(const QPointF &move);
     /// The same once the changes in hand are done: graphics that change together (a nudge of
     /// thousands) mark the frame of their selection once, not each.
     void invalidateSelectionFrameSoon();
     bool isOnOriginMarker(const QPointF &point) const;
     /// A selection other than the graphic being typed in alone ends the typing.
     void endTypingOutside(const GraphicList &selected);
+    /// Whether the selection that just changed shows beyond its graphics and their handles, so
+    /// that the whole canvas repaints.
+    bool selectionChangeShowsEverywhere();
     /// With "ChangeActiveLayerOnSelection" on, the layer of the one selected graphic becomes
     /// the canvas's active layer.
     void makeLayerActiveForSelection(const Graphic &graphic);
@@ -632,6 +637,7 @@ private:
     bool m_hudShownBeforeCropping = false;
     mutable std::unordered_set<const Graphic *> m_selectedSet;
     mutable bool m_selectedSetStale = true;
+    bool m_guidesWereSelected = false; // at the last selection change
     // The restorer of the selection as it stands, handed to every undo group until the
     // selection or the canvas changes, and whose selection it restores.
     mutable std::shared_ptr<SelectionRestorer> m_keptRestorer;

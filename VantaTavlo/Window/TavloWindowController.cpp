@@ -572,8 +572,7 @@ void TavloWindowController::viewModelShowedCanvas()
 
 void TavloWindowController::selectionDidChange(const Notification &)
 {
-    if (TavloView *view = tavloView())
-        view->invalidateAll();
+    // The canvas view repaints what the selection changed on it by itself.
     validateWindowItems();
 }
 

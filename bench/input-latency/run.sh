@@ -5,11 +5,12 @@
 # shape's text), a drag step and a selection click, on the sample document and on a generated
 # document of 10,000 graphics; then letters typed at 30 a second, timed from the last key to
 # the last letter on screen. Prints the details, then one line with the medians and 95th
-# percentiles of a nudge and a typed letter on the sample document and on the 10,000-graphic
-# one, and how long after the last of 30 letters typed at 30 a second it shows, on both documents
-# (goals: every median within 30 ms, every 95th percentile within 50 ms); then a line of its own
-# for a nudge with all 10,000 graphics selected, a different measure: every graphic of the canvas
-# moved and drawn again (goal: 33 ms median). A step
+# percentiles of a nudge, a selection click and a typed letter on the sample document and on the
+# 10,000-graphic one, and how long after the last of 30 letters typed at 30 a second it shows, on
+# both documents (goals: every median within 30 ms, every 95th percentile within 50 ms; a click
+# on the 10,000-graphic canvas within 16 ms median); then a line of its own for a nudge with all
+# 10,000 graphics selected, a different measure: every graphic of the canvas moved and drawn
+# again (goal: 25 ms median). A step
 # that changed no pixel is counted apart when it is a drag step (the smart guides held it
 # still); a key or a click that never shows counts as the probe's give-up time, and the line
 # says how many did. The details tell the build and the machine's load.
@@ -85,14 +86,17 @@ worst() {
     local field="$1"; shift
     for name in "$@"; do figure "$name" "$field"; done | sort -g | tail -1
 }
-lined=(sample-nudge sample-type large-nudge large-type sample-burst large-burst)
+lined=(sample-nudge sample-click sample-type large-nudge large-click large-type sample-burst large-burst)
 echo "input-latency: $(bench_build_type "$build") build; before the runs $loadBefore, after them $loadAfter" >&2
 echo "input-latency: sample: nudge $(figure sample-nudge 3) ms median, $(figure sample-nudge 7) ms 95th percentile;" \
+    "selection click $(figure sample-click 3) ms, $(figure sample-click 7) ms;" \
     "typed letter $(figure sample-type 3) ms, $(figure sample-type 7) ms" >&2
 echo "input-latency: 10,000 graphics: nudge $(figure large-nudge 3) ms median, $(figure large-nudge 7) ms 95th percentile;" \
+    "selection click $(figure large-click 3) ms (goal 16 ms), $(figure large-click 7) ms;" \
     "typed letter $(figure large-type 3) ms, $(figure large-type 7) ms" >&2
 echo "input-latency: 30 letters a second: the last on screen $(figure sample-burst 3) ms after the last key," \
     "$(figure large-burst 3) ms with 10,000 graphics" >&2
-echo "input-latency: worst median $(worst 3 "${lined[@]}") ms (goal 30 ms), worst 95th percentile $(worst 7 "${lined[@]}") ms (goal 50 ms)"
-echo "input-latency: all 10,000 graphics nudged at once: median $(figure large-all-nudge 3) ms (goal 33 ms)," \
+echo "input-latency: worst median $(worst 3 "${lined[@]}") ms (goal 30 ms), worst 95th percentile $(worst 7 "${lined[@]}") ms (goal 50 ms);" \
+    "selection click on 10,000 graphics $(figure large-click 3) ms median (goal 16 ms)"
+echo "input-latency: all 10,000 graphics nudged at once: median $(figure large-all-nudge 3) ms (goal 25 ms)," \
     "95th percentile $(figure large-all-nudge 7) ms"

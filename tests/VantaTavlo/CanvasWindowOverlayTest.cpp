@@ -1437,3 +1437,75 @@ TEST_F(CanvasWindow, AReadOnlyWindowShowsNoHandlesNorLockMarks)
     OverlayView::showTargetHighlight(view, nullptr, 0);
     EXPECT_TRUE(drawsHandles());
 }
+
+TEST_F(CanvasWindow, ASelectionChangeRepaintsWhatItChangedAndLeavesTheScreenAsAFullRepaintWould)
+{
+    // Shapes apart from each other, and a guide: each change of the selection repaints the
+    // handles and highlights it moved, and the guide's band, and the window then shows what
+    // painting all of it again shows - no handle left behind, none missing.
+    const GraphicPtr far = ShapedGraphic::make(QRectF(450, 350, 60, 40));
+    const GraphicPtr near = ShapedGraphic::make(QRectF(350, 120, 40, 40));
+    canvas->addGraphic(far, canvas->layerAtIndex(0));
+    canvas->addGraphic(near, canvas->layerAtIndex(0));
+    const auto guide = canvas->addVerticalGuide(420);
+    select({shape});
+    QWidget *top = controller->window();
+    // The window's pixels, the selection's bar of palette buttons left out (it follows the
+    // selection by itself).
+    const auto onScreen = [&] {
+        QImage image = top->screen()->grabWindow(top->winId()).toImage();
+        SelectionHudPresenter *presenter = controller->window()->graphicViewController()->selectionHud();
+        if (QWidget *bar = presenter ? presenter->controller()->hudView() : nullptr; bar && bar->isVisible()) {
+            QPainter blank(&image);
+            blank.fillRect(QRect(bar->mapTo(top, QPoint(0, 0)), bar->size()), Qt::black);
+        }
+        return image;
+    };
+
+    // The canvas view's repainted area, in its own pixels.
+    struct PaintWatch : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } watch;
+    view->installEventFilter(&watch);
+
+    struct Step
+    {
+        const char *change;
+        std::function<void()> make;
+        bool small; // repaints a small part of the visible canvas
+    };
+    const Step steps[] = {
+        {"a click on another shape", [&] { clickForHud(QPointF(480, 370)); }, true},
+        {"several shapes", [&] { select({shape, near}); }, true},
+        {"a guide", [&] { view->selection()->clearAndSelectGuide(guide); }, false},
+        {"a shape again", [&] { select({far}); }, false},
+        {"nothing", [&] { select({}); }, true},
+    };
+    const QRect visible = view->visibleRegion().boundingRect();
+    for (const Step &step : steps) {
+        watch.painted = QRegion();
+        step.make();
+        settle();
+        const QImage shown = onScreen();
+        if (step.small) {
+            qint64 area = 0;
+            for (const QRect &r : watch.painted)
+                area += qint64(r.width()) * r.height();
+            EXPECT_LT(area, qint64(visible.width()) * visible.height() / 4) << step.change << " repaints a little";
+        }
+        view->invalidateAll();
+        view->overlayView()->update();
+        settle();
+        EXPECT_TRUE(shown == onScreen()) << step.change << " shows as a full repaint does";
+        if (HasFailure())
+            TestPictures::save(QPixmap::fromImage(shown), QStringLiteral("canvas-window-selection-repaint.png"));
+    }
+    view->removeEventFilter(&watch);
+}

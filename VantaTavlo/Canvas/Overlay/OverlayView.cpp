@@ -56,9 +56,12 @@ OverlayView::OverlayView(GraphicView *view, QAbstractScrollArea *scrollArea)
     setFocusPolicy(Qt::NoFocus);
     scrollArea->viewport()->installEventFilter(this);
     view->installEventFilter(this);
+    // The canvas marks the old and the new handles for repainting, and the overlay above them
+    // repaints with them: repainting all of the overlay would redraw the whole canvas under it.
+    // Only a guide whose selection changed is the overlay's own to mark.
     connect(view, &GraphicView::selectionChanged, this, [this] {
         dropKeptFrame();
-        update();
+        invalidateChangedGuideSelection();
     });
     connect(view, &GraphicView::canvasChanged, this, [this] {
         clearAnimations();
@@ -266,7 +269,9 @@ void OverlayView::drawBadges(QPainter &painter, const Graphic &graphic, double d
 std::pair<GraphicPtr, Graphic::GraphicBadge> OverlayView::badgeAt(const QPointF &point) const
 {
     const double scale = drawingScale();
-    for (const GraphicPtr &graphic : badgedGraphics()) {
+    // Only the graphics whose badges may reach the point: a press looks at a few of the
+    // thousands a canvas may show.
+    for (const GraphicPtr &graphic : badgedGraphicsIn(QRectF(point, point))) {
         for (const BadgeLayoutInfo &badge : badgeLayout(*graphic, scale)) {
             if (!badge.rect.contains(point))
                 continue;
@@ -355,6 +360,36 @@ QColor OverlayView::bezierControlHandlesColor()
                            QColor(0, 100, 230));
 }
 
+namespace {
+
+// A guide across the visible area `visible` (canvas points).
+QLineF guideLine(const VTManualGuide &guide, const QRectF &visible)
+{
+    const double at = guide.position();
+    return guide.isVertical() ? QLineF(at, visible.top(), at, visible.bottom())
+                              : QLineF(visible.left(), at, visible.right(), at);
+}
+
+} // namespace
+
+void OverlayView::invalidateChangedGuideSelection()
+{
+    const VTSelection *selection = m_view ? m_view->selection() : nullptr;
+    std::vector<std::shared_ptr<VTManualGuide>> selected = selection ? selection->selectedGuides()
+                                                                     : std::vector<std::shared_ptr<VTManualGuide>>();
+    if (selected == m_shownSelectedGuides)
+        return;
+    // The guides that gained or lost their highlight, five window units wide.
+    const QRectF visible = m_view ? m_view->visibleDocumentRect() : QRectF();
+    for (const auto *guides : {&m_shownSelectedGuides, &selected})
+        for (const auto &guide : *guides)
+            if (guide) {
+                const QLineF line = guideLine(*guide, visible);
+                update(toOverlay().mapRect(QRectF(line.p1(), line.p2()).normalized()).toAlignedRect().adjusted(-4, -4, 4, 4));
+            }
+    m_shownSelectedGuides = std::move(selected);
+}
+
 void OverlayView::drawManualGuides(QPainter &painter) const
 {
     const VTModel *canvas = m_view ? m_view->graphModel() : nullptr;
@@ -362,11 +397,7 @@ void OverlayView::drawManualGuides(QPainter &painter) const
         return;
     const QRectF visible = m_view->visibleDocumentRect();
     const VTSelection *selection = m_view->selection();
-    const auto line = [&visible](const VTManualGuide &guide) {
-        const double at = guide.position();
-        return guide.isVertical() ? QLineF(at, visible.top(), at, visible.bottom())
-                                  : QLineF(visible.left(), at, visible.right(), at);
-    };
+    const auto line = [&visible](const VTManualGuide &guide) { return guideLine(guide, visible); };
     painter.save();
     for (const auto *guides : {&canvas->horizontalGuides(), &canvas->verticalGuides()}) {
         for (const auto &guide : *guides) {

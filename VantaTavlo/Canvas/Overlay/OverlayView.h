@@ -32,6 +32,7 @@ class GraphicView;
 class QAbstractScrollArea;
 class QVariantAnimation;
 class RadialGradientOffsetHandle;
+class VTManualGuide;
 class VTModel;
 
 /// One laid-out badge: the area its image fills (canvas coordinates) and its kind.
@@ -215,6 +216,8 @@ private:
     GraphicList badgeCandidatesIn(const QRectF &area) const;
     void dropKeptFrame();
     void keepFrameOf(const QRect &overlayArea);
+    /// Marks the guides whose selection changed since the last selection change for repainting.
+    void invalidateChangedGuideSelection();
 
     QPointer<GraphicView> m_view;
     QPointer<QAbstractScrollArea> m_scrollArea;
@@ -227,6 +230,8 @@ private:
     int m_connectionInfo = 0;
     bool m_connectionCueRequested = false;
     std::vector<QLineF> m_activeGuides;
+    /// The selected guides as the overlay last drew them.
+    std::vector<std::shared_ptr<VTManualGuide>> m_shownSelectedGuides;
     // The kept canvas frame, in the canvas view's widget coordinates.
     QImage m_keptFrame;
     QPoint m_keptOrigin;

@@ -198,12 +198,12 @@ QList<AutosaveEntry> DocumentAutosaver::pendingRecoveries() const
 
 void DocumentAutosaver::remove(const AutosaveEntry &entry) const
 {
-    // After the entry's autosave still being written, or in place of one waiting to be.
-    m_writes->enqueue(entry.identifier, [copy = entry.autosavePath, record = recordPath(m_folder, entry.identifier)](Error *) {
-        VFRemoveItem(copy, nullptr);
-        QFile::remove(record);
-        return true;
-    });
+    // After the entry's autosave still being written, and at once: another process reading the
+    // folder next (the next start) finds it gone.
+    if (m_writes)
+        m_writes->flush();
+    VFRemoveItem(entry.autosavePath, nullptr);
+    QFile::remove(recordPath(m_folder, entry.identifier));
 }
 
 void DocumentAutosaver::adopt(const AutosaveEntry &entry, const VTAbstractDocument &document)

@@ -10,8 +10,9 @@
 // The disk work happens on a thread of the autosaver's own: an autosave takes its copy of the
 // document on the caller's thread and returns; the copy and its record are written a moment
 // later, each replacing its file in one step (a process that ends meanwhile leaves the previous
-// autosave whole, and recovery finds it). Removals go the same way, in order. The end of a
-// session, the autosaver's destruction and pendingRecoveries() wait for what is still waiting.
+// autosave whole, and recovery finds it). A removal waits for the writes still waiting, then
+// removes at once. The end of a session, the autosaver's destruction and pendingRecoveries()
+// wait for what is still waiting too.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

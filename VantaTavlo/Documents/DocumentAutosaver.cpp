@@ -6,6 +6,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFFileWriteQueue.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -28,7 +29,35 @@ QString lockPath(const QString &folder, const QString &session)
     return QDir(folder).filePath(QStringLiteral("session-%1.lock").arg(session));
 }
 
+QString copyPath(const QString &folder, const QString &identifier)
+{
+    return QDir(folder).filePath(identifier + QLatin1Char('.') + AutosaveExtension);
+}
+
+QString recordPath(const QString &folder, const QString &identifier)
+{
+    return QDir(folder).filePath(identifier + QLatin1Char('.') + RecordExtension);
+}
+
 } // namespace
+
+/// The lock file of the session, taken by its first autosave and held until the session ends.
+struct DocumentAutosaver::SessionLock
+{
+    bool hold(const QString &folder, const QString &session, Error *error)
+    {
+        if (file && file->isLocked())
+            return true;
+        file = std::make_unique<QLockFile>(lockPath(folder, session));
+        file->setStaleLockTime(0);
+        if (file->tryLock(0))
+            return true;
+        return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
+                                     QStringLiteral("The autosave folder \"%1\" cannot be used.").arg(folder)));
+    }
+
+    std::unique_ptr<QLockFile> file;
+};
 
 QString DocumentAutosaver::defaultFolder()
 {
@@ -37,29 +66,28 @@ QString DocumentAutosaver::defaultFolder()
 }
 
 DocumentAutosaver::DocumentAutosaver(QString folder)
-    : m_folder(std::move(folder)), m_session(QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_folder(std::move(folder)), m_session(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      m_sessionLock(std::make_shared<SessionLock>()),
+      m_writes(std::make_unique<VFFileWriteQueue>(QStringLiteral("com.vantaworks.vantatavlo.autosave")))
 {
 }
 
+// The writes go first (the queue waits for them), then the session's lock.
 DocumentAutosaver::~DocumentAutosaver() = default;
 DocumentAutosaver::DocumentAutosaver(DocumentAutosaver &&) noexcept = default;
+// The writes of the autosaver replaced keep its lock until they are done.
 DocumentAutosaver &DocumentAutosaver::operator=(DocumentAutosaver &&) noexcept = default;
 
-bool DocumentAutosaver::holdSessionLock(Error *error)
+void DocumentAutosaver::flush()
 {
-    if (m_sessionLock && m_sessionLock->isLocked())
-        return true;
-    m_sessionLock = std::make_unique<QLockFile>(lockPath(m_folder, m_session));
-    m_sessionLock->setStaleLockTime(0);
-    if (m_sessionLock->tryLock(0))
-        return true;
-    return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
-                                 QStringLiteral("The autosave folder \"%1\" cannot be used.").arg(m_folder)));
+    if (m_writes)
+        m_writes->flush();
 }
 
 void DocumentAutosaver::endSession()
 {
-    m_sessionLock.reset();
+    flush();
+    m_sessionLock = std::make_shared<SessionLock>();
     m_identifiers.clear();
     m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -94,25 +122,31 @@ bool DocumentAutosaver::autosave(VTAbstractDocument &document, Error *error)
         discard(document);
         return true;
     }
-    if (!QDir().mkpath(m_folder))
-        return setError(error, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
-                                     QStringLiteral("The autosave folder \"%1\" cannot be created.").arg(m_folder)));
-    if (!holdSessionLock(error))
+    // What is written is taken now; the writing thread touches nothing of the document.
+    std::optional<GraphDocument::CopyWriter> writer = document.nativeCopyWriter(DocumentTypes::Tavlo, error);
+    if (!writer)
         return false;
     const QString identifier = identifierFor(document);
-    const QDir folder(m_folder);
-    const QString copy = folder.filePath(identifier + QLatin1Char('.') + AutosaveExtension);
-    if (!document.writeSafelyToURL(copy, DocumentTypes::Tavlo, SaveOperation::SaveTo, error))
-        return false;
-
     QJsonObject record;
     record.insert(QStringLiteral("session"), m_session);
     record.insert(QStringLiteral("originalPath"), document.fileURL());
     record.insert(QStringLiteral("fileType"), document.fileType());
     record.insert(QStringLiteral("displayName"), document.displayName());
     record.insert(QStringLiteral("savedAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    return VFWriteFileAtomically(folder.filePath(identifier + QLatin1Char('.') + RecordExtension),
-                                 QJsonDocument(record).toJson(), error);
+    const auto write = [folder = m_folder, session = m_session, lock = m_sessionLock,
+                        copy = copyPath(m_folder, identifier), recordFile = recordPath(m_folder, identifier), writer = std::move(*writer),
+                        content = QJsonDocument(record).toJson()](Error *writeError) {
+        if (!QDir().mkpath(folder))
+            return setError(writeError, Error(QLatin1String(VantaErrors::Domain), VantaErrors::FileWrite,
+                                              QStringLiteral("The autosave folder \"%1\" cannot be created.").arg(folder)));
+        // The copy first: a record is only ever beside a complete copy.
+        return lock->hold(folder, session, writeError) && writer(copy, writeError)
+               && VFWriteFileAtomically(recordFile, content, writeError);
+    };
+    m_writes->enqueue(identifier, write, [name = document.displayName()](const Error &failure) {
+        failure.log(QStringLiteral("Autosave of \"%1\" failed").arg(name));
+    });
+    return true;
 }
 
 void DocumentAutosaver::discard(const VTAbstractDocument &document)
@@ -122,13 +156,16 @@ void DocumentAutosaver::discard(const VTAbstractDocument &document)
         return;
     AutosaveEntry entry;
     entry.identifier = *found;
-    entry.autosavePath = QDir(m_folder).filePath(entry.identifier + QLatin1Char('.') + AutosaveExtension);
+    entry.autosavePath = copyPath(m_folder, entry.identifier);
     remove(entry);
     m_identifiers.erase(found);
 }
 
 QList<AutosaveEntry> DocumentAutosaver::pendingRecoveries() const
 {
+    // This process's own autosaves and removals are on the disk before the folder is read.
+    if (m_writes)
+        m_writes->flush();
     QList<AutosaveEntry> entries;
     const QDir folder(m_folder);
     const QStringList records = folder.entryList({QStringLiteral("*.") + RecordExtension}, QDir::Files);
@@ -145,7 +182,7 @@ QList<AutosaveEntry> DocumentAutosaver::pendingRecoveries() const
             continue;
         AutosaveEntry entry;
         entry.identifier = identifier;
-        entry.autosavePath = folder.filePath(identifier + QLatin1Char('.') + AutosaveExtension);
+        entry.autosavePath = copyPath(m_folder, identifier);
         if (!QFileInfo::exists(entry.autosavePath))
             continue;
         entry.originalPath = record.value(QStringLiteral("originalPath")).toString();
@@ -161,8 +198,12 @@ QList<AutosaveEntry> DocumentAutosaver::pendingRecoveries() const
 
 void DocumentAutosaver::remove(const AutosaveEntry &entry) const
 {
+    // After the entry's autosave still being written, and at once: another process reading the
+    // folder next (the next start) finds it gone.
+    if (m_writes)
+        m_writes->flush();
     VFRemoveItem(entry.autosavePath, nullptr);
-    QFile::remove(QDir(m_folder).filePath(entry.identifier + QLatin1Char('.') + RecordExtension));
+    QFile::remove(recordPath(m_folder, entry.identifier));
 }
 
 void DocumentAutosaver::adopt(const AutosaveEntry &entry, const VTAbstractDocument &document)

@@ -6,6 +6,13 @@
 //
 // Every process marks its autosaves with its session, and holds a lock file for the session
 // while it runs, so that two running processes never offer each other's live autosaves.
+//
+// The disk work happens on a thread of the autosaver's own: an autosave takes its copy of the
+// document on the caller's thread and returns; the copy and its record are written a moment
+// later, each replacing its file in one step (a process that ends meanwhile leaves the previous
+// autosave whole, and recovery finds it). A removal waits for the writes still waiting, then
+// removes at once. The end of a session, the autosaver's destruction and pendingRecoveries()
+// wait for what is still waiting too.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -17,7 +24,7 @@
 #include <memory>
 
 class Error;
-class QLockFile;
+class VFFileWriteQueue;
 class VTAbstractDocument;
 
 /// One autosave left behind, offered for recovery.
@@ -46,10 +53,15 @@ public:
 
     const QString &folder() const { return m_folder; }
 
-    /// Writes an autosave of `document` when it has unsaved changes (replacing its earlier
-    /// one); a clean document has its autosave removed. The document itself is unchanged.
+    /// Autosaves `document` when it has unsaved changes (replacing its earlier autosave); a
+    /// clean document has its autosave removed. The document itself is unchanged. The copy is
+    /// taken now (false with `error` when it cannot be) and written on the autosaver's thread,
+    /// which logs a failure to write it.
     bool autosave(VTAbstractDocument &document, Error *error = nullptr);
-    /// Ends this process's session: what it autosaved is offered at the next start.
+    /// Returns once every autosave and removal asked for so far is done.
+    void flush();
+    /// Ends this process's session once its autosaves are written: what it autosaved is offered
+    /// at the next start.
     void endSession();
     /// Removes the document's autosave (after a save or a clean close).
     void discard(const VTAbstractDocument &document);
@@ -62,13 +74,14 @@ public:
     void adopt(const AutosaveEntry &entry, const VTAbstractDocument &document);
 
 private:
+    struct SessionLock;
     QString identifierFor(const VTAbstractDocument &document);
-    bool holdSessionLock(Error *error);
     /// Whether the session's process still runs (its lock is held).
     bool isLiveSession(const QString &session) const;
 
     QString m_folder;
     QString m_session;
-    std::unique_ptr<QLockFile> m_sessionLock;
+    std::shared_ptr<SessionLock> m_sessionLock; ///< taken and held on the writing thread
     QHash<const VTAbstractDocument *, QString> m_identifiers;
+    std::unique_ptr<VFFileWriteQueue> m_writes;
 };

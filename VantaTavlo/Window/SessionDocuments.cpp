@@ -5,6 +5,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 #include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFFileWriteQueue.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDir>
@@ -41,11 +42,15 @@ void remember(const QStringList &paths)
     }
     PlistDictionary record;
     record.insert(DocumentsKey, std::move(list));
+    // Written on the application's writing thread (the end of the application waits for it).
     const QString file = storageFile();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    Error error;
-    if (!VFWriteFileAtomically(file, PlistIO::write(Plist(record), PlistIO::Format::Binary), &error))
-        qCWarning(sessionLog) << "Could not remember the open documents:" << error.toString();
+    VFFileWriteQueue::shared().enqueue(
+        file,
+        [file, record = std::move(record)](Error *error) {
+            QDir().mkpath(QFileInfo(file).absolutePath());
+            return VFWriteFileAtomically(file, PlistIO::write(Plist(record), PlistIO::Format::Binary), error);
+        },
+        [](const Error &error) { qCWarning(sessionLog) << "Could not remember the open documents:" << error.toString(); });
 }
 
 QStringList documentsToReopen()
@@ -53,6 +58,8 @@ QStringList documentsToReopen()
     if (!WindowRestoration::isEnabled()
         || !VFPreference::preferenceForKey(ReopenDocumentsKey, true)->boolValue())
         return {};
+    // What this process remembered last is read back.
+    VFFileWriteQueue::shared().flush();
     QFile file(storageFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};

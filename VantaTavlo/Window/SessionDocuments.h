@@ -18,7 +18,8 @@ inline const QString ReopenDocumentsKey = QStringLiteral("ReopenDocumentsAtLaunc
 
 /// The file the list is kept in: "OpenDocuments.plist" beside the remembered windows.
 VANTATAVLOAPP_EXPORT QString storageFile();
-/// Keeps `paths` (absolute file paths, in order) as the documents open at quit.
+/// Keeps `paths` (absolute file paths, in order) as the documents open at quit: the file gets
+/// them on the application's writing thread, which the end of the application waits for.
 VANTATAVLOAPP_EXPORT void remember(const QStringList &paths);
 /// The documents kept at the last quit that still exist, when the preference is on; empty
 /// otherwise.

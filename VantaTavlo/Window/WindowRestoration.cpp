@@ -8,6 +8,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFFileWriteQueue.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -19,6 +20,7 @@
 
 #include <limits>
 #include <map>
+#include <mutex>
 
 #include <algorithm>
 
@@ -53,16 +55,132 @@ std::map<QString, WindowRestoration::Companion> &companions()
 }
 
 /// A damaged or foreign file reads as no records at all.
-PlistDictionary readRecords()
+PlistDictionary readRecordFile(const QString &path)
 {
-    if (!enabledFlag())
-        return {};
-    QFile file(WindowRestoration::storageFile());
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     Error error;
     const Plist plist = PlistIO::read(file.readAll(), &error);
     return plist.isDictionary() ? plist.toDictionary() : PlistDictionary();
+}
+
+/// Only the newest records stay.
+void keepNewest(PlistDictionary &records)
+{
+    while (records.size() > WindowRestoration::MaximumRecords) {
+        QString oldest;
+        qint64 oldestTime = std::numeric_limits<qint64>::max();
+        for (const auto &[path, value] : records) {
+            const qint64 saved = value.isDictionary() ? value.toDictionary().value(SavedKey).toInteger() : 0;
+            if (saved < oldestTime) {
+                oldestTime = saved;
+                oldest = path;
+            }
+        }
+        records.remove(oldest);
+    }
+}
+
+/// The records as this process knows them: the file as it was read once, with every record
+/// remembered since. The file gets them on the application's writing thread, a moment later:
+/// each write merges this process's records not written yet into the file as it is on disk
+/// then (records other processes wrote stay).
+struct RecordStore
+{
+    std::mutex mutex; // guards the fields below
+    QString file;     ///< the file `records` belong to; empty until read
+    PlistDictionary records;
+    PlistDictionary unwritten; ///< by key, this process's records the file does not hold yet
+
+    static RecordStore &shared()
+    {
+        static RecordStore store;
+        return store;
+    }
+
+    /// The records of the storage file (read from it the first time).
+    PlistDictionary current()
+    {
+        const QString path = WindowRestoration::storageFile();
+        std::lock_guard lock(mutex);
+        if (file != path) {
+            file = path;
+            records = readRecordFile(path);
+            unwritten = {};
+        }
+        return records;
+    }
+
+    void remember(const QString &key, const Plist &record)
+    {
+        current();
+        QString path;
+        {
+            std::lock_guard lock(mutex);
+            records.insert(key, record);
+            keepNewest(records);
+            unwritten.insert(key, record);
+            path = file;
+        }
+        VFFileWriteQueue::shared().enqueue(path, [this, path](Error *error) { return write(path, error); },
+                                           [](const Error &error) {
+                                               qCWarning(restorationLog) << "Could not remember the window state:" << error.toString();
+                                           });
+    }
+
+    /// On the writing thread: the records not written yet, merged into the file.
+    bool write(const QString &path, Error *error)
+    {
+        PlistDictionary taken;
+        {
+            std::lock_guard lock(mutex);
+            if (path != file)
+                return true; // a file left since; setStorageFile() wrote what it had first
+            std::swap(taken, unwritten);
+        }
+        if (taken.isEmpty())
+            return true;
+        PlistDictionary merged = readRecordFile(path);
+        for (const auto &[key, record] : taken)
+            merged.insert(key, record);
+        keepNewest(merged);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const bool written = VFWriteFileAtomically(path, PlistIO::write(Plist(merged), PlistIO::Format::Binary), error);
+        std::lock_guard lock(mutex);
+        if (path != file)
+            return written;
+        if (!written) {
+            // Tried again with the next record remembered; newer ones of the same keys win.
+            for (const auto &[key, record] : unwritten)
+                taken.insert(key, record);
+            unwritten = std::move(taken);
+            return false;
+        }
+        // Records remembered meanwhile stay on top of what the file holds now.
+        for (const auto &[key, record] : unwritten)
+            merged.insert(key, record);
+        keepNewest(merged);
+        records = std::move(merged);
+        return true;
+    }
+
+    /// Forgets the records read (after the storage file changed), once the file has them.
+    void reset()
+    {
+        VFFileWriteQueue::shared().flush();
+        std::lock_guard lock(mutex);
+        file.clear();
+        records = {};
+        unwritten = {};
+    }
+};
+
+PlistDictionary readRecords()
+{
+    if (!enabledFlag())
+        return {};
+    return RecordStore::shared().current();
 }
 
 /// The record's key: the absolute path of the document's file (given as a path or a file URL).
@@ -102,6 +220,7 @@ QString storageFile()
 
 void setStorageFile(const QString &path)
 {
+    RecordStore::shared().reset();
     storageOverride() = path;
 }
 
@@ -133,26 +252,7 @@ void save(const TavloWindowController &controller)
         if (companion.save)
             if (std::optional<Plist> state = companion.save(controller))
                 record.insert(name, std::move(*state));
-    PlistDictionary records = readRecords();
-    records.insert(key, record);
-    // Only the newest records stay.
-    while (records.size() > MaximumRecords) {
-        QString oldest;
-        qint64 oldestTime = std::numeric_limits<qint64>::max();
-        for (const auto &[path, value] : records) {
-            const qint64 saved = value.isDictionary() ? value.toDictionary().value(SavedKey).toInteger() : 0;
-            if (saved < oldestTime) {
-                oldestTime = saved;
-                oldest = path;
-            }
-        }
-        records.remove(oldest);
-    }
-    const QString file = storageFile();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    Error error;
-    if (!VFWriteFileAtomically(file, PlistIO::write(Plist(records), PlistIO::Format::Binary), &error))
-        qCWarning(restorationLog) << "Could not remember the window state:" << error.toString();
+    RecordStore::shared().remember(key, record);
 }
 
 std::optional<PlistDictionary> windowInfoFor(const QString &filePath)

@@ -4,7 +4,9 @@
 // and rulers as they were when it closed (also when the document was not saved), whether the
 // toolbar, sidebars and status bar showed, and the palettes' arrangement. Kept in one property
 // list file beside the user's other application data, by document file; the newest records are
-// kept, up to MaximumRecords.
+// kept, up to MaximumRecords. The file is read once; a window remembered is seen by every later
+// look-up at once, and reaches the file a moment later on the application's writing thread
+// (VFFileWriteQueue::shared(), which the end of the application waits for).
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -25,7 +27,8 @@ inline constexpr int MaximumRecords = 100;
 /// elsewhere, so that tools and tests leave the user's records alone).
 VANTATAVLOAPP_EXPORT bool isEnabled();
 VANTATAVLOAPP_EXPORT void setEnabled(bool enabled);
-/// The file the records are kept in; settable for tests (empty: the default place).
+/// The file the records are kept in; settable for tests (empty: the default place). Setting it
+/// first writes what is waiting for the file left.
 VANTATAVLOAPP_EXPORT QString storageFile();
 VANTATAVLOAPP_EXPORT void setStorageFile(const QString &path);
 

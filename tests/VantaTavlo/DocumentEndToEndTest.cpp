@@ -19,6 +19,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QAbstractButton>
@@ -247,6 +248,41 @@ TEST_F(DocumentEndToEndTest, ACleanShutdownKeepsOnlyUnsavedWork)
     EXPECT_EQ(pending[0].originalPath, QFileInfo(original).absoluteFilePath());
     next.discardAutosave(pending[0]);
     EXPECT_TRUE(next.pendingRecoveries().isEmpty());
+}
+
+TEST_F(DocumentEndToEndTest, AQuitRightAfterAnAutosaveOfTheLastChangeKeepsThatChange)
+{
+    // Autosaves are written off the main thread: the quit that follows at once waits for the
+    // last of them, which holds the last change.
+    auto document = openAndChange();
+    ASSERT_TRUE(document);
+    controller.autosaveAllDocuments();
+    ASSERT_TRUE(delegate.router().perform(CommandIds::NewCanvas));
+    ASSERT_TRUE(controller.autosaver().autosave(*document));
+    controller.autosaver().endSession();
+
+    VTDocumentController next;
+    next.setAutosaveFolder(sandbox.autosaveFolder());
+    const QList<AutosaveEntry> pending = next.pendingRecoveries();
+    ASSERT_EQ(pending.size(), 1);
+    Error error;
+    auto recovered = next.recoverAutosave(pending[0], &error);
+    ASSERT_TRUE(recovered) << error.toString().toStdString();
+    EXPECT_EQ(canvasTitles(*recovered).size(), 3) << "the change made just before the quit";
+}
+
+TEST_F(DocumentEndToEndTest, ADocumentClosedRightAfterItsAutosaveLeavesNothingBehind)
+{
+    // The removal follows the write still waiting or running, never the other way round.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto document = openAndChange();
+        ASSERT_TRUE(document);
+        controller.autosaveAllDocuments();
+        controller.closeDocument(document);
+        controller.autosaver().flush();
+        EXPECT_TRUE(QDir(sandbox.autosaveFolder()).entryList({QStringLiteral("*.tavlo"), QStringLiteral("*.json")}).isEmpty());
+    }
 }
 
 TEST_F(DocumentEndToEndTest, RevertGoesBackToTheFileAndForgetsTheAutosave)

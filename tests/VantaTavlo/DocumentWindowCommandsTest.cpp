@@ -62,7 +62,15 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTModel.h>
+
+#include <Vanta/Plist.h>
+#include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFFileWriteQueue.h>
+
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -1004,6 +1012,40 @@ TEST_F(DocumentWindowCommandsTest, TheWindowComesBackAsItWasAfterCloseAndReopen)
     EXPECT_TRUE(again->toolbar()->isHidden());
     EXPECT_TRUE(again->sidebarPane(false)->isHidden());
     EXPECT_FALSE(again->sidebarPane(true)->isHidden());
+    WindowRestoration::setEnabled(false);
+    WindowRestoration::setStorageFile({});
+}
+
+TEST_F(DocumentWindowCommandsTest, AClosedWindowIsRememberedAtOnceAndReachesTheFileBesideOtherProcessesRecords)
+{
+    // The file is written off the main thread, merged with what is on disk then: a record another
+    // process wrote since this one read the file stays.
+    const QString storage = sandbox.path(u"WindowStates.plist"_qs);
+    WindowRestoration::setStorageFile(storage);
+    WindowRestoration::setEnabled(true);
+    const QString path = sandbox.path(u"Plan.tavlo"_qs);
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    EXPECT_FALSE(WindowRestoration::windowInfoFor(path)) << "the file is read before the other process writes";
+    const QString other = sandbox.path(u"Other.tavlo"_qs);
+    const PlistDictionary otherRecord {{u"Window"_qs, PlistDictionary {{u"Frame"_qs, u"{{1, 2}, {300, 400}}"_qs}}},
+                                       {u"Saved"_qs, QDateTime::currentSecsSinceEpoch()}};
+    ASSERT_TRUE(VFWriteFileAtomically(storage, PlistIO::write(Plist(PlistDictionary {{other, otherRecord}}), PlistIO::Format::Binary),
+                                      nullptr));
+    Error error;
+    auto opened = documents.openDocument(path, true, &error);
+    ASSERT_TRUE(opened) << error.toString().toStdString();
+    settle();
+    windows.controllersFor(opened.get()).front()->window()->close();
+    settle();
+    EXPECT_TRUE(WindowRestoration::windowInfoFor(path)) << "remembered without waiting for the disk";
+
+    VFFileWriteQueue::shared().flush();
+    QFile file(storage);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Plist onDisk = PlistIO::read(file.readAll(), &error);
+    ASSERT_TRUE(onDisk.isDictionary()) << error.toString().toStdString();
+    EXPECT_TRUE(onDisk.toDictionary().value(QFileInfo(path).absoluteFilePath()).isDictionary());
+    EXPECT_EQ(onDisk.toDictionary().value(other), Plist(otherRecord));
     WindowRestoration::setEnabled(false);
     WindowRestoration::setStorageFile({});
 }

@@ -12,6 +12,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QVariantList>
 
+#include <array>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -476,6 +477,11 @@ struct StyleCodingMemo::Entries
     };
     std::unordered_map<const void *, std::vector<Read>> reads;      // by the dictionary read
     std::unordered_map<const void *, std::vector<Written>> writes;  // by the element written
+    // The elements written last, found by value: graphics made one by one (lines given their
+    // ends each) hold equal elements at addresses of their own.
+    static constexpr size_t RecentWrites = 8;
+    std::array<Written, RecentWrites> recentWrites;
+    size_t nextRecentWrite = 0;
 
     // The "Style" entry of a graphic other than a line follows from its elements alone:
     // graphics sharing them share it.
@@ -531,14 +537,26 @@ Plist rememberedPlist(const Element &element, StyleTypeMask parts, Write write)
 {
     if (!currentMemo)
         return write();
-    auto &entries = currentMemo->entries->writes[&element];
+    StyleCodingMemo::Entries &memo = *currentMemo->entries;
+    const auto holds = [&](const StyleCodingMemo::Entries::Written &entry) {
+        return entry.type == &typeid(Element) && entry.parts == parts
+               && *static_cast<const Element *>(entry.element.get()) == element;
+    };
+    auto &entries = memo.writes[&element];
     for (const auto &entry : entries) {
-        if (entry.type == &typeid(Element) && entry.parts == parts
-            && *static_cast<const Element *>(entry.element.get()) == element)
+        if (holds(entry))
             return entry.plist;
+    }
+    for (const auto &entry : memo.recentWrites) {
+        if (entry.element && holds(entry)) {
+            entries.push_back(entry);
+            return entry.plist;
+        }
     }
     Plist plist = write();
     entries.push_back({&typeid(Element), parts, std::make_shared<Element>(element), plist});
+    memo.recentWrites[memo.nextRecentWrite] = entries.back();
+    memo.nextRecentWrite = (memo.nextRecentWrite + 1) % memo.recentWrites.size();
     return plist;
 }
 

@@ -283,3 +283,42 @@ TEST(StyleCoding, LinePartsAreWrittenAndReadSeparately)
     cleared.insert(QStringLiteral("headArrow"), QString());
     EXPECT_FALSE(StyleCoding::fromPlist(cleared, *line)->headArrow());
 }
+
+// A save writes each graphic's elements within one memo. Graphics made one by one hold equal
+// elements at addresses of their own, and unequal ones in turn: each element must come out as
+// it would on its own, whatever was written before it.
+TEST(StyleCoding, AMemoWritesEveryElementAsItWouldAlone)
+{
+    // Twelve line looks (more than the memo keeps at hand), each made afresh every time.
+    const auto lineLook = [](int look) {
+        static const char *const ends[] = {"FilledArrow", "Arrow", "BarBall", "CrowsFeet"};
+        return LineStyleElement()
+            .styleWithHeadArrow(end(ends[look % 4]))
+            ->styleWithHeadScale(1 + look / 4)
+            ->styleWithLineType(look % 2 ? VTLineType::Orthogonal : VTLineType::Straight);
+    };
+    const auto fillLook = [](int look) { return FillStyleElement().styleWithColor(VTColor::gray(look / 12.0)); };
+    std::vector<Plist> alone;
+    for (int look = 0; look < 12; ++look) {
+        alone.push_back(StyleCoding::toPlist(*lineLook(look)));
+        alone.push_back(StyleCoding::toPlist(*lineLook(look), StyleType::LineType));
+        alone.push_back(StyleCoding::toPlist(*fillLook(look)));
+    }
+
+    StyleCodingMemo memo;
+    const StyleCodingMemo::Scope scope(&memo);
+    std::vector<std::shared_ptr<const void>> held; // keeps each element's address its own
+    for (int round = 0; round < 3; ++round) {
+        for (int step = 0; step < 12; ++step) {
+            const int look = round == 1 ? 11 - step : (step * 5) % 12;
+            SCOPED_TRACE(testing::Message() << "round " << round << ", look " << look);
+            const auto line = lineLook(look);
+            const auto fill = fillLook(look);
+            held.push_back(line);
+            held.push_back(fill);
+            EXPECT_EQ(StyleCoding::toPlist(*line), alone[size_t(look) * 3]);
+            EXPECT_EQ(StyleCoding::toPlist(*line, StyleType::LineType), alone[size_t(look) * 3 + 1]);
+            EXPECT_EQ(StyleCoding::toPlist(*fill), alone[size_t(look) * 3 + 2]);
+        }
+    }
+}

@@ -83,7 +83,11 @@ const char *const SupportSource = R"JS((function (bridge) {
     // prototype back once it holds its elements.
     var MaximumValues = 1000000, tooLarge = {};
     function settled(value, walk) {
-        if (value === null || typeof value !== 'object' || isWrapper(value))
+        if (value === null || typeof value !== 'object')
+            return value;
+        // No wrapper is an array: the bridge is asked about the others only.
+        var array = isArray(value);
+        if (!array && isWrapper(value))
             return value;
         if (++walk.values > MaximumValues)
             throw tooLarge;
@@ -94,7 +98,6 @@ const char *const SupportSource = R"JS((function (bridge) {
                 return walk.copies[j];
         // A record's copy inherits nothing: what a command looks for and the record leaves out
         // is missing, never a getter on a built-in prototype.
-        var array = isArray(value);
         var copy = array ? setPrototypeOf([], null) : create(null);
         walk.originals[walk.depth] = value;
         walk.copies[walk.depth] = copy;

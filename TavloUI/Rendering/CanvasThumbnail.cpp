@@ -3,9 +3,9 @@
 #include "BitmapEncoder.h"
 #include "VTGraphic2Image.h"
 
+#include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
-
 
 #include <cmath>
 
@@ -23,11 +23,19 @@ QImage canvasThumbnail(VTModel &canvas, int size)
     if (size < 1 || !std::isfinite(canvasSize.width()) || !std::isfinite(canvasSize.height())
         || canvasSize.width() <= 0 || canvasSize.height() <= 0)
         return {};
-    VTGraphic2Image renderer(canvas.graphics(), &canvas, true);
-    renderer.setBounds(area);
-    renderer.setBackgroundGraphic(canvas.canvasBackgroundGraphic());
-    renderer.setScale(std::min(size / canvasSize.width(), size / canvasSize.height()));
-    QImage image = renderer.newImage();
+    // Drawn here and now, on the thread that owns the canvas: the graphics themselves, not
+    // copies of them, which would cost a copy of every graphic and a fresh text layout each.
+    const GraphicList &graphics = canvas.graphics();
+    QImage image;
+    GraphicDisplay::withTemporaryDisplayModel(&canvas, graphics, [&] {
+        VTGraphic2Image renderer(RenderSnapshot::wrap(graphics), &canvas, true);
+        if (const GraphDocument *document = canvas.portfolio() ? canvas.portfolio()->document() : nullptr)
+            renderer.setExportSettings(document->exportSettings());
+        renderer.setBounds(area);
+        renderer.setBackgroundGraphic(canvas.canvasBackgroundGraphic());
+        renderer.setScale(std::min(size / canvasSize.width(), size / canvasSize.height()));
+        image = renderer.newImage();
+    });
     if (!image.isNull() && (image.width() > size || image.height() > size)) // rounding never enlarges, but be sure
         image = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;

@@ -37,30 +37,32 @@ using Scripting::tr;
 /// The engine's own helpers: classes made from the tables, element lists and the settled copy
 /// of arguments. Only they hold the bridge to the application's objects, and the built-ins they
 /// use are taken before any script runs: a script that replaces one later changes nothing here.
+/// So are the bridge's methods, which the engine would otherwise make anew at every lookup.
 const char *const SupportSource = R"JS((function (bridge) {
     var apply = Reflect.apply, create = Object.create, defineProperty = Object.defineProperty, setPrototypeOf = Object.setPrototypeOf,
         isArray = Array.isArray, slice = Array.prototype.slice, forEach = Array.prototype.forEach,
-        DateType = Date, getTime = Date.prototype.getTime;
+        ArrayPrototype = Array.prototype, DateType = Date, getTime = Date.prototype.getTime;
+    var get = bridge.get, set = bridge.set, call = bridge.call, matchesName = bridge.matchesName, isWrapper = bridge.isWrapper;
     function defineClass(proto, base, properties, writable, methods) {
         if (base)
             setPrototypeOf(proto, base);
         apply(forEach, properties, [function (name) {
             defineProperty(proto, name, {
-                get: function () { return bridge.get(this, name); },
-                set: function (value) { bridge.set(this, name, value); },
+                get: function () { return get(this, name); },
+                set: function (value) { set(this, name, value); },
                 enumerable: true
             });
         }]);
         apply(forEach, methods, [function (name) {
             defineProperty(proto, name, {
-                value: function () { return bridge.call(this, name, apply(slice, arguments, [])); }
+                value: function () { return call(this, name, apply(slice, arguments, [])); }
             });
         }]);
     }
     function elements(list) {
         defineProperty(list, 'byName', { value: function (name) {
             for (var i = 0; i < list.length; ++i)
-                if (bridge.matchesName(list[i], String(name)))
+                if (matchesName(list[i], String(name)))
                     return list[i];
             return null;
         } });
@@ -76,13 +78,16 @@ const char *const SupportSource = R"JS((function (bridge) {
     // runs now, never while the command converts them. Wrappers and functions are kept as they are.
     // A value inside itself stands for its own copy; one seen twice elsewhere is copied twice,
     // up to a million values in all. (The engine's maps search their keys one by one: no help
-    // for long lists.)
+    // for long lists.) Nothing inherits into a copy while it is filled, so a plain assignment
+    // makes a property of its own and meets no setter of the script's; a copied array gets its
+    // prototype back once it holds its elements.
     var MaximumValues = 1000000, tooLarge = {};
-    function own(object, key, value) {
-        defineProperty(object, key, { value: value, enumerable: true, writable: true, configurable: true });
-    }
     function settled(value, walk) {
-        if (value === null || typeof value !== 'object' || bridge.isWrapper(value))
+        if (value === null || typeof value !== 'object')
+            return value;
+        // No wrapper is an array: the bridge is asked about the others only.
+        var array = isArray(value);
+        if (!array && isWrapper(value))
             return value;
         if (++walk.values > MaximumValues)
             throw tooLarge;
@@ -93,16 +98,17 @@ const char *const SupportSource = R"JS((function (bridge) {
                 return walk.copies[j];
         // A record's copy inherits nothing: what a command looks for and the record leaves out
         // is missing, never a getter on a built-in prototype.
-        var copy = isArray(value) ? [] : create(null);
-        own(walk.originals, walk.depth, value);
-        own(walk.copies, walk.depth, copy);
+        var copy = array ? setPrototypeOf([], null) : create(null);
+        walk.originals[walk.depth] = value;
+        walk.copies[walk.depth] = copy;
         ++walk.depth;
-        if (isArray(value)) {
+        if (array) {
             for (var i = 0; i < value.length; ++i)
-                own(copy, i, settled(value[i], walk));
+                copy[i] = settled(value[i], walk);
+            setPrototypeOf(copy, ArrayPrototype);
         } else {
             for (var key in value)
-                own(copy, key, settled(value[key], walk));
+                copy[key] = settled(value[key], walk);
         }
         --walk.depth;
         return copy;
@@ -110,7 +116,7 @@ const char *const SupportSource = R"JS((function (bridge) {
     // Whatever a getter or a trap throws (an Error or any other value) is the script's error.
     function settle(value) {
         try {
-            return { threw: false, tooLarge: false, value: settled(value, { values: 0, depth: 0, originals: [], copies: [] }) };
+            return { threw: false, tooLarge: false, value: settled(value, { values: 0, depth: 0, originals: create(null), copies: create(null) }) };
         } catch (error) {
             return { threw: true, tooLarge: error === tooLarge, value: error };
         }
@@ -329,6 +335,8 @@ void ScriptEngine::installModule()
     QJSEngine::setObjectOwnership(&m_bridge, QJSEngine::CppOwnership);
     m_support = m_js.evaluate(QString::fromLatin1(SupportSource)).call({m_js.newQObject(&m_bridge)});
     Q_ASSERT(!m_support.isError());
+    m_settle = m_support.property(QStringLiteral("settle"));
+    m_elements = m_support.property(QStringLiteral("elements"));
     QJSValue module = m_js.newObject();
     module.setProperty(QStringLiteral("name"), QStringLiteral("VantaTavlo"));
     module.setProperty(QStringLiteral("bundleIdentifier"), QStringLiteral("com.vantaworks.VantaTavlo8"));
@@ -501,7 +509,7 @@ QJSValue ScriptEngine::elements(std::vector<std::unique_ptr<ScriptObject>> objec
     quint32 index = 0;
     for (auto &object : objects)
         list.setProperty(index++, wrap(std::move(object)));
-    return m_support.property(QStringLiteral("elements")).call({list});
+    return m_elements.call({list});
 }
 
 ScriptObject *ScriptEngine::objectOf(const QJSValue &value) const
@@ -528,7 +536,7 @@ std::optional<QJSValue> ScriptEngine::settle(const QJSValue &value)
 {
     if (!value.isObject() || objectOf(value))
         return value;
-    const QJSValue settled = m_support.property(QStringLiteral("settle")).call({value});
+    const QJSValue settled = m_settle.call({value});
     if (m_js.isInterrupted())
         return std::nullopt;
     if (settled.isError()) {

@@ -163,6 +163,8 @@ private:
     ScriptBridge m_bridge {*this};
     QJSEngine m_js;
     QJSValue m_support;
+    QJSValue m_settle;
+    QJSValue m_elements;
     int m_commandDepth = 0;
     std::vector<std::pair<const ScriptClass *, QJSValue>> m_prototypes;
     std::chrono::milliseconds m_timeLimit = DefaultTimeLimit;

@@ -4,7 +4,8 @@
 # 5,000 pairs of them connected (each timed inside the script, best of three; the diagram also
 # from the runner's start to its exit, the document saved); then RunScript on the session bus to
 # a running instance, 200 calls: median and 95th percentile.
-# Goals: each script under 1 s; the bus round trip's 95th percentile under 20 ms.
+# Goals: each script under 1 s, and the diagram's whole run (start, script, save with its preview,
+# exit) too; the bus round trip's 95th percentile under 20 ms.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
@@ -65,7 +66,7 @@ done)
 diagram_s=$(echo "$diagram_runs" | cut -d' ' -f1 | best)
 diagram_run_s=$(printf '%.3f' "$(echo "$diagram_runs" | cut -d' ' -f2 | best)")
 diagram_graphics=$("$app" --headless --run "$work/count.js" --doc "$work/diagram.tavlo" 2>/dev/null | tr -d '"')
-echo "diagram of 10000 shapes with text and 5000 lines ($diagram_graphics saved): script $diagram_s s (goal 1 s); whole run with the save and its preview $diagram_run_s s; load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "diagram of 10000 shapes with text and 5000 lines ($diagram_graphics saved): script $diagram_s s (goal 1 s); whole run with the save and its preview $diagram_run_s s (goal 1 s); load $(cut -d' ' -f1-3 /proc/loadavg)"
 
 address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid")
 bus_pid=$(cat "$work/bus.pid")
@@ -73,4 +74,4 @@ DBUS_SESSION_BUS_ADDRESS="$address" "$app" "$work/big.tavlo" >/dev/null 2>&1 &
 app_pid=$!
 read -r median p95 < <("$bench" "$address" 200)
 echo "RunScript round trip: median $median ms, p95 $p95 ms"
-echo "script: make $make_s s, read $read_s s, diagram $diagram_s s (whole run $diagram_run_s s), RunScript p95 $p95 ms"
+echo "script: make $make_s s, read $read_s s, diagram $diagram_s s (whole run $diagram_run_s s, goal 1 s), RunScript p95 $p95 ms"

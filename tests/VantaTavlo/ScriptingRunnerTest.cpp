@@ -817,6 +817,34 @@ TEST_F(ScriptingRunnerTest, ScriptCodeThatACommandMeetsChangesNothing)
         << run.output.toStdString();
 }
 
+TEST_F(ScriptingRunnerTest, SettersOfBuiltInPrototypesNeverSeeACommandsArguments)
+{
+    // The copy of a command's arguments is filled before the command runs: an accessor a script
+    // put on a built-in prototype for an index or a key of them neither takes a value in
+    // passing nor hands one back to the command later. Lists inside records, records inside
+    // lists and a "__proto__" key are copied as they are.
+    const QString doc = threeGraphics();
+    const ScriptRun run = script(QStringLiteral(R"(
+        var c = document.canvases[0], met = 0;
+        var shapes = c.shapes, first = shapes[0], second = shapes[1], third = shapes[2];
+        function trap(on, key) {
+            Object.defineProperty(on, key, {configurable: true,
+                get: function () { ++met; return 999; }, set: function () { ++met; }});
+        }
+        trap(Array.prototype, "0"); trap(Array.prototype, "1"); trap(Object.prototype, "origin");
+        var made = app.make("shape", {at: c, properties: {origin: [30, 40], size: [50, 60], text: [{text: "A"}, {text: "B"}]}});
+        var metMaking = met;
+        first.connect([second, third]);
+        delete Array.prototype[0]; delete Array.prototype[1]; delete Object.prototype.origin;
+        var refused = "";
+        try { app.make("shape", {at: c, properties: JSON.parse('{"__proto__": 5, "name": "N"}')}); } catch (e) { refused = e.message; }
+        [metMaking, made.origin, made.size, made.text.text, first.outgoingLines.length, refused.indexOf("__proto__") >= 0])"),
+                                 {QStringLiteral("--doc"), doc});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toArray(), (QJsonArray {0, QJsonArray {30, 40}, QJsonArray {50, 60}, QStringLiteral("AB"), 2, true}))
+        << run.output.toStdString();
+}
+
 TEST_F(ScriptingRunnerTest, AnErrorWhileArgumentsAreReadIsTheScriptsAndChangesNothing)
 {
     const QString doc = threeGraphics();

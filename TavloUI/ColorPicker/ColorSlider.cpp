@@ -58,12 +58,17 @@ QSize ColorSliderTrack::minimumSizeHint() const
 
 void ColorSliderTrack::setColors(std::vector<VTColor> colors)
 {
+    // Every refresh of a colour control sets its tracks again: the same colours repaint nothing.
+    if (colors == m_colors)
+        return;
     m_colors = std::move(colors);
     update();
 }
 
 void ColorSliderTrack::setCheckerboard(bool draws)
 {
+    if (draws == m_checkerboard)
+        return;
     m_checkerboard = draws;
     update();
 }

@@ -12,6 +12,7 @@
 #include <QtWidgets/QHBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -58,12 +59,17 @@ QSize ColorSliderTrack::minimumSizeHint() const
 
 void ColorSliderTrack::setColors(std::vector<VTColor> colors)
 {
+    // Every refresh of a colour control sets its tracks again: the same colours repaint nothing.
+    if (colors == m_colors)
+        return;
     m_colors = std::move(colors);
     update();
 }
 
 void ColorSliderTrack::setCheckerboard(bool draws)
 {
+    if (draws == m_checkerboard)
+        return;
     m_checkerboard = draws;
     update();
 }
@@ -112,14 +118,7 @@ void ColorSliderTrack::paintEvent(QPaintEvent *)
         painter.fillRect(track, gradient);
     }
     painter.restore();
-    QColor border = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.3f);
-    if (!enabled)
-        border = PaletteColors::withSystemEffect(border, PaletteColors::SystemEffect::Disabled, palette());
-    QPainterPath edge;
-    edge.addRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), trackCornerRadius, trackCornerRadius);
-    painter.setPen(QPen(border, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(edge);
+    painter.drawImage(QPointF(0, 0), edgePicture(track));
     if (!enabled)
         return; // knob and shadow are clear while disabled
     const QRectF knob = knobRect();
@@ -128,6 +127,33 @@ void ColorSliderTrack::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(systemGray.red(), systemGray.green(), systemGray.blue(), 160), 1.0));
     painter.setBrush(dark ? systemGray : PaletteColors::control(palette()));
     painter.drawRoundedRect(knob.adjusted(0.5, 0.5, -0.5, -0.5), knobCornerRadius, knobCornerRadius);
+}
+
+const QImage &ColorSliderTrack::edgePicture(const QRectF &track)
+{
+    const double ratio = devicePixelRatioF();
+    const QSize pixels(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    const bool enabled = isEnabled();
+    if (m_edge.size() == pixels && m_edge.devicePixelRatio() == ratio && m_edgeTrack == track && m_edgeEnabled == enabled
+        && m_edgePalette == palette().cacheKey())
+        return m_edge;
+    m_edge = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_edge.setDevicePixelRatio(ratio);
+    m_edge.fill(Qt::transparent);
+    m_edgeTrack = track;
+    m_edgeEnabled = enabled;
+    m_edgePalette = palette().cacheKey();
+    QColor border = QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.3f);
+    if (!enabled)
+        border = PaletteColors::withSystemEffect(border, PaletteColors::SystemEffect::Disabled, palette());
+    QPainter painter(&m_edge);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath edge;
+    edge.addRoundedRect(track.adjusted(0.5, 0.5, -0.5, -0.5), trackCornerRadius, trackCornerRadius);
+    painter.setPen(QPen(border, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(edge);
+    return m_edge;
 }
 
 void ColorSliderTrack::drag(double x)

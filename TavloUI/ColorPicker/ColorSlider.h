@@ -14,6 +14,7 @@
 #include <Vanta/NotificationToken.h>
 
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -65,11 +66,19 @@ protected:
 private:
     void drag(double x);
     double trackHeight() const;
+    /// The track's rounded edge, drawn once for the track's size, state and palette: an
+    /// antialiased outline costs more than the rest of the slider, and colour refreshes
+    /// repaint the track often.
+    const QImage &edgePicture(const QRectF &track);
 
     ControlBinding<double> m_value;
     Callbacks m_callbacks;
     std::vector<VTColor> m_colors;
     bool m_checkerboard = false;
+    QImage m_edge;
+    QRectF m_edgeTrack;
+    qint64 m_edgePalette = 0;
+    bool m_edgeEnabled = false;
     bool m_dragging = false;
     NotificationToken m_valueToken;
 };

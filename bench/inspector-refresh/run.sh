@@ -7,7 +7,7 @@
 # selection palette's bins regrouped over the 10,000 shapes. The whole runs three times, and the
 # median run's figures are given; the refresh is also timed with only the first nine palettes
 # shown, and in processor time, which load on the machine does not lengthen.
-# Goals: a refresh in at most 16 ms, the first picker in at most 100 ms, each move of the stop
+# Goals: a refresh in at most 10 ms, the first picker in at most 100 ms, each move of the stop
 # drag in at most 16 ms, a regrouping in at most 100 ms.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -42,11 +42,11 @@ all() { echo "$1" | awk -v n="$2" '{ print $n }' | sort -n | paste -sd' '; }
 median="$(field "$full" 4)"
 echo "inspector-refresh: $(bench_build_type "$build") build; before the runs $loadBefore, after them $loadAfter" >&2
 echo "inspector-refresh: palettes shown: $(field "$full" 2)" >&2
-echo "inspector-refresh: refresh after a selection change: median $median ms (goal 16 ms), worst $(field "$full" 5) ms;" \
+echo "inspector-refresh: refresh after a selection change: median $median ms (goal 10 ms), worst $(field "$full" 5) ms;" \
     "$(field "$full" 7) ms of processor time; medians of the three runs: $(all "$full" 4) ms" >&2
 echo "inspector-refresh: with the first nine palettes shown: median $(field "$nine" 4) ms, $(field "$nine" 7) ms of processor time" >&2
 echo "inspector-refresh: first shape picker $(field "$full" 9) ms (goal 100 ms)" >&2
 echo "inspector-refresh: stop drag over 1,000 gradients: median $(field "$full" 11) ms (goal 16 ms), worst $(field "$full" 12) ms" \
     "per move; $(field "$full" 13) ms to write it" >&2
 echo "inspector-refresh: selection bins regrouped over 10,000 shapes in $(field "$full" 15) ms (goal 100 ms)" >&2
-echo "inspector-refresh: $median ms (goal 16 ms)"
+echo "inspector-refresh: $median ms (goal 10 ms)"

@@ -288,6 +288,41 @@ TEST_F(ColorPickerTest, ASliderDragWritesEveryMoveAndClampsAtTheEnds)
     EXPECT_DOUBLE_EQ(value.value()->redComponent(), 1.0);
 }
 
+TEST_F(ColorPickerTest, ASliderTrackDrawsLikeANewOneAfterItsSizeOrStateChanges)
+{
+    // The track keeps its edge between repaints: after a resize or a change of state it must
+    // look exactly like a track made in that size and state.
+    Property<double> value(0.3);
+    QWidget window;
+    window.resize(320, 80);
+    const std::vector<VTColor> colors {VTColor::srgb(1, 0, 0, 1), VTColor::srgb(0, 0, 1, 1)};
+    auto *track = new ColorSliderTrack(ControlBinding<double>::to(value), {}, &window);
+    track->setColors(colors);
+    track->setGeometry(0, 0, 200, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto fresh = [&](const QSize &size, bool enabled) {
+        ColorSliderTrack other(ControlBinding<double>::to(value), {}, &window);
+        other.setColors(colors);
+        other.setEnabled(enabled);
+        other.setGeometry(QRect(QPoint(0, 30), size));
+        return other.grab().toImage();
+    };
+    struct Case
+    {
+        const char *name;
+        QSize size;
+        bool enabled;
+    };
+    for (const Case &c : {Case {"as made", QSize(200, 24), true}, Case {"disabled", QSize(200, 24), false},
+                          Case {"wider while disabled", QSize(260, 24), false}, Case {"taller and enabled", QSize(260, 30), true}}) {
+        SCOPED_TRACE(c.name);
+        track->setEnabled(c.enabled);
+        track->resize(c.size);
+        EXPECT_EQ(track->grab().toImage(), fresh(c.size, c.enabled));
+    }
+}
+
 TEST_F(ColorPickerTest, TheSpectrumPicksThePixelUnderThePointerAndKeepsItsMarker)
 {
     Property<std::optional<VTColor>> value(VTColor::srgb(0, 0, 0, 0.3));

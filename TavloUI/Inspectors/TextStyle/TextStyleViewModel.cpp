@@ -319,14 +319,27 @@ std::vector<InspectedObject> TextStyleViewModel::editableObjects() const
 
 void TextStyleViewModel::gatherFromGraphics(const GraphicList &graphics)
 {
-    std::vector<const Graphic *> editable;
-    for (const GraphicPtr &graphic : editableGraphics())
-        editable.push_back(graphic.get());
-    std::sort(editable.begin(), editable.end());
+    // The editable graphics mostly come in the order of `graphics`: each is found by walking
+    // both lists together, and only one out of that order is looked up among them all.
+    const GraphicList editable = editableGraphics();
+    std::vector<const Graphic *> sorted;
+    size_t next = 0;
+    const auto isEditable = [&](const Graphic *graphic) {
+        if (next < editable.size() && editable[next].get() == graphic) {
+            ++next;
+            return true;
+        }
+        if (sorted.empty() && !editable.empty()) {
+            for (const GraphicPtr &each : editable)
+                sorted.push_back(each.get());
+            std::sort(sorted.begin(), sorted.end());
+        }
+        return std::binary_search(sorted.begin(), sorted.end(), graphic);
+    };
     for (const GraphicPtr &graphic : graphics) {
         if (cachedDowncast<Group>(graphic.get()))
             continue;
-        const bool canEdit = std::binary_search(editable.begin(), editable.end(), graphic.get());
+        const bool canEdit = isEditable(graphic.get());
         // A graphic without text shows its text style, which needs nothing to follow it.
         if (!TextRunStyles::hasText(*graphic)) {
             if (const VSStylePtr style = TextRunStyles::textStyleOf(*graphic)) {

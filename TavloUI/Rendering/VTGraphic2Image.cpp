@@ -515,7 +515,7 @@ std::optional<QByteArray> VTGraphic2Image::bitmapData(ExportType type, Error *er
     options.opaque = m_drawBackground && m_forExport;
     if (type == ExportType::PNG && !isEmptyArea(m_bounds) && pixelScale > 0.0 && std::isfinite(pixelScale)) {
         const QSize size = pixelSizeFor(m_bounds, pixelScale);
-        if (drawsInBands(size))
+        if (drawsInBands(size, pixelScale))
             return pngInBands(size, pixelScale, options, error);
     }
     const QImage image = renderImage(pixelScale);
@@ -526,10 +526,12 @@ std::optional<QByteArray> VTGraphic2Image::bitmapData(ExportType type, Error *er
     return BitmapEncoder::encode(image, type, options, error);
 }
 
-bool VTGraphic2Image::drawsInBands(const QSize &size) const
+bool VTGraphic2Image::drawsInBands(const QSize &size, double pixelScale) const
 {
     const qint64 pixels = qint64(size.width()) * qint64(size.height());
-    if (pixels < BandedPNGPixels || pixels * 4 > MaximumBitmapBytes)
+    // Below a pixel a point, text that crosses a band's edge is drawn otherwise than in one
+    // image: such images are drawn whole.
+    if (pixels < BandedPNGPixels || pixels * 4 > MaximumBitmapBytes || pixelScale < 1.0)
         return false;
     // Copies that share a master cannot be drawn on several threads at once.
     const auto shared = [](const Graphic *graphic) { return graphic && RenderSnapshot::takesLookFromMaster(*graphic); };

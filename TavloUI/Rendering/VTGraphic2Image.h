@@ -163,8 +163,8 @@ private:
     void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties,
                       const std::function<const Graphic *(size_t index)> &graphicAt) const;
     void drawGrid(QPainter &painter, const GridInfo *grid, const QRectF &rect, double pixelsPerPoint) const;
-    /// Whether a PNG of `size` is drawn a band at a time on several threads.
-    bool drawsInBands(const QSize &size) const;
+    /// Whether a PNG of `size` at `pixelScale` is drawn a band at a time on several threads.
+    bool drawsInBands(const QSize &size, double pixelScale) const;
     std::optional<QByteArray> pngInBands(const QSize &size, double pixelScale, const BitmapEncodeOptions &options,
                                          Error *error) const;
 

@@ -513,11 +513,8 @@ std::optional<QByteArray> VTGraphic2Image::bitmapData(ExportType type, Error *er
     options.dpi = 72.0 * (m_forExport ? filePixelsPerPoint * m_backingScale : m_backingScale);
     options.quality = m_preferences.jpegQuality;
     options.opaque = m_drawBackground && m_forExport;
-    if (type == ExportType::PNG && !isEmptyArea(m_bounds) && pixelScale > 0.0 && std::isfinite(pixelScale)) {
-        const QSize size = pixelSizeFor(m_bounds, pixelScale);
-        if (drawsInBands(size, pixelScale))
-            return pngInBands(size, pixelScale, options, error);
-    }
+    // Drawing in bands (pngInBands) stays off until its pixels match the whole image's for
+    // every kind of graphic (BandedPNGTest).
     const QImage image = renderImage(pixelScale);
     if (image.isNull()) {
         setError(error, renderError(BitmapEncoder::EncodingFailed, QStringLiteral("There is nothing to render.")));

@@ -45,7 +45,7 @@ TEST(BandedPNG, DecodesToThePixelsOfTheWholeImage)
         // The same renderer, as the export left it, drawn as one image.
         const QImage whole = renderer.newImage();
         ASSERT_FALSE(whole.isNull());
-        ASSERT_GE(PNGWriter::drawnBands(whole.size()).size(), 3u);
+        ASSERT_GE(qint64(whole.width()) * whole.height(), 2 * PNGWriter::BandPixels);
         const QImage decoded = QImage::fromData(*data, "PNG");
         ASSERT_EQ(decoded.size(), whole.size());
         EXPECT_EQ(decoded.hasAlphaChannel(), !row.background);

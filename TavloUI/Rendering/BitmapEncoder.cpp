@@ -21,16 +21,6 @@ Error encodingError(const QString &reason)
     return Error(ErrorDomain, EncodingFailed, QObject::tr("The image could not be encoded."), reason);
 }
 
-int dotsPerMetre(const BitmapEncodeOptions &options)
-{
-    return int(std::lround(options.dpi / MetresPerInch));
-}
-
-bool keepsAlpha(ExportType type, const BitmapEncodeOptions &options)
-{
-    return !options.opaque && type != ExportType::JPEG && type != ExportType::BMP;
-}
-
 QImage prepared(const QImage &image, ExportType type, const BitmapEncodeOptions &options)
 {
     QImage out = image.convertToFormat(keepsAlpha(type, options) ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -63,6 +53,16 @@ int cubeLevel(int value)
 }
 
 } // namespace
+
+int dotsPerMetre(const BitmapEncodeOptions &options)
+{
+    return int(std::lround(options.dpi / MetresPerInch));
+}
+
+bool keepsAlpha(ExportType type, const BitmapEncodeOptions &options)
+{
+    return !options.opaque && type != ExportType::JPEG && type != ExportType::BMP;
+}
 
 bool isBitmapType(ExportType type)
 {

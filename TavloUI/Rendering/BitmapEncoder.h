@@ -32,6 +32,10 @@ enum ErrorCode { UnsupportedType = 1, EncodingFailed = 2, ImageTooLarge = 3 };
 TAVLOUI_EXPORT bool isBitmapType(ExportType type);
 TAVLOUI_EXPORT std::optional<QByteArray> encode(const QImage &image, ExportType type, const BitmapEncodeOptions &options,
                                                Error *error = nullptr);
+/// Whether an image of `type` keeps its alpha channel with `options`.
+TAVLOUI_EXPORT bool keepsAlpha(ExportType type, const BitmapEncodeOptions &options);
+/// The resolution written for `options`.
+TAVLOUI_EXPORT int dotsPerMetre(const BitmapEncodeOptions &options);
 /// A GIF with a palette of 216 colours and a transparent entry (giflib).
 TAVLOUI_EXPORT std::optional<QByteArray> encodeGIF(const QImage &image, const BitmapEncodeOptions &options,
                                                   Error *error = nullptr);

@@ -4,6 +4,7 @@
 
 #include <QtGui/QImage>
 
+#include <isa-l/igzip_lib.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -14,12 +15,11 @@ namespace PNGWriter {
 
 namespace {
 
-// Drawings are mostly flat colour and antialiased edges: rows without a filter, deflated at
-// level 3, come out smaller than the adaptive filters at the default level, several times
-// faster.
-constexpr int CompressionLevel = 3;
-constexpr int WindowBits = 15;
-constexpr qsizetype DictionaryBytes = qsizetype(1) << WindowBits;
+// Drawings are mostly flat colour and antialiased edges: rows without a filter, deflated by
+// ISA-L at its level 1, come out as small as zlib's level 3 makes them, ten times faster.
+constexpr int CompressionLevel = 1;
+/// Rows are converted and deflated this many bytes at a time.
+constexpr qsizetype SliceBytes = 256 * 1024;
 
 void appendWord(QByteArray &out, quint32 value)
 {
@@ -40,7 +40,8 @@ void appendChunk(QByteArray &out, const char (&type)[5], const QByteArray &data)
 /// The image's rows as PNG takes them: a filter byte (none), then R, G, B and, with alpha,
 /// A with straight alpha. Rows in other formats than 32-bit words are converted one at a
 /// time: converting the whole image is split over a thread pool, whose wake-ups cost more
-/// than the conversion, and needs a second full-size image.
+/// than the conversion, and needs a second full-size image. Opaque rows of premultiplied
+/// pixels are their straight colours as they are.
 class Scanlines
 {
 public:
@@ -56,15 +57,15 @@ public:
     /// Writes row `y` into `out`, which holds rowBytes().
     void write(int y, uchar *out) const
     {
+        const int width = m_image.width();
         const QRgb *pixels = reinterpret_cast<const QRgb *>(m_image.constScanLine(y));
         QImage converted;
-        if (m_image.format() != m_format) {
-            const QImage line(m_image.constScanLine(y), m_image.width(), 1, m_image.bytesPerLine(), m_image.format());
+        if (m_image.format() != m_format && !(m_image.format() == QImage::Format_ARGB32_Premultiplied && opaque(pixels, width))) {
+            const QImage line(m_image.constScanLine(y), width, 1, m_image.bytesPerLine(), m_image.format());
             converted = line.convertToFormat(m_format);
             pixels = reinterpret_cast<const QRgb *>(converted.constScanLine(0));
         }
         *out++ = 0;
-        const int width = m_image.width();
         if (m_channels == 4) {
             for (int x = 0; x < width; ++x, out += 4) {
                 out[0] = uchar(qRed(pixels[x]));
@@ -82,141 +83,115 @@ public:
     }
 
 private:
+    static bool opaque(const QRgb *pixels, int width)
+    {
+        QRgb all = 0xff000000u;
+        for (int x = 0; x < width; ++x)
+            all &= pixels[x];
+        return qAlpha(all) == 255;
+    }
+
     QImage m_image;
     QImage::Format m_format;
     int m_channels;
 };
 
-/// Rows [first, end) deflated as a raw stream that the next band's stream continues.
-struct Band
-{
-    int first = 0;
-    int end = 0;
-    QByteArray deflated;
-    uLong adler = 0;
-    bool ok = false;
-};
-
 class BandDeflater
 {
 public:
-    explicit BandDeflater(const Scanlines &rows) : m_rows(rows), m_row(size_t(rows.rowBytes())) {}
+    BandDeflater() : m_levelBuffer(ISAL_DEF_LVL1_DEFAULT) {}
 
-    void deflateBand(Band &band, bool last)
+    /// Deflates the rows of `band`, row y being row y - `offset` of `rows`.
+    void deflateBand(const Scanlines &rows, DeflatedRows &band, bool last, int offset = 0)
     {
-        z_stream stream {};
-        if (deflateInit2(&stream, CompressionLevel, Z_DEFLATED, -WindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return;
-        if (band.first > 0)
-            setDictionary(stream, band.first);
-        const qsizetype rowBytes = m_rows.rowBytes();
-        band.deflated.resize(qsizetype(deflateBound(&stream, uLong(rowBytes) * uLong(band.end - band.first))) + 16);
-        band.adler = adler32(0, nullptr, 0);
-        bool ok = true;
-        for (int y = band.first; ok && y < band.end; ++y) {
-            m_rows.write(y, m_row.data());
-            band.adler = adler32_z(band.adler, m_row.data(), size_t(rowBytes));
-            stream.next_in = m_row.data();
-            stream.avail_in = uInt(rowBytes);
-            const int flush = y + 1 < band.end ? Z_NO_FLUSH : (last ? Z_FINISH : Z_SYNC_FLUSH);
+        isal_zstream stream;
+        isal_deflate_init(&stream);
+        stream.gzip_flag = IGZIP_DEFLATE;
+        stream.level = CompressionLevel;
+        stream.level_buf = m_levelBuffer.data();
+        stream.level_buf_size = uint32_t(m_levelBuffer.size());
+        const qsizetype rowBytes = rows.rowBytes();
+        const int sliceRows = int(std::max<qsizetype>(1, SliceBytes / rowBytes));
+        m_slice.resize(size_t(rowBytes * sliceRows));
+        const qsizetype raw = rowBytes * (band.end - band.first);
+        band.deflated.resize(raw + raw / 8 + 1024);
+        band.adler = 1;
+        band.ok = false;
+        for (int y = band.first; y < band.end;) {
+            const int count = std::min(sliceRows, band.end - y);
+            for (int i = 0; i < count; ++i)
+                rows.write(y + i - offset, m_slice.data() + i * rowBytes);
+            y += count;
+            const bool final = y == band.end;
+            const uint32_t length = uint32_t(rowBytes * count);
+            band.adler = isal_adler32(band.adler, m_slice.data(), length);
+            stream.next_in = m_slice.data();
+            stream.avail_in = length;
+            stream.end_of_stream = final && last;
+            stream.flush = final && !last ? SYNC_FLUSH : NO_FLUSH;
             for (;;) {
                 if (qsizetype(stream.total_out) == band.deflated.size())
                     band.deflated.resize(band.deflated.size() * 2);
-                stream.next_out = reinterpret_cast<Bytef *>(band.deflated.data()) + stream.total_out;
-                stream.avail_out = uInt(std::min<qsizetype>(band.deflated.size() - qsizetype(stream.total_out), 1 << 30));
-                const int status = deflate(&stream, flush);
-                const bool done = flush == Z_FINISH ? status == Z_STREAM_END
-                                                    : status == Z_OK && stream.avail_in == 0 && stream.avail_out > 0;
-                if (done)
+                stream.next_out = reinterpret_cast<uint8_t *>(band.deflated.data()) + stream.total_out;
+                stream.avail_out = uint32_t(std::min<qsizetype>(band.deflated.size() - qsizetype(stream.total_out), 1 << 30));
+                if (isal_deflate(&stream) != COMP_OK)
+                    return;
+                // Room left over once the input is taken: what it gave is all written.
+                if (stream.avail_in == 0 && stream.avail_out > 0
+                    && (!stream.end_of_stream || stream.internal_state.state == ZSTATE_END))
                     break;
-                if (status != Z_OK && status != Z_BUF_ERROR) {
-                    ok = false;
-                    break;
-                }
             }
         }
         band.deflated.resize(qsizetype(stream.total_out));
-        band.ok = ok;
-        deflateEnd(&stream);
+        band.ok = true;
     }
 
 private:
-    // The band goes on from where the rows before it leave off: it may refer back to them.
-    void setDictionary(z_stream &stream, int first)
-    {
-        const qsizetype rowBytes = m_rows.rowBytes();
-        const int rows = int(std::min<qsizetype>(first, (DictionaryBytes + rowBytes - 1) / rowBytes));
-        std::vector<uchar> before(size_t(rows * rowBytes));
-        for (int i = 0; i < rows; ++i)
-            m_rows.write(first - rows + i, before.data() + i * rowBytes);
-        const qsizetype kept = std::min<qsizetype>(DictionaryBytes, qsizetype(before.size()));
-        deflateSetDictionary(&stream, before.data() + before.size() - size_t(kept), uInt(kept));
-    }
-
-    const Scanlines &m_rows;
-    std::vector<uchar> m_row;
+    std::vector<uint8_t> m_levelBuffer;
+    std::vector<uint8_t> m_slice;
 };
 
-std::vector<Band> bandsFor(const QImage &image)
+std::vector<DeflatedRows> bandsOf(QSize size, qint64 bandPixels)
 {
-    const int rowsPerBand = int(std::clamp<qint64>(BandPixels / std::max(1, image.width()), 1, image.height()));
-    std::vector<Band> bands;
-    for (int first = 0; first < image.height(); first += rowsPerBand) {
-        Band band;
+    const int rowsPerBand = int(std::clamp<qint64>(bandPixels / std::max(1, size.width()), 1, std::max(1, size.height())));
+    std::vector<DeflatedRows> bands;
+    for (int first = 0; first < size.height(); first += rowsPerBand) {
+        DeflatedRows band;
         band.first = first;
-        band.end = std::min(image.height(), first + rowsPerBand);
+        band.end = std::min(size.height(), first + rowsPerBand);
         bands.push_back(std::move(band));
     }
     return bands;
 }
 
-void deflateBands(const Scanlines &rows, std::vector<Band> &bands)
+/// The PNG file of the deflated bands of an image of `size`.
+bool assemble(const std::vector<DeflatedRows> &bands, QSize size, bool alpha, int dotsPerMetre, QByteArray *out, QString *problem)
 {
-    std::atomic<size_t> next {0};
-    const auto work = [&] {
-        BandDeflater deflater(rows);
-        for (size_t i = next++; i < bands.size(); i = next++)
-            deflater.deflateBand(bands[i], i + 1 == bands.size());
-    };
-    HelperThreads::run(HelperThreads::threadsFor(bands.size()), work);
-}
-
-} // namespace
-
-bool write(const QImage &image, bool alpha, int dotsPerMetre, QByteArray *out, QString *problem)
-{
-    if (image.isNull()) {
-        *problem = QStringLiteral("There is no image.");
-        return false;
-    }
-    const Scanlines rows(image, alpha);
-    std::vector<Band> bands = bandsFor(image);
-    deflateBands(rows, bands);
-
+    const qsizetype rowBytes = 1 + qsizetype(size.width()) * (alpha ? 4 : 3);
     QByteArray stream;
-    qsizetype size = 6;
-    for (const Band &band : bands) {
+    qsizetype total = 6;
+    for (const DeflatedRows &band : bands) {
         if (!band.ok) {
             *problem = QStringLiteral("The image could not be compressed.");
             return false;
         }
-        size += band.deflated.size();
+        total += band.deflated.size();
     }
-    stream.reserve(size);
-    // zlib's header: deflate with a 32 KB window, compression level 2 to 5.
-    const int header = (0x78 << 8) | (1 << 6);
+    stream.reserve(total);
+    // zlib's header: deflate with a 32 KB window, the fastest compression.
+    const int header = 0x78 << 8;
     stream.append(char(header >> 8));
     stream.append(char((header | (31 - header % 31) % 31) & 0xff));
     uLong adler = adler32(0, nullptr, 0);
-    for (const Band &band : bands) {
+    for (const DeflatedRows &band : bands) {
         stream.append(band.deflated);
-        adler = adler32_combine(adler, band.adler, z_off_t(rows.rowBytes()) * (band.end - band.first));
+        adler = adler32_combine(adler, band.adler, z_off_t(rowBytes) * (band.end - band.first));
     }
     appendWord(stream, quint32(adler));
 
     QByteArray imageHeader;
-    appendWord(imageHeader, quint32(image.width()));
-    appendWord(imageHeader, quint32(image.height()));
+    appendWord(imageHeader, quint32(size.width()));
+    appendWord(imageHeader, quint32(size.height()));
     imageHeader.append(char(8));                // bits per channel
     imageHeader.append(char(alpha ? 6 : 2));    // RGBA or RGB
     imageHeader.append(3, char(0));             // deflate, no filters, no interlacing
@@ -234,6 +209,45 @@ bool write(const QImage &image, bool alpha, int dotsPerMetre, QByteArray *out, Q
     appendChunk(*out, "IDAT", stream);
     appendChunk(*out, "IEND", QByteArray());
     return true;
+}
+
+} // namespace
+
+bool write(const QImage &image, bool alpha, int dotsPerMetre, QByteArray *out, QString *problem)
+{
+    if (image.isNull()) {
+        *problem = QStringLiteral("There is no image.");
+        return false;
+    }
+    const Scanlines rows(image, alpha);
+    std::vector<DeflatedRows> bands = bandsOf(image.size(), BandPixels);
+    std::atomic<size_t> next {0};
+    HelperThreads::run(HelperThreads::threadsFor(bands.size()), [&] {
+        BandDeflater deflater;
+        for (size_t i = next++; i < bands.size(); i = next++)
+            deflater.deflateBand(rows, bands[i], i + 1 == bands.size());
+    });
+    return assemble(bands, image.size(), alpha, dotsPerMetre, out, problem);
+}
+
+std::vector<DeflatedRows> drawnBands(QSize size)
+{
+    const qint64 pixels = std::clamp<qint64>(qint64(size.width()) * size.height() / 32, BandPixels, 4 * BandPixels);
+    return bandsOf(size, pixels);
+}
+
+void deflateRows(const QImage &rows, bool alpha, DeflatedRows &band, bool last)
+{
+    BandDeflater().deflateBand(Scanlines(rows, alpha), band, last, band.first);
+}
+
+bool write(QSize size, bool alpha, int dotsPerMetre, const std::vector<DeflatedRows> &bands, QByteArray *out, QString *problem)
+{
+    if (size.isEmpty() || bands.empty() || bands.front().first != 0 || bands.back().end != size.height()) {
+        *problem = QStringLiteral("There is no image.");
+        return false;
+    }
+    return assemble(bands, size, alpha, dotsPerMetre, out, problem);
 }
 
 } // namespace PNGWriter

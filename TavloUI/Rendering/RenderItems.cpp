@@ -1,11 +1,15 @@
 #include "RenderItems.h"
 
+#include "HelperThreads.h"
+
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Text/TextHyphenator.h>
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 RenderLayerState RenderLayerState::of(const VTLayer &layer)
@@ -138,6 +142,48 @@ GraphicList graphicsOf(const RenderItems &items)
     for (const RenderItem &item : items)
         graphics.push_back(item.graphic);
     return graphics;
+}
+
+bool takesLookFromMaster(const Graphic &graphic)
+{
+    if (graphic.referenceGraphic())
+        return true;
+    const auto inside = [](const GraphicList &graphics) {
+        return std::any_of(graphics.begin(), graphics.end(),
+                           [](const GraphicPtr &member) { return member && takesLookFromMaster(*member); });
+    };
+    if (const auto *group = dynamic_cast<const Group *>(&graphic))
+        return inside(group->graphics());
+    if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic))
+        return inside(line->labels());
+    return false;
+}
+
+std::vector<QRectF> measureDrawingBounds(const RenderItems &items)
+{
+    // Fewer graphics are measured sooner than threads start.
+    constexpr size_t WorthHelpers = 512;
+    constexpr size_t Share = 64;
+    // Measured for a file: the text is hyphenated as it is drawn there.
+    const TextHyphenator::Waiting hyphenated;
+    std::vector<QRectF> bounds(items.size());
+    std::vector<bool> apart(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        apart[i] = takesLookFromMaster(*items[i].graphic);
+        if (apart[i] || items.size() < WorthHelpers)
+            bounds[i] = items[i].graphic->drawingBounds();
+    }
+    if (items.size() < WorthHelpers)
+        return bounds;
+    std::atomic<size_t> next {0};
+    const size_t shares = (items.size() + Share - 1) / Share;
+    HelperThreads::run(HelperThreads::threadsFor(shares), [&] {
+        for (size_t share = next++; share < shares; share = next++)
+            for (size_t i = share * Share; i < std::min(items.size(), (share + 1) * Share); ++i)
+                if (!apart[i])
+                    bounds[i] = items[i].graphic->drawingBounds();
+    });
+    return bounds;
 }
 
 } // namespace RenderSnapshot

@@ -50,6 +50,15 @@ TAVLOUI_EXPORT GraphicPtr detachedCopy(const GraphicPtr &graphic);
 /// Wraps graphics that nobody else changes (copies already, pasteboard documents) without copying.
 TAVLOUI_EXPORT RenderItems wrap(const GraphicList &graphics);
 TAVLOUI_EXPORT GraphicList graphicsOf(const RenderItems &items);
+/// Whether `graphic`, or a graphic inside it, takes its look from a master: copies of it in
+/// one snapshot share their private master.
+TAVLOUI_EXPORT bool takesLookFromMaster(const Graphic &graphic);
+/// The drawing bounds of the items' graphics, in order, measured on several threads at once
+/// for many graphics (laying their text out is most of it). For copies no other thread touches
+/// meanwhile; those sharing a master are measured on this thread. What a copy keeps from its
+/// measuring (its text laid out, in fonts of the thread that measured it) serves one thread at a
+/// time: copies drawn on several threads at once are copies of their own.
+TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBounds(const RenderItems &items);
 
 } // namespace RenderSnapshot
 

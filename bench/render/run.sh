@@ -14,6 +14,7 @@ root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
 bench="$build/bin/tavloui-render-bench"
 [ -x "$bench" ] || cmake --build "$build" --target bench-render >&2
+source "$root/bench/support/conditions.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 read -r _ png _ pdf _ svg width height < <(QT_QPA_PLATFORM=offscreen "$bench" 10000 20000 "$work")
@@ -22,5 +23,6 @@ rsvg-convert -w "$width" -h "$height" -o "$work/rsvg.png" "$work/canvas.svg"
 end=$(date +%s.%N)
 theirs=$(echo "$end - $start" | bc -l)
 echo "render: PNG $png s, PDF $pdf s, SVG export $svg s, ${width}x${height} points" >&2
-printf 'render: ours %.3f s, rsvg-convert %.3f s, ratio %.2f (goal 0.15x; ours excludes start-up and parsing, rsvg-convert'"'"'s includes them)\n' \
+echo "render: $(bench_load)" >&2
+printf 'render: ours %.3f s, rsvg-convert %.3f s, ratio %.2f (goal 0.10x; ours excludes start-up and parsing, rsvg-convert'"'"'s includes them)\n' \
     "$png" "$theirs" "$(echo "$png / $theirs" | bc -l)"

@@ -826,7 +826,7 @@ TEST_F(ScriptingRunnerTest, SettersOfBuiltInPrototypesNeverSeeACommandsArguments
     const QString doc = threeGraphics();
     const ScriptRun run = script(QStringLiteral(R"(
         var c = document.canvases[0], met = 0;
-        var shapes = c.shapes, first = shapes[0], second = shapes[1], third = shapes[2];
+        var shapes = c.shapes, first = shapes[0], second = shapes[1];
         function trap(on, key) {
             Object.defineProperty(on, key, {configurable: true,
                 get: function () { ++met; return 999; }, set: function () { ++met; }});
@@ -834,7 +834,7 @@ TEST_F(ScriptingRunnerTest, SettersOfBuiltInPrototypesNeverSeeACommandsArguments
         trap(Array.prototype, "0"); trap(Array.prototype, "1"); trap(Object.prototype, "origin");
         var made = app.make("shape", {at: c, properties: {origin: [30, 40], size: [50, 60], text: [{text: "A"}, {text: "B"}]}});
         var metMaking = met;
-        first.connect([second, third]);
+        first.connect([second, made]);
         delete Array.prototype[0]; delete Array.prototype[1]; delete Object.prototype.origin;
         var refused = "";
         try { app.make("shape", {at: c, properties: JSON.parse('{"__proto__": 5, "name": "N"}')}); } catch (e) { refused = e.message; }

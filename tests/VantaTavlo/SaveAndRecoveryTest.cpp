@@ -228,8 +228,10 @@ std::vector<std::pair<QString, Driver::Step>> stepsFor(const QByteArray &stage, 
             return choose(QStringLiteral("New Canvas"));
         });
         add("autosaved", [] {
-            // What the autosave timer does every half minute.
+            // What the autosave timer does every half minute; its copy is written on a thread
+            // of its own, which the kill below must not overtake.
             VTDocumentController::shared().autosaveAllDocuments();
+            VTDocumentController::shared().autosaver().flush();
             say(QStringLiteral("EDITED %1").arg(canvasCount()));
             return true;
         });

@@ -76,6 +76,14 @@ bool drawsIn(const QRectF &bounds, const QRectF &area)
     return !(bounds.width() > 0 && bounds.height() > 0) || bounds.intersects(area);
 }
 
+/// The graphic of `item` where it is drawn in `area`: hidden graphics and those wholly outside
+/// the area are left out.
+const Graphic *shownIn(const RenderItem &item, const QRectF &area)
+{
+    const Graphic *graphic = item.graphic.get();
+    return graphic->isVisible() && drawsIn(graphic->drawingBounds(), area) ? graphic : nullptr;
+}
+
 QRectF integralUnion(const std::vector<QRectF> &bounds)
 {
     QRectF united;
@@ -197,7 +205,7 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
         return {};
     image.fill(Qt::transparent);
     Painted painted;
-    painted.graphic = [this](size_t index) { return m_items[index].graphic.get(); };
+    painted.graphic = [this](size_t index) { return shownIn(m_items[index], m_bounds); };
     painted.background = m_backgroundGraphic.get();
     painted.clipping = m_clippingGraphic.get();
     painted.grid = m_grid.get();
@@ -277,11 +285,7 @@ void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &gra
 
 void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings) const
 {
-    // Graphics wholly outside the area are left out.
-    drawGraphics(painter, settings, [this](size_t index) -> const Graphic * {
-        const Graphic *graphic = m_items[index].graphic.get();
-        return graphic->isVisible() && drawsIn(graphic->drawingBounds(), m_bounds) ? graphic : nullptr;
-    });
+    drawGraphics(painter, settings, [this](size_t index) { return shownIn(m_items[index], m_bounds); });
 }
 
 void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings,

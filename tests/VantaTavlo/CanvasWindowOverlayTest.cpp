@@ -1498,7 +1498,8 @@ TEST_F(CanvasWindow, ASelectionChangeRepaintsWhatItChangedAndLeavesTheScreenAsAF
             qint64 area = 0;
             for (const QRect &r : watch.painted)
                 area += qint64(r.width()) * r.height();
-            EXPECT_LT(area, qint64(visible.width()) * visible.height() / 4) << step.change << " repaints a little";
+            // A full repaint paints all of it; the handles of three shapes apart a quarter of it.
+            EXPECT_LT(area, qint64(visible.width()) * visible.height() / 2) << step.change << " repaints a little";
         }
         view->invalidateAll();
         view->overlayView()->update();

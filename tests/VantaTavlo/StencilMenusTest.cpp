@@ -266,7 +266,9 @@ protected:
     static QString rightClickChoosing(QWidget &target, const QPoint &at, const QString &item)
     {
         QString shown;
-        QTimer::singleShot(50, [&shown, item] {
+        // The look goes with this call: a menu closed before it leaves no timer behind.
+        QObject looking;
+        QTimer::singleShot(50, &looking, [&shown, item] {
             if (auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                 shown = itemsOf(*popup);
                 QAction *chosen = findItem(*popup, item);
@@ -522,7 +524,15 @@ TEST_F(StencilMenusTest, DeletingASymbolDetachesItsInstancesAndOneUndoBringsBoth
                 grid = each;
         return grid != nullptr;
     }, 5000)) << "the palette shows the document's symbol";
-    const QString shown = rightClickChoosing(*grid, grid->cellRect(0).center(), QStringLiteral("deleteStencilObject"));
+    // The menu is shown in the palette's window once it is the active one: an activation still
+    // on its way closes a menu as it opens, and the right click is then made again.
+    grid->window()->activateWindow();
+    AppTestSupport::waitUntil([&] { return QApplication::activeWindow() == grid->window(); }, 2000);
+    QString shown;
+    for (int attempt = 0; attempt < 5 && shown.isEmpty(); ++attempt) {
+        settle();
+        shown = rightClickChoosing(*grid, grid->cellRect(0).center(), QStringLiteral("deleteStencilObject"));
+    }
     EXPECT_TRUE(shown.contains(QStringLiteral("deleteStencilObject"))) << shown.toStdString();
     settle();
     QMessageBox *question = shownConfirmation();

@@ -1,21 +1,16 @@
 #pragma once
 // Work shared out to helper threads by the writers of large documents and images: the same
 // function runs on each helper and on the calling thread, which returns once all of them
-// have. The function takes its pieces of work from a shared counter of its own, or the pieces
-// its thread's index gives it, and touches nothing but plain values the caller made for it and
-// what it writes itself.
+// have. The function takes its pieces of work from a shared counter of its own, and touches
+// nothing but plain values the caller made for it and what it writes itself.
 
 #include <algorithm>
-#include <barrier>
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <optional>
 #include <system_error>
 #include <thread>
-#include <utility>
 #include <vector>
 
 namespace HelperThreads {
@@ -83,51 +78,6 @@ inline void run(unsigned threads, const std::function<void()> &work)
         }
     };
     std::vector<std::thread> helpers = detail::startHelpers(threads, guarded);
-    guarded(0);
-    for (std::thread &helper : helpers)
-        helper.join();
-    failure.rethrow();
-}
-
-/// Runs `work(index, count, meet)` on up to `threads` threads as run() does, where `count` of
-/// them run, this one with index 0 and the others 1 to count - 1. Work in two steps: each
-/// thread calls `meet()` once at most, which returns once every thread has called it or
-/// returned (or thrown).
-inline void runTogether(unsigned threads,
-                        const std::function<void(unsigned index, unsigned count, const std::function<void()> &meet)> &work)
-{
-    detail::Failure failure;
-    std::mutex lock;
-    std::condition_variable started;
-    unsigned count = 0;
-    std::optional<std::barrier<>> meeting;
-    const auto guarded = [&](unsigned index) {
-        {
-            // Every thread that runs is counted before any starts its work.
-            std::unique_lock<std::mutex> hold(lock);
-            started.wait(hold, [&] { return count > 0; });
-        }
-        bool met = false;
-        const std::function<void()> meet = [&] {
-            if (!std::exchange(met, true))
-                meeting->arrive_and_wait();
-        };
-        try {
-            work(index, count, meet);
-        } catch (...) {
-            failure.keep();
-        }
-        // Whoever did not meet the others lets them go on without it.
-        if (!met)
-            meeting->arrive_and_drop();
-    };
-    std::vector<std::thread> helpers = detail::startHelpers(threads, guarded);
-    {
-        const std::lock_guard<std::mutex> hold(lock);
-        meeting.emplace(std::ptrdiff_t(helpers.size() + 1));
-        count = unsigned(helpers.size() + 1);
-    }
-    started.notify_all();
     guarded(0);
     for (std::thread &helper : helpers)
         helper.join();

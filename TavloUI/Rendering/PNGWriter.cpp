@@ -21,6 +21,17 @@ constexpr int CompressionLevel = 1;
 /// Rows are converted and deflated this many bytes at a time.
 constexpr qsizetype SliceBytes = 256 * 1024;
 
+/// Rows [first, end) of an image deflated as a raw stream of their own, which the next
+/// band's stream continues: it ends on a byte boundary (a sync flush), or with the final block.
+struct DeflatedRows
+{
+    int first = 0;
+    int end = 0;
+    QByteArray deflated;
+    quint32 adler = 1;
+    bool ok = false;
+};
+
 void appendWord(QByteArray &out, quint32 value)
 {
     const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
@@ -101,8 +112,8 @@ class BandDeflater
 public:
     BandDeflater() : m_levelBuffer(ISAL_DEF_LVL1_DEFAULT) {}
 
-    /// Deflates the rows of `band`, row y being row y - `offset` of `rows`.
-    void deflateBand(const Scanlines &rows, DeflatedRows &band, bool last, int offset = 0)
+    /// Deflates the rows of `band`.
+    void deflateBand(const Scanlines &rows, DeflatedRows &band, bool last)
     {
         isal_zstream stream;
         isal_deflate_init(&stream);
@@ -120,7 +131,7 @@ public:
         for (int y = band.first; y < band.end;) {
             const int count = std::min(sliceRows, band.end - y);
             for (int i = 0; i < count; ++i)
-                rows.write(y + i - offset, m_slice.data() + i * rowBytes);
+                rows.write(y + i, m_slice.data() + i * rowBytes);
             y += count;
             const bool final = y == band.end;
             const uint32_t length = uint32_t(rowBytes * count);
@@ -228,26 +239,6 @@ bool write(const QImage &image, bool alpha, int dotsPerMetre, QByteArray *out, Q
             deflater.deflateBand(rows, bands[i], i + 1 == bands.size());
     });
     return assemble(bands, image.size(), alpha, dotsPerMetre, out, problem);
-}
-
-std::vector<DeflatedRows> drawnBands(QSize size)
-{
-    const qint64 pixels = std::clamp<qint64>(qint64(size.width()) * size.height() / 32, BandPixels, 4 * BandPixels);
-    return bandsOf(size, pixels);
-}
-
-void deflateRows(const QImage &rows, bool alpha, DeflatedRows &band, bool last)
-{
-    BandDeflater().deflateBand(Scanlines(rows, alpha), band, last, band.first);
-}
-
-bool write(QSize size, bool alpha, int dotsPerMetre, const std::vector<DeflatedRows> &bands, QByteArray *out, QString *problem)
-{
-    if (size.isEmpty() || bands.empty() || bands.front().first != 0 || bands.back().end != size.height()) {
-        *problem = QStringLiteral("There is no image.");
-        return false;
-    }
-    return assemble(bands, size, alpha, dotsPerMetre, out, problem);
 }
 
 } // namespace PNGWriter

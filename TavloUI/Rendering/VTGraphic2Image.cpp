@@ -3,8 +3,6 @@
 #include "BitmapEncoder.h"
 #include "EPSOutput.h"
 #include "GridDrawing.h"
-#include "HelperThreads.h"
-#include "PNGWriter.h"
 #include "RenderingView.h"
 #include "SVGWriter.h"
 
@@ -30,17 +28,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace {
 
 /// Bitmaps above this many bytes are refused rather than allocated.
 constexpr qint64 MaximumBitmapBytes = qint64(1) << 31;
-/// PNG images of at least this many pixels are drawn a band at a time, on several threads.
-constexpr qint64 BandedPNGPixels = 2 * PNGWriter::BandPixels;
-/// Device pixels around a band within which graphics are drawn into it: their edges'
-/// antialiasing reaches a little past their bounds.
-constexpr double BandMargin = 2.0;
 
 Error renderError(int code, const QString &reason)
 {
@@ -74,14 +66,6 @@ bool isEmptyArea(const QRectF &r)
 bool drawsIn(const QRectF &bounds, const QRectF &area)
 {
     return !(bounds.width() > 0 && bounds.height() > 0) || bounds.intersects(area);
-}
-
-/// The graphic of `item` where it is drawn in `area`: hidden graphics and those wholly outside
-/// the area are left out.
-const Graphic *shownIn(const RenderItem &item, const QRectF &area)
-{
-    const Graphic *graphic = item.graphic.get();
-    return graphic->isVisible() && drawsIn(graphic->drawingBounds(), area) ? graphic : nullptr;
 }
 
 QRectF integralUnion(const std::vector<QRectF> &bounds)
@@ -204,45 +188,33 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
     if (image.isNull())
         return {};
     image.fill(Qt::transparent);
-    Painted painted;
-    painted.graphic = [this](size_t index) { return shownIn(m_items[index], m_bounds); };
-    painted.background = m_backgroundGraphic.get();
-    painted.clipping = m_clippingGraphic.get();
-    painted.grid = m_grid.get();
-    paint(image, size, 0, pixelScale, painted);
-    return image;
-}
-
-void VTGraphic2Image::paint(QImage &image, const QSize &size, int firstRow, double pixelScale, const Painted &painted) const
-{
     const VTDrawingViewProperties properties = drawingProperties(pixelScale);
     QPainter painter(&image);
-    if (firstRow != 0)
-        painter.translate(0, -firstRow);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(pixelScale, pixelScale);
     painter.translate(-m_bounds.topLeft());
     if (m_drawBackground) {
         if (m_forExport)
             painter.fillRect(m_bounds, Qt::white);
-        if (painted.background)
-            drawGraphic(painter, painted.background, properties);
+        if (m_backgroundGraphic)
+            drawGraphic(painter, m_backgroundGraphic.get(), properties);
         else if (m_backgroundColor)
             painter.fillRect(m_bounds, *m_backgroundColor);
     }
-    if (painted.clipping)
-        painter.setClipPath(painted.clipping->outlinePath());
-    const bool gridInFront = painted.grid && painted.grid->gridInFront();
+    if (m_clippingGraphic)
+        painter.setClipPath(m_clippingGraphic->outlinePath());
+    const bool gridInFront = m_grid && m_grid->gridInFront();
     if (!gridInFront)
-        drawGrid(painter, painted.grid, m_bounds, pixelScale);
-    drawGraphics(painter, properties, painted.graphic);
+        drawGrid(painter, m_bounds, pixelScale);
+    drawGraphics(painter, properties);
     if (gridInFront)
-        drawGrid(painter, painted.grid, m_bounds, pixelScale);
+        drawGrid(painter, m_bounds, pixelScale);
     painter.end();
     if (m_borderType != 0) {
         QPainter border(&image);
-        drawBorder(border, m_borderType, size, firstRow);
+        drawBorder(border, m_borderType, size);
     }
+    return image;
 }
 
 QImage VTGraphic2Image::screenImage(double devicePixelRatio)
@@ -285,12 +257,6 @@ void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &gra
 
 void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings) const
 {
-    drawGraphics(painter, settings, [this](size_t index) { return shownIn(m_items[index], m_bounds); });
-}
-
-void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings,
-                                   const std::function<const Graphic *(size_t index)> &graphicAt) const
-{
     const TextHyphenator::Waiting hyphenated;
     VTDrawingViewProperties properties = settings;
     double opacity = properties.opacity;
@@ -304,9 +270,13 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
         painter.save();
         painter.setOpacity(opacity);
         // Shadows go under every graphic of the layer, so each graphic is looked at twice.
+        // Graphics wholly outside the area are left out.
         std::vector<const Graphic *> shown(size_t(run.last - run.first + 1));
-        for (qsizetype i = run.first; i <= run.last; ++i)
-            shown[size_t(i - run.first)] = graphicAt(size_t(i));
+        for (qsizetype i = run.first; i <= run.last; ++i) {
+            const Graphic *graphic = m_items[size_t(i)].graphic.get();
+            if (graphic->isVisible() && drawsIn(graphic->drawingBounds(), m_bounds))
+                shown[size_t(i - run.first)] = graphic;
+        }
         const auto kind = run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
                                                            : GraphicsPainter::LayerKind::Ordinary;
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
@@ -321,26 +291,21 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
 
 void VTGraphic2Image::drawGrid(QPainter &painter, const QRectF &rect, double pixelsPerPoint) const
 {
-    drawGrid(painter, m_grid.get(), rect, pixelsPerPoint);
-}
-
-void VTGraphic2Image::drawGrid(QPainter &painter, const GridInfo *grid, const QRectF &rect, double pixelsPerPoint) const
-{
-    if (!m_model || !grid || !grid->showsGrid() || !(pixelsPerPoint > 0.0))
+    if (!m_model || !m_grid || !m_grid->showsGrid() || !(pixelsPerPoint > 0.0))
         return;
     const double pointsPerPixel = 1.0 / pixelsPerPoint;
     const double lineWidth = std::min(pointsPerPixel, 1.0);
-    GridDrawing::drawGrid(painter, *grid, rect, rulerOrigin(), pixelsPerPoint, lineWidth);
+    GridDrawing::drawGrid(painter, *m_grid, rect, rulerOrigin(), pixelsPerPoint, lineWidth);
 }
 
-void VTGraphic2Image::drawBorder(QPainter &painter, unsigned borderType, const QSize &pixelSize, int firstRow)
+void VTGraphic2Image::drawBorder(QPainter &painter, unsigned borderType, const QSize &pixelSize)
 {
     if (borderType == 0 || borderType > 4)
         return;
     painter.save();
     painter.resetTransform();
     // Device pixels with the origin at the bottom left, y upwards.
-    painter.translate(0, pixelSize.height() - firstRow);
+    painter.translate(0, pixelSize.height());
     painter.scale(1, -1);
     QPen pen(QColor(128, 128, 128), 1.0);
     pen.setCapStyle(Qt::FlatCap);
@@ -517,106 +482,12 @@ std::optional<QByteArray> VTGraphic2Image::bitmapData(ExportType type, Error *er
     options.dpi = 72.0 * (m_forExport ? filePixelsPerPoint * m_backingScale : m_backingScale);
     options.quality = m_preferences.jpegQuality;
     options.opaque = m_drawBackground && m_forExport;
-    // Drawing in bands (pngInBands) stays off until its pixels match the whole image's for
-    // every kind of graphic (BandedPNGTest).
     const QImage image = renderImage(pixelScale);
     if (image.isNull()) {
         setError(error, renderError(BitmapEncoder::EncodingFailed, QStringLiteral("There is nothing to render.")));
         return std::nullopt;
     }
     return BitmapEncoder::encode(image, type, options, error);
-}
-
-bool VTGraphic2Image::drawsInBands(const QSize &size, double pixelScale) const
-{
-    const qint64 pixels = qint64(size.width()) * qint64(size.height());
-    // Below a pixel a point, text that crosses a band's edge is drawn otherwise than in one
-    // image: such images are drawn whole.
-    if (pixels < BandedPNGPixels || pixels * 4 > MaximumBitmapBytes || pixelScale < 1.0)
-        return false;
-    // Copies that share a master cannot be drawn on several threads at once.
-    const auto shared = [](const Graphic *graphic) { return graphic && RenderSnapshot::takesLookFromMaster(*graphic); };
-    return !shared(m_backgroundGraphic.get()) && !shared(m_clippingGraphic.get())
-           && std::none_of(m_items.begin(), m_items.end(), [&](const RenderItem &item) { return shared(item.graphic.get()); });
-}
-
-std::optional<QByteArray> VTGraphic2Image::pngInBands(const QSize &size, double pixelScale,
-                                                      const BitmapEncodeOptions &options, Error *error) const
-{
-    std::vector<PNGWriter::DeflatedRows> bands = PNGWriter::drawnBands(size);
-    const bool alpha = BitmapEncoder::keepsAlpha(ExportType::PNG, options);
-    // Each graphic is copied and measured by the thread of the band its frame's centre lies in:
-    // a copy's text is laid out in the fonts of the thread that made it, which draws it too.
-    const auto bandOfRow = [&bands](double row) {
-        const auto after = std::upper_bound(bands.begin(), bands.end(), row,
-                                            [](double y, const PNGWriter::DeflatedRows &band) { return y < band.first; });
-        return size_t(std::max<std::ptrdiff_t>(0, after - bands.begin() - 1));
-    };
-    const size_t count = m_items.size();
-    std::vector<size_t> home(count);
-    std::vector<bool> visible(count);
-    for (size_t i = 0; i < count; ++i) {
-        home[i] = bandOfRow((m_items[i].graphic->bounds().center().y() - m_bounds.top()) * pixelScale);
-        visible[i] = m_items[i].graphic->isVisible();
-    }
-    std::vector<GraphicPtr> measured(count);
-    std::vector<QRectF> bounds(count);
-    const double margin = BandMargin / pixelScale;
-    HelperThreads::runTogether(HelperThreads::threadsFor(bands.size()), [&](unsigned index, unsigned threads, const auto &meet) {
-        const auto ours = [&](size_t band) { return band % threads == index; };
-        const TextHyphenator::Waiting hyphenated;
-        for (size_t i = 0; i < count; ++i)
-            if (ours(home[i]) && visible[i]) {
-                measured[i] = m_items[i].graphic->copy();
-                bounds[i] = measured[i]->drawingBounds();
-            }
-        meet();
-        // Graphics measured elsewhere that reach into this thread's bands get copies of its own.
-        std::unordered_map<size_t, GraphicPtr> borrowed;
-        QImage pixels;
-        for (size_t b = index; b < bands.size(); b += threads) {
-            PNGWriter::DeflatedRows &band = bands[b];
-            if (pixels.isNull())
-                pixels = QImage(size.width(), bands.front().end - bands.front().first, QImage::Format_ARGB32_Premultiplied);
-            if (pixels.isNull())
-                return;
-            QImage rows(pixels.bits(), size.width(), band.end - band.first, pixels.bytesPerLine(), pixels.format());
-            rows.fill(Qt::transparent);
-            const QRectF area(m_bounds.left() - margin, m_bounds.top() + band.first / pixelScale - margin,
-                              m_bounds.width() + 2 * margin, (band.end - band.first) / pixelScale + 2 * margin);
-            const GraphicPtr background = m_backgroundGraphic ? m_backgroundGraphic->copy() : nullptr;
-            const GraphicPtr clipping = m_clippingGraphic ? m_clippingGraphic->copy() : nullptr;
-            const std::shared_ptr<GridInfo> grid = m_grid ? m_grid->copy() : nullptr;
-            Painted painted;
-            painted.graphic = [&](size_t i) -> const Graphic * {
-                if (!visible[i] || !drawsIn(bounds[i], m_bounds) || !drawsIn(bounds[i], area))
-                    return nullptr;
-                if (ours(home[i]))
-                    return measured[i].get();
-                GraphicPtr &copy = borrowed[i];
-                if (!copy)
-                    copy = m_items[i].graphic->copy();
-                return copy.get();
-            };
-            painted.background = background.get();
-            painted.clipping = clipping.get();
-            painted.grid = grid.get();
-            paint(rows, size, band.first, pixelScale, painted);
-            PNGWriter::deflateRows(rows, alpha, band, b + 1 == bands.size());
-        }
-        // Freed where they were made.
-        borrowed.clear();
-        for (size_t i = 0; i < count; ++i)
-            if (ours(home[i]))
-                measured[i].reset();
-    });
-    QByteArray data;
-    QString problem;
-    if (!PNGWriter::write(size, alpha, BitmapEncoder::dotsPerMetre(options), bands, &data, &problem)) {
-        setError(error, renderError(BitmapEncoder::EncodingFailed, problem));
-        return std::nullopt;
-    }
-    return data;
 }
 
 std::optional<QByteArray> VTGraphic2Image::dataRepresentationOfType(qint64 rawType, double scale, Error *error)

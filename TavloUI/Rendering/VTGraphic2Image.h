@@ -21,12 +21,10 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 
-struct BitmapEncodeOptions;
 class GridInfo;
 class QPainter;
 class RenderingView;
@@ -116,9 +114,8 @@ public:
     void drawShadowForGraphic(QPainter &painter, const Graphic &graphic, GraphicsPainter::LayerKind layer) const;
     /// The grid over `rect`; `pixelsPerPoint` is the device pixels per canvas point.
     void drawGrid(QPainter &painter, const QRectF &rect, double pixelsPerPoint) const;
-    /// Strokes the frame of borderType() into an image of `pixelSize`, or into its rows from
-    /// `firstRow` on.
-    static void drawBorder(QPainter &painter, unsigned borderType, const QSize &pixelSize, int firstRow = 0);
+    /// Strokes the frame of borderType() into an image of `pixelSize`.
+    static void drawBorder(QPainter &painter, unsigned borderType, const QSize &pixelSize);
 
     // Off-screen views and vector outputs ---------------------------------------------------------
     void configureRenderingView(RenderingView &view) const;
@@ -146,27 +143,8 @@ private:
     /// Everything but the bounds.
     VTGraphic2Image(Snapshot, RenderItems items, const VTModel *model, bool forExport);
 
-    /// What one painting draws besides the settings: the graphic of each item by its index
-    /// (null for one left out), and the background, clip and grid it paints with.
-    struct Painted
-    {
-        std::function<const Graphic *(size_t index)> graphic;
-        const Graphic *background = nullptr;
-        const Graphic *clipping = nullptr;
-        const GridInfo *grid = nullptr;
-    };
-
     std::optional<QByteArray> pdfData(double scale, bool forEPS, Error *error) const;
     std::optional<QByteArray> bitmapData(ExportType type, Error *error) const;
-    /// Paints the rows from `firstRow` on of the image of `size` at `pixelScale` into `image`.
-    void paint(QImage &image, const QSize &size, int firstRow, double pixelScale, const Painted &painted) const;
-    void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties,
-                      const std::function<const Graphic *(size_t index)> &graphicAt) const;
-    void drawGrid(QPainter &painter, const GridInfo *grid, const QRectF &rect, double pixelsPerPoint) const;
-    /// Whether a PNG of `size` at `pixelScale` is drawn a band at a time on several threads.
-    bool drawsInBands(const QSize &size, double pixelScale) const;
-    std::optional<QByteArray> pngInBands(const QSize &size, double pixelScale, const BitmapEncodeOptions &options,
-                                         Error *error) const;
 
     RenderItems m_items;
     /// The canvas the graphics came from, for identity only: a renderer reads what it needs

@@ -38,8 +38,7 @@ void VFReleaseInBackground(T &&value, VFFreedMemory freed = VFFreedMemory::Kept)
 }
 
 /// Answers what `work` makes, made on a thread of its own (the caller waits), so that its
-/// blocks come from that thread's heap; an exception it throws reaches the caller. A thread's
-/// heap grows a page at a time, a system call each: not for values of hundreds of megabytes.
+/// blocks come from that thread's heap; an exception it throws reaches the caller.
 template<typename Work>
 auto VFBuildOnOwnHeap(Work &&work) -> decltype(work())
 {

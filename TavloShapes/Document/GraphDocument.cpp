@@ -197,11 +197,11 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
 {
     bool package = false;
     VFCompression compression = VFCompression::None;
-    // A large document's tree is millions of small blocks, read on this thread: a thread of
-    // its own would grow its heap a page at a time (a system call for every few blocks),
-    // which made opening a large document half as slow again. Once the graphics are built
-    // from it, a worker frees it and hands its pages back.
-    std::optional<PlistDictionary> plist = readTavloPlistFromPath(type, path, &package, &compression, error);
+    // A large document's tree is millions of small blocks. It is read into a heap of its own
+    // and, once the graphics are built from it, a worker frees it there, so that what the
+    // document does next (a save, drawing) allocates undisturbed.
+    std::optional<PlistDictionary> plist =
+        VFBuildOnOwnHeap([&] { return readTavloPlistFromPath(type, path, &package, &compression, error); });
     if (!plist)
         return false;
     const bool read = readFromPropertyListOfURL(*plist, path, type, package, compression, error);

@@ -98,6 +98,10 @@ TavloViewModel::TavloViewModel(NotificationCenter *center, VFScheduler *schedule
         m_center->addObserver(ToolPreferencesDidChange, nullptr, [this](const Notification &n) { toolsChanged(n); }));
     m_processTokens.push_back(m_center->addObserver(QString::fromLatin1(ModelNotifications::ToolGraphicDidChangeNotification),
                                                     nullptr, [this](const Notification &n) { toolPrototypeChanged(n); }));
+    m_processTokens.push_back(previewingControlDrag.observe([this](bool previewing) {
+        if (!previewing && std::exchange(m_paletteRefreshHeld, false))
+            delayedUpdateGraphicPalettes(GraphicChangeKind(m_pendingPaletteChanges), m_pendingOnlyTranslations);
+    }));
 }
 
 std::shared_ptr<TavloViewModel> TavloViewModel::make(NotificationCenter *center, VFScheduler *scheduler)
@@ -213,6 +217,10 @@ void TavloViewModel::delayedUpdateGraphicPalettes(GraphicChangeKind kinds, bool 
         return;
     m_pendingPaletteChanges |= unsigned(kinds);
     m_pendingOnlyTranslations = m_pendingOnlyTranslations && translated;
+    // The changes of a control's drag are shown by the control: the palettes catch up as it ends.
+    m_paletteRefreshHeld = previewingControlDrag.get();
+    if (m_paletteRefreshHeld)
+        return;
     m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
     m_scheduler->performAfterDelay(this, UpdateGraphicPalettesSelector, 0.0, [this] {
         updateGraphicPalettes(GraphicChangeKind(std::exchange(m_pendingPaletteChanges, 0)),
@@ -246,6 +254,7 @@ void TavloViewModel::updateGraphicPalettes(GraphicChangeKind kinds, bool transla
     if ((m_pendingPaletteChanges & ~unsigned(kinds)) == 0 && (!translated || m_pendingOnlyTranslations)) {
         m_pendingPaletteChanges = 0;
         m_pendingOnlyTranslations = true;
+        m_paletteRefreshHeld = false;
         m_scheduler->cancelPerforms(this, UpdateGraphicPalettesSelector);
     }
     m_graphicPalettesUpdated.notify();

@@ -217,6 +217,11 @@ public:
     ObservableValue<bool> selectionHUDPopoverArrowOnBottomEdge {false};
     /// While true graphic-palette refreshes do nothing.
     ObservableValue<bool> updateGraphicPaletteDisabled {false};
+    /// While true a palette control's drag shows its values on the canvas as it goes (the
+    /// gradient editor's stops): the delayed graphic-palette refreshes and the selection
+    /// palette's bins, which would rework much with each move, wait, and catch up once as it
+    /// turns false.
+    ObservableValue<bool> previewingControlDrag {false};
     ObservableValue<std::shared_ptr<StencilViewDataSourceProtocol>, NeverEqual<std::shared_ptr<StencilViewDataSourceProtocol>>>
         stencilViewDataSource;
     using StencilDataSources = std::map<QString, std::shared_ptr<StencilViewDataSourceProtocol>>;
@@ -397,6 +402,8 @@ private:
     unsigned m_pendingPaletteChanges = 0;
     /// Whether every change the pending refresh is for only moved the graphics by one offset.
     bool m_pendingOnlyTranslations = true;
+    /// Whether a delayed refresh waits for the end of a control's drag.
+    bool m_paletteRefreshHeld = false;
 
     ObservableValue<VTSelectionPtr> m_currentSelection;
     ObservableWeak<VTModel> m_currentModel;

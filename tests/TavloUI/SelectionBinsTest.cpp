@@ -4,6 +4,7 @@
 
 #include "support/ViewModelTestSupport.h"
 
+#include <TavloUI/Inspectors/Fill/FillStyleViewModel.h>
 #include <TavloUI/Inspectors/Selection/SelectionViewModel.h>
 #include <TavloUI/PaletteChrome/StyleTray.h>
 #include <TavloUI/Styles/StyleKinds.h>
@@ -15,6 +16,7 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/GraphicSimilarity.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -225,6 +227,78 @@ TEST_F(SelectionBinsTest, ASelectionChangeOnlyRecountsTheSameBins)
     gathered({elsewhere, a}, 0.3);
     EXPECT_GT(listChanges, 0);
     EXPECT_EQ(selection().selectionBins().size(), 2u);
+}
+
+TEST_F(SelectionBinsTest, AGradientStopDragRegroupsOnceAsItEndsIntoWhatAFreshGroupingMakes)
+{
+    // Two gradients alike and a third whose middle stop stands further right; the two are
+    // selected and their middle stop dragged over to the third's, as the fill palette does it.
+    const auto stopsAt = [](double middle) {
+        return FillColorStops {ColorStop::create(VTColorStorage(VTColor::srgb(1, 0, 0)), 0.0),
+                               ColorStop::create(VTColorStorage(VTColor::srgb(0, 1, 0)), middle),
+                               ColorStop::create(VTColorStorage(VTColor::srgb(0, 0, 1)), 1.0)};
+    };
+    const auto gradient = [&](double middle) {
+        GraphicPtr shape = addShape(canvases[0]);
+        VFWithoutUndo(&undo, [&] {
+            shape->setFillStyle(
+                shape->fillStyle()->styleWithDraws(true)->styleWithFillType(VTFillType::Gradient)->styleWithGradientColorStops(stopsAt(middle)));
+        });
+        return shape;
+    };
+    const GraphicPtr c = gradient(0.8);
+    const GraphicPtr b = gradient(0.5);
+    const GraphicPtr a = gradient(0.5);
+    const std::map<const Graphic *, QString> names {{a.get(), "A"}, {b.get(), "B"}, {c.get(), "C"}};
+    viewModel->currentSelection()->selectGraphics({a, b});
+    update();
+    ASSERT_EQ(bins(names), QStringList({"A,B 2/2", "C 0/1"}));
+
+    FillStyleViewModel &fill = *viewModel->fillStyleViewModel.get();
+    fill.updatePalette();
+    int regroups = 0;
+    int strokeRefreshes = 0;
+    int notices = 0;
+    const NotificationToken binsToken = selection().observeSelectionBins([&](const SelectionBinList &list) { regroups += list.empty(); });
+    const NotificationToken strokeToken = viewModel->strokeStyleViewModel.get()->observeRefresh([&](int) { ++strokeRefreshes; });
+    const NotificationToken noticeToken = center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), nullptr,
+                                                             [&](const Notification &) { ++notices; });
+    const auto write = [&](double middle) {
+        fill.gradientColorStops().setWrappedValue(MultipleValues<FillColorStops>::one(stopsAt(middle)));
+        scheduler.advance(0.1);
+    };
+
+    fill.beginStopsDrag();
+    for (double middle : {0.6, 0.7, 0.8}) {
+        SCOPED_TRACE(middle);
+        notices = 0;
+        write(middle);
+        EXPECT_EQ(notices, 1) << "one notice tells of both shapes";
+    }
+    EXPECT_NEAR(a->fillStyle()->gradientColorStops()[1]->location(), 0.8, 1e-12) << "the canvas shows the drag";
+    EXPECT_EQ(regroups, 0);
+    EXPECT_EQ(strokeRefreshes, 0);
+    EXPECT_EQ(bins(names), QStringList({"A,B 2/2", "C 0/1"})) << "the bins wait for the end";
+    // The end puts the fills back, then the editor writes where the drag ended.
+    fill.endStopsDrag();
+    write(0.8);
+    EXPECT_EQ(regroups, 1);
+    EXPECT_EQ(strokeRefreshes, 1) << "the other palettes catch up once";
+    const QStringList dragged = bins(names);
+    EXPECT_EQ(dragged, QStringList({"A,B,C 2/3"}));
+    selection().applyFilter(selection().filter());
+    scheduler.advance(0.1);
+    EXPECT_EQ(bins(names), dragged) << "a fresh grouping";
+
+    // A drag that ends without writing (Escape) leaves the bins as the fills are again.
+    regroups = 0;
+    fill.beginStopsDrag();
+    write(0.3);
+    EXPECT_EQ(regroups, 0);
+    fill.endStopsDrag();
+    scheduler.advance(0.1);
+    EXPECT_EQ(regroups, 1);
+    EXPECT_EQ(bins(names), dragged);
 }
 
 TEST_F(SelectionBinsTest, TheFilterIsStoredAndEveryApplicationRegroups)

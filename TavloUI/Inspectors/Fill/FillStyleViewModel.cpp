@@ -8,6 +8,7 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <Vanta/CachedDowncast.h>
@@ -404,11 +405,14 @@ void FillStyleViewModel::beginStopsDrag()
         return;
     StopsDrag drag;
     drag.canvas = canvas->shared_from_this();
+    drag.window = viewModel();
+    drag.windowAlive = drag.window->lifetime();
     for (const GraphicPtr &graphic : editableGraphics())
         drag.fills.emplace_back(graphic, graphic->fillStyle());
     // The moves are shown, not recorded: the drag's end is written as one step.
     undo->disableUndoRegistration();
     m_stopsDrag = std::move(drag);
+    m_stopsDrag->window->previewingControlDrag.set(true);
 }
 
 void FillStyleViewModel::endStopsDrag()
@@ -424,7 +428,22 @@ void FillStyleViewModel::endStopsDrag()
     if (const std::shared_ptr<VTModel> canvas = drag.canvas.lock())
         if (UndoManager *undo = canvas->undoManager())
             undo->enableUndoRegistration();
+    // Off on the window the drag began in, even when this view model was taken from it since.
+    if (TavloViewModel::isAlive(drag.windowAlive))
+        drag.window->previewingControlDrag.set(false);
     updatePalette();
+}
+
+void FillStyleViewModel::performEdit(const std::function<void()> &edit) const
+{
+    // Each move of a drag writes every selected fill: one notice for all of them, not one each.
+    const std::shared_ptr<VTModel> canvas = m_stopsDrag ? m_stopsDrag->canvas.lock() : nullptr;
+    VTPortfolio *portfolio = canvas ? canvas->portfolio() : nullptr;
+    if (portfolio)
+        portfolio->setIsAccumulatingGraphicChanges(true);
+    SolidGraphicInspectorViewModel::performEdit(edit);
+    if (portfolio)
+        portfolio->setIsAccumulatingGraphicChanges(false);
 }
 
 void FillStyleViewModel::writeStops(FillColorStops stops)

@@ -111,10 +111,13 @@ public:
     void clearFill();
     /// A drag in the gradient editor: from its start to its end the stops written are shown on
     /// the canvas but not recorded; the end puts every fill back as it was, so that what the
-    /// drag then writes, if anything, is one undo step.
+    /// drag then writes, if anything, is one undo step. Meanwhile the window's
+    /// previewingControlDrag is on.
     void beginStopsDrag();
     void endStopsDrag();
     bool isDraggingStops() const { return m_stopsDrag.has_value(); }
+    /// The base's edit; during a stops drag its changes are told of in one notice.
+    void performEdit(const std::function<void()> &edit) const override;
 
     /// Whether the palette is editing the canvas backgrounds.
     bool inspectingCanvasGraphic() const { return m_inspectingCanvasGraphic; }
@@ -148,6 +151,8 @@ private:
     struct StopsDrag
     {
         std::weak_ptr<VTModel> canvas; ///< whose undo registration is off during the drag
+        TavloViewModel *window = nullptr; ///< whose previewingControlDrag is on, while it lives
+        std::weak_ptr<const bool> windowAlive;
         std::vector<std::pair<std::weak_ptr<Graphic>, std::shared_ptr<const FillStyleElement>>> fills;
     };
     std::optional<StopsDrag> m_stopsDrag;

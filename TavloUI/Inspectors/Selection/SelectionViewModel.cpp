@@ -13,6 +13,7 @@
 #include <Vanta/VFScheduler.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,11 @@ SelectionViewModel::SelectionViewModel(TavloViewModel *viewModel)
     // Graphics added to or removed from a shown canvas change what is binned.
     for (const char *name : {ModelNotifications::ModelAddedGraphicsNotification, ModelNotifications::ModelRemovedGraphicsNotification})
         m_tokens.push_back(center.addObserver(key(name), nullptr, [this](const Notification &n) { canvasGraphicsChanged(n); }));
+    // A palette control's drag rewrites the graphics with every move: the bins catch up as it ends.
+    m_tokens.push_back(viewModel->previewingControlDrag.observe([this](bool previewing) {
+        if (!previewing && std::exchange(m_heldForDrag, false))
+            requestUpdate();
+    }));
 }
 
 SelectionViewModel::~SelectionViewModel()
@@ -62,6 +68,10 @@ void SelectionViewModel::requestUpdate()
     // Nobody sees the bins: they are regrouped as a palette shows them again.
     if (mayPassBy()) {
         markStale();
+        return;
+    }
+    if (window->previewingControlDrag.get()) {
+        m_heldForDrag = true;
         return;
     }
     const std::weak_ptr<InspectorViewModel> weak = weak_from_this();

@@ -5,7 +5,9 @@
 // selection. A change of the selection alone only recounts the bins; a change of the filter,
 // of a layer, of binned graphics, of the graphics on a shown canvas or of the inspected
 // canvases regroups them. Either runs once
-// per turn of the event loop, however many notices arrive. Main thread only.
+// per turn of the event loop, however many notices arrive, and none while the window previews
+// a palette control's drag (previewingControlDrag): the bins catch up as it ends. Main thread
+// only.
 
 #include <TavloUI/Inspectors/Selection/SelectionBinHelper.h>
 #include <TavloUI/TavloUIExport.h>
@@ -73,5 +75,7 @@ private:
     ObservableValue<StyleTypeMask> m_filter;
     /// The selections of the inspected canvases at the last regrouping.
     SelectionList m_cachedSelections;
+    /// An update was asked for while a control's drag previewed on the canvas.
+    bool m_heldForDrag = false;
     std::vector<NotificationToken> m_tokens;
 };

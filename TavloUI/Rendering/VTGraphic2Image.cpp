@@ -1,10 +1,9 @@
 #include "VTGraphic2Image.h"
 
-#include "BandViews.h"
 #include "BitmapEncoder.h"
 #include "EPSOutput.h"
 #include "GridDrawing.h"
-#include "HelperThreads.h"
+#include "LargeImage.h"
 #include "RenderingView.h"
 #include "SVGWriter.h"
 
@@ -29,24 +28,14 @@
 #include <QtGui/QPdfWriter>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace {
 
 /// Bitmaps above this many bytes are refused rather than allocated.
 constexpr qint64 MaximumBitmapBytes = qint64(1) << 31;
-/// Images of at least this many pixels are drawn in bands of rows on several threads.
-constexpr qint64 BandedPixels = 1024 * 1024;
-/// Bands an image is cut into for each thread, so that a thread done early takes another;
-/// none thinner than this many rows.
-constexpr qint64 BandsPerThread = 4;
-constexpr qint64 MinimumBandRows = 32;
-constexpr size_t MaximumBands = 1024;
-/// Device pixels around a graphic's drawing bounds that its edges' antialiasing may reach.
-constexpr double BandMarginPixels = 3.0;
+/// Bitmaps of at least this many pixels are made in memory that may come in large pages.
+constexpr qint64 LargeImagePixels = 1024 * 1024;
 
 Error renderError(int code, const QString &reason)
 {
@@ -187,7 +176,7 @@ QImage VTGraphic2Image::newImage() const
     return renderImage(m_backingScale * m_scale);
 }
 
-QImage VTGraphic2Image::renderImage(double pixelScale, int bandRows) const
+QImage VTGraphic2Image::renderImage(double pixelScale) const
 {
     if (isEmptyArea(m_bounds) || !(pixelScale > 0.0) || !std::isfinite(pixelScale))
         return {};
@@ -196,119 +185,42 @@ QImage VTGraphic2Image::renderImage(double pixelScale, int bandRows) const
         qWarning("Could not create bitmap context for image sized {%d, %d}", size.width(), size.height());
         return {};
     }
-    if (bandRows <= 0) {
-        const qint64 bands = BandsPerThread * HelperThreads::threadsFor(MaximumBands);
-        bandRows = qint64(size.width()) * size.height() < BandedPixels
-                       ? size.height()
-                       : int(std::max<qint64>(MinimumBandRows, (size.height() + bands - 1) / bands));
-    }
-    QImage image;
-    if (drawsInBands(size, bandRows)) {
-        image = BandViews::imageWithViews(size);
-        if (!image.isNull() && !paintInBands(image, bandRows, pixelScale))
-            image = QImage();
-    }
-    if (image.isNull()) {
-        // The raster engine's own format: its fills and blends run on fast paths, where any other
-        // format goes through generic conversions spread over a thread pool, span by span.
+    // The raster engine's own format: its fills and blends run on fast paths, where any other
+    // format goes through generic conversions spread over a thread pool, span by span.
+    QImage image = qint64(size.width()) * size.height() >= LargeImagePixels ? LargeImage::make(size) : QImage();
+    if (image.isNull())
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull())
-            return {};
-        Painted painted;
-        painted.graphic = [this](size_t index) { return shownGraphic(index); };
-        painted.background = m_backgroundGraphic.get();
-        paint(image, image.rect(), pixelScale, painted);
-    }
-    if (m_borderType != 0) {
-        QPainter border(&image);
-        drawBorder(border, m_borderType, size);
-    }
-    return image;
-}
-
-bool VTGraphic2Image::drawsInBands(const QSize &size, int bandRows) const
-{
-    if (bandRows >= size.height() || HelperThreads::threadsFor(MaximumBands) < 2)
-        return false;
-    // A clipping outline is drawn whole; so are copies that share a master, which cannot be
-    // copied on several threads at once.
-    const auto shared = [](const Graphic *graphic) { return graphic && RenderSnapshot::takesLookFromMaster(*graphic); };
-    return !m_clippingGraphic && !shared(m_backgroundGraphic.get())
-           && std::none_of(m_items.begin(), m_items.end(), [&](const RenderItem &item) { return shared(item.graphic.get()); });
-}
-
-void VTGraphic2Image::paint(QImage &image, const QRect &rows, double pixelScale, const Painted &painted) const
-{
-    // An export's white ground is the first fill (it covers every pixel), not a second pass.
-    const bool white = m_drawBackground && m_forExport;
-    const qsizetype rowBytes = image.bytesPerLine();
-    std::memset(image.bits() + rowBytes * rows.top(), white ? 0xff : 0, size_t(rowBytes * rows.height()));
+    if (image.isNull())
+        return {};
+    // An export's white ground is laid as the image is cleared, rather than filled over it: the
+    // bounds cover every pixel, whose size is rounded down.
+    const bool whiteGround = m_drawBackground && m_forExport;
+    image.fill(whiteGround ? Qt::white : Qt::transparent);
     const VTDrawingViewProperties properties = drawingProperties(pixelScale);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(pixelScale, pixelScale);
     painter.translate(-m_bounds.topLeft());
     if (m_drawBackground) {
-        if (painted.background)
-            drawGraphic(painter, painted.background, properties);
+        if (m_backgroundGraphic)
+            drawGraphic(painter, m_backgroundGraphic.get(), properties);
         else if (m_backgroundColor)
             painter.fillRect(m_bounds, *m_backgroundColor);
     }
     if (m_clippingGraphic)
-        painter.setClipPath(m_clippingGraphic->outlinePath(), Qt::IntersectClip);
+        painter.setClipPath(m_clippingGraphic->outlinePath());
     const bool gridInFront = m_grid && m_grid->gridInFront();
     if (!gridInFront)
         drawGrid(painter, m_bounds, pixelScale);
-    drawGraphics(painter, properties, painted.graphic);
+    drawGraphics(painter, properties);
     if (gridInFront)
         drawGrid(painter, m_bounds, pixelScale);
-}
-
-bool VTGraphic2Image::paintInBands(QImage &image, int bandRows, double pixelScale) const
-{
-    // The rows each graphic may draw in, measured here once: a band draws the graphics that
-    // reach into it, each from a copy of its own, whose text is laid out in the fonts of the
-    // thread that draws it.
-    const size_t count = m_items.size();
-    std::vector<std::pair<double, double>> reach(count, {1.0, 0.0}); // none
-    const double margin = BandMarginPixels / pixelScale;
-    for (size_t i = 0; i < count; ++i) {
-        const Graphic *graphic = shownGraphic(i);
-        if (!graphic)
-            continue;
-        const QRectF bounds = graphic->drawingBounds();
-        if (!(bounds.width() > 0 && bounds.height() > 0))
-            reach[i] = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-        else
-            reach[i] = {(bounds.top() - margin - m_bounds.top()) * pixelScale, (bounds.bottom() + margin - m_bounds.top()) * pixelScale};
+    painter.end();
+    if (m_borderType != 0) {
+        QPainter border(&image);
+        drawBorder(border, m_borderType, size);
     }
-    const int bands = (image.height() + bandRows - 1) / bandRows;
-    std::atomic<int> next {0};
-    std::atomic<bool> viewed {true};
-    HelperThreads::run(HelperThreads::threadsFor(size_t(bands)), [&] {
-        const TextHyphenator::Waiting hyphenated;
-        for (int band = next++; band < bands && viewed; band = next++) {
-            const QRect rows(0, band * bandRows, image.width(), std::min(bandRows, image.height() - band * bandRows));
-            BandViews::View view(image, rows.top(), rows.bottom() + 1);
-            if (view.image().isNull()) {
-                viewed = false;
-                return;
-            }
-            std::vector<GraphicPtr> copies(count);
-            Painted painted;
-            painted.graphic = [&](size_t i) -> const Graphic * {
-                if (!(reach[i].first < rows.bottom() + 1 && reach[i].second > rows.top()))
-                    return nullptr;
-                if (!copies[i])
-                    copies[i] = m_items[i].graphic->copy();
-                return copies[i].get();
-            };
-            const GraphicPtr background = m_drawBackground && m_backgroundGraphic ? m_backgroundGraphic->copy() : nullptr;
-            painted.background = background.get();
-            paint(view.image(), rows, pixelScale, painted);
-        }
-    });
-    return viewed;
+    return image;
 }
 
 QImage VTGraphic2Image::screenImage(double devicePixelRatio)
@@ -351,19 +263,6 @@ void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &gra
 
 void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings) const
 {
-    drawGraphics(painter, settings, [this](size_t index) { return shownGraphic(index); });
-}
-
-const Graphic *VTGraphic2Image::shownGraphic(size_t index) const
-{
-    // Graphics wholly outside the area are left out.
-    const Graphic *graphic = m_items[index].graphic.get();
-    return graphic->isVisible() && drawsIn(graphic->drawingBounds(), m_bounds) ? graphic : nullptr;
-}
-
-void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings,
-                                   const std::function<const Graphic *(size_t index)> &graphicAt) const
-{
     const TextHyphenator::Waiting hyphenated;
     VTDrawingViewProperties properties = settings;
     double opacity = properties.opacity;
@@ -377,9 +276,13 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
         painter.save();
         painter.setOpacity(opacity);
         // Shadows go under every graphic of the layer, so each graphic is looked at twice.
+        // Graphics wholly outside the area are left out.
         std::vector<const Graphic *> shown(size_t(run.last - run.first + 1));
-        for (qsizetype i = run.first; i <= run.last; ++i)
-            shown[size_t(i - run.first)] = graphicAt(size_t(i));
+        for (qsizetype i = run.first; i <= run.last; ++i) {
+            const Graphic *graphic = m_items[size_t(i)].graphic.get();
+            if (graphic->isVisible() && drawsIn(graphic->drawingBounds(), m_bounds))
+                shown[size_t(i - run.first)] = graphic;
+        }
         const auto kind = run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
                                                            : GraphicsPainter::LayerKind::Ordinary;
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)

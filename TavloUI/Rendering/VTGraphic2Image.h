@@ -21,7 +21,6 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -103,11 +102,7 @@ public:
     /// The rendering at backingScale × scale pixels per point; null for empty bounds, a size
     /// that is not a number, or a bitmap too large to allocate.
     QImage newImage() const;
-    /// The rendering at `pixelScale` pixels per point. A large image is drawn `bandRows` rows
-    /// at a time on several threads (a count chosen for the image's size when 0), each thread
-    /// drawing copies of its own of the graphics in its rows: the pixels are those of the
-    /// image drawn whole, which a count of at least its height asks for.
-    QImage renderImage(double pixelScale, int bandRows = 0) const;
+    QImage renderImage(double pixelScale) const;
     /// An image for a screen of `devicePixelRatio`: rendered at twice the resolution (and
     /// marked so) only on exactly double-density screens.
     QImage screenImage(double devicePixelRatio);
@@ -147,23 +142,6 @@ private:
     };
     /// Everything but the bounds.
     VTGraphic2Image(Snapshot, RenderItems items, const VTModel *model, bool forExport);
-
-    /// What one painting draws: the graphic of each item (null for none drawn) and the background.
-    struct Painted
-    {
-        std::function<const Graphic *(size_t index)> graphic;
-        const Graphic *background = nullptr;
-    };
-    /// The graphic of item `index` when it shows in the bounds, else null.
-    const Graphic *shownGraphic(size_t index) const;
-    /// Whether the image of `size` is drawn in bands of `bandRows` rows.
-    bool drawsInBands(const QSize &size, int bandRows) const;
-    /// Clears rows `rows` of `image` and draws into it whole: only those rows are kept.
-    void paint(QImage &image, const QRect &rows, double pixelScale, const Painted &painted) const;
-    /// False when the views of the bands could not be made.
-    bool paintInBands(QImage &image, int bandRows, double pixelScale) const;
-    void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties,
-                      const std::function<const Graphic *(size_t index)> &graphicAt) const;
 
     std::optional<QByteArray> pdfData(double scale, bool forEPS, Error *error) const;
     std::optional<QByteArray> bitmapData(ExportType type, Error *error) const;

@@ -1,8 +1,12 @@
 #include "LargeImage.h"
 
+#include "HelperThreads.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -13,6 +17,8 @@ namespace {
 
 /// The size of a large page where the system gives them.
 constexpr std::size_t LargePage = 2 * 1024 * 1024;
+/// Bytes cleared at a time by one thread.
+constexpr qsizetype ClearedBytes = 8 * 1024 * 1024;
 
 struct Mapping
 {
@@ -54,6 +60,26 @@ QImage make(const QSize &size)
     if (image.isNull())
         release(mapping);
     return image;
+}
+
+void clear(QImage &image, quint32 pixel)
+{
+    if (image.isNull() || image.depth() != 32)
+        return;
+    uchar *const bits = image.bits();
+    const qsizetype rowBytes = image.bytesPerLine();
+    const int rowsAtOnce = int(std::max<qsizetype>(1, ClearedBytes / rowBytes));
+    const int pieces = (image.height() + rowsAtOnce - 1) / rowsAtOnce;
+    const qsizetype pixelsPerRow = rowBytes / 4;
+    std::atomic<int> next {0};
+    HelperThreads::run(HelperThreads::threadsFor(size_t(pieces)), [&] {
+        for (int piece = next++; piece < pieces; piece = next++) {
+            const int first = piece * rowsAtOnce;
+            const int rows = std::min(rowsAtOnce, image.height() - first);
+            auto *start = reinterpret_cast<quint32 *>(bits + rowBytes * first);
+            std::fill_n(start, pixelsPerRow * rows, pixel);
+        }
+    });
 }
 
 } // namespace LargeImage

@@ -187,15 +187,18 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
     }
     // The raster engine's own format: its fills and blends run on fast paths, where any other
     // format goes through generic conversions spread over a thread pool, span by span.
-    QImage image = qint64(size.width()) * size.height() >= LargeImagePixels ? LargeImage::make(size) : QImage();
-    if (image.isNull())
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
     // An export's white ground is laid as the image is cleared, rather than filled over it: the
     // bounds cover every pixel, whose size is rounded down.
     const bool whiteGround = m_drawBackground && m_forExport;
-    image.fill(whiteGround ? Qt::white : Qt::transparent);
+    QImage image = qint64(size.width()) * size.height() >= LargeImagePixels ? LargeImage::make(size) : QImage();
+    if (!image.isNull()) {
+        LargeImage::clear(image, whiteGround ? 0xffffffffu : 0u);
+    } else {
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return {};
+        image.fill(whiteGround ? Qt::white : Qt::transparent);
+    }
     const VTDrawingViewProperties properties = drawingProperties(pixelScale);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);

@@ -1,6 +1,7 @@
-// Large renderings are drawn into images whose memory may come in large pages, and an export's
-// white ground is laid as the image is cleared: the images behave as ordinary ones (size,
-// format, rows, copies that outlive them), and the white reaches every pixel at any scale.
+// Large renderings are drawn into images whose memory may come in large pages, cleared on
+// several threads, and an export's white ground is laid as the image is cleared: the images
+// behave as ordinary ones (size, format, rows, copies that outlive them), the clearing reaches
+// every row, and the white reaches every pixel at any scale.
 
 #include "support/RenderTestDocument.h"
 
@@ -24,7 +25,7 @@ TEST(LargeImage, BehavesAsAnOrdinaryImage)
         EXPECT_EQ(image.size(), size);
         EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(image.bytesPerLine(), qsizetype(size.width()) * 4);
-        image.fill(qRgba(10, 20, 30, 255));
+        LargeImage::clear(image, qRgba(10, 20, 30, 255));
         {
             QPainter painter(&image);
             painter.fillRect(QRect(QPoint(size.width() - 1, size.height() - 1), QSize(1, 1)), Qt::red);
@@ -35,6 +36,11 @@ TEST(LargeImage, BehavesAsAnOrdinaryImage)
         EXPECT_EQ(shared.pixel(0, 0), qRgba(10, 20, 30, 255));
         EXPECT_EQ(shared.pixel(size.width() - 1, size.height() - 1), qRgb(255, 0, 0));
         EXPECT_EQ(copy, shared);
+        int other = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                other += copy.pixel(x, y) != qRgba(10, 20, 30, 255);
+        EXPECT_EQ(other, 1) << "cleared through the last row, but for the red corner";
     }
     EXPECT_TRUE(LargeImage::make(QSize()).isNull());
     EXPECT_TRUE(LargeImage::make(QSize(0, 10)).isNull());

@@ -3,6 +3,7 @@
 #include "BitmapEncoder.h"
 #include "EPSOutput.h"
 #include "GridDrawing.h"
+#include "LargeImage.h"
 #include "RenderingView.h"
 #include "SVGWriter.h"
 
@@ -33,6 +34,8 @@ namespace {
 
 /// Bitmaps above this many bytes are refused rather than allocated.
 constexpr qint64 MaximumBitmapBytes = qint64(1) << 31;
+/// Bitmaps of at least this many pixels are made in memory that may come in large pages.
+constexpr qint64 LargeImagePixels = 1024 * 1024;
 
 Error renderError(int code, const QString &reason)
 {
@@ -184,18 +187,24 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
     }
     // The raster engine's own format: its fills and blends run on fast paths, where any other
     // format goes through generic conversions spread over a thread pool, span by span.
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return {};
-    image.fill(Qt::transparent);
+    // An export's white ground is laid as the image is cleared, rather than filled over it: the
+    // bounds cover every pixel, whose size is rounded down.
+    const bool whiteGround = m_drawBackground && m_forExport;
+    QImage image = qint64(size.width()) * size.height() >= LargeImagePixels ? LargeImage::make(size) : QImage();
+    if (!image.isNull()) {
+        LargeImage::clear(image, whiteGround ? 0xffffffffu : 0u);
+    } else {
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return {};
+        image.fill(whiteGround ? Qt::white : Qt::transparent);
+    }
     const VTDrawingViewProperties properties = drawingProperties(pixelScale);
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.scale(pixelScale, pixelScale);
     painter.translate(-m_bounds.topLeft());
     if (m_drawBackground) {
-        if (m_forExport)
-            painter.fillRect(m_bounds, Qt::white);
         if (m_backgroundGraphic)
             drawGraphic(painter, m_backgroundGraphic.get(), properties);
         else if (m_backgroundColor)

@@ -76,6 +76,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -230,6 +233,29 @@ protected:
         QTest::keyClick(view->nameField(), Qt::Key_Return);
         AppTestSupport::settleEvents();
     }
+    /// The outline with the user's stencils expanded, and the application opening single
+    /// stencils for the document window in front.
+    StencilOutlineView *showDeviceStencilsForTheApplication()
+    {
+        application = std::make_unique<TavloAppDelegate>(documents);
+        application->hooks().frontWindowController = [this] { return InspectorsMenu::frontController(windows); };
+        StencilOutlineView *outline = showOutline();
+        if (outline)
+            expand(*outline, QStringLiteral("On This Device"));
+        return outline;
+    }
+    /// The floating palette window on screen that shows the stencil at `path`, or null.
+    static PaletteWindow *paletteWindowShowing(const QString &path)
+    {
+        const QUrl wanted = QUrl::fromLocalFile(path);
+        for (PaletteWindow *window : PaletteWindow::paletteWindows())
+            for (const PaletteContainerPtr &column : window->group() ? window->group()->containers() : PaletteContainerList {})
+                for (const PaletteGroupPtr &group : column->paletteGroups())
+                    for (const PalettePtr &palette : group->palettes())
+                        if (palette->stencilURL() == wanted && window->isVisible())
+                            return window;
+        return nullptr;
+    }
     QStringList selectedPaths() const
     {
         QStringList paths;
@@ -248,6 +274,7 @@ protected:
     std::shared_ptr<VTTavloDocument> document;
     TavloWindowController *controller = nullptr;
     QString builtIn;
+    std::unique_ptr<TavloAppDelegate> application;
 };
 
 const QStringList Sections = {QStringLiteral("Document Resources"), QStringLiteral("Favorite Stencils"),
@@ -1217,23 +1244,10 @@ TEST_F(StencilOutlineTest, DuplicateTakesTheFirstFreeNumberAndSelectsTheCopy)
 
 TEST_F(StencilOutlineTest, OpenInNewPaletteShowsTheStencilInAFloatingPaletteWindowAndBringsItBack)
 {
-    // The application opens single stencils for the document window in front.
-    TavloAppDelegate application(documents);
-    application.hooks().frontWindowController = [this] { return InspectorsMenu::frontController(windows); };
     const QString arrows = writeStencil(QStringLiteral("Arrows"));
-    StencilOutlineView *outline = showOutline();
+    StencilOutlineView *outline = showDeviceStencilsForTheApplication();
     ASSERT_TRUE(outline);
-    expand(*outline, QStringLiteral("On This Device"));
-    const QUrl wanted = QUrl::fromLocalFile(arrows);
-    const auto windowShowing = [&]() -> PaletteWindow * {
-        for (PaletteWindow *window : PaletteWindow::paletteWindows())
-            for (const PaletteContainerPtr &column : window->group() ? window->group()->containers() : PaletteContainerList {})
-                for (const PaletteGroupPtr &group : column->paletteGroups())
-                    for (const PalettePtr &palette : group->palettes())
-                        if (palette->stencilURL() == wanted && window->isVisible())
-                            return window;
-        return nullptr;
-    };
+    const auto windowShowing = [&] { return paletteWindowShowing(arrows); };
     // A right click on the row, and the item chosen from the menu that comes.
     const auto rightClickAndChoose = [&](const QString &command) {
         PaletteNSOutlineView *view = outline->outlineView();
@@ -1281,6 +1295,42 @@ TEST_F(StencilOutlineTest, OpenInNewPaletteShowsTheStencilInAFloatingPaletteWind
     EXPECT_EQ(floating->autosaveID(), remembered);
     EXPECT_EQ(PaletteWindowDataManager::shared().windows().size(), records + 1);
     floating->close();
+    AppTestSupport::settleEvents();
+}
+
+// A file changing in a stencil folder has the library read again, and the outline's rows made
+// anew, while a row's menu shows: the command chosen acts on the row that was clicked all the same.
+TEST_F(StencilOutlineTest, ACommandChosenAfterTheLibraryIsReadAgainUnderItsMenuActsOnTheClickedRow)
+{
+    const QString arrows = writeStencil(QStringLiteral("Arrows"));
+    StencilOutlineView *outline = showDeviceStencilsForTheApplication();
+    ASSERT_TRUE(outline);
+    const struct
+    {
+        const char *command;
+        std::function<bool()> done;
+    } cases[] = {
+        {"Add to Favorites", [&] { return StencilFavorites::isFavorite(arrows); }},
+        {"Duplicate Stencil",
+         [&] { return QFileInfo::exists(QDir(ResourceFolders::stencilsURL()).filePath(QStringLiteral("Arrows-1.tstencil"))); }},
+        {"Open in New Palette", [&] { return paletteWindowShowing(arrows) != nullptr; }},
+    };
+    for (const auto &each : cases) {
+        const QString command = QString::fromLatin1(each.command);
+        SCOPED_TRACE(each.command);
+        QMenu menu;
+        ASSERT_TRUE(menuFor(*outline, QStringLiteral("Arrows.tstencil"), menu).contains(command));
+        QAction *chosen = nullptr;
+        for (QAction *action : menu.actions())
+            if (action->text() == command)
+                chosen = action;
+        reloadLibrary();
+        ASSERT_FALSE(outline->outlineView()->clickedIndex().isValid()) << "the rows were made anew under the menu";
+        chosen->trigger();
+        EXPECT_TRUE(AppTestSupport::waitUntil(each.done, 5000));
+    }
+    if (PaletteWindow *floating = paletteWindowShowing(arrows))
+        floating->close();
     AppTestSupport::settleEvents();
 }
 

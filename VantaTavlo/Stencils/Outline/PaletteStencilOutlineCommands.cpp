@@ -112,6 +112,7 @@ void PaletteStencilOutlineViewCoordinator::menuNeedsUpdate(QMenu &menu, const QM
 
 void PaletteStencilOutlineViewCoordinator::buildMenu(QMenu &menu)
 {
+    const std::vector<StencilViewRowData> clicked = clickedRows();
     for (const CommandItem &entry : MenuItems) {
         if (!entry.title) {
             menu.addSeparator();
@@ -123,13 +124,19 @@ void PaletteStencilOutlineViewCoordinator::buildMenu(QMenu &menu)
             continue;
         }
         const StencilOutlineCommand command = entry.command;
-        connect(item, &QAction::triggered, this, [this, command, item] { perform(command, item); });
+        connect(item, &QAction::triggered, this, [this, command, item, clicked] {
+            const auto outer = std::exchange(m_menuRows, clicked);
+            perform(command, item);
+            m_menuRows = outer;
+        });
         menu.addAction(item);
     }
 }
 
 std::vector<StencilViewRowData> PaletteStencilOutlineViewCoordinator::clickedRows() const
 {
+    if (m_menuRows)
+        return *m_menuRows;
     PaletteNSOutlineView *view = outlineView();
     if (!view || !view->clickedIndex().isValid())
         return {};

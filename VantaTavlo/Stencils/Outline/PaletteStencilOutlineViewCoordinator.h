@@ -102,7 +102,7 @@ public:
     /// Whether `command` applies to the clicked rows now; may retitle or check `item`.
     bool validateMenuItem(StencilOutlineCommand command, QAction *item = nullptr) const;
     /// The rows a command acts on: the selected rows when the clicked row is one of them, else
-    /// the clicked row alone.
+    /// the clicked row alone (for a command chosen from the menu, those of when it opened).
     std::vector<StencilViewRowData> clickedRows() const;
     QStringList clickedStencilURLs() const;
     void perform(StencilOutlineCommand command, QAction *sender = nullptr);
@@ -184,6 +184,10 @@ private:
     bool m_ignoreSelectionChange = false;
     bool m_restoringExpandedItems = false;
     bool m_renameScheduled = false;
+    /// The rows of the menu item being chosen, as they were when the menu opened: the library
+    /// read again while the menu shows (a file changing in a stencil folder) takes the clicked
+    /// row from the outline, not from the command.
+    std::optional<std::vector<StencilViewRowData>> m_menuRows;
     /// The stencils found are listed again in a turn of the event loop of their own, after the
     /// results they come with have been shown.
     QTimer m_listFoundStencils;

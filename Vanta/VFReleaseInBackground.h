@@ -12,11 +12,14 @@
 
 #include <QtCore/QThreadPool>
 
+#include <cstdlib>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -24,17 +27,44 @@
 
 enum class VFFreedMemory { Kept, ReturnToSystem };
 
+/// Answers what to wait on for the value to be gone (and its memory handed back, with
+/// ReturnToSystem): a caller about to fill memory anew may wait rather than hold both at once.
 template<typename T>
-void VFReleaseInBackground(T &&value, VFFreedMemory freed = VFFreedMemory::Kept)
+std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = VFFreedMemory::Kept)
 {
     auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
-    QThreadPool::globalInstance()->start([held = std::move(held), freed]() mutable {
+    auto released = std::make_shared<std::promise<void>>();
+    std::shared_future<void> done = released->get_future().share();
+    QThreadPool::globalInstance()->start([held = std::move(held), released = std::move(released), freed]() mutable {
         held.reset();
 #ifdef __GLIBC__
         if (freed == VFFreedMemory::ReturnToSystem)
             malloc_trim(0);
 #endif
+        released->set_value();
     });
+    return done;
+}
+
+/// Makes room for about `bytes` in the calling thread's heap at once. The heap of a thread
+/// other than the first grows a page at a time, each step a system call that holds up every
+/// thread's address space: taken in blocks just under the size that gets memory of its own,
+/// the room comes in large steps, and the heap keeps it, without the pages, once they are freed.
+/// (A heap holds at most 64 MiB; room beyond that is not kept.)
+inline void VFGrowThreadHeap(size_t bytes)
+{
+#ifdef __GLIBC__
+    constexpr size_t block = 96 * 1024;
+    std::vector<void *> blocks;
+    blocks.reserve(bytes / block + 1);
+    for (size_t made = 0; made < bytes; made += block)
+        if (void *p = std::malloc(block))
+            blocks.push_back(p);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+#else
+    (void)bytes;
+#endif
 }
 
 /// Answers what `work` makes, made on a thread of its own (the caller waits), so that its
@@ -45,6 +75,7 @@ auto VFBuildOnOwnHeap(Work &&work) -> decltype(work())
     std::optional<decltype(work())> result;
     std::exception_ptr failure;
     std::thread([&] {
+        VFGrowThreadHeap(size_t(60) << 20);
         try {
             result.emplace(work());
         } catch (...) {

@@ -205,7 +205,7 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
     if (!plist)
         return false;
     const bool read = readFromPropertyListOfURL(*plist, path, type, package, compression, error);
-    VFReleaseInBackground(std::move(*plist), VFFreedMemory::ReturnToSystem);
+    m_readTreeRelease = VFReleaseInBackground(std::move(*plist), VFFreedMemory::ReturnToSystem);
     return read;
 }
 
@@ -385,6 +385,10 @@ PlistDictionary GraphDocument::pasteboardDictionary(const VTModel *model) const
 
 PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListExportContext &context)
 {
+    // A tree written right after the document was read would be made while the read tree is
+    // still being freed, and memory would hold both.
+    if (m_readTreeRelease.valid())
+        std::exchange(m_readTreeRelease, {}).wait();
     PlistDictionary plist;
     plist.insert(PlistKeys::DocumentVersion, currentDocumentVersion);
     if (!m_creator.isEmpty())

@@ -11,6 +11,7 @@
 // hands its pages back afterwards (nothing else would reuse them).
 
 #include <QtCore/QThreadPool>
+#include <QtCore/QtGlobal>
 
 #include <cstdlib>
 #include <exception>
@@ -46,36 +47,60 @@ std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = 
     return done;
 }
 
-/// Makes room for about `bytes` in the calling thread's heap at once. The heap of a thread
-/// other than the first grows a page at a time, each step a system call that holds up every
-/// thread's address space: taken in blocks just under the size that gets memory of its own,
-/// the room comes in large steps, and the heap keeps it, without the pages, once they are freed.
-/// (A heap holds at most 64 MiB; room beyond that is not kept.)
-inline void VFGrowThreadHeap(size_t bytes)
+/// Room for about `bytes` in the heap of the calling thread (not the first thread), made at
+/// once and kept while this lives. Such a heap grows a page at a time, each step a system call
+/// that holds up every thread's address space; taken in blocks just under the size that gets
+/// memory of its own, the room comes in large steps. The blocks are freed at once, the pages
+/// going with them, but for the last one of each 64 MiB stretch the heap is made of: those keep
+/// the stretches (which would otherwise be handed back) until this goes.
+class VFThreadHeapRoom
 {
+public:
+    explicit VFThreadHeapRoom(size_t bytes)
+    {
 #ifdef __GLIBC__
-    constexpr size_t block = 96 * 1024;
-    std::vector<void *> blocks;
-    blocks.reserve(bytes / block + 1);
-    for (size_t made = 0; made < bytes; made += block)
-        if (void *p = std::malloc(block))
-            blocks.push_back(p);
-    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-        std::free(*it);
+        constexpr size_t block = 96 * 1024;
+        constexpr int stretchBits = 26; // a thread's heap is made of stretches of 64 MiB, aligned so
+        std::vector<void *> blocks;
+        blocks.reserve(bytes / block + 1);
+        for (size_t made = 0; made < bytes; made += block)
+            if (void *p = std::malloc(block))
+                blocks.push_back(p);
+        // In order: each freed block joins the one before, and the heap is trimmed once at the end.
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const bool endsStretch = i + 1 < blocks.size()
+                                     && (quintptr(blocks[i]) >> stretchBits) != (quintptr(blocks[i + 1]) >> stretchBits);
+            if (endsStretch)
+                m_kept.push_back(blocks[i]);
+            else
+                std::free(blocks[i]);
+        }
 #else
-    (void)bytes;
+        (void)bytes;
 #endif
-}
+    }
+    ~VFThreadHeapRoom()
+    {
+        for (void *p : m_kept)
+            std::free(p);
+    }
+    VFThreadHeapRoom(const VFThreadHeapRoom &) = delete;
+    VFThreadHeapRoom &operator=(const VFThreadHeapRoom &) = delete;
+
+private:
+    std::vector<void *> m_kept;
+};
 
 /// Answers what `work` makes, made on a thread of its own (the caller waits), so that its
-/// blocks come from that thread's heap; an exception it throws reaches the caller.
+/// blocks come from that thread's heap, with room made for about `expectedBytes` at once (see
+/// VFThreadHeapRoom); an exception it throws reaches the caller.
 template<typename Work>
-auto VFBuildOnOwnHeap(Work &&work) -> decltype(work())
+auto VFBuildOnOwnHeap(Work &&work, size_t expectedBytes = 0) -> decltype(work())
 {
     std::optional<decltype(work())> result;
     std::exception_ptr failure;
     std::thread([&] {
-        VFGrowThreadHeap(size_t(60) << 20);
+        const VFThreadHeapRoom room(expectedBytes);
         try {
             result.emplace(work());
         } catch (...) {

@@ -46,9 +46,8 @@ void encodeRange(const std::vector<GraphicListBuilding::PlacedGraphic> &graphics
     }
 }
 
-// Room made in each thread's heap for its share of the list (see VFGrowThreadHeap).
+// Room made in each helper's heap for its share of the list (see VFThreadHeapRoom).
 constexpr size_t bytesPerItem = 2048;
-constexpr size_t heapRoom = size_t(60) << 20;
 
 /// One run of a list: its own context while it is worked on, and what went wrong.
 template<typename Context>
@@ -75,8 +74,9 @@ std::vector<Run<Context>> workInRuns(size_t count, int threads, const Context &c
     const bool sharingStyles = StyleCodingMemo::isOpen();
     std::atomic<size_t> next {0};
     const auto workRuns = [&](bool helper) {
+        std::optional<VFThreadHeapRoom> room;
         if (helper)
-            VFGrowThreadHeap(std::min(count / size_t(threads) * bytesPerItem, heapRoom));
+            room.emplace(count / size_t(threads) * bytesPerItem);
         // Style elements are shared within each thread's memo, as one thread shares them.
         std::optional<StyleCodingMemo> memo;
         if (sharingStyles)

@@ -111,7 +111,12 @@ bool writeDataFile(const QString &path, const QByteArray &data, const PlistDicti
 size_t expectedTreeBytes(const QString &path)
 {
     constexpr qint64 smallest = qint64(8) << 20;
-    QFile file(QFileInfo(path).isDir() ? QDir(path).filePath(PlistKeys::PackageDataFile) : path);
+    const bool package = QFileInfo(path).isDir();
+    const QFileInfo info(package ? QDir(path).filePath(PlistKeys::PackageDataFile) : path);
+    // What the reader refuses (a device, a link inside a package) is not looked into either.
+    if (!info.isFile() || (package && info.isSymLink()) || info.size() < smallest / 64)
+        return 0;
+    QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     qint64 text = file.size();

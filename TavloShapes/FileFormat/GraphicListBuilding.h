@@ -1,8 +1,8 @@
 #pragma once
-// Builds the graphics of a canvas's graphics list, and writes them into one. A long list is cut into runs that threads
-// build side by side, each run with a context of its own (PropertyListImportContext::workerCopy);
-// the runs' warnings and deferred work are then taken over in list order, so the outcome is
-// the one a single thread reaches.
+// Builds the graphics of a canvas's graphics list, and writes graphics into one. A long list is
+// cut into runs that threads build side by side, each run with a context of its own
+// (PropertyListImportContext::workerCopy); the runs' warnings and deferred work are then taken
+// over in list order, so the outcome is the one a single thread reaches.
 //
 // What building a graphic may touch: the entry's property list (read only; the reader shares
 // equal dictionaries between entries), the registries of coders, shapes and line ends (read

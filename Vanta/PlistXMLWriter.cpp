@@ -243,23 +243,34 @@ private:
 
     void writeDictionary(const PlistDictionary &dictionary, int depth)
     {
-        const auto entries = writableEntries(dictionary, m_options);
-        if (entries.empty()) {
+        const auto writable = [](const PlistDictionary::Entry &entry) { return !entry.second.isNull(); };
+        if (std::none_of(dictionary.begin(), dictionary.end(), writable)) {
             m_out += "<dict/>";
             return;
         }
         m_out += "<dict>";
         newline();
-        for (const PlistDictionary::Entry *entry : entries) {
-            indent(depth + 1);
-            m_out += "<key>";
-            writeEscaped(entry->first);
-            m_out += "</key>";
-            newline();
-            writeValue(entry->second, depth + 1);
+        // Keys in their own order need no list of the entries made for each dictionary.
+        if (m_options.sortKeys) {
+            for (const PlistDictionary::Entry *entry : writableEntries(dictionary, m_options))
+                writeEntry(*entry, depth + 1);
+        } else {
+            for (const PlistDictionary::Entry &entry : dictionary)
+                if (writable(entry))
+                    writeEntry(entry, depth + 1);
         }
         indent(depth);
         m_out += "</dict>";
+    }
+
+    void writeEntry(const PlistDictionary::Entry &entry, int depth)
+    {
+        indent(depth);
+        m_out += "<key>";
+        writeEscaped(entry.first);
+        m_out += "</key>";
+        newline();
+        writeValue(entry.second, depth);
     }
 
     const PlistIO::WriteOptions &m_options;

@@ -11,12 +11,16 @@
 // hands its pages back afterwards (nothing else would reuse them).
 
 #include <QtCore/QThreadPool>
+#include <QtCore/QtGlobal>
 
+#include <cstdlib>
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -24,27 +28,79 @@
 
 enum class VFFreedMemory { Kept, ReturnToSystem };
 
+/// Answers what to wait on for the value to be gone (and its memory handed back, with
+/// ReturnToSystem): a caller about to fill memory anew may wait rather than hold both at once.
 template<typename T>
-void VFReleaseInBackground(T &&value, VFFreedMemory freed = VFFreedMemory::Kept)
+std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = VFFreedMemory::Kept)
 {
     auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
-    QThreadPool::globalInstance()->start([held = std::move(held), freed]() mutable {
+    auto released = std::make_shared<std::promise<void>>();
+    std::shared_future<void> done = released->get_future().share();
+    QThreadPool::globalInstance()->start([held = std::move(held), released = std::move(released), freed]() mutable {
         held.reset();
 #ifdef __GLIBC__
         if (freed == VFFreedMemory::ReturnToSystem)
             malloc_trim(0);
 #endif
+        released->set_value();
     });
+    return done;
 }
 
+/// Room for about `bytes` in the heap of the calling thread (not the first thread), made at
+/// once and kept while this lives. Such a heap grows a page at a time, each step a system call
+/// that holds up every thread's address space; taken in blocks just under the size that gets
+/// memory of its own, the room comes in large steps. The blocks are freed at once, the pages
+/// going with them, but for the last one of each 64 MiB stretch the heap is made of: those keep
+/// the stretches (which would otherwise be handed back) until this goes.
+class VFThreadHeapRoom
+{
+public:
+    explicit VFThreadHeapRoom(size_t bytes)
+    {
+#ifdef __GLIBC__
+        constexpr size_t block = 96 * 1024;
+        constexpr int stretchBits = 26; // a thread's heap is made of stretches of 64 MiB, aligned so
+        std::vector<void *> blocks;
+        blocks.reserve(bytes / block + 1);
+        for (size_t made = 0; made < bytes; made += block)
+            if (void *p = std::malloc(block))
+                blocks.push_back(p);
+        // In order: each freed block joins the one before, and the heap is trimmed once at the end.
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const bool endsStretch = i + 1 < blocks.size()
+                                     && (quintptr(blocks[i]) >> stretchBits) != (quintptr(blocks[i + 1]) >> stretchBits);
+            if (endsStretch)
+                m_kept.push_back(blocks[i]);
+            else
+                std::free(blocks[i]);
+        }
+#else
+        (void)bytes;
+#endif
+    }
+    ~VFThreadHeapRoom()
+    {
+        for (void *p : m_kept)
+            std::free(p);
+    }
+    VFThreadHeapRoom(const VFThreadHeapRoom &) = delete;
+    VFThreadHeapRoom &operator=(const VFThreadHeapRoom &) = delete;
+
+private:
+    std::vector<void *> m_kept;
+};
+
 /// Answers what `work` makes, made on a thread of its own (the caller waits), so that its
-/// blocks come from that thread's heap; an exception it throws reaches the caller.
+/// blocks come from that thread's heap, with room made for about `expectedBytes` at once (see
+/// VFThreadHeapRoom); an exception it throws reaches the caller.
 template<typename Work>
-auto VFBuildOnOwnHeap(Work &&work) -> decltype(work())
+auto VFBuildOnOwnHeap(Work &&work, size_t expectedBytes = 0) -> decltype(work())
 {
     std::optional<decltype(work())> result;
     std::exception_ptr failure;
     std::thread([&] {
+        const VFThreadHeapRoom room(expectedBytes);
         try {
             result.emplace(work());
         } catch (...) {

@@ -27,6 +27,7 @@
 
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -273,6 +274,7 @@ private:
     QString m_fileURL;
     QString m_fileType;
     int m_loadedVersion = 0;
+    std::shared_future<void> m_readTreeRelease; // the tree last read, being freed
     PreferredFileType m_preferredFileType = PreferredFileType::Automatic;
     bool m_saveCompressed = false;
     bool m_saveQuickLookFiles = true;

@@ -1,8 +1,8 @@
 #pragma once
-// Builds the graphics of a canvas's graphics list. A long list is cut into runs that threads
-// build side by side, each run with a context of its own (PropertyListImportContext::workerCopy);
-// the runs' warnings and deferred work are then taken over in list order, so the outcome is
-// the one a single thread reaches.
+// Builds the graphics of a canvas's graphics list, and writes graphics into one. A long list is
+// cut into runs that threads build side by side, each run with a context of its own
+// (PropertyListImportContext::workerCopy); the runs' warnings and deferred work are then taken
+// over in list order, so the outcome is the one a single thread reaches.
 //
 // What building a graphic may touch: the entry's property list (read only; the reader shares
 // equal dictionaries between entries), the registries of coders, shapes and line ends (read
@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class PropertyListExportContext;
 class PropertyListImportContext;
 
 namespace GraphicListBuilding {
@@ -35,5 +36,24 @@ TAVLOSHAPES_EXPORT GraphicPtr graphicOfEntry(const Plist &entry, PropertyListImp
 /// where an entry is not a graphic or cannot be read, with a warning in `context`.
 TAVLOSHAPES_EXPORT std::vector<GraphicPtr> build(const PlistArray &list, PropertyListImportContext &context,
                                                  int threads);
+
+/// A graphic to write and the index of its layer among its canvas's layers.
+struct PlacedGraphic
+{
+    const Graphic *graphic;
+    int layerIndex;
+};
+
+/// How many threads write a list of `count` graphics: one for short lists.
+TAVLOSHAPES_EXPORT int threadsForWriting(qsizetype count);
+
+/// The entries of a canvas's graphics list, in order: each graphic's property list with its
+/// layer's index. A long list is written by `threads` threads side by side, each run with a
+/// context of its own (PropertyListExportContext::workerCopy) and a style memo of its own when
+/// one is open; a list with something for `context` to gather (an image) is then written again
+/// by `context` alone. Writing a graphic only reads it, the graphics it names and the coder
+/// registries.
+TAVLOSHAPES_EXPORT PlistArray encode(const std::vector<PlacedGraphic> &graphics, PropertyListExportContext &context,
+                                     int threads);
 
 } // namespace GraphicListBuilding

@@ -7,6 +7,7 @@
 #include "CanvasUnitsCoding.h"
 #include "GeometryCoding.h"
 #include "GraphicCoding.h"
+#include "GraphicListBuilding.h"
 #include "LayerCoding.h"
 #include "ModelLoading.h"
 #include "PlistKeys.h"
@@ -66,24 +67,23 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
         plist.insert(PlistKeys::UserInfo, model.userData());
 
     PlistArray layers;
-    PlistArray graphics;
+    std::vector<GraphicListBuilding::PlacedGraphic> placed;
     size_t graphicCount = 0;
     for (const VTLayerPtr &layer : model.layers())
         graphicCount += layer->graphics().size();
-    graphics.reserve(graphicCount);
+    placed.reserve(graphicCount);
     int activeIndex = 0;
     int index = 0;
     for (const VTLayerPtr &layer : model.layers()) {
         if (layer.get() == model.activeLayer())
             activeIndex = index;
         layers.emplace_back(LayerCoding::propertyListRepresentation(*layer, context));
-        for (const GraphicPtr &graphic : layer->graphics()) {
-            PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphic, context);
-            entry.insert(PlistKeys::LayerIndex, index);
-            graphics.emplace_back(std::move(entry));
-        }
+        for (const GraphicPtr &graphic : layer->graphics())
+            placed.push_back({graphic.get(), index});
         ++index;
     }
+    PlistArray graphics =
+        GraphicListBuilding::encode(placed, context, GraphicListBuilding::threadsForWriting(qsizetype(placed.size())));
     PlistArray shapes = ShapedGraphicCoding::exportShapesForGraphics(model.graphics());
     if (!shapes.empty())
         plist.insert(PlistKeys::ExportShapes, std::move(shapes));

@@ -20,6 +20,10 @@ int PropertyListExportContext::identifierForImage(const std::shared_ptr<ImageRef
 {
     if (!image)
         return 0;
+    if (m_worker) {
+        m_gathered = true;
+        return 0;
+    }
     auto found = m_imageIDs.constFind(image.get());
     if (found != m_imageIDs.constEnd())
         return found.value();
@@ -31,8 +35,27 @@ int PropertyListExportContext::identifierForImage(const std::shared_ptr<ImageRef
 
 void PropertyListExportContext::addReferenceGraphic(const GraphicPtr &reference)
 {
+    if (m_worker) {
+        m_gathered = m_gathered || reference;
+        return;
+    }
     if (reference && std::find(m_references.begin(), m_references.end(), reference) == m_references.end())
         m_references.push_back(reference);
+}
+
+PropertyListExportContext PropertyListExportContext::workerCopy() const
+{
+    PropertyListExportContext copy(m_portfolio);
+    copy.m_worker = true;
+    copy.m_embedImages = m_embedImages;
+    copy.m_copyLinkedImages = m_copyLinkedImages;
+    copy.m_instancesFromReferences = m_instancesFromReferences;
+    copy.m_resetInheritance = m_resetInheritance;
+    copy.m_replaceSourceBookmark = m_replaceSourceBookmark;
+    copy.m_sourceModel = m_sourceModel;
+    copy.m_includeLayers = m_includeLayers;
+    copy.m_includeMasters = m_includeMasters;
+    return copy;
 }
 
 PropertyListImportContext::PropertyListImportContext(const PlistDictionary &propertyList, int defaultVersion)

@@ -85,8 +85,18 @@ public:
     void addReferenceGraphic(const GraphicPtr &reference);
     const std::vector<GraphicPtr> &referenceGraphics() const { return m_references; }
 
+    /// A context for writing graphics on another thread: this one's settings and none of what
+    /// it gathers. A graphic that would add to what it gathers (an image, a reference graphic)
+    /// only marks the copy (gathered()); such a list is written again by this context, so that
+    /// identifiers follow the list's order.
+    PropertyListExportContext workerCopy() const;
+    /// Whether a worker copy was asked to gather something it cannot.
+    bool gathered() const { return m_gathered; }
+
 private:
     VTPortfolio *m_portfolio;
+    bool m_worker = false;
+    bool m_gathered = false;
     std::vector<std::shared_ptr<ImageReference>> m_images;
     QHash<const ImageReference *, int> m_imageIDs;
     bool m_embedImages = true;

@@ -64,8 +64,12 @@ std::optional<int> PropertyListExportContext::identifierForLayer(const VTLayer *
     if (it != layers.end())
         return int(it - layers.begin());
     // A graphic of a shared layer: its canvas goes with the graphics.
-    if (m_includeMasters && layer->model())
-        addOnce(m_masterModels, layer->model());
+    if (m_includeMasters && layer->model()) {
+        if (m_worker)
+            m_gathered = true;
+        else
+            addOnce(m_masterModels, layer->model());
+    }
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // Long graphics lists are built on several threads; what they build, warn of and connect is
 // what one thread builds, and documents of several canvases and layers reopen as they were saved.
+// Long lists are written on several threads too, into what one thread writes.
 // A canvas read a few graphics at a time (between looks at a deadline) is the canvas read at once.
 #include "support/DocumentTestSupport.h"
 #include "support/PlistPrinting.h"
@@ -13,7 +14,9 @@
 #include <TavloShapes/FileFormat/PropertyListContexts.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/FileFormat/StyleCoding.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -23,8 +26,10 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +159,81 @@ TEST(GraphicListBuilding, ThreadsBuildWarnAndConnectAsOneThreadDoes)
         PlistDictionary written = list[kept].toDictionary();
         written.remove(PlistKeys::LayerIndex);
         EXPECT_EQ(threaded.graphics[kept], Plist(written));
+    }
+}
+
+ImageReferencePtr imageOfColour(QRgb colour)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return ImageReference::imageWithData(bytes, QStringLiteral("png"), nullptr);
+}
+
+struct Written
+{
+    PlistArray list;
+    std::vector<const ImageReference *> images;
+};
+
+Written writeList(const std::vector<GraphicListBuilding::PlacedGraphic> &placed, VTPortfolio *portfolio, int threads,
+                  bool sharingStyles)
+{
+    PropertyListExportContext context(portfolio);
+    std::optional<StyleCodingMemo> memo;
+    if (sharingStyles)
+        memo.emplace();
+    const StyleCodingMemo::Scope scope(memo ? &*memo : nullptr);
+    Written written;
+    written.list = GraphicListBuilding::encode(placed, context, threads);
+    for (const auto &image : context.imageReferences())
+        written.images.push_back(image.get());
+    return written;
+}
+
+TEST(GraphicListBuilding, ThreadsWriteAsOneThreadDoes)
+{
+    // Pictures in a late run and in the first: their identifiers follow the list, as one
+    // thread numbers them.
+    const struct
+    {
+        const char *name;
+        bool pictures;
+        bool sharingStyles;
+    } cases[] = {
+        {"plain", false, false},
+        {"styles shared", false, true},
+        {"pictures", true, true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        GraphDocument document;
+        VTModel &canvas = *document.portfolio()->addModel();
+        canvas.addLayerAtIndex(1);
+        VFWithoutUndo(document.undoManager(), [&] { fillCanvas(canvas); });
+        std::vector<GraphicListBuilding::PlacedGraphic> placed;
+        for (size_t layer = 0; layer < canvas.layers().size(); ++layer)
+            for (const GraphicPtr &graphic : canvas.layers()[layer]->graphics())
+                placed.push_back({graphic.get(), int(layer)});
+        ASSERT_GT(placed.size(), size_t(4 * GraphicListBuilding::runLength));
+        if (row.pictures) {
+            for (const auto &[at, colour] : {std::pair {size_t(4000), qRgb(200, 0, 0)}, std::pair {size_t(100), qRgb(0, 0, 200)}}) {
+                auto picture = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+                picture->setImageReference(imageOfColour(colour));
+                VFWithoutUndo(document.undoManager(), [&] { canvas.addGraphic(picture); });
+                placed[at].graphic = picture.get();
+            }
+        }
+        const Written serial = writeList(placed, document.portfolio(), 1, row.sharingStyles);
+        const Written threaded = writeList(placed, document.portfolio(), 4, row.sharingStyles);
+        EXPECT_EQ(serial.images.size(), row.pictures ? size_t(2) : size_t(0));
+        EXPECT_EQ(threaded.images, serial.images);
+        ASSERT_EQ(threaded.list.size(), placed.size());
+        EXPECT_EQ(Plist(threaded.list), Plist(serial.list));
+        EXPECT_EQ(threaded.list[1].toDictionary().integerValue(PlistKeys::LayerIndex), placed[1].layerIndex);
     }
 }
 

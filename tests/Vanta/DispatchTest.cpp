@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <memory>
 #include <stdexcept>
@@ -219,4 +223,25 @@ TEST(BuildOnOwnHeap, AnswersWhatTheWorkMadeAndPassesOnWhatItThrew)
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
 
     EXPECT_THROW(VFBuildOnOwnHeap([]() -> int { throw std::runtime_error("unreadable"); }), std::runtime_error);
+    // With room made for it first.
+    EXPECT_EQ(VFBuildOnOwnHeap([] { return std::vector<int>(1000, 3); }, size_t(100) << 20).back(), 3);
 }
+
+#ifdef __GLIBC__
+// Room made in a thread's heap is free room there, holds only a few blocks while it lasts and
+// none once it goes.
+TEST(ThreadHeapRoom, LeavesFreeRoomAndHoldsNothingOnceItGoes)
+{
+    std::thread([] {
+        const size_t before = mallinfo2().uordblks;
+        const size_t wanted = size_t(200) << 20;
+        {
+            const VFThreadHeapRoom room(wanted);
+            const struct mallinfo2 inside = mallinfo2();
+            EXPECT_LT(inside.uordblks, before + (size_t(4) << 20)) << "only the blocks that end its stretches are kept";
+            EXPECT_GE(inside.fordblks, wanted / 2) << "the heap keeps the room free";
+        }
+        EXPECT_LT(mallinfo2().uordblks, before + (size_t(64) << 10));
+    }).join();
+}
+#endif

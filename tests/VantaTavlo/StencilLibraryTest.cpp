@@ -530,13 +530,15 @@ PlistArray wordsStencil(bool changed)
     PlistArray second;
     for (int i = 0; i < (changed ? 5 : 30); ++i)
         second.push_back(Plist(shape(i + 100, QStringLiteral("Filler %1 server").arg(i))));
-    return {Plist(canvas(QStringLiteral("One"), first)), Plist(canvas(QStringLiteral("Two"), second))};
+    // Canvases and files come in the results in another order than they were indexed.
+    return {Plist(canvas(QStringLiteral("Words"), first)), Plist(canvas(QStringLiteral("Fillers"), second))};
 }
 
 PlistArray otherWordsStencil()
 {
     return {Plist(canvas(QStringLiteral("Greek"), {Plist(shape(1, QStringLiteral("Ωmega σίσυφος"))), Plist(shape(2, QStringLiteral("100% sure"))),
-                                                   Plist(shape(3, QStringLiteral("snake_case it"))), Plist(shape(4, QStringLiteral("Straße")))}))};
+                                                   Plist(shape(3, QStringLiteral("snake_case it"))), Plist(shape(4, QStringLiteral("Straße"))),
+                                                   Plist(shape(5, QStringLiteral("server rack")))}))};
 }
 
 /// Expects every search of wordCases() to find in `index` what the old matching finds, in the

@@ -52,7 +52,13 @@ public:
     }
     void bindNull(int index) { sqlite3_bind_null(m_statement, index); }
     /// Steps once: true while a row is there.
-    bool step() { return m_statement && sqlite3_step(m_statement) == SQLITE_ROW; }
+    bool step()
+    {
+        m_stepped = m_statement ? sqlite3_step(m_statement) : SQLITE_MISUSE;
+        return m_stepped == SQLITE_ROW;
+    }
+    /// Whether the last step ended in an error rather than at the end of the rows.
+    bool failed() const { return m_stepped != SQLITE_ROW && m_stepped != SQLITE_DONE; }
     /// Makes the statement ready to run again, with the same bindings.
     void reset() { sqlite3_reset(m_statement); }
     /// Runs a statement that gives no rows.
@@ -71,6 +77,7 @@ public:
 
 private:
     sqlite3_stmt *m_statement = nullptr;
+    int m_stepped = SQLITE_DONE;
 };
 
 /// `count` conditions "instr(column, ?N) > 0" joined by AND, numbered from `first`; "1" for none.
@@ -177,8 +184,12 @@ StencilIndex::StencilIndex(const QString &path, bool readOnly) : m_path(path)
     exec("PRAGMA foreign_keys = ON");
     if (readOnly)
         return;
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         exec("PRAGMA journal_mode = WAL");
+        // The index is a cache of the stencil files: a commit lost with power is indexed again,
+        // so commits need not wait for the disk (write-ahead mode keeps the store whole).
+        exec("PRAGMA synchronous = NORMAL");
+    }
     if (!createSchema()) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -559,6 +570,10 @@ std::optional<std::vector<StencilIndex::Hit>> StencilIndex::textIndexHits(const 
         const auto placement = m_placementOfCanvas.constFind(query.integer(1));
         if (placement != m_placementOfCanvas.constEnd())
             hits.push_back({*placement, query.integer(0)});
+    }
+    if (query.failed()) {
+        qInfo().noquote() << "Unable to search the stencil index's text table:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        return std::nullopt;
     }
     if (denseLimit >= 0 && hits.size() > size_t(denseLimit))
         return std::nullopt;

@@ -21,7 +21,9 @@
 // syntax); shorter words, and words met by so many graphics that reading them in result order is
 // quicker, are compared with instr() on the folded text, graphics read in result order until the
 // limit. Either way every word is bound as a parameter, so no text the user types ever acts as SQL
-// or as a pattern, and the results are those of instr() on the folded text.
+// or as a pattern, and the results are those of instr() on the folded text. An index written
+// before the full-text table existed is searched the second way when opened read-only, and gains
+// the table, filled from its graphics, when opened for writing.
 
 #include <TavloStencilIndex/TavloStencilIndexExport.h>
 

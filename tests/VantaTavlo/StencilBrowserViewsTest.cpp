@@ -18,6 +18,7 @@
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Stencils/Library/StencilGraphicSearch.h>
 #include <VantaTavlo/Stencils/Library/StencilResourceManager.h>
+#include <VantaTavlo/Stencils/Library/StencilSearchManager.h>
 #include <VantaTavlo/Stencils/Library/StencilViewData.h>
 #include <VantaTavlo/Stencils/StencilViewDataSource.h>
 #include <VantaTavlo/Stencils/Outline/StencilOutlineView.h>
@@ -844,6 +845,8 @@ TEST_F(StencilBrowserViewsTest, TypingLetterByLetterShowsOnlyTheResultsOfTheText
     TavloWindowController *controller = showNew();
     StencilBrowser *browser = browserOf(*controller);
     ASSERT_TRUE(browser);
+    // The stencil indexed first: an answer from the index before it holds the stencil is empty.
+    StencilSearchManager::shared().waitUntilIdle();
     StencilViewDataSource &source = sourceOf(*controller);
     StencilGraphicSearch &search = source.stencilGraphicSearch();
     // Pages long enough that a canvas takes many turns to make.

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <thread>
 
@@ -448,6 +450,176 @@ TEST_F(StencilIndexTest, ExportedShapesAreFoundByTheirExactName)
     EXPECT_FALSE(index.loadableShapeProperties(QStringLiteral("gearshape"), rows[0].canvasID));
 }
 
+namespace {
+
+/// Runs `sql` on the database at `path` through a connection of its own; false on an error.
+bool runOnDatabase(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        ADD_FAILURE() << path.toStdString() << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+}
+
+/// The names of the first `limit` graphics of `all` (every graphic, in result order) that the
+/// words of `text` meet as the index always met them: each word, folded, in the folded searchable text.
+QStringList matchedAsEver(const std::vector<StencilIndex::GraphicRow> &all, const QString &text, int limit = -1)
+{
+    QStringList matched;
+    for (const StencilIndex::GraphicRow &row : all) {
+        if (limit >= 0 && matched.size() >= limit)
+            break;
+        const std::optional<PlistDictionary> graphic = StencilIndex::decodePropertyList(row.propertyList);
+        const std::optional<QString> searchable = graphic ? StencilSearchText::searchText(*graphic) : std::nullopt;
+        if (searchable && StencilSearchText::matches(StencilSearchText::fold(*searchable), StencilSearchText::words(text)))
+            matched << row.name;
+    }
+    return matched;
+}
+
+/// Searches and whether the old matching finds anything for them, over wordsStencils(): one, two
+/// and more characters, case, letters beyond ASCII (and beyond 16 bits), and the characters that
+/// mean something to a full-text query, all to be matched as written.
+const std::vector<std::pair<QString, bool>> &wordCases()
+{
+    static const std::vector<std::pair<QString, bool>> cases = {
+        {QStringLiteral("a"), true}, {QStringLiteral("é"), true}, {QStringLiteral("q"), false},
+        {QStringLiteral("*"), true}, {QStringLiteral("\""), true}, {QStringLiteral("-"), true},
+        {QStringLiteral("("), true}, {QStringLiteral(":"), true}, {QStringLiteral("^"), true},
+        {QStringLiteral("+"), true}, {QStringLiteral("{"), true}, {QStringLiteral("日"), true},
+        {QStringLiteral("🙂"), true}, {QStringLiteral("au"), true}, {QStringLiteral("ÅN"), true},
+        {QStringLiteral("\"h"), true}, {QStringLiteral("r*"), true}, {QStringLiteral("l:"), true},
+        {QStringLiteral("OR"), true}, {QStringLiteral("日本"), true}, {QStringLiteral("🙂🙃"), true},
+        {QStringLiteral("\"\""), false}, {QStringLiteral("café"), true}, {QStringLiteral("CAFE"), true},
+        {QStringLiteral("cafe au"), true}, {QStringLiteral("au cafe"), true}, {QStringLiteral("café tea"), false},
+        {QStringLiteral("RÉSUMÉ"), true}, {QStringLiteral("naive"), true}, {QStringLiteral("angström"), true},
+        {QStringLiteral("\"hi\""), true}, {QStringLiteral("say \"hi"), true}, {QStringLiteral("\"\"\""), false},
+        {QStringLiteral("star*"), true}, {QStringLiteral("r* and"), true}, {QStringLiteral("*a"), false},
+        {QStringLiteral("a-b"), true}, {QStringLiteral("-b"), true}, {QStringLiteral("(paren)"), true},
+        {QStringLiteral("paren)"), true}, {QStringLiteral("col:on"), true}, {QStringLiteral("text:col"), false},
+        {QStringLiteral("^caret"), true}, {QStringLiteral("^car"), true}, {QStringLiteral("AND"), true},
+        {QStringLiteral("this AND"), true}, {QStringLiteral("OR that"), true}, {QStringLiteral("NOT"), true},
+        {QStringLiteral("NEAR(x"), true}, {QStringLiteral("near("), true}, {QStringLiteral("NEAR"), true},
+        {QStringLiteral("+plus"), true}, {QStringLiteral("{braces}"), true}, {QStringLiteral("日本語"), true},
+        {QStringLiteral("テキスト"), true}, {QStringLiteral("🙂🙃f"), true}, {QStringLiteral("🙂🙃 faces"), true},
+        {QStringLiteral("x\nh"), true}, {QStringLiteral("ox\nhel"), true}, {QStringLiteral("STRASSE"), false},
+        {QStringLiteral("straße"), true}, {QStringLiteral("ΣΊΣΥΦΟΣ"), true}, {QStringLiteral("100%"), true},
+        {QStringLiteral("e_c"), true}, {QStringLiteral("server"), true}, {QStringLiteral("filler server"), true},
+        {QStringLiteral("ler 1"), true}, {QStringLiteral("r 2"), true}, {QStringLiteral("\" OR \""), false},
+        {QStringLiteral("a\" OR \"b"), false}, {QStringLiteral("'); DROP TABLE graphic; --"), false},
+        {QStringLiteral("?1"), false}, {QStringLiteral("\t café  "), true},
+    };
+    return cases;
+}
+
+/// Two stencil files to search for wordCases(), with enough graphics holding "server" that its
+/// searches count as common ones.
+PlistArray wordsStencil(bool changed)
+{
+    PlistArray first;
+    for (const QString &name : {QStringLiteral("Café au lait"), QStringLiteral("naïve Résumé"), QStringLiteral("ÅNGSTRÖM unit"),
+                                QStringLiteral("say \"hi\" twice"), QStringLiteral("star* and a-b"),
+                                QStringLiteral("(paren) col:on ^caret"), QStringLiteral("this AND that"),
+                                QStringLiteral("this OR that NOT those"), QStringLiteral("NEAR(x y) +plus {braces}"),
+                                QStringLiteral("日本語テキスト"), QStringLiteral("🙂🙃faces")})
+        first.push_back(Plist(shape(qint64(first.size()) + 1, changed ? name.toUpper() + QStringLiteral(" tea") : name)));
+    first.push_back(Plist(shape(50, QStringLiteral("Box"), QStringLiteral("hello"))));
+    PlistArray second;
+    for (int i = 0; i < (changed ? 5 : 30); ++i)
+        second.push_back(Plist(shape(i + 100, QStringLiteral("Filler %1 server").arg(i))));
+    // Canvases and files come in the results in another order than they were indexed.
+    return {Plist(canvas(QStringLiteral("Words"), first)), Plist(canvas(QStringLiteral("Fillers"), second))};
+}
+
+PlistArray otherWordsStencil()
+{
+    return {Plist(canvas(QStringLiteral("Greek"), {Plist(shape(1, QStringLiteral("Ωmega σίσυφος"))), Plist(shape(2, QStringLiteral("100% sure"))),
+                                                   Plist(shape(3, QStringLiteral("snake_case it"))), Plist(shape(4, QStringLiteral("Straße"))),
+                                                   Plist(shape(5, QStringLiteral("server rack")))}))};
+}
+
+/// Expects every search of wordCases() to find in `index` what the old matching finds, in the
+/// same order, whatever the limit (few enough results to sort, or so many that the graphics are
+/// read in order); with Found::AsListed, something exactly for the searches listed as finding some.
+enum class Found { AsListed, Anything };
+void expectMatchedAsEver(const StencilIndex &index, const char *when, Found check = Found::AsListed)
+{
+    const std::vector<StencilIndex::GraphicRow> all = index.stencilGraphicsMatching(QString());
+    ASSERT_GT(all.size(), 10u) << when;
+    for (const auto &[text, found] : wordCases()) {
+        const QStringList expected = matchedAsEver(all, text);
+        if (check == Found::AsListed) {
+            EXPECT_EQ(!expected.isEmpty(), found) << when << ": " << text.toStdString();
+        }
+        for (const int limit : {-1, 2, 25})
+            EXPECT_EQ(names(index.stencilGraphicsMatching(text, {}, limit)), limit < 0 ? expected : expected.mid(0, limit))
+                << when << ": " << text.toStdString() << ", limit " << limit;
+    }
+}
+
+} // namespace
+
+TEST_F(StencilIndexTest, EverySearchFindsWhatTheOldMatchingFoundAsTheIndexChanges)
+{
+    const QString indexPath = sandbox.path(QStringLiteral("index.sqlite3"));
+    StencilIndex index(indexPath);
+    ASSERT_TRUE(index.isOpen()) << index.openProblem().toStdString();
+    const QString words = stencilPath(QStringLiteral("Words"));
+    const QString other = stencilPath(QStringLiteral("Other"));
+    ASSERT_TRUE(writeStencil(words, wordsStencil(false)) && writeStencil(other, otherWordsStencil()));
+    for (const QString &path : {words, other})
+        ASSERT_EQ(index.indexStencil(path, QStringLiteral("local"), QFileInfo(path).completeBaseName()), StencilIndex::Outcome::Indexed);
+    expectMatchedAsEver(index, "indexed");
+
+    // Replaced, and a file gone: the full-text table follows the graphics.
+    ASSERT_TRUE(writeStencil(words, wordsStencil(true)));
+    touchLater(words, 5);
+    ASSERT_EQ(index.indexStencil(words, QStringLiteral("local"), QStringLiteral("Words")), StencilIndex::Outcome::Indexed);
+    EXPECT_TRUE(index.stencilGraphicsMatching(QStringLiteral("Filler 7")).empty());
+    EXPECT_EQ(index.stencilGraphicsMatching(QStringLiteral("tea")).size(), 11u);
+    expectMatchedAsEver(index, "re-indexed", Found::Anything);
+    ASSERT_TRUE(QFile::remove(other));
+    EXPECT_EQ(index.removeEntriesOfMissingFiles(), 1);
+    EXPECT_TRUE(index.stencilGraphicsMatching(QStringLiteral("sure")).empty());
+    EXPECT_TRUE(runOnDatabase(indexPath, "INSERT INTO graphic_text(graphic_text) VALUES('integrity-check')"));
+}
+
+TEST_F(StencilIndexTest, AnIndexOfTheEarlierSchemaIsSearchedReadOnlyAndGainsTheFullTextTableWhenOpened)
+{
+    const QString indexPath = sandbox.path(QStringLiteral("index.sqlite3"));
+    const QString words = stencilPath(QStringLiteral("Words"));
+    const QString other = stencilPath(QStringLiteral("Other"));
+    ASSERT_TRUE(writeStencil(words, wordsStencil(false)) && writeStencil(other, otherWordsStencil()));
+    {
+        StencilIndex written(indexPath);
+        for (const QString &path : {words, other})
+            ASSERT_EQ(written.indexStencil(path, QStringLiteral("local"), QFileInfo(path).completeBaseName()), StencilIndex::Outcome::Indexed);
+    }
+    // The earlier schema had the same tables and indexes without the full-text table, its
+    // triggers and the index of the graphics' canvases.
+    ASSERT_TRUE(runOnDatabase(indexPath, "DROP TRIGGER graphic_text_insert; DROP TRIGGER graphic_text_delete;"
+                                         " DROP TRIGGER graphic_text_update; DROP TABLE graphic_text; DROP INDEX graphic_place;"
+                                         " UPDATE meta SET value = '2' WHERE key = 'schema_version'"));
+    {
+        StencilIndex readOnly(indexPath, true);
+        ASSERT_TRUE(readOnly.isOpen()) << readOnly.openProblem().toStdString();
+        expectMatchedAsEver(readOnly, "read-only, earlier schema");
+    }
+    StencilIndex opened(indexPath);
+    ASSERT_TRUE(opened.isOpen()) << opened.openProblem().toStdString();
+    expectMatchedAsEver(opened, "opened, earlier schema");
+    EXPECT_TRUE(runOnDatabase(indexPath, "INSERT INTO graphic_text(graphic_text) VALUES('integrity-check')"))
+        << "the existing graphics were added to the full-text table";
+    ASSERT_TRUE(writeStencil(words, wordsStencil(true)));
+    touchLater(words, 5);
+    ASSERT_EQ(opened.indexStencil(words, QStringLiteral("local"), QStringLiteral("Words")), StencilIndex::Outcome::Indexed);
+    EXPECT_EQ(opened.stencilGraphicsMatching(QStringLiteral("tea")).size(), 11u);
+    EXPECT_TRUE(opened.stencilGraphicsMatching(QStringLiteral("Filler 7")).empty());
+}
+
 class StencilSearchManagerTest : public StencilIndexTest
 {
 protected:
@@ -470,7 +642,7 @@ TEST_F(StencilSearchManagerTest, TheIndexIsRebuiltForANewVersionOrLanguageAndPru
     }
     {
         StencilIndex stored(indexPath, true);
-        EXPECT_EQ(stored.metaValue(StencilSearchManager::VersionKey), QStringLiteral("2"));
+        EXPECT_EQ(stored.metaValue(StencilSearchManager::VersionKey), QStringLiteral("3"));
         EXPECT_EQ(stored.metaValue(StencilSearchManager::LanguageKey), QStringLiteral("en"));
     }
     ASSERT_TRUE(QFile::remove(gone));

@@ -18,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -51,7 +52,15 @@ public:
     }
     void bindNull(int index) { sqlite3_bind_null(m_statement, index); }
     /// Steps once: true while a row is there.
-    bool step() { return m_statement && sqlite3_step(m_statement) == SQLITE_ROW; }
+    bool step()
+    {
+        m_stepped = m_statement ? sqlite3_step(m_statement) : SQLITE_MISUSE;
+        return m_stepped == SQLITE_ROW;
+    }
+    /// Whether the last step ended in an error rather than at the end of the rows.
+    bool failed() const { return m_stepped != SQLITE_ROW && m_stepped != SQLITE_DONE; }
+    /// Makes the statement ready to run again, with the same bindings.
+    void reset() { sqlite3_reset(m_statement); }
     /// Runs a statement that gives no rows.
     bool run() { return m_statement && sqlite3_step(m_statement) == SQLITE_DONE; }
     qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
@@ -68,6 +77,7 @@ public:
 
 private:
     sqlite3_stmt *m_statement = nullptr;
+    int m_stepped = SQLITE_DONE;
 };
 
 /// `count` conditions "instr(column, ?N) > 0" joined by AND, numbered from `first`; "1" for none.
@@ -80,6 +90,57 @@ QString wordConditions(const char *column, qsizetype count, int first)
         parts << QStringLiteral("instr(%1, ?%2) > 0").arg(QLatin1String(column)).arg(first + int(i));
     return parts.join(QStringLiteral(" AND "));
 }
+
+/// Words of fewer characters than this hold no trigram: the full-text table cannot find them.
+constexpr qsizetype TrigramLength = 3;
+
+bool hasTrigram(const QString &word)
+{
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < word.size() && characters < TrigramLength; ++i)
+        if (!word.at(i).isLowSurrogate())
+            ++characters;
+    return characters >= TrigramLength;
+}
+
+/// The full-text query of the words that hold a trigram: each one a quoted phrase (its quotes
+/// doubled), so that whatever it holds is matched as written and never read as query syntax.
+QString phraseQuery(const QStringList &words)
+{
+    QStringList phrases;
+    for (const QString &word : words)
+        if (hasTrigram(word))
+            phrases << QLatin1Char('"') + QString(word).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return phrases.join(QStringLiteral(" AND "));
+}
+
+/// When the full-text table finds more graphics than this many times the limit, the words are
+/// common: reading the graphics in result order reaches the limit sooner than sorting them all.
+constexpr int DenseFactor = 10;
+
+/// Runs its statements as one read of the database (one snapshot, taken at once), unless a
+/// transaction is open.
+class ReadTransaction
+{
+public:
+    explicit ReadTransaction(sqlite3 *db) : m_db(db)
+    {
+        m_owned = m_db && sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (m_owned)
+            sqlite3_exec(m_db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    }
+    ~ReadTransaction()
+    {
+        if (m_owned)
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+
+private:
+    sqlite3 *m_db;
+    bool m_owned = false;
+};
 
 QStringList foldedWords(const QString &text)
 {
@@ -123,10 +184,13 @@ StencilIndex::StencilIndex(const QString &path, bool readOnly) : m_path(path)
     exec("PRAGMA foreign_keys = ON");
     if (readOnly)
         return;
-    if (!path.isEmpty())
+    if (!path.isEmpty()) {
         exec("PRAGMA journal_mode = WAL");
+        // The index is a cache of the stencil files: a commit lost with power is indexed again,
+        // so commits need not wait for the disk (write-ahead mode keeps the store whole).
+        exec("PRAGMA synchronous = NORMAL");
+    }
     if (!createSchema()) {
-        m_openProblem = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
     }
@@ -150,7 +214,17 @@ bool StencilIndex::exec(const char *sql) const
 
 bool StencilIndex::createSchema()
 {
-    return exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);"
+    if (!exec("BEGIN IMMEDIATE")) {
+        m_openProblem = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+    // An index written before the full-text table existed gets it, filled from its graphics.
+    bool hadTextIndex = false;
+    {
+        Statement table(m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'graphic_text'"));
+        hadTextIndex = table.step();
+    }
+    const bool ok = exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT);"
                 "CREATE TABLE IF NOT EXISTS stencil(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE,"
                 " mtime_ns INTEGER, size INTEGER, name TEXT, name_fold TEXT, source TEXT);"
                 "CREATE TABLE IF NOT EXISTS canvas(id INTEGER PRIMARY KEY,"
@@ -163,7 +237,26 @@ bool StencilIndex::createSchema()
                 "CREATE INDEX IF NOT EXISTS canvas_by_stencil ON canvas(stencil_id);"
                 "CREATE INDEX IF NOT EXISTS graphic_by_canvas ON graphic(canvas_id);"
                 "CREATE INDEX IF NOT EXISTS graphic_search ON graphic(canvas_id, text_fold);"
-                "CREATE INDEX IF NOT EXISTS shape_by_name ON shape(canvas_id, name);");
+                "CREATE INDEX IF NOT EXISTS shape_by_name ON shape(canvas_id, name);"
+                // The canvas of a graphic found through the full-text table, without reading its row.
+                "CREATE INDEX IF NOT EXISTS graphic_place ON graphic(id, canvas_id);"
+                // Exact trigrams of the folded text (already folded: no case folding of its own).
+                "CREATE VIRTUAL TABLE IF NOT EXISTS graphic_text USING fts5(text_fold, content='graphic',"
+                " content_rowid='id', tokenize='trigram case_sensitive 1');"
+                "CREATE TRIGGER IF NOT EXISTS graphic_text_insert AFTER INSERT ON graphic BEGIN"
+                " INSERT INTO graphic_text(rowid, text_fold) VALUES(new.id, new.text_fold); END;"
+                "CREATE TRIGGER IF NOT EXISTS graphic_text_delete AFTER DELETE ON graphic BEGIN"
+                " INSERT INTO graphic_text(graphic_text, rowid, text_fold) VALUES('delete', old.id, old.text_fold); END;"
+                "CREATE TRIGGER IF NOT EXISTS graphic_text_update AFTER UPDATE OF id, text_fold ON graphic BEGIN"
+                " INSERT INTO graphic_text(graphic_text, rowid, text_fold) VALUES('delete', old.id, old.text_fold);"
+                " INSERT INTO graphic_text(rowid, text_fold) VALUES(new.id, new.text_fold); END;")
+        && (hadTextIndex || exec("INSERT INTO graphic_text(graphic_text) VALUES('rebuild')"));
+    if (!ok || !exec("COMMIT")) {
+        m_openProblem = QString::fromUtf8(sqlite3_errmsg(m_db));
+        exec("ROLLBACK");
+        return false;
+    }
+    return true;
 }
 
 QString StencilIndex::metaValue(const QString &key) const
@@ -425,58 +518,146 @@ QString StencilIndex::storedPathOf(const QString &path) const
     return absolute;
 }
 
-std::vector<StencilIndex::GraphicRow> StencilIndex::stencilGraphicsMatching(const QString &text,
-                                                                            const std::optional<QString> &focusedOn,
-                                                                            int limit) const
+const std::vector<StencilIndex::Placement> &StencilIndex::placements() const
 {
-    const QStringList words = foldedWords(text);
-    const int focusParameter = int(words.size()) + 1;
-    // The words are looked for in the search index (texts and canvases only), and the matches
-    // put in order and cut to the limit there; only the graphics kept are read whole, so neither
-    // the scan nor the sort goes through the stored property lists. A store opened read-only
-    // before its writer added that index is searched without it.
-    // Graphics of no stencil (reference objects) first, then by path and canvas name as stored
-    // bytes, then in the order they were indexed.
+    // Another connection's commit moves the data version, one of this connection the changes.
+    qint64 dataVersion = 0;
+    {
+        Statement version(m_db, QStringLiteral("PRAGMA data_version"));
+        if (version.step())
+            dataVersion = version.integer(0);
+    }
+    const std::pair<qint64, qint64> read(dataVersion, sqlite3_total_changes64(m_db));
+    if (m_placementsRead == read)
+        return m_placements;
+    m_placements.clear();
+    m_placementOfCanvas.clear();
+    Statement all(m_db, QStringLiteral("SELECT c.id, c.name, s.path, s.source FROM canvas c LEFT JOIN stencil s ON c.stencil_id = s.id"
+                                       " ORDER BY s.path IS NOT NULL, s.path, c.name, c.id"));
+    while (all.step()) {
+        m_placementOfCanvas.insert(all.integer(0), m_placements.size());
+        m_placements.push_back({all.integer(0), all.text(1), all.text(2), all.text(3)});
+    }
+    m_placementsRead = read;
+    return m_placements;
+}
+
+std::optional<std::vector<StencilIndex::Hit>> StencilIndex::textIndexHits(const QStringList &words, qint64 denseLimit) const
+{
+    const QString phrases = phraseQuery(words);
+    if (phrases.isEmpty())
+        return std::nullopt;
+    QStringList shortWords;
+    for (const QString &word : words)
+        if (!hasTrigram(word))
+            shortWords << word;
+    // Without short words the graphic's row need not be read: its canvas is in graphic_place.
+    QString sql = QStringLiteral("SELECT f.rowid, g.canvas_id FROM graphic_text f JOIN graphic g%1 ON g.id = f.rowid"
+                                 " WHERE graphic_text MATCH ?1")
+                      .arg(shortWords.isEmpty() ? QStringLiteral(" INDEXED BY graphic_place") : QString());
+    if (!shortWords.isEmpty())
+        sql += QStringLiteral(" AND ") + wordConditions("g.text_fold", shortWords.size(), 2);
+    if (denseLimit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(denseLimit + 1);
+    Statement query(m_db, sql);
+    if (!query.isValid())
+        return std::nullopt; // an index of an older schema, opened read-only
+    query.bind(1, phrases);
+    for (qsizetype i = 0; i < shortWords.size(); ++i)
+        query.bind(int(i) + 2, shortWords[i]);
+    std::vector<Hit> hits;
+    while (query.step()) {
+        const auto placement = m_placementOfCanvas.constFind(query.integer(1));
+        if (placement != m_placementOfCanvas.constEnd())
+            hits.push_back({*placement, query.integer(0)});
+    }
+    if (query.failed()) {
+        qInfo().noquote() << "Unable to search the stencil index's text table:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        return std::nullopt;
+    }
+    if (denseLimit >= 0 && hits.size() > size_t(denseLimit))
+        return std::nullopt;
+    std::sort(hits.begin(), hits.end());
+    return hits;
+}
+
+std::vector<StencilIndex::Hit> StencilIndex::scanHits(const QStringList &words, const std::optional<QString> &stencilPath,
+                                                      int limit) const
+{
+    // The covering index of the texts by canvas, when the store has it.
     const auto statement = [&](bool searchIndex) {
-        QString picked = QStringLiteral("SELECT m.id AS id, c.id AS canvas_id, c.name AS canvas_name, s.path AS path,"
-                                        " s.source AS source FROM graphic m%1 JOIN canvas c ON m.canvas_id = c.id"
-                                        " LEFT JOIN stencil s ON c.stencil_id = s.id WHERE %2")
-                             .arg(searchIndex ? QStringLiteral(" INDEXED BY graphic_search") : QString(),
-                                  wordConditions("m.text_fold", words.size(), 1));
-        if (focusedOn)
-            picked += QStringLiteral(" AND s.path = ?%1").arg(focusParameter);
-        picked += QStringLiteral(" ORDER BY s.path IS NOT NULL, s.path, c.name, m.id");
-        if (limit >= 0)
-            picked += QStringLiteral(" LIMIT %1").arg(limit);
-        return QStringLiteral("SELECT g.id, g.name, g.plist, g.has_script, hit.canvas_id, hit.canvas_name, hit.path,"
-                              " hit.source FROM (%1) AS hit JOIN graphic g ON g.id = hit.id"
-                              " ORDER BY hit.path IS NOT NULL, hit.path, hit.canvas_name, hit.id")
-            .arg(picked);
+        return QStringLiteral("SELECT id FROM graphic%1 WHERE canvas_id = ?1 AND %2")
+            .arg(searchIndex ? QStringLiteral(" INDEXED BY graphic_search") : QString(), wordConditions("text_fold", words.size(), 2));
     };
     Statement indexed(m_db, statement(true));
     Statement plain(m_db, indexed.isValid() ? QString() : statement(false));
     Statement &query = indexed.isValid() ? indexed : plain;
-    std::vector<GraphicRow> rows;
+    std::vector<Hit> hits;
     if (!query.isValid()) {
-        qInfo().noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(text)
+        qInfo().noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(words.join(QLatin1Char(' ')))
                           << QString::fromUtf8(sqlite3_errmsg(m_db));
-        return rows;
+        return hits;
     }
     for (qsizetype i = 0; i < words.size(); ++i)
-        query.bind(int(i) + 1, words[i]);
-    if (focusedOn)
-        query.bind(focusParameter, storedPathOf(*focusedOn));
-    while (query.step()) {
-        GraphicRow row;
-        row.id = query.integer(0);
-        row.name = query.text(1);
-        row.propertyList = query.blob(2);
-        row.hasScript = query.integer(3) != 0;
-        row.canvasID = query.integer(4);
-        row.canvasName = query.text(5);
-        row.stencilPath = query.text(6);
-        row.source = query.text(7);
-        rows.push_back(std::move(row));
+        query.bind(int(i) + 2, words[i]);
+    for (size_t placement = 0; placement < m_placements.size(); ++placement) {
+        if (limit >= 0 && hits.size() >= size_t(limit))
+            break;
+        if (stencilPath && m_placements[placement].stencilPath != *stencilPath)
+            continue;
+        query.bind(1, m_placements[placement].canvasID);
+        const size_t first = hits.size();
+        while (query.step())
+            hits.push_back({placement, query.integer(0)});
+        query.reset();
+        std::sort(hits.begin() + qsizetype(first), hits.end());
+    }
+    if (limit >= 0 && hits.size() > size_t(limit))
+        hits.resize(size_t(limit));
+    return hits;
+}
+
+std::vector<StencilIndex::GraphicRow> StencilIndex::stencilGraphicsMatching(const QString &text,
+                                                                            const std::optional<QString> &focusedOn,
+                                                                            int limit) const
+{
+    std::vector<GraphicRow> rows;
+    if (!m_db || limit == 0)
+        return rows;
+    const QStringList words = foldedWords(text);
+    const ReadTransaction snapshot(m_db);
+    placements();
+    // Graphics of no stencil (reference objects) first, then by path and canvas name as stored
+    // bytes, then in the order they were indexed. The words are looked for in the full-text table
+    // when they are rare; common ones, short ones, and those of one stencil file are looked for
+    // in the graphics read in that order, until the limit.
+    std::optional<std::vector<Hit>> hits;
+    if (!focusedOn)
+        hits = textIndexHits(words, limit < 0 ? -1 : qint64(DenseFactor) * limit);
+    if (!hits)
+        hits = scanHits(words, focusedOn ? std::optional<QString>(storedPathOf(*focusedOn)) : std::nullopt, limit);
+    if (limit >= 0 && hits->size() > size_t(limit))
+        hits->resize(size_t(limit));
+
+    // Only the graphics kept are read whole.
+    Statement graphic(m_db, QStringLiteral("SELECT name, plist, has_script FROM graphic WHERE id = ?1"));
+    rows.reserve(hits->size());
+    for (const Hit &hit : *hits) {
+        graphic.bind(1, hit.id);
+        if (graphic.step()) {
+            const Placement &placement = m_placements[hit.placement];
+            GraphicRow row;
+            row.id = hit.id;
+            row.name = graphic.text(0);
+            row.propertyList = graphic.blob(1);
+            row.hasScript = graphic.integer(2) != 0;
+            row.canvasID = placement.canvasID;
+            row.canvasName = placement.canvasName;
+            row.stencilPath = placement.stencilPath;
+            row.source = placement.source;
+            rows.push_back(std::move(row));
+        }
+        graphic.reset();
     }
     return rows;
 }

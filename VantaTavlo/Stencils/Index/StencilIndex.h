@@ -15,13 +15,21 @@
 // in write-ahead mode, so readers never wait for the writer). An index made without a path
 // lives in memory (a window's reference objects).
 //
-// Every search word is bound as a parameter and compared with instr() on folded text, so no
-// text the user types ever acts as SQL or as a pattern.
+// The folded texts of the graphics are also in graphic_text, a full-text table of their
+// trigrams that triggers keep in step with the graphic table. A word of three characters or more
+// is looked up there as a quoted phrase (which is matched as written: nothing in it acts as query
+// syntax); shorter words, and words met by so many graphics that reading them in result order is
+// quicker, are compared with instr() on the folded text, graphics read in result order until the
+// limit. Either way every word is bound as a parameter, so no text the user types ever acts as SQL
+// or as a pattern, and the results are those of instr() on the folded text. An index written
+// before the full-text table existed is searched the second way when opened read-only, and gains
+// the table, filled from its graphics, when opened for writing.
 
 #include <TavloStencilIndex/TavloStencilIndexExport.h>
 
 #include <Vanta/Plist.h>
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -35,7 +43,7 @@ class Error;
 class TAVLOSTENCILINDEX_EXPORT StencilIndex
 {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
     static inline const QString FileName = QStringLiteral("StencilIndex.sqlite3");
 
     /// Opens (creating it when missing) the index at `path`, or an index in memory for an empty
@@ -110,7 +118,34 @@ public:
     static bool fileStamp(const QString &path, qint64 *mtimeNs, qint64 *size);
 
 private:
+    /// A canvas as the results place it: canvases in result order (graphics of no stencil file
+    /// first, then by stencil path and canvas name as stored bytes).
+    struct Placement
+    {
+        qint64 canvasID = 0;
+        QString canvasName;
+        QString stencilPath;
+        QString source;
+    };
+    /// A graphic met by a search: its canvas's position in placements() and its id, which orders
+    /// the graphics of a canvas as they were indexed.
+    struct Hit
+    {
+        size_t placement = 0;
+        qint64 id = 0;
+        bool operator<(const Hit &other) const { return placement != other.placement ? placement < other.placement : id < other.id; }
+    };
+
     bool exec(const char *sql) const;
+    /// The canvases in result order, read again whenever the database changed since.
+    const std::vector<Placement> &placements() const;
+    /// The graphics whose text holds every word, found through the full-text table, in result
+    /// order; nothing when that cannot answer (no word long enough, no such table) or when more
+    /// than `denseLimit` graphics hold the words (a negative limit: none).
+    std::optional<std::vector<Hit>> textIndexHits(const QStringList &words, qint64 denseLimit) const;
+    /// The graphics whose text holds every word, reading the canvases in result order (only those
+    /// of `stencilPath` when given) until `limit` are found (no limit when negative).
+    std::vector<Hit> scanHits(const QStringList &words, const std::optional<QString> &stencilPath, int limit) const;
     /// The stored path of the stencil file `path` names: the path itself when stored, else the
     /// stored path of the same canonical file; `path` made absolute when none is.
     QString storedPathOf(const QString &path) const;
@@ -123,4 +158,9 @@ private:
     QString m_path;
     QString m_openProblem;
     sqlite3 *m_db = nullptr;
+    // placements() as last read, and the database's data version and this connection's count of
+    // changes then.
+    mutable std::vector<Placement> m_placements;
+    mutable QHash<qint64, size_t> m_placementOfCanvas;
+    mutable std::optional<std::pair<qint64, qint64>> m_placementsRead;
 };

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace detail {
 
@@ -52,6 +53,16 @@ QFont greySmoothed(QFont font)
 QTextCharFormat greySmoothed(QTextCharFormat format)
 {
     format.setFont(greySmoothed(format.font()), QTextCharFormat::FontPropertiesSpecifiedOnly);
+    return format;
+}
+
+/// `format` without its font, for a run in the font of its layout: the layout's own font then
+/// draws it, where a font of the run's own would be looked up again for every layout.
+QTextCharFormat inLayoutFont(QTextCharFormat format)
+{
+    for (int property = QTextFormat::FirstFontProperty; property <= QTextFormat::LastFontProperty; ++property)
+        format.clearProperty(property);
+    format.clearProperty(QTextFormat::TextUnderlineStyle);
     return format;
 }
 
@@ -115,6 +126,76 @@ bool drawsVectors(const QPainter &painter)
 } // namespace
 
 } // namespace detail
+
+/// The fonts and formats of the last runs laid out on a thread, by their attributes. Few
+/// styles recur in a document; one seldom seen gives way to the next new one.
+struct AttributedTextLayout::StyleReuse::Styles
+{
+    struct Style
+    {
+        CharacterAttributes attributes;
+        QFont font; // at the layouts' resolution
+        QTextCharFormat format;
+        QTextCharFormat formatInLayoutFont;
+    };
+    static constexpr size_t Kept = 32;
+    std::vector<Style> kept;
+    size_t replacedNext = 0;
+
+    const Style &styleFor(const CharacterAttributes &attributes)
+    {
+        for (const Style &style : kept)
+            if (style.attributes == attributes)
+                return style;
+        const QTextCharFormat format = detail::greySmoothed(textCharFormat(attributes));
+        Style made {attributes, QFont(detail::greySmoothed(fontForAttributes(attributes)), detail::pointDevice()), format,
+                    detail::inLayoutFont(format)};
+        if (kept.size() < Kept) {
+            kept.push_back(std::move(made));
+            return kept.back();
+        }
+        Style &replaced = kept[replacedNext];
+        replacedNext = (replacedNext + 1) % Kept;
+        replaced = std::move(made);
+        return replaced;
+    }
+};
+
+namespace {
+
+thread_local AttributedTextLayout::StyleReuse::Styles *reusedStyles = nullptr;
+
+QFont paragraphFont(const CharacterAttributes &attributes)
+{
+    return reusedStyles ? reusedStyles->styleFor(attributes).font : detail::greySmoothed(fontForAttributes(attributes));
+}
+
+/// The format of a run; one in the font of its paragraph leaves the font to the paragraph's
+/// layout. A run with lines or a shadow keeps its own font, which draws them.
+QTextCharFormat runFormat(const CharacterAttributes &attributes, const CharacterAttributes &paragraph)
+{
+    const bool inParagraphFont = !attributes.underline && !attributes.strikethrough && !attributes.shadow
+                                 && attributes == paragraph;
+    if (reusedStyles) {
+        const AttributedTextLayout::StyleReuse::Styles::Style &style = reusedStyles->styleFor(attributes);
+        return inParagraphFont ? style.formatInLayoutFont : style.format;
+    }
+    const QTextCharFormat format = detail::greySmoothed(textCharFormat(attributes));
+    return inParagraphFont ? detail::inLayoutFont(format) : format;
+}
+
+} // namespace
+
+AttributedTextLayout::StyleReuse::StyleReuse()
+    : m_styles(std::make_unique<Styles>())
+    , m_outer(std::exchange(reusedStyles, m_styles.get()))
+{
+}
+
+AttributedTextLayout::StyleReuse::~StyleReuse()
+{
+    reusedStyles = m_outer;
+}
 
 struct AttributedTextLayout::Paragraph
 {
@@ -189,16 +270,14 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
             for (qsizetype k = paragraph->softHyphens.size() - 1; k >= 0; --k)
                 laidOut.insert(paragraph->softHyphens.at(k), QChar(QChar::SoftHyphen));
         }
-        paragraph->layout = std::make_unique<QTextLayout>(laidOut,
-                                                          detail::greySmoothed(fontForAttributes(style.character)),
-                                                          detail::pointDevice());
+        paragraph->layout = std::make_unique<QTextLayout>(laidOut, paragraphFont(style.character), detail::pointDevice());
         QList<QTextLayout::FormatRange> formats;
         for (int at = start; at < contentEnd;) {
             int runStart = 0;
             int runLength = 0;
             const CharacterAttributes attributes = text.attributesAt(at, &runStart, &runLength).character;
             const int pieceEnd = std::min(contentEnd, runStart + runLength);
-            QTextCharFormat format = detail::greySmoothed(textCharFormat(attributes));
+            QTextCharFormat format = runFormat(attributes, style.character);
             const int from = paragraph->laidOut(at - start);
             const int length = paragraph->laidOut(pieceEnd - start) - from;
             if (attributes.underline || attributes.strikethrough || attributes.shadow) {

@@ -38,6 +38,25 @@ public:
     AttributedTextLayout(const AttributedTextLayout &) = delete;
     AttributedTextLayout &operator=(const AttributedTextLayout &) = delete;
 
+    /// While one lives on a thread, the layouts made on that thread take the font and the
+    /// character format of a run from an earlier run with equal attributes: thousands of texts
+    /// in one style are then laid out with one font, whose glyph engine is looked up once.
+    /// The layouts come out as they would without it. Scopes on one thread may nest.
+    class TAVLOSHAPES_EXPORT StyleReuse
+    {
+    public:
+        StyleReuse();
+        ~StyleReuse();
+        StyleReuse(const StyleReuse &) = delete;
+        StyleReuse &operator=(const StyleReuse &) = delete;
+
+        struct Styles;
+
+    private:
+        std::unique_ptr<Styles> m_styles;
+        Styles *m_outer;
+    };
+
     /// The width given (or the widest line when unwrapped) and the height of all lines.
     QSizeF size() const { return m_size; }
     int lineCount() const;

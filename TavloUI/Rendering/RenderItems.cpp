@@ -6,6 +6,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/TextHyphenator.h>
 
 #include <algorithm>
@@ -178,6 +179,7 @@ std::vector<QRectF> measureDrawingBounds(const RenderItems &items)
     std::atomic<size_t> next {0};
     const size_t shares = (items.size() + Share - 1) / Share;
     HelperThreads::run(HelperThreads::threadsFor(shares), [&] {
+        const AttributedTextLayout::StyleReuse sameStyles;
         for (size_t share = next++; share < shares; share = next++)
             for (size_t i = share * Share; i < std::min(items.size(), (share + 1) * Share); ++i)
                 if (!apart[i])

@@ -330,12 +330,12 @@ constexpr size_t PathsPerRun = 512;
 // Below this many elements a document's paths are written by the thread writing it alone.
 constexpr size_t ElementsWorthHelpers = 20000;
 
-std::vector<PathRun> runsOf(std::initializer_list<const Stream *> streams)
+std::vector<PathRun> runsOf(const std::vector<Stream> &streams)
 {
     std::vector<PathRun> runs;
-    for (const Stream *stream : streams)
-        for (size_t first = 0; first < stream->paths.paths.size(); first += PathsPerRun)
-            runs.push_back({stream, first, std::min(stream->paths.paths.size(), first + PathsPerRun), {}, {}});
+    for (const Stream &stream : streams)
+        for (size_t first = 0; first < stream.paths.paths.size(); first += PathsPerRun)
+            runs.push_back({&stream, first, std::min(stream.paths.paths.size(), first + PathsPerRun), {}, {}});
     return runs;
 }
 
@@ -548,6 +548,9 @@ public:
         m_body.append("\">\n");
     }
     void endGroup() { m_body.append("</g>\n"); }
+    void reserve(size_t bytes) { m_body.reserve(bytes); }
+
+    bool hasDefinitions() const { return m_counter != 0; }
 
     // The text of the definitions and of the body, each without its path data.
     const std::string &defs() const { return m_defs; }
@@ -790,6 +793,21 @@ void SVGPaintDevice::endGroup()
     m_engine->endGroup();
 }
 
+void SVGPaintDevice::reserve(size_t bytes)
+{
+    m_engine->reserve(bytes);
+}
+
+bool SVGPaintDevice::hasDefinitions() const
+{
+    return m_engine->hasDefinitions();
+}
+
+void SVGPaintDevice::appendElements(std::unique_ptr<SVGPaintDevice> other)
+{
+    m_appended.push_back(std::move(other));
+}
+
 QByteArray SVGPaintDevice::data() const
 {
     const std::string &defs = m_engine->defs();
@@ -807,9 +825,15 @@ QByteArray SVGPaintDevice::data() const
         head.append("<defs>\n");
     // The paths' data is written first, then the document is put together: each run copies
     // its text and paths into place, the rest goes in around them.
-    const Stream defsStream {defs, m_engine->defsPaths()}, bodyStream {body, m_engine->bodyPaths()};
-    std::vector<PathRun> runs = runsOf({&defsStream, &bodyStream});
-    const size_t elements = defsStream.paths.elements.size() + bodyStream.paths.elements.size();
+    // The definitions, then the elements, then those of the devices appended.
+    std::vector<Stream> streams {{defs, m_engine->defsPaths()}, {body, m_engine->bodyPaths()}};
+    for (const std::unique_ptr<SVGPaintDevice> &appended : m_appended)
+        streams.push_back({appended->m_engine->body(), appended->m_engine->bodyPaths()});
+    const Stream *defsStream = &streams.front();
+    std::vector<PathRun> runs = runsOf(streams);
+    size_t elements = 0;
+    for (const Stream &stream : streams)
+        elements += stream.paths.elements.size();
     forEachRun(runs, elements, writeRun);
     const std::string_view defsEnd = defs.empty() ? std::string_view() : "</defs>\n", svgEnd = "</svg>\n";
     struct Placed
@@ -819,7 +843,8 @@ QByteArray SVGPaintDevice::data() const
     };
     std::vector<Placed> placed;
     size_t size = head.size();
-    for (const Stream *stream : {&defsStream, &bodyStream}) {
+    for (const Stream &each : streams) {
+        const Stream *stream = &each;
         size_t written = 0;
         for (PathRun &run : runs)
             if (run.stream == stream) {
@@ -828,7 +853,7 @@ QByteArray SVGPaintDevice::data() const
             }
         const size_t lastOffset = stream->paths.paths.empty() ? 0 : stream->paths.paths.back().offset;
         placed.push_back({stream, size, size + lastOffset + written});
-        size += stream->text.size() + written + (stream == &defsStream ? defsEnd.size() : 0);
+        size += stream->text.size() + written + (stream == defsStream ? defsEnd.size() : 0);
     }
     size += svgEnd.size();
     QByteArray svg(qsizetype(size), Qt::Uninitialized);
@@ -838,7 +863,7 @@ QByteArray SVGPaintDevice::data() const
         const std::string &text = p.stream->text;
         const size_t lastOffset = p.stream->paths.paths.empty() ? 0 : p.stream->paths.paths.back().offset;
         char *end = std::copy(text.begin() + qsizetype(lastOffset), text.end(), document + p.tail);
-        if (p.stream == &defsStream)
+        if (p.stream == defsStream)
             std::copy(defsEnd.begin(), defsEnd.end(), end);
     }
     std::copy(svgEnd.begin(), svgEnd.end(), document + size - svgEnd.size());

@@ -10,7 +10,9 @@
 #include <QtCore/QRectF>
 #include <QtGui/QPaintDevice>
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class SVGPaintEngine;
 
@@ -23,9 +25,20 @@ public:
 
     QPaintEngine *paintEngine() const override;
 
+    /// Makes room for about `bytes` of elements at once, where the document would otherwise
+    /// be moved to ever larger blocks as it grows.
+    void reserve(size_t bytes);
+
     /// Opens a group element (with an id when given); every open group must be closed.
     void beginGroup(const QString &identifier = {});
     void endGroup();
+
+    /// Whether the elements refer to definitions (clip paths, gradients, patterns), which are
+    /// numbered in the order they were made on this device.
+    bool hasDefinitions() const;
+    /// Puts the elements `other` holds after those of this device (and of devices appended
+    /// before); `other` has no definitions and no painter on it any more.
+    void appendElements(std::unique_ptr<SVGPaintDevice> other);
 
     /// The document; complete once every painter on the device has ended.
     QByteArray data() const;
@@ -35,6 +48,7 @@ protected:
 
 private:
     std::unique_ptr<SVGPaintEngine> m_engine;
+    std::vector<std::unique_ptr<SVGPaintDevice>> m_appended;
     QRectF m_viewBox;
     QSizeF m_size;
 };

@@ -59,6 +59,10 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 void print(FILE *stream, const QString &text)
@@ -146,6 +150,18 @@ void handleRequest(TavloAppDelegate &delegate, const LaunchOptions &request)
         delegate.applicationOpenUntitledFile();
     if (!request.arguments.isEmpty() || !(request.newDocument || request.openPanel))
         delegate.openArgumentsOrReopen(request.arguments);
+}
+
+/// A headless run reads, lays out and writes a whole document at once, much of it on helper
+/// threads: each of their heaps would otherwise grow a few pages at a time, every step a call
+/// that holds up the page faults of all the other threads. The address space is reserved in
+/// large steps instead; pages still come only as they are touched.
+void reserveHeapsInLargeSteps()
+{
+#ifdef __GLIBC__
+    constexpr int step = 8 << 20;
+    mallopt(M_TOP_PAD, step);
+#endif
 }
 
 } // namespace
@@ -327,8 +343,10 @@ int run(int argc, char **argv)
     }
 
     // A headless run draws offscreen: it needs no display and shows no window.
-    if (options.headless)
+    if (options.headless) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        reserveHeapsInLargeSteps();
+    }
     QApplication application(argc, argv);
     setUpApplicationIdentity();
     // A window never waits for a hyphenation dictionary: its text is drawn again once it is there.

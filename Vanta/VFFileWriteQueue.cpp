@@ -1,6 +1,7 @@
 #include "VFFileWriteQueue.h"
 
 #include "Error.h"
+#include "VFReleaseInBackground.h"
 #include "VFSerialQueue.h"
 
 #include <QtCore/QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QtCore/QLoggingCategory>
 
 #include <mutex>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcFileWriteQueue, "vanta.filewrites", QtWarningMsg)
 
@@ -79,15 +81,21 @@ void VFFileWriteQueue::enqueue(const QString &key, Write write, Failure failed)
 {
     if (!write)
         return;
+    Private::Waiting replaced;
     {
         std::lock_guard lock(d->mutex);
         const auto found = d->waiting.find(key);
         if (found != d->waiting.end()) {
-            // Not started yet: the newer content goes in its place.
-            *found = {std::move(write), std::move(failed)};
-            return;
+            // Not started yet: the newer content goes in its place. What the older write held
+            // (a document's whole content, say) is let go on another thread.
+            replaced = std::exchange(*found, {std::move(write), std::move(failed)});
+        } else {
+            d->waiting.insert(key, {std::move(write), std::move(failed)});
         }
-        d->waiting.insert(key, {std::move(write), std::move(failed)});
+    }
+    if (replaced.write) {
+        VFReleaseInBackground(std::move(replaced));
+        return;
     }
     d->queue.async([queue = d.get(), key] { queue->run(key); });
 }

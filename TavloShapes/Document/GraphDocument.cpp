@@ -446,22 +446,22 @@ PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListEx
     return plist;
 }
 
-std::optional<QByteArray> GraphDocument::encodedData(const PlistDictionary &plist, Error *error) const
+std::optional<QByteArray> GraphDocument::encodedData(const PlistDictionary &plist, bool compressed, Error *error)
 {
     // The text goes out a piece at a time, straight into the compressor when there is one, so
     // a large document is never held as text as well as in its compressed form.
     QByteArray data;
-    if (!m_saveCompressed) {
+    if (!compressed) {
         PlistIO::writeXML(Plist(plist), [&](const char *bytes, qsizetype length) { data.append(bytes, length); });
         return data;
     }
     VFStreamGzipCompressor compressor;
     Error problem;
-    bool compressed = true;
+    bool written = true;
     PlistIO::writeXML(Plist(plist), [&](const char *bytes, qsizetype length) {
-        compressed = compressed && compressor.write(bytes, length, &data, &problem);
+        written = written && compressor.write(bytes, length, &data, &problem);
     });
-    if (compressed && compressor.finish(&data, &problem))
+    if (written && compressor.finish(&data, &problem))
         return data;
     Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed, tr("The document could not be compressed."),
                   problem.localizedDescription());
@@ -470,7 +470,7 @@ std::optional<QByteArray> GraphDocument::encodedData(const PlistDictionary &plis
     return std::nullopt;
 }
 
-std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool package, Error *error)
+std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool package, Error *error, Previews previews)
 {
     // The tree alone: the callers encode it, or have it written straight into the file.
     PropertyListExportContext context(m_portfolio.get());
@@ -484,7 +484,18 @@ std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool pac
     }
     content.files = context.packageFiles();
     content.holdsImages = !context.imageReferences().empty();
-    const DocumentQuickLookData previews = m_saveQuickLookFiles ? quickLookData() : DocumentQuickLookData();
+    if (!m_saveQuickLookFiles)
+        return content;
+    // A tree without the package's image files holds all the previews show.
+    if (previews == Previews::LaterWherePossible && content.files.empty())
+        content.previewsLater = quickLookMaker();
+    if (!content.previewsLater)
+        addPreviews(content, package, quickLookData());
+    return content;
+}
+
+void GraphDocument::addPreviews(SaveContent &content, bool package, const DocumentQuickLookData &previews)
+{
     if (package) {
         if (!previews.thumbnailPNG.isEmpty())
             content.quickLookFiles.emplace_back(QStringLiteral("Thumbnail.png"), previews.thumbnailPNG);
@@ -503,7 +514,6 @@ std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool pac
                 ordered.append(std::move(key), std::move(value));
         content.plist = std::move(ordered);
     }
-    return content;
 }
 
 std::optional<QByteArray> GraphDocument::dataOfType(const QString &type, Error *error)
@@ -516,7 +526,7 @@ std::optional<QByteArray> GraphDocument::dataOfType(const QString &type, Error *
     std::optional<SaveContent> content = contentForSave(false, error);
     if (!content)
         return std::nullopt;
-    std::optional<QByteArray> data = encodedData(content->plist, error);
+    std::optional<QByteArray> data = encodedData(content->plist, m_saveCompressed, error);
     // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
     VFReleaseInBackground(std::exchange(content->plist, PlistDictionary()));
     return data;
@@ -584,16 +594,20 @@ std::optional<GraphDocument::PreparedSave> GraphDocument::prepareSave(const QStr
         m_modificationDate = nowToTheSecond();
     }
 
+    // A copy (no path) takes only the tree now: the thread that writes it finishes it.
+    const bool copy = path.isEmpty();
+    const Previews previews = copy ? Previews::LaterWherePossible : Previews::Now;
     prepared.package = m_preferredFileType == PreferredFileType::Package;
-    std::optional<SaveContent> content = contentForSave(prepared.package, error);
+    prepared.compressed = m_saveCompressed;
+    std::optional<SaveContent> content = contentForSave(prepared.package, error, previews);
     if (content && m_preferredFileType == PreferredFileType::Automatic && content->holdsImages) {
         prepared.package = true;
-        content = contentForSave(true, error);
+        content = contentForSave(true, error, previews);
     }
-    // A plain document saved to a path has its text written into the file as it is made (the
-    // tree is kept until then); copies and compressed documents are encoded now.
-    if (content && (path.isEmpty() || m_saveCompressed)) {
-        std::optional<QByteArray> data = encodedData(content->plist, error);
+    // A plain document has its text written into the file as it is made (the tree is kept
+    // until then); a compressed one saved to a path is encoded now.
+    if (content && !copy && m_saveCompressed) {
+        std::optional<QByteArray> data = encodedData(content->plist, true, error);
         if (data) {
             content->data = std::move(*data);
             // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
@@ -640,15 +654,36 @@ bool GraphDocument::writePrepared(const QString &path, const PreparedSave &prepa
     return setError(error, std::move(wrapped));
 }
 
+std::optional<GraphDocument::PreparedSave> GraphDocument::finishedCopy(const PreparedSave &taken, Error *error)
+{
+    // The tree is shared with what was taken, never changed: only its first level is copied.
+    PreparedSave finished = taken;
+    if (finished.content.previewsLater) {
+        addPreviews(finished.content, finished.package, finished.content.previewsLater(finished.content.plist));
+        finished.content.previewsLater = nullptr;
+    }
+    if (finished.compressed && finished.content.data.isEmpty()) {
+        std::optional<QByteArray> data = encodedData(finished.content.plist, true, error);
+        if (!data)
+            return std::nullopt;
+        finished.content.data = std::move(*data);
+    }
+    return finished;
+}
+
 std::optional<GraphDocument::CopyWriter> GraphDocument::copyWriter(const QString &type, Error *error)
 {
     std::optional<PreparedSave> prepared = prepareSave(QString(), type, error);
     if (!prepared)
         return std::nullopt;
     restoreMetadata(prepared->before);
-    auto kept = std::make_shared<const PreparedSave>(std::move(*prepared));
+    // Freeing a large tree takes a while, wherever the last holder of the writer lets it go.
+    const std::shared_ptr<const PreparedSave> kept(new PreparedSave(std::move(*prepared)), [](const PreparedSave *taken) {
+        VFReleaseInBackground(std::unique_ptr<const PreparedSave>(taken));
+    });
     return CopyWriter([kept](const QString &path, Error *writeError) {
-        return writePrepared(path, *kept, {}, writeError);
+        const std::optional<PreparedSave> finished = finishedCopy(*kept, writeError);
+        return finished && writePrepared(path, *finished, {}, writeError);
     });
 }
 

@@ -122,6 +122,8 @@ public:
     using CopyWriter = std::function<bool(const QString &path, Error *error)>;
     /// The copy save-to writes, taken now on the thread that owns the document (a failure sets
     /// `error` as save-to would): the writer runs on any thread and touches nothing of the document.
+    /// Only the content's tree is taken now; the writer encodes it (and makes its previews, when
+    /// quickLookMaker() can make them from the tree) where it runs.
     std::optional<CopyWriter> copyWriter(const QString &type, Error *error);
     /// The content as the flat file holds it (images inside), taken on the thread that owns the
     /// document: readFromPropertyList() of a new document, on any thread, reads it back.
@@ -231,6 +233,12 @@ public:
 protected:
     /// Previews to store with the document; none by default.
     virtual DocumentQuickLookData quickLookData() { return {}; }
+    /// Makes the previews quickLookData() would make, from the document's content as the flat
+    /// file holds it (images inside), on any thread.
+    using QuickLookMaker = std::function<DocumentQuickLookData(const PlistDictionary &content)>;
+    /// How a copy's previews are made from its content where the copy is written; none (the
+    /// default) has quickLookData() make them when the copy is taken.
+    virtual QuickLookMaker quickLookMaker() const { return {}; }
 
 private:
     bool readPlist(const PlistDictionary &plist, bool fromPackage, int compression,
@@ -242,8 +250,13 @@ private:
         std::vector<std::pair<QString, QByteArray>> files;
         std::vector<std::pair<QString, QByteArray>> quickLookFiles;
         bool holdsImages = false;
+        /// The previews still to be made from `plist` (and added by addPreviews()), when made later.
+        QuickLookMaker previewsLater;
     };
-    std::optional<SaveContent> contentForSave(bool package, Error *error);
+    enum class Previews { Now, LaterWherePossible };
+    std::optional<SaveContent> contentForSave(bool package, Error *error, Previews previews = Previews::Now);
+    /// Adds the previews to the content: files of a package, or the first keys of a flat file.
+    static void addPreviews(SaveContent &content, bool package, const DocumentQuickLookData &previews);
     struct Metadata
     {
         QString modifier;
@@ -256,15 +269,18 @@ private:
     {
         SaveContent content;
         bool package = false;
+        bool compressed = false;
         Metadata before;
     };
+    /// A copy's content finished where it is written: its previews made, compressed data encoded.
+    static std::optional<PreparedSave> finishedCopy(const PreparedSave &taken, Error *error);
     std::optional<PreparedSave> prepareSave(const QString &path, const QString &type, Error *error);
     void restoreMetadata(const Metadata &metadata);
     static bool writePrepared(const QString &path, const PreparedSave &prepared, const QStringList &sourceControlFolders,
                               Error *error);
     static bool writePackage(const QString &path, const SaveContent &content, const QStringList &sourceControlFolders,
                              Error *error);
-    std::optional<QByteArray> encodedData(const PlistDictionary &plist, Error *error) const;
+    static std::optional<QByteArray> encodedData(const PlistDictionary &plist, bool compressed, Error *error);
 
     std::unique_ptr<UndoManager> m_undoManager;
     /// Expires with the document: borrowers of its undo manager see it has gone.

@@ -8,11 +8,12 @@
 // while it runs, so that two running processes never offer each other's live autosaves.
 //
 // The disk work happens on a thread of the autosaver's own: an autosave takes its copy of the
-// document on the caller's thread and returns; the copy and its record are written a moment
-// later, each replacing its file in one step (a process that ends meanwhile leaves the previous
-// autosave whole, and recovery finds it). A removal waits for the writes still waiting, then
-// removes at once. The end of a session, the autosaver's destruction and pendingRecoveries()
-// wait for what is still waiting too.
+// document on the caller's thread (the content's property-list tree, which later edits leave as
+// it is) and returns; that thread encodes it, draws its thumbnail and writes it and its record
+// a moment later, each replacing its file in one step (a process that ends meanwhile leaves
+// the previous autosave whole, and recovery finds it). A removal waits for the writes still
+// waiting, then removes at once. The end of a session, the autosaver's destruction and
+// pendingRecoveries() wait for what is still waiting too.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

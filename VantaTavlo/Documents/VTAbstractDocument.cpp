@@ -74,6 +74,22 @@ DocumentQuickLookData VTAbstractDocument::quickLookData()
     return CanvasThumbnail::quickLookDataForDocument(*this);
 }
 
+GraphDocument::QuickLookMaker VTAbstractDocument::quickLookMaker() const
+{
+    return [](const PlistDictionary &content) {
+        // The copy is this thread's own, notices included: nothing of it reaches the open documents.
+        NotificationCenter notices;
+        GraphDocument copy;
+        copy.portfolio()->setNotificationCenter(&notices);
+        Error problem;
+        if (!copy.readFromPropertyList(content, VFCompression::None, &problem)) {
+            problem.log(QStringLiteral("The copy of the document for its thumbnail could not be read"));
+            return DocumentQuickLookData();
+        }
+        return CanvasThumbnail::quickLookDataForDocument(copy);
+    };
+}
+
 VTAbstractDocument::~VTAbstractDocument() = default;
 
 void VTAbstractDocument::setExportWriter(ExportWriter writer)

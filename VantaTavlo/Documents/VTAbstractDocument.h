@@ -204,6 +204,8 @@ protected:
     VTAbstractDocument();
     /// A thumbnail of the first canvas, stored with each native save for desktop thumbnailers.
     DocumentQuickLookData quickLookData() override;
+    /// The same thumbnail, of a copy read from the content where the copy is written.
+    QuickLookMaker quickLookMaker() const override;
 
 private:
     bool checkTypeForTarget(const QString &path, const QString &type, Error *error) const;

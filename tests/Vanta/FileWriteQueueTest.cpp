@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -59,9 +60,24 @@ TEST(FileWriteQueueTest, WritesRunInOrderAndAWaitingOneGivesWayToTheNewerOfItsKe
         return journal.note(QStringLiteral("held"))(nullptr);
     });
     started.acquire();
-    queue.enqueue(QStringLiteral("a"), journal.note(QStringLiteral("a, first content")));
+    // What the write given way holds (a document's whole content, say) is let go on another
+    // thread than the asking one.
+    QSemaphore letGo;
+    QThread *letGoOn = nullptr;
+    {
+        const std::shared_ptr<int> content(new int(0), [&](int *value) {
+            letGoOn = QThread::currentThread();
+            delete value;
+            letGo.release();
+        });
+        queue.enqueue(QStringLiteral("a"), [write = journal.note(QStringLiteral("a, first content")), content](Error *error) {
+            return write(error);
+        });
+    }
     queue.enqueue(QStringLiteral("b"), journal.note(QStringLiteral("b")));
     queue.enqueue(QStringLiteral("a"), journal.note(QStringLiteral("a, newer content")));
+    EXPECT_TRUE(letGo.tryAcquire(1, 10000));
+    EXPECT_NE(letGoOn, QThread::currentThread());
     // Asked for while the first write of its key runs: it follows that one.
     queue.enqueue(QStringLiteral("held"), journal.note(QStringLiteral("held again")));
     release.release();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,15 @@ void SpatialIndex::observe()
     m_tokens.push_back(mutableCenter->addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsInvalidationNotification), m_model, [this](const Notification &n) {
             GraphicList converted;
-            for (const GraphicPtr &graphic : NotifiedGraphicList(n, converted))
+            const GraphicList &graphics = NotifiedGraphicList(n, converted);
+            // Most of the canvas changed at once (a nudge of everything): reading it all again
+            // before the next query costs about what re-entering each would, and looking each
+            // up now is saved.
+            if (!m_stale && qsizetype(graphics.size()) >= BulkChangeMinimum && 2 * qsizetype(graphics.size()) >= m_entries.size()) {
+                m_stale = true;
+                return;
+            }
+            for (const GraphicPtr &graphic : graphics)
                 markDirty(graphic.get());
         }));
 }
@@ -66,7 +75,9 @@ void SpatialIndex::markDirty(const Graphic *graphic)
         m_stale = true;
         return;
     }
-    m_dirty.push_back(&it.value());
+    // Once, however often it changes before the next query.
+    if (!std::exchange(it.value().dirty, true))
+        m_dirty.push_back(&it.value());
 }
 
 bool SpatialIndex::cellRange(const QRectF &rect, int *x0, int *y0, int *x1, int *y1) const
@@ -136,7 +147,7 @@ void SpatialIndex::rebuild()
     qint64 rank = 0;
     for (const VTLayerPtr &layer : m_model->layers())
         for (const GraphicPtr &graphic : layer->graphics()) {
-            Entry entry{graphic, graphic->drawingBounds(), rank++, false};
+            Entry entry{graphic, graphic->drawingBounds(), rank++, false, false};
             insert(entry);
             m_entries.insert(graphic.get(), entry);
         }
@@ -155,6 +166,7 @@ void SpatialIndex::refresh()
     std::vector<Entry *> dirty;
     dirty.swap(m_dirty);
     for (Entry *it : dirty) {
+        it->dirty = false;
         GraphicPtr graphic = it->graphic.lock();
         if (!graphic)
             continue;

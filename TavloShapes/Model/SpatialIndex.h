@@ -28,6 +28,9 @@ public:
     static constexpr double DefaultCellSize = 256.0;
     /// Graphics that would cover more cells than this are kept in one list checked always.
     static constexpr qint64 MaximumCellsPerGraphic = 1024;
+    /// A change notice naming at least this many graphics, and half of those indexed, has the
+    /// index rebuilt before the next query instead of re-entering each.
+    static constexpr qsizetype BulkChangeMinimum = 256;
 
     explicit SpatialIndex(VTModel *model, double cellSize = DefaultCellSize);
     ~SpatialIndex();
@@ -55,6 +58,7 @@ private:
         QRectF bounds;
         qint64 rank = 0; // 0 = front-most
         bool oversize = false;
+        bool dirty = false; // listed in m_dirty
     };
     struct Item
     {

@@ -6,6 +6,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/UniqueName.h>
+#include <TavloShapes/Notify/GraphicsChangeQueries.h>
 #include <TavloShapes/Notify/HeldInvalidations.h>
 #include <TavloShapes/Themes/StyleGraphicMemo.h>
 #include <TavloShapes/UndoStrings.h>
@@ -494,13 +495,18 @@ std::vector<QRectF> VTModel::invalidationAreas(const GraphicList &graphics) cons
 
 void VTModel::invalidateGraphics(const GraphicList &graphics, const std::vector<QRectF> &areas)
 {
+    invalidateGraphics(GraphicList(graphics), areas);
+}
+
+void VTModel::invalidateGraphics(GraphicList &&graphics, const std::vector<QRectF> &areas)
+{
     if (!allowsNotifications() || !HeldInvalidations::isHeard(*this) || HeldInvalidations::hold(*this, graphics, areas))
         return;
     QVariantList rects;
     for (const QRectF &area : areas)
         rects.push_back(area);
     QVariantMap info;
-    info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), QVariant::fromValue(graphics));
+    info.insert(QString::fromLatin1(ModelNotifications::GraphicsKey), NamedGraphicList(std::move(graphics)));
     info.insert(QString::fromLatin1(ModelNotifications::DrawingBoundsKey), rects);
     post(ModelNotifications::GraphicsInvalidationNotification, info);
 }

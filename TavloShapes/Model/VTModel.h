@@ -175,6 +175,8 @@ public:
     void postModelDidChange(const QVariantMap &userInfo = {});
     /// Posts GraphicsInvalidationNotification for the graphics and the areas they cover.
     void invalidateGraphics(const GraphicList &graphics, const std::vector<QRectF> &areas);
+    /// The same, the notice taking the list over (a moved selection names thousands).
+    void invalidateGraphics(GraphicList &&graphics, const std::vector<QRectF> &areas);
     /// The areas `graphics` cover now, for invalidateGraphics(); none while notices are held.
     std::vector<QRectF> invalidationAreas(const GraphicList &graphics) const;
     bool allowsNotifications() const;

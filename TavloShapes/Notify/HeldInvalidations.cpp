@@ -74,7 +74,7 @@ HeldInvalidations::~HeldInvalidations()
     std::vector<HeldCanvas> held = std::exchange(holds().canvases, {});
     for (HeldCanvas &entry : held) {
         if (const std::shared_ptr<VTModel> canvas = entry.canvas.lock())
-            canvas->invalidateGraphics(entry.graphics, entry.area.isNull() ? std::vector<QRectF>() : std::vector {entry.area});
+            canvas->invalidateGraphics(std::move(entry.graphics), entry.area.isNull() ? std::vector<QRectF>() : std::vector {entry.area});
     }
 }
 

@@ -205,6 +205,15 @@ QRectF GraphicView::virtualGroupBounds() const
     return hasSeveralSelected() ? geometricBoundsOf(groupableSelectedGraphics()) : QRectF();
 }
 
+QRectF GraphicView::selectedGraphicsBounds() const
+{
+    const VTSelection *sel = selection();
+    if (!sel)
+        return {};
+    // While a run of nudges moves them all, they are measured once.
+    return m_moveLayers->runSelectionBounds(*sel, [sel] { return geometricBoundsOf(sel->selectedGraphics()); });
+}
+
 SelectionKnobs::Frame GraphicView::virtualGroupFrame() const
 {
     if (!hasSeveralSelected())
@@ -501,8 +510,9 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     }
     // While a run of nudges alone changed the canvas, the next nudge moves what the last one did.
     bool broughtContents = false;
-    const GraphicList *kept = m_moveLayers->keptNudgedGraphics();
-    const GraphicList movable = kept ? *kept : movableGraphics(true, &broughtContents);
+    const std::shared_ptr<const GraphicList> kept = m_moveLayers->keptNudgedGraphics();
+    const std::shared_ptr<const GraphicList> moving = kept ? kept : std::make_shared<const GraphicList>(movableGraphics(true, &broughtContents));
+    const GraphicList &movable = *moving;
     if (movable.empty())
         return;
     // What the nudge changed is painted once its notices are out, from the run's picture of the
@@ -510,7 +520,7 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
     const auto paintFirst = qScopeGuard([this] { paintPendingNow(*this, overlayView()); });
     bool translated = false;
     m_moveLayers->nudgeWillMove();
-    const auto pictured = qScopeGuard([&] { m_moveLayers->nudgeDidMove(movable, translated, !broughtContents); });
+    const auto pictured = qScopeGuard([&] { m_moveLayers->nudgeDidMove(moving, translated, !broughtContents); });
     // The moved graphics' changes go out as one notice when the nudge is done, however many move.
     VTPortfolio *portfolio = model->portfolio();
     if (portfolio)

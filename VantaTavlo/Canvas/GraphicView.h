@@ -86,6 +86,8 @@ public:
     void resetOpenGroups(const Graphic *graphic);
     /// The frame standing for a multiple selection (empty for fewer than two graphics).
     QRectF virtualGroupBounds() const;
+    /// The geometric bounds of all the selected graphics (empty with none selected).
+    QRectF selectedGraphicsBounds() const;
     /// No highlights or handles while presenting, while the hand tool is current, while the
     /// selection is dragged with Ctrl held, and while graphics fly to new places.
     bool shouldDrawSelectionHighlights() const override;

@@ -1,5 +1,6 @@
 #include "support/ShapeTestSupport.h"
 
+#include <TavloShapes/Graphics/GraphicTranslation.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/SpatialIndex.h>
 
@@ -122,6 +123,30 @@ TEST(SpatialIndex, FollowsMovesRemovalsAdditionsAndUndo)
     for (int i = 0; i < 30 && f.undo.canRedo(); ++i)
         f.undo.redo();
     f.expectSameAnswers(100);
+}
+
+// Runs of nudges between queries: of every graphic at once (the index reads the canvas again),
+// and of a few, each changed many times before the next query (re-entered once each), then far
+// across cells.
+TEST(SpatialIndex, FollowsRunsOfNudgesOfManyGraphicsOrOfAFew)
+{
+    struct Case
+    {
+        const char *name;
+        size_t moved; // of the placed graphics, the first ones
+    };
+    for (const Case c : {Case {"all of them", 600}, Case {"a few", 12}}) {
+        SCOPED_TRACE(c.name);
+        RandomCanvas f(600);
+        f.expectSameAnswers(20); // builds the index before the nudges
+        const GraphicList moved(f.placed.begin(), f.placed.begin() + std::ptrdiff_t(c.moved));
+        for (int run = 0; run < 3; ++run) {
+            for (int nudge = 0; nudge < 30; ++nudge)
+                GraphicTranslation::moveGraphicsBy(moved, QPointF(nudge % 3 == 0 ? -1 : 1, run == 1 ? 1 : 0));
+            GraphicTranslation::moveGraphicsBy(moved, QPointF(run == 2 ? -700 : 500, 300));
+            f.expectSameAnswers(60);
+        }
+    }
 }
 
 TEST(SpatialIndex, GroupsMoveWithTheirMembersAndSilentChangesNeedInvalidation)

@@ -37,6 +37,7 @@
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/SelectionHud/SelectionHUDView.h>
 #include <TavloUI/ViewModel/InspectorViewModels.h>
+#include <VantaTavlo/Canvas/NudgeRun.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
@@ -1442,7 +1443,9 @@ TEST_F(CanvasWindow, ASelectionChangeRepaintsWhatItChangedAndLeavesTheScreenAsAF
 {
     // Shapes apart from each other, and a guide: each change of the selection repaints the
     // handles and highlights it moved, and the guide's band, and the window then shows what
-    // painting all of it again shows - no handle left behind, none missing.
+    // painting all of it again shows - no handle left behind, none missing. A run of nudges of
+    // several shapes repaints what they left and where they went, as its first nudges measure
+    // them and later ones move what those found.
     const GraphicPtr far = ShapedGraphic::make(QRectF(450, 350, 60, 40));
     const GraphicPtr near = ShapedGraphic::make(QRectF(350, 120, 40, 40));
     canvas->addGraphic(far, canvas->layerAtIndex(0));
@@ -1484,6 +1487,20 @@ TEST_F(CanvasWindow, ASelectionChangeRepaintsWhatItChangedAndLeavesTheScreenAsAF
     const Step steps[] = {
         {"a click on another shape", [&] { clickForHud(QPointF(480, 370)); }, true},
         {"several shapes", [&] { select({shape, near}); }, true},
+        {"a run of nudges of them",
+         [&] {
+             const QPointF before = near->bounds().topLeft();
+             // A screen pixel a nudge, further in all than the repaint's padding.
+             for (int nudge = 0; nudge < 16; ++nudge) {
+                 QTest::keyClick(view, nudge % 4 == 3 ? Qt::Key_Down : Qt::Key_Right);
+                 QCoreApplication::processEvents();
+             }
+             EXPECT_TRUE(view->nudgeRun().isRunning());
+             EXPECT_NE(near->bounds().topLeft(), before);
+             // The canvas's thumbnail in the sidebar follows once the run has ended.
+             QTest::qWait(NudgeRun::RunMilliseconds + 500);
+         },
+         true},
         {"a guide", [&] { view->selection()->clearAndSelectGuide(guide); }, false},
         {"a shape again", [&] { select({far}); }, false},
         {"nothing", [&] { select({}); }, true},

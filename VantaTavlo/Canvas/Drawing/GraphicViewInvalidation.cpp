@@ -13,6 +13,8 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTSelection.h>
 
+#include <QtCore/QThread>
+
 #include <algorithm>
 #include <utility>
 
@@ -71,11 +73,21 @@ void GraphicView::invalidateGraphics(const GraphicList &graphics)
             invalidateSelectionFrameSoon();
     }
     m_moveLayers->graphicsMarked(graphics);
-    TavloView::invalidateGraphics(graphics);
-    if (OverlayView *overlay = overlayView())
-        for (const GraphicPtr &graphic : graphics)
-            if (graphic)
-                overlay->invalidateWithGraphic(*graphic);
+    if (QThread::currentThread() != thread())
+        return;
+    OverlayView *overlay = overlayView();
+    // A nudge of thousands marks the same graphics as the run's last one, moved: their area
+    // and their badges are not looked for again.
+    const MoveLayers::Marked marked = m_moveLayers->runMarked(graphics, [&] {
+        MoveLayers::Marked found {invalidationRectForGraphics(graphics), {}};
+        if (overlay)
+            found.badged = overlay->graphicsShowingBadges(graphics);
+        return found;
+    });
+    invalidateRect(marked.area);
+    if (overlay)
+        for (const GraphicPtr &graphic : marked.badged)
+            overlay->invalidateWithGraphic(*graphic);
 }
 
 void GraphicView::invalidateSelectionFrameSoon()

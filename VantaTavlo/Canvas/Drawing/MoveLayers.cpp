@@ -5,6 +5,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/VTSelection.h>
 
 #include <QtGui/QPainter>
 
@@ -132,15 +133,15 @@ bool MoveLayers::paint(QPainter &painter, const QRect &area)
 
 const GraphicList *MoveLayers::nudgedGraphics() const
 {
-    if (!m_nudgesOnly || m_nudging || m_nudged.empty() || m_marks != m_view.dirtyMarks()
+    if (!m_nudgesOnly || m_nudging || m_nudged->empty() || m_marks != m_view.dirtyMarks()
         || m_wholeMarks != m_view.wholeMarks())
         return nullptr;
-    return &m_nudged;
+    return m_nudged.get();
 }
 
-const GraphicList *MoveLayers::keptNudgedGraphics() const
+std::shared_ptr<const GraphicList> MoveLayers::keptNudgedGraphics() const
 {
-    return m_keepable ? nudgedGraphics() : nullptr;
+    return m_keepable && nudgedGraphics() ? m_nudged : nullptr;
 }
 
 MoveLayers::KnobFrame MoveLayers::runKnobFrame(const std::function<KnobFrame()> &work) const
@@ -159,10 +160,47 @@ MoveLayers::KnobFrame MoveLayers::runKnobFrame(const std::function<KnobFrame()> 
     return moved;
 }
 
+MoveLayers::Marked MoveLayers::runMarked(const GraphicList &graphics, const std::function<Marked()> &work) const
+{
+    // Marked graphics outside the run end it (graphicsMarked): as many as the run has are its own.
+    if (!nudgeMovesRunAlone() || graphics.size() != m_nudgedSet.size())
+        return work();
+    const QPointF at = runReference();
+    if (!m_marked) {
+        m_marked = work();
+        m_markedAt = at;
+    }
+    Marked moved = *m_marked;
+    moved.area.translate(at - m_markedAt);
+    return moved;
+}
+
+QRectF MoveLayers::runSelectionBounds(const VTSelection &selection, const std::function<QRectF()> &work) const
+{
+    if (!nudgeMovesRunAlone() || m_nudged->empty() || qsizetype(m_nudgedSet.size()) != selection.count())
+        return work();
+    // Whether the selected graphics are the run's is asked once: a locked one stays behind.
+    if (!m_selectionLooked) {
+        m_selectionLooked = true;
+        const GraphicList selected = selection.selectedGraphics();
+        if (std::all_of(selected.begin(), selected.end(), [this](const GraphicPtr &g) { return m_nudgedSet.count(g.get()); })) {
+            m_selectionBounds = work();
+            m_selectionBoundsAt = runReference();
+        }
+    }
+    if (!m_selectionBounds)
+        return work();
+    return m_selectionBounds->translated(runReference() - m_selectionBoundsAt);
+}
+
 void MoveLayers::forgetNudges()
 {
     m_nudgesOnly = false;
     m_knobFrame.reset();
+    m_marked.reset();
+    m_selectionBounds.reset();
+    m_selectionLooked = false;
+    m_lastMarked.clear();
     if (m_source == this)
         clear();
 }
@@ -179,11 +217,20 @@ void MoveLayers::graphicsMarked(const GraphicList &graphics)
 {
     if (!m_nudging || !m_nudgesOnly)
         return;
+    // Each nudge of the run marks its graphics in the same order: the list the last one marked
+    // is not looked up again.
+    if (std::equal(graphics.begin(), graphics.end(), m_lastMarked.begin(), m_lastMarked.end(),
+                   [](const GraphicPtr &graphic, const Graphic *last) { return graphic.get() == last; }))
+        return;
     for (const GraphicPtr &graphic : graphics)
         if (graphic && !m_nudgedSet.count(graphic.get())) {
             forgetNudges();
             return;
         }
+    m_lastMarked.clear();
+    m_lastMarked.reserve(graphics.size());
+    for (const GraphicPtr &graphic : graphics)
+        m_lastMarked.push_back(graphic.get());
 }
 
 void MoveLayers::graphicMarked(const Graphic *graphic)
@@ -192,26 +239,27 @@ void MoveLayers::graphicMarked(const Graphic *graphic)
         forgetNudges();
 }
 
-void MoveLayers::nudgeDidMove(const GraphicList &moved, bool translated, bool keepable)
+void MoveLayers::nudgeDidMove(const std::shared_ptr<const GraphicList> &moved, bool translated, bool keepable)
 {
     m_nudging = false;
     // The images are kept when this nudge did nothing but move the run's graphics.
     bool asOne = m_nudgesOnly;
-    if (!m_nudgesOnly || !translated || m_wholeMarks != m_view.wholeMarks() || moved != m_nudged) {
+    const bool same = moved == m_nudged || *moved == *m_nudged;
+    if (!m_nudgesOnly || !translated || m_wholeMarks != m_view.wholeMarks() || !same) {
         forgetNudges();
-        if (moved != m_nudged) {
+        if (!same) {
             m_nudged = moved;
             m_nudgedSet.clear();
-            m_nudgedSet.reserve(moved.size());
-            for (const GraphicPtr &graphic : moved)
+            m_nudgedSet.reserve(moved->size());
+            for (const GraphicPtr &graphic : *moved)
                 m_nudgedSet.insert(graphic.get());
         }
         // Whether its glued lines let the graphics move as one is asked again only now: a line
         // glued or unglued since marked the view.
-        asOne = translated && movesAsOne(m_nudged, m_nudgedSet);
+        asOne = translated && movesAsOne(*m_nudged, m_nudgedSet);
     }
     // Images drawn from now on start from the canvas as it is.
-    m_nudgesOnly = asOne && translated && !moved.empty();
+    m_nudgesOnly = asOne && translated && !moved->empty();
     m_keepable = m_nudgesOnly && keepable;
     m_marks = m_view.dirtyMarks();
     m_wholeMarks = m_view.wholeMarks();
@@ -221,7 +269,7 @@ void MoveLayers::nudgesEnded()
 {
     forgetNudges();
     m_keepable = false;
-    m_nudged.clear();
+    m_nudged = std::make_shared<const GraphicList>();
     m_nudgedSet.clear();
 }
 

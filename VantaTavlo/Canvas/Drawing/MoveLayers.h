@@ -35,11 +35,14 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 class GraphicView;
 class QPainter;
+class VTSelection;
 
 class VANTATAVLOAPP_EXPORT MoveLayers
 {
@@ -68,13 +71,13 @@ public:
     void graphicMarked(const Graphic *graphic);
     /// The nudge is done: `translated` when it moved `moved` by one distance and changed
     /// nothing else; `keepable` when the next nudge may move them again unlisted.
-    void nudgeDidMove(const GraphicList &moved, bool translated, bool keepable);
+    void nudgeDidMove(const std::shared_ptr<const GraphicList> &moved, bool translated, bool keepable);
     /// The run of nudges ended.
     void nudgesEnded();
     /// The graphics the run's last nudge moved, while nothing but its nudges changed the canvas
     /// since and they were listed without an artboard's contents (which change as the artboard
     /// moves over other graphics): the graphics the next nudge moves.
-    const GraphicList *keptNudgedGraphics() const;
+    std::shared_ptr<const GraphicList> keptNudgedGraphics() const;
 
     /// The frame of the selection's knobs and how many graphics it holds.
     struct KnobFrame
@@ -86,11 +89,30 @@ public:
     /// else changes, found once and then moved with the run's graphics.
     KnobFrame runKnobFrame(const std::function<KnobFrame()> &work) const;
 
+    /// What a nudge marks the view for repainting: the area around the marked graphics, and
+    /// those of them that show badges.
+    struct Marked
+    {
+        QRectF area;
+        GraphicList badged;
+    };
+    /// What `work` finds of `graphics` as a nudge marks them: when they are the run's graphics
+    /// and nothing else changed since its last nudge, found once and then moved with them.
+    Marked runMarked(const GraphicList &graphics, const std::function<Marked()> &work) const;
+    /// The bounds `work` finds of the graphics of `selection` during a nudge, found once and
+    /// moved with them in the same way while they are the run's graphics.
+    QRectF runSelectionBounds(const VTSelection &selection, const std::function<QRectF()> &work) const;
+
 private:
     bool build(const GraphicList &moved, const QRect &visible);
     QImage drawPart(const QRect &rect, CanvasDrawingPass::Split::Part part);
     /// The graphics a run of nudges moves, when its images may be used.
     const GraphicList *nudgedGraphics() const;
+    /// Whether a nudge goes on that moves the run's graphics as one, and nothing else changed
+    /// since the run's last nudge, as far as this one marked the view so far.
+    bool nudgeMovesRunAlone() const { return m_nudging && m_nudgesOnly; }
+    /// Where the run's first graphic lies.
+    QPointF runReference() const { return m_nudged->front()->bounds().topLeft(); }
     void forgetNudges();
 
     const GraphicView &m_view;
@@ -112,8 +134,9 @@ private:
 
     // The run of nudges: what it moves, whether only it marked the view, and the view's marks
     // after its last nudge.
-    GraphicList m_nudged;
+    std::shared_ptr<const GraphicList> m_nudged = std::make_shared<const GraphicList>(); // shared with the nudge
     std::unordered_set<const Graphic *> m_nudgedSet;
+    std::vector<const Graphic *> m_lastMarked; // all of the run's, as a nudge of it marked them
     bool m_nudging = false;
     bool m_nudgesOnly = false;
     bool m_keepable = false; // the next nudge may move m_nudged without listing them again
@@ -122,4 +145,11 @@ private:
     // The selection's knob frame while the run lasts, and where its first graphic was then.
     mutable std::optional<KnobFrame> m_knobFrame;
     mutable QPointF m_knobFrameAt;
+    // What a nudge of the run marked, and the selection's bounds, with where its first graphic
+    // was then.
+    mutable std::optional<Marked> m_marked;
+    mutable QPointF m_markedAt;
+    mutable std::optional<QRectF> m_selectionBounds; // empty when the selection is not the run's
+    mutable QPointF m_selectionBoundsAt;
+    mutable bool m_selectionLooked = false;
 };

@@ -458,6 +458,15 @@ void OverlayView::invalidateWithGraphic(const Graphic &graphic)
         invalidateCanvasRect(badge.rect.adjusted(-BadgePanelInset, -BadgePanelInset, BadgePanelInset, BadgePanelInset));
 }
 
+GraphicList OverlayView::graphicsShowingBadges(const GraphicList &graphics)
+{
+    GraphicList shown;
+    for (const GraphicPtr &graphic : graphics)
+        if (graphic && !graphic->badges().empty())
+            shown.push_back(graphic);
+    return shown;
+}
+
 void OverlayView::invalidateCanvasRect(const QRectF &rect)
 {
     update(toOverlay().mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2));

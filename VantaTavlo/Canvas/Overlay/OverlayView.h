@@ -170,6 +170,8 @@ public:
 
     /// Marks what the overlay shows of `graphic` (its badges) for repainting.
     void invalidateWithGraphic(const Graphic &graphic);
+    /// Those of `graphics` the overlay shows badges of.
+    static GraphicList graphicsShowingBadges(const GraphicList &graphics);
     /// Marks a canvas area (canvas points) of the overlay for repainting.
     void invalidateCanvasRect(const QRectF &rect);
 

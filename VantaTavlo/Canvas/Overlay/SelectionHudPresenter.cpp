@@ -243,8 +243,9 @@ void SelectionHudPresenter::placeSelectionHud(Refresh refresh)
     if (m_controller->showingPopover())
         return;
     HudContainerView *layer = m_controller->view();
-    const GraphicList selected = m_view->selectedGraphics();
-    if (selected.empty())
+    // A nudge of thousands places the bar again: the selection is neither listed nor measured.
+    const VTSelection *selection = m_view->selection();
+    if (!selection || selection->countUpTo(1) == 0)
         return;
     // The HUD layer counts y upwards from its bottom edge.
     const double height = layer->height();
@@ -253,12 +254,10 @@ void SelectionHudPresenter::placeSelectionHud(Refresh refresh)
         const QRectF r(m_view->mapTo(m_scrollArea.data(), inView.topLeft()) - QPointF(layer->pos()), inView.size());
         return QRectF(r.x(), height - r.bottom(), r.width(), r.height());
     };
-    QRectF bounds;
-    for (const GraphicPtr &g : selected)
-        bounds = bounds.isNull() ? g->geometricBounds() : bounds.united(g->geometricBounds());
-    QRectF s = toLayer(bounds);
+    QRectF s = toLayer(m_view->selectedGraphicsBounds());
     bool editing = false;
-    if (selected.size() == 1) {
+    if (const GraphicList selected = m_view->selection()->countUpTo(2) == 1 ? m_view->selectedGraphics() : GraphicList();
+        selected.size() == 1) {
         if (const auto *solid = dynamic_cast<const SolidGraphic *>(selected.front().get())) {
             editing = solid->textArea()->personalEditor() != nullptr;
             // Text that overflows its shape is kept clear of the bar too.

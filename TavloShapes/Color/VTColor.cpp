@@ -2,6 +2,7 @@
 #include "VTColorLabCache.h"
 
 #include <Vanta/Error.h>
+#include <Vanta/Plist.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -518,6 +519,30 @@ QVariantMap VTColor::toVariantMap() const
         map.insert(QStringLiteral("name"), m_name);
     }
     return map;
+}
+
+Plist VTColor::toPlist() const
+{
+    // Built directly (colours are written by the thousand in a document), in the key order a
+    // variant map of toVariantMap() would give.
+    PlistArray components;
+    components.reserve(size_t(numberOfComponents()));
+    for (int i = 0; i < numberOfComponents(); ++i)
+        components.emplace_back(componentText(m_components[size_t(i)]));
+    PlistDictionary plist;
+    plist.reserve(m_space == Space::Pattern || m_space == Space::Catalog ? 5 : 3);
+    plist.append(QStringLiteral("a"), m_alpha);
+    if (m_space == Space::Pattern)
+        plist.append(QStringLiteral("background"), patternBackground().toPlist());
+    plist.append(QStringLiteral("c"), std::move(components));
+    if (m_space == Space::Catalog) {
+        plist.append(QStringLiteral("catalog"), m_catalog);
+        plist.append(QStringLiteral("name"), m_name);
+    }
+    if (m_space == Space::Pattern)
+        plist.append(QStringLiteral("pattern"), qint64(m_patternIndex));
+    plist.append(QStringLiteral("space"), QString::fromLatin1(spaceName(m_space).name));
+    return plist;
 }
 
 std::optional<VTColor> VTColor::fromVariantMap(const QVariantMap &map, Error *error)

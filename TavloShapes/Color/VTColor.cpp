@@ -154,6 +154,18 @@ const SpaceName &spaceName(VTColor::Space space)
     return SpaceNames[0];
 }
 
+/// The space's name as text, made once (colours are written by the thousand).
+QString spaceText(VTColor::Space space)
+{
+    static const auto texts = [] {
+        std::array<QString, std::size(SpaceNames)> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = QString::fromLatin1(SpaceNames[i].name);
+        return made;
+    }();
+    return texts[size_t(&spaceName(space) - SpaceNames)];
+}
+
 QString componentText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -541,7 +553,7 @@ Plist VTColor::toPlist() const
     }
     if (m_space == Space::Pattern)
         plist.append(QStringLiteral("pattern"), qint64(m_patternIndex));
-    plist.append(QStringLiteral("space"), QString::fromLatin1(spaceName(m_space).name));
+    plist.append(QStringLiteral("space"), spaceText(m_space));
     return plist;
 }
 

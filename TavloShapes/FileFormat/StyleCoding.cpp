@@ -13,6 +13,7 @@
 #include <QtCore/QVariantList>
 
 #include <array>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -203,8 +204,6 @@ QString key(const char *name)
         found = keys.insert(name, QString::fromLatin1(name));
     return *found;
 }
-
-Plist toPlist(const VTColor &color) { return color.toPlist(); }
 
 std::optional<VTColor> colorFromPlist(const Plist &plist)
 {
@@ -481,6 +480,12 @@ struct StyleCodingMemo::Entries
         }
     };
     std::unordered_map<StyleSet, Plist, StyleSetHash> styleSets; // null: nothing to write
+
+    // The colours written last: an element holds several, most of them the same as the
+    // element written before it holds.
+    static constexpr size_t RecentColors = 8;
+    std::array<std::optional<std::pair<VTColor, Plist>>, RecentColors> recentColors;
+    size_t nextRecentColor = 0;
 };
 
 namespace {
@@ -554,6 +559,21 @@ StyleCodingMemo::Scope::~Scope()
 }
 
 namespace StyleCoding {
+
+Plist toPlist(const VTColor &color)
+{
+    if (!currentMemo)
+        return color.toPlist();
+    StyleCodingMemo::Entries &memo = *currentMemo->entries;
+    for (const auto &entry : memo.recentColors) {
+        if (entry && entry->first == color)
+            return entry->second;
+    }
+    Plist plist = color.toPlist();
+    memo.recentColors[memo.nextRecentColor] = std::pair(color, plist);
+    memo.nextRecentColor = (memo.nextRecentColor + 1) % memo.recentColors.size();
+    return plist;
+}
 
 Plist toPlist(const FillStyleElement &style)
 {

@@ -2,6 +2,7 @@
 #include "VTColorLabCache.h"
 
 #include <Vanta/Error.h>
+#include <Vanta/Plist.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
@@ -151,6 +152,18 @@ const SpaceName &spaceName(VTColor::Space space)
             return entry;
     }
     return SpaceNames[0];
+}
+
+/// The space's name as text, made once (colours are written by the thousand).
+QString spaceText(VTColor::Space space)
+{
+    static const auto texts = [] {
+        std::array<QString, std::size(SpaceNames)> made;
+        for (size_t i = 0; i < made.size(); ++i)
+            made[i] = QString::fromLatin1(SpaceNames[i].name);
+        return made;
+    }();
+    return texts[size_t(&spaceName(space) - SpaceNames)];
 }
 
 QString componentText(double value)
@@ -518,6 +531,30 @@ QVariantMap VTColor::toVariantMap() const
         map.insert(QStringLiteral("name"), m_name);
     }
     return map;
+}
+
+Plist VTColor::toPlist() const
+{
+    // Built directly (colours are written by the thousand in a document), in the key order a
+    // variant map of toVariantMap() would give.
+    PlistArray components;
+    components.reserve(size_t(numberOfComponents()));
+    for (int i = 0; i < numberOfComponents(); ++i)
+        components.emplace_back(componentText(m_components[size_t(i)]));
+    PlistDictionary plist;
+    plist.reserve(m_space == Space::Pattern || m_space == Space::Catalog ? 5 : 3);
+    plist.append(QStringLiteral("a"), m_alpha);
+    if (m_space == Space::Pattern)
+        plist.append(QStringLiteral("background"), patternBackground().toPlist());
+    plist.append(QStringLiteral("c"), std::move(components));
+    if (m_space == Space::Catalog) {
+        plist.append(QStringLiteral("catalog"), m_catalog);
+        plist.append(QStringLiteral("name"), m_name);
+    }
+    if (m_space == Space::Pattern)
+        plist.append(QStringLiteral("pattern"), qint64(m_patternIndex));
+    plist.append(QStringLiteral("space"), spaceText(m_space));
+    return plist;
 }
 
 std::optional<VTColor> VTColor::fromVariantMap(const QVariantMap &map, Error *error)

@@ -19,6 +19,7 @@
 #include <optional>
 
 class Error;
+class Plist;
 class QColor;
 
 namespace VTColorErrors {
@@ -138,6 +139,9 @@ public:
     /// "c": [components as strings], "a": alpha; patterns add "pattern" (index) and
     /// "background" (a stored sRGB colour); catalogue colours add "catalog" and "name"}.
     QVariantMap toVariantMap() const;
+    /// The stored form as a property-list dictionary: the entries of toVariantMap, in its
+    /// (sorted) order, alpha and components as reals and strings, the pattern index an integer.
+    Plist toPlist() const;
     /// Reads the stored form; an unknown space, wrong component count, non-numeric or
     /// non-finite values, a bad pattern index or a missing name fail with an error.
     static std::optional<VTColor> fromVariantMap(const QVariantMap &map, Error *error = nullptr);

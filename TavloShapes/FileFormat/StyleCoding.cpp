@@ -13,6 +13,7 @@
 #include <QtCore/QVariantList>
 
 #include <array>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -28,40 +29,7 @@ constexpr int MaximumColorDepth = 4;
 
 using StyleCoding::key;
 
-// Colours keep their own stored form as a variant map; these carry it to and from plists.
-Plist plistFromVariant(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-        return qint64(value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
-        PlistArray array;
-        for (const QVariant &element : value.toList())
-            array.push_back(plistFromVariant(element));
-        return array;
-    }
-    case QMetaType::QVariantMap: {
-        PlistDictionary dictionary;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            dictionary.insert(it.key(), plistFromVariant(it.value()));
-        return dictionary;
-    }
-    default:
-        return Plist::null();
-    }
-}
-
+// Colours are read through their stored form as a variant map.
 QVariant variantFromPlist(const Plist &value, int depth)
 {
     if (depth > MaximumColorDepth)
@@ -190,22 +158,27 @@ void takeCommon(std::shared_ptr<const Element> &element, const Reader &reader)
     take(element, reader.boolean("inheritsStyle"), &Element::styleWithInherits);
 }
 
-PlistDictionary commonPlist(const StyleElement &element)
+// Element dictionaries are written entry by entry: their keys are distinct, so each is
+// appended (no search for an earlier one) under a key that is static text (no allocation).
+PlistDictionary commonPlist(const StyleElement &element, qsizetype entries)
 {
-    return {
-        {key("draws"), element.draws()},
-        {key("color"), StyleCoding::toPlist(element.color())},
-        {key("inheritsStyle"), element.inheritsStyle()},
-    };
+    PlistDictionary plist;
+    plist.reserve(3 + entries);
+    plist.append(QStringLiteral("draws"), element.draws());
+    plist.append(QStringLiteral("color"), StyleCoding::toPlist(element.color()));
+    plist.append(QStringLiteral("inheritsStyle"), element.inheritsStyle());
+    return plist;
 }
+
+constexpr qsizetype LineEndEntries = 4;
 
 void writeLineEnds(PlistDictionary &plist, const std::shared_ptr<const LineEnd> &head,
                    const std::shared_ptr<const LineEnd> &tail, double headScale, double tailScale)
 {
-    plist.insert(key("headArrow"), lineEndToPlist(head));
-    plist.insert(key("tailArrow"), lineEndToPlist(tail));
-    plist.insert(key("headScale"), headScale);
-    plist.insert(key("tailScale"), tailScale);
+    plist.append(QStringLiteral("headArrow"), lineEndToPlist(head));
+    plist.append(QStringLiteral("tailArrow"), lineEndToPlist(tail));
+    plist.append(QStringLiteral("headScale"), headScale);
+    plist.append(QStringLiteral("tailScale"), tailScale);
 }
 
 template<typename Element>
@@ -232,8 +205,6 @@ QString key(const char *name)
     return *found;
 }
 
-Plist toPlist(const VTColor &color) { return plistFromVariant(color.toVariantMap()); }
-
 std::optional<VTColor> colorFromPlist(const Plist &plist)
 {
     if (!plist.isDictionary())
@@ -243,11 +214,12 @@ std::optional<VTColor> colorFromPlist(const Plist &plist)
 
 Plist toPlist(const ColorStop &stop)
 {
-    return PlistDictionary{
-        {key("color"), toPlist(stop.color())},
-        {key("location"), stop.location()},
-        {key("midpoint"), stop.midpoint()},
-    };
+    PlistDictionary plist;
+    plist.reserve(3);
+    plist.append(QStringLiteral("color"), toPlist(stop.color()));
+    plist.append(QStringLiteral("location"), stop.location());
+    plist.append(QStringLiteral("midpoint"), stop.midpoint());
+    return plist;
 }
 
 std::shared_ptr<ColorStop> colorStopFromPlist(const Plist &plist)
@@ -265,28 +237,28 @@ Plist writeElement(const FillStyleElement &style)
     PlistArray stops;
     for (const auto &stop : style.gradientColorStops())
         stops.push_back(toPlist(*stop));
-    PlistDictionary plist = commonPlist(style);
-    plist.insert(key("fillType"), int(style.fillType()));
-    plist.insert(key("firstSwatchColor"), toPlist(style.storedFirstSwatchColor()));
-    plist.insert(key("lastSwatchColor"), toPlist(style.storedLastSwatchColor()));
-    plist.insert(key("gradientColorStops"), stops);
-    plist.insert(key("gradientAngle"), style.gradientAngle());
-    plist.insert(key("linearGradientType"), style.linearGradientType());
-    plist.insert(key("gradientCenter"), pointToPlist(style.gradientCenter()));
-    plist.insert(key("stippleDensity"), style.stippleDensity());
-    plist.insert(key("stippleWidth"), style.stippleWidth());
-    plist.insert(key("squiggleSpacing"), style.squiggleSpacing());
-    plist.insert(key("squiggleWidth"), style.squiggleWidth());
-    plist.insert(key("plasticHighlightColor"), toPlist(style.plasticHighlightColor()));
-    plist.insert(key("plasticCurve"), style.plasticCurve());
-    plist.insert(key("markerOverlap"), style.markerOverlap());
-    plist.insert(key("crossHatchSize"), style.crossHatchSize());
-    plist.insert(key("markerWidth"), style.markerWidth());
-    plist.insert(key("blendMode"), int(style.blendMode()));
-    plist.insert(key("filterMode"), int(style.filterMode()));
-    plist.insert(key("blurRadius"), style.blurRadius());
-    plist.insert(key("pixelateWidth"), style.pixelateWidth());
-    plist.insert(key("magnificationLevel"), style.magnificationLevel());
+    PlistDictionary plist = commonPlist(style, 21);
+    plist.append(QStringLiteral("fillType"), int(style.fillType()));
+    plist.append(QStringLiteral("firstSwatchColor"), toPlist(style.storedFirstSwatchColor()));
+    plist.append(QStringLiteral("lastSwatchColor"), toPlist(style.storedLastSwatchColor()));
+    plist.append(QStringLiteral("gradientColorStops"), std::move(stops));
+    plist.append(QStringLiteral("gradientAngle"), style.gradientAngle());
+    plist.append(QStringLiteral("linearGradientType"), style.linearGradientType());
+    plist.append(QStringLiteral("gradientCenter"), pointToPlist(style.gradientCenter()));
+    plist.append(QStringLiteral("stippleDensity"), style.stippleDensity());
+    plist.append(QStringLiteral("stippleWidth"), style.stippleWidth());
+    plist.append(QStringLiteral("squiggleSpacing"), style.squiggleSpacing());
+    plist.append(QStringLiteral("squiggleWidth"), style.squiggleWidth());
+    plist.append(QStringLiteral("plasticHighlightColor"), toPlist(style.plasticHighlightColor()));
+    plist.append(QStringLiteral("plasticCurve"), style.plasticCurve());
+    plist.append(QStringLiteral("markerOverlap"), style.markerOverlap());
+    plist.append(QStringLiteral("crossHatchSize"), style.crossHatchSize());
+    plist.append(QStringLiteral("markerWidth"), style.markerWidth());
+    plist.append(QStringLiteral("blendMode"), int(style.blendMode()));
+    plist.append(QStringLiteral("filterMode"), int(style.filterMode()));
+    plist.append(QStringLiteral("blurRadius"), style.blurRadius());
+    plist.append(QStringLiteral("pixelateWidth"), style.pixelateWidth());
+    plist.append(QStringLiteral("magnificationLevel"), style.magnificationLevel());
     return plist;
 }
 
@@ -332,18 +304,18 @@ std::shared_ptr<const FillStyleElement> readElement(const Plist &plist, const Fi
 
 Plist writeElement(const StrokeStyleElement &style)
 {
-    PlistDictionary plist = commonPlist(style);
-    plist.insert(key("lineWidth"), style.lineWidth());
-    plist.insert(key("strokeType"), int(style.strokeType()));
-    plist.insert(key("gapColor"), toPlist(style.gapColor()));
-    plist.insert(key("plasticHighlightColor"), toPlist(style.plasticHighlightColor()));
-    plist.insert(key("plasticCurve"), style.plasticCurve());
-    plist.insert(key("plasticHighlightAngle"), style.plasticHighlightAngle());
-    plist.insert(key("linePattern"), int(style.linePattern()));
-    plist.insert(key("lineJoin"), int(style.lineJoin()));
-    plist.insert(key("lineCap"), int(style.lineCap()));
-    plist.insert(key("cornerRadius"), style.cornerRadius());
-    plist.insert(key("neverDrawThinnerThanOnePoint"), style.neverDrawThinnerThanOnePoint());
+    PlistDictionary plist = commonPlist(style, 11 + LineEndEntries);
+    plist.append(QStringLiteral("lineWidth"), style.lineWidth());
+    plist.append(QStringLiteral("strokeType"), int(style.strokeType()));
+    plist.append(QStringLiteral("gapColor"), toPlist(style.gapColor()));
+    plist.append(QStringLiteral("plasticHighlightColor"), toPlist(style.plasticHighlightColor()));
+    plist.append(QStringLiteral("plasticCurve"), style.plasticCurve());
+    plist.append(QStringLiteral("plasticHighlightAngle"), style.plasticHighlightAngle());
+    plist.append(QStringLiteral("linePattern"), int(style.linePattern()));
+    plist.append(QStringLiteral("lineJoin"), int(style.lineJoin()));
+    plist.append(QStringLiteral("lineCap"), int(style.lineCap()));
+    plist.append(QStringLiteral("cornerRadius"), style.cornerRadius());
+    plist.append(QStringLiteral("neverDrawThinnerThanOnePoint"), style.neverDrawThinnerThanOnePoint());
     writeLineEnds(plist, style.headArrow(), style.tailArrow(), style.headScale(), style.tailScale());
     return plist;
 }
@@ -371,10 +343,10 @@ std::shared_ptr<const StrokeStyleElement> readElement(const Plist &plist, const 
 
 Plist writeElement(const ShadowStyleElement &style)
 {
-    PlistDictionary plist = commonPlist(style);
-    plist.insert(key("shadowType"), int(style.shadowType()));
-    plist.insert(key("fuzziness"), style.fuzziness());
-    plist.insert(key("shadowVector"), pointToPlist(style.shadowVector()));
+    PlistDictionary plist = commonPlist(style, 3);
+    plist.append(QStringLiteral("shadowType"), int(style.shadowType()));
+    plist.append(QStringLiteral("fuzziness"), style.fuzziness());
+    plist.append(QStringLiteral("shadowVector"), pointToPlist(style.shadowVector()));
     return plist;
 }
 
@@ -393,16 +365,16 @@ std::shared_ptr<const ShadowStyleElement> readElement(const Plist &plist, const 
 
 Plist writeElement(const LineStyleElement &style, StyleTypeMask parts)
 {
-    PlistDictionary plist = commonPlist(style);
+    PlistDictionary plist = commonPlist(style, 5 + LineEndEntries);
     if (parts & StyleType::LineType) {
-        plist.insert(key("lineType"), int(style.lineType()));
-        plist.insert(key("cornerRadius"), style.cornerRadius());
-        plist.insert(key("hopType"), int(style.hopType()));
-        plist.insert(key("legacyStyle"), style.legacyStyle());
+        plist.append(QStringLiteral("lineType"), int(style.lineType()));
+        plist.append(QStringLiteral("cornerRadius"), style.cornerRadius());
+        plist.append(QStringLiteral("hopType"), int(style.hopType()));
+        plist.append(QStringLiteral("legacyStyle"), style.legacyStyle());
     }
     if (parts & StyleType::LineEnds) {
         writeLineEnds(plist, style.headArrow(), style.tailArrow(), style.headScale(), style.tailScale());
-        plist.insert(key("linkEndScales"), style.linkEndScales());
+        plist.append(QStringLiteral("linkEndScales"), style.linkEndScales());
     }
     return plist;
 }
@@ -430,12 +402,12 @@ std::shared_ptr<const LineStyleElement> readElement(const Plist &plist, const Li
 
 Plist writeElement(const TextPositionStyleElement &style)
 {
-    PlistDictionary plist = commonPlist(style);
-    plist.insert(key("textFlow"), int(style.textFlow()));
-    plist.insert(key("defaultTextOffset"), pointToPlist(style.defaultTextOffset()));
-    plist.insert(key("defaultTextScale"), sizeToPlist(style.defaultTextScale()));
-    plist.insert(key("autoWrap"), style.autoWrap());
-    plist.insert(key("textPlacement"), int(style.textPlacement()));
+    PlistDictionary plist = commonPlist(style, 5);
+    plist.append(QStringLiteral("textFlow"), int(style.textFlow()));
+    plist.append(QStringLiteral("defaultTextOffset"), pointToPlist(style.defaultTextOffset()));
+    plist.append(QStringLiteral("defaultTextScale"), sizeToPlist(style.defaultTextScale()));
+    plist.append(QStringLiteral("autoWrap"), style.autoWrap());
+    plist.append(QStringLiteral("textPlacement"), int(style.textPlacement()));
     return plist;
 }
 
@@ -508,6 +480,12 @@ struct StyleCodingMemo::Entries
         }
     };
     std::unordered_map<StyleSet, Plist, StyleSetHash> styleSets; // null: nothing to write
+
+    // The colours written last: an element holds several, most of them the same as the
+    // element written before it holds.
+    static constexpr size_t RecentColors = 8;
+    std::array<std::optional<std::pair<VTColor, Plist>>, RecentColors> recentColors;
+    size_t nextRecentColor = 0;
 };
 
 namespace {
@@ -581,6 +559,21 @@ StyleCodingMemo::Scope::~Scope()
 }
 
 namespace StyleCoding {
+
+Plist toPlist(const VTColor &color)
+{
+    if (!currentMemo)
+        return color.toPlist();
+    StyleCodingMemo::Entries &memo = *currentMemo->entries;
+    for (const auto &entry : memo.recentColors) {
+        if (entry && entry->first == color)
+            return entry->second;
+    }
+    Plist plist = color.toPlist();
+    memo.recentColors[memo.nextRecentColor] = std::pair(color, plist);
+    memo.nextRecentColor = (memo.nextRecentColor + 1) % memo.recentColors.size();
+    return plist;
+}
 
 Plist toPlist(const FillStyleElement &style)
 {

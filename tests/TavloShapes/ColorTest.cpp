@@ -3,6 +3,7 @@
 #include <TavloShapes/Color/VTColorLabCache.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/Plist.h>
 
 #include <QtGui/QColor>
 
@@ -278,6 +279,52 @@ TEST(Color, PatternsAndCatalogueColours)
     expectComponents(named.colorUsingSRGB(), {0.5, 0.5, 0.5});
 }
 
+// The property-list form holds what the variant map holds, in its order and with the number
+// types a document has always been written with (alpha real, components text, index integer).
+namespace {
+
+void expectSameStoredForm(const Plist &plist, const QVariant &variant)
+{
+    switch (variant.typeId()) {
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = variant.toMap();
+        ASSERT_TRUE(plist.isDictionary());
+        ASSERT_EQ(plist.toDictionary().keys(), QStringList(map.keys()));
+        for (const auto &[key, value] : plist.toDictionary()) {
+            SCOPED_TRACE(key.toStdString());
+            expectSameStoredForm(value, map.value(key));
+        }
+        break;
+    }
+    case QMetaType::QStringList: {
+        const QStringList list = variant.toStringList();
+        ASSERT_TRUE(plist.isArray());
+        ASSERT_EQ(plist.count(), list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            EXPECT_TRUE(plist.at(i).isString());
+            EXPECT_EQ(plist.at(i).toString(), list[i]);
+        }
+        break;
+    }
+    case QMetaType::QString:
+        EXPECT_TRUE(plist.isString());
+        EXPECT_EQ(plist.toString(), variant.toString());
+        break;
+    case QMetaType::Int:
+        EXPECT_TRUE(plist.isInteger());
+        EXPECT_EQ(plist.toInteger(), variant.toInt());
+        break;
+    case QMetaType::Double:
+        EXPECT_TRUE(plist.isReal());
+        EXPECT_EQ(plist.toReal(), variant.toDouble());
+        break;
+    default:
+        ADD_FAILURE() << "unexpected stored type " << variant.typeName();
+    }
+}
+
+} // namespace
+
 TEST(Color, StoredFormRoundTrips)
 {
     const std::vector<std::pair<const char *, VTColor>> cases = {
@@ -297,6 +344,7 @@ TEST(Color, StoredFormRoundTrips)
         const std::optional<VTColor> back = VTColor::fromVariantMap(map, &error);
         ASSERT_TRUE(back) << error.toString().toStdString();
         EXPECT_EQ(*back, color) << back->description().toStdString() << " vs " << color.description().toStdString();
+        expectSameStoredForm(color.toPlist(), map);
     }
     EXPECT_EQ(VTColor::cmyk(0, 0, 0, 1).toVariantMap().value(QStringLiteral("space")).toString(), QStringLiteral("cmyk"));
 }

@@ -287,7 +287,7 @@ bool VFDocumentEncryptionSettings::isEncryptedData(const QByteArray &bytes)
 }
 
 std::optional<QByteArray> VFDocumentEncryptionSettings::decryptContents(const QByteArray &bytes, VFCMSKeySource &keys,
-                                                                         Error *error)
+                                                                         Error *error, const ContentTest &isDocument)
 {
     if (!isEncryptedData(bytes))
         return bytes;
@@ -347,7 +347,7 @@ std::optional<QByteArray> VFDocumentEncryptionSettings::decryptContents(const QB
         QByteArray plain;
         const Attempt attempt = algorithm ? openEncrypted(cms.get(), *algorithm, *password, &plain)
                                           : openEnveloped(cms.get(), *password, &plain);
-        if (attempt == Attempt::Opened)
+        if (attempt == Attempt::Opened && (!isDocument || isDocument(plain)))
             return plain;
         if (attempt == Attempt::Damaged) {
             setError(error, decryptionError(damaged()));

@@ -4,6 +4,9 @@
 // password wraps the content key) or encrypted data whose content-encryption algorithm is a
 // password-based scheme (PBES2 and the other PKCS #5 / #12 schemes). The key source supplies
 // the password; a wrong one asks again with a higher count until the source gives none.
+// Encrypted data carries no check of its own beyond the cipher's padding, which one wrong
+// password in a few hundred passes: the caller's test of what a document of its kind begins
+// with tells such a result from the document, and it too asks again.
 //
 // Failures: VantaErrors::DecryptionFailed for a structure that cannot be read or that no
 // password opens (damaged, truncated, for a certificate or a bare key), and for any
@@ -17,6 +20,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <functional>
 #include <optional>
 
 class Error;
@@ -31,7 +35,12 @@ public:
     /// Whether `bytes` begin like a CMS enveloped-data or encrypted-data structure.
     static bool isEncryptedData(const QByteArray &bytes);
 
+    /// Whether decrypted bytes are a document of the caller's kind.
+    using ContentTest = std::function<bool(const QByteArray &plain)>;
+
     /// The document's plain bytes: `bytes` decrypted with a password from `keys` when they
-    /// are encrypted, `bytes` themselves when they are not. None with `error` on failure.
-    static std::optional<QByteArray> decryptContents(const QByteArray &bytes, VFCMSKeySource &keys, Error *error);
+    /// are encrypted, `bytes` themselves when they are not. A password whose result
+    /// `isDocument` refuses counts as wrong. None with `error` on failure.
+    static std::optional<QByteArray> decryptContents(const QByteArray &bytes, VFCMSKeySource &keys, Error *error,
+                                                     const ContentTest &isDocument = {});
 };

@@ -19,6 +19,12 @@ using EncryptedDocuments::ScriptedKeys;
 
 const QByteArray Plain = "<?xml version=\"1.0\"?>\n<outline><root><item/></root></outline>\n";
 
+/// What a reader of such documents takes for one.
+bool isXML(const QByteArray &plain)
+{
+    return plain.startsWith("<?xml");
+}
+
 struct Form
 {
     const char *name;
@@ -56,7 +62,8 @@ TEST(DocumentEncryption, EitherPasswordFormOpensAndAsksAgainAfterAWrongPassword)
         for (const auto &c : cases) {
             ScriptedKeys keys(c.answers);
             Error error;
-            const std::optional<QByteArray> plain = VFDocumentEncryptionSettings::decryptContents(document, keys, &error);
+            const std::optional<QByteArray> plain =
+                VFDocumentEncryptionSettings::decryptContents(document, keys, &error, isXML);
             EXPECT_EQ(keys.counts, c.counts) << form.name << ", " << c.what;
             if (c.opens) {
                 ASSERT_TRUE(plain) << form.name << ", " << c.what << ": " << error.toString().toStdString();
@@ -71,13 +78,40 @@ TEST(DocumentEncryption, EitherPasswordFormOpensAndAsksAgainAfterAWrongPassword)
     }
 }
 
+TEST(DocumentEncryption, AWrongPasswordWhosePaddingHappensToPassAsksAgain)
+{
+    // About one wrong password in 256 leaves a well-formed padding on encrypted data: found
+    // here by trying, it opens to noise unless the caller's test of its documents refuses it.
+    const QByteArray document = EncryptedDocuments::encryptedForPassword(Plain, "s3cret", 1);
+    QByteArray lucky;
+    for (int i = 0; i < 20000 && lucky.isEmpty(); ++i) {
+        const QByteArray guess = "guess " + QByteArray::number(i);
+        ScriptedKeys once({guess});
+        const auto opened = VFDocumentEncryptionSettings::decryptContents(document, once, nullptr);
+        if (opened && *opened != Plain)
+            lucky = guess;
+    }
+    ASSERT_FALSE(lucky.isEmpty());
+
+    ScriptedKeys keys({lucky, "s3cret"});
+    Error error;
+    const auto plain = VFDocumentEncryptionSettings::decryptContents(document, keys, &error, isXML);
+    ASSERT_TRUE(plain) << error.toString().toStdString();
+    EXPECT_EQ(*plain, Plain);
+    EXPECT_EQ(keys.counts, (QList<int>{1, 2}));
+
+    ScriptedKeys thenCancelled({lucky});
+    EXPECT_FALSE(VFDocumentEncryptionSettings::decryptContents(document, thenCancelled, &error, isXML));
+    EXPECT_EQ(error.code(), int(VantaErrors::UserCancelled));
+}
+
 TEST(DocumentEncryption, APasswordIsItsUTF8Bytes)
 {
     const QByteArray password = QStringLiteral("p\u00e4ssw\u00f6rd \u2603").toUtf8();
     for (const Form &form : PasswordForms) {
         ScriptedKeys keys({QStringLiteral("passwort").toUtf8(), password});
         Error error;
-        const auto plain = VFDocumentEncryptionSettings::decryptContents(form.encrypt(Plain, password), keys, &error);
+        const auto plain = VFDocumentEncryptionSettings::decryptContents(form.encrypt(Plain, password), keys, &error, isXML);
         ASSERT_TRUE(plain) << form.name << ": " << error.toString().toStdString();
         EXPECT_EQ(*plain, Plain) << form.name;
         EXPECT_EQ(keys.counts, (QList<int>{1, 2})) << form.name;
@@ -107,7 +141,7 @@ TEST(DocumentEncryption, WhatTheCommandLineToolEncryptsForAPasswordOpens)
     ASSERT_TRUE(VFDocumentEncryptionSettings::isEncryptedData(document));
     ScriptedKeys keys({"s3cre", "s3cret"});
     Error error;
-    const auto plain = VFDocumentEncryptionSettings::decryptContents(document, keys, &error);
+    const auto plain = VFDocumentEncryptionSettings::decryptContents(document, keys, &error, isXML);
     ASSERT_TRUE(plain) << error.toString().toStdString();
     EXPECT_EQ(*plain, Plain);
     EXPECT_EQ(keys.counts, (QList<int>{1, 2}));

@@ -23,6 +23,7 @@
 #include <TavloShapes/Text/RTFReader.h>
 
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFCompression.h>
 #include <Vanta/VFDispatch.h>
 #include <Vanta/VFDocumentEncryptionSettings.h>
 #include <Vanta/VFTypeRegistry.h>
@@ -142,7 +143,11 @@ bool TPOutlinerImport::loadOutline(const QUrl &url, const QString &type, Error *
     if (VFDocumentEncryptionSettings::isEncryptedData(bytes)) {
         Error failure;
         std::optional<QByteArray> plain = VFDocumentEncryptionSettings::decryptContents(
-            bytes, m_encryptedKeySource ? *m_encryptedKeySource : *this, &failure);
+            bytes, m_encryptedKeySource ? *m_encryptedKeySource : *this, &failure, [isPackage](const QByteArray &plain) {
+                // What the reading below takes: XML, compressed or not, or a zipped outline.
+                return (!isPackage && OutlineArchive::looksZipped(plain)) || VFDataCompression(plain) != VFCompression::None
+                    || VTOutlinerXMLConverter::preCheckXML(plain);
+            });
         if (!plain)
             return setError(error, decryptionFailure(failure));
         bytes = std::move(*plain);

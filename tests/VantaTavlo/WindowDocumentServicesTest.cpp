@@ -1350,6 +1350,13 @@ TEST_F(StencilViewsTest, AStencilPaletteFollowsItsFileWhenAnotherProgramChangesM
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.problem().isEmpty(); }, 3000));
     EXPECT_EQ(shown.problem(), QStringLiteral("The stencil \"Renamed\" was deleted."));
     EXPECT_EQ(shown.paletteView(), nullptr);
+
+    // Read again after it went (a notice of the rename still on its way): the same, not the
+    // read's failure.
+    std::unique_ptr<QWidget> again;
+    EXPECT_FALSE(showStencilPalette(*controller, renamed, again));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(static_cast<StencilPalette &>(*again).problem(), QStringLiteral("The stencil \"Renamed\" was deleted."));
 }
 
 } // namespace

@@ -26,6 +26,13 @@ QThreadPool &readingPool()
     return pool;
 }
 
+/// What a stencil whose file is gone shows.
+QString deletedProblem(const QString &path)
+{
+    return QCoreApplication::translate("StencilViewDataSource", "The stencil \"%1\" was deleted.")
+        .arg(QFileInfo(path).completeBaseName());
+}
+
 } // namespace
 
 struct StencilLoader::Run
@@ -111,7 +118,8 @@ void StencilLoader::start(const QStringList &stencilFiles)
                 if (presenter->document()) {
                     loaded.presenter = std::move(presenter);
                 } else {
-                    loaded.problem = presenter->readProblem();
+                    // A file deleted while it was being read again says so, not how the read failed.
+                    loaded.problem = QFileInfo::exists(reading->path) ? presenter->readProblem() : deletedProblem(reading->path);
                     qCWarning(lcStencilLoader).noquote() << "error creating stencil presenter:" << reading->path
                                                          << loaded.problem;
                 }
@@ -162,8 +170,7 @@ void StencilLoader::stencilDidMove(StencilViewDataSource &source, const VTIStenc
     if (to.isEmpty()) {
         // Deleted: the stencil says so instead of showing a document that is gone.
         const QString name = QFileInfo(from).completeBaseName();
-        auto gone = std::make_shared<StencilViewData>(
-            from, QCoreApplication::translate("StencilViewDataSource", "The stencil \"%1\" was deleted.").arg(name));
+        auto gone = std::make_shared<StencilViewData>(from, deletedProblem(from));
         gone->setTitle(name);
         // The presenter telling us is still at work: its stencil goes once control is back in the loop.
         QMetaObject::invokeMethod(&source, [kept = std::move(*found)] {}, Qt::QueuedConnection);

@@ -333,6 +333,17 @@ void writeXML(const Plist &value, const PlistWriteSink &sink, const WriteOptions
     detail::writeXMLPlist(value, options, sink);
 }
 
+bool writeXML(const Plist &value, const PlistWriteSink &sink, const DeferredXMLArrays &deferred,
+              const WriteOptions &options)
+{
+    return detail::writeXMLPlist(value, options, sink, deferred.empty() ? nullptr : &deferred);
+}
+
+void appendXMLElements(std::string &out, const PlistArray &elements, int depth, const WriteOptions &options)
+{
+    detail::appendXMLPlistElements(out, elements, depth, options);
+}
+
 bool looksLikePropertyList(const QByteArray &bytes)
 {
     const char *begin = bytes.constData();

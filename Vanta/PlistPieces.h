@@ -4,6 +4,8 @@
 #include <Vanta/Plist.h>
 
 #include <functional>
+#include <string>
+#include <unordered_map>
 
 namespace PlistIO {
 
@@ -21,5 +23,22 @@ using PlistWriteSink = std::function<void(const char *bytes, qsizetype length)>;
 /// Writes the XML form of `value` to `sink` in pieces of about a megabyte, never holding the
 /// whole text: the same bytes as write(value, Format::XML, options).
 VANTA_EXPORT void writeXML(const Plist &value, const PlistWriteSink &sink, const WriteOptions &options = {});
+
+/// Hands the text of an array's elements, as the writer writes them at `depth`, to `sink` in
+/// order (at least one element, none null); answers false when it cannot.
+using XMLElementsWriter = std::function<bool(int depth, const PlistWriteSink &sink)>;
+/// Arrays of a value whose elements are made only while the value is written (a long list
+/// written by several threads as the file is made): the value holds each such array empty.
+using DeferredXMLArrays = std::unordered_map<const PlistArray *, XMLElementsWriter>;
+
+/// writeXML with the elements of `deferred`'s arrays written by their writers, where the value
+/// holds them; answers false, having stopped there, when one of them fails.
+VANTA_EXPORT bool writeXML(const Plist &value, const PlistWriteSink &sink, const DeferredXMLArrays &deferred,
+                           const WriteOptions &options = {});
+
+/// Appends to `out` the text of `elements` (the null ones skipped) as writeXML writes them at
+/// `depth`: inside an array written at `depth - 1`.
+VANTA_EXPORT void appendXMLElements(std::string &out, const PlistArray &elements, int depth,
+                                    const WriteOptions &options = {});
 
 } // namespace PlistIO

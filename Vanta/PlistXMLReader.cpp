@@ -3,18 +3,27 @@
 // comments, processing instructions) without building a tree.
 
 #include "Plist_p.h"
+#include "VFReleaseInBackground.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QThread>
 #include <QtCore/QTime>
 #include <QtCore/QTimeZone>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace detail {
 namespace {
@@ -162,24 +171,49 @@ inline size_t textHash(std::string_view text, size_t kind)
     return mixHash(std::hash<std::string_view>{}(text), kind);
 }
 
+// A run of an array's elements, as a helper read it.
+struct ArrayRun
+{
+    QByteArray text;
+    PlistArray values;
+    std::vector<size_t> hashes; // of each value, for the array's own hash
+    qint64 lines = 0;           // line breaks in the text
+    int deepest = 0;
+    bool whole = false;         // the text is whole elements, each read without fault
+    std::exception_ptr exception;
+    bool done = false;
+};
+
+class ArrayRunReaders;
+
 // Works on one buffer given whole, or on a window over input that arrives in pieces: when a
-// scan reaches the end of the window, refill() moves what is still needed (from m_pin, or
-// else from m_p) to the front and appends the next piece. Nothing else points into the
-// window across a refill; text handed out (readText) is used before the next read.
+// scan reaches the end of the window, refill() appends the next piece, first moving what is
+// still needed (from m_pin, or else from m_p) to the front once what goes is as long.
+// Nothing else points into the window across a refill; text handed out (readText) is used
+// before the next read.
 class XMLPlistParser
 {
 public:
-    XMLPlistParser(const QByteArray &bytes, const PlistIO::ReadOptions &options)
-        : m_begin(bytes.constData()), m_p(m_begin), m_end(m_begin + bytes.size()), m_maximumDepth(options.maximumDepth)
+    XMLPlistParser(const QByteArray &bytes, const PlistIO::ReadOptions &options, const XMLArrayRuns &runs)
+        : m_begin(bytes.constData()), m_p(m_begin), m_end(m_begin + bytes.size()), m_counted(m_begin),
+          m_maximumDepth(options.maximumDepth), m_runs(runs)
     {
     }
 
-    XMLPlistParser(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options)
-        : m_window(std::move(first)), m_more(more), m_maximumDepth(options.maximumDepth)
+    XMLPlistParser(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options,
+                   const XMLArrayRuns &runs)
+        : m_window(std::move(first)), m_more(more), m_maximumDepth(options.maximumDepth), m_runs(runs)
     {
         m_begin = m_window.constData();
         m_p = m_begin;
         m_end = m_begin + m_window.size();
+        m_counted = m_begin;
+    }
+
+    // A helper's reader, for runs of an array's elements (readRun).
+    explicit XMLPlistParser(const PlistIO::ReadOptions &options) : m_maximumDepth(options.maximumDepth)
+    {
+        m_runs.helperThreads = 0;
     }
 
     Plist parse(Error *error)
@@ -188,6 +222,39 @@ public:
         if (!parseDocument(result))
             return plistReadFailure(error, m_code, QStringLiteral("%1 (line %2)").arg(m_reason).arg(m_failureLine));
         return result;
+    }
+
+    // Reads `run`'s text as elements of an array at `depth`, as parseArray reads them.
+    void readRun(int depth, ArrayRun &run)
+    {
+        m_begin = run.text.constData();
+        m_p = m_begin;
+        m_end = m_begin + run.text.size();
+        m_counted = m_begin;
+        m_linesBefore = 0;
+        m_dropped = 0;
+        m_deepest = depth;
+        m_reason.clear();
+        for (;;) {
+            if (!skipMisc())
+                break;
+            if (m_p >= m_end) {
+                run.whole = true;
+                break;
+            }
+            run.values.emplace_back();
+            if (!parseValue(run.values.back(), depth))
+                break;
+            run.hashes.push_back(m_hash);
+        }
+        if (run.whole) {
+            run.lines = countLineBreaks(m_begin, m_end);
+            run.deepest = m_deepest;
+        } else {
+            run.values = {};
+            run.hashes = {};
+        }
+        m_begin = m_p = m_end = m_counted = nullptr;
     }
 
 private:
@@ -214,7 +281,7 @@ private:
 
     qint64 lineOf(const char *position) const
     {
-        return m_linesBefore + 1 + countLineBreaks(m_begin, std::min(position, m_end));
+        return m_linesBefore + 1 + countLineBreaks(m_counted, std::max(m_counted, std::min(position, m_end)));
     }
 
     // Brings in the next piece of input; false at its end (and for input given whole).
@@ -229,18 +296,29 @@ private:
             }
         } while (m_piece.isEmpty());
         const char *keep = m_pin ? m_pin : m_p;
-        m_linesBefore += countLineBreaks(m_begin, keep);
-        m_dropped += keep - m_begin;
-        const qsizetype kept = m_end - keep;
-        const qsizetype position = m_p - keep;
-        std::memmove(m_window.data(), keep, size_t(kept));
-        m_window.resize(kept);
+        if (m_counted < keep) {
+            m_linesBefore += countLineBreaks(m_counted, keep);
+            m_counted = keep;
+        }
+        // What is no longer needed goes once it is as long as what stays: moving a long stretch
+        // still needed (a run being gathered) for every piece would copy it over and over.
+        const qsizetype drop = keep - m_begin >= m_end - keep ? keep - m_begin : 0;
+        const qsizetype position = m_p - m_begin - drop;
+        const qsizetype counted = m_counted - m_begin - drop;
+        const qsizetype pin = m_pin ? m_pin - m_begin - drop : 0;
+        m_dropped += drop;
+        if (drop > 0) {
+            const qsizetype kept = m_end - keep;
+            std::memmove(m_window.data(), keep, size_t(kept));
+            m_window.resize(kept);
+        }
         m_window.append(m_piece.constData(), m_piece.size()); // raw bytes: never shares the piece
         m_begin = m_window.constData();
         m_p = m_begin + position;
         m_end = m_begin + m_window.size();
+        m_counted = m_begin + counted;
         if (m_pin)
-            m_pin = m_begin;
+            m_pin = m_begin + pin;
         return true;
     }
 
@@ -738,6 +816,15 @@ private:
         entry.levels = levels;
     }
 
+    // Arrays this shallow may be long (a canvas's graphics): their elements are read in runs
+    // on several threads.
+    static constexpr int DeepestArrayInRuns = 16;
+
+    // In an array at `depth` whose elements so far take many bytes, just after one: reads
+    // elements in runs on the helpers, appending them to `elements` and their hashes to `hash`,
+    // and leaves m_p where the rest is to be read as usual.
+    void readArrayInRuns(PlistArray &elements, size_t &hash, int depth);
+
     bool checkDepth(int depth)
     {
         m_deepest = std::max(m_deepest, depth);
@@ -758,6 +845,9 @@ private:
         PlistArray &elements = scratchAt(m_arrayScratch, depth);
         elements.clear();
         size_t hash = 8;
+        // Long arrays are read in runs on several threads once their first elements are read.
+        const qint64 start = position();
+        bool inRuns = m_runs.helperThreads == 0 || depth > DeepestArrayInRuns;
         if (!tag.selfClosing) {
             for (;;) {
                 if (!skipMisc())
@@ -771,6 +861,10 @@ private:
                 if (!parseValue(elements.back(), depth))
                     return false;
                 hash = mixHash(hash, m_hash);
+                if (!inRuns && position() - start >= m_runs.runBytes) {
+                    inRuns = true;
+                    readArrayInRuns(elements, hash, depth);
+                }
             }
         }
         const qsizetype count = qsizetype(elements.size());
@@ -951,7 +1045,8 @@ private:
     const char *m_p = nullptr;
     const char *m_end = nullptr;
     const char *m_pin = nullptr;            // kept across a refill while set
-    qint64 m_linesBefore = 0;               // lines of input no longer in the window
+    const char *m_counted = nullptr;        // where the lines counted in m_linesBefore end
+    qint64 m_linesBefore = 0;               // lines of input before m_counted
     qint64 m_dropped = 0;                   // bytes of input no longer in the window
     int m_deepest = 0;                      // the deepest nesting met in the container being read
     int m_maximumDepth;
@@ -965,19 +1060,258 @@ private:
     std::deque<std::vector<PlistDictionary::Entry>> m_entryScratch;
     ContainerPool m_containers;
     RepeatedTexts m_texts;
+    XMLArrayRuns m_runs;
+    std::unique_ptr<ArrayRunReaders> m_helpers;
 };
+
+// Threads that read runs of an array's elements, each with a reader of its own (so strings and
+// containers are shared within a thread, as one reader shares them). Runs are handed over and
+// taken back in order; at most a few wait at a time, so the text held stays small.
+class ArrayRunReaders
+{
+public:
+    ArrayRunReaders(int threads, const PlistIO::ReadOptions &options) : m_options(options)
+    {
+        try {
+            for (int i = 0; i < threads; ++i)
+                m_threads.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            // No more threads to be had: those started share the runs.
+        }
+    }
+
+    ~ArrayRunReaders()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        m_threads.clear(); // joins them
+    }
+
+    bool running() const { return !m_threads.empty(); }
+
+    /// Hands over `text` to be read as elements of an array at `depth`.
+    void add(QByteArray text, int depth)
+    {
+        std::unique_lock lock(m_mutex);
+        // Read runs wait to be taken in order: a slow one holds up taking, not reading.
+        m_changed.wait(lock, [&] {
+            return m_waiting.size() < 2 * m_threads.size()
+                   && (m_runs.size() < 4 * m_threads.size() || m_runs.front().done);
+        });
+        m_runs.emplace_back();
+        m_runs.back().text = std::move(text);
+        m_waiting.push_back({depth, &m_runs.back()});
+        m_changed.notify_all();
+    }
+
+    bool empty() const { return m_runs.empty(); }
+
+    /// The first run handed over and not yet taken, once read (waiting for it with `wait`).
+    std::optional<ArrayRun> take(bool wait)
+    {
+        std::unique_lock lock(m_mutex);
+        if (wait)
+            m_changed.wait(lock, [&] { return m_runs.empty() || m_runs.front().done; });
+        if (m_runs.empty() || !m_runs.front().done)
+            return std::nullopt;
+        ArrayRun run = std::move(m_runs.front());
+        m_runs.pop_front();
+        return run;
+    }
+
+private:
+    struct Job
+    {
+        int depth;
+        ArrayRun *run;
+    };
+
+    void work()
+    {
+        // Room is made in this thread's heap ahead of what it reads (see VFThreadHeapRoom),
+        // about as much as it has read so far: the values take about half their text.
+        std::vector<std::unique_ptr<VFThreadHeapRoom>> rooms;
+        size_t room = 0;
+        size_t read = 0;
+        std::unique_ptr<XMLPlistParser> reader;
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_stopping || !m_waiting.empty(); });
+            if (m_waiting.empty())
+                return;
+            const Job job = m_waiting.front();
+            m_waiting.pop_front();
+            m_changed.notify_all();
+            lock.unlock();
+            try {
+                read += size_t(job.run->text.size());
+                if (read / 2 > room) {
+                    const size_t more = std::max(room, size_t(8) << 20);
+                    rooms.push_back(std::make_unique<VFThreadHeapRoom>(more));
+                    room += more;
+                }
+                if (!reader)
+                    reader = std::make_unique<XMLPlistParser>(m_options);
+                reader->readRun(job.depth, *job.run);
+            } catch (...) {
+                job.run->exception = std::current_exception();
+            }
+            lock.lock();
+            job.run->done = true;
+            m_changed.notify_all();
+        }
+    }
+
+    const PlistIO::ReadOptions m_options;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_waiting;
+    std::deque<ArrayRun> m_runs; // a deque: adding keeps the places the helpers write to
+    bool m_stopping = false;
+    std::vector<std::jthread> m_threads;
+};
+
+// The runs are cut where the text looks like the start of an element: a line break and the
+// indentation that came before the element just read, then '<'. A guess: a run is taken only
+// when its text reads as whole elements and each one without fault, and the one before it was
+// taken; elements read from there on are then those a single reader reads, since each run
+// starts where one element ends. From the first run not taken, the text is read here, as if
+// no run had been made, so whatever is wrong in it reads as it always does.
+void XMLPlistParser::readArrayInRuns(PlistArray &elements, size_t &hash, int depth)
+{
+    // Just after an element: what comes before the next one shows how elements are indented.
+    m_pin = m_p;
+    size_t space = 0;
+    const auto stop = [&] {
+        m_p = m_pin;
+        m_pin = nullptr;
+    };
+    for (;;) {
+        while (m_pin + space < m_end && isSpace(m_pin[space]))
+            ++space;
+        if (size_t(m_end - m_pin) > space + 1)
+            break;
+        m_p = m_pin;
+        if (!refill())
+            return stop();
+    }
+    const std::string_view before(m_pin, space);
+    const size_t lineStart = before.rfind('\n');
+    if (m_pin[space] != '<' || m_pin[space + 1] == '/' || lineStart == std::string_view::npos
+        || space - lineStart > 64)
+        return stop();
+    const std::string pattern = std::string(before.substr(lineStart)) + '<';
+    if (!m_helpers) {
+        const int threads = m_runs.helperThreads >= 0 ? m_runs.helperThreads
+                                                      : std::clamp(QThread::idealThreadCount() - 1, 1, 7);
+        m_helpers = std::make_unique<ArrayRunReaders>(threads, PlistIO::ReadOptions{m_maximumDepth});
+    }
+    if (!m_helpers->running())
+        return stop();
+    const size_t runBytes = size_t(std::max<qsizetype>(m_runs.runBytes, 1));
+    // No element starts this far on: the array has ended, or its elements are long.
+    const size_t farthest = 8 * runBytes + pattern.size();
+    if (m_counted < m_pin)
+        m_linesBefore += countLineBreaks(m_counted, m_pin);
+    m_counted = m_pin;
+    bool failed = false;
+    const auto takeRun = [&](ArrayRun &run) {
+        if (run.exception)
+            std::rethrow_exception(run.exception);
+        if (failed || !run.whole) {
+            failed = true;
+            return false;
+        }
+        m_linesBefore += run.lines;
+        m_deepest = std::max(m_deepest, run.deepest);
+        if (m_runs.taken)
+            ++*m_runs.taken;
+        for (size_t i = 0; i < run.values.size(); ++i) {
+            elements.push_back(std::move(run.values[i]));
+            hash = mixHash(hash, run.hashes[i]);
+        }
+        return true;
+    };
+    // Runs not taken, whose text is read here again.
+    std::vector<QByteArray> untaken;
+    const auto takeBack = [&](ArrayRun &run) {
+        if (!takeRun(run))
+            untaken.push_back(std::move(run.text));
+    };
+    while (!failed) {
+        // The next cut: the start of an element after at least runBytes.
+        size_t at = runBytes;
+        size_t cut = std::string_view::npos;
+        for (;;) {
+            // The pattern and the byte after it, which opens an element (not an end tag).
+            const size_t have = std::min(size_t(m_end - m_pin), farthest);
+            if (have > at + pattern.size()) {
+                const size_t found = std::string_view(m_pin + at, have - at - 1).find(pattern);
+                if (found != std::string_view::npos && m_pin[at + found + pattern.size()] != '/') {
+                    cut = at + found;
+                    break;
+                }
+                at = found != std::string_view::npos ? at + found + 1 : have - pattern.size();
+                continue;
+            }
+            m_p = m_pin;
+            if (size_t(m_end - m_pin) >= farthest || !refill())
+                break;
+        }
+        if (cut == std::string_view::npos)
+            break;
+        // Input given whole outlives the reading; a window over pieces moves.
+        m_helpers->add(m_more ? QByteArray(m_pin, qsizetype(cut)) : QByteArray::fromRawData(m_pin, qsizetype(cut)),
+                       depth);
+        m_pin += cut;
+        m_counted = m_pin; // the lines of the run are counted by its reader
+        while (std::optional<ArrayRun> run = m_helpers->take(false))
+            takeBack(*run);
+    }
+    while (!m_helpers->empty()) {
+        std::optional<ArrayRun> run = m_helpers->take(true);
+        takeBack(*run);
+    }
+    m_p = m_pin;
+    m_pin = nullptr;
+    if (untaken.empty())
+        return;
+    // Read again from the first run not taken: its text and the later ones go before the rest.
+    qint64 length = 0;
+    for (const QByteArray &text : untaken)
+        length += text.size();
+    if (!m_more) {
+        m_p -= length; // they lie just before it in the input
+    } else {
+        QByteArray window;
+        window.reserve(qsizetype(length + (m_end - m_p)));
+        for (const QByteArray &text : untaken)
+            window.append(text);
+        window.append(m_p, m_end - m_p);
+        m_dropped += (m_p - m_begin) - length;
+        m_window = std::move(window);
+        m_begin = m_window.constData();
+        m_p = m_begin;
+        m_end = m_begin + m_window.size();
+    }
+    m_counted = m_p;
+}
 
 } // namespace
 
-Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error)
+Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error, const XMLArrayRuns &runs)
 {
-    auto parser = std::make_unique<XMLPlistParser>(bytes, options);
+    auto parser = std::make_unique<XMLPlistParser>(bytes, options, runs);
     return parser->parse(error);
 }
 
-Plist readXMLPlist(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options, Error *error)
+Plist readXMLPlist(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options, Error *error,
+                   const XMLArrayRuns &runs)
 {
-    auto parser = std::make_unique<XMLPlistParser>(std::move(first), more, options);
+    auto parser = std::make_unique<XMLPlistParser>(std::move(first), more, options, runs);
     return parser->parse(error);
 }
 

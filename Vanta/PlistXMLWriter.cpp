@@ -16,8 +16,9 @@ namespace {
 class XMLPlistWriter
 {
 public:
-    explicit XMLPlistWriter(const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink *sink = nullptr)
-        : m_options(options), m_sink(sink)
+    explicit XMLPlistWriter(const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink *sink = nullptr,
+                            const PlistIO::DeferredXMLArrays *deferred = nullptr)
+        : m_options(options), m_sink(sink), m_deferred(deferred)
     {
     }
 
@@ -40,6 +41,18 @@ public:
         return QByteArray(m_out.data(), qsizetype(m_out.size()));
     }
 
+    bool failed() const { return m_failed; }
+
+    // The elements as they are written at `depth`, appended to `out`.
+    void appendElements(std::string &out, const PlistArray &elements, int depth)
+    {
+        m_out.swap(out);
+        for (const Plist &element : elements)
+            if (!element.isNull())
+                writeValue(element, depth);
+        m_out.swap(out);
+    }
+
 private:
     static constexpr size_t FlushSize = size_t(1) << 20;
     static constexpr qsizetype MaximumRememberedEntries = 64;
@@ -57,6 +70,10 @@ private:
     // value always reaches the sink in the same pieces: a compressor's output depends on them.
     void flush(bool last = false)
     {
+        if (m_failed) {
+            m_out.clear();
+            return;
+        }
         const size_t ready = last ? m_out.size() : m_out.size() / FlushSize * FlushSize;
         for (size_t at = 0; at < ready; at += FlushSize)
             (*m_sink)(m_out.data() + at, qsizetype(std::min(FlushSize, ready - at)));
@@ -175,12 +192,37 @@ private:
             });
         } else if (value.isArray()) {
             const PlistArray &array = value.toArray();
-            writeContainer(&array, qsizetype(array.size()), depth, [&] { writeLeafOrArray(value, depth); });
+            const auto deferred = m_deferred ? m_deferred->find(&array) : PlistIO::DeferredXMLArrays::const_iterator();
+            if (m_deferred && deferred != m_deferred->end())
+                writeDeferred(deferred->second, depth);
+            else
+                writeContainer(&array, qsizetype(array.size()), depth, [&] { writeLeafOrArray(value, depth); });
         } else {
             writeLeafOrArray(value, depth);
         }
         if (m_sink && m_capturing == 0 && m_out.size() >= FlushSize)
             flush();
+    }
+
+    // An array whose elements' writer hands their text over: straight on to the sink, after
+    // what came before, unless the text is being kept for a container met again.
+    void writeDeferred(const PlistIO::XMLElementsWriter &elements, int depth)
+    {
+        indent(depth);
+        m_out += "<array>";
+        newline();
+        if (!m_failed) {
+            const bool direct = m_sink && m_capturing == 0;
+            if (direct)
+                flush(true);
+            const PlistIO::PlistWriteSink keep = [this](const char *bytes, qsizetype length) {
+                m_out.append(bytes, size_t(length));
+            };
+            m_failed = !elements(depth + 1, direct ? *m_sink : keep);
+        }
+        indent(depth);
+        m_out += "</array>";
+        newline();
     }
 
     void writeLeafOrArray(const Plist &value, int depth)
@@ -275,9 +317,11 @@ private:
 
     const PlistIO::WriteOptions &m_options;
     const PlistIO::PlistWriteSink *m_sink;
+    const PlistIO::DeferredXMLArrays *m_deferred;
     std::string m_out;
     std::vector<Remembered> m_remembered = std::vector<Remembered>(4096);
     int m_capturing = 0;
+    bool m_failed = false;
 };
 
 } // namespace
@@ -287,9 +331,17 @@ QByteArray writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &option
     return XMLPlistWriter(options).write(value);
 }
 
-void writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink &sink)
+bool writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink &sink,
+                   const PlistIO::DeferredXMLArrays *deferred)
 {
-    XMLPlistWriter(options, &sink).write(value);
+    XMLPlistWriter writer(options, &sink, deferred);
+    writer.write(value);
+    return !writer.failed();
+}
+
+void appendXMLPlistElements(std::string &out, const PlistArray &elements, int depth, const PlistIO::WriteOptions &options)
+{
+    XMLPlistWriter(options).appendElements(out, elements, depth);
 }
 
 } // namespace detail

@@ -55,13 +55,28 @@ using PlistPieceSource = std::function<bool(QByteArray &piece)>;
 /// true, one can stand for the other everywhere.
 bool plistSameContents(const Plist &a, const Plist &b);
 
-Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
+/// How the XML reader shares a long array among threads: the text of its elements is cut,
+/// between elements, into runs of about `runBytes` that `helperThreads` threads read side by
+/// side while the calling thread finds the next cut (no helpers: all on the calling thread).
+/// The value read, and the failure of input that cannot be read, are the same either way.
+struct XMLArrayRuns
+{
+    qsizetype runBytes = qsizetype(256) << 10;
+    int helperThreads = -1;      ///< -1: as many as suit the machine
+    qsizetype *taken = nullptr; ///< where given, counts the runs whose values were kept
+};
+
+VANTA_EXPORT Plist readXMLPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error,
+                                const XMLArrayRuns &runs = {});
 /// Reads XML that starts with `first` and goes on with what `more` hands over (none: `first` is all).
-Plist readXMLPlist(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options, Error *error);
+VANTA_EXPORT Plist readXMLPlist(QByteArray first, const PlistPieceSource *more, const PlistIO::ReadOptions &options,
+                                Error *error, const XMLArrayRuns &runs = {});
 Plist readBinaryPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
 Plist readASCIIPlist(const QByteArray &bytes, const PlistIO::ReadOptions &options, Error *error);
 QByteArray writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options);
-void writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink &sink);
+bool writeXMLPlist(const Plist &value, const PlistIO::WriteOptions &options, const PlistIO::PlistWriteSink &sink,
+                   const PlistIO::DeferredXMLArrays *deferred = nullptr);
+void appendXMLPlistElements(std::string &out, const PlistArray &elements, int depth, const PlistIO::WriteOptions &options);
 QByteArray writeBinaryPlist(const Plist &value, const PlistIO::WriteOptions &options);
 QByteArray writeASCIIPlist(const Plist &value, const PlistIO::WriteOptions &options);
 

@@ -4,7 +4,8 @@
 // values live on the main thread).
 //
 // AnyObservableValue<T> is the read-write interface controls bind to; Property<T> is the plain
-// stored value, ObservablePreference<T> one backed by a user preference.
+// stored value, ObservablePreference<T> one backed by a user preference. CompactProperty<T> is a
+// Property for values that many model objects hold and few observers watch.
 
 #include <Vanta/CallbackList.h>
 #include <Vanta/NotificationToken.h>
@@ -12,6 +13,7 @@
 #include <QtCore/QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 template<typename T>
@@ -106,4 +108,53 @@ private:
     CallbackList<const T &> m_observers;
     bool m_receiving = false;
     quint64 m_generation = 0;
+};
+
+/// A Property that costs no more than its value until someone observes it: for values that
+/// every graphic of a document carries and only an inspector or a test watches. get() and set()
+/// behave as Property's; observable() makes the observed side on first use.
+template<typename T>
+class CompactProperty
+{
+public:
+    CompactProperty() = default;
+    explicit CompactProperty(T initialValue) : m_value(std::move(initialValue)) {}
+    CompactProperty(const CompactProperty &) = delete;
+    CompactProperty &operator=(const CompactProperty &) = delete;
+
+    const T &get() const { return m_value; }
+    /// Stores `value` and tells the observers, unless it equals the current value.
+    /// Answers whether the value changed.
+    bool set(const T &value)
+    {
+        if (m_value == value)
+            return false;
+        m_value = value;
+        if (m_observed)
+            m_observed->property.set(value);
+        return true;
+    }
+    AnyObservableValue<T> &observable()
+    {
+        if (!m_observed)
+            m_observed = std::make_unique<Observed>(*this);
+        return *m_observed;
+    }
+
+private:
+    // The observers' side: a Property kept equal to the value, which delivers the changes.
+    struct Observed final : AnyObservableValue<T>
+    {
+        explicit Observed(CompactProperty &owner) : owner(owner), property(owner.m_value) {}
+        T value() const override { return owner.m_value; }
+        void setValue(const T &value) override { owner.set(value); }
+        [[nodiscard]] NotificationToken observe(typename AnyObservableValue<T>::Observer observer) override
+        {
+            return property.observe(std::move(observer));
+        }
+        CompactProperty &owner;
+        Property<T> property;
+    };
+    T m_value{};
+    std::unique_ptr<Observed> m_observed;
 };

@@ -423,11 +423,19 @@ private:
         return result;
     }
 
-    bool append(const char *bytes, size_t length, QByteArray *output, Error *error)
+    // Counts `length` more bytes made; false past the limit.
+    bool admit(size_t length, Error *error)
     {
         if (qint64(length) > m_limit - m_total)
             return fail(limitError(error, m_limit));
         m_total += qint64(length);
+        return true;
+    }
+
+    bool append(const char *bytes, size_t length, QByteArray *output, Error *error)
+    {
+        if (!admit(length, error))
+            return false;
         if (output)
             output->append(bytes, qsizetype(length));
         return true;
@@ -441,19 +449,30 @@ private:
             m_memberStarted = true;
         }
         for (;;) {
+            // Straight into the output where there is one: a large document is not copied again.
+            const size_t capacity = size_t(m_buffer.size());
+            const qsizetype before = output ? output->size() : 0;
+            if (output)
+                output->resize(before + qsizetype(capacity));
+            char *target = output ? output->data() + before : m_buffer.data();
             size_t produced = 0;
-            const Step step = m_engine->step(in, length, m_buffer.data(), size_t(m_buffer.size()), &produced, error);
+            const Step step = m_engine->step(in, length, target, capacity, &produced, error);
+            if (output)
+                output->resize(before + qsizetype(step == Step::Failed ? 0 : produced));
             if (step == Step::Failed)
                 return fail();
-            if (produced && !append(m_buffer.constData(), produced, output, error))
+            if (!admit(produced, error)) {
+                if (output)
+                    output->resize(before);
                 return false;
+            }
             if (step == Step::StreamEnd) {
                 m_state = State::BetweenMembers;
                 m_memberStarted = false;
                 m_anyMemberEnded = true;
                 return true;
             }
-            if (*length == 0 && produced < size_t(m_buffer.size()))
+            if (*length == 0 && produced < capacity)
                 return true;
         }
     }

@@ -1,6 +1,8 @@
 #include "VTColor.h"
 #include "VTColorLabCache.h"
 
+#include <TavloShapes/FileFormat/GeometryCoding.h>
+
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 
@@ -166,9 +168,12 @@ QString spaceText(VTColor::Space space)
     return texts[size_t(&spaceName(space) - SpaceNames)];
 }
 
+// The shortest text that reads back as the value, as QString::number(value, 'g',
+// QLocale::FloatingPointShortest) writes it, made without Qt's locale machinery: colours are
+// written by the thousand when a document is saved.
 QString componentText(double value)
 {
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+    return GeometryCoding::stringFromNumber(value);
 }
 
 /// A stored number: a real, an integer or a numeric string.

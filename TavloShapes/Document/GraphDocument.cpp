@@ -88,22 +88,56 @@ bool writeFile(const QString &path, const QByteArray &data, Error *error)
     return writeNewFile(path, error, [&](QFile &file) { return writeBytes(file, data.constData(), data.size()); });
 }
 
-// The flat file or "data.plist": `data`, or when nothing was encoded (a plain document saved
-// to a path), the plain text of `plist`, written into the file as it is made so that a large
-// document's text is never held whole.
-bool writeDataFile(const QString &path, const QByteArray &data, const PlistDictionary &plist, Error *error)
+Error compressionError(const Error &problem)
+{
+    Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed, tr("The document could not be compressed."),
+                  problem.localizedDescription());
+    wrapped.setUnderlyingError(problem);
+    return wrapped;
+}
+
+// The flat file or "data.plist": `data`, or when nothing was encoded (a document saved to a
+// path), the text of `plist`, gzip-compressed when asked, written into the file as it is made
+// so that a large document's text is never held whole. The lists the tree holds only in
+// place (`later`) are written where they belong; one that cannot be fails the write.
+bool writeDataFile(const QString &path, const QByteArray &data, const PlistDictionary &plist,
+                   const PlistIO::DeferredXMLArrays &later, bool compressed, Error *error)
 {
     if (!data.isEmpty())
         return writeFile(path, data, error);
-    return writeNewFile(path, error, [&](QFile &file) {
+    Error problem;
+    const bool written = writeNewFile(path, error, [&](QFile &file) {
         bool written = true;
         VFWritebackStarter writeback(file);
-        PlistIO::writeXML(Plist(plist), [&](const char *bytes, qsizetype length) {
+        const auto out = [&](const char *bytes, qsizetype length) {
             written = written && writeBytes(file, bytes, length) && injectedFault == GraphDocumentTesting::Fault::None;
             writeback.wrote();
-        });
-        return written;
+        };
+        if (!compressed)
+            return PlistIO::writeXML(Plist(plist), out, later) && written;
+        // The compressed text goes out in pieces of about a megabyte.
+        constexpr qsizetype pieceSize = qsizetype(1) << 20;
+        VFStreamGzipCompressor compressor;
+        QByteArray piece;
+        bool encoded = true;
+        const bool complete = PlistIO::writeXML(
+            Plist(plist),
+            [&](const char *bytes, qsizetype length) {
+                encoded = encoded && compressor.write(bytes, length, &piece, &problem);
+                if (piece.size() >= pieceSize) {
+                    out(piece.constData(), piece.size());
+                    piece.resize(0);
+                }
+            },
+            later);
+        encoded = encoded && complete && compressor.finish(&piece, &problem);
+        if (encoded)
+            out(piece.constData(), piece.size());
+        return encoded && written;
     });
+    if (!written && !problem.isNull())
+        return setError(error, compressionError(problem));
+    return written;
 }
 
 // About what the tree read from the document at `path` takes: half its text, whose length a
@@ -138,6 +172,26 @@ bool isPlainFileName(const QString &name)
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+
+// The graphics lists whose entries the read under way on this thread may let go (see
+// readFromURL), for the context readPlist makes.
+thread_local const std::vector<const PlistArray *> *t_releasableLists = nullptr;
+
+class ReleasableLists
+{
+public:
+    explicit ReleasableLists(std::vector<const PlistArray *> lists)
+        : m_lists(std::move(lists)), m_previous(std::exchange(t_releasableLists, &m_lists))
+    {
+    }
+    ~ReleasableLists() { t_releasableLists = m_previous; }
+    ReleasableLists(const ReleasableLists &) = delete;
+    ReleasableLists &operator=(const ReleasableLists &) = delete;
+
+private:
+    std::vector<const PlistArray *> m_lists;
+    const std::vector<const PlistArray *> *m_previous;
+};
 } // namespace
 
 namespace GraphDocumentTesting {
@@ -229,6 +283,9 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
         [&] { return readTavloPlistFromPath(type, path, &package, &compression, error); }, expectedTreeBytes(path));
     if (!plist)
         return false;
+    // The tree is this read's own and goes once read: the entries of its graphics lists go as
+    // their graphics are made, so that the tree and the graphics are not all held at once.
+    const ReleasableLists releasable(PortfolioCoding::ownGraphicsLists(*plist));
     const bool read = readFromPropertyListOfURL(*plist, path, type, package, compression, error);
     m_readTreeRelease = VFReleaseInBackground(std::move(*plist), VFFreedMemory::ReturnToSystem);
     return read;
@@ -282,6 +339,8 @@ bool GraphDocument::readPlist(const PlistDictionary &plist, bool fromPackage, in
     std::swap(m_portfolio, portfolio);
 
     PropertyListImportContext context(plist, defaultDocumentVersion);
+    if (t_releasableLists)
+        context.setReleasableGraphicsLists(*std::exchange(t_releasableLists, nullptr));
     if (fromPackage) {
         const QDir folder(packagePath);
         m_packageFiles = [folder](const QString &name) {
@@ -408,12 +467,19 @@ PlistDictionary GraphDocument::pasteboardDictionary(const VTModel *model) const
 
 // Writing --------------------------------------------------------------------------------------
 
+void GraphDocument::waitForReadTreeRelease()
+{
+    if (m_readTreeRelease.valid())
+        std::exchange(m_readTreeRelease, {}).wait();
+}
+
 PlistDictionary GraphDocument::documentPropertyListRepresentation(PropertyListExportContext &context)
 {
     // A tree written right after the document was read would be made while the read tree is
-    // still being freed, and memory would hold both.
-    if (m_readTreeRelease.valid())
-        std::exchange(m_readTreeRelease, {}).wait();
+    // still being freed, and memory would hold both. A tree without its long lists is made
+    // meanwhile: the lists wait for it when they are written (writeSafelyToURL).
+    if (!context.writesLongListsAsWritten())
+        waitForReadTreeRelease();
     PlistDictionary plist;
     plist.insert(PlistKeys::DocumentVersion, currentDocumentVersion);
     if (!m_creator.isEmpty())
@@ -463,25 +529,29 @@ std::optional<QByteArray> GraphDocument::encodedData(const PlistDictionary &plis
     });
     if (written && compressor.finish(&data, &problem))
         return data;
-    Error wrapped(TavloErrors::Domain, TavloErrors::WriteFailed, tr("The document could not be compressed."),
-                  problem.localizedDescription());
-    wrapped.setUnderlyingError(problem);
-    setError(error, std::move(wrapped));
+    setError(error, compressionError(problem));
     return std::nullopt;
 }
 
-std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool package, Error *error, Previews previews)
+std::optional<GraphDocument::SaveContent> GraphDocument::contentForSave(bool package, Error *error, Previews previews,
+                                                                        Lists lists)
 {
     // The tree alone: the callers encode it, or have it written straight into the file.
     PropertyListExportContext context(m_portfolio.get());
     context.setEmbedsImageData(!package);
     context.setCopiesLinkedImages(m_copyingLinkedImages);
+    context.setWritesLongListsAsWritten(lists == Lists::WrittenAsMade);
+    // A copy finished on another thread (its previews made there) is taken on the calling
+    // thread: helpers write the runs of its graphics lists, however short, to keep that short.
+    if (previews == Previews::LaterWherePossible)
+        context.setListThreads(PropertyListExportContext::ListThreads::ForEachRun);
     SaveContent content;
     {
         StyleCodingMemo styles;
         const StyleCodingMemo::Scope sharing(&styles);
         content.plist = documentPropertyListRepresentation(context);
     }
+    content.listsWrittenLater = std::move(context.listsWrittenLater());
     content.files = context.packageFiles();
     content.holdsImages = !context.imageReferences().empty();
     if (!m_saveQuickLookFiles)
@@ -532,14 +602,15 @@ std::optional<QByteArray> GraphDocument::dataOfType(const QString &type, Error *
     return data;
 }
 
-bool GraphDocument::writePackage(const QString &path, const SaveContent &content,
+bool GraphDocument::writePackage(const QString &path, const SaveContent &content, bool compressed,
                                  const QStringList &sourceControlFolders, Error *error)
 {
     const QDir folder(path);
     if (!QDir().mkdir(path))
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
                                      tr("The document package could not be created."), path));
-    if (!writeDataFile(folder.filePath(PlistKeys::PackageDataFile), content.data, content.plist, error))
+    if (!writeDataFile(folder.filePath(PlistKeys::PackageDataFile), content.data, content.plist,
+                       content.listsWrittenLater, compressed, error))
         return false;
     if (injectedFault == GraphDocumentTesting::Fault::FailAfterPackageData)
         return setError(error, Error(TavloErrors::Domain, TavloErrors::WriteFailed,
@@ -594,34 +665,30 @@ std::optional<GraphDocument::PreparedSave> GraphDocument::prepareSave(const QStr
         m_modificationDate = nowToTheSecond();
     }
 
-    // A copy (no path) takes only the tree now: the thread that writes it finishes it.
     const bool copy = path.isEmpty();
-    const Previews previews = copy ? Previews::LaterWherePossible : Previews::Now;
-    prepared.package = m_preferredFileType == PreferredFileType::Package;
-    prepared.compressed = m_saveCompressed;
-    std::optional<SaveContent> content = contentForSave(prepared.package, error, previews);
-    if (content && m_preferredFileType == PreferredFileType::Automatic && content->holdsImages) {
-        prepared.package = true;
-        content = contentForSave(true, error, previews);
-    }
-    // A plain document has its text written into the file as it is made (the tree is kept
-    // until then); a compressed one saved to a path is encoded now.
-    if (content && !copy && m_saveCompressed) {
-        std::optional<QByteArray> data = encodedData(content->plist, true, error);
-        if (data) {
-            content->data = std::move(*data);
-            // Nothing reads the tree once it is encoded, and freeing a large one takes a while.
-            VFReleaseInBackground(std::exchange(content->plist, PlistDictionary()));
-        } else {
-            content.reset();
-        }
-    }
-    if (!content) {
+    if (!prepareContent(prepared, copy ? Previews::LaterWherePossible : Previews::Now,
+                        copy || m_longListsInTree ? Lists::InTree : Lists::WrittenAsMade, error)) {
         restoreMetadata(prepared.before);
         return std::nullopt;
     }
-    prepared.content = std::move(*content);
     return prepared;
+}
+
+bool GraphDocument::prepareContent(PreparedSave &prepared, Previews previews, Lists lists, Error *error)
+{
+    // A copy (no path) takes only the tree now: the thread that writes it finishes it. A save
+    // to a path has its text written (and compressed) into the file as it is made.
+    prepared.package = m_preferredFileType == PreferredFileType::Package;
+    prepared.compressed = m_saveCompressed;
+    std::optional<SaveContent> content = contentForSave(prepared.package, error, previews, lists);
+    if (content && m_preferredFileType == PreferredFileType::Automatic && content->holdsImages) {
+        prepared.package = true;
+        content = contentForSave(true, error, previews, lists);
+    }
+    if (!content)
+        return false;
+    prepared.content = std::move(*content);
+    return true;
 }
 
 void GraphDocument::restoreMetadata(const Metadata &metadata)
@@ -639,8 +706,10 @@ bool GraphDocument::writePrepared(const QString &path, const PreparedSave &prepa
     const bool written = VFReplaceItemAtomically(
         path,
         [&](const QString &itemPath, Error *itemError) {
-            return prepared.package ? writePackage(itemPath, prepared.content, sourceControlFolders, itemError)
-                                    : writeDataFile(itemPath, prepared.content.data, prepared.content.plist, itemError);
+            return prepared.package
+                       ? writePackage(itemPath, prepared.content, prepared.compressed, sourceControlFolders, itemError)
+                       : writeDataFile(itemPath, prepared.content.data, prepared.content.plist,
+                                       prepared.content.listsWrittenLater, prepared.compressed, itemError);
         },
         &problem);
     if (written)
@@ -705,7 +774,23 @@ bool GraphDocument::writeSafelyToURL(const QString &path, const QString &type, S
     // A package written over a package keeps the version-control folders inside the old one.
     if (prepared->package && QFileInfo(path).isDir())
         storeSourceControlFileWrappersInDirectoryAtPath(path);
-    const bool written = writePrepared(path, *prepared, m_sourceControlFolders, error);
+    waitForReadTreeRelease();
+    bool written = false;
+    if (prepared->content.listsWrittenLater.empty()) {
+        written = writePrepared(path, *prepared, m_sourceControlFolders, error);
+    } else {
+        // A list that turns out to need the tree (an image in it) fails the write: the save is
+        // then made again with every list in the tree, as the old file still stands.
+        written = writePrepared(path, *prepared, m_sourceControlFolders, nullptr);
+        if (!written) {
+            m_longListsInTree = true;
+            prepared->content = SaveContent();
+            written = prepareContent(*prepared, Previews::Now, Lists::InTree, error)
+                      && writePrepared(path, *prepared, m_sourceControlFolders, error);
+        }
+    }
+    if (written && !prepared->content.holdsImages)
+        m_longListsInTree = false;
     VFReleaseInBackground(std::exchange(prepared->content.plist, PlistDictionary()));
     if (!written || operation == SaveOperation::SaveTo) {
         restoreMetadata(prepared->before);

@@ -18,6 +18,7 @@
 #include <TavloShapes/Export/VTExportSettings.h>
 
 #include <Vanta/Plist.h>
+#include <Vanta/PlistPieces.h>
 #include <Vanta/VFCompression.h>
 
 #include <QtCore/QByteArray>
@@ -252,9 +253,15 @@ private:
         bool holdsImages = false;
         /// The previews still to be made from `plist` (and added by addPreviews()), when made later.
         QuickLookMaker previewsLater;
+        /// The long graphics lists `plist` holds only in place, written with it (Lists::WrittenAsMade).
+        PlistIO::DeferredXMLArrays listsWrittenLater;
     };
     enum class Previews { Now, LaterWherePossible };
-    std::optional<SaveContent> contentForSave(bool package, Error *error, Previews previews = Previews::Now);
+    /// Whether long graphics lists are in the tree, or written from the document with it (for
+    /// a tree written at once to a file; PropertyListExportContext::writesLongListsAsWritten).
+    enum class Lists { InTree, WrittenAsMade };
+    std::optional<SaveContent> contentForSave(bool package, Error *error, Previews previews = Previews::Now,
+                                              Lists lists = Lists::InTree);
     /// Adds the previews to the content: files of a package, or the first keys of a flat file.
     static void addPreviews(SaveContent &content, bool package, const DocumentQuickLookData &previews);
     struct Metadata
@@ -275,11 +282,15 @@ private:
     /// A copy's content finished where it is written: its previews made, compressed data encoded.
     static std::optional<PreparedSave> finishedCopy(const PreparedSave &taken, Error *error);
     std::optional<PreparedSave> prepareSave(const QString &path, const QString &type, Error *error);
+    /// Fills in `prepared`'s content, form and compression.
+    bool prepareContent(PreparedSave &prepared, Previews previews, Lists lists, Error *error);
+    /// Waits until the tree last read is freed (it is freed on another thread after a read).
+    void waitForReadTreeRelease();
     void restoreMetadata(const Metadata &metadata);
     static bool writePrepared(const QString &path, const PreparedSave &prepared, const QStringList &sourceControlFolders,
                               Error *error);
-    static bool writePackage(const QString &path, const SaveContent &content, const QStringList &sourceControlFolders,
-                             Error *error);
+    static bool writePackage(const QString &path, const SaveContent &content, bool compressed,
+                             const QStringList &sourceControlFolders, Error *error);
     static std::optional<QByteArray> encodedData(const PlistDictionary &plist, bool compressed, Error *error);
 
     std::unique_ptr<UndoManager> m_undoManager;
@@ -293,6 +304,9 @@ private:
     std::shared_future<void> m_readTreeRelease; // the tree last read, being freed
     PreferredFileType m_preferredFileType = PreferredFileType::Automatic;
     bool m_saveCompressed = false;
+    /// A long graphics list needed the tree at the last save (it holds an image): saves make
+    /// the whole tree until one finds no image in the document.
+    bool m_longListsInTree = false;
     bool m_saveQuickLookFiles = true;
     VTStencilViewMode m_stencilViewMode = VTStencilViewMode::grid;
     bool m_copyingLinkedImages = false;

@@ -48,27 +48,29 @@ struct QuietGraphic
     Graphic &graphic;
 };
 
+// The keys every graphic starts with: each one once, appended to a dictionary holding only
+// "Class" so far, without a search for an earlier one.
 void encodeBaseKeys(const Graphic &graphic, PlistDictionary &plist)
 {
     if (graphic.uniqueID() != 0)
-        plist.insert(PlistKeys::UID, graphic.uniqueID());
-    plist.insert(PlistKeys::Bounds, GeometryCoding::stringFromRect(graphic.bounds()));
+        plist.append(PlistKeys::UID, graphic.uniqueID());
+    plist.append(PlistKeys::Bounds, GeometryCoding::stringFromRect(graphic.bounds()));
     if (graphic.rotation() != 0.0)
-        plist.insert(PlistKeys::Rotation, graphic.rotation());
+        plist.append(PlistKeys::Rotation, graphic.rotation());
     if (graphic.isFlippedHorizontally())
-        plist.insert(PlistKeys::FlipH, true);
+        plist.append(PlistKeys::FlipH, true);
     if (graphic.isFlippedVertically())
-        plist.insert(PlistKeys::FlipV, true);
+        plist.append(PlistKeys::FlipV, true);
     if (graphic.isLocked())
-        plist.insert(PlistKeys::Locked, true);
+        plist.append(PlistKeys::Locked, true);
     if (!graphic.isVisible())
-        plist.insert(PlistKeys::Hidden, true);
+        plist.append(PlistKeys::Hidden, true);
     if (!graphic.graphicName().isEmpty())
-        plist.insert(PlistKeys::Name, graphic.graphicName());
+        plist.append(PlistKeys::Name, graphic.graphicName());
     if (!graphic.notes().isEmpty())
-        plist.insert(PlistKeys::Notes, RTFWriter::writeString(graphic.notes()));
+        plist.append(PlistKeys::Notes, RTFWriter::writeString(graphic.notes()));
     if (!graphic.userData().isEmpty())
-        plist.insert(PlistKeys::UserInfo, graphic.userData());
+        plist.append(PlistKeys::UserInfo, graphic.userData());
 }
 
 void decodeBaseKeys(Graphic &graphic, const PlistDictionary &plist, PropertyListImportContext &context)
@@ -142,7 +144,7 @@ bool registerAttributeCoder(GraphicAttributeCoder coder)
 PlistDictionary propertyListRepresentation(const Graphic &graphic, PropertyListExportContext &context)
 {
     PlistDictionary plist;
-    plist.insert(PlistKeys::Class, graphic.className());
+    plist.append(PlistKeys::Class, graphic.className());
     encodeBaseKeys(graphic, plist);
     for (const GraphicAttributeCoder &attribute : registry().attributeCoders)
         if (attribute.encode)

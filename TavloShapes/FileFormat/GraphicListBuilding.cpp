@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -36,13 +38,24 @@ void buildRange(const PlistArray &list, size_t from, size_t to, PropertyListImpo
         graphics[i] = GraphicListBuilding::graphicOfEntry(list[i], context);
 }
 
-void encodeRange(const std::vector<GraphicListBuilding::PlacedGraphic> &graphics, size_t from, size_t to,
-                 PropertyListExportContext &context, PlistArray &list)
+void buildRangeReleasing(PlistArray &list, size_t from, size_t to, PropertyListImportContext &context,
+                         std::vector<GraphicPtr> &graphics, std::vector<qint64> &layerIndexes)
 {
     for (size_t i = from; i < to; ++i) {
+        graphics[i] = GraphicListBuilding::graphicOfEntry(list[i], context);
+        layerIndexes[i] = list[i].toDictionary().integerValue(PlistKeys::LayerIndex, 0);
+        list[i] = Plist();
+    }
+}
+
+// The entries of graphics [from, to) into the list from `out` on.
+void encodeRange(const std::vector<GraphicListBuilding::PlacedGraphic> &graphics, size_t from, size_t to,
+                 PropertyListExportContext &context, PlistArray::iterator out)
+{
+    for (size_t i = from; i < to; ++i, ++out) {
         PlistDictionary entry = GraphicCoding::propertyListRepresentation(*graphics[i].graphic, context);
         entry.insert(PlistKeys::LayerIndex, graphics[i].layerIndex);
-        list[i] = std::move(entry);
+        *out = std::move(entry);
     }
 }
 
@@ -107,12 +120,158 @@ std::vector<Run<Context>> workInRuns(size_t count, int threads, const Context &c
     return done;
 }
 
+/// The graphics of a list of `count` entries, `buildRange(from, to, context, graphics)` building
+/// those from `from` to `to`: on this thread for a short list, else in runs on `threads` threads,
+/// whose warnings and deferred work `context` then takes over in list order.
+template<typename BuildRange>
+std::vector<GraphicPtr> buildInRuns(size_t count, PropertyListImportContext &context, int threads,
+                                    const BuildRange &buildRange)
+{
+    std::vector<GraphicPtr> graphics(count);
+    if (threads <= 1 || count <= size_t(GraphicListBuilding::runLength)) {
+        buildRange(0, count, context, graphics);
+        return graphics;
+    }
+    auto runs = workInRuns(count, threads, context, [&](size_t from, size_t to, PropertyListImportContext &run) {
+        buildRange(from, to, run, graphics);
+    });
+    for (auto &run : runs)
+        context.adoptWork(std::move(run.context));
+    return graphics;
+}
+
 int threadsForLength(size_t count)
 {
     if (qsizetype(count) < shortestThreadedList)
         return 1;
     return std::clamp(QThread::idealThreadCount(), 1, mostThreads);
 }
+
+constexpr size_t textRunLength = size_t(GraphicListBuilding::runLength) / 2;
+// Runs written and waiting to go out beyond one for each helper.
+constexpr size_t spareTextRuns = 4;
+
+// Writes a list's entries as XML text in runs: helpers encode a run and write its text, the
+// calling thread hands the texts on in order. A run starts only when it is among the next few
+// to go out, so no more than those are held: runs shorter than those that build a list keep
+// that little (a run's text is about 2.4 KB an entry).
+class RunsWriter
+{
+public:
+    RunsWriter(const std::vector<GraphicListBuilding::PlacedGraphic> &graphics, const PropertyListExportContext &context,
+               int threads, bool sharingStyles, int depth)
+        : m_graphics(graphics)
+        , m_context(context)
+        , m_depth(depth)
+        , m_sharingStyles(sharingStyles)
+        , m_runs((graphics.size() + textRunLength - 1) / textRunLength)
+        , m_texts(m_runs)
+        , m_done(m_runs, false)
+        , m_window(size_t(std::max(threads, 1)) + spareTextRuns)
+    {
+        m_helpers.reserve(size_t(threads));
+        try {
+            for (int i = 0; i < std::max(threads, 1); ++i)
+                m_helpers.emplace_back([this] { work(); });
+        } catch (const std::system_error &) {
+            // No more threads to be had: those started share the runs.
+        }
+    }
+
+    ~RunsWriter()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_failed = true; // stops the helpers
+        }
+        m_room.notify_all();
+        m_helpers.clear(); // joins them
+    }
+
+    bool write(const PlistIO::PlistWriteSink &sink)
+    {
+        if (m_helpers.empty())
+            return false;
+        for (size_t run = 0; run < m_runs; ++run) {
+            std::string text;
+            {
+                std::unique_lock lock(m_mutex);
+                m_ready.wait(lock, [&] { return m_done[run] || m_failed; });
+                if (m_failed)
+                    return false;
+                text = std::move(m_texts[run]);
+                m_written = run + 1;
+            }
+            m_room.notify_all();
+            sink(text.data(), qsizetype(text.size()));
+        }
+        return true;
+    }
+
+private:
+    void work()
+    {
+        std::optional<StyleCodingMemo> memo;
+        if (m_sharingStyles)
+            memo.emplace();
+        const StyleCodingMemo::Scope scope(memo ? &*memo : nullptr);
+        for (;;) {
+            size_t run;
+            {
+                std::unique_lock lock(m_mutex);
+                m_room.wait(lock, [&] { return m_failed || m_next >= m_runs || m_next < m_written + m_window; });
+                if (m_failed || m_next >= m_runs)
+                    return;
+                run = m_next++;
+            }
+            std::string text;
+            bool written = false;
+            try {
+                written = writeRun(run, text);
+            } catch (...) {
+            }
+            {
+                const std::lock_guard lock(m_mutex);
+                m_texts[run] = std::move(text);
+                m_done[run] = true;
+                m_failed = m_failed || !written;
+            }
+            m_ready.notify_all();
+        }
+    }
+
+    bool writeRun(size_t run, std::string &text)
+    {
+        const size_t from = run * textRunLength;
+        const size_t to = std::min(m_graphics.size(), from + textRunLength);
+        PropertyListExportContext context = m_context.workerCopy();
+        PlistArray entries(to - from);
+        encodeRange(m_graphics, from, to, context, entries.begin());
+        if (context.gathered())
+            return false;
+        text.reserve(m_bytesPerRun.load(std::memory_order_relaxed));
+        PlistIO::appendXMLElements(text, entries, m_depth);
+        m_bytesPerRun.store(text.size() + text.size() / 16, std::memory_order_relaxed);
+        return true;
+    }
+
+    const std::vector<GraphicListBuilding::PlacedGraphic> &m_graphics;
+    const PropertyListExportContext &m_context;
+    const int m_depth;
+    const bool m_sharingStyles;
+    const size_t m_runs;
+    std::vector<std::string> m_texts;
+    std::vector<bool> m_done;
+    const size_t m_window;
+    std::atomic<size_t> m_bytesPerRun {0};
+    std::mutex m_mutex;
+    std::condition_variable m_ready; // a run was written, or one failed
+    std::condition_variable m_room;  // a run went out
+    size_t m_next = 0;
+    size_t m_written = 0;
+    bool m_failed = false;
+    std::vector<std::jthread> m_helpers; // last: joined before the rest goes
+};
 
 } // namespace
 
@@ -139,17 +298,20 @@ int threadsFor(qsizetype count, const PropertyListImportContext &context)
 
 std::vector<GraphicPtr> build(const PlistArray &list, PropertyListImportContext &context, int threads)
 {
-    std::vector<GraphicPtr> graphics(list.size());
-    if (threads <= 1 || list.size() <= size_t(runLength)) {
-        buildRange(list, 0, list.size(), context, graphics);
-        return graphics;
-    }
-    auto runs = workInRuns(list.size(), threads, context, [&](size_t from, size_t to, PropertyListImportContext &run) {
-        buildRange(list, from, to, run, graphics);
-    });
-    for (auto &run : runs)
-        context.adoptWork(std::move(run.context));
-    return graphics;
+    return buildInRuns(list.size(), context, threads,
+                       [&](size_t from, size_t to, PropertyListImportContext &run, std::vector<GraphicPtr> &graphics) {
+                           buildRange(list, from, to, run, graphics);
+                       });
+}
+
+std::vector<GraphicPtr> buildReleasing(PlistArray &list, PropertyListImportContext &context, int threads,
+                                       std::vector<qint64> &layerIndexes)
+{
+    layerIndexes.assign(list.size(), 0);
+    return buildInRuns(list.size(), context, threads,
+                       [&](size_t from, size_t to, PropertyListImportContext &run, std::vector<GraphicPtr> &graphics) {
+                           buildRangeReleasing(list, from, to, run, graphics, layerIndexes);
+                       });
 }
 
 int threadsForWriting(qsizetype count)
@@ -163,13 +325,25 @@ PlistArray encode(const std::vector<PlacedGraphic> &graphics, PropertyListExport
     if (threads > 1 && graphics.size() > size_t(runLength)) {
         const auto runs = workInRuns(graphics.size(), threads, context,
                                      [&](size_t from, size_t to, PropertyListExportContext &run) {
-                                         encodeRange(graphics, from, to, run, list);
+                                         encodeRange(graphics, from, to, run, list.begin() + ptrdiff_t(from));
                                      });
         if (std::none_of(runs.begin(), runs.end(), [](const auto &run) { return run.context.gathered(); }))
             return list;
     }
-    encodeRange(graphics, 0, graphics.size(), context, list);
+    encodeRange(graphics, 0, graphics.size(), context, list.begin());
     return list;
+}
+
+PlistIO::XMLElementsWriter entriesWriter(std::vector<PlacedGraphic> graphics, const PropertyListExportContext &context,
+                                         int threads)
+{
+    // Made now: a worker copy reads `context`, which may be gone when the list is written.
+    auto kept = std::make_shared<const std::pair<std::vector<PlacedGraphic>, PropertyListExportContext>>(
+        std::move(graphics), context.workerCopy());
+    const bool sharingStyles = StyleCodingMemo::isOpen();
+    return [kept, threads, sharingStyles](int depth, const PlistIO::PlistWriteSink &sink) {
+        return RunsWriter(kept->first, kept->second, threads, sharingStyles, depth).write(sink);
+    };
 }
 
 } // namespace GraphicListBuilding

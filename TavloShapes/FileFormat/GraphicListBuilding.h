@@ -13,6 +13,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <Vanta/Plist.h>
+#include <Vanta/PlistPieces.h>
 
 #include <vector>
 
@@ -37,6 +38,12 @@ TAVLOSHAPES_EXPORT GraphicPtr graphicOfEntry(const Plist &entry, PropertyListImp
 TAVLOSHAPES_EXPORT std::vector<GraphicPtr> build(const PlistArray &list, PropertyListImportContext &context,
                                                  int threads);
 
+/// As build(), letting each entry of `list` go (null) once its graphic is built, so that a long
+/// list and its graphics are not all held at once; `layerIndexes` gets the layer index each
+/// entry named. `list` must be shared with no other value.
+TAVLOSHAPES_EXPORT std::vector<GraphicPtr> buildReleasing(PlistArray &list, PropertyListImportContext &context,
+                                                          int threads, std::vector<qint64> &layerIndexes);
+
 /// A graphic to write and the index of its layer among its canvas's layers.
 struct PlacedGraphic
 {
@@ -55,5 +62,14 @@ TAVLOSHAPES_EXPORT int threadsForWriting(qsizetype count);
 /// registries.
 TAVLOSHAPES_EXPORT PlistArray encode(const std::vector<PlacedGraphic> &graphics, PropertyListExportContext &context,
                                      int threads);
+
+/// What writes the XML text of the entries encode() makes, when the tree holding the list is
+/// written: the same bytes, made in runs on `threads` threads as the text goes out, each run's
+/// entries dropped once written, so the list is never held whole, as entries or as text. It
+/// fails, having written part of the list, where a run throws or has something for `context`
+/// to gather (a list encode() writes again with `context` alone): the tree is then to be made
+/// with the list in it. The graphics must not change until it has run; `context` is copied.
+TAVLOSHAPES_EXPORT PlistIO::XMLElementsWriter entriesWriter(std::vector<PlacedGraphic> graphics,
+                                                            const PropertyListExportContext &context, int threads);
 
 } // namespace GraphicListBuilding

@@ -17,6 +17,7 @@
 #include <TavloShapes/Model/VTLayerClone.h>
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
 
 #include <algorithm>
 
@@ -47,6 +48,16 @@ PlistArray layerClonesList(const VTModel &model)
         list.emplace_back(std::move(entry));
     }
     return list;
+}
+
+/// The threads that write a graphics list of `count` entries as `context` asks.
+int listThreads(qsizetype count, const PropertyListExportContext &context)
+{
+    const int forLength = GraphicListBuilding::threadsForWriting(count);
+    if (context.listThreads() == PropertyListExportContext::ListThreads::ForLength)
+        return forLength;
+    const qsizetype runs = (count + GraphicListBuilding::runLength - 1) / GraphicListBuilding::runLength;
+    return std::max(forLength, int(std::min<qsizetype>(runs, QThread::idealThreadCount())));
 }
 
 } // namespace
@@ -82,8 +93,13 @@ PlistDictionary propertyListRepresentation(const VTModel &model, PropertyListExp
             placed.push_back({graphic.get(), index});
         ++index;
     }
-    PlistArray graphics =
-        GraphicListBuilding::encode(placed, context, GraphicListBuilding::threadsForWriting(qsizetype(placed.size())));
+    const int threads = listThreads(qsizetype(placed.size()), context);
+    // A long list written by several threads may be left for the XML writer to write.
+    const bool later = context.writesLongListsAsWritten() && threads > 1 && placed.size() > size_t(GraphicListBuilding::runLength);
+    Plist graphics = later ? Plist(PlistArray()) : Plist(GraphicListBuilding::encode(placed, context, threads));
+    if (later)
+        context.listsWrittenLater().emplace(&graphics.toArray(),
+                                            GraphicListBuilding::entriesWriter(std::move(placed), context, threads));
     PlistArray shapes = ShapedGraphicCoding::exportShapesForGraphics(model.graphics());
     if (!shapes.empty())
         plist.insert(PlistKeys::ExportShapes, std::move(shapes));

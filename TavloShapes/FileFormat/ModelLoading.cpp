@@ -31,6 +31,11 @@ QString tr(const char *text)
     return QCoreApplication::translate("ModelCoding", text);
 }
 
+qint64 layerIndexOf(const Plist &entry)
+{
+    return entry.toDictionary().integerValue(PlistKeys::LayerIndex, 0);
+}
+
 int pagesFrom(const Plist &value)
 {
     return int(std::clamp<qint64>(value.toInteger(1), 1, VTModel::maximumPagesPerSide));
@@ -125,7 +130,7 @@ bool ModelLoading::advance(const QDeadlineTimer &deadline)
         } else {
             while (m_next < graphics.size()) {
                 const size_t index = m_next++;
-                place(GraphicListBuilding::graphicOfEntry(graphics[index], m_context), index);
+                place(GraphicListBuilding::graphicOfEntry(graphics[index], m_context), layerIndexOf(graphics[index]));
                 if (m_next < graphics.size() && deadline.hasExpired())
                     return false;
             }
@@ -198,22 +203,31 @@ void ModelLoading::readRemainingGraphics()
     const PlistArray &graphics = m_plist.arrayValue(PlistKeys::GraphicsList);
     if (m_next == 0) {
         const int threads = GraphicListBuilding::threadsFor(qsizetype(graphics.size()), m_context);
-        const std::vector<GraphicPtr> built = GraphicListBuilding::build(graphics, m_context, threads);
-        for (size_t i = 0; i < built.size(); ++i)
-            place(built[i], i);
+        if (m_context.mayReleaseEntriesOf(graphics)) {
+            // The list is the reader's own, shared with nothing (PortfolioCoding::ownGraphicsLists):
+            // its entries go as their graphics are made.
+            std::vector<qint64> layerIndexes;
+            const std::vector<GraphicPtr> built = GraphicListBuilding::buildReleasing(
+                const_cast<PlistArray &>(graphics), m_context, threads, layerIndexes);
+            for (size_t i = 0; i < built.size(); ++i)
+                place(built[i], layerIndexes[i]);
+        } else {
+            const std::vector<GraphicPtr> built = GraphicListBuilding::build(graphics, m_context, threads);
+            for (size_t i = 0; i < built.size(); ++i)
+                place(built[i], layerIndexOf(graphics[i]));
+        }
     } else {
         for (; m_next < graphics.size(); ++m_next)
-            place(GraphicListBuilding::graphicOfEntry(graphics[m_next], m_context), m_next);
+            place(GraphicListBuilding::graphicOfEntry(graphics[m_next], m_context), layerIndexOf(graphics[m_next]));
     }
     m_next = graphics.size();
 }
 
-void ModelLoading::place(const GraphicPtr &graphic, size_t index)
+void ModelLoading::place(const GraphicPtr &graphic, qint64 layerIndex)
 {
     if (!graphic)
         return;
-    const PlistDictionary &entry = m_plist.arrayValue(PlistKeys::GraphicsList)[index].toDictionary();
-    VTLayerPtr layer = m_context.layerFromIdentifier(entry.integerValue(PlistKeys::LayerIndex, 0), false);
+    VTLayerPtr layer = m_context.layerFromIdentifier(layerIndex, false);
     if (!layer) {
         m_misplaced = true;
         layer = m_layers.front();

@@ -47,7 +47,8 @@ private:
     void readSettings();
     /// Reads every graphic left at once, on as many threads as the list is worth.
     void readRemainingGraphics();
-    void place(const GraphicPtr &graphic, size_t index);
+    /// Puts `graphic` on the layer its entry of the graphics list names by `layerIndex`.
+    void place(const GraphicPtr &graphic, qint64 layerIndex);
     void join();
     void fail(Error error);
 

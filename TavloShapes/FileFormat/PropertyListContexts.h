@@ -7,6 +7,7 @@
 #include <TavloShapes/TavloShapesExport.h>
 
 #include <Vanta/Plist.h>
+#include <Vanta/PlistPieces.h>
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -85,6 +86,13 @@ public:
     void addReferenceGraphic(const GraphicPtr &reference);
     const std::vector<GraphicPtr> &referenceGraphics() const { return m_references; }
 
+    /// How many threads write a canvas's graphics list (GraphicListBuilding::encode): as many as
+    /// its length calls for, or one for each run of it, so that a copy taken for a writer on
+    /// another thread holds up the calling thread as little as it can.
+    enum class ListThreads { ForLength, ForEachRun };
+    ListThreads listThreads() const { return m_listThreads; }
+    void setListThreads(ListThreads threads) { m_listThreads = threads; }
+
     /// A context for writing graphics on another thread: this one's settings and none of what
     /// it gathers. A graphic that would add to what it gathers (an image, a reference graphic)
     /// only marks the copy (gathered()); such a list is written again by this context, so that
@@ -93,10 +101,20 @@ public:
     /// Whether a worker copy was asked to gather something it cannot.
     bool gathered() const { return m_gathered; }
 
+    /// Whether a long graphics list is left out of the tree, its entries written only as the
+    /// tree is written to XML (GraphicListBuilding::entriesWriter): for a tree written at
+    /// once, before anything changes. Off by default.
+    bool writesLongListsAsWritten() const { return m_longListsAsWritten; }
+    void setWritesLongListsAsWritten(bool later) { m_longListsAsWritten = later; }
+    /// The lists left out of the tree (empty arrays in it) with what writes their entries.
+    PlistIO::DeferredXMLArrays &listsWrittenLater() { return m_listsWrittenLater; }
+
 private:
     VTPortfolio *m_portfolio;
     bool m_worker = false;
     bool m_gathered = false;
+    bool m_longListsAsWritten = false;
+    PlistIO::DeferredXMLArrays m_listsWrittenLater;
     std::vector<std::shared_ptr<ImageReference>> m_images;
     QHash<const ImageReference *, int> m_imageIDs;
     bool m_embedImages = true;
@@ -105,6 +123,7 @@ private:
     bool m_instancesFromReferences = false;
     bool m_resetInheritance = false;
     bool m_replaceSourceBookmark = false;
+    ListThreads m_listThreads = ListThreads::ForLength;
     std::vector<GraphicPtr> m_references;
     const VTModel *m_sourceModel = nullptr;
     bool m_includeLayers = false;
@@ -191,6 +210,11 @@ public:
     /// read on other threads, each by a workerCopy().
     bool observesLoadedGraphics() const;
 
+    /// Graphics lists of the property list being read whose entries may go as their graphics are
+    /// built: lists its reader owns alone and drops once read (PortfolioCoding::ownGraphicsLists).
+    void setReleasableGraphicsLists(std::vector<const PlistArray *> lists) { m_releasableLists = std::move(lists); }
+    bool mayReleaseEntriesOf(const PlistArray &list) const;
+
     /// A context for reading graphics on another thread: what this one looks up (version,
     /// canvas, style context, layers, images, carried shapes), none of its warnings or
     /// deferred work. Nothing it reads may change while the copy is in use.
@@ -217,4 +241,5 @@ private:
     QStringList m_warnings;
     QHash<QString, std::shared_ptr<const Shape>> m_carriedShapes;
     int m_nesting = 0;
+    std::vector<const PlistArray *> m_releasableLists;
 };

@@ -14,6 +14,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/TextStyles/VSStyleContext.h>
 
+#include <Vanta/CachedDowncast.h>
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
@@ -218,15 +219,17 @@ ImageFill decodeImageFill(ImageReferencePtr image, const PlistDictionary &plist)
 
 void collectShapes(const GraphicList &graphics, QSet<QString> &seen, PlistArray &out)
 {
+    // Every graphic of a canvas is looked at when it is written: casts worked out once per
+    // class, no counted copies.
     for (const GraphicPtr &graphic : graphics) {
-        if (auto group = std::dynamic_pointer_cast<Group>(graphic)) {
+        if (const auto *group = cachedDowncast<const Group>(graphic.get())) {
             collectShapes(group->graphics(), seen, out);
             continue;
         }
-        auto shaped = std::dynamic_pointer_cast<ShapedGraphic>(graphic);
+        const auto *shaped = cachedDowncast<const ShapedGraphic>(graphic.get());
         if (!shaped)
             continue;
-        auto loadable = std::dynamic_pointer_cast<const LoadableShape>(shaped->shape());
+        const auto *loadable = cachedDowncast<const LoadableShape>(shaped->shape().get());
         if (!loadable || !loadable->shouldExport() || seen.contains(loadable->shapeName()))
             continue;
         seen.insert(loadable->shapeName());

@@ -455,8 +455,15 @@ struct StyleCodingMemo::Entries
     std::array<Written, RecentWrites> recentWrites;
     size_t nextRecentWrite = 0;
 
-    // The "Style" entry of a graphic other than a line follows from its elements alone:
-    // graphics sharing them share it.
+    // A graphic's "Style" entry follows from the values of the elements it stores and the kinds
+    // it takes (a line's stroke as stored, without the ends its line style holds): graphics
+    // holding equal elements share one entry, whether or not they share the elements (graphics
+    // made one by one hold equal elements at addresses of their own).
+    template<typename Element>
+    static bool sameValue(const std::shared_ptr<const Element> &a, const std::shared_ptr<const Element> &b)
+    {
+        return a == b || *a == *b;
+    }
     struct StyleSet
     {
         std::shared_ptr<const FillStyleElement> fill;
@@ -465,19 +472,17 @@ struct StyleCodingMemo::Entries
         std::shared_ptr<const LineStyleElement> line;
         std::shared_ptr<const TextPositionStyleElement> textPosition;
         StyleTypeMask accepted = 0;
-        friend bool operator==(const StyleSet &, const StyleSet &) = default;
+        size_t hash = 0;
+        friend bool operator==(const StyleSet &a, const StyleSet &b)
+        {
+            return a.hash == b.hash && a.accepted == b.accepted && sameValue(a.fill, b.fill) && sameValue(a.stroke, b.stroke)
+                   && sameValue(a.shadow, b.shadow) && sameValue(a.line, b.line)
+                   && sameValue(a.textPosition, b.textPosition);
+        }
     };
     struct StyleSetHash
     {
-        size_t operator()(const StyleSet &set) const
-        {
-            size_t hash = std::hash<const void *>()(set.fill.get());
-            for (const void *part : {static_cast<const void *>(set.stroke.get()), static_cast<const void *>(set.shadow.get()),
-                                     static_cast<const void *>(set.line.get()),
-                                     static_cast<const void *>(set.textPosition.get())})
-                hash = hash * 31 + std::hash<const void *>()(part);
-            return hash * 31 + set.accepted;
-        }
+        size_t operator()(const StyleSet &set) const { return set.hash; }
     };
     std::unordered_map<StyleSet, Plist, StyleSetHash> styleSets; // null: nothing to write
 
@@ -491,6 +496,48 @@ struct StyleCodingMemo::Entries
 namespace {
 
 thread_local StyleCodingMemo *currentMemo = nullptr;
+
+// Hashes of element values for the memo, from a few of the values each element compares:
+// elements equal as values hash alike (std::hash<double> takes -0 as 0, as == does).
+size_t mixed(size_t seed, size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15u + (seed << 6) + (seed >> 2));
+}
+
+size_t valueHash(const StyleElement &element)
+{
+    const VTColor &color = element.color();
+    size_t hash = mixed(size_t(element.draws()) << 1 | size_t(element.inheritsStyle()), size_t(color.space()));
+    for (int i = 0; i < color.numberOfComponents(); ++i)
+        hash = mixed(hash, std::hash<double>()(color.component(i)));
+    return mixed(hash, std::hash<double>()(color.alphaComponent()));
+}
+
+size_t valueHash(const FillStyleElement &fill)
+{
+    return mixed(valueHash(static_cast<const StyleElement &>(fill)), size_t(fill.fillType()));
+}
+
+size_t valueHash(const StrokeStyleElement &stroke)
+{
+    const size_t hash = mixed(valueHash(static_cast<const StyleElement &>(stroke)), std::hash<double>()(stroke.lineWidth()));
+    return mixed(hash, size_t(stroke.strokeType()) << 8 | size_t(stroke.linePattern()));
+}
+
+size_t valueHash(const ShadowStyleElement &shadow)
+{
+    return mixed(valueHash(static_cast<const StyleElement &>(shadow)), size_t(shadow.shadowType()));
+}
+
+size_t valueHash(const LineStyleElement &line)
+{
+    return mixed(valueHash(static_cast<const StyleElement &>(line)), size_t(line.lineType()));
+}
+
+size_t valueHash(const TextPositionStyleElement &position)
+{
+    return mixed(valueHash(static_cast<const StyleElement &>(position)), size_t(position.textFlow()));
+}
 
 // What `read` makes of `plist` over `base`, made once for each dictionary and base value.
 template<typename Element, typename Read>
@@ -633,8 +680,9 @@ Plist stylesOf(const Graphic &graphic)
     // Kinds that show the default element are left out: plain graphics stay small, and the
     // reader starts from the defaults.
     auto differs = [](const auto &element, const auto &defaultElement) { return !(*element == *defaultElement); };
-    // A line's stroke is stored without the ends its line style carries.
-    const auto stroke = graphic.isConsideredALine() ? graphic.strokeStyle()->styleWithoutLineEnds() : graphic.strokeStyle();
+    // A line's ends belong to its line style: its stroke shows the default without them.
+    const auto stroke = graphic.isConsideredALine() ? graphic.storedStrokeStyle()->styleWithoutLineEnds()
+                                                    : graphic.storedStrokeStyle();
     StyleTypeMask kinds = StyleType::None;
     if (differs(graphic.fillStyle(), FillStyleElement::defaultElement()))
         kinds |= StyleType::Fill;
@@ -661,15 +709,18 @@ Plist stylesOf(const Graphic &graphic)
 void encodeStyles(const Graphic &graphic, PlistDictionary &plist)
 {
     static const QString styleKey = key(StyleKeys::Style);
-    // A line's stroke as stored is its own; other graphics store the stroke they show, so
-    // their elements say all their entry holds.
-    if (!currentMemo || graphic.isConsideredALine()) {
+    if (!currentMemo) {
         if (Plist styles = stylesOf(graphic); !styles.isNull())
             plist.insert(styleKey, std::move(styles));
         return;
     }
-    StyleCodingMemo::Entries::StyleSet set{graphic.fillStyle(),   graphic.strokeStyle(),       graphic.shadowStyle(),
-                                           graphic.lineStyle(),   graphic.textPositionStyle(), graphic.acceptedStyleTypes()};
+    StyleCodingMemo::Entries::StyleSet set{graphic.fillStyle(),   graphic.storedStrokeStyle(),
+                                           graphic.shadowStyle(), graphic.lineStyle(),
+                                           graphic.textPositionStyle(), graphic.acceptedStyleTypes(), 0};
+    set.hash = set.accepted;
+    for (const size_t elementHash : {valueHash(*set.fill), valueHash(*set.stroke), valueHash(*set.shadow), valueHash(*set.line),
+                              valueHash(*set.textPosition)})
+        set.hash = mixed(set.hash, elementHash);
     auto &sets = currentMemo->entries->styleSets;
     auto found = sets.find(set);
     if (found == sets.end())

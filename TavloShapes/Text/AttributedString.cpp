@@ -150,6 +150,45 @@ QString describeParagraph(const ParagraphAttributes &a)
 
 namespace {
 
+// Texts with one run of equal attributes over equal lengths (a document's many short labels)
+// share one run list, copied only when one of them changes its runs. Each thread keeps the
+// last list of one run it met for each of a few lengths.
+template<typename T>
+QList<AttributeRun<T>> &keptOneRunList(int length)
+{
+    static constexpr int keptLengths = 64;
+    thread_local QList<AttributeRun<T>> kept[keptLengths];
+    return kept[length % keptLengths];
+}
+
+template<typename T>
+bool isOneRun(const QList<AttributeRun<T>> &list, int length, const T &value)
+{
+    return list.size() == 1 && list.first().length == length && list.first().value == value;
+}
+
+/// The list of one run of `value` over [0, length).
+template<typename T>
+QList<AttributeRun<T>> oneRunList(int length, const T &value)
+{
+    QList<AttributeRun<T>> &kept = keptOneRunList<T>(length);
+    if (!isOneRun(kept, length, value))
+        kept = QList<AttributeRun<T>> {{0, length, value}};
+    return kept;
+}
+
+/// `runs` (one run from 0) or an equal list met before; a new list is taken from `given` when
+/// it equals `runs`, so that it stays shared with the caller's.
+template<typename T>
+void shareOneRunList(QList<AttributeRun<T>> *runs, const QList<AttributeRun<T>> &given)
+{
+    const AttributeRun<T> &run = runs->constFirst();
+    QList<AttributeRun<T>> &kept = keptOneRunList<T>(run.length);
+    if (!isOneRun(kept, run.length, run.value))
+        kept = *runs == given ? given : *runs;
+    *runs = kept;
+}
+
 // Strings made empty share one data until they change: most graphics never get text.
 const QSharedDataPointer<AttributedStringData> &emptyData()
 {
@@ -168,8 +207,10 @@ AttributedString::AttributedString(const QString &text, const TextAttributes &at
     : d(new AttributedStringData)
 {
     d->text = text;
-    detail::appendRun(&d->characterRuns, 0, int(text.size()), attributes.character);
-    detail::appendRun(&d->paragraphRuns, 0, int(text.size()), attributes.paragraph);
+    if (!text.isEmpty()) {
+        d->characterRuns = oneRunList(int(text.size()), attributes.character);
+        d->paragraphRuns = oneRunList(int(text.size()), attributes.paragraph);
+    }
 }
 
 AttributedString::AttributedString(const AttributedString &) = default;
@@ -343,11 +384,16 @@ AttributedString AttributedString::fromRuns(const QString &text, const QList<Cha
         detail::appendRun(&d->paragraphRuns, start, end - start,
                           covered ? paragraphRuns[index].value : ParagraphAttributes());
     }
-    // Runs that needed no repair are the caller's lists, shared: texts made over the same
-    // runs (a reader's many labels) then hold their attributes once.
-    if (d->characterRuns == characterRuns)
+    // Texts made over the same runs (a reader's many labels) hold their attributes once: lists
+    // of one run are shared with earlier equal ones, others that needed no repair are the
+    // caller's lists.
+    if (d->characterRuns.size() == 1)
+        shareOneRunList(&d->characterRuns, characterRuns);
+    else if (d->characterRuns == characterRuns)
         d->characterRuns = characterRuns;
-    if (d->paragraphRuns == paragraphRuns)
+    if (d->paragraphRuns.size() == 1)
+        shareOneRunList(&d->paragraphRuns, paragraphRuns);
+    else if (d->paragraphRuns == paragraphRuns)
         d->paragraphRuns = paragraphRuns;
     return result;
 }

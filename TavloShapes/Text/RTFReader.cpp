@@ -854,8 +854,11 @@ private:
     {
         if (m_text.size() > m_paragraphStart)
             m_paragraphs.append({m_paragraphStart, int(m_text.size()) - m_paragraphStart, m_lastParagraph});
-        if (result)
+        if (result) {
+            // The text was built by appending: it keeps only what it holds.
+            m_text.squeeze();
             *result = AttributedString::fromRuns(m_text, m_runs, m_paragraphs);
+        }
     }
 
     // ---- tables

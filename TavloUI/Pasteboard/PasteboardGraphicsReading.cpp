@@ -33,7 +33,7 @@
 #include <QtCore/QUuid>
 #include <QtGui/QImageReader>
 
-#include <poppler/qt6/poppler-qt6.h>
+#include <TavloUI/Rendering/PDFPages.h>
 
 #include <algorithm>
 #include <cmath>
@@ -365,19 +365,10 @@ QImage PasteboardHelper::imageFromPDF(const QByteArray &pdf)
 {
     if (pdf.isEmpty() || pdf.size() > MaximumDataSize)
         return {};
-    std::unique_ptr<Poppler::Document> document(Poppler::Document::loadFromData(pdf));
-    if (!document || document->isLocked() || document->numPages() < 1)
-        return {};
-    std::unique_ptr<Poppler::Page> page(document->page(0));
-    if (!page)
-        return {};
-    // The first page at its own size; pages that would give more than 256 megapixels are refused.
-    const QSizeF size = page->pageSizeF();
-    if (!(size.width() > 0 && size.height() > 0) || size.width() * size.height() > double(qint64(1) << 28))
-        return {};
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    return page->renderToImage(72.0, 72.0);
+    return PDFPages::firstPage({QString(), pdf}, [](const QSizeF &size) {
+        // The first page at its own size; pages that would give more than 256 megapixels are refused.
+        return size.width() > 0 && size.height() > 0 && size.width() * size.height() <= double(qint64(1) << 28) ? 1.0 : 0.0;
+    });
 }
 
 GraphicList PasteboardHelper::pasteboardGraphics(const QMimeData &data, const VTModel *destination, Error *error)

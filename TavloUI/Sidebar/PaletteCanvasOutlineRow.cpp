@@ -71,9 +71,11 @@ PaletteCanvasOutlineRow::~PaletteCanvasOutlineRow() = default;
 
 bool PaletteCanvasOutlineRow::isReferenceCanvas() const
 {
-    VTPortfolio *portfolio = m_viewModel.portfolio.get();
+    // The canvas's own portfolio, not the view model's: a picture made for a closing window may
+    // arrive after its document went, and a canvas is detached from a portfolio that goes.
     const VTModelPtr model = m_model.lock();
-    return portfolio && model && portfolio->referenceGraphicsModel() == model;
+    VTPortfolio *portfolio = model && !model->isInvalid() ? model->portfolio() : nullptr;
+    return portfolio && portfolio->referenceGraphicsModel() == model;
 }
 
 void PaletteCanvasOutlineRow::build()

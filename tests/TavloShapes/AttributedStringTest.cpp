@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 CharacterAttributes boldAttributes()
@@ -174,7 +177,7 @@ TEST(AttributedString, FromRunsSharesRunsThatNeedNoRepair)
     const AttributedString first = AttributedString::fromRuns(QStringLiteral("hello"), characters, paragraphs);
     const AttributedString second = AttributedString::fromRuns(QStringLiteral("world"), characters, paragraphs);
     EXPECT_EQ(first.characterRuns().constData(), characters.constData());
-    EXPECT_EQ(second.paragraphRuns().constData(), paragraphs.constData());
+    EXPECT_EQ(second.paragraphRuns().constData(), first.paragraphRuns().constData());
     EXPECT_EQ(second.text(), QStringLiteral("world"));
     // A repaired list is the string's own; changing a string that shares leaves the others.
     const AttributedString repaired = AttributedString::fromRuns(QStringLiteral("hello\nthere"), characters, paragraphs);
@@ -183,6 +186,49 @@ TEST(AttributedString, FromRunsSharesRunsThatNeedNoRepair)
     changed.setCharacterAttributes(0, 5, boldAttributes());
     EXPECT_EQ(first.characterRuns(), characters);
     EXPECT_EQ(changed.characterRuns().size(), 1);
+}
+
+// Texts of one run with equal attributes share their run lists however they were made; an
+// edit of one, through any of the ways runs change, leaves the others as they were.
+TEST(AttributedString, TextsSharingRunsChangeAlone)
+{
+    const TextAttributes style = defaultTextAttributes();
+    struct Edit
+    {
+        const char *name;
+        std::function<void(AttributedString &)> apply;
+    };
+    const std::vector<Edit> edits = {
+        {"character attributes", [](AttributedString &t) { t.setCharacterAttributes(0, 2, boldAttributes()); }},
+        {"paragraph attributes",
+         [](AttributedString &t) {
+             ParagraphAttributes indented = t.paragraphAttributesAt(0);
+             indented.headIndent += 12;
+             t.setParagraphAttributes(0, 0, indented);
+         }},
+        {"append", [](AttributedString &t) { t.append(QStringLiteral("!"), t.attributesAt(0)); }},
+        {"append styled", [](AttributedString &t) { t.append(QStringLiteral("!"), boldAttributes(), centredParagraph()); }},
+        {"replace", [](AttributedString &t) { t.replace(1, 2, QStringLiteral("xyz")); }},
+        {"replace styled",
+         [](AttributedString &t) { t.replace(0, 1, AttributedString(QStringLiteral("q"), {boldAttributes(), {}})); }},
+    };
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.name);
+        AttributedString made(QStringLiteral("label"), style);
+        const AttributedString read = AttributedString::fromRuns(QStringLiteral("other"), {{0, 5, style.character}},
+                                                                 {{0, 5, style.paragraph}});
+        const AttributedString typed(QStringLiteral("typed"), style);
+        ASSERT_EQ(made.characterRuns().constData(), read.characterRuns().constData());
+        ASSERT_EQ(made.paragraphRuns().constData(), typed.paragraphRuns().constData());
+        const QString madeBefore = describeAttributedString(made);
+        const QString readBefore = describeAttributedString(read);
+        const QString typedBefore = describeAttributedString(typed);
+        edit.apply(made);
+        EXPECT_NE(describeAttributedString(made), madeBefore);
+        EXPECT_EQ(describeAttributedString(read), readBefore);
+        EXPECT_EQ(describeAttributedString(typed), typedBefore);
+        expectCanonical(made);
+    }
 }
 
 TEST(AttributedString, DefaultTextStyle)

@@ -5,11 +5,13 @@
 #include <Vanta/Error.h>
 #include <Vanta/Plist.h>
 
+#include <QtCore/QLocale>
 #include <QtGui/QColor>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -347,6 +349,33 @@ TEST(Color, StoredFormRoundTrips)
         expectSameStoredForm(color.toPlist(), map);
     }
     EXPECT_EQ(VTColor::cmyk(0, 0, 0, 1).toVariantMap().value(QStringLiteral("space")).toString(), QStringLiteral("cmyk"));
+}
+
+// Stored files must not change with how the components' text is made: each is the text
+// QString::number's shortest form gives (halves, thirds, long fractions, tiny magnitudes, -0).
+TEST(Color, StoredComponentsAreWrittenInTheirShortestForm)
+{
+    std::vector<double> values = {0,    -0.0,   1,      0.5,     0.25,   1.0 / 3, 2.0 / 3, 0.1,   0.7,
+                                  1e-4, 1.2e-4, 1e-5,   1.5e-7,  5e-324, 2.2250738585072014e-308,
+                                  0.123456789012345, 0.9999999999999999, 0.30000000000000004};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 5000; ++i) {
+        values.push_back(unit(random));
+        values.push_back(std::round(unit(random) * 255) / 255);
+        values.push_back(std::ldexp(unit(random), -int(random() % 1000)));
+    }
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        const VTColor color = VTColor::srgb(value, 1 - value, 0.5, value);
+        const Plist plist = color.toPlist();
+        const PlistArray &stored = plist.toDictionary().value(QStringLiteral("c")).toArray();
+        ASSERT_EQ(stored.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(stored[size_t(i)].toString(), QString::number(color.component(i), 'g', QLocale::FloatingPointShortest));
+        ASSERT_EQ(color.toVariantMap().value(QStringLiteral("c")).toStringList().value(0),
+                  QString::number(color.component(0), 'g', QLocale::FloatingPointShortest));
+    }
 }
 
 TEST(Color, StoredFormRejectsBadDictionaries)

@@ -5,7 +5,15 @@
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Document/TavloErrors.h>
 #include <TavloShapes/Document/TavloPlistReader.h>
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Shapes/LineEnd.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
@@ -18,6 +26,8 @@
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace DocumentTestSupport;
 
@@ -187,6 +197,64 @@ TEST_F(DocumentIOTest, SaveToWritesACopyAndLeavesTheDocumentAlone)
     EXPECT_EQ(document->fileURL(), file);
     EXPECT_TRUE(document->isDocumentEdited());
     EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("copy.tavlo"))));
+}
+
+// A copy taken for a writer on another thread (autosave) has each run of its graphics lists
+// written by a helper thread, each with a style memo of its own, however short the list: what
+// the writer writes is still what save-to writes, byte for byte, for graphics made one by one
+// in looks that repeat, lines with ends and without, and lists of one run and of several.
+TEST_F(DocumentIOTest, ACopysWriterWritesWhatSaveToWrites)
+{
+    struct Row
+    {
+        const char *name;
+        int format;
+        int shapes;
+    };
+    const std::vector<Row> rows {
+        {"flat, one run", 0, 300},
+        {"flat, four runs", 0, 2000},
+        {"package, three runs", 2, 1200},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto document = makeSampleDocument(20);
+        document->setDocumentFormat(row.format);
+        VTModel *canvas = document->portfolio()->models().back().get();
+        const auto head = LineEnd::lineEndWithName(QStringLiteral("FilledArrow"));
+        GraphicList graphics;
+        for (int i = 0; i < row.shapes; ++i) {
+            auto shape = ShapedGraphic::make(QRectF(i % 50 * 20.5, i / 50 * 20.25, 15, 15.5));
+            shape->setFillStyle(shape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::fromHSB((i % 40) / 40.0, 0.5, 0.9)));
+            shape->setStrokeStyle(shape->strokeStyle()->styleWithLineWidth(1 + i % 3));
+            graphics.push_back(shape);
+            auto line = LineGraphic::make({QPointF(i, 0.5 * i), QPointF(i + 10, -0.1 * i)});
+            line->setStrokeStyle(line->strokeStyle()->styleWithColor(VTColor::gray(0.2)));
+            if (i % 3 == 0)
+                line->setLineStyle(line->lineStyle()->styleWithHeadArrow(head));
+            graphics.push_back(line);
+        }
+        VFWithoutUndo(document->undoManager(), [&] { canvas->addGraphics(graphics); });
+        // Saved once, the document is clean: its metadata stays as it is for what follows.
+        Error error;
+        ASSERT_TRUE(document->writeSafelyToURL(path(QStringLiteral("saved.tavlo")), {}, SaveOperation::Save, &error))
+            << error.toString().toStdString();
+        std::optional<GraphDocument::CopyWriter> writer = document->copyWriter({}, &error);
+        ASSERT_TRUE(writer) << error.toString().toStdString();
+        const QString copy = path(QStringLiteral("copy %1.tavlo").arg(row.format));
+        bool copied = false;
+        std::thread([&] { copied = (*writer)(copy, &error); }).join();
+        ASSERT_TRUE(copied) << error.toString().toStdString();
+        const QString savedTo = path(QStringLiteral("saved to %1.tavlo").arg(row.format));
+        ASSERT_TRUE(document->writeSafelyToURL(savedTo, {}, SaveOperation::SaveTo, &error)) << error.toString().toStdString();
+
+        const auto data = [](const QString &file) {
+            return readAll(QFileInfo(file).isDir() ? QDir(file).filePath(QStringLiteral("data.plist")) : file);
+        };
+        ASSERT_FALSE(data(savedTo).isEmpty());
+        EXPECT_TRUE(data(copy) == data(savedTo));
+        EXPECT_EQ(listTree(copy), listTree(savedTo));
+    }
 }
 
 TEST_F(DocumentIOTest, WrongTypeIsRefusedAndNothingIsWritten)

@@ -24,14 +24,20 @@
 #include <TavloShapes/Text/AttributedString.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/PlistPieces.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFCompression.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,8 +91,9 @@ struct Built
 };
 
 /// Builds `list` for a canvas on `threads` threads, as a canvas is read, resolves the line ends
-/// and answers each graphic's property list as written again.
-Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int threads)
+/// and answers each graphic's property list as written again. `releasing` builds a copy of the
+/// list, letting its entries go, and checks what is left of it.
+Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int threads, bool releasing = false)
 {
     GraphDocument document;
     VTModel &canvas = *document.portfolio()->addModel();
@@ -94,7 +101,17 @@ Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int thre
     context.beginModelImport(canvasPlist, &canvas);
     std::vector<GraphicPtr> graphics;
     VFWithoutUndo(document.undoManager(), [&] {
-        graphics = GraphicListBuilding::build(list, context, threads);
+        if (releasing) {
+            PlistArray own = list;
+            std::vector<qint64> layerIndexes;
+            graphics = GraphicListBuilding::buildReleasing(own, context, threads, layerIndexes);
+            EXPECT_TRUE(std::all_of(own.begin(), own.end(), [](const Plist &entry) { return entry.isNull(); }));
+            EXPECT_EQ(layerIndexes.size(), list.size());
+            for (size_t i = 0; i < std::min(layerIndexes.size(), list.size()); ++i)
+                EXPECT_EQ(layerIndexes[i], list[i].toDictionary().integerValue(PlistKeys::LayerIndex, 0)) << i;
+        } else {
+            graphics = GraphicListBuilding::build(list, context, threads);
+        }
         auto layer = std::make_shared<VTLayer>(nullptr);
         for (const GraphicPtr &graphic : graphics)
             if (graphic)
@@ -144,16 +161,19 @@ TEST(GraphicListBuilding, ThreadsBuildWarnAndConnectAsOneThreadDoes)
     ASSERT_LT(keptGroup, list.size());
 
     const Built serial = build(canvasPlist, list, 1);
-    const Built threaded = build(canvasPlist, list, 4);
     const QString warnings = serial.warnings.join(QLatin1Char('\n'));
     for (const char *expected : {"not a graphic", "unreadable bounds", "NoSuchGraphic", "graphic 999999"})
         EXPECT_TRUE(warnings.contains(QLatin1String(expected))) << expected;
-    EXPECT_EQ(threaded.warnings, serial.warnings);
-    ASSERT_EQ(threaded.graphics.size(), serial.graphics.size());
-    for (size_t i = 0; i < serial.graphics.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(threaded.graphics[i], serial.graphics[i]);
+    // Letting the entries go as their graphics are made changes nothing that is built.
+    for (const auto &[threads, releasing] : {std::pair {4, false}, std::pair {1, true}, std::pair {4, true}}) {
+        SCOPED_TRACE(std::to_string(threads) + (releasing ? " threads, releasing" : " threads"));
+        const Built other = build(canvasPlist, list, threads, releasing);
+        EXPECT_EQ(other.warnings, serial.warnings);
+        ASSERT_EQ(other.graphics.size(), serial.graphics.size());
+        for (size_t i = 0; i < serial.graphics.size(); ++i)
+            EXPECT_EQ(other.graphics[i], serial.graphics[i]) << i;
     }
+    const Built threaded = build(canvasPlist, list, 4);
     // What no fault touched comes back as it was written, glued ends included.
     for (const size_t kept : {keptLine, keptGroup}) {
         PlistDictionary written = list[kept].toDictionary();
@@ -194,6 +214,29 @@ Written writeList(const std::vector<GraphicListBuilding::PlacedGraphic> &placed,
     return written;
 }
 
+/// The graphics of a filled canvas of two layers, as the canvas's writer places them.
+std::vector<GraphicListBuilding::PlacedGraphic> placedGraphics(GraphDocument &document)
+{
+    VTModel &canvas = *document.portfolio()->addModel();
+    canvas.addLayerAtIndex(1);
+    VFWithoutUndo(document.undoManager(), [&] { fillCanvas(canvas); });
+    std::vector<GraphicListBuilding::PlacedGraphic> placed;
+    for (size_t layer = 0; layer < canvas.layers().size(); ++layer)
+        for (const GraphicPtr &graphic : canvas.layers()[layer]->graphics())
+            placed.push_back({graphic.get(), int(layer)});
+    return placed;
+}
+
+/// Puts a picture of `colour` at `at` of the list (the picture joins the document's canvas).
+void placePicture(GraphDocument &document, std::vector<GraphicListBuilding::PlacedGraphic> &placed, size_t at,
+                  QRgb colour)
+{
+    auto picture = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    picture->setImageReference(imageOfColour(colour));
+    VFWithoutUndo(document.undoManager(), [&] { document.portfolio()->models().front()->addGraphic(picture); });
+    placed[at].graphic = picture.get();
+}
+
 TEST(GraphicListBuilding, ThreadsWriteAsOneThreadDoes)
 {
     // Pictures in a late run and in the first: their identifiers follow the list, as one
@@ -211,21 +254,11 @@ TEST(GraphicListBuilding, ThreadsWriteAsOneThreadDoes)
     for (const auto &row : cases) {
         SCOPED_TRACE(row.name);
         GraphDocument document;
-        VTModel &canvas = *document.portfolio()->addModel();
-        canvas.addLayerAtIndex(1);
-        VFWithoutUndo(document.undoManager(), [&] { fillCanvas(canvas); });
-        std::vector<GraphicListBuilding::PlacedGraphic> placed;
-        for (size_t layer = 0; layer < canvas.layers().size(); ++layer)
-            for (const GraphicPtr &graphic : canvas.layers()[layer]->graphics())
-                placed.push_back({graphic.get(), int(layer)});
+        std::vector<GraphicListBuilding::PlacedGraphic> placed = placedGraphics(document);
         ASSERT_GT(placed.size(), size_t(4 * GraphicListBuilding::runLength));
         if (row.pictures) {
-            for (const auto &[at, colour] : {std::pair {size_t(4000), qRgb(200, 0, 0)}, std::pair {size_t(100), qRgb(0, 0, 200)}}) {
-                auto picture = ShapedGraphic::make(QRectF(0, 0, 10, 10));
-                picture->setImageReference(imageOfColour(colour));
-                VFWithoutUndo(document.undoManager(), [&] { canvas.addGraphic(picture); });
-                placed[at].graphic = picture.get();
-            }
+            placePicture(document, placed, 4000, qRgb(200, 0, 0));
+            placePicture(document, placed, 100, qRgb(0, 0, 200));
         }
         const Written serial = writeList(placed, document.portfolio(), 1, row.sharingStyles);
         const Written threaded = writeList(placed, document.portfolio(), 4, row.sharingStyles);
@@ -235,6 +268,138 @@ TEST(GraphicListBuilding, ThreadsWriteAsOneThreadDoes)
         EXPECT_EQ(Plist(threaded.list), Plist(serial.list));
         EXPECT_EQ(threaded.list[1].toDictionary().integerValue(PlistKeys::LayerIndex), placed[1].layerIndex);
     }
+}
+
+TEST(GraphicListBuilding, ListsWrittenAsTheFileIsMadeAreTheTextOfTheirTree)
+{
+    // The text of a list split into runs (the last one short) is the writer's text of the
+    // whole list at each depth; a list with a picture cannot be written so, and says so.
+    const struct
+    {
+        const char *name;
+        bool picture;
+        bool sharingStyles;
+        int depth;
+        int threads;
+    } cases[] = {
+        {"in a canvas of the sheets", false, false, 4, 4},
+        {"styles shared, shallower", false, true, 2, 3},
+        {"one thread", false, true, 4, 1},
+        {"a picture in a late run", true, true, 4, 4},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        GraphDocument document;
+        std::vector<GraphicListBuilding::PlacedGraphic> placed = placedGraphics(document);
+        ASSERT_GT(placed.size() % size_t(GraphicListBuilding::runLength), size_t(0));
+        if (row.picture)
+            placePicture(document, placed, 4000, qRgb(200, 0, 0));
+        const Written tree = writeList(placed, document.portfolio(), 1, row.sharingStyles);
+        std::string expected;
+        PlistIO::appendXMLElements(expected, tree.list, row.depth);
+
+        PropertyListExportContext context(document.portfolio());
+        std::optional<StyleCodingMemo> memo;
+        if (row.sharingStyles)
+            memo.emplace();
+        const StyleCodingMemo::Scope scope(memo ? &*memo : nullptr);
+        const PlistIO::XMLElementsWriter writer = GraphicListBuilding::entriesWriter(placed, context, row.threads);
+        std::string text;
+        int pieces = 0;
+        const bool written = writer(row.depth, [&](const char *bytes, qsizetype length) {
+            text.append(bytes, size_t(length));
+            ++pieces;
+        });
+        EXPECT_TRUE(context.imageReferences().empty());
+        if (row.picture) {
+            EXPECT_FALSE(written);
+            EXPECT_LT(text.size(), expected.size());
+            continue;
+        }
+        ASSERT_TRUE(written);
+        EXPECT_GT(pieces, 4);
+        ASSERT_EQ(text.size(), expected.size());
+        EXPECT_TRUE(text == expected);
+    }
+}
+
+TEST(GraphicListBuilding, ASaveWritesLongListsAsTheirTreeAndFallsBackForPictures)
+{
+    // A document saved to a file writes its long lists as the file is made; the file is the one
+    // the whole tree gives (the document's data), also where a picture in a late run makes the
+    // save start again with the lists in the tree, and in gzip form.
+    const struct
+    {
+        const char *name;
+        bool picture;
+        bool compressed;
+    } cases[] = {
+        {"plain", false, false},
+        {"gzip", false, true},
+        {"a picture, plain", true, false},
+        {"a picture, gzip", true, true},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        GraphDocument document;
+        document.setSaveQuickLookFiles(false);
+        document.setPreferredFileType(PreferredFileType::Flat);
+        document.setDocumentFormat(DocumentFormats::numberForFormat(PreferredFileType::Flat, row.compressed));
+        VFWithoutUndo(document.undoManager(), [&] {
+            for (int i = 0; i < 2; ++i) {
+                VTModel &canvas = *document.portfolio()->addModel();
+                canvas.addLayerAtIndex(1);
+                fillCanvas(canvas);
+            }
+            if (row.picture) {
+                VTModel &canvas = *document.portfolio()->models().back();
+                auto picture = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+                picture->setImageReference(imageOfColour(qRgb(0, 0, 200)));
+                canvas.insertGraphics({picture}, 4000, canvas.layers().front().get());
+            }
+        });
+        const QString path = folder.filePath(QStringLiteral("long.tavlo"));
+        Error error;
+        ASSERT_TRUE(document.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+        const std::optional<QByteArray> data = document.dataOfType({}, &error);
+        ASSERT_TRUE(data);
+        QByteArray saved = DocumentTestSupport::readAll(path);
+        QByteArray expected = *data;
+        if (row.compressed) {
+            ASSERT_TRUE(VFDataIsGzipCompressed(saved));
+            saved = VFDataCreateUncompressedGzipData(saved, &error).value_or(QByteArray());
+            expected = VFDataCreateUncompressedGzipData(expected, &error).value_or(QByteArray());
+        }
+        ASSERT_GT(saved.size(), 1000000);
+        EXPECT_TRUE(saved == expected);
+        EXPECT_EQ(saved.contains("<key>ImageList</key>"), row.picture);
+    }
+}
+
+TEST(GraphicListBuilding, ADocumentSavedInTheFormItsPicturesAskIsAPackageWhenALongListHoldsOne)
+{
+    // The picture is found only as the long list is written: the save starts again, as a package.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    GraphDocument document;
+    std::vector<GraphicListBuilding::PlacedGraphic> placed = placedGraphics(document);
+    VFWithoutUndo(document.undoManager(), [&] {
+        VTModel &canvas = *document.portfolio()->models().front();
+        auto picture = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+        picture->setImageReference(imageOfColour(qRgb(0, 120, 0)));
+        canvas.insertGraphics({picture}, 4000, canvas.layers().front().get());
+    });
+    ASSERT_EQ(document.preferredFileType(), PreferredFileType::Automatic);
+    const QString path = folder.filePath(QStringLiteral("pictured.tavlo"));
+    Error error;
+    ASSERT_TRUE(document.writeSafelyToURL(path, {}, SaveOperation::Save, &error)) << error.toString().toStdString();
+    ASSERT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(DocumentTestSupport::listTree(path).filter(QStringLiteral("image")).size(), 1);
+    const auto reopened = GraphDocument::documentWithContentsOfURL(path, {}, &error);
+    ASSERT_TRUE(reopened) << error.toString().toStdString();
+    EXPECT_EQ(DocumentTestSupport::comparableContent(*reopened), DocumentTestSupport::comparableContent(document));
 }
 
 TEST(GraphicListBuilding, ADocumentOfManyCanvasesAndLayersReopensAsItWasSaved)
@@ -257,6 +422,39 @@ TEST(GraphicListBuilding, ADocumentOfManyCanvasesAndLayersReopensAsItWasSaved)
     ASSERT_TRUE(reopened) << error.toString().toStdString();
     EXPECT_TRUE(reopened->loadWarnings().isEmpty()) << reopened->loadWarnings().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(DocumentTestSupport::comparableContent(*reopened), DocumentTestSupport::comparableContent(*document));
+}
+
+// The reader may hand the same tree to two canvases written alike (it shares equal containers);
+// an opened file lets each canvas's graphics list go as its graphics are made, and the other
+// canvas must still find its own.
+TEST(GraphicListBuilding, CanvasesWrittenAlikeEachKeepTheirGraphics)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    GraphDocument source;
+    VTModel &canvas = *source.portfolio()->addModel();
+    VFWithoutUndo(source.undoManager(), [&] {
+        for (int i = 0; i < 12; ++i)
+            canvas.addGraphic(ShapedGraphic::make(QRectF(i * 30, 0, 20, 20)), canvas.layers().front().get());
+    });
+    PropertyListExportContext writing(source.portfolio());
+    PlistDictionary plist = source.documentPropertyListRepresentation(writing);
+    const Plist canvasPlist = plist.arrayValue(PlistKeys::Sheets).front();
+    plist.insert(PlistKeys::Sheets, PlistArray {canvasPlist, canvasPlist, canvasPlist});
+    for (const PlistIO::Format format : {PlistIO::Format::XML, PlistIO::Format::Binary}) {
+        SCOPED_TRACE(format == PlistIO::Format::XML ? "XML" : "binary");
+        const QString path = folder.filePath(QStringLiteral("alike.tavlo"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(PlistIO::write(plist, format));
+        file.close();
+        Error error;
+        const auto opened = GraphDocument::documentWithContentsOfURL(path, {}, &error);
+        ASSERT_TRUE(opened) << error.toString().toStdString();
+        ASSERT_EQ(opened->portfolio()->models().size(), size_t(3));
+        for (const VTModelPtr &model : opened->portfolio()->models())
+            EXPECT_EQ(model->allGraphics().size(), size_t(12)) << model->sheetTitle().toStdString();
+    }
 }
 
 /// A canvas read from `plist` into a portfolio of its own, `slices` graphics at most at a time

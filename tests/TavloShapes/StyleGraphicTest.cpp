@@ -2,6 +2,7 @@
 #include "support/StyleTestGraphics.h"
 #include "support/TestGraphic.h"
 
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/FileFormat/StyleCoding.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -223,6 +224,88 @@ TEST(StyleGraphic, EncodedStylesHoldEveryKindTheGraphicCarries)
     PlistDictionary again;
     StyleCoding::encodeStyles(*back, again);
     EXPECT_EQ(again, linePlist);
+}
+
+// A save writes every graphic's "Style" within one memo, which hands graphics holding equal
+// elements one entry. Graphics made one by one hold equal elements at addresses of their own;
+// looks that differ in one value only, or that are equal but on graphics taking other kinds
+// (a line and a shape), must still come out as each would on its own, in any order.
+TEST(StyleGraphic, WithinAMemoEveryGraphicWritesTheStylesItWouldAlone)
+{
+    const auto head = LineEnd::lineEndWithName(QStringLiteral("FilledArrow"));
+    const auto stroke = [] { return StrokeStyleElement().styleWithLineWidth(2)->styleWithColor(VTColor::gray(0.25)); };
+    const auto fill = [] { return FillStyleElement().styleWithDraws(true)->styleWithColor(VTColor::srgb(0.1, 0.2, 0.3)); };
+    struct Row
+    {
+        const char *name;
+        std::function<GraphicPtr()> make; // the graphic, with elements made afresh each time
+    };
+    const auto line = [&](const std::function<void(Graphic &)> &style) {
+        return [&, style] {
+            GraphicPtr graphic = TestLineGraphic::make();
+            graphic->setStrokeStyle(stroke());
+            style(*graphic);
+            return graphic;
+        };
+    };
+    const auto shape = [&](const std::function<void(Graphic &)> &style) {
+        return [&, style] {
+            GraphicPtr graphic = TestGraphic::make();
+            graphic->setStrokeStyle(stroke());
+            graphic->setFillStyle(fill());
+            style(*graphic);
+            return graphic;
+        };
+    };
+    const std::vector<Row> rows = {
+        {"line", line([](Graphic &) {})},
+        {"line with a head", line([&](Graphic &g) { g.setLineStyle(g.lineStyle()->styleWithHeadArrow(head)); })},
+        {"line with a head given by the stroke",
+         line([&](Graphic &g) { g.setStrokeStyle(g.strokeStyle()->styleWithHeadArrow(head)->styleWithHeadScale(2)); })},
+        {"line with hops", line([](Graphic &g) { g.setLineStyle(g.lineStyle()->styleWithHopType(VTHopType::ThreeUnder)); })},
+        {"line with the shape's fill", line([&](Graphic &g) { g.setFillStyle(fill()); })},
+        {"shape", shape([](Graphic &) {})},
+        {"shape with a tail on its stroke",
+         shape([&](Graphic &g) { g.setStrokeStyle(g.strokeStyle()->styleWithTailArrow(head)); })},
+        {"shape with round corners", shape([](Graphic &g) { g.setStrokeStyle(g.strokeStyle()->styleWithCornerRadius(4)); })},
+        {"shape with a turned gradient", shape([](Graphic &g) { g.setFillStyle(g.fillStyle()->styleWithGradientAngle(45)); })},
+        {"shape with a soft shadow",
+         shape([](Graphic &g) { g.setShadowStyle(g.shadowStyle()->styleWithDraws(true)->styleWithFuzziness(9)); })},
+        {"shape with a harder shadow",
+         shape([](Graphic &g) { g.setShadowStyle(g.shadowStyle()->styleWithDraws(true)->styleWithFuzziness(2)); })},
+        {"shape not wrapping", shape([](Graphic &g) { g.setTextPositionStyle(g.textPositionStyle()->styleWithAutoWrap(false)); })},
+        {"shape of a named colour", shape([](Graphic &g) {
+             g.setFillStyle(g.fillStyle()->styleWithColor(
+                 VTColor::catalog(QStringLiteral("Crayons"), QStringLiteral("Sky"), VTColor::srgb(0.1, 0.2, 0.3))));
+         })},
+        {"shape of another named colour", shape([](Graphic &g) {
+             g.setFillStyle(g.fillStyle()->styleWithColor(
+                 VTColor::catalog(QStringLiteral("Crayons"), QStringLiteral("Ocean"), VTColor::srgb(0.1, 0.2, 0.3))));
+         })},
+        {"shape, every kind unusual", shape([](Graphic &g) { giveUnusualStyles(g); })},
+        {"shape of the defaults", [] { return GraphicPtr(TestGraphic::make()); }},
+    };
+    const auto encoded = [](const Graphic &graphic) {
+        PlistDictionary plist;
+        StyleCoding::encodeStyles(graphic, plist);
+        return plist;
+    };
+    std::vector<PlistDictionary> alone;
+    for (const Row &row : rows)
+        alone.push_back(encoded(*row.make()));
+
+    StyleCodingMemo memo;
+    const StyleCodingMemo::Scope scope(&memo);
+    std::vector<GraphicPtr> held; // keeps each element's address its own
+    const size_t count = rows.size();
+    for (int round = 0; round < 3; ++round) {
+        for (size_t step = 0; step < count; ++step) {
+            const size_t row = round == 1 ? count - 1 - step : (step * 5) % count;
+            SCOPED_TRACE(testing::Message() << "round " << round << ": " << rows[row].name);
+            held.push_back(rows[row].make());
+            EXPECT_EQ(encoded(*held.back()), alone[row]);
+        }
+    }
 }
 
 TEST(StyleGraphic, LinesKeepTheirEndsInTheLineStyleWhicheverStyleCarriesThem)

@@ -325,3 +325,69 @@ TEST(PlistXML, TextWrittenInPiecesIsTheWholeTextInWholeMegabytes)
         EXPECT_EQ(pieces[i], qsizetype(1) << 20) << "piece " << i;
     EXPECT_GT(pieces.back(), 0);
 }
+
+// Arrays whose elements their own writers hand over (the value holding them empty) give the
+// text of the whole value: at every depth, in a container met again (whose text is kept and
+// copied), with and without indentation and sorted keys. A writer that fails stops the write.
+TEST(PlistXML, ArraysWrittenByTheirOwnWritersGiveTheTextOfTheWholeValue)
+{
+    const auto entries = [](int count, const char *name) {
+        PlistArray list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(PlistDictionary {{QStringLiteral("Text"), QStringLiteral("%1 <%2>").arg(QLatin1String(name)).arg(i)},
+                                            {QStringLiteral("Bounds"), PlistArray {0.5, i, Plist()}}});
+        return list;
+    };
+    const PlistArray first = entries(40, "first"), shared = entries(3, "shared"), last = entries(5, "last");
+    // `lists` stands in for each list: itself, or an empty array with its writer.
+    const auto document = [&](const std::function<Plist(const PlistArray &)> &lists) {
+        const Plist sharedSheet = PlistDictionary {{QStringLiteral("Sheet"), QStringLiteral("shared")},
+                                                   {QStringLiteral("GraphicsList"), lists(shared)}};
+        return Plist(PlistDictionary {
+            {QStringLiteral("Version"), 3},
+            {QStringLiteral("Sheets"),
+             PlistArray {PlistDictionary {{QStringLiteral("GraphicsList"), lists(first)}, {QStringLiteral("Sheet"), 1}},
+                         sharedSheet, sharedSheet, sharedSheet}},
+            {QStringLiteral("Reference"), PlistDictionary {{QStringLiteral("GraphicsList"), lists(last)}}},
+            {QStringLiteral("End"), true},
+        });
+    };
+    const struct
+    {
+        const char *name;
+        PlistIO::WriteOptions options;
+    } cases[] = {
+        {"indented", {}},
+        {"sorted keys", {.sortKeys = true}},
+        {"not indented", {.indent = false}},
+    };
+    for (const auto &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QByteArray whole = PlistIO::write(document([](const PlistArray &list) { return Plist(list); }),
+                                                PlistIO::Format::XML, row.options);
+        for (const bool failing : {false, true}) {
+            PlistIO::DeferredXMLArrays deferred;
+            const Plist value = document([&](const PlistArray &list) {
+                Plist empty = PlistArray();
+                deferred.emplace(&empty.toArray(), [&list, &row, failing, &last](int depth, const PlistIO::PlistWriteSink &sink) {
+                    if (failing && &list == &last)
+                        return false;
+                    std::string text;
+                    PlistIO::appendXMLElements(text, list, depth, row.options);
+                    sink(text.data(), qsizetype(text.size()));
+                    return true;
+                });
+                return empty;
+            });
+            ASSERT_EQ(deferred.size(), 3u);
+            QByteArray joined;
+            const bool written = PlistIO::writeXML(value, [&](const char *bytes, qsizetype length) { joined.append(bytes, length); },
+                                                   deferred, row.options);
+            EXPECT_EQ(written, !failing);
+            if (failing)
+                EXPECT_TRUE(whole.startsWith(joined) && joined.size() < whole.size());
+            else
+                EXPECT_EQ(joined, whole);
+        }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
+#include <TavloUI/Rendering/PDFPages.h>
 
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -20,8 +21,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
-
-#include <poppler/qt6/poppler-qt6.h>
 
 #include <algorithm>
 #include <cmath>
@@ -234,20 +233,13 @@ QWidget *QLCoordinator::makePreview(QWidget *parent, QString *error) const
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     QImage picture;
     if (type.inherits(QStringLiteral("application/pdf"))) {
-        std::unique_ptr<Poppler::Document> document(Poppler::Document::load(path));
-        std::unique_ptr<Poppler::Page> page(document && !document->isLocked() && document->numPages() > 0 ? document->page(0)
-                                                                                                         : nullptr);
-        if (page) {
-            document->setRenderHint(Poppler::Document::Antialiasing);
-            document->setRenderHint(Poppler::Document::TextAntialiasing);
+        picture = PDFPages::firstPage({path, {}}, [](const QSizeF &points) {
             // The picture is at most 800 pixels a side, however large the page claims to be.
-            const QSizeF points = page->pageSizeF();
-            if (std::isfinite(points.width()) && std::isfinite(points.height()) && points.width() > 0 && points.height() > 0) {
-                const double scale = std::min({800 / points.width(), 800 / points.height(), 4.0});
-                if (points.width() * scale >= 1 && points.height() * scale >= 1)
-                    picture = page->renderToImage(72 * scale, 72 * scale);
-            }
-        }
+            if (!(std::isfinite(points.width()) && std::isfinite(points.height()) && points.width() > 0 && points.height() > 0))
+                return 0.0;
+            const double scale = std::min({800 / points.width(), 800 / points.height(), 4.0});
+            return points.width() * scale >= 1 && points.height() * scale >= 1 ? scale : 0.0;
+        });
     } else if (type.name().startsWith(QLatin1String("image/"))) {
         QImageReader reader(path);
         reader.setAllocationLimit(256);

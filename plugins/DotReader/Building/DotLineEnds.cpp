@@ -2,14 +2,18 @@
 
 #include <QtCore/QHash>
 
-#include <variant>
-
 namespace DotLineEnds {
 
 namespace {
 
-/// A line end by import type code or by registered name.
-using LineEndSource = std::variant<int, QString>;
+/// A line end by import type code, or by registered name where it has one.
+struct LineEndSource
+{
+    LineEndSource(int code) : type(code) {}
+    LineEndSource(const QString &registered) : name(registered) {}
+    int type = 0;
+    QString name;
+};
 
 const QHash<QString, LineEndSource> &arrowTable()
 {
@@ -53,9 +57,7 @@ std::shared_ptr<LineEnd> lineEndForArrowStyle(const QString &arrow)
     const auto found = arrowTable().constFind(arrow);
     if (found == arrowTable().cend())
         return nullptr;
-    if (const int *type = std::get_if<int>(&*found))
-        return LineEnd::lineEndForType(*type);
-    return LineEnd::lineEndWithName(std::get<QString>(*found));
+    return found->name.isEmpty() ? LineEnd::lineEndForType(found->type) : LineEnd::lineEndWithName(found->name);
 }
 
 QPointF magnetPointForCompassIndicator(const QString &indicator)

@@ -8,6 +8,12 @@ function(vt_set_warnings target)
     endif()
 endfunction()
 
+# Every program and library of ours records only the libraries it calls into (the loader
+# maps no other at start) and gets the linker's smaller symbol tables.
+function(vt_set_link_options target)
+    target_link_options(${target} PRIVATE -Wl,-O1 -Wl,--as-needed)
+endfunction()
+
 # vt_add_library(Name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # Builds a shared library whose headers are included as <Name/Header.h> and
 # generates <Name/NameExport.h> with the NAME_EXPORT macro.
@@ -25,6 +31,11 @@ function(vt_add_library name)
     target_precompile_headers(${name} PRIVATE
         <QtCore/QByteArray> <QtCore/QString> <QtCore/QList> <QtCore/QHash> <memory> <vector> <string>)
     vt_set_warnings(${name})
+    vt_set_link_options(${name})
+    # A library's calls of its own functions are bound when it is linked, not by the loader at
+    # every start (tens of thousands of look-ups through a hundred libraries otherwise). Its
+    # data is still looked up, so that a program's copy of a variable stays the only one.
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
     install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endfunction()
 
@@ -39,6 +50,7 @@ function(vt_add_plugin name)
     set_target_properties(${name} PROPERTIES
         PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
     vt_set_warnings(${name})
+    vt_set_link_options(${name})
     # Plug-ins built into their own folder (test fixtures) stay out of the installation.
     if(ARG_OUTPUT_DIRECTORY STREQUAL VT_PLUGIN_OUTPUT_DIRECTORY)
         install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/vantatavlo/plugins)

@@ -31,37 +31,47 @@ Graphic::Graphic() = default;
 
 Graphic::Graphic(const Graphic &other)
     : std::enable_shared_from_this<Graphic>()
-    , m_graphicName(other.m_graphicName)
-    , m_locked(other.m_locked)
-    , m_visible(other.m_visible)
-    , m_flippedHorizontally(other.m_flippedHorizontally)
-    , m_flippedVertically(other.m_flippedVertically)
     , m_rotation(other.m_rotation)
     , m_bounds(other.m_bounds)
-    , m_userData(other.m_userData)
-    , m_notes(other.m_notes)
-    , m_link(other.m_link)
-    , m_sourceBookmark(other.m_sourceBookmark)
     , m_fillStyle(other.m_fillStyle)
     , m_strokeStyle(other.m_strokeStyle)
     , m_shadowStyle(other.m_shadowStyle)
     , m_lineStyle(other.m_lineStyle)
     , m_textPositionStyle(other.m_textPositionStyle)
-    , m_referenceGraphic(other.m_referenceGraphic)
     , m_styleOverrides(other.m_styleOverrides)
+    , m_locked(other.m_locked)
+    , m_visible(other.m_visible)
+    , m_flippedHorizontally(other.m_flippedHorizontally)
+    , m_flippedVertically(other.m_flippedVertically)
     , m_followTheme(other.m_followTheme)
-    , m_themeVariantIndex(other.m_themeVariantIndex)
-    , m_role(other.m_role)
-    , m_geometry(other.m_geometry)
 {
+    if (other.m_rare) {
+        // A copy has no place: it is no line's label, and no graphic is its instance yet.
+        m_rare = std::make_unique<RareValues>(*other.m_rare);
+        m_rare->labelConnection.reset();
+        m_rare->referenceInstances.clear();
+    }
     registerWithReference();
+}
+
+const Graphic::RareValues &Graphic::defaultRareValues()
+{
+    static const RareValues defaults;
+    return defaults;
+}
+
+Graphic::RareValues &Graphic::ownRare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<RareValues>();
+    return *m_rare;
 }
 
 Graphic::~Graphic()
 {
     unregisterFromReference();
     // Instances that took their styles from this graphic now draw with their own.
-    if (!m_referenceInstances.empty())
+    if (hasReferenceInstances())
         invalidateAllCachedBounds();
 }
 
@@ -83,7 +93,7 @@ int Graphic::getUID()
 
 void Graphic::setGraphicName(const QString &name)
 {
-    changeValue(m_graphicName, name, [](Graphic &g, const QString &v) { g.setGraphicName(v); },
+    changeRareValue(&RareValues::graphicName, name, [](Graphic &g, const QString &v) { g.setGraphicName(v); },
                 GraphicChangeKind::Data, UndoStrings::tr("Change Name"));
 }
 
@@ -190,7 +200,7 @@ bool Graphic::isEditable() const
 
 void Graphic::setUserData(const PlistDictionary &userData)
 {
-    changeValue(m_userData, userData, [](Graphic &g, const PlistDictionary &v) { g.setUserData(v); },
+    changeRareValue(&RareValues::userData, userData, [](Graphic &g, const PlistDictionary &v) { g.setUserData(v); },
                 GraphicChangeKind::Data, UndoStrings::tr("Change Data"));
     // A style graphic is known by its user data.
     StyleGraphicMemo::forget(model());
@@ -198,11 +208,11 @@ void Graphic::setUserData(const PlistDictionary &userData)
 
 void Graphic::setLink(std::shared_ptr<const Link> link)
 {
-    if (m_link == link)
+    if (rare().link == link)
         return;
-    auto old = m_link;
+    auto old = rare().link;
     willChange();
-    m_link = std::move(link);
+    ownRare().link = std::move(link);
     registerUndo([old](Graphic &g) { g.setLink(old); }, UndoStrings::tr("Change Action"));
     didChange(GraphicChangeKind::Data);
 }
@@ -230,8 +240,9 @@ void Graphic::moveBy(const QPointF &delta)
 
 void Graphic::translateBoundsTo(const QRectF &frame, const QPointF &delta, const std::function<void()> &moved)
 {
-    const std::array<CachedBounds, BoundsSlotCount> before = m_cachedBounds;
+    const std::array<QRectF, BoundsSlotCount> before = m_cachedBounds;
     const quint64 generation = boundsGeneration();
+    const quint8 beforeValid = m_cachedBoundsGeneration == generation ? m_cachedBoundsValid : 0;
     willChange();
     m_bounds = frame;
     const quint64 changes = m_changeCount;
@@ -241,12 +252,13 @@ void Graphic::translateBoundsTo(const QRectF &frame, const QPointF &delta, const
     // read-only document).
     const bool stays = m_changeCount == changes;
     forgetCachedBounds();
-    if (stays && boundsGeneration() == generation)
+    if (stays && boundsGeneration() == generation && beforeValid) {
         for (size_t slot = 0; slot < before.size(); ++slot)
-            if (before[slot].valid && before[slot].generation == generation) {
-                m_cachedBounds[slot] = before[slot];
-                m_cachedBounds[slot].value.translate(delta);
-            }
+            if (beforeValid & (1u << slot))
+                m_cachedBounds[slot] = before[slot].translated(delta);
+        m_cachedBoundsValid = beforeValid;
+        m_cachedBoundsGeneration = generation;
+    }
     announceChange(GraphicChangeKind::Geometry);
 }
 
@@ -270,14 +282,14 @@ void Graphic::flipVertically()
 
 QTransform Graphic::transform() const
 {
-    if (m_rotation == 0.0 && !m_flippedHorizontally && !m_flippedVertically && m_geometry.skewX == 0.0)
+    if (m_rotation == 0.0 && !m_flippedHorizontally && !m_flippedVertically && skewX() == 0.0)
         return {};
     const QPointF c = m_bounds.center();
     QTransform t;
     t.translate(c.x(), c.y());
     t.rotate(m_rotation);
-    if (m_geometry.skewX != 0.0)
-        t.shear(std::tan(qDegreesToRadians(m_geometry.skewX)), 0.0);
+    if (const double skew = skewX(); skew != 0.0)
+        t.shear(std::tan(qDegreesToRadians(skew)), 0.0);
     t.scale(m_flippedHorizontally ? -1 : 1, m_flippedVertically ? -1 : 1);
     t.translate(-c.x(), -c.y());
     return t;
@@ -360,7 +372,7 @@ void Graphic::willChange()
         m_pendingAreaUnknown = true;
     }
     forgetCachedBounds();
-    if (!m_referenceInstances.empty())
+    if (hasReferenceInstances())
         referenceWillChange();
 }
 
@@ -399,7 +411,7 @@ void Graphic::announceChange(GraphicChangeKind kind)
     if ((kind & GraphicChangeKind::Geometry) && !m_connectedLines.empty())
         for (const GraphicPtr &line : connectedLinelikeGraphics())
             line->connectedTargetDidChange(this);
-    if (!m_referenceInstances.empty())
+    if (hasReferenceInstances())
         referenceDidChange(kind);
     if (!allowsNotifications())
         return;
@@ -492,7 +504,8 @@ void Graphic::willBeRemovedFromModel(const GraphicList &leavingToo)
 
 Graphic *Graphic::labelConnectionLine() const
 {
-    return m_labelConnection ? m_labelConnection->line() : nullptr;
+    const std::shared_ptr<VTLabelConnection> &connection = labelConnection();
+    return connection ? connection->line() : nullptr;
 }
 
 void Graphic::registerUndo(std::function<void(Graphic &)> undo, const QString &actionName)

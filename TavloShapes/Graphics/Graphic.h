@@ -36,9 +36,11 @@ class AttributedString;
 class FillStyleElement;
 class GraphicReferenceBookmark;
 class Group;
+class LineGraphic;
 class LineStyleElement;
 class Link;
 class ShadowStyleElement;
+class SolidGraphic;
 class StrokeStyleElement;
 class TextPositionStyleElement;
 class GraphicTracker;
@@ -81,7 +83,7 @@ public:
     /// The identifier, assigning the canvas's next free one first when there is none.
     int getUID();
     void wipeUniqueID() { m_uniqueID = 0; }
-    QString graphicName() const { return m_graphicName; }
+    QString graphicName() const { return rare().graphicName; }
     void setGraphicName(const QString &name); // W
 
     // Place ------------------------------------------------------------------------------
@@ -112,20 +114,21 @@ public:
 
     // Data -------------------------------------------------------------------------------
     /// Key/value data attached by the user; replaced whole.
-    const PlistDictionary &userData() const { return m_userData; }
+    const PlistDictionary &userData() const { return rare().userData; }
     void setUserData(const PlistDictionary &userData); // W
     /// The notes; an empty text when there are none.
     const AttributedString &notes() const;
     void setNotes(const AttributedString &notes); // W
     /// The action attached to the graphic, or null.
-    std::shared_ptr<const Link> link() const { return m_link; }
+    std::shared_ptr<const Link> link() const { return rare().link; }
     void setLink(std::shared_ptr<const Link> link); // W; null removes
     /// The stencil graphic this graphic was taken from, or null. Set where graphics are read
     /// from a stencil; a note about the graphic, not an edit (no undo, no notice).
-    std::shared_ptr<const GraphicReferenceBookmark> sourceGraphicBookmark() const { return m_sourceBookmark; }
+    std::shared_ptr<const GraphicReferenceBookmark> sourceGraphicBookmark() const { return rare().sourceBookmark; }
     void setSourceGraphicBookmark(std::shared_ptr<const GraphicReferenceBookmark> bookmark)
     {
-        m_sourceBookmark = std::move(bookmark);
+        if (bookmark || m_rare)
+            ownRare().sourceBookmark = std::move(bookmark);
     }
 
     // Styles (immutable values; the getters never answer null) ----------------------------
@@ -134,6 +137,9 @@ public:
     std::shared_ptr<const ShadowStyleElement> shadowStyle() const;
     std::shared_ptr<const LineStyleElement> lineStyle() const;
     std::shared_ptr<const TextPositionStyleElement> textPositionStyle() const;
+    /// The stroke as stored, inherited when not overridden: on a line, without the ends its
+    /// line style holds (strokeStyle() adds them); on other graphics, strokeStyle() itself.
+    std::shared_ptr<const StrokeStyleElement> storedStrokeStyle() const;
     virtual void setFillStyle(std::shared_ptr<const FillStyleElement> style); // W
     virtual void setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style); // W
     virtual void setShadowStyle(std::shared_ptr<const ShadowStyleElement> style); // W
@@ -179,11 +185,11 @@ public:
     // graphic sets for itself is an override (a StyleOverride bit); kinds it does not
     // override read through to the reference. A style set on a graphic that has a reference
     // marks its kind overridden.
-    GraphicPtr referenceGraphic() const { return m_referenceGraphic.lock(); }
+    GraphicPtr referenceGraphic() const { return rare().referenceGraphic.lock(); }
     /// W. Refuses (answers false) a reference that is the graphic itself or inherits from it.
     /// Dropping the reference (null) keeps the look: the inherited styles become the graphic's own.
     bool setReferenceGraphic(const GraphicPtr &reference);
-    bool isReferenceInstance() const { return !m_referenceGraphic.expired(); }
+    bool isReferenceInstance() const { return m_rare && !m_rare->referenceGraphic.expired(); }
     /// A master of symbols: a top-level graphic on its document's reference-objects canvas.
     bool isReference() const;
     /// An instance of a master of symbols that is not inside another such instance.
@@ -224,13 +230,13 @@ public:
     void setFollowTheme(bool follow);
     static constexpr int noThemeVariant = -1;
     /// The zero-based index of the theme variant the graphic uses, or noThemeVariant.
-    int themeVariantIndex() const { return m_themeVariantIndex; }
+    int themeVariantIndex() const { return rare().themeVariantIndex; }
     /// W. Negative values mean none.
     void setThemeVariantIndex(int index);
     /// The role set for the graphic, else its natural role.
     GraphicRole role() const;
     void setRole(GraphicRole role); // W
-    bool hasExplicitRole() const { return m_role >= 0; }
+    bool hasExplicitRole() const { return rare().role >= 0; }
     /// The role by the graphic's kind: labels, connection lines (both ends glued), lines, shapes.
     virtual GraphicRole naturalRole() const;
 
@@ -253,7 +259,7 @@ public:
 
     // More geometry (Graphics/GraphicGeometry.cpp) ------------------------------------------
     /// Horizontal skew in degrees, within +-maximumSkew; applied about the centre.
-    double skewX() const { return m_geometry.skewX; }
+    double skewX() const { return rare().geometry.skewX; }
     void setSkewX(double degrees); // W
     static constexpr double maximumSkew = 80.0;
     /// Turns the graphic `degrees` further (or skews it), keeping `anchor` in place. W
@@ -281,13 +287,17 @@ public:
     /// The graphic as a group, or null: a cheap test for the drawing walks, which ask it of
     /// every graphic they pass.
     virtual const Group *asGroup() const { return nullptr; }
+    /// The graphic as a line, or null; as cheap, for the walks of an export's many graphics.
+    virtual const LineGraphic *asLine() const { return nullptr; }
+    /// The graphic as a solid graphic (a shape, an image, a label), or null; as cheap.
+    virtual const SolidGraphic *asSolid() const { return nullptr; }
     /// Whether smart guides may align with the graphic or align it (lines and labels do not).
     virtual bool canBeInvolvedInGuides() const { return isVisible() && !isConsideredALine() && !isLineLabel(); }
 
     /// How scaling a graphic (pasting to scale, resizing a group) treats it: bits
     /// 1 keep the aspect ratio, 2 scale the stroke width, 4 scale the text.
     enum ScalingOption { MaintainAspectRatio = 1, ScaleStroke = 2, ScaleFont = 4, AllScalingOptions = 7 };
-    int scalingOptions() const { return m_geometry.scalingOptions; }
+    int scalingOptions() const { return rare().geometry.scalingOptions; }
     void setScalingOptions(int options); // W; other bits are dropped
     bool maintainAspectRatio() const { return scalingOptions() & MaintainAspectRatio; }
     bool scaleStroke() const { return scalingOptions() & ScaleStroke; }
@@ -305,7 +315,7 @@ public:
     /// bottom margin.
     enum AutoresizingFlag { MinXMargin = 1, WidthSizable = 2, MaxXMargin = 4, MinYMargin = 8, HeightSizable = 16,
                             MaxYMargin = 32, AllAutoresizing = 63 };
-    int autoresizingMask() const { return m_geometry.autoresizingMask; }
+    int autoresizingMask() const { return rare().geometry.autoresizingMask; }
     void setAutoresizingMask(int mask); // W; other bits are dropped
     /// The frame the graphic takes when its container goes from `oldContainer` to
     /// `newContainer` under its autoresizing mask.
@@ -512,10 +522,14 @@ public:
 
     // Line labels ----------------------------------------------------------------------------
     /// The connection placing this graphic on a line, or null when it is no line label.
-    const std::shared_ptr<VTLabelConnection> &labelConnection() const { return m_labelConnection; }
+    const std::shared_ptr<VTLabelConnection> &labelConnection() const { return rare().labelConnection; }
     /// Set by the line that takes or releases the label (no undo: the line registers it).
-    void setLabelConnection(std::shared_ptr<VTLabelConnection> connection) { m_labelConnection = std::move(connection); }
-    bool isLineLabel() const { return m_labelConnection != nullptr; }
+    void setLabelConnection(std::shared_ptr<VTLabelConnection> connection)
+    {
+        if (connection || m_rare)
+            ownRare().labelConnection = std::move(connection);
+    }
+    bool isLineLabel() const { return m_rare && m_rare->labelConnection != nullptr; }
     /// The line carrying this label, or null.
     Graphic *labelConnectionLine() const;
 
@@ -550,19 +564,22 @@ protected:
     template<typename Compute>
     QRectF cachedBounds(BoundsSlot slot, Compute compute) const
     {
-        CachedBounds &entry = m_cachedBounds[size_t(slot)];
+        const quint8 bit = quint8(1u << size_t(slot));
         const quint64 generation = boundsGeneration();
-        if (!entry.valid || entry.generation != generation) {
-            entry.value = compute();
-            entry.generation = generation;
-            entry.valid = true;
+        if (m_cachedBoundsGeneration != generation) {
+            m_cachedBoundsValid = 0;
+            m_cachedBoundsGeneration = generation;
         }
-        return entry.value;
+        QRectF &value = m_cachedBounds[size_t(slot)];
+        if (!(m_cachedBoundsValid & bit)) {
+            value = compute();
+            m_cachedBoundsValid |= bit;
+        }
+        return value;
     }
     void forgetCachedBounds() const
     {
-        for (CachedBounds &entry : m_cachedBounds)
-            entry.valid = false;
+        m_cachedBoundsValid = 0;
         ++m_changeCount;
     }
 
@@ -598,8 +615,6 @@ private:
     void changeInheritanceState(const InheritanceState &state, const QString &actionName);
     /// The reference when it supplies the kinds of `bits` (none of them overridden), else null.
     GraphicPtr inheritedFrom(StyleOverrideMask bits) const;
-    /// The stroke as stored (without a line's ends), inherited when not overridden.
-    std::shared_ptr<const StrokeStyleElement> storedStrokeStyle() const;
     /// The state with the inherited styles made the graphic's own and no reference.
     InheritanceState detachedState() const;
     void referenceWillChange();
@@ -610,57 +625,77 @@ private:
     void registerWithReference();
     void unregisterFromReference();
 
-    int m_uniqueID = 0;
-    QString m_graphicName;
-    VTLayer *m_layer = nullptr;
-    Group *m_group = nullptr;
-    bool m_locked = false;
-    bool m_visible = true;
-    bool m_flippedHorizontally = false;
-    bool m_flippedVertically = false;
-    bool m_skewByConvertingToBezierShape = false;
-    double m_rotation = 0.0;
-    QRectF m_bounds;
-    PlistDictionary m_userData;
-    std::shared_ptr<const AttributedString> m_notes;
-    std::shared_ptr<const Link> m_link;
-    std::shared_ptr<const GraphicReferenceBookmark> m_sourceBookmark;
-    std::shared_ptr<const FillStyleElement> m_fillStyle;
-    std::shared_ptr<const StrokeStyleElement> m_strokeStyle;
-    std::shared_ptr<const ShadowStyleElement> m_shadowStyle;
-    std::shared_ptr<const LineStyleElement> m_lineStyle;
-    std::shared_ptr<const TextPositionStyleElement> m_textPositionStyle;
-    NotificationSuppression m_notifications;
-    QRectF m_pendingInvalidation;
-    // A change began while its notices were held, so its old area was not worked out.
-    bool m_pendingAreaUnknown = false;
-    std::vector<std::weak_ptr<Graphic>> m_connectedLines;
-    std::shared_ptr<VTLabelConnection> m_labelConnection;
-    std::weak_ptr<Graphic> m_referenceGraphic;
-    std::vector<Graphic *> m_referenceInstances; // they unregister as they go away
-    StyleOverrideMask m_styleOverrides = 0;
-    bool m_followTheme = true;
-    int m_themeVariantIndex = noThemeVariant;
-    int m_role = -1; // -1: the natural role
+    // What most graphics never set, kept apart so that they hold one pointer instead: the
+    // graphic answers the defaults of `RareValues` until one of these is set.
     struct GeometryOptions
     {
         double skewX = 0.0;
         int scalingOptions = 0;
         int autoresizingMask = 0;
     };
-    GeometryOptions m_geometry;
-    struct CachedBounds
+    struct RareValues
     {
-        QRectF value;
-        quint64 generation = 0;
-        bool valid = false;
+        QString graphicName;
+        PlistDictionary userData;
+        std::shared_ptr<const AttributedString> notes;
+        std::shared_ptr<const Link> link;
+        std::shared_ptr<const GraphicReferenceBookmark> sourceBookmark;
+        std::shared_ptr<VTLabelConnection> labelConnection;
+        std::weak_ptr<Graphic> referenceGraphic;
+        std::vector<Graphic *> referenceInstances; // they unregister as they go away
+        int themeVariantIndex = noThemeVariant;
+        int role = -1; // -1: the natural role
+        GeometryOptions geometry;
     };
-    mutable std::array<CachedBounds, BoundsSlotCount> m_cachedBounds {};
+    static const RareValues &defaultRareValues();
+    const RareValues &rare() const { return m_rare ? *m_rare : defaultRareValues(); }
+    /// The graphic's own rare values, made on first use.
+    RareValues &ownRare();
+    bool hasReferenceInstances() const { return m_rare && !m_rare->referenceInstances.empty(); }
+    /// changeValue() for a rare value: nothing is made when the value stays the default.
+    template<typename T, typename Setter>
+    void changeRareValue(T RareValues::*field, const T &value, Setter setter, GraphicChangeKind kind,
+                         const QString &actionName = {})
+    {
+        if (rare().*field == value)
+            return;
+        changeValue(ownRare().*field, value, setter, kind, actionName);
+    }
+
+    // Larger members first, the small ones together at the end: a document holds many graphics.
+    int m_uniqueID = 0;
+    NotificationSuppression m_notifications;
+    VTLayer *m_layer = nullptr;
+    Group *m_group = nullptr;
+    double m_rotation = 0.0;
+    QRectF m_bounds;
+    std::shared_ptr<const FillStyleElement> m_fillStyle;
+    std::shared_ptr<const StrokeStyleElement> m_strokeStyle;
+    std::shared_ptr<const ShadowStyleElement> m_shadowStyle;
+    std::shared_ptr<const LineStyleElement> m_lineStyle;
+    std::shared_ptr<const TextPositionStyleElement> m_textPositionStyle;
+    QRectF m_pendingInvalidation;
+    std::vector<std::weak_ptr<Graphic>> m_connectedLines;
+    std::unique_ptr<RareValues> m_rare;
+    // The kept drawing bounds by BoundsSlot: those whose bit is set in m_cachedBoundsValid
+    // hold for m_cachedBoundsGeneration.
+    mutable std::array<QRectF, BoundsSlotCount> m_cachedBounds {};
+    mutable quint64 m_cachedBoundsGeneration = 0;
     // Starts above zero: a default stamp never matches a graphic's.
     mutable quint64 m_changeCount = 1;
     mutable KeptPictureSlot m_keptPictureSlot;
     mutable NoticeMark m_repaintNoticeMark;
     mutable NoticeMark m_changeNoticeMark;
+    StyleOverrideMask m_styleOverrides = 0;
+    mutable quint8 m_cachedBoundsValid = 0;
+    bool m_locked = false;
+    bool m_visible = true;
+    bool m_flippedHorizontally = false;
+    bool m_flippedVertically = false;
+    bool m_skewByConvertingToBezierShape = false;
+    // A change began while its notices were held, so its old area was not worked out.
+    bool m_pendingAreaUnknown = false;
+    bool m_followTheme = true;
     static quint64 boundsGeneration();
 };
 

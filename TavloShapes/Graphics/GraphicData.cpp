@@ -7,16 +7,17 @@
 const AttributedString &Graphic::notes() const
 {
     static const AttributedString empty;
-    return m_notes ? *m_notes : empty;
+    const std::shared_ptr<const AttributedString> &notes = rare().notes;
+    return notes ? *notes : empty;
 }
 
 void Graphic::setNotes(const AttributedString &notes)
 {
     if (notes == this->notes())
         return;
-    auto old = m_notes;
+    auto old = rare().notes;
     willChange();
-    m_notes = notes.isEmpty() ? nullptr : std::make_shared<const AttributedString>(notes);
+    ownRare().notes = notes.isEmpty() ? nullptr : std::make_shared<const AttributedString>(notes);
     registerUndo(
         [old](Graphic &g) { g.setNotes(old ? *old : AttributedString()); }, UndoStrings::tr("Change Notes"));
     didChange(GraphicChangeKind::Data);

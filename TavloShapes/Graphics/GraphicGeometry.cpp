@@ -16,8 +16,11 @@ void Graphic::setSkewX(double degrees)
 {
     if (!std::isfinite(degrees))
         return;
-    changeValue(m_geometry.skewX, std::clamp(degrees, -maximumSkew, maximumSkew),
-                [](Graphic &g, double v) { g.setSkewX(v); }, GraphicChangeKind::Geometry, UndoStrings::tr("Skew"));
+    const double skew = std::clamp(degrees, -maximumSkew, maximumSkew);
+    if (skew == skewX())
+        return;
+    changeValue(ownRare().geometry.skewX, skew, [](Graphic &g, double v) { g.setSkewX(v); }, GraphicChangeKind::Geometry,
+                UndoStrings::tr("Skew"));
 }
 
 void Graphic::rotate(double degrees, AnchorPoint anchor)
@@ -79,7 +82,9 @@ bool Graphic::isVisibleAndUnlocked() const
 
 void Graphic::setScalingOptions(int options)
 {
-    changeValue(m_geometry.scalingOptions, options & AllScalingOptions,
+    if ((options & AllScalingOptions) == scalingOptions())
+        return;
+    changeValue(ownRare().geometry.scalingOptions, options & AllScalingOptions,
                 [](Graphic &g, int v) { g.setScalingOptions(v); }, GraphicChangeKind::Data,
                 UndoStrings::tr("Change Scaling"));
 }
@@ -113,7 +118,9 @@ bool Graphic::possiblyScaleGraphicByScalingFactor(double factor)
 
 void Graphic::setAutoresizingMask(int mask)
 {
-    changeValue(m_geometry.autoresizingMask, mask & AllAutoresizing,
+    if ((mask & AllAutoresizing) == autoresizingMask())
+        return;
+    changeValue(ownRare().geometry.autoresizingMask, mask & AllAutoresizing,
                 [](Graphic &g, int v) { g.setAutoresizingMask(v); }, GraphicChangeKind::Data,
                 UndoStrings::tr("Change Autoresizing"));
 }

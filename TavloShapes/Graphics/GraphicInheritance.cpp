@@ -29,7 +29,8 @@ void Graphic::setInheritanceStateRaw(const InheritanceState &state)
 {
     if (state.reference != referenceGraphic()) {
         unregisterFromReference();
-        m_referenceGraphic = state.reference;
+        if (state.reference || m_rare)
+            ownRare().referenceGraphic = state.reference;
         registerWithReference();
     }
     m_styleOverrides = state.overrides & StyleOverrides::allCasesSet;
@@ -39,7 +40,7 @@ void Graphic::setInheritanceStateRaw(const InheritanceState &state)
     m_lineStyle = state.line;
     m_textPositionStyle = state.textPosition;
     forgetCachedBounds();
-    if (!m_referenceInstances.empty())
+    if (hasReferenceInstances())
         invalidateAllCachedBounds();
 }
 
@@ -54,9 +55,9 @@ void Graphic::changeInheritanceState(const InheritanceState &state, const QStrin
 
 GraphicPtr Graphic::inheritedFrom(StyleOverrideMask bits) const
 {
-    if (m_styleOverrides & bits)
+    if ((m_styleOverrides & bits) || !m_rare)
         return nullptr;
-    return m_referenceGraphic.lock();
+    return m_rare->referenceGraphic.lock();
 }
 
 Graphic::InheritanceState Graphic::detachedState() const
@@ -77,7 +78,7 @@ bool Graphic::setReferenceGraphic(const GraphicPtr &reference)
     if (reference == referenceGraphic())
         return true;
     int depth = 0;
-    for (const Graphic *g = reference.get(); g; g = g->m_referenceGraphic.lock().get()) {
+    for (const Graphic *g = reference.get(); g; g = g->referenceGraphic().get()) {
         if (g == this || ++depth > maximumReferenceDepth)
             return false;
     }
@@ -90,8 +91,9 @@ bool Graphic::setReferenceGraphic(const GraphicPtr &reference)
 GraphicList Graphic::referenceInstances() const
 {
     GraphicList instances;
-    instances.reserve(m_referenceInstances.size());
-    for (Graphic *instance : m_referenceInstances)
+    const std::vector<Graphic *> &registered = rare().referenceInstances;
+    instances.reserve(registered.size());
+    for (Graphic *instance : registered)
         if (GraphicPtr shared = instance->weak_from_this().lock())
             instances.push_back(std::move(shared));
     return instances;
@@ -99,14 +101,14 @@ GraphicList Graphic::referenceInstances() const
 
 void Graphic::registerWithReference()
 {
-    if (GraphicPtr reference = m_referenceGraphic.lock())
-        reference->m_referenceInstances.push_back(this);
+    if (GraphicPtr reference = referenceGraphic())
+        reference->ownRare().referenceInstances.push_back(this);
 }
 
 void Graphic::unregisterFromReference()
 {
-    if (GraphicPtr reference = m_referenceGraphic.lock()) {
-        auto &list = reference->m_referenceInstances;
+    if (GraphicPtr reference = referenceGraphic()) {
+        auto &list = reference->ownRare().referenceInstances;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
     }
 }
@@ -196,13 +198,14 @@ void Graphic::setFollowTheme(bool follow)
 void Graphic::setThemeVariantIndex(int index)
 {
     const int value = index < 0 ? noThemeVariant : index;
-    changeValue(m_themeVariantIndex, value, [](Graphic &g, int old) { g.setThemeVariantIndex(old); },
+    changeRareValue(&RareValues::themeVariantIndex, value, [](Graphic &g, int old) { g.setThemeVariantIndex(old); },
                 GraphicChangeKind::Style, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Style Variant")));
 }
 
 GraphicRole Graphic::role() const
 {
-    return m_role >= 0 && m_role < graphicRoleCount ? GraphicRole(m_role) : naturalRole();
+    const int role = rare().role;
+    return role >= 0 && role < graphicRoleCount ? GraphicRole(role) : naturalRole();
 }
 
 void Graphic::setRole(GraphicRole role)
@@ -212,7 +215,7 @@ void Graphic::setRole(GraphicRole role)
     {
         void operator()(Graphic &g, int value) const
         {
-            g.changeValue(g.m_role, value, RoleSetter {}, GraphicChangeKind::Style,
+            g.changeRareValue(&RareValues::role, value, RoleSetter {}, GraphicChangeKind::Style,
                           UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Role")));
         }
     };

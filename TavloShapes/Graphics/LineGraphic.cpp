@@ -213,11 +213,13 @@ void LineGraphic::placePoints(std::vector<QPointF> points, const QPointF &delta,
     const QRectF frame = QPolygonF(QList<QPointF>(points.begin(), points.end())).boundingRect();
     translateBoundsTo(frame, delta, [&] {
         m_points = std::move(points);
-        if (m_path)
-            m_path->translate(delta);
-        for (std::optional<VTConnectionGeometry::PointOnPath> &tip : m_endTips)
-            if (tip)
-                tip->point += delta;
+        if (m_pathCache) {
+            if (m_pathCache->path)
+                m_pathCache->path->translate(delta);
+            for (std::optional<VTConnectionGeometry::PointOnPath> &tip : m_pathCache->endTips)
+                if (tip)
+                    tip->point += delta;
+        }
         registerTheUndo();
     });
 }
@@ -411,19 +413,21 @@ LineGraphic::EndWidths LineGraphic::endWidthsFor(const StrokeStyleElement &strok
 void LineGraphic::resetPath() const
 {
     forgetCachedBounds();
-    m_path.reset();
-    m_endTips[0].reset();
-    m_endTips[1].reset();
+    if (m_pathCache)
+        *m_pathCache = PathCache();
 }
 
 QPainterPath LineGraphic::bezierPath() const
 {
     const VTLineType type = lineType();
-    if (m_path && m_pathLineType == type)
-        return *m_path;
-    m_pathLineType = type;
-    m_endTips[0].reset();
-    m_endTips[1].reset();
+    if (!m_pathCache)
+        m_pathCache = std::make_unique<PathCache>();
+    PathCache &cache = *m_pathCache;
+    if (cache.path && cache.lineType == type)
+        return *cache.path;
+    cache.lineType = type;
+    cache.endTips[0].reset();
+    cache.endTips[1].reset();
     QPainterPath path;
     switch (type) {
     case VTLineType::Straight: path = LineGraphicPath::straightPath(m_points); break;
@@ -447,7 +451,7 @@ QPainterPath LineGraphic::bezierPath() const
         break;
     }
     }
-    m_path = path;
+    cache.path = path;
     return path;
 }
 
@@ -920,7 +924,7 @@ QRectF LineGraphic::geometricBounds() const
 const VTConnectionGeometry::PointOnPath &LineGraphic::endTip(bool head) const
 {
     const QPainterPath path = bezierPath(); // first: a new path forgets the tips
-    std::optional<VTConnectionGeometry::PointOnPath> &tip = m_endTips[head ? 1 : 0];
+    std::optional<VTConnectionGeometry::PointOnPath> &tip = m_pathCache->endTips[head ? 1 : 0];
     if (!tip)
         tip = VTConnectionGeometry::pointAtFraction(path, head ? 1.0 : 0.0);
     return *tip;
@@ -945,10 +949,11 @@ QPainterPath LineGraphic::endPath(bool head, const LineStyleElement &style, EndW
 
 QPainterPath LineGraphic::endInsetArea(const LineStyleElement &style, EndWidths widths) const
 {
+    // Most lines have no ends: an empty path costs nothing, one with a fill rule its own data.
+    if (m_points.size() < 2 || (!style.headArrow() && !style.tailArrow()))
+        return {};
     QPainterPath area;
     area.setFillRule(Qt::WindingFill); // both ends' insets, where they overlap too
-    if (m_points.size() < 2 || (!style.headArrow() && !style.tailArrow()))
-        return area;
     const QPainterPath path = bezierPath();
     if (path.elementCount() == 0)
         return area;
@@ -1018,69 +1023,105 @@ bool LineGraphic::isHitByPoint(const QPointF &point, double padding, bool) const
     return false;
 }
 
+LineGraphic::DrawValues LineGraphic::drawValues() const
+{
+    const auto stroke = strokeStyle();
+    DrawValues values;
+    values.stamp = changeStamp();
+    values.pen = StylePainting::penForStroke(*stroke);
+    if (values.pen.style() == Qt::NoPen)
+        return values;
+    const auto style = lineStyle();
+    values.gap = StylePainting::gapPenForStroke(*stroke);
+    values.widths = endWidthsFor(*stroke);
+    values.path = drawnPath();
+    values.ends[0] = endPath(true, *style, values.widths);
+    values.ends[1] = endPath(false, *style, values.widths);
+    values.cut = endInsetArea(*style, values.widths);
+    return values;
+}
+
+void LineGraphic::keepDrawValues() const
+{
+    if (!m_drawValues || !(m_drawValues->stamp == changeStamp()))
+        m_drawValues = std::make_unique<const DrawValues>(drawValues());
+}
+
 void LineGraphic::draw(QPainter &painter, const VTDrawingViewProperties &properties) const
 {
+    std::optional<DrawValues> madeNow;
+    const DrawValues &values = m_drawValues && m_drawValues->stamp == changeStamp() ? *m_drawValues
+                                                                                     : madeNow.emplace(drawValues());
+    const bool clipsLabels = m_labelsClipDrawing.get() && !m_labels.empty();
+    if (values.pen.style() != Qt::NoPen) {
+        QPen pen = values.pen;
+        // Never thinner than the thinnest line the surface shows.
+        if (properties.scale > 0 && pen.widthF() * properties.scale < properties.thinnestLine)
+            pen.setWidthF(properties.thinnestLine / properties.scale);
+        const QPainterPath path = StylePainting::drawingCopy(values.path);
+        if (!clipsLabels && values.cut.isEmpty() && values.ends[0].isEmpty() && values.ends[1].isEmpty()) {
+            // Most lines are their stroke alone, drawn with no change of the painter's state.
+            painter.strokePath(path, pen);
+            if (values.gap.style() != Qt::NoPen)
+                painter.strokePath(path, values.gap);
+        } else {
+            drawClippedOrWithEnds(painter, values, path, pen, clipsLabels);
+        }
+    }
+    // Labels lie on top of their line, the first one front-most.
+    for (auto it = m_labels.rbegin(); it != m_labels.rend(); ++it)
+        if ((*it)->isVisible())
+            (*it)->draw(painter, properties);
+}
+
+void LineGraphic::drawClippedOrWithEnds(QPainter &painter, const DrawValues &values, const QPainterPath &path,
+                                        const QPen &pen, bool clipsLabels) const
+{
     painter.save();
-    if (m_labelsClipDrawing.get() && !m_labels.empty()) {
+    if (clipsLabels) {
         QPainterPath clip;
         clip.addRect(drawingBoundsWithoutShadow().adjusted(-1, -1, 1, 1));
         for (const GraphicPtr &label : m_labels)
             clip = clip.subtracted(label->outlinePath());
         painter.setClipPath(clip, Qt::IntersectClip);
     }
-    const auto stroke = strokeStyle();
-    QPen pen = StylePainting::penForStroke(*stroke);
-    if (pen.style() != Qt::NoPen) {
-        const auto style = lineStyle();
-        const EndWidths widths = endWidthsFor(*stroke);
-        // Never thinner than the thinnest line the surface shows.
-        if (properties.scale > 0 && pen.widthF() * properties.scale < properties.thinnestLine)
-            pen.setWidthF(properties.thinnestLine / properties.scale);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(pen);
-        const QPainterPath path = StylePainting::drawingCopy(drawnPath());
-        const QPainterPath ends[2] = {endPath(true, *style, widths), endPath(false, *style, widths)};
-        // The line stops short of its ends' tips so that it does not show through them.
-        const QPainterPath cut = endInsetArea(*style, widths);
-        const bool clipsEnds = !cut.isEmpty();
-        if (clipsEnds) {
-            painter.save();
-            const QRectF area = drawingBoundsWithEnds(ends[0], ends[1], widths.line)
-                                    .adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
-            painter.setClipPath(areaWithout(area, cut), Qt::IntersectClip);
-        }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(pen);
+    // The line stops short of its ends' tips so that it does not show through them.
+    const bool clipsEnds = !values.cut.isEmpty();
+    if (clipsEnds) {
+        painter.save();
+        const QRectF area = drawingBoundsWithEnds(values.ends[0], values.ends[1], values.widths.line)
+                                .adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
+        painter.setClipPath(areaWithout(area, values.cut), Qt::IntersectClip);
+    }
+    painter.drawPath(path);
+    if (values.gap.style() != Qt::NoPen) {
+        painter.setPen(values.gap);
         painter.drawPath(path);
-        const QPen gap = StylePainting::gapPenForStroke(*stroke);
-        if (gap.style() != Qt::NoPen) {
-            painter.setPen(gap);
-            painter.drawPath(path);
+    }
+    if (clipsEnds)
+        painter.restore();
+    const auto style = lineStyle();
+    for (bool head : {true, false}) {
+        const QPainterPath &end = values.ends[head ? 0 : 1];
+        if (end.isEmpty())
+            continue;
+        const std::shared_ptr<const LineEnd> &lineEnd = head ? style->headArrow() : style->tailArrow();
+        if (lineEnd && lineEnd->isFilled()) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(pen.brush());
+        } else {
+            // Ends draw solid in the line's colour, whatever its dash pattern.
+            QPen endPen = pen;
+            endPen.setStyle(Qt::SolidLine);
+            endPen.setWidthF(std::max(pen.widthF(), 1.0) / 2);
+            painter.setPen(endPen);
+            painter.setBrush(Qt::NoBrush);
         }
-        if (clipsEnds)
-            painter.restore();
-        // Ends draw solid in the line's colour, whatever its dash pattern.
-        QPen endPen = pen;
-        endPen.setStyle(Qt::SolidLine);
-        endPen.setWidthF(std::max(pen.widthF(), 1.0) / 2);
-        for (bool head : {true, false}) {
-            const QPainterPath &end = ends[head ? 0 : 1];
-            if (end.isEmpty())
-                continue;
-            const std::shared_ptr<const LineEnd> &lineEnd = head ? style->headArrow() : style->tailArrow();
-            if (lineEnd && lineEnd->isFilled()) {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(pen.brush());
-            } else {
-                painter.setPen(endPen);
-                painter.setBrush(Qt::NoBrush);
-            }
-            painter.drawPath(end);
-        }
+        painter.drawPath(end);
     }
     painter.restore();
-    // Labels lie on top of their line, the first one front-most.
-    for (auto it = m_labels.rbegin(); it != m_labels.rend(); ++it)
-        if ((*it)->isVisible())
-            (*it)->draw(painter, properties);
 }
 
 // Layout and importers reach lines through LayoutManagerLineAccess ----------------------------

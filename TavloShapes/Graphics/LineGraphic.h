@@ -26,6 +26,7 @@
 #include <Vanta/Property.h>
 
 #include <QtGui/QPainterPath>
+#include <QtGui/QPen>
 
 #include <optional>
 #include <vector>
@@ -48,6 +49,7 @@ public:
     /// A copy with the same points, type, ends and copies of the labels; its ends are not glued.
     GraphicPtr copy() const override;
     bool isConsideredALine() const override { return true; }
+    const LineGraphic *asLine() const override { return this; }
     bool canRotate() const override { return false; }
 
     // Points -----------------------------------------------------------------------------
@@ -154,7 +156,7 @@ public:
     /// Observable: whether the line leaves a gap under its labels.
     bool labelsClipDrawing() const { return m_labelsClipDrawing.get(); }
     void setLabelsClipDrawing(bool clip); // W
-    AnyObservableValue<bool> &labelsClipDrawingProperty() { return m_labelsClipDrawing; }
+    AnyObservableValue<bool> &labelsClipDrawingProperty() { return m_labelsClipDrawing.observable(); }
     /// Whether ends of other lines may glue to this line, each at one of its points (off
     /// unless set).
     bool allowConnections() const override { return m_allowConnections; }
@@ -185,6 +187,11 @@ public:
     void setPointForSelectedKnob(const QPointF &point, const VTKnob &knob, bool constrain, bool fromCenter) override;
     bool isHitByPoint(const QPointF &point, double padding, bool clickThrough) const override;
     void draw(QPainter &painter, const VTDrawingViewProperties &properties) const override;
+    /// Works out what draw() takes from the line (its pens, the path as drawn, its ends) and
+    /// keeps it until the line changes, so that drawing it is only the drawing. For copies
+    /// about to be drawn (an export's), on whichever thread measures them; a line drawn on
+    /// screen works it out as it draws, keeping nothing.
+    void keepDrawValues() const;
 
 protected:
     LineGraphic(const LineGraphic &other);
@@ -235,12 +242,35 @@ private:
     VTConnection m_head;
     VTConnection m_tail;
     GraphicList m_labels;
-    Property<bool> m_labelsClipDrawing {false};
-    bool m_allowConnections = false;
+    CompactProperty<bool> m_labelsClipDrawing {false};
     std::vector<double> m_hops;
-    mutable std::optional<QPainterPath> m_path;
-    mutable VTLineType m_pathLineType = VTLineType::Straight; // the type m_path was made for
-    mutable std::optional<VTConnectionGeometry::PointOnPath> m_endTips[2]; // of m_path: tail, head
+    // The path and its ends' tips, made when first asked for (drawing, hit tests) and kept:
+    // lines that are never drawn do without.
+    struct PathCache
+    {
+        std::optional<QPainterPath> path;
+        VTLineType lineType = VTLineType::Straight; // the type `path` was made for
+        std::optional<VTConnectionGeometry::PointOnPath> endTips[2]; // of `path`: tail, head
+    };
+    mutable std::unique_ptr<PathCache> m_pathCache;
+    /// What draw() takes from the line, as it was at `stamp`.
+    struct DrawValues
+    {
+        ChangeStamp stamp;
+        QPen pen; // Qt::NoPen when the line draws no stroke
+        QPen gap; // a double line's gap, or Qt::NoPen
+        EndWidths widths;
+        QPainterPath path; // drawnPath()
+        QPainterPath ends[2]; // head, tail
+        /// Where the line stops short of its ends' tips (endInsetArea()).
+        QPainterPath cut;
+    };
+    DrawValues drawValues() const;
+    /// draw() for a line whose labels clip it or that has ends: within a saved state.
+    void drawClippedOrWithEnds(QPainter &painter, const DrawValues &values, const QPainterPath &path, const QPen &pen,
+                               bool clipsLabels) const;
+    mutable std::unique_ptr<const DrawValues> m_drawValues;
+    bool m_allowConnections = false;
     bool m_followingTarget = false; // breaks cycles of lines glued to each other
 };
 

@@ -11,13 +11,28 @@
 
 #include <typeinfo>
 
+namespace {
+
+/// The shape a graphic keeps of `shape`: the registry's shapes never change and are shared,
+/// others are copied, as whoever made them may still change them.
+ShapePtr keptShape(const ShapePtr &shape)
+{
+    if (!shape)
+        return Shape::defaultShape();
+    if (Shape::shapeWithShapeName(shape->shapeName()) == shape)
+        return shape;
+    return shape->copy();
+}
+
+} // namespace
+
 ShapedGraphic::ShapedGraphic()
     : m_shape(Shape::defaultShape())
 {
 }
 
 ShapedGraphic::ShapedGraphic(const QRectF &bounds, ShapePtr shape)
-    : m_shape(shape ? ShapePtr(shape->copy()) : Shape::defaultShape())
+    : m_shape(keptShape(shape))
 {
     setBoundsRaw(bounds);
 }
@@ -44,7 +59,7 @@ bool ShapedGraphic::isBezierShaped() const
 
 void ShapedGraphic::setShapeAndBounds(const ShapePtr &shape, const QRectF &bounds)
 {
-    const ShapePtr newShape = shape ? ShapePtr(shape->copy()) : Shape::defaultShape();
+    const ShapePtr newShape = keptShape(shape);
     const bool sameShape = *newShape == *m_shape;
     if (sameShape && bounds == this->bounds())
         return;

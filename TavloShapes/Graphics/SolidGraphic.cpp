@@ -395,8 +395,13 @@ std::shared_ptr<const AttributedTextLayout> SolidGraphic::laidOutText(const Attr
     const bool hyphenate = m_textArea.allowsHyphenation();
     const bool sameWidth = m_laidOutText && (m_laidOutText->width == width || (std::isnan(width) && std::isnan(m_laidOutText->width)));
     if (!sameWidth || m_laidOutText->layout->hyphenates() != hyphenate || m_laidOutText->layout->awaitsDictionary()
-        || !(m_laidOutText->contents == text))
-        m_laidOutText = LaidOutText {text, width, std::make_shared<const AttributedTextLayout>(text, width, hyphenate)};
+        || !(m_laidOutText->contents == text)) {
+        LaidOutText laidOut {text, width, std::make_shared<const AttributedTextLayout>(text, width, hyphenate)};
+        if (m_laidOutText)
+            *m_laidOutText = std::move(laidOut);
+        else
+            m_laidOutText = std::make_unique<LaidOutText>(std::move(laidOut));
+    }
     return m_laidOutText->layout;
 }
 
@@ -538,9 +543,16 @@ void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &pr
     const PaintValues &values = paintValues();
     const SolidGraphicPaint &paint = values.paint;
     const QPainterPath &area = values.area;
-    painter.save();
-    painter.setTransform(transform(), true);
-    painter.setRenderHint(QPainter::Antialiasing);
+    // Most graphics are neither turned nor flipped and draw into an antialiased painter: with
+    // no image to draw, which may change the painter, they leave its state as they found it
+    // without saving it.
+    const QTransform turned = transform();
+    const bool saves = !turned.isIdentity() || !painter.testRenderHint(QPainter::Antialiasing) || m_imageFill;
+    if (saves) {
+        painter.save();
+        painter.setTransform(turned, true);
+        painter.setRenderHint(QPainter::Antialiasing);
+    }
     if (paint.fills) {
         const QPainter::CompositionMode mode = painter.compositionMode();
         painter.setCompositionMode(paint.fillComposition);
@@ -591,7 +603,8 @@ void SolidGraphic::drawBody(QPainter &painter, const VTDrawingViewProperties &pr
     }
     if (!m_textArea.isEmpty() && properties.editingGraphic != this && !textHasTokens())
         drawText(painter, properties);
-    painter.restore();
+    if (saves)
+        painter.restore();
 }
 
 void SolidGraphic::drawText(QPainter &painter, const VTDrawingViewProperties &) const

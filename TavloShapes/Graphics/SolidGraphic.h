@@ -32,6 +32,7 @@ public:
 
     /// Whether lines may glue to the graphic (the magnets' setting).
     bool allowConnections() const override { return VTMagneticGraphic::allowConnections(); }
+    const SolidGraphic *asSolid() const override { return this; }
 
     // Area ---------------------------------------------------------------------------------
     /// The filled area, unrotated.
@@ -237,7 +238,7 @@ private:
     // Larger members first and the flags together at the end: a document holds many of these,
     // and what only some graphics use (the paint values once drawn, an image) is kept apart.
     mutable std::unique_ptr<PaintValues> m_paintValues;
-    mutable std::optional<LaidOutText> m_laidOutText;
+    mutable std::unique_ptr<LaidOutText> m_laidOutText;
     TextArea m_textArea;
     double m_textRotation = 0.0;
     std::unique_ptr<const ImageFill> m_imageFill;

@@ -35,7 +35,8 @@ void VTMagneticGraphic::setMagnets(const std::vector<ConnectionMagnet> &magnets)
                 host->setMagnets(old);
         },
         UndoStrings::tr("Change Magnets"));
-    m_magnetGeneration.set(m_magnetGeneration.get() + 1);
+    if (m_magnetGeneration)
+        m_magnetGeneration->set(m_magnetGeneration->get() + 1);
     // Lines glued to magnets move with them.
     owner.didChange(GraphicChangeKind::Geometry);
 }
@@ -184,7 +185,9 @@ void VTMagneticGraphic::setAllowConnections(bool allow)
 
 NotificationToken VTMagneticGraphic::observeMagnets(std::function<void()> observer)
 {
-    return m_magnetGeneration.observe([observer = std::move(observer)](const int &) { observer(); });
+    if (!m_magnetGeneration)
+        m_magnetGeneration = std::make_unique<Property<int>>(0);
+    return m_magnetGeneration->observe([observer = std::move(observer)](const int &) { observer(); });
 }
 
 QPolygonF VTMagneticGraphic::unitMagnetOutline() const

@@ -17,6 +17,7 @@
 #include <QtGui/QPolygonF>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class Graphic;
@@ -74,7 +75,7 @@ public:
     /// Observable: whether lines may glue to the graphic.
     bool allowConnections() const { return m_allowConnections.get(); }
     void setAllowConnections(bool allow); // W
-    AnyObservableValue<bool> &allowConnectionsProperty() { return m_allowConnections; }
+    AnyObservableValue<bool> &allowConnectionsProperty() { return m_allowConnections.observable(); }
     /// Observers hear of every change of the magnet list.
     [[nodiscard]] NotificationToken observeMagnets(std::function<void()> observer);
 
@@ -101,6 +102,7 @@ private:
     friend struct MagnetCoding;
 
     std::vector<ConnectionMagnet> m_magnets;
-    Property<bool> m_allowConnections {true};
-    Property<int> m_magnetGeneration {0};
+    CompactProperty<bool> m_allowConnections {true};
+    // Counts the changes of the magnet list for its observers; made when the first one comes.
+    std::unique_ptr<Property<int>> m_magnetGeneration;
 };

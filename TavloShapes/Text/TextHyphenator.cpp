@@ -45,13 +45,17 @@ QString dictionaryPath(const QString &localeName)
 }
 
 /// The dictionaries loaded so far (null: none installed) and those being loaded; a dictionary
-/// is read outside the lock, so a long load holds up nobody who asks for another.
+/// is read outside the map's lock, so a long load holds up nobody who asks for one loaded.
 struct Dictionaries
 {
     QMutex mutex;
     std::map<QString, std::shared_ptr<const TextHyphenator>> loaded;
     std::set<QString> loading;
     std::atomic<quint64> finishedLoads {0};
+    /// Held while a dictionary file is read: one asked for by two threads at once (a drawing
+    /// for a file while the windows' load runs aside) is read once, the second taking the
+    /// first's, and the library's reader never runs on two threads at once.
+    QMutex reading;
 };
 
 Dictionaries &dictionaries()
@@ -83,6 +87,13 @@ TextHyphenator::~TextHyphenator()
 std::shared_ptr<const TextHyphenator> TextHyphenator::forLocale(const QString &localeName)
 {
     Dictionaries &shared = dictionaries();
+    {
+        const QMutexLocker lock(&shared.mutex);
+        const auto known = shared.loaded.find(localeName);
+        if (known != shared.loaded.end())
+            return known->second;
+    }
+    const QMutexLocker reading(&shared.reading);
     {
         const QMutexLocker lock(&shared.mutex);
         const auto known = shared.loaded.find(localeName);

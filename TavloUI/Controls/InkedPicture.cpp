@@ -20,6 +20,29 @@ QString palettePicturePath(const QString &name)
     return QStringLiteral(":/TavloUI/palettes/%1.svg").arg(name);
 }
 
+/// The picture drawn afresh from the resources.
+QImage draw(const QString &resourcePath, const QSize &pixelSize, const QColor &ink)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray svg = file.readAll();
+    svg.replace("currentColor", ink.name().toLatin1());
+    QBuffer buffer(&svg);
+    QImageReader reader(&buffer, "svg");
+    reader.setScaledSize(pixelSize);
+    QImage picture = reader.read();
+    // The picture is drawn in the ink's colour alone: a faded ink (a secondary text colour)
+    // fades the whole picture.
+    if (!picture.isNull() && ink.alpha() < 255) {
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.fillRect(picture.rect(), QColor(0, 0, 0, ink.alpha()));
+    }
+    return picture;
+}
+
 } // namespace
 
 QIcon icon(const QString &resourcePath)
@@ -55,23 +78,18 @@ QImage image(const QString &resourcePath, const QSize &pixelSize)
 
 QImage image(const QString &resourcePath, const QSize &pixelSize, const QColor &ink)
 {
-    QFile file(resourcePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray svg = file.readAll();
-    svg.replace("currentColor", ink.name().toLatin1());
-    QBuffer buffer(&svg);
-    QImageReader reader(&buffer, "svg");
-    reader.setScaledSize(pixelSize);
-    QImage picture = reader.read();
-    // The picture is drawn in the ink's colour alone: a faded ink (a secondary text colour)
-    // fades the whole picture.
-    if (!picture.isNull() && ink.alpha() < 255) {
-        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        painter.fillRect(picture.rect(), QColor(0, 0, 0, ink.alpha()));
-    }
+    // A bundled picture never changes either: each size in each ink is drawn once (the style
+    // chits asked for theirs anew at every change of the selection).
+    static QHash<std::pair<QString, std::pair<quint32, QRgb>>, QImage> drawn;
+    const bool bundled = resourcePath.startsWith(QLatin1String(":/"));
+    const quint32 size = (quint32(pixelSize.width()) << 16) | quint32(pixelSize.height() & 0xffff);
+    const std::pair<QString, std::pair<quint32, QRgb>> key(resourcePath, {size, ink.rgba()});
+    if (bundled)
+        if (const auto found = drawn.constFind(key); found != drawn.cend())
+            return *found;
+    QImage picture = draw(resourcePath, pixelSize, ink);
+    if (bundled)
+        drawn.insert(key, picture);
     return picture;
 }
 

@@ -1,13 +1,12 @@
 #include "EPSOutput.h"
 
 #include "BitmapEncoder.h"
+#include "PDFPages.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
-
-#include <poppler/qt6/poppler-qt6.h>
 
 #include <cmath>
 #include <limits>
@@ -48,27 +47,11 @@ PreviewKind previewKindFromName(const QString &name)
 
 std::optional<QByteArray> postScriptFromPDF(const QByteArray &pdf, Error *error)
 {
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
-    if (!document || document->isLocked() || document->numPages() < 1) {
-        setError(error, epsError(QStringLiteral("The PDF drawing could not be read.")));
-        return std::nullopt;
-    }
-    std::unique_ptr<Poppler::Page> page = document->page(0);
-    const QSizeF size = page ? page->pageSizeF() : QSizeF();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    std::unique_ptr<Poppler::PSConverter> converter = document->psConverter();
-    converter->setOutputDevice(&buffer);
-    converter->setPageList({1});
-    converter->setPaperWidth(int(std::ceil(size.width())));
-    converter->setPaperHeight(int(std::ceil(size.height())));
-    converter->setPSOptions(Poppler::PSConverter::PrintToEPS | Poppler::PSConverter::HideAnnotations);
-    if (!converter->convert() || data.isEmpty()) {
-        setError(error, epsError(QStringLiteral("The PostScript converter failed.")));
-        return std::nullopt;
-    }
-    return data;
+    QString reason;
+    std::optional<QByteArray> converted = PDFPages::postScript(pdf, &reason);
+    if (!converted)
+        setError(error, epsError(reason));
+    return converted;
 }
 
 QByteArray rewriteHeader(const QByteArray &postScript, const QSizeF &size)

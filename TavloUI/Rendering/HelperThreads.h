@@ -3,12 +3,19 @@
 // function runs on each helper and on the calling thread, which returns once all of them
 // have. The function takes its pieces of work from a shared counter of its own, and touches
 // nothing but plain values the caller made for it and what it writes itself.
+//
+// A helper's first allocations start a heap of its own, which grows a page at a time, each
+// step a call that holds up the page faults and heap growth of every other thread: work that
+// allocates much on each helper asks for room in its heap at once (see VFThreadHeapRoom).
+
+#include <Vanta/VFReleaseInBackground.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -20,7 +27,9 @@ namespace HelperThreads {
 inline unsigned threadsFor(std::size_t pieces)
 {
     constexpr unsigned maximum = 8;
-    return unsigned(std::min<std::size_t>({pieces, std::max(1u, std::thread::hardware_concurrency()), maximum}));
+    // Asked once: the count is read from the system's files, and small drawings ask often.
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return unsigned(std::min<std::size_t>({pieces, cores, maximum}));
 }
 
 namespace detail {
@@ -66,12 +75,16 @@ inline std::vector<std::thread> startHelpers(unsigned threads, const std::functi
 /// Runs `work` on `threads` threads in all, this one included (fewer when no more can be
 /// started), and waits for them. What `work` throws on any of them, a helper's running out of
 /// memory as much as this thread's, reaches the caller once all have returned: the first
-/// thrown is thrown again here, the others are dropped.
-inline void run(unsigned threads, const std::function<void()> &work)
+/// thrown is thrown again here, the others are dropped. Each helper first makes room for
+/// `heapRoomPerHelper` bytes in its heap, in large steps.
+inline void run(unsigned threads, const std::function<void()> &work, std::size_t heapRoomPerHelper = 0)
 {
     detail::Failure failure;
-    const auto guarded = [&](unsigned) {
+    const auto guarded = [&](unsigned index) {
         try {
+            std::optional<VFThreadHeapRoom> room;
+            if (index > 0 && heapRoomPerHelper > 0)
+                room.emplace(heapRoomPerHelper);
             work();
         } catch (...) {
             failure.keep();

@@ -8,9 +8,12 @@
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/TextHyphenator.h>
+#include <TavloShapes/TextStyles/TextTag.h>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <thread>
 #include <unordered_map>
 
 RenderLayerState RenderLayerState::of(const VTLayer &layer)
@@ -39,11 +42,11 @@ public:
     {
         if (const GraphicPtr master = graphic.referenceGraphic())
             graphic.setReferenceGraphic(privateCopyOf(master));
-        if (const auto *group = dynamic_cast<const Group *>(&graphic))
+        if (const auto *group = graphic.asGroup())
             for (const GraphicPtr &member : group->graphics())
                 if (member)
                     detach(*member);
-        if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic))
+        if (const auto *line = graphic.asLine())
             for (const GraphicPtr &label : line->labels())
                 if (label)
                     detach(*label);
@@ -67,7 +70,7 @@ private:
 /// text tags need the canvas, layer and document, which a copy does not have.
 void keepDisplayTexts(const Graphic &original, Graphic &copy)
 {
-    if (const auto *solid = dynamic_cast<const SolidGraphic *>(&original))
+    if (const auto *solid = original.asSolid())
         if (auto *solidCopy = dynamic_cast<SolidGraphic *>(&copy))
             solidCopy->keepDisplayTextOf(*solid);
     auto pairwise = [](const GraphicList &originals, const GraphicList &copies) {
@@ -75,11 +78,11 @@ void keepDisplayTexts(const Graphic &original, Graphic &copy)
             if (originals[index] && copies[index])
                 keepDisplayTexts(*originals[index], *copies[index]);
     };
-    if (const auto *group = dynamic_cast<const Group *>(&original))
-        if (const auto *groupCopy = dynamic_cast<const Group *>(&copy))
+    if (const auto *group = original.asGroup())
+        if (const auto *groupCopy = copy.asGroup())
             pairwise(group->graphics(), groupCopy->graphics());
-    if (const auto *line = dynamic_cast<const LineGraphic *>(&original))
-        if (const auto *lineCopy = dynamic_cast<const LineGraphic *>(&copy))
+    if (const auto *line = original.asLine())
+        if (const auto *lineCopy = copy.asLine())
             pairwise(line->labels(), lineCopy->labels());
 }
 
@@ -102,21 +105,160 @@ GraphicPtr detached(const Graphic &graphic, const std::shared_ptr<PrivateMasters
     return GraphicPtr(std::move(holder), copy);
 }
 
+/// Whether `holds` answers true for `graphic` or for a graphic inside it: a member of a group,
+/// a label of a line, at any depth.
+bool holdsForAnyInside(const Graphic &graphic, bool (*holds)(const Graphic &))
+{
+    if (holds(graphic))
+        return true;
+    const auto inside = [holds](const GraphicList &graphics) {
+        return std::any_of(graphics.begin(), graphics.end(),
+                           [holds](const GraphicPtr &member) { return member && holdsForAnyInside(*member, holds); });
+    };
+    if (const auto *group = graphic.asGroup())
+        return inside(group->graphics());
+    if (const auto *line = graphic.asLine())
+        return inside(line->labels());
+    return false;
+}
+
+/// Whether the texts of `graphic` or of a graphic inside it show tags, which need the canvas
+/// the graphic is shown on (this thread's) to read.
+bool showsTextTags(const Graphic &graphic)
+{
+    return holdsForAnyInside(graphic, [](const Graphic &g) {
+        const auto *solid = g.asSolid();
+        return solid && TextTag::tagTypesInText(solid->textContents().text()) != 0;
+    });
+}
+
+/// Heap a helper takes for each graphic it copies: the copy, its styles and their values.
+constexpr size_t CopyBytes = 1024;
+/// Heap a helper takes for each graphic it measures: its outline, paint and bounds, kept for drawing.
+constexpr size_t MeasureBytes = 1536;
+
+/// Room in each helper's heap for its share of `count` graphics shared among `threads`, each
+/// taking `bytesEach`.
+size_t heapRoomFor(size_t count, unsigned threads, size_t bytesEach)
+{
+    return count / std::max(1u, threads) * bytesEach;
+}
+
+/// Calls `each(i)` for every index below `count`, on helper threads and this one, `share`
+/// indexes at a time, each taking about `bytesEach` of heap.
+template<typename Each>
+void forEachInShares(size_t count, size_t share, size_t bytesEach, const Each &each)
+{
+    std::atomic<size_t> next {0};
+    const size_t shares = (count + share - 1) / share;
+    const unsigned threads = HelperThreads::threadsFor(shares);
+    HelperThreads::run(threads, [&] {
+        for (size_t s = next++; s < shares; s = next++)
+            for (size_t i = s * share; i < std::min(count, (s + 1) * share); ++i)
+                each(i);
+    }, heapRoomFor(count, threads, bytesEach));
+}
+
+/// Copies of `graphics`, in order. A copy only reads its original, but one that takes its look
+/// from a master lists itself with that master and gets a private copy of it, and the tags of
+/// a text are read from the canvas this thread shows: those are copied on this thread, once the
+/// others are made, on helper threads as well when there are many.
+std::vector<GraphicPtr> copiesOf(const std::vector<const Graphic *> &graphics, const std::shared_ptr<PrivateMasters> &masters)
+{
+    constexpr size_t WorthHelpers = 2048;
+    constexpr size_t Share = 256;
+    std::vector<GraphicPtr> copies(graphics.size());
+    if (graphics.size() >= WorthHelpers)
+        forEachInShares(graphics.size(), Share, CopyBytes, [&](size_t i) {
+            if (!takesLookFromMaster(*graphics[i]) && !showsTextTags(*graphics[i]))
+                copies[i] = detached(*graphics[i], masters);
+        });
+    for (size_t i = 0; i < graphics.size(); ++i)
+        if (!copies[i])
+            copies[i] = detached(*graphics[i], masters);
+    return copies;
+}
+
 RenderItems collect(const GraphicList &graphics, bool copy)
 {
     RenderItems items;
     items.reserve(graphics.size());
-    const auto masters = copy ? std::make_shared<PrivateMasters>() : nullptr;
+    std::vector<const Graphic *> originals;
+    originals.reserve(graphics.size());
     for (const GraphicPtr &graphic : graphics) {
         if (!graphic)
             continue;
         RenderItem item;
-        item.graphic = copy ? detached(*graphic, masters) : graphic;
+        if (!copy)
+            item.graphic = graphic;
         if (const VTLayer *layer = graphic->layer())
             item.layer = RenderLayerState::of(*layer);
         items.push_back(std::move(item));
+        originals.push_back(graphic.get());
+    }
+    if (copy) {
+        std::vector<GraphicPtr> copies = copiesOf(originals, std::make_shared<PrivateMasters>());
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i].graphic = std::move(copies[i]);
     }
     return items;
+}
+
+/// Fewer graphics are measured sooner than threads start.
+constexpr size_t WorthHelpers = 512;
+/// Graphics measured at a time by one thread.
+constexpr size_t Share = 64;
+
+/// Whether measuring `graphic` may lay text out: shapes with text, lines with labels, and
+/// whatever else might hold either.
+bool mayLayOutText(const Graphic &graphic)
+{
+    if (graphic.asGroup())
+        return true;
+    if (const auto *line = graphic.asLine())
+        return !line->labels().empty();
+    if (const auto *solid = graphic.asSolid())
+        return !solid->textContents().isEmpty();
+    return true;
+}
+
+/// The drawing bounds of the items' graphics, those that `measuredHere` names measured on this
+/// thread while helpers measure the others, when there are enough of them to be worth it.
+std::vector<QRectF> measureShared(const RenderItems &items, const std::function<bool(const Graphic &)> &measuredHere)
+{
+    // Measured for a file: the text is hyphenated as it is drawn there.
+    const TextHyphenator::Waiting hyphenated;
+    std::vector<QRectF> bounds(items.size());
+    std::vector<size_t> here;
+    std::vector<size_t> elsewhere;
+    for (size_t i = 0; i < items.size(); ++i)
+        (items.size() >= WorthHelpers && !measuredHere(*items[i].graphic) ? elsewhere : here).push_back(i);
+    if (elsewhere.size() < WorthHelpers) {
+        here.insert(here.end(), elsewhere.begin(), elsewhere.end());
+        elsewhere.clear();
+    }
+    // Lines about to be drawn keep what drawing takes from them, worked out here as well.
+    const auto measure = [&](size_t i) {
+        const Graphic &graphic = *items[i].graphic;
+        bounds[i] = graphic.drawingBounds();
+        if (const auto *line = graphic.asLine())
+            line->keepDrawValues();
+    };
+    // This thread measures its own graphics while the helpers start on the others, then joins them.
+    const std::thread::id self = std::this_thread::get_id();
+    std::atomic<size_t> next {0};
+    const size_t shares = (elsewhere.size() + Share - 1) / Share;
+    const unsigned threads = HelperThreads::threadsFor(shares + (here.empty() ? 0 : 1));
+    HelperThreads::run(threads, [&] {
+        const AttributedTextLayout::StyleReuse sameStyles;
+        if (std::this_thread::get_id() == self)
+            std::for_each(here.begin(), here.end(), measure);
+        for (size_t share = next++; share < shares; share = next++) {
+            const auto first = elsewhere.begin() + qsizetype(share * Share);
+            std::for_each(first, first + qsizetype(std::min(Share, elsewhere.size() - share * Share)), measure);
+        }
+    }, heapRoomFor(elsewhere.size(), threads, MeasureBytes));
+    return bounds;
 }
 
 } // namespace
@@ -147,45 +289,28 @@ GraphicList graphicsOf(const RenderItems &items)
 
 bool takesLookFromMaster(const Graphic &graphic)
 {
-    if (graphic.referenceGraphic())
-        return true;
-    const auto inside = [](const GraphicList &graphics) {
-        return std::any_of(graphics.begin(), graphics.end(),
-                           [](const GraphicPtr &member) { return member && takesLookFromMaster(*member); });
-    };
-    if (const auto *group = dynamic_cast<const Group *>(&graphic))
-        return inside(group->graphics());
-    if (const auto *line = dynamic_cast<const LineGraphic *>(&graphic))
-        return inside(line->labels());
-    return false;
+    return holdsForAnyInside(graphic, [](const Graphic &g) { return g.referenceGraphic() != nullptr; });
 }
 
 std::vector<QRectF> measureDrawingBounds(const RenderItems &items)
 {
-    // Fewer graphics are measured sooner than threads start.
-    constexpr size_t WorthHelpers = 512;
-    constexpr size_t Share = 64;
-    // Measured for a file: the text is hyphenated as it is drawn there.
-    const TextHyphenator::Waiting hyphenated;
-    std::vector<QRectF> bounds(items.size());
-    std::vector<bool> apart(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        apart[i] = takesLookFromMaster(*items[i].graphic);
-        if (apart[i] || items.size() < WorthHelpers)
-            bounds[i] = items[i].graphic->drawingBounds();
+    return measureShared(items, [](const Graphic &graphic) { return takesLookFromMaster(graphic); });
+}
+
+std::vector<QRectF> measureDrawingBoundsToDrawHere(const RenderItems &items)
+{
+    // A shape's outline and paint need no fonts: worked out on several threads first, they
+    // leave only the laying out of its text to this thread.
+    std::vector<const SolidGraphic *> texts;
+    for (const RenderItem &item : items) {
+        const Graphic &graphic = *item.graphic;
+        const auto *solid = graphic.asGroup() ? nullptr : graphic.asSolid();
+        if (solid && !solid->textContents().isEmpty() && !takesLookFromMaster(graphic))
+            texts.push_back(solid);
     }
-    if (items.size() < WorthHelpers)
-        return bounds;
-    std::atomic<size_t> next {0};
-    const size_t shares = (items.size() + Share - 1) / Share;
-    HelperThreads::run(HelperThreads::threadsFor(shares), [&] {
-        const AttributedTextLayout::StyleReuse sameStyles;
-        for (size_t share = next++; share < shares; share = next++)
-            for (size_t i = share * Share; i < std::min(items.size(), (share + 1) * Share); ++i)
-                if (!apart[i])
-                    bounds[i] = items[i].graphic->drawingBounds();
-    });
-    return bounds;
+    if (texts.size() >= WorthHelpers)
+        forEachInShares(texts.size(), Share, MeasureBytes, [&](size_t i) { (void)texts[i]->shapeDrawingBounds(); });
+    return measureShared(items, [](const Graphic &graphic) { return takesLookFromMaster(graphic) || mayLayOutText(graphic); });
 }
 
 } // namespace RenderSnapshot

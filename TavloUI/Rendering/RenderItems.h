@@ -59,6 +59,11 @@ TAVLOUI_EXPORT bool takesLookFromMaster(const Graphic &graphic);
 /// measuring (its text laid out, in fonts of the thread that measured it) serves one thread at a
 /// time: copies drawn on several threads at once are copies of their own.
 TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBounds(const RenderItems &items);
+/// The same bounds, for graphics about to be drawn on this thread into a bitmap: the glyphs of
+/// a text are drawn in the fonts it was laid out in, which live only as long as their thread.
+/// Graphics whose measuring may lay text out are measured here; the others, many of them, on
+/// several threads meanwhile.
+TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsToDrawHere(const RenderItems &items);
 
 } // namespace RenderSnapshot
 

@@ -13,6 +13,7 @@
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Graphics/GraphicDisplayModel.h>
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -28,7 +29,12 @@
 #include <QtGui/QPdfWriter>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <typeinfo>
 
 namespace {
 
@@ -69,6 +75,32 @@ bool isEmptyArea(const QRectF &r)
 bool drawsIn(const QRectF &bounds, const QRectF &area)
 {
     return !(bounds.width() > 0 && bounds.height() > 0) || bounds.intersects(area);
+}
+
+/// Clears `image` to `pixel` on helper threads while this thread measures the graphics of
+/// `items`, its share of the measuring being the texts laid out in its own fonts: the bounds.
+std::vector<QRectF> measureWhileClearing(QImage &image, quint32 pixel, const RenderItems &items)
+{
+    std::atomic<bool> cleared {false};
+    std::optional<std::jthread> clearing;
+    try {
+        clearing.emplace([&] {
+            try {
+                LargeImage::clear(image, pixel);
+                cleared = true;
+            } catch (...) {
+                // Cleared here once the measuring is done.
+            }
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: cleared here.
+    }
+    std::vector<QRectF> bounds = RenderSnapshot::measureDrawingBoundsToDrawHere(items);
+    if (clearing)
+        clearing->join();
+    if (!cleared)
+        LargeImage::clear(image, pixel);
+    return bounds;
 }
 
 QRectF integralUnion(const std::vector<QRectF> &bounds)
@@ -190,14 +222,19 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
     // An export's white ground is laid as the image is cleared, rather than filled over it: the
     // bounds cover every pixel, whose size is rounded down.
     const bool whiteGround = m_drawBackground && m_forExport;
+    // Measuring the graphics (their texts laid out, their outlines and paint worked out) is
+    // much of what drawing them costs: many are measured on several threads, and while a large
+    // image is cleared.
     QImage image = qint64(size.width()) * size.height() >= LargeImagePixels ? LargeImage::make(size) : QImage();
+    std::vector<QRectF> bounds;
     if (!image.isNull()) {
-        LargeImage::clear(image, whiteGround ? 0xffffffffu : 0u);
+        bounds = measureWhileClearing(image, whiteGround ? 0xffffffffu : 0u, m_items);
     } else {
         image = QImage(size, QImage::Format_ARGB32_Premultiplied);
         if (image.isNull())
             return {};
         image.fill(whiteGround ? Qt::white : Qt::transparent);
+        bounds = RenderSnapshot::measureDrawingBoundsToDrawHere(m_items);
     }
     const VTDrawingViewProperties properties = drawingProperties(pixelScale);
     QPainter painter(&image);
@@ -215,7 +252,7 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
     const bool gridInFront = m_grid && m_grid->gridInFront();
     if (!gridInFront)
         drawGrid(painter, m_bounds, pixelScale);
-    drawGraphics(painter, properties);
+    drawGraphics(painter, properties, bounds);
     if (gridInFront)
         drawGrid(painter, m_bounds, pixelScale);
     painter.end();
@@ -241,6 +278,14 @@ void VTGraphic2Image::drawGraphic(QPainter &painter, const Graphic *graphic, con
 {
     if (!graphic)
         return;
+    // Shapes and lines without labels leave the painter as they found it; a saved state costs
+    // the raster engine a copy of its own and setting the pen and brush up again after.
+    const std::type_info &type = typeid(*graphic);
+    if (type == typeid(ShapedGraphic)
+        || (type == typeid(LineGraphic) && static_cast<const LineGraphic *>(graphic)->labels().empty())) {
+        graphic->draw(painter, properties);
+        return;
+    }
     painter.save();
     graphic->draw(painter, properties);
     painter.restore();
@@ -251,7 +296,7 @@ void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &gra
     if (m_scale < 0.25)
         return;
     const VTDrawingViewProperties properties;
-    if (dynamic_cast<const Group *>(&graphic)) {
+    if (graphic.asGroup()) {
         // A group casts its members' shadows.
         GraphicsPainter::drawShadowForGraphic(painter, graphic, GraphicsPainter::ShadowOnLowerLayersOnly, properties, layer);
         GraphicsPainter::drawShadowForGraphic(painter, graphic, GraphicsPainter::ShadowBelow, properties, layer);
@@ -264,7 +309,8 @@ void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &gra
     painter.restore();
 }
 
-void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings) const
+void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings,
+                                   const std::vector<QRectF> &bounds) const
 {
     const TextHyphenator::Waiting hyphenated;
     VTDrawingViewProperties properties = settings;
@@ -283,7 +329,7 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
         std::vector<const Graphic *> shown(size_t(run.last - run.first + 1));
         for (qsizetype i = run.first; i <= run.last; ++i) {
             const Graphic *graphic = m_items[size_t(i)].graphic.get();
-            if (graphic->isVisible() && drawsIn(graphic->drawingBounds(), m_bounds))
+            if (graphic->isVisible() && drawsIn(bounds[size_t(i)], m_bounds))
                 shown[size_t(i - run.first)] = graphic;
         }
         const auto kind = run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard

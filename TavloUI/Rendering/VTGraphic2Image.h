@@ -108,8 +108,9 @@ public:
     QImage screenImage(double devicePixelRatio);
 
     VTDrawingViewProperties drawingProperties(double pixelScale) const;
-    /// Back to front by layer runs: each run's shadows, then its graphics.
-    void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties) const;
+    /// Back to front by layer runs: each run's shadows, then its graphics; `bounds` are the
+    /// graphics' drawing bounds, in the order of the items, from measureDrawingBoundsToDrawHere.
+    void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties, const std::vector<QRectF> &bounds) const;
     void drawGraphic(QPainter &painter, const Graphic *graphic, const VTDrawingViewProperties &properties) const;
     void drawShadowForGraphic(QPainter &painter, const Graphic &graphic, GraphicsPainter::LayerKind layer) const;
     /// The grid over `rect`; `pixelsPerPoint` is the device pixels per canvas point.

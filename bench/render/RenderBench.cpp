@@ -1,5 +1,5 @@
 // Renders a generated canvas (shapes in a grid, lines between neighbours) to PNG and PDF and
-// writes its SVG. Usage: tavloui-render-bench SHAPES LINES OUTDIR
+// writes its SVG and PNG (to compare renderings from one version to the next). Usage: tavloui-render-bench SHAPES LINES OUTDIR
 // Prints "png SECONDS pdf SECONDS svg SECONDS width HEIGHT".
 
 #include "BenchCanvas.h"
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 int main(int argc, char **argv)
 {
@@ -50,10 +51,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "rendering failed\n");
         return 1;
     }
-    QFile file(outDir + QStringLiteral("/canvas.svg"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size()) {
-        std::fprintf(stderr, "cannot write the SVG\n");
-        return 1;
+    for (const auto &[name, data] : {std::pair {"canvas.svg", &svg}, std::pair {"canvas.png", &*png}}) {
+        QFile file(outDir + QLatin1Char('/') + QLatin1String(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(*data) != data->size()) {
+            std::fprintf(stderr, "cannot write %s\n", name);
+            return 1;
+        }
     }
     std::printf("png %.3f pdf %.3f svg %.3f %d %d\n", pngSeconds, pdfSeconds, svgSeconds, int(canvas->canvasSize().width()),
                 int(canvas->canvasSize().height()));

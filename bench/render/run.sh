@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # bench/render/run.sh: a generated canvas of 10,000 shapes and 20,000 lines rendered to PNG
 # and PDF by us, and our SVG of it rendered to PNG of the same size by rsvg-convert.
+# Each side runs three times; the best run counts.
 # Prints the details, then one line comparing our PNG rendering with rsvg-convert's, with its goal.
 #
 # What each side measures:
@@ -17,11 +18,19 @@ bench="$build/bin/tavloui-render-bench"
 source "$root/bench/support/conditions.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-read -r _ png _ pdf _ svg width height < <(QT_QPA_PLATFORM=offscreen "$bench" 10000 20000 "$work")
-start=$(date +%s.%N)
-rsvg-convert -w "$width" -h "$height" -o "$work/rsvg.png" "$work/canvas.svg"
-end=$(date +%s.%N)
-theirs=$(echo "$end - $start" | bc -l)
+# Each side runs three times and its best run counts, as a single run sways with the machine.
+best() { printf '%s\n' "$@" | sort -g | head -1; }
+pngs=() pdfs=() svgs=() rsvgs=()
+for run in 1 2 3; do
+    read -r _ png _ pdf _ svg width height < <(QT_QPA_PLATFORM=offscreen "$bench" 10000 20000 "$work")
+    pngs+=("$png") pdfs+=("$pdf") svgs+=("$svg")
+    start=$(date +%s.%N)
+    rsvg-convert -w "$width" -h "$height" -o "$work/rsvg.png" "$work/canvas.svg"
+    end=$(date +%s.%N)
+    rsvgs+=("$(echo "$end - $start" | bc -l)")
+done
+png=$(best "${pngs[@]}") pdf=$(best "${pdfs[@]}") svg=$(best "${svgs[@]}") theirs=$(best "${rsvgs[@]}")
+echo "render: PNG runs ${pngs[*]} s, rsvg-convert runs ${rsvgs[*]} s" >&2
 echo "render: PNG $png s, PDF $pdf s, SVG export $svg s, ${width}x${height} points" >&2
 echo "render: $(bench_load)" >&2
 printf 'render: ours %.3f s, rsvg-convert %.3f s, ratio %.2f (goal 0.10x; ours excludes start-up and parsing, rsvg-convert'"'"'s includes them)\n' \

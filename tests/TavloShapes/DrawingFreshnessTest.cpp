@@ -1,12 +1,16 @@
 // What a solid graphic draws must never come from a stale state: after every kind of change,
 // its undo and its redo, the graphic draws (shadow, body and highlight), outlines and hits
-// exactly as a fresh copy (which has kept nothing yet) does.
+// exactly as a fresh copy (which has kept nothing yet) does. So does a line that kept what
+// drawing takes from it, as an export's copies do.
 #include "support/CanvasFixture.h"
 #include "support/TextTestSupport.h"
 
 #include <TavloShapes/Drawing/GraphicsPainter.h>
 #include <TavloShapes/Drawing/VTDrawingViewProperties.h>
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Shapes/LineEnd.h>
+#include <TavloShapes/Styles/LineStyleElement.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
@@ -115,6 +119,46 @@ TEST(DrawingFreshness, NeverStaleAfterAChangeItsUndoAndRedo)
         EXPECT_EQ(drawn(watched), before) << change.name << " undone";
         ASSERT_TRUE(f.undo.redo()) << change.name;
         expectFresh(watched, std::string(change.name) + " redone");
+    }
+}
+
+TEST(DrawingFreshness, ALineThatKeptItsDrawingNeverDrawsStale)
+{
+    struct Change
+    {
+        const char *name;
+        std::function<void(LineGraphic &)> apply;
+    };
+    const auto stroke = [](LineGraphic &line, auto &&change) { line.setStrokeStyle(change(line.strokeStyle())); };
+    const auto style = [](LineGraphic &line, auto &&change) { line.setLineStyle(change(line.lineStyle())); };
+    const std::vector<Change> changes = {
+        {"moved whole", [](LineGraphic &l) { l.moveBy(QPointF(17, 9)); }},
+        {"a point moved", [](LineGraphic &l) { l.setPoints({QPointF(20, 30), QPointF(90, 140), QPointF(210, 40)}); }},
+        {"wider and red", [&](LineGraphic &l) { stroke(l, [](auto s) { return s->styleWithLineWidth(5)->styleWithColor(red()); }); }},
+        {"dashed", [&](LineGraphic &l) { stroke(l, [](auto s) { return s->styleWithLinePattern(VTStrokeDashType::Dash); }); }},
+        {"double", [&](LineGraphic &l) { stroke(l, [](auto s) { return s->styleWithLineWidth(4)->styleWithStrokeType(VTStrokeType::Double); }); }},
+        {"no stroke", [&](LineGraphic &l) { stroke(l, [](auto s) { return s->styleWithDraws(false); }); }},
+        {"curved", [&](LineGraphic &l) { style(l, [](auto s) { return s->styleWithLineType(VTLineType::Curved); }); }},
+        {"a head", [&](LineGraphic &l) { style(l, [](auto s) { return s->styleWithHeadArrow(LineEnd::lineEndForType(1)); }); }},
+        {"a hollow tail", [&](LineGraphic &l) { style(l, [](auto s) { return s->styleWithTailArrow(LineEnd::lineEndForType(2)); }); }},
+    };
+    for (const Change &change : changes) {
+        CanvasFixture f;
+        const auto line = LineGraphic::make({QPointF(20, 30), QPointF(120, 90), QPointF(210, 40)});
+        VFWithoutUndo(&f.undo, [&] {
+            line->setStrokeStyle(line->strokeStyle()->styleWithDraws(true)->styleWithLineWidth(2));
+            f.canvas->addGraphic(line);
+        });
+        line->keepDrawValues();
+        expectFresh(*line, std::string(change.name) + " (before)");
+        const QImage before = drawn(*line);
+        f.step([&] { change.apply(*line); });
+        line->keepDrawValues();
+        expectFresh(*line, change.name);
+        EXPECT_NE(drawn(*line), before) << change.name << ": the change shows";
+        ASSERT_TRUE(f.undo.undo()) << change.name;
+        expectFresh(*line, std::string(change.name) + " undone");
+        EXPECT_EQ(drawn(*line), before) << change.name << " undone";
     }
 }
 

@@ -6,8 +6,16 @@
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/Rendering/BitmapEncoder.h>
+#include <TavloUI/Rendering/RenderItems.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
+#include <TavloShapes/Text/AttributedString.h>
+
+#include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Export/VTExportSettings.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -364,4 +372,56 @@ TEST(BitmapRender, ShadowsNeedAQuarterScale)
     EXPECT_GT(shadowPixels(0.25, 1), 0);
     EXPECT_GT(shadowPixels(1.0, 2), 0);
     EXPECT_EQ(shadowPixels(1.0, 0), 0);
+}
+
+TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
+{
+    // Enough graphics to be measured on several threads before they are drawn: filled shapes,
+    // a third with text, lines between them, and some outside the area, which are left out.
+    RenderTestDocument doc;
+    GraphicList graphics;
+    for (int i = 0; i < 1200; ++i) {
+        const QRectF frame((i % 40) * 10 + 1, (i / 40) * 10 + 1, 8, 8);
+        auto shape = ShapedGraphic::make(frame.translated(i % 7 == 0 ? 1000 : 0, 0),
+                                         i % 2 ? QStringLiteral("Circle") : QStringLiteral("Rectangle"));
+        shape->setFillStyle(shape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::fromHSB((i % 90) / 90.0, 0.6, 0.9)));
+        if (i % 3 == 0)
+            shape->setTextContents(AttributedString(QString::number(i % 10)));
+        graphics.push_back(shape);
+        if (i % 40 != 39)
+            graphics.push_back(LineGraphic::make({frame.center(), frame.center() + QPointF(10, 3)}));
+    }
+    // The graphics cover all but a strip along the bottom.
+    const QRectF area(0, 0, 400, 320);
+    struct Row
+    {
+        const char *name;
+        double scale;
+        bool whiteGround;
+    };
+    // At three times, the image is large enough to be cleared on other threads.
+    for (const Row &row : {Row {"small, transparent", 1, false}, Row {"small, on white", 1, true},
+                           Row {"large, transparent", 3, false}, Row {"large, on white", 3, true}}) {
+        SCOPED_TRACE(row.name);
+        const auto render = [&](VTGraphic2Image &renderer) {
+            renderer.setScale(row.scale);
+            renderer.setForExport(row.whiteGround);
+            renderer.setDrawBackground(row.whiteGround);
+            return renderer.newImage();
+        };
+        VTGraphic2Image shared(graphics, doc.canvas);
+        shared.setBounds(area);
+        const QImage drawn = render(shared);
+
+        RenderItems items = RenderSnapshot::take(graphics);
+        for (const RenderItem &item : items)
+            (void)item.graphic->drawingBounds();
+        VTGraphic2Image measuredHere(std::move(items), doc.canvas, area);
+        const QImage expected = render(measuredHere);
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(drawn, expected);
+        const QRgb ground = drawn.pixel(drawn.width() - 1, drawn.height() - 1);
+        EXPECT_EQ(ground, row.whiteGround ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
+        EXPECT_NE(drawn.pixel(int(5 * row.scale), int(5 * row.scale)), ground) << "the graphics were drawn";
+    }
 }

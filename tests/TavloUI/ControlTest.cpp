@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 struct ControlFixture : ::testing::Test
@@ -339,6 +341,35 @@ TEST_F(ControlFixture, APicturesIconIsDrawnOncePerInkAndAlwaysInItsOwnInk)
             EXPECT_EQ(InkedPicture::icon(path, ink).cacheKey(), icon.cacheKey());
         }
     EXPECT_TRUE(InkedPicture::icon(QStringLiteral(":/TavloUI/palettes/no-such-picture.svg"), Qt::black).isNull());
+}
+
+// A bundled picture is drawn once per size and ink: asked for again, in whatever order, it is
+// the same drawing, at the size and in the ink asked for.
+TEST_F(ControlFixture, APictureIsDrawnOncePerSizeAndInk)
+{
+    const QString path = QStringLiteral(":/TavloUI/palettes/info.circle.svg");
+    const std::vector<QColor> inks {QColor(200, 30, 10), QColor(200, 30, 10, 128)};
+    const std::vector<QSize> sizes {QSize(18, 18), QSize(36, 36), QSize(36, 18)};
+    std::map<std::pair<int, int>, qint64> first;
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < inks.size(); ++i)
+            for (size_t j = 0; j < sizes.size(); ++j) {
+                SCOPED_TRACE(inks[i].name(QColor::HexArgb).toStdString() + " " + std::to_string(sizes[j].width()) + "x"
+                             + std::to_string(sizes[j].height()) + " round " + std::to_string(round));
+                const QImage picture = InkedPicture::image(path, sizes[j], inks[i]);
+                EXPECT_EQ(picture.size(), sizes[j]);
+                const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+                int strongest = 0;
+                for (int y = 0; y < argb.height(); ++y)
+                    for (int x = 0; x < argb.width(); ++x)
+                        strongest = std::max(strongest, qAlpha(argb.pixel(x, y)));
+                EXPECT_NEAR(strongest, inks[i].alpha(), 2) << "in its own ink";
+                const auto key = std::pair(int(i), int(j));
+                if (round == 0)
+                    first[key] = picture.cacheKey();
+                else
+                    EXPECT_EQ(picture.cacheKey(), first[key]) << "drawn once";
+            }
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -42,9 +44,19 @@ TEST(HelperThreads, AThrowingWorkReachesTheCallerAfterAllThreadsReturn)
 
 TEST(HelperThreads, RunsTheWorkOnEveryThreadWhenNothingThrows)
 {
-    std::atomic<unsigned> runs{0};
-    HelperThreads::run(3, [&] { ++runs; });
-    EXPECT_EQ(runs.load(), 3u);
+    // Room made in the helpers' heaps beforehand changes nothing of what runs, or where.
+    for (const std::size_t room : {std::size_t(0), std::size_t(4) << 20}) {
+        SCOPED_TRACE(room);
+        std::atomic<unsigned> runs{0};
+        std::atomic<unsigned> allocated{0};
+        HelperThreads::run(3, [&] {
+            ++runs;
+            const std::vector<char> block(64 * 1024, 'x');
+            allocated += block.back() == 'x';
+        }, room);
+        EXPECT_EQ(runs.load(), 3u);
+        EXPECT_EQ(allocated.load(), 3u);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Document/GraphDocument.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -99,6 +101,64 @@ TEST_F(SVGWriterTest, ManyGraphicsGiveTheElementsTheyGiveInSmallerDocuments)
     // The hidden layer's graphics are left out, the front layer's are drawn half transparent.
     EXPECT_EQ(elements.count("</g>"), GraphicCount - (GraphicCount / 2 - GraphicCount / 3));
     EXPECT_TRUE(elements.contains("opacity=\"0.5\""));
+}
+
+TEST_F(SVGWriterTest, CopiesOfManyGraphicsComeInOrderAndKeepNothingOfTheDocument)
+{
+    // Many graphics are copied on several threads; instances of a master and texts with tags
+    // among them are copied on this thread. Whichever way, the copies are those a small list gives.
+    canvas->setSheetTitle(QStringLiteral("Plan"));
+    const auto master = ShapedGraphic::make(QRectF(0, 0, 16, 12), QStringLiteral("Rectangle"));
+    master->setTextContents(AttributedString(QStringLiteral("master")));
+    document->portfolio()->makeReferenceGraphicsModel()->addGraphic(master);
+    std::vector<GraphicPtr> instances, tagged;
+    for (int i = 0; i < GraphicCount; ++i) {
+        GraphicPtr made = graphic(i);
+        auto *shape = dynamic_cast<ShapedGraphic *>(made.get());
+        if (shape && i % 500 == 0) {
+            canvas->addGraphic(made);
+            made->setReferenceGraphic(master);
+            instances.push_back(made);
+            continue;
+        }
+        if (shape && i % 700 == 1) {
+            shape->setTextContents(AttributedString(QStringLiteral("<%Canvas%> %1").arg(i)));
+            tagged.push_back(made);
+        }
+        canvas->addGraphic(made);
+    }
+    ASSERT_FALSE(instances.empty());
+    ASSERT_FALSE(tagged.empty());
+    const GraphicList originals = canvas->allGraphics();
+    const RenderItems items = RenderSnapshot::take(originals);
+    ASSERT_EQ(items.size(), originals.size());
+    GraphicPtr privateMaster;
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Graphic &copy = *items[i].graphic;
+        ASSERT_NE(&copy, originals[i].get());
+        EXPECT_EQ(typeid(copy), typeid(*originals[i]));
+        EXPECT_EQ(copy.geometricBounds(), originals[i]->geometricBounds());
+        EXPECT_EQ(copy.model(), nullptr);
+        if (const GraphicPtr reference = copy.referenceGraphic()) {
+            EXPECT_NE(reference, master) << "a copy takes its look from the document's master";
+            if (!privateMaster)
+                privateMaster = reference;
+            EXPECT_EQ(reference, privateMaster) << "the copies of one master's instances share one copy of it";
+        }
+        if (const auto *solid = dynamic_cast<const SolidGraphic *>(&copy)) {
+            EXPECT_FALSE(solid->displayText().text().contains(QLatin1String("<%")));
+        }
+    }
+    EXPECT_TRUE(privateMaster);
+    EXPECT_EQ(master->referenceInstances().size(), instances.size()) << "copies are listed with the document's master";
+
+    // The same drawing as copies made a few at a time, on this thread alone.
+    const size_t half = originals.size() / 2;
+    RenderItems inTwo = RenderSnapshot::take(GraphicList(originals.begin(), originals.begin() + qsizetype(half)));
+    const RenderItems rest = RenderSnapshot::take(GraphicList(originals.begin() + qsizetype(half), originals.end()));
+    inTwo.insert(inTwo.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(SVGWriter::svgDataFor(items, canvas, Area) == SVGWriter::svgDataFor(inTwo, canvas, Area));
 }
 
 TEST_F(SVGWriterTest, DefinitionsOfManyGraphicsAreNumberedThroughTheDocument)

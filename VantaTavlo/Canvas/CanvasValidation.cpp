@@ -413,7 +413,7 @@ CommandAnswer validate(const CanvasCommandState &state, const QString &command)
         || command == CanvasCommandIds::SelectTableRow || command == CanvasCommandIds::SelectTableColumn)
         return answer(tableCellTest(state));
     if (command == CanvasCommandIds::AutoLayout)
-        return answer(state.canvas && !state.canvas->graphics().empty());
+        return answer(state.canvas && state.canvas->graphicCount() > 0);
     if (command == CanvasCommandIds::AutoLayoutSelection)
         return answer(!state.openGroup && count >= 2 && anySelected(state, [](const Graphic &g) { return !g.isLocked(); }));
     if (command == Ids::ConvertTextToShapes)

@@ -35,6 +35,7 @@
 #include <TavloShapes/Interaction/GraphicTracker.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/SpatialIndex.h>
 #include <TavloShapes/Shapes/BezierShape.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -934,14 +935,20 @@ GraphicPtr GraphicView::lineLabelUnderPoint(const QPointF &point) const
     VTModel *model = graphModel();
     if (!model)
         return nullptr;
+    const double padding = hitPadding();
+    // A line's drawing bounds hold its labels: the canvas's index names the lines to ask.
+    const QRectF near(point - QPointF(padding, padding), QSizeF(2 * padding, 2 * padding));
     for (const VTLayerPtr &layer : model->combinedLayers()) {
-        if (!layer->isVisible())
+        // A shared layer's clone holds no graphics of its own.
+        if (!layer->isVisible() || layer->isClone() || !layer->model())
             continue;
-        for (const GraphicPtr &graphic : layer->graphics()) {
+        for (const GraphicPtr &graphic : layer->model()->spatialIndex().graphicsIntersecting(near)) {
+            if (graphic->layer() != layer.get())
+                continue;
             const auto *line = dynamic_cast<const LineGraphic *>(graphic.get());
             if (!line || line->labels().empty())
                 continue;
-            if (GraphicPtr label = line->labelAtPoint(point, hitPadding()))
+            if (GraphicPtr label = line->labelAtPoint(point, padding))
                 return label;
         }
     }

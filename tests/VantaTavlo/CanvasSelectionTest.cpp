@@ -104,6 +104,29 @@ TEST_F(CanvasSelection, ClicksSelectAndShiftOrCtrlClicksToggle)
     EXPECT_FALSE(h.view->isTracking());
 }
 
+// A click on a line's label selects the label, as far off its line as it lies: where it was
+// first put, once it slid along the line, and a label added to a line the canvas has shown.
+TEST_F(CanvasSelection, AClickOnALineLabelSelectsItWhereverItLies)
+{
+    LineGraphicPtr line;
+    const GraphicPtr label = addLabelledLine(39.5, &line);
+    const auto clickOn = [&](const GraphicPtr &graphic) {
+        h.click({600, 600});
+        ASSERT_TRUE(h.selected().empty());
+        h.click(graphic->geometricBounds().center());
+    };
+    clickOn(label);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {label.get()})) << "off the middle of the line";
+    h.withoutUndo([&] { label->labelConnection()->setPosition(0.1); });
+    ASSERT_LT(label->geometricBounds().center().x(), 200);
+    clickOn(label);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {label.get()})) << "slid along the line";
+    const GraphicPtr other = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+    h.withoutUndo([&] { line->addLabel(other, 0.9, -39.5); });
+    clickOn(other);
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {other.get()})) << "added after the canvas was shown";
+}
+
 TEST_F(CanvasSelection, RubberBandSelectsWhatItTouches)
 {
     h.dragFromTo({50, 50}, {250, 200});

@@ -27,6 +27,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,12 @@ struct Pieces
     GraphicPtr locked = ShapedGraphic::make(QRectF(0, 0, 10, 10));
     GraphicPtr group;
 };
+
+/// The bar's frame in the canvas area's coordinates.
+QRect frameIn(const QWidget *area, const QWidget *bar)
+{
+    return QRect(bar->mapTo(area, QPoint(0, 0)), bar->size());
+}
 
 } // namespace
 
@@ -131,12 +138,15 @@ TEST(SelectionHud, ControllerKeepsTheListAndMovesTheBar)
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(hud.hudView()->findChildren<HUDButton *>().size(), reordered.size());
 
-    // The frame's origin is its bottom left in the container, which counts y downwards.
-    hud.view()->resize(600, 400);
+    // The frame's origin is its bottom left in the layer, which counts y downwards; the
+    // container widget lies over the bar alone, wherever the layer is.
+    hud.view()->setArea(QRect(10, 20, 600, 400));
     hud.setHudFrame(QRectF(100, 40, 220, 30));
-    EXPECT_EQ(hud.hudView()->geometry(), QRect(100, 330, 220, 30));
-    EXPECT_TRUE(hud.view()->mask().contains(QPoint(150, 340)));
-    EXPECT_FALSE(hud.view()->mask().contains(QPoint(50, 50)));
+    EXPECT_EQ(hud.view()->barFrame(), QRect(100, 330, 220, 30));
+    EXPECT_EQ(hud.view()->geometry(), QRect(110, 350, 220, 30));
+    EXPECT_EQ(hud.hudView()->geometry(), QRect(0, 0, 220, 30));
+    hud.view()->setArea(QRect(0, 0, 600, 300));
+    EXPECT_EQ(hud.view()->geometry(), QRect(100, 330, 220, 30)) << "placed anew once the layer is resized";
 }
 
 TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
@@ -156,11 +166,22 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
         return QRectF(h.view->mapTo(h.area.scrollArea(), h.view->documentToView(r.topLeft()).toPoint()), r.size());
     };
     QRectF s = shapeInArea();
-    EXPECT_NEAR(bar->geometry().center().x(), s.center().x(), 1.0);
-    EXPECT_EQ(bar->geometry().bottom() + 1, qRound(s.bottom() + 43)) << "43 points under the selection's lower edge";
+    EXPECT_NEAR(frameIn(h.area.scrollArea(), bar).center().x(), s.center().x(), 1.0);
+    EXPECT_EQ(frameIn(h.area.scrollArea(), bar).bottom() + 1, qRound(s.bottom() + 43))
+        << "43 points under the selection's lower edge";
     EXPECT_TRUE(presenter->arrowOnBottomEdge());
-    // The canvas under the container still takes clicks beside the bar.
-    EXPECT_FALSE(presenter->controller()->view()->mask().contains(QPoint(5, 5)));
+    // The canvas under the layer still takes clicks beside the bar, and the bar those on it.
+    const QWidget *container = presenter->controller()->view();
+    const auto takenBy = [&](const QPoint &inArea) {
+        const QWidget *w = h.area.scrollArea()->childAt(inArea);
+        return w == container || container->isAncestorOf(w);
+    };
+    EXPECT_FALSE(takenBy(QPoint(5, 5)));
+    EXPECT_FALSE(takenBy(s.center().toPoint()));
+    EXPECT_TRUE(takenBy(frameIn(h.area.scrollArea(), bar).center()));
+    bar->hide();
+    EXPECT_FALSE(takenBy(frameIn(h.area.scrollArea(), bar).center())) << "a hidden bar leaves the canvas the clicks";
+    bar->show();
 
     // Hidden while the shape is dragged, back under it after the drop.
     h.press(QPointF(160, 140));
@@ -173,8 +194,8 @@ TEST(SelectionHud, ShowsBelowTheSelectionAndFollowsIt)
     s = shapeInArea();
     ASSERT_EQ(shape->frame().topLeft(), QPointF(160, 140));
     EXPECT_TRUE(presenter->isShown());
-    EXPECT_NEAR(bar->geometry().center().x(), s.center().x(), 1.0);
-    EXPECT_EQ(bar->geometry().bottom() + 1, qRound(s.bottom() + 43));
+    EXPECT_NEAR(frameIn(h.area.scrollArea(), bar).center().x(), s.center().x(), 1.0);
+    EXPECT_EQ(frameIn(h.area.scrollArea(), bar).bottom() + 1, qRound(s.bottom() + 43));
     if (const QByteArray folder = qgetenv("VT_SCREENSHOT_DIR"); !folder.isEmpty())
         h.area.view()->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/selection-hud.png"));
 
@@ -199,14 +220,14 @@ TEST(SelectionHud, FollowsANudgedSelectionAndItsPalettesFollowWhatTheGraphicsBec
     const QList<PaletteType> types = controller->hudPaletteTypes();
     ASSERT_FALSE(types.contains(P::unlock));
     QWidget *bar = controller->hudView();
-    const int left = bar->geometry().left();
+    const int left = frameIn(h.area.scrollArea(), bar).left();
 
     for (int i = 0; i < 10; ++i)
         h.key(Qt::Key_Right, Qt::ShiftModifier);
     QCoreApplication::processEvents();
     const double moved = shape->frame().left() - 100;
     ASSERT_GT(moved, 0);
-    EXPECT_NEAR(bar->geometry().left() - left, moved, 1.0) << "the bar goes along";
+    EXPECT_NEAR(frameIn(h.area.scrollArea(), bar).left() - left, moved, 1.0) << "the bar goes along";
     EXPECT_EQ(controller->hudPaletteTypes(), types);
 
     VFWithoutUndo(&h.undo(), [&] { shape->setIsLocked(true); });
@@ -235,7 +256,8 @@ TEST(SelectionHud, StaysClearOfTextThatOverflowsItsShape)
     QWidget *bar = presenter->controller()->hudView();
     const double textBottom =
         h.view->mapTo(h.area.scrollArea(), h.view->documentToView(text.bottomRight()).toPoint()).y();
-    EXPECT_EQ(bar->geometry().bottom() + 1, qRound(textBottom + 43)) << "43 points under the text's lower edge";
+    EXPECT_EQ(frameIn(h.area.scrollArea(), bar).bottom() + 1, qRound(textBottom + 43))
+        << "43 points under the text's lower edge";
     EXPECT_TRUE(presenter->arrowOnBottomEdge());
 }
 
@@ -269,6 +291,38 @@ TEST(SelectionHud, TheCanvasUnderTheBarRepaintsOnlyWhenTheBarMoves)
     ASSERT_NE(barOnCanvas(), placed) << "the bar follows the nudged shape";
     EXPECT_TRUE(canvas.area.contains(placed)) << "the canvas shows again where the bar was";
     h.view->removeEventFilter(&canvas);
+}
+
+// A click that takes the bar to another shape repaints the canvas area where the bar was and
+// where it goes, and nothing else of it: not the scroll bars, not the area around the bar.
+TEST(SelectionHud, MovingTheBarRepaintsOnlyWhereItWasAndWhereItGoes)
+{
+    CanvasHarness h;
+    h.addShape(QRectF(100, 100, 120, 80));
+    h.addShape(QRectF(400, 300, 120, 80));
+    SelectionHudPresenter *presenter = h.area.selectionHud();
+    h.click(QPointF(160, 140));
+    h.settle();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(presenter->isShown());
+    QAbstractScrollArea *area = h.area.scrollArea();
+    QWidget *bar = presenter->controller()->hudView();
+    ASSERT_TRUE(area->horizontalScrollBar()->isVisible() && area->verticalScrollBar()->isVisible());
+    const QRect was = frameIn(area, bar);
+
+    PaintCounter scrollBars;
+    area->horizontalScrollBar()->installEventFilter(&scrollBars);
+    area->verticalScrollBar()->installEventFilter(&scrollBars);
+    PaintCounter around(*area);
+    h.click(QPointF(460, 340));
+    h.settle();
+    QCoreApplication::processEvents();
+    const QRect goes = frameIn(area, bar);
+    ASSERT_NE(goes, was) << "the bar follows the selection";
+    EXPECT_EQ(scrollBars.paints, 0);
+    EXPECT_TRUE((around.area - QRegion(was) - QRegion(goes)).isEmpty())
+        << "repainted beside the bar: " << (around.area - QRegion(was) - QRegion(goes)).boundingRect().width() << " x "
+        << (around.area - QRegion(was) - QRegion(goes)).boundingRect().height();
 }
 
 // After a press the HUD a drag hid comes back, unless Alt was held; and a nudge that lines the

@@ -17,8 +17,8 @@
 
 #include <Vanta/NotificationCenter.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
-#include <QtGui/QResizeEvent>
 
 #include <cmath>
 
@@ -29,7 +29,7 @@ HudContainerView::HudContainerView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("selectionHudContainer"));
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
-    updateMouseRegion();
+    fitToBar();
 }
 
 QWidget *HudContainerView::bar() const
@@ -38,26 +38,56 @@ QWidget *HudContainerView::bar() const
     return children.isEmpty() ? nullptr : children.front();
 }
 
-void HudContainerView::updateMouseRegion()
+void HudContainerView::setArea(const QRect &area)
 {
-    // The mask is what takes the mouse: clicks beside the bar reach the canvas underneath.
-    QWidget *hud = bar();
-    const QRect frame = hud && !hud->isHidden() ? hud->geometry() : QRect();
-    setMask(frame.isEmpty() ? QRegion(QRect(-2, -2, 1, 1)) : QRegion(frame));
+    m_area = area;
+    fitToBar();
 }
 
-void HudContainerView::resizeEvent(QResizeEvent *event)
+void HudContainerView::setBarFrame(const QRect &frame)
 {
-    QWidget::resizeEvent(event);
-    updateMouseRegion();
+    m_barOrigin = frame.topLeft();
+    if (QWidget *hud = bar())
+        hud->setGeometry(QRect(QPoint(0, 0), frame.size()));
+    fitToBar();
+}
+
+QRect HudContainerView::barFrame() const
+{
+    const QWidget *hud = bar();
+    return QRect(m_barOrigin, hud ? hud->size() : QSize());
+}
+
+void HudContainerView::fitToBar()
+{
+    QWidget *hud = bar();
+    const bool shows = hud && !hud->isHidden() && !hud->size().isEmpty();
+    setGeometry(shows ? QRect(m_area.topLeft() + m_barOrigin, hud->size()) : QRect(m_area.topLeft(), QSize(0, 0)));
+    // The bar keeps the corner of the widget laid over it.
+    if (shows && hud->pos() != QPoint(0, 0))
+        hud->move(0, 0);
 }
 
 bool HudContainerView::event(QEvent *event)
 {
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded
-        || event->type() == QEvent::ChildRemoved)
-        updateMouseRegion();
-    return QWidget::event(event);
+    if (event->type() == QEvent::ChildAdded)
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+    const bool handled = QWidget::event(event);
+    // A bar hidden while the layer was hidden told nobody.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved || event->type() == QEvent::Show)
+        fitToBar();
+    return handled;
+}
+
+bool HudContainerView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bar that sizes itself to its buttons, shows or hides takes the widget along.
+    if (watched == bar()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide))
+        fitToBar();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Controller --------------------------------------------------------------------------------------
@@ -177,9 +207,8 @@ void SelectionHudController::setHudFrame(const QRectF &frame)
 {
     if (!m_container || !m_bar)
         return;
-    // The container is a widget (y down); the frame's origin is its bottom left corner.
-    const double top = m_container->height() - frame.y() - frame.height();
-    m_bar->setGeometry(QRect(int(std::lround(frame.x())), int(std::lround(top)), int(std::lround(frame.width())),
-                             int(std::lround(frame.height()))));
-    m_container->updateMouseRegion();
+    // The layer counts y down; the frame's origin is its bottom left corner.
+    const double top = m_container->area().height() - frame.y() - frame.height();
+    m_container->setBarFrame(QRect(int(std::lround(frame.x())), int(std::lround(top)), int(std::lround(frame.width())),
+                                   int(std::lround(frame.height()))));
 }

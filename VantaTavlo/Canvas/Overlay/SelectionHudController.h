@@ -3,7 +3,8 @@
 // to the selection. The controller keeps the list of palette kinds the bar shows up to date
 // while the selected graphics change and while text editing starts, tells whether one of the
 // bar's popovers is open, and moves the bar to the frame the canvas area computes. Its view,
-// `HudContainerView`, covers the canvas area but lets every click outside the bar through.
+// `HudContainerView`, stands for a layer over the canvas area, but as a widget it covers the
+// bar alone, so every click outside the bar goes through.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -26,6 +27,10 @@ class TavloViewModelInterface;
 class VTSelection;
 
 /// The transparent layer over the canvas that hosts the bar; only the bar takes the mouse.
+/// The layer is an area of the parent widget (the canvas area); the widget itself lies over
+/// the bar only, so that moving the bar repaints where it was and where it goes, and nothing
+/// else of the canvas area (a mask over the whole layer would repaint all of the area around
+/// the bar each time the bar moves).
 class VANTATAVLOAPP_EXPORT HudContainerView : public QWidget
 {
     Q_OBJECT
@@ -34,12 +39,24 @@ public:
     explicit HudContainerView(QWidget *parent = nullptr);
     /// The bar, or null when the container holds none.
     QWidget *bar() const;
-    /// Keeps the mouse region equal to the bar's frame.
-    void updateMouseRegion();
+    /// The layer's area in the parent's coordinates.
+    QRect area() const { return m_area; }
+    void setArea(const QRect &area);
+    /// Puts the bar at `frame`, in the layer's coordinates (y down).
+    void setBarFrame(const QRect &frame);
+    /// Where the bar is in the layer, whether or not it shows.
+    QRect barFrame() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    /// Lays the widget over the bar, or makes it empty while no bar shows.
+    void fitToBar();
+
+    QRect m_area;
+    QPoint m_barOrigin;
 };
 
 class VANTATAVLOAPP_EXPORT SelectionHudController : public QObject, public SelectionHUDViewControllerProtocol

@@ -107,7 +107,7 @@ bool SelectionHudPresenter::eventFilter(QObject *watched, QEvent *event)
     // Zooming resizes the canvas view; resizing the window resizes the scroll area.
     if (event->type() == QEvent::Resize) {
         if (m_controller && watched == m_scrollArea)
-            m_controller->view()->setGeometry(m_scrollArea->rect());
+            m_controller->view()->setArea(m_scrollArea->rect());
         if (isShown())
             QTimer::singleShot(0, this, &SelectionHudPresenter::positionSelectionHud);
     }
@@ -163,7 +163,7 @@ void SelectionHudPresenter::showSelectionHud()
             return;
         m_controller = std::make_unique<SelectionHudController>(viewModel);
         m_controller->view()->setParent(m_scrollArea);
-        m_controller->view()->setGeometry(m_scrollArea->rect());
+        m_controller->view()->setArea(m_scrollArea->rect());
     }
     // A typed text that grows or shrinks takes the HUD along.
     if (typed && centre)
@@ -223,11 +223,12 @@ QRectF SelectionHudPresenter::clearOfToolView(const QRectF &frame) const
 {
     // The tool palette on the canvas lives in the scroll view's parent's coordinates, y down.
     auto *zoomScroll = qobject_cast<ZoomScrollView *>(m_scrollArea.data());
-    QWidget *layer = m_controller ? m_controller->view() : nullptr;
+    const HudContainerView *layer = m_controller ? m_controller->view() : nullptr;
     if (!zoomScroll || !layer || !zoomScroll->parentWidget())
         return frame;
-    const QPointF topLeft(frame.x(), layer->height() - frame.y() - frame.height());
-    const QRectF there(layer->mapTo(zoomScroll->parentWidget(), topLeft.toPoint()), frame.size());
+    const QRect area = layer->area();
+    const QPointF topLeft(frame.x(), area.height() - frame.y() - frame.height());
+    const QRectF there(zoomScroll->mapTo(zoomScroll->parentWidget(), area.topLeft() + topLeft.toPoint()), frame.size());
     return frame.translated(zoomScroll->rectAvoidingToolView(there).x() - there.x(), 0);
 }
 
@@ -248,10 +249,11 @@ void SelectionHudPresenter::placeSelectionHud(Refresh refresh)
     if (!selection || selection->countUpTo(1) == 0)
         return;
     // The HUD layer counts y upwards from its bottom edge.
-    const double height = layer->height();
+    const QRect area = layer->area();
+    const double height = area.height();
     auto toLayer = [&](const QRectF &canvasRect) {
         const QRectF inView(m_view->documentToView(canvasRect.topLeft()), m_view->documentToView(canvasRect.bottomRight()));
-        const QRectF r(m_view->mapTo(m_scrollArea.data(), inView.topLeft()) - QPointF(layer->pos()), inView.size());
+        const QRectF r(m_view->mapTo(m_scrollArea.data(), inView.topLeft()) - QPointF(area.topLeft()), inView.size());
         return QRectF(r.x(), height - r.bottom(), r.width(), r.height());
     };
     QRectF s = toLayer(m_view->selectedGraphicsBounds());
@@ -266,7 +268,7 @@ void SelectionHudPresenter::placeSelectionHud(Refresh refresh)
         }
     }
     const QWidget *viewport = m_scrollArea->viewport();
-    const QRect visibleInLayer(viewport->mapTo(m_scrollArea.data(), QPoint(0, 0)) - layer->pos(), viewport->size());
+    const QRect visibleInLayer(viewport->mapTo(m_scrollArea.data(), QPoint(0, 0)) - area.topLeft(), viewport->size());
     const QRectF v(visibleInLayer.x(), height - visibleInLayer.bottom() - 1, visibleInLayer.width(),
                    visibleInLayer.height());
 
@@ -278,7 +280,7 @@ void SelectionHudPresenter::placeSelectionHud(Refresh refresh)
     // not make Qt repaint it there. A bar that stays as it was (a letter typed, say) leaves the
     // canvas as it is.
     const QRect before = bar->isVisible() ? QRect(m_view->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size()) : QRect();
-    const QRect placedBefore = bar->geometry();
+    const QRect placedBefore = layer->barFrame();
     bar->adjustSize();
     const SelectionHudPlacement placement = SelectionHudPlacement::place(s, v, bar->size(), editing);
     if (placement.hidden) {
@@ -295,6 +297,6 @@ void SelectionHudPresenter::placeSelectionHud(Refresh refresh)
     if (auto window = std::dynamic_pointer_cast<TavloViewModel>(m_view->viewModel()))
         window->selectionHUDPopoverArrowOnBottomEdge.set(m_arrowOnBottomEdge);
     m_controller->setHudFrame(clearOfToolView(placement.frame));
-    if (!before.isEmpty() && bar->geometry() != placedBefore)
+    if (!before.isEmpty() && layer->barFrame() != placedBefore)
         m_view->update(before);
 }

@@ -20,6 +20,31 @@ QString normalizedKey(const QString &key)
     return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 }
 
+/// Whether the file holds `value` already as `stored`: the same value, or the text the file
+/// keeps for a number, a truth value or a list of one text, as it reads back from the file.
+bool storesAlready(const QVariant &stored, const QVariant &value)
+{
+    if (stored == value)
+        return true;
+    if (stored.typeId() != QMetaType::QString)
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toString() == stored.toString();
+    case QMetaType::QStringList: {
+        const QStringList list = value.toStringList();
+        return list.size() == 1 && list.front() == stored.toString();
+    }
+    default:
+        return false;
+    }
+}
+
 }
 
 PreferenceStore &PreferenceStore::instance()
@@ -144,6 +169,10 @@ void PreferenceStore::setValue(const QString &key, const QVariant &value)
         return; // as QSettings, which stores nothing under no key
     {
         std::lock_guard lock(m_mutex);
+        // The value the file has already: nothing to write, nobody to tell (every start sets
+        // some keys again, and a file written needs a disk's flush).
+        if (const auto found = m_values.constFind(stored); found != m_values.cend() && storesAlready(*found, value))
+            return;
         m_values.insert(stored, value);
         m_writer->setValue(stored, value);
         flushAtExitOfTheApplication();

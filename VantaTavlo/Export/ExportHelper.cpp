@@ -227,9 +227,12 @@ bool ExportHelper::runExport(const Request &request, ExportCompletion completion
     if (m_settings.forceMainThread) {
         // Run to the end here; the caller learns what happened.
         operation.exportMainOperation();
-        if (operation.exportError())
-            return setError(error, *operation.exportError());
-        if (operation.exportURLs().isEmpty())
+        const std::optional<Error> failure = operation.exportError();
+        const bool wrote = !operation.exportURLs().isEmpty();
+        ExportQueue::releaseAfterThisTurn(std::move(built.operation));
+        if (failure)
+            return setError(error, *failure);
+        if (!wrote)
             return setError(error, nothingToExport(request.type, tr("Nothing was written.")));
         return true;
     }

@@ -5,6 +5,10 @@
 
 #include <Vanta/VFSerialQueue.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+
 #include <algorithm>
 
 ExportQueue::ExportQueue()
@@ -60,4 +64,17 @@ std::vector<std::shared_ptr<ExportOperation>> ExportQueue::operations() const
 bool ExportQueue::waitUntilAllOperationsAreFinished(int msecs)
 {
     return m_queue->waitUntilIdle(msecs);
+}
+
+void ExportQueue::releaseAfterThisTurn(std::shared_ptr<ExportOperation> finished)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!finished || !application || QThread::currentThread() != application->thread())
+        return;
+    // Never destroyed, like the queue: what it holds at the end goes with the process.
+    static auto *waiting = new std::shared_ptr<ExportOperation>;
+    // The one before goes here, before the next is kept.
+    waiting->reset();
+    *waiting = std::move(finished);
+    QTimer::singleShot(0, application, [] { waiting->reset(); });
 }

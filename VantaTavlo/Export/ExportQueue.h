@@ -30,6 +30,13 @@ public:
     bool waitUntilAllOperationsAreFinished(int msecs = -1);
     int maxConcurrentOperationCount() const { return 1; }
 
+    /// Keeps an operation that ran to its end on the main thread until the event loop next
+    /// turns, so that the caller has its answer before the copies the operation drew from are
+    /// let go. Only the last one waits: the one before goes when the next comes. One that is
+    /// still waiting when the process ends goes with the process (a run from the command line
+    /// ends without turning the loop). Anywhere but on the main thread it goes at once.
+    static void releaseAfterThisTurn(std::shared_ptr<ExportOperation> finished);
+
 private:
     ExportQueue();
     ~ExportQueue();

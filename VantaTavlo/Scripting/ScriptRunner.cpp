@@ -11,12 +11,16 @@
 #include <TavloShapes/Document/DocumentTypes.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/PreferenceFile.h>
+#include <Vanta/VFFileWriteQueue.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QThreadPool>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -59,19 +63,32 @@ extern "C" void cancelOnInterrupt(int)
         runningContexts->cancelRunning();
 }
 
+/// Ends the process with `code` once what the run wrote is on disk and what it said is out:
+/// the end of the application would write the settings and the files still queued, and
+/// nothing else of it (the document, the script engine, fonts and caches) outlives the process.
+[[noreturn]] void endProcess(int code)
+{
+    PreferenceFile::flush();
+    VFFileWriteQueue::shared().flush();
+    QThreadPool::globalInstance()->waitForDone();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 } // namespace
 
 namespace ScriptRunner {
 
-int run(const ScriptRunOptions &options)
+void run(const ScriptRunOptions &options)
 {
+    // Every way out ends the process where the run's objects still stand: they go with it.
     if (options.scriptPath.isEmpty())
-        return fail(ScriptErrors::MissingValue, tr("--headless needs --run FILE.js"), UsageError);
+        endProcess(fail(ScriptErrors::MissingValue, tr("--headless needs --run FILE.js"), UsageError));
     QString source;
     try {
         source = ScriptEngine::readScriptFile(options.scriptPath);
     } catch (const ScriptError &error) {
-        return fail(error.number(), error.message(), UsageError);
+        endProcess(fail(error.number(), error.message(), UsageError));
     }
 
     VTDocumentController &documents = VTDocumentController::shared();
@@ -88,12 +105,13 @@ int run(const ScriptRunOptions &options)
     if (!options.documentPath.isEmpty()) {
         document = documents.openDocument(options.documentPath, false, &error);
         if (!document)
-            return fail(ScriptErrors::WrongType,
-                        QStringLiteral("%1: %2").arg(options.documentPath, error.localizedDescription()), UsageError);
+            endProcess(fail(ScriptErrors::WrongType,
+                                 QStringLiteral("%1: %2").arg(options.documentPath, error.localizedDescription()),
+                                 UsageError));
     } else if (!options.savePath.isEmpty()) {
         document = documents.newDocumentFromTemplate({}, &error);
         if (!document)
-            return fail(ScriptErrors::WrongType, error.localizedDescription(), UsageError);
+            endProcess(fail(ScriptErrors::WrongType, error.localizedDescription(), UsageError));
     }
 
     runningContexts = &contexts;
@@ -103,17 +121,18 @@ int run(const ScriptRunOptions &options)
     runningContexts = nullptr;
 
     if (!result.ok)
-        return fail(result.number, result.message, ScriptFailed);
+        endProcess(fail(result.number, result.message, ScriptFailed));
     if (!options.savePath.isEmpty()) {
         const QString type = document->fileType().isEmpty() ? DocumentTypes::Tavlo : document->fileType();
         // The model writes through a temporary file and renames it: never a half-written file.
         if (!document->scriptingSaveTo(QFileInfo(options.savePath).absoluteFilePath(),
                                        DocumentTypes::isNativeType(type) ? type : DocumentTypes::Tavlo, &error))
-            return fail(ScriptErrors::WrongType,
-                        QStringLiteral("%1: %2").arg(options.savePath, error.localizedDescription()), SaveFailed);
+            endProcess(fail(ScriptErrors::WrongType,
+                                 QStringLiteral("%1: %2").arg(options.savePath, error.localizedDescription()),
+                                 SaveFailed));
     }
     print(stdout, result.json);
-    return Succeeded;
+    endProcess(Succeeded);
 }
 
 } // namespace ScriptRunner

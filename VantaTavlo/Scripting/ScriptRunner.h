@@ -23,6 +23,8 @@ struct VANTATAVLOAPP_EXPORT ScriptRunOptions
 
 namespace ScriptRunner {
 enum ExitCode { Succeeded = 0, ScriptFailed = 1, UsageError = 2, SaveFailed = 3 };
-/// Runs with the application object made; answers the exit code.
-VANTATAVLOAPP_EXPORT int run(const ScriptRunOptions &options);
+/// Runs with the application object made, then ends the process with the exit code as soon as
+/// what the run wrote is on disk (the settings and queued files included) and what it printed
+/// is out, without taking down its document, script engine and application first.
+[[noreturn]] VANTATAVLOAPP_EXPORT void run(const ScriptRunOptions &options);
 }

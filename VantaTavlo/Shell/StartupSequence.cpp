@@ -374,8 +374,8 @@ int run(int argc, char **argv)
     loadActions.runAll();
     registerImportFilters();
     if (options.headless)
-        return ScriptRunner::run({options.runScript, options.scriptDocument, options.scriptSave, options.trustScripts,
-                                  options.scriptTimeLimit, options.arguments});
+        ScriptRunner::run({options.runScript, options.scriptDocument, options.scriptSave, options.trustScripts,
+                           options.scriptTimeLimit, options.arguments});
 
     // The tools exist before any window: the Tools preferences list them from the first launch
     // on, also when no document was ever opened.

@@ -13,6 +13,10 @@ bench="$build/bin/vantatavlo-disk-writes-bench"
 . "$root/bench/support/conditions.sh"
 [ -x "$bench" ] || cmake --build "$build" --target bench-disk-writes >&2
 loadBefore="$(bench_load)"
-summary="$(QT_QPA_PLATFORM=offscreen "$bench" "${1:-2000}" "${2:-12}" | tee /dev/stderr | tail -1)"
+# Printed once the run is over: a tee to /dev/stderr would open a file there afresh, writing over
+# what the bench itself printed to it.
+figures="$(QT_QPA_PLATFORM=offscreen "$bench" "${1:-2000}" "${2:-12}")"
+printf '%s\n' "$figures" >&2
+summary="$(printf '%s\n' "$figures" | tail -1)"
 echo "disk-writes: $(bench_build_type "$build") build; before the run $loadBefore, after it $(bench_load)" >&2
 echo "$summary"

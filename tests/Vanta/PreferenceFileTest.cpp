@@ -125,6 +125,60 @@ TEST_F(PreferenceFileTest, EveryKindOfValueIsWrittenAsQSettingsWritesItAndReadsB
     EXPECT_EQ(VFPreference::preferenceForKey(QStringLiteral("Fraction"))->doubleValue(), 0.25);
 }
 
+TEST_F(PreferenceFileTest, SettingTheValueTheFileHoldsWritesNothingAndTellsNobody)
+{
+    // Every start sets some keys again: a file that holds them already is left as it is. What
+    // the file keeps as text (numbers, flags, a list of one name) is the same value read back.
+    // A rewrite would drop the comment.
+    const QByteArray file("; kept while nothing changes\n[General]\nThreshold=0.01\nCount=7\nFlag=true\n"
+                          "Name=Grid\nRecent=/home/a/b.tavlo\nNames=one, two\n");
+    {
+        QFile out(m_path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    VFPreference::setStorageFile(m_dir.filePath(QStringLiteral("other.ini")));
+    VFPreference::setStorageFile(m_path);
+    struct Again
+    {
+        const char *key;
+        QVariant value;
+    };
+    const std::vector<Again> same {
+        {"Threshold", 0.01},
+        {"Count", 7},
+        {"Flag", true},
+        {"Name", QStringLiteral("Grid")},
+        {"Recent", QStringList {QStringLiteral("/home/a/b.tavlo")}},
+        {"Names", QStringList {QStringLiteral("one"), QStringLiteral("two")}},
+    };
+    int heard = 0;
+    std::vector<NotificationToken> tokens;
+    for (const Again &again : same)
+        tokens.push_back(VFPreference::addObserverForPreference(VFPreference::preferenceForKey(QString::fromLatin1(again.key)),
+                                                                [&heard](VFPreference *) { ++heard; }));
+    for (const Again &again : same)
+        VFPreference::preferenceForKey(QString::fromLatin1(again.key))->setObjectValue(again.value);
+    PreferenceFile::flush();
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(contentOf(m_path), file);
+
+    // Another value is written and told, also a list that only begins with the name the file has.
+    const std::vector<Again> changed {
+        {"Threshold", 0.02},
+        {"Count", 8},
+        {"Flag", false},
+        {"Recent", QStringList {QStringLiteral("/home/a/b.tavlo"), QStringLiteral("/home/c.tavlo")}},
+    };
+    for (const Again &again : changed)
+        VFPreference::preferenceForKey(QString::fromLatin1(again.key))->setObjectValue(again.value);
+    PreferenceFile::flush();
+    EXPECT_EQ(heard, int(changed.size()));
+    EXPECT_FALSE(contentOf(m_path).contains("kept while nothing changes"));
+    EXPECT_EQ(onDisk(m_dir, m_path, QStringLiteral("Threshold")), QVariant(QStringLiteral("0.02")));
+    EXPECT_EQ(onDisk(m_dir, m_path, QStringLiteral("Name")), QVariant(QStringLiteral("Grid")));
+}
+
 TEST_F(PreferenceFileTest, ManyQuickChangesWaitForOneWriteThatHoldsTheLastOfThem)
 {
     VFPreference *counter = VFPreference::preferenceForKey(QStringLiteral("QuickCounter"));

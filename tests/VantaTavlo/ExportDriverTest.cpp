@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <unistd.h>
 
 using namespace AppTestSupport;
@@ -354,6 +356,30 @@ TEST_F(ExportDriverTest, ACancelledExportKeepsWhatWasThereBefore)
     QCoreApplication::processEvents();
     EXPECT_EQ(readAll(path), QByteArray("the old file"));
     EXPECT_EQ(entries(sandbox.path(QString())).filter(QStringLiteral("poster")), QStringList {QStringLiteral("poster.psd")});
+}
+
+TEST(ExportReleaseTest, AFinishedExportIsKeptUntilTheNextTurnAndNeverMoreThanOne)
+{
+    // What an export ran on the main thread drew from goes after its caller's turn, so a
+    // command-line run writes its answer first; a loop of exports keeps only the last one.
+    ensureApplication();
+    auto first = std::make_shared<ExportOperation>();
+    const std::weak_ptr<ExportOperation> firstKept = first;
+    ExportQueue::releaseAfterThisTurn(std::move(first));
+    EXPECT_FALSE(firstKept.expired()) << "let go before the caller's turn ended";
+    auto second = std::make_shared<ExportOperation>();
+    const std::weak_ptr<ExportOperation> secondKept = second;
+    ExportQueue::releaseAfterThisTurn(std::move(second));
+    EXPECT_TRUE(firstKept.expired()) << "an earlier export kept beside the next";
+    EXPECT_FALSE(secondKept.expired());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(secondKept.expired()) << "kept past the next turn of the event loop";
+
+    // Another thread has no turn of the main thread's loop to wait for: it lets go at once.
+    auto elsewhere = std::make_shared<ExportOperation>();
+    const std::weak_ptr<ExportOperation> elsewhereKept = elsewhere;
+    std::thread([&elsewhere] { ExportQueue::releaseAfterThisTurn(std::move(elsewhere)); }).join();
+    EXPECT_TRUE(elsewhereKept.expired());
 }
 
 TEST_F(ExportDriverTest, AQueuedPDFReportsItsPagesAndPagesPerSize)

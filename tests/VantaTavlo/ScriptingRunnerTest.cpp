@@ -11,6 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QSettings>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -613,6 +614,39 @@ TEST_F(ScriptingRunnerTest, AFailedExportIsAnErrorAndAGoodOneWritesTheFile)
     const QImage small(one), large(two);
     ASSERT_FALSE(small.isNull());
     EXPECT_EQ(large.size(), small.size() * 2);
+}
+
+TEST_F(ScriptingRunnerTest, ARunEndsOnceItsFilesItsSettingsAndItsAnswerAreWritten)
+{
+    // The runner ends the process without taking the application down: what it exported, the
+    // settings the run changed (the opened document joins the recent ones) and the answer on
+    // standard output must all be complete by then, also for the second of two exports.
+    const QString doc = threeGraphics();
+    const QString first = path(QStringLiteral("first.svg")), second = path(QStringLiteral("second.svg"));
+    const ScriptRun run = script(QStringLiteral(R"(
+        document.export(args[0], "public.svg-image");
+        document.export(args[1], "public.svg-image");
+        "exported")"),
+                                 {QStringLiteral("--doc"), doc}, {first, second});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.result().toString(), QStringLiteral("exported"));
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray drawn = a.readAll();
+    EXPECT_TRUE(drawn.startsWith("<?xml")) << drawn.left(80).toStdString();
+    EXPECT_TRUE(drawn.trimmed().endsWith("</svg>"));
+    EXPECT_EQ(b.readAll(), drawn);
+    const QSettings settings(path(QStringLiteral("config/vantaworks/VantaTavlo.conf")), QSettings::IniFormat);
+    EXPECT_TRUE(settings.value(QStringLiteral("RecentDocuments")).toStringList().contains(doc))
+        << settings.value(QStringLiteral("RecentDocuments")).toString().toStdString();
+
+    // A run that fails ends the same way: its error said, its exit code kept.
+    const ScriptRun failed = script(QStringLiteral("document.export(args[0], 'public.svg-image'); throw new Error('late')"),
+                                    {QStringLiteral("--doc"), doc}, {path(QStringLiteral("third.svg"))});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.errors.contains(QLatin1String("late"))) << failed.errors.toStdString();
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("third.svg"))).size() > 0);
 }
 
 TEST_F(ScriptingRunnerTest, ACommandWalkingALongListStopsAtTheTimeLimit)

@@ -945,24 +945,26 @@ void PaletteNSOutlineView::restoreExpandedItems()
         VFPreference::preferenceForKey(expandedItemsKey(m_coordinator->autosaveName()))->objectValue().toStringList();
     if (items.isEmpty())
         return;
-    const QSet<QString> expanded(items.begin(), items.end());
+    QSet<QString> unmet(items.begin(), items.end());
     m_restoring = true;
-    restoreExpandedChildren(QModelIndex(), expanded);
+    restoreExpandedChildren(QModelIndex(), unmet);
     m_restoring = false;
 }
 
-void PaletteNSOutlineView::restoreExpandedChildren(const QModelIndex &parent, const QSet<QString> &expanded)
+void PaletteNSOutlineView::restoreExpandedChildren(const QModelIndex &parent, QSet<QString> &unmet)
 {
+    // Once every row kept expanded is met the rest are not read: an expanded section of thousands
+    // of rows was otherwise read row by row at each reload, to find none of them kept expanded.
     const int rows = model()->rowCount(parent);
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows && !unmet.isEmpty(); ++row) {
         const QModelIndex index = model()->index(row, 0, parent);
         if (!model()->hasChildren(index))
             continue;
         const QString identifier = m_coordinator->persistentIdentifier(index);
-        if (identifier.isEmpty() || !expanded.contains(identifier))
+        if (identifier.isEmpty() || !unmet.remove(identifier))
             continue;
         if (!isExpanded(index))
             expand(index);
-        restoreExpandedChildren(index, expanded);
+        restoreExpandedChildren(index, unmet);
     }
 }

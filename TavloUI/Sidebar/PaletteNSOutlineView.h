@@ -131,7 +131,7 @@ private:
     /// Refreshes the selection when a refresh was scheduled and has not run yet.
     void refreshScheduledSelection();
     void saveExpansion(const QModelIndex &index, bool expanded);
-    void restoreExpandedChildren(const QModelIndex &parent, const QSet<QString> &expanded);
+    void restoreExpandedChildren(const QModelIndex &parent, QSet<QString> &unmet);
     using Kind = PaletteOutlineViewCoordinatorProtocol::Kind;
     QModelIndex firstSelectedRow() const;
     Kind kind() const;

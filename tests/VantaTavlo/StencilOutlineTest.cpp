@@ -536,7 +536,7 @@ TEST_F(StencilOutlineTest, SelectingRowsSelectsTheirStencilsAndTheSelectionComes
     const QString a = writeStencil(QStringLiteral("Alpha"));
     const QString b = writeStencil(QStringLiteral("Beta"));
     const QString shapes = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
-    writeStencil(QStringLiteral("Circle"), shapes);
+    const QString circle = writeStencil(QStringLiteral("Circle"), shapes);
     StencilOutlineView *outline = showOutline();
     ASSERT_TRUE(outline);
     expand(*outline, QStringLiteral("On This Device"));
@@ -560,6 +560,15 @@ TEST_F(StencilOutlineTest, SelectingRowsSelectsTheirStencilsAndTheSelectionComes
     ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
     EXPECT_EQ(view->selectionModel()->selectedRows().front().data().toString(), QStringLiteral("Beta.tstencil"));
     EXPECT_EQ(selectedPaths(), (QStringList {QStringLiteral("local:") + b})) << "reselecting writes nothing back";
+
+    // A stencil of a group expanded within the section comes back selected in its group.
+    expand(*outline, QStringLiteral("Shapes"));
+    outline->coordinator().setSelectedStencils({StencilSelection(StencilDomain::local, circle)});
+    outline->coordinator().reloadData();
+    AppTestSupport::settleEvents();
+    ASSERT_EQ(view->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(view->selectionModel()->selectedRows().front().data().toString(), QStringLiteral("Circle.tstencil"));
+    EXPECT_EQ(view->selectionModel()->selectedRows().front().parent().data().toString(), QStringLiteral("Shapes"));
 }
 
 TEST_F(StencilOutlineTest, ExpandedSourcesAndGroupsStayExpandedAfterARelaunch)
@@ -1341,7 +1350,7 @@ TEST_F(StencilOutlineTest, MoveToTrashAsksFirstAndMovesTheClickedStencilsToTheTr
     const QString a = writeStencil(QStringLiteral("Alpha"));
     const QString b = writeStencil(QStringLiteral("Beta"));
     const QString shapes = ResourceFolders::stencilsURL() + QStringLiteral("/Shapes");
-    writeStencil(QStringLiteral("Circle"), shapes);
+    const QString circle = writeStencil(QStringLiteral("Circle"), shapes);
     StencilOutlineView *outline = showOutline();
     ASSERT_TRUE(outline);
     expand(*outline, QStringLiteral("On This Device"));

@@ -260,11 +260,32 @@ QModelIndex PaletteStencilOutlineViewCoordinator::indexOfItem(const StencilOutli
     if (!view)
         return QModelIndex();
     // Through the rows shown: the top level and the children of expanded rows.
+    const StencilViewRowData *wantedRow = StencilOutlineItems::row(wanted);
     std::vector<QModelIndex> parents {QModelIndex()};
     while (!parents.empty()) {
         const QModelIndex parent = parents.back();
         parents.pop_back();
         const int rows = m_model->rowCount(parent);
+        // A section's rows are compared in the section's list: a row of the tree is made only for
+        // the row found and the rows that may hold others, not for each of thousands of stencils.
+        const StencilOutlineItem *parentItem = m_model->itemAt(parent);
+        const StencilDomain *section = parentItem && !displaySearchResults() ? StencilOutlineItems::section(*parentItem) : nullptr;
+        if (const std::vector<StencilViewRowData> *listed = section ? &sectionRows(*section) : nullptr;
+            listed && int(listed->size()) == rows) {
+            for (int row = 0; row < rows; ++row) {
+                const StencilViewRowData &data = (*listed)[size_t(row)];
+                const bool same = wantedRow && data == *wantedRow;
+                if (!same && !data.hasContents())
+                    continue;
+                const QModelIndex index = m_model->index(row, 0, parent);
+                const StencilOutlineItem *shown = m_model->itemAt(index);
+                if (same && shown && *shown == wanted)
+                    return index;
+                if (view->isExpanded(index))
+                    parents.push_back(index);
+            }
+            continue;
+        }
         for (int row = 0; row < rows; ++row) {
             const QModelIndex index = m_model->index(row, 0, parent);
             const StencilOutlineItem *shown = m_model->itemAt(index);

@@ -14,6 +14,13 @@
 
 namespace {
 
+/// Every manager's lists, each time they are read, are told apart by a number of their own.
+quint64 nextGeneration()
+{
+    static std::atomic<quint64> last {0};
+    return ++last;
+}
+
 QString stencilExtension()
 {
     return VFTypeRegistry::shared().preferredExtension(DocumentTypes::Stencil);
@@ -46,7 +53,7 @@ StencilResourceManager &StencilResourceManager::shared()
 }
 
 StencilResourceManager::StencilResourceManager(QObject *parent)
-    : QObject(parent), m_watcher(new QFileSystemWatcher(this))
+    : QObject(parent), m_generation(nextGeneration()), m_watcher(new QFileSystemWatcher(this))
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(300);
@@ -117,6 +124,7 @@ void StencilResourceManager::reload()
     {
         QMutexLocker lock(&m_mutex);
         m_groups = groups;
+        m_generation.store(nextGeneration(), std::memory_order_release);
     }
     std::vector<ResourceGroupPtr> all = groups.builtIn;
     all.insert(all.end(), groups.local.begin(), groups.local.end());

@@ -20,6 +20,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 
+#include <atomic>
 #include <vector>
 
 class QFileSystemWatcher;
@@ -43,6 +44,9 @@ public:
     std::vector<ResourceGroupPtr> localStencils() const;
     std::vector<ResourceGroupPtr> iCloudStencils() const { return {}; }
     std::vector<ResourceGroupPtr> linkedStencils() const;
+    /// Changes each time the lists are read anew, and differs between managers: lists read
+    /// under an unchanged count are still those held.
+    quint64 generation() const { return m_generation.load(std::memory_order_acquire); }
 
     /// The three lists read from the folders now.
     struct Snapshot
@@ -69,6 +73,7 @@ private:
 
     mutable QMutex m_mutex;
     Snapshot m_groups;
+    std::atomic<quint64> m_generation;
     QFileSystemWatcher *m_watcher;
     QTimer m_pause;
     NotificationToken m_connectedFolders;

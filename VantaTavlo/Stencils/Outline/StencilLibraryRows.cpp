@@ -112,6 +112,11 @@ const std::vector<StencilViewRowData> &SectionRowsCache::rows(StencilDomain doma
                                                               const std::function<WindowLists()> &lists)
 {
     Entry &entry = m_entries[domain];
+    // The manager's lists unchanged since they were taken: their rows stand, without taking
+    // the lists again for each row laid out.
+    const quint64 generation = manager.generation();
+    if (entry.generation == generation)
+        return entry.rows;
     std::optional<GroupList> groups = groupsOf(domain, manager);
     if (!groups) {
         entry.rows = sectionRows(domain, manager, lists());
@@ -122,6 +127,7 @@ const std::vector<StencilViewRowData> &SectionRowsCache::rows(StencilDomain doma
         entry.rows = groupRows(*groups, domain);
         entry.groups = std::move(*groups);
     }
+    entry.generation = generation;
     return entry.rows;
 }
 

@@ -56,6 +56,7 @@ private:
     {
         std::vector<ResourceGroupPtr> groups;
         std::vector<StencilViewRowData> rows;
+        quint64 generation = 0; // the manager's generation the groups were taken at
     };
     std::map<StencilDomain, Entry> m_entries;
 };

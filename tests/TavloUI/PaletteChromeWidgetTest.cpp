@@ -1,10 +1,11 @@
 // The palette chrome driven as a person uses it under the offscreen platform: a column too short
 // for its groups, a tab strip that narrows, the chevron that switches a palette's form, and the
-// context palette's rows for an empty window.
+// context palette's rows for an empty window; the "…" menu button, which shows no arrow.
 
 #include "support/ViewTestSupport.h"
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
+#include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
 #include <TavloUI/PaletteChrome/PaletteColumnSelection.h>
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/PaletteChrome/PaletteTabActions.h>
@@ -13,11 +14,14 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -152,6 +156,43 @@ TEST_F(PaletteChromeWidgetTest, AWindowsColumnSelectionFollowsItsPopoversOnly)
     const int before = told;
     first->columnSelection.get()->setSelection(T::none); // every store tells
     EXPECT_EQ(told, before + 1);
+}
+
+// The "…" button draws as the same button without a menu would (no arrow in its corner) and
+// still opens its menu, filled afresh, as it is pressed.
+TEST_F(PaletteChromeWidgetTest, TheEllipsisMenuButtonShowsNoArrowAndOpensItsMenu)
+{
+    int fills = 0;
+    std::unique_ptr<QToolButton> button(makeEllipsisMenuButton(QStringLiteral("testMenu"), [&](QMenu &menu) {
+        ++fills;
+        menu.addAction(QStringLiteral("Item"));
+    }));
+    QToolButton plain;
+    plain.setAutoRaise(true);
+    plain.setText(button->text());
+    for (QToolButton *each : {button.get(), &plain}) {
+        each->resize(40, 24);
+        each->ensurePolished();
+    }
+    ASSERT_TRUE(button->menu());
+    EXPECT_EQ(button->grab().toImage(), plain.grab().toImage());
+    // The same button given a menu the ordinary way shows the arrow: the comparison can fail.
+    QToolButton arrowed;
+    arrowed.setAutoRaise(true);
+    arrowed.setText(button->text());
+    arrowed.setPopupMode(QToolButton::InstantPopup);
+    arrowed.setMenu(new QMenu(&arrowed));
+    arrowed.resize(40, 24);
+    EXPECT_NE(arrowed.grab().toImage(), plain.grab().toImage());
+
+    button->show();
+    QTimer::singleShot(0, [&] {
+        if (QMenu *shown = button->menu(); shown && shown->isVisible())
+            shown->close();
+    });
+    QTest::mouseClick(button.get(), Qt::LeftButton);
+    EXPECT_EQ(fills, 1);
+    ASSERT_EQ(button->menu()->actions().size(), 1);
 }
 
 } // namespace

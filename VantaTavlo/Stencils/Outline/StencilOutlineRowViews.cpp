@@ -8,6 +8,7 @@
 #include "Stencils/StencilViewDataSource.h"
 
 #include <TavloUI/Inspectors/InspectorRows.h>
+#include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextEditors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
@@ -93,9 +94,10 @@ private:
     std::function<void(bool)> m_changed;
 };
 
-QToolButton *flatButton(QWidget *parent)
+template <typename Button = QToolButton>
+Button *flatButton(QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new Button(parent);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     QSizePolicy policy = button->sizePolicy();
@@ -124,7 +126,8 @@ PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilO
     title->setFont(semibold);
     line->addWidget(title);
     line->addStretch(1);
-    m_more = flatButton(this);
+    // The "…" says there is a menu: no arrow beside it.
+    m_more = flatButton<MenuButtonWithoutIndicator>(this);
     m_more->setObjectName(QStringLiteral("sectionMore"));
     m_more->setText(QStringLiteral("\u2026"));
     QFont bold = small;
@@ -132,8 +135,6 @@ PaletteOutlineHeader::PaletteOutlineHeader(StencilDomain domain, PaletteStencilO
     m_more->setFont(bold);
     m_more->setToolTip(tr("More"));
     m_more->setPopupMode(QToolButton::InstantPopup);
-    // The "…" says there is a menu; no arrow beside it.
-    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto *menu = new QMenu(m_more);
     m_more->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {

@@ -517,20 +517,26 @@ TEST_F(StencilMenusTest, DeletingASymbolDetachesItsInstancesAndOneUndoBringsBoth
 
     browser->menuEnvironment().dataSource->setSelectedStencils(
         {StencilSelection(StencilDomain::referenceObjects, std::nullopt)});
-    StencilGridView *grid = nullptr;
-    ASSERT_TRUE(AppTestSupport::waitUntil([&] {
+    // The grid is looked for again at each use: the palette may make its views anew meanwhile.
+    const auto symbolGrid = [&]() -> StencilGridView * {
         for (StencilGridView *each : browser->dataView()->findChildren<StencilGridView *>())
             if (each->isVisible() && each->displayedGraphics() == GraphicList {master})
-                grid = each;
-        return grid != nullptr;
-    }, 5000)) << "the palette shows the document's symbol";
+                return each;
+        return nullptr;
+    };
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return symbolGrid() != nullptr; }, 5000)) << "the palette shows the document's symbol";
     // The menu is shown in the palette's window once it is the active one: an activation still
     // on its way closes a menu as it opens, and the right click is then made again.
-    grid->window()->activateWindow();
-    AppTestSupport::waitUntil([&] { return QApplication::activeWindow() == grid->window(); }, 2000);
+    symbolGrid()->window()->activateWindow();
+    AppTestSupport::waitUntil([&] {
+        StencilGridView *grid = symbolGrid();
+        return grid && QApplication::activeWindow() == grid->window();
+    }, 2000);
     QString shown;
     for (int attempt = 0; attempt < 5 && shown.isEmpty(); ++attempt) {
         settle();
+        StencilGridView *grid = symbolGrid();
+        ASSERT_TRUE(grid) << "the palette shows the document's symbol";
         shown = rightClickChoosing(*grid, grid->cellRect(0).center(), QStringLiteral("deleteStencilObject"));
     }
     EXPECT_TRUE(shown.contains(QStringLiteral("deleteStencilObject"))) << shown.toStdString();
@@ -712,11 +718,12 @@ TEST_F(StencilMenusTest, AStencilThatMatchesTheCanvasIsDrawnOnTheCanvassBackgrou
     ASSERT_EQ(document->portfolio()->models().front()->canvasColor().rgb(), teal.toQColor().rgb());
     // The corner of the first tile, clear of its thumbnail.
     const auto tileCorner = [&]() -> QColor {
-        StencilGridView *grid = nullptr;
-        AppTestSupport::waitUntil([&] { return (grid = browser->dataView()->findChild<StencilGridView *>()) != nullptr; }, 5000);
+        AppTestSupport::waitUntil([&] { return browser->dataView()->findChild<StencilGridView *>() != nullptr; }, 5000);
+        settle();
+        // Found after the events settle: the palette may make its views anew meanwhile.
+        StencilGridView *grid = browser->dataView()->findChild<StencilGridView *>();
         if (!grid || grid->displayedGraphics().empty())
             return {};
-        settle();
         return grid->grab().toImage().pixelColor(grid->cellRect(0).topLeft() + QPoint(4, 4));
     };
     const auto choose = [&](const QString &item) {

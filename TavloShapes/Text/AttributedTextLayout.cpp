@@ -310,6 +310,11 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
 
 AttributedTextLayout::~AttributedTextLayout() = default;
 
+void AttributedTextLayout::prepareFonts()
+{
+    const AttributedTextLayout sample(AttributedString(QStringLiteral("Aa"), defaultTextAttributes()), 0);
+}
+
 bool AttributedTextLayout::awaitsDictionary() const
 {
     return m_loadsBeforeDictionary && *m_loadsBeforeDictionary != TextHyphenator::finishedLoads();

@@ -38,6 +38,11 @@ public:
     AttributedTextLayout(const AttributedTextLayout &) = delete;
     AttributedTextLayout &operator=(const AttributedTextLayout &) = delete;
 
+    /// Readies the font system on the calling thread, any thread: the list of installed fonts
+    /// and the face of the default text, which the first text laid out would otherwise wait
+    /// for. A start that lays out much text soon after runs it aside while it reads.
+    static void prepareFonts();
+
     /// While one lives on a thread, the layouts made on that thread take the font and the
     /// character format of a run from an earlier run with equal attributes: thousands of texts
     /// in one style are then laid out with one font, whose glyph engine is looked up once.

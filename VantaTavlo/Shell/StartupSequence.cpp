@@ -50,6 +50,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/TextHyphenator.h>
 
 #include <QtWidgets/QFileDialog>
@@ -58,6 +59,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -162,6 +165,18 @@ void reserveHeapsInLargeSteps()
     constexpr int step = 8 << 20;
     mallopt(M_TOP_PAD, step);
 #endif
+}
+
+/// The font system reads its configuration and the installed fonts the first time text is laid
+/// out. A headless run has that done on a thread of its own while it starts and reads its
+/// document. The run ends the process without waiting for it: it writes nothing.
+void prepareFontsAside()
+{
+    try {
+        std::thread([] { AttributedTextLayout::prepareFonts(); }).detach();
+    } catch (const std::system_error &) {
+        // No thread to be had: the first text laid out readies the fonts itself.
+    }
 }
 
 } // namespace
@@ -348,6 +363,8 @@ int run(int argc, char **argv)
         reserveHeapsInLargeSteps();
     }
     QApplication application(argc, argv);
+    if (options.headless)
+        prepareFontsAside();
     setUpApplicationIdentity();
     // A window never waits for a hyphenation dictionary: its text is drawn again once it is there.
     if (!options.headless)

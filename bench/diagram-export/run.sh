@@ -4,7 +4,8 @@
 # lines timed: start, open, export, write and exit.
 #
 # The diagram is made once by a script (diagram.js) and saved; generate-dia.py writes the same
-# diagram as Dia's XML. Each command runs three times; the best run counts. Ours also runs
+# diagram as Dia's XML. Each command runs five times; the best run counts, for us as for Dia:
+# the least a run took is the figure other work on the machine disturbs least. Ours also runs
 # without an export (start alone, then start and open), which says what the export itself takes.
 # Dia's PNG has 20 pixels to its centimetre, and the diagram is written for it at 0.05 cm to our
 # point: both pictures have a pixel for each point of the diagram.
@@ -26,10 +27,10 @@ geometry=(10000 100 100 60 80 30 12)
 "$app" --headless --run "$here/diagram.js" --save "$work/diagram.tavlo" -- "${geometry[@]}" >/dev/null
 echo '0' >"$work/nothing.js"
 
-# best COMMAND...: the shortest of three runs of COMMAND, in seconds; a failed run ends the bench.
+# best COMMAND...: the shortest of five runs of COMMAND, in seconds; a failed run ends the bench.
 best() {
     local run start end times=()
-    for run in 1 2 3; do
+    for run in 1 2 3 4 5; do
         start=$(date +%s.%N)
         "$@" >/dev/null 2>"$work/stderr" || { cat "$work/stderr" >&2; echo "failed: $*" >&2; exit 1; }
         end=$(date +%s.%N)

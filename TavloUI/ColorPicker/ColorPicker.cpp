@@ -12,6 +12,7 @@
 #include "ScreenColorSampler.h"
 
 #include <TavloUI/Inspectors/Color/ColorInspectorViewModel.h>
+#include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
@@ -67,9 +68,10 @@ ColorFormat tabForSpace(const VTColor &color)
     return ColorFormat::Rgb;
 }
 
-QToolButton *headerButton(const QString &name, const QIcon &icon, QWidget *parent)
+template <typename Button = QToolButton>
+Button *headerButton(const QString &name, const QIcon &icon, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new Button(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setIcon(icon);
@@ -98,10 +100,9 @@ ColorPicker::ColorPicker(ColorBinding color, bool fixedHeight, std::function<voi
     m_tabChooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     header->addWidget(m_tabChooser);
     m_listPreferences = headerButton(QStringLiteral("colorListPreferencesButton"), ColorIcons::eye(palette()), this);
-    m_options = headerButton(QStringLiteral("colorPickerOptions"), QIcon(), this);
+    m_options = headerButton<MenuButtonWithoutIndicator>(QStringLiteral("colorPickerOptions"), QIcon(), this);
     m_options->setText(QStringLiteral("\u2699"));
     m_options->setPopupMode(QToolButton::InstantPopup);
-    m_options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_options->setFixedSize(24, 24);
     m_eyedropper = headerButton(QStringLiteral("eyedropper"), ColorIcons::eyedropper(palette()), this);
     m_panelButton = headerButton(QStringLiteral("colorPanelButton"), ColorIcons::colorPanel(palette()), this);

@@ -2,6 +2,7 @@
 
 #include <TavloUI/Controls/ApplicationHelp.h>
 #include <TavloUI/Controls/InkedPicture.h>
+#include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
 #include <TavloUI/PaletteControls/PaletteButtons.h>
 #include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Palettes/PaletteConstants.h>
@@ -57,9 +58,12 @@ QWidget *holder(QLayout *layout, const QString &name)
     return widget;
 }
 
-QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill)
+namespace {
+
+template <typename Button>
+Button *makeGearButton(const QString &name, std::function<void(QMenu &)> fill)
 {
-    auto *gear = new QToolButton;
+    auto *gear = new Button;
     gear->setObjectName(name);
     gear->setIcon(picture(QStringLiteral("gearshape.fill")));
     gear->setPopupMode(QToolButton::InstantPopup);
@@ -70,13 +74,26 @@ QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill)
     return gear;
 }
 
+} // namespace
+
+QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill)
+{
+    return makeGearButton<QToolButton>(name, std::move(fill));
+}
+
+QToolButton *gearButtonWithoutIndicator(const QString &name, std::function<void(QMenu &)> fill)
+{
+    QToolButton *gear = makeGearButton<MenuButtonWithoutIndicator>(name, std::move(fill));
+    gear->setFixedWidth(int(PaletteConstants::gearButtonWidth));
+    return gear;
+}
+
 QToolButton *secondaryGearButton(QMenu *menu, const QString &name)
 {
-    auto *button = new QToolButton;
+    auto *button = new MenuButtonWithoutIndicator;
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     button->setFixedWidth(int(PaletteConstants::gearButtonWidth));
     button->setIcon(picture(QStringLiteral("gearshape.fill"), PaletteColors::secondaryLabel(button->palette())));
     button->setIconSize(QSize(18, 18));

@@ -34,6 +34,8 @@ TAVLOUI_EXPORT QWidget *holder(QLayout *layout, const QString &name);
 /// A palette's gear button named `name`: its menu, named `name` + "Menu", is filled by `fill`
 /// each time it opens.
 TAVLOUI_EXPORT QToolButton *gearButton(const QString &name, std::function<void(QMenu &)> fill);
+/// The same gear without a menu indicator beside it, at the palette gear width.
+TAVLOUI_EXPORT QToolButton *gearButtonWithoutIndicator(const QString &name, std::function<void(QMenu &)> fill);
 /// A borderless gear of the palette gear width, drawn in the secondary label colour at 18 points
 /// without a menu indicator, that opens `menu`.
 TAVLOUI_EXPORT QToolButton *secondaryGearButton(QMenu *menu, const QString &name);

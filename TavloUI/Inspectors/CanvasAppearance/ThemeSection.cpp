@@ -64,9 +64,7 @@ ThemeSection::ThemeSection(TavloViewModel *dataSource, std::shared_ptr<ThemeView
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(tr("Canvas Styles"), this));
     header->addStretch(1);
-    QToolButton *gear = InspectorRows::gearButton(QStringLiteral("themeSectionGear"), [this](QMenu &) { fillMenu(); });
-    gear->setFixedWidth(int(PaletteConstants::gearButtonWidth));
-    gear->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    QToolButton *gear = InspectorRows::gearButtonWithoutIndicator(QStringLiteral("themeSectionGear"), [this](QMenu &) { fillMenu(); });
     m_menu = gear->menu();
     header->addWidget(gear);
     column->addLayout(header);

@@ -11,6 +11,7 @@
 #include <TavloUI/Inspectors/InspectorBinding.h>
 #include <TavloUI/Inspectors/InspectorRows.h>
 #include <TavloUI/Inspectors/InspectorRulerRow.h>
+#include <TavloUI/PaletteChrome/EllipsisMenuButton.h>
 #include <TavloUI/PaletteControls/MultipleValuesPicker.h>
 #include <TavloUI/PaletteControls/PaletteLabel.h>
 #include <TavloUI/PaletteControls/PalettePickers.h>
@@ -249,12 +250,11 @@ QWidget *FillPaletteContents::gradientRow()
     const std::shared_ptr<FillStyleViewModel> model = m_viewModel;
     connect(swap, &QToolButton::clicked, this, [model] { model->reverseGradient(); });
     line->addWidget(swap);
-    auto *options = new QToolButton;
+    auto *options = new MenuButtonWithoutIndicator;
     options->setObjectName(QStringLiteral("gradientOptions"));
     options->setIcon(picture(QStringLiteral("ellipsis.circle")));
     options->setAutoRaise(true);
     options->setPopupMode(QToolButton::InstantPopup);
-    options->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto *menu = new QMenu(options);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
         menu->clear();

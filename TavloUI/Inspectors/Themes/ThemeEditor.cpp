@@ -277,7 +277,7 @@ ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
     header->addStretch(1);
     m_chooseTheme = new ChooseThemeButtom(window, this);
     header->addWidget(m_chooseTheme);
-    QToolButton *gear = InspectorRows::gearButton(QStringLiteral("themeEditorGear"), [this](QMenu &menu) {
+    QToolButton *gear = InspectorRows::gearButtonWithoutIndicator(QStringLiteral("themeEditorGear"), [this](QMenu &menu) {
         menu.clear();
         menu.addAction(tr("Remove Overrides on Canvas Objects"), this, &ThemeEditor::showRemoveOverridesAlert)
             ->setObjectName(QStringLiteral("removeOverrides"));
@@ -287,8 +287,6 @@ ThemeEditor::ThemeEditor(std::shared_ptr<ThemeViewModel> model, QWidget *parent)
         save->setEnabled(owner && ThemeViewModel::themeToSave(*owner));
         m_revertTheme->addTo(menu);
     });
-    gear->setFixedWidth(int(PaletteConstants::gearButtonWidth));
-    gear->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_gearMenu = gear->menu();
     header->addWidget(gear);
     header->addWidget(ApplicationHelp::button(QStringLiteral("anchor:palette-canvas-styles"), this));

@@ -551,6 +551,102 @@ TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
     EXPECT_NE(line->lineType(), VTLineType::Bezier);
 }
 
+// A glued line routes as its layout says when it is a connector (object type 2), else as the
+// page's defaults say for what its layout leaves unset; other lines run straight, or curve
+// when their geometry does. It hops only where the drawing took jumps out of it.
+TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
+{
+    // From (1, 5) to (3, 5), between the boxes' facing sides; a jump arc halfway when asked.
+    const auto wire = [](const QByteArray &sections, bool drawnJump) {
+        return "<Shape ID='3' NameU='wire' Type='Shape'><XForm><PinX>2</PinX><PinY>5</PinY><Width>2</Width><Height>0"
+               "</Height><LocPinX>1</LocPinX><LocPinY>0</LocPinY></XForm><XForm1D><BeginX>1</BeginX><BeginY>5</BeginY>"
+               "<EndX>3</EndX><EndY>5</EndY></XForm1D>"
+            + sections + "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo>"
+            + (drawnJump ? QByteArray("<LineTo><X>0.9</X><Y>0</Y></LineTo><ArcTo><X>1.1</X><Y>0</Y><A>0.1</A></ArcTo>") : QByteArray())
+            + "<LineTo><X>2</X><Y>0</Y></LineTo></Geom></Shape>";
+    };
+    const QByteArray connectorType = "<Misc><ObjType>2</ObjType></Misc>";
+    struct Row
+    {
+        const char *name;
+        QByteArray pageLayout, sections;
+        bool drawnJump;
+        VTLineType lineType;
+        VTHopType hopType;
+    };
+    const std::vector<Row> rows = {
+        {"plain line", "", "", false, VTLineType::Straight, VTHopType::None},
+        {"plain line with a right-angle layout", "", "<Layout><ShapeRouteStyle>1</ShapeRouteStyle></Layout>", false,
+         VTLineType::Straight, VTHopType::None},
+        {"connector, its own route style", "", connectorType + "<Layout><ShapeRouteStyle>1</ShapeRouteStyle></Layout>",
+         false, VTLineType::Orthogonal, VTHopType::None},
+        {"connector, its own straight route", "<RouteStyle>1</RouteStyle>",
+         connectorType + "<Layout><ShapeRouteStyle>16</ShapeRouteStyle></Layout>", false, VTLineType::Straight,
+         VTHopType::None},
+        {"connector, the page's route style", "<RouteStyle>7</RouteStyle>", connectorType + "<Layout/>", false,
+         VTLineType::Straight, VTHopType::None},
+        {"connector, the page's curved routes", "<RouteStyle>16</RouteStyle><LineRouteExt>2</LineRouteExt>",
+         connectorType + "<Layout/>", false, VTLineType::Curved, VTHopType::None},
+        {"connector, its own extension over the page's", "<LineRouteExt>2</LineRouteExt>",
+         connectorType + "<Layout><ShapeRouteStyle>16</ShapeRouteStyle><ConLineRouteExt>1</ConLineRouteExt></Layout>",
+         false, VTLineType::Straight, VTHopType::None},
+        {"jump taken out: gaps", "", connectorType + "<Layout><ShapeRouteStyle>16</ShapeRouteStyle><ConLineJumpCode>2"
+                                     "</ConLineJumpCode><ConLineJumpStyle>2</ConLineJumpStyle></Layout>",
+         true, VTLineType::Straight, VTHopType::GapsUnder},
+        {"jump taken out: the page's style", "<LineJumpCode>1</LineJumpCode><LineJumpStyle>3</LineJumpStyle>",
+         connectorType + "<Layout><ShapeRouteStyle>16</ShapeRouteStyle></Layout>", true, VTLineType::Straight,
+         VTHopType::SquareOver},
+        {"jumps asked for, none drawn", "",
+         connectorType + "<Layout><ShapeRouteStyle>16</ShapeRouteStyle><ConLineJumpCode>2</ConLineJumpCode></Layout>",
+         false, VTLineType::Straight, VTHopType::None},
+        {"jumps under other lines", "",
+         connectorType + "<Layout><ShapeRouteStyle>16</ShapeRouteStyle><ConLineJumpCode>4</ConLineJumpCode></Layout>",
+         true, VTLineType::Bezier, VTHopType::None},
+        {"curvy line, its jump taken out", "", "<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>", true,
+         VTLineType::Curved, VTHopType::RoundOver},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QByteArray content = drawing(box(1, 0.5, 5) + box(2, 3.5, 5) + wire(row.sections, row.drawnJump),
+                                     "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='3'/>"
+                                     "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='3'/>");
+        content.replace("</PageSheet>", "<PageLayout>" + row.pageLayout + "</PageLayout></PageSheet>");
+        VTModel *canvas = import(content);
+        ASSERT_TRUE(canvas);
+        auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+        ASSERT_TRUE(line);
+        ASSERT_TRUE(line->tailGraphic() && line->headGraphic());
+        EXPECT_EQ(line->lineType(), row.lineType);
+        EXPECT_EQ(line->hopType(), row.hopType);
+    }
+}
+
+// Straight runs that close on themselves make a polygon through their corners, turned as the
+// shape is; the point that closes the outline is not a corner of its own.
+TEST_F(VisioConnectorTest, ClosedRunsMakePolygons)
+{
+    const QByteArray triangle =
+        "<Shape ID='1' NameU='triangle' Type='Shape'><XForm><PinX>2</PinX><PinY>5</PinY><Width>2</Width><Height>1</Height>"
+        "<LocPinX>1</LocPinX><LocPinY>0.5</LocPinY><Angle>1.5707963267948966</Angle></XForm><Geom><MoveTo><X>0</X><Y>0</Y>"
+        "</MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>0.5</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo>"
+        "</Geom></Shape>";
+    VTModel *canvas = import(drawing(triangle));
+    ASSERT_TRUE(canvas);
+    const GraphicPtr graphic = named(*canvas, QStringLiteral("triangle"));
+    ASSERT_TRUE(graphic);
+    EXPECT_EQ(graphic->className(), QStringLiteral("Bezier")) << "a shaped graphic with an outline of its own";
+    EXPECT_NEAR(graphic->rotation(), 270, 1e-4);
+    // The shape turns a quarter about its pin (144, 432 on the canvas): x runs up the page.
+    const QList<QPolygonF> outlines = graphic->outlinePath().toSubpathPolygons();
+    ASSERT_EQ(outlines.size(), 1);
+    QPolygonF corners = outlines.front();
+    if (corners.size() > 1 && QLineF(corners.front(), corners.back()).length() < 1e-6)
+        corners.removeLast();
+    ASSERT_EQ(corners.size(), 3);
+    const QPolygonF expected({QPointF(180, 504), QPointF(180, 360), QPointF(108, 468)});
+    EXPECT_TRUE(sameCorners(corners, expected) && sameCorners(expected, corners)) << corners.size();
+}
+
 // A connect that names no shape, or a shape twice, changes nothing and fails nothing.
 TEST_F(VisioConnectorTest, ConnectsToMissingShapesAreSkipped)
 {

@@ -632,7 +632,7 @@ void TPVisioXMLImporter::endPage(VTModel *canvas)
     }
     canvas->removeGraphics(invisible);
     m_page.graphics.clear();
-    m_page.lineLayouts.clear();
+    m_page.connectorProperties.clear();
     ++m_styleGeneration;
     m_sharedStyles.clear();
     m_stylesByCells.clear();

@@ -117,6 +117,13 @@ public:
 
 private:
     enum class Section { Fill, Line, TextBlock, Layout, TextXForm };
+    /// A line's routing and jump settings, as Visio numbers them: the route style and the
+    /// route extension (2 curves the line) give its line type, the jump code and style its
+    /// hops (jump code 1: none).
+    struct ConnectorProperties
+    {
+        int64_t routeStyle = 0, routeExtension = 0, jumpCode = 0, jumpStyle = 0;
+    };
     struct PageState
     {
         double drawingScale = 1;
@@ -124,8 +131,8 @@ private:
         QPointF shadowVector {9, -9};
         QHash<QString, const xmlNode *> layers;
         QHash<QString, GraphicPtr> graphics;
-        /// The resolved layout sections of the page's lines, for their connections.
-        QHash<QString, TPVisioXMLStyleSheetPtr> lineLayouts;
+        /// How each of the page's lines routes and jumps once it is glued, by shape ID.
+        QHash<QString, ConnectorProperties> connectorProperties;
         /// The page's lines with text, each with its label and the turn of its shape (radians).
         struct LineLabel
         {
@@ -190,12 +197,18 @@ private:
     const TPVisioXMLShape *drawingShapeFor(const TPVisioXMLShape &shape) const;
     const TPVisioXMLShape *textShapeFor(const TPVisioXMLShape &shape) const;
     /// A curvy line without jumps keeps its curves; other lines get points along them.
-    GraphicPtr makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy) const;
+    /// `properties` receives how the line routes and jumps once glued.
+    GraphicPtr makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy,
+                        ConnectorProperties *properties) const;
+    /// A shaped graphic whose outline runs through the points of the path's straight runs
+    /// (`stroke` in the shape's frame, scaled), the point that closes it left out.
+    GraphicPtr makePolygon(const TPVisioXMLShape &shape, const QPainterPath &stroke) const;
     /// The line through the path's points, seven points along each curve, jumps (curves right
     /// after straight runs) taken out when `removeHops`; says whether it took any out.
     static GraphicPtr sampledLine(const QPainterPath &canvasPath, bool removeHops, bool *hopsTakenOut);
+    /// The shape's outline: a built-in shape's, else with `asPolygon` a polygon, else its own.
     GraphicPtr makeShapedGraphic(const TPVisioXMLShape &shape, const QPainterPath &stroke, const QPainterPath &fill,
-                                 bool drawsNothing) const;
+                                 bool drawsNothing, bool asPolygon) const;
     /// Gives each turned group of the page its turn (mirrored or not), its members laid out
     /// unturned within it; lines glued to the members find them through the group's turn. A
     /// group holding a line glued to a graphic outside it keeps the turn in its members.

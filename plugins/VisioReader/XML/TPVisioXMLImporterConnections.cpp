@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 using namespace VisioCells;
 
@@ -176,15 +177,40 @@ GraphicPtr TPVisioXMLImporter::sampledLine(const QPainterPath &canvasPath, bool 
     return LineGraphic::make(points);
 }
 
-GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy) const
+GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy,
+                                        ConnectorProperties *properties) const
 {
     // A connector that jumps other lines draws its jumps as arcs after its straight runs; the
     // line draws hops of its own, so those arcs are taken out with the point they start at.
     // Such a line, and one that is not curvy, runs through points along its curves.
     const TPVisioXMLStyleSheet &layout = styleSheetFor(shape, Section::Layout);
-    const int64_t jumpCode = layout.lookForHops ? jumpSettings(layout).first : 1;
+    ConnectorProperties routing;
+    if (layout.lookForHops)
+        std::tie(routing.jumpCode, routing.jumpStyle) = jumpSettings(layout);
+    // A connector routes as its layout says, else as the page does; other curvy lines curve.
+    VTLineType lineType = VTLineType::Straight;
+    if (shape.styleSheet && shape.styleSheet->objType == 2) {
+        routing.routeStyle = layout.shapeRouteStyle != 0 ? layout.shapeRouteStyle : m_layoutDefaults.routeStyle;
+        routing.routeExtension = layout.conLineRouteExt != 0 ? layout.conLineRouteExt : m_layoutDefaults.routeExtension;
+    } else if (curvy) {
+        lineType = VTLineType::Curved;
+        routing.routeStyle = 0;
+        routing.routeExtension = 2;
+    } else {
+        routing.routeStyle = 2;
+        routing.routeExtension = 0;
+    }
     bool hopsTakenOut = false;
-    GraphicPtr sampled = sampledLine(canvasPath, layout.lookForHops && jumpCode != 1 && jumpCode != 4, &hopsTakenOut);
+    GraphicPtr sampled =
+        sampledLine(canvasPath, layout.lookForHops && routing.jumpCode != 1 && routing.jumpCode != 4, &hopsTakenOut);
+    // The jumps the drawing has are the line's to make once glued; without any it makes none,
+    // and takes its line type now.
+    if (!hopsTakenOut) {
+        routing.jumpCode = 1;
+        if (auto *line = dynamic_cast<LineGraphic *>(sampled.get()))
+            line->setLineStyle(line->lineStyle()->styleWithLineType(lineType)->styleWithHopType(VTHopType::None));
+    }
+    *properties = routing;
     if (!curvy || hopsTakenOut)
         return sampled;
     // A curvy line without jumps keeps its curves exactly (after its first move, one run).
@@ -227,9 +253,11 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
     }
     if (points.size() < 2)
         return nullptr;
+    // The line keeps the path's curves as Bezier segments; without any it curves through its
+    // points.
     auto line = LineGraphic::make(points);
-    if (curved)
-        line->setLineType(VTLineType::Bezier);
+    line->setLineStyle(line->lineStyle()->styleWithLineType(curved ? VTLineType::Bezier : lineType)
+                           ->styleWithHopType(VTHopType::None));
     return line;
 }
 
@@ -444,21 +472,15 @@ void TPVisioXMLImporter::glueLineEnd(Graphic &connector, const QString &lineID, 
     if (!line)
         return;
 
-    // Routing and line jumps from the connector's layout section.
-    const TPVisioXMLStyleSheetPtr lineLayout = m_page.lineLayouts.value(lineID);
-    if (!lineLayout)
+    // Routing and line jumps as the line was made with; a line that keeps its Bezier curves
+    // keeps its type.
+    const auto properties = m_page.connectorProperties.constFind(lineID);
+    if (properties == m_page.connectorProperties.cend())
         return;
-    const TPVisioXMLStyleSheet &layout = *lineLayout;
-    if (!layout.lookForHops)
-        return;
-    if (line->lineType() != VTLineType::Bezier) {
-        const VTLineType type = lineTypeForRouteStyle(layout.shapeRouteStyle, layout.conLineRouteExt);
-        // Orthogonal routes keep the bends the drawing gives them.
-        if (type != VTLineType::Orthogonal)
-            line->setLineType(type);
-    }
-    const auto [jumpCode, jumpStyle] = jumpSettings(layout);
-    line->setHopType(hopTypeFor(jumpCode, jumpStyle));
+    auto style = line->lineStyle();
+    if (style->lineType() != VTLineType::Bezier)
+        style = style->styleWithLineType(lineTypeForRouteStyle(properties->routeStyle, properties->routeExtension));
+    line->setLineStyle(style->styleWithHopType(hopTypeFor(properties->jumpCode, properties->jumpStyle)));
 }
 
 void TPVisioXMLImporter::rebuildGlue()

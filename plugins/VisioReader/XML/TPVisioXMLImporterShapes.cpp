@@ -229,8 +229,36 @@ const TPVisioXMLShape *TPVisioXMLImporter::textShapeFor(const TPVisioXMLShape &s
     return nullptr;
 }
 
+GraphicPtr TPVisioXMLImporter::makePolygon(const TPVisioXMLShape &shape, const QPainterPath &stroke) const
+{
+    // The first move and the ends of the straight runs, on the canvas; later moves and
+    // curves add nothing.
+    const QTransform toCanvas = shape.visioToTavloTransform(m_page.drawingScale, true, true, m_page.pageHeight);
+    std::vector<QPointF> points;
+    for (int i = 0; i < stroke.elementCount(); ++i) {
+        const QPainterPath::Element e = stroke.elementAt(i);
+        if ((e.isMoveTo() && i == 0) || e.isLineTo())
+            points.push_back(toCanvas.map(QPointF(e)));
+    }
+    if (points.size() >= 2)
+        points.pop_back();
+    if (points.empty())
+        return nullptr;
+    // The graphic turns as the shape's frame does on the canvas; the points carry the flips.
+    auto graphic = std::make_shared<ShapedGraphic>(QRectF(points.front(), QSizeF()));
+    bool mirrored = false;
+    if (const double degrees = frameTurn(toCanvas, &mirrored); !isNoTurn(degrees))
+        graphic->setRotation(degrees);
+    QRectF bounds;
+    const ShapePtr outline = BezierShape::bezierShapeWithPolygonPoints(points, graphic.get(), &bounds);
+    if (!finiteRect(bounds))
+        return nullptr;
+    graphic->setShape(outline, bounds);
+    return graphic;
+}
+
 GraphicPtr TPVisioXMLImporter::makeShapedGraphic(const TPVisioXMLShape &shape, const QPainterPath &stroke,
-                                                 const QPainterPath &fill, bool drawsNothing) const
+                                                 const QPainterPath &fill, bool drawsNothing, bool asPolygon) const
 {
     const double s = m_page.drawingScale;
     QRectF local = drawsNothing ? QRectF() : unitedBounds(stroke, fill);
@@ -258,6 +286,10 @@ GraphicPtr TPVisioXMLImporter::makeShapedGraphic(const TPVisioXMLShape &shape, c
             * QTransform::fromTranslate(-0.5, 0.5);
         const QPainterPath unitStroke = toUnit.map(stroke), unitFill = toUnit.map(fill);
         const ShapePtr builtIn = builtInShapeFor(unitStroke, unitFill);
+        if (!builtIn && asPolygon) {
+            if (GraphicPtr polygon = makePolygon(shape, stroke))
+                return polygon;
+        }
         graphic->setShape(builtIn ? builtIn : customShapeFor(unitStroke, unitFill), bounds);
     }
     orientGraphic(*graphic, toCanvas);
@@ -325,11 +357,21 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         && (fillEmpty || fill == stroke);
 
     const bool drawsNothing = geometryCount == 0 || (strokeEmpty && fillEmpty);
+    // Straight runs that close on themselves make a polygon, unless a built-in shape has
+    // their outline.
+    const bool drawsAsPolygon = endsMeet && !drawsNothing && !cannotBeLine && geometryCount <= 1
+        && (fillEmpty || fill == stroke);
     GraphicPtr graphic;
-    if (drawsAsLine)
-        graphic = makeLine(shape, shape.visioToTavloTransform(s, true, true, m_page.pageHeight).map(stroke), lineIsCurvy);
+    std::optional<ConnectorProperties> connectorProperties;
+    if (drawsAsLine) {
+        ConnectorProperties properties;
+        graphic = makeLine(shape, shape.visioToTavloTransform(s, true, true, m_page.pageHeight).map(stroke), lineIsCurvy,
+                           &properties);
+        if (graphic)
+            connectorProperties = properties;
+    }
     if (!graphic)
-        graphic = makeShapedGraphic(shape, stroke, fill, drawsNothing);
+        graphic = makeShapedGraphic(shape, stroke, fill, drawsNothing, drawsAsPolygon);
     if (!graphic)
         return {};
 
@@ -344,9 +386,9 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         importShapeConnections(shape, *graphic);
         if (!shape.shapeID.isEmpty()) {
             setGraphicForKey(graphic, shape.shapeID);
-            // Connections made later route lines by their layout section.
-            if (graphic->isConsideredALine())
-                m_page.lineLayouts.insert(shape.shapeID, resolvedStyleSheet(shape, Section::Layout));
+            // Connections made later route and jump lines by these.
+            if (connectorProperties)
+                m_page.connectorProperties.insert(shape.shapeID, *connectorProperties);
         }
     }
     GraphicPtr label = importShapeText(shape, *graphic);
@@ -360,7 +402,7 @@ GraphicList TPVisioXMLImporter::importShape(TPVisioXMLShape &shape, bool asGroup
         if (solid && solid->textContents().isEmpty() && !solid->image() && shape.magnetPoints.empty()) {
             if (!asGroupGeometry && m_page.graphics.value(shape.shapeID) == graphic) {
                 m_page.graphics.remove(shape.shapeID);
-                m_page.lineLayouts.remove(shape.shapeID);
+                m_page.connectorProperties.remove(shape.shapeID);
             }
             return {};
         }

@@ -154,6 +154,7 @@ void TPVisioXMLStyleSheet::readCells(const VisioCellMap &cells)
 {
     const CellReader r(cells);
     hideText = r.integer("Misc/HideText", 0);
+    objType = r.integer("Misc/ObjType", 0);
     if ((setsTextBlock = r.hasSection("TextBlock"))) {
         textBkgnd = r.string("TextBlock/TextBkgnd");
         textBkgndTrans = r.number("TextBlock/TextBkgndTrans", 0);

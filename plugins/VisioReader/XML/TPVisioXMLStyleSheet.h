@@ -131,6 +131,8 @@ public:
     double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0, defaultTabStops = 0;
     int64_t verticalAlign = 0;
     int64_t hideText = 0;
+    /// What the shape is to Visio: 2 for a connector, 0 and 1 for other shapes.
+    int64_t objType = 0;
 
     // Text transform: where the text block lies in the shape (points, y up)
     bool setsTextXForm = false;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(VisioFieldFormatTest, PicturesFormatValuesInTheirUnits)
 {
     struct Case
@@ -37,6 +39,42 @@ TEST(VisioFieldFormatTest, PicturesFormatValuesInTheirUnits)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.picture);
         EXPECT_EQ(VisioFieldFormat::display(QString::fromUtf8(c.value), QLatin1String(c.unit), QString::fromUtf8(c.picture), c.type)
+                      .toStdString(),
+                  c.shown);
+    }
+}
+
+// Lengths in drawing units ("DL") and paper units ("DP", "PG") show in the units the page
+// names for its drawing and its paper; without any, or with one that is no length, in inches.
+// Dates written out as a date and time read as the day they name.
+TEST(VisioFieldFormatTest, PageUnitsAndWrittenDates)
+{
+    const VisioFieldFormat::PageUnits centimetres {QStringLiteral("CM"), QStringLiteral("MM")};
+    struct Case
+    {
+        const char *value, *unit, *picture;
+        int type;
+        VisioFieldFormat::PageUnits units;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"162.2047244", "DL", "0.0 u", 2, centimetres, "412.0 cm"},
+        {"0.984251968503937", "DP", "0.0 U", 2, centimetres, "25.0 MM"},
+        {"0.984251968503937", "PG", "0.# u", 2, centimetres, "25 mm"},
+        {"246", "DL", "0.0 u", 2, {QStringLiteral("F_I"), {}}, "20 ft. 6.0 in."},
+        {"246", "DL", "<,FEET/INCH>0.000 u", 2, centimetres, "20 ft. 6.000 in."},
+        {"12", "DL", "0.0 u", 2, {}, "12.0 in"},
+        {"12", "DL", "0.0 u", 2, {QStringLiteral("DATE"), {}}, "12.0 in"},
+        {"12", "IN", "0.0 u", 2, centimetres, "12.0 in"},
+        {"2003-07-01T18:30:00", "DATE", "{{d MMMM yyyy HH:mm}}", 5, {}, "1 July 2003 18:30"},
+        {"2003-07-01", "", "M/d/yyyy", 5, {}, "7/1/2003"},
+        {"2003-07-01", "STR", "M/d/yyyy", 0, {}, "2003-07-01"},
+        {"not a date", "DATE", "M/d/yyyy", 5, {}, "not a date"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " " + c.unit);
+        EXPECT_EQ(VisioFieldFormat::display(QString::fromUtf8(c.value), QLatin1String(c.unit), QString::fromUtf8(c.picture),
+                                            c.type, c.units)
                       .toStdString(),
                   c.shown);
     }

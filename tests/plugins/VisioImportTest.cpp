@@ -2,8 +2,11 @@
 // shapes, texts, images and glued connectors, and hostile input that must fail cleanly.
 
 #include "support/ImportTestSupport.h"
+#include "support/BinaryDrawing.h"
 #include "support/VisioTestSupport.h"
 
+#include <Formats/VSDConverter.h>
+#include <Formats/VdxBuilder.h>
 #include <XML/MetafilePicture.h>
 #include <XML/TPVisioXMLImporter.h>
 #include <XML/VTVisioBinaryFilter.h>
@@ -314,6 +317,13 @@ TEST(VisioImportTest, BinaryPagesStackTheirShapesAsThePeerDrawsThem)
 }
 
 namespace {
+
+/// A shape's geometry: a rectangle an inch wide and `height` high, from its bottom left.
+QByteArray rectangleGeometry(const QByteArray &height)
+{
+    return "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>1</X><Y>" + height
+        + "</Y></LineTo><LineTo><X>0</X><Y>" + height + "</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>";
+}
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
 {
@@ -687,8 +697,7 @@ TEST(VisioImportTest, FieldsSpacesLineEndsAndFarLabelsInGroupsComeFromTheShapesO
     ImportTestSupport::application();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QByteArray rectangle = "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y></LineTo><LineTo><X>1</X>"
-                                 "<Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0.5</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom>";
+    const QByteArray rectangle = rectangleGeometry("0.5");
     const auto box = [&](int id, double x, const QByteArray &text) {
         return "<Shape ID='" + QByteArray::number(id) + "'><XForm><PinX>" + QByteArray::number(x)
             + "</PinX><PinY>5</PinY><Width>1</Width><Height>0.5</Height><LocPinX>0.5</LocPinX><LocPinY>0.25</LocPinY>"
@@ -1425,4 +1434,123 @@ TEST(VisioImportTest, OutlinesBecomeBuiltInShapesWhereTheyMatch)
         EXPECT_EQ(VisioGraphicQueries::strokesApartFromFill(*graphics.front()), c.apart);
         EXPECT_NEAR(graphics.front()->bounds().width(), 144, 0.01);
     }
+}
+
+namespace {
+
+/// Binary cells: a unit code and a number each.
+QByteArray binaryCells(const std::vector<std::pair<quint8, double>> &cells)
+{
+    QByteArray bytes;
+    for (const auto &[unit, value] : cells) {
+        bytes.append(char(unit));
+        bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+    }
+    return bytes;
+}
+
+/// A binary text field of `unit` (a cell unit code) holding `value`, shown by picture `format`.
+QByteArray binaryField(quint8 unit, double value, quint16 format)
+{
+    QByteArray field = QByteArray(7, '\0') + binaryCells({{unit, value}});
+    field.resize(0x36, '\0');
+    // The format's formula block: its length, kind 2, the format number, then 0x80 0xc2.
+    QByteArray block = QByteArray::fromHex("0c000000000200000080c200");
+    block[7] = char(format & 0xff);
+    block[8] = char(format >> 8);
+    return field + block;
+}
+
+/// A binary text: its header, then UTF-16 with U+FFFC where each field stands.
+QByteArray binaryText(const QString &text)
+{
+    return QByteArray(8, '\0') + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+}
+
+} // namespace
+
+// A floor plan drawn in centimetres at 2.5 cm to 100 cm: a room's size fields show its own
+// values in the drawing's units, the scale label the paper's and the drawing's units, and
+// dates show as their pictures say, whether written as a day number or as a date, or by the
+// picture their format's number names (the stored value where no picture is known). The binary
+// form keeps the scales' units and an instance's fields, text or none.
+TEST(VisioImportTest, FieldsShowInTheUnitsOfTheirPage)
+{
+    ImportTestSupport::application();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray rectangle = rectangleGeometry("1");
+    const auto lengthField = [](int ix, const char *unit, double inches, const char *picture) {
+        return "<Field IX='" + QByteArray::number(ix) + "'><Value Unit='" + unit + "'>" + QByteArray::number(inches, 'g', 15)
+            + "</Value><Format>" + picture + "</Format><Type>2</Type></Field>";
+    };
+    const double roomWidth = 412 / 2.54, roomHeight = 394 / 2.54, pageScale = 2.5 / 2.54, drawingScale = 100 / 2.54;
+    const QByteArray drawing =
+        "<VisioDocument version='11.0'><Masters><Master ID='1' Name='Space'><Shapes><Shape ID='5'><XForm><Width>100</Width>"
+        "<Height>100</Height></XForm>" + rectangle + "<Text>Office\n<fld IX='0'>w</fld> x <fld IX='1'>h</fld></Text>"
+        + lengthField(0, "DL", 1, "0.0 u") + lengthField(1, "DL", 1, "0.0 u")
+        + "</Shape></Shapes></Master></Masters><Pages><Page ID='0'><PageSheet><PageProps><PageWidth>340</PageWidth>"
+          "<PageHeight>440</PageHeight><PageScale Unit='CM'>" + QByteArray::number(pageScale, 'g', 15)
+        + "</PageScale><DrawingScale Unit='CM'>" + QByteArray::number(drawingScale, 'g', 15)
+        + "</DrawingScale></PageProps></PageSheet><Shapes>"
+          "<Shape ID='1' Master='1'><XForm><PinX>100</PinX><PinY>300</PinY><Width>162.2</Width><Height>155.1</Height>"
+          "<LocPinX>81.1</LocPinX><LocPinY>77.55</LocPinY></XForm>"
+        + lengthField(0, "DL", roomWidth, "0.0 u") + lengthField(1, "DL", roomHeight, "0.0 u") + "</Shape>"
+          "<Shape ID='2'><XForm><PinX>200</PinX><PinY>100</PinY><Width>100</Width><Height>20</Height><LocPinX>50</LocPinX>"
+          "<LocPinY>10</LocPinY></XForm>" + rectangle
+        + lengthField(0, "DP", pageScale, "0.0 u") + lengthField(1, "DL", drawingScale, "0 u")
+        + "<Field IX='2'><Value Unit='DATE'>37803</Value><Format>{{d MMMM yyyy}}</Format><Type>5</Type></Field>"
+          "<Field IX='3'><Value Unit='DATE'>2003-07-01T18:30:00</Value><Format>{{h:mm tt}}</Format><Type>5</Type></Field>"
+          "<Field IX='4'><Value Unit='DATE'>37803</Value><Format F='FIELDPICTURE(25)'/><Type>5</Type></Field>"
+          "<Field IX='5'><Value Unit='DATE'>37803.25</Value><Format F='FIELDPICTURE(999)'/><Type>5</Type></Field>"
+          "<Text>Scale <fld IX='0'/>:<fld IX='1'/>, <fld IX='2'/> <fld IX='3'/>; <fld IX='4'/>; <fld IX='5'/></Text></Shape>"
+          "</Shapes></Page></Pages></VisioDocument>";
+    const auto textsOf = [](const Imported &imported) {
+        QStringList texts;
+        if (imported.ok)
+            for (const GraphicPtr &graphic : leafGraphics(*imported.document->portfolio()->models().front()))
+                texts << VisioGraphicQueries::text(*graphic);
+        return texts;
+    };
+    const Imported xml = importFile(writeFile(dir, QStringLiteral("plan.vdx"), drawing));
+    ASSERT_TRUE(xml.ok) << xml.error.toString().toStdString();
+    const QStringList xmlTexts = textsOf(xml);
+    EXPECT_TRUE(xmlTexts.contains(QStringLiteral("Office\n412.0 cm x 394.0 cm"))) << xmlTexts.join(u'|').toStdString();
+    EXPECT_TRUE(xmlTexts.contains(QStringLiteral("Scale 2.5 cm:100 cm, 1 July 2003 6:30 PM; July 1, 2003; 37803.25"))) << xmlTexts.join(u'|').toStdString();
+
+    // The same plan's room and label in the binary form, page units by their codes: 63 the
+    // paper's, 64 the drawing's, 69 centimetres. A room without text of its own keeps its fields.
+    constexpr quint8 PaperUnits = 63, DrawingUnits = 64, Centimetres = 69;
+    constexpr quint16 OneDecimal = 5, NoDecimals = 3;
+    constexpr quint32 PageSheetChunk = 0x46, PagePropsChunk = 0x92, TextChunk = 0x0e, TextFieldChunk = 0xa1;
+    const QString marker(QChar(0xFFFC));
+    VisioTest::BinaryDrawing binary;
+    binary.chunk(PageSheetChunk, 0, 1, QByteArray(4, '\0'))
+        .chunk(PagePropsChunk, 0, 3, binaryCells({{65, 340}, {65, 440}, {0, 0}, {0, 0}, {Centimetres, pageScale}, {Centimetres, drawingScale}}));
+    binary.box(1, {100, 300}, {162.2, 155.1})
+        .chunk(TextChunk, 0, 3, binaryText(QStringLiteral("Office\n") + marker + QStringLiteral(" x ") + marker))
+        .chunk(TextFieldChunk, 1, 3, binaryField(DrawingUnits, roomWidth, OneDecimal))
+        .chunk(TextFieldChunk, 2, 3, binaryField(DrawingUnits, roomHeight, OneDecimal));
+    binary.box(2, {200, 100}, {100, 20})
+        .chunk(TextChunk, 0, 3, binaryText(QStringLiteral("Scale ") + marker + QStringLiteral(":") + marker))
+        .chunk(TextFieldChunk, 1, 3, binaryField(PaperUnits, pageScale, OneDecimal))
+        .chunk(TextFieldChunk, 2, 3, binaryField(DrawingUnits, drawingScale, NoDecimals));
+    binary.box(3, {300, 300}, {50, 50}).chunk(TextFieldChunk, 1, 3, binaryField(DrawingUnits, 1, OneDecimal));
+
+    VSDConverter converter;
+    Error error;
+    const XmlDocumentPtr converted = converter.convert(binary.stream(), {}, &error);
+    ASSERT_TRUE(converted) << error.toString().toStdString();
+    const QString vdx = QString::fromUtf8(vdxToBytes(converted.get()));
+    EXPECT_TRUE(vdx.contains(QLatin1String("<PageScale Unit=\"CM\">"))) << vdx.toStdString();
+    EXPECT_TRUE(vdx.contains(QLatin1String("<DrawingScale Unit=\"CM\">")));
+    const QRegularExpression textless(QStringLiteral("<Shape ID=\"3\".*<Field IX=\"0\"><Value Unit=\"DL\">1</Value>"),
+                                      QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(textless.match(vdx).hasMatch()) << "the fields of a shape without text";
+
+    const Imported fromBinary = importFile(writeFile(dir, QStringLiteral("plan.vsd"), binary.file()));
+    ASSERT_TRUE(fromBinary.ok) << fromBinary.error.toString().toStdString();
+    const QStringList binaryTexts = textsOf(fromBinary);
+    EXPECT_TRUE(binaryTexts.contains(QStringLiteral("Office\n412.0 cm x 394.0 cm"))) << binaryTexts.join(u'|').toStdString();
+    EXPECT_TRUE(binaryTexts.contains(QStringLiteral("Scale 2.5 cm:100 cm"))) << binaryTexts.join(u'|').toStdString();
 }

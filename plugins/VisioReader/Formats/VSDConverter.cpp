@@ -169,6 +169,8 @@ struct Page
     quint32 id = 0;
     bool hasID = false;
     double width = 8.5, height = 11, drawingScale = 1, pageScale = 1;
+    /// The unit codes of the two scales: the units the drawing and the paper are measured in.
+    quint8 drawingScaleUnit = 0, pageScaleUnit = 0;
     std::map<quint32, Shape> shapes;
     std::vector<quint32> topLevel;
     std::vector<QByteArray> data; // the chunks, which the shapes' views point into
@@ -776,7 +778,9 @@ void Parser::parseChunks(QByteArray data, Page &page, int shapeLevel, std::deque
             page.width = chunk.cell(0);
             page.height = chunk.cell(9);
             page.pageScale = chunk.cell(36);
+            page.pageScaleUnit = chunk.u8(36);
             page.drawingScale = chunk.cell(45);
+            page.drawingScaleUnit = chunk.u8(45);
             return;
         }
         if (!shape)
@@ -1123,9 +1127,10 @@ private:
             VdxBuilder::cell(node, QStringLiteral("HorzAlign"), QString::number(paragraph.u8(58 - shift)));
             VdxBuilder::cell(node, QStringLiteral("Bullet"), QString::number(narrow ? 0 : paragraph.u8(59)));
         }
+        // An instance's fields hold its own values for the text its master gives it.
+        writeFields(shape, out);
         if (!shape.text)
             return;
-        writeFields(shape, out);
         const qsizetype size = shape.text->size();
         // Where each row's run begins: (position, marker, row), in the order they are written.
         std::vector<std::tuple<qsizetype, int, size_t>> starts;
@@ -1274,8 +1279,14 @@ void writePageProperties(const Page &page, xmlNodePtr out)
     xmlNodePtr properties = VdxBuilder::append(VdxBuilder::append(out, "PageSheet"), "PageProps");
     VdxBuilder::cell(properties, QStringLiteral("PageWidth"), number(page.width));
     VdxBuilder::cell(properties, QStringLiteral("PageHeight"), number(page.height));
-    VdxBuilder::cell(properties, QStringLiteral("PageScale"), number(page.pageScale));
-    VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale));
+    // The scales name the units the page's lengths show in; those that name the page's own
+    // units again name none.
+    const auto scaleUnit = [](quint8 code) {
+        const QString unit = VisioFieldFormat::unitForCellType(code);
+        return unit == QLatin1String("DL") || unit == QLatin1String("PG") ? QString() : unit;
+    };
+    VdxBuilder::cell(properties, QStringLiteral("PageScale"), number(page.pageScale), scaleUnit(page.pageScaleUnit));
+    VdxBuilder::cell(properties, QStringLiteral("DrawingScale"), number(page.drawingScale), scaleUnit(page.drawingScaleUnit));
 }
 
 /// The glue of a page's connectors as the XML form lists it: each glued end, from the

@@ -47,6 +47,7 @@ const QHash<QString, Unit> &units()
         {QStringLiteral("C_D"), {Unit::Length, 5.644444444444, "c"}},
         {QStringLiteral("DL"), {Unit::Length, 1, "in"}},
         {QStringLiteral("PG"), {Unit::Length, 1, "in"}},
+        {QStringLiteral("DP"), {Unit::Length, 1, "in"}},
         {QStringLiteral("DEG"), {Unit::Angle, 180 / Pi, "deg"}},
         {QStringLiteral("DA"), {Unit::Angle, 180 / Pi, "deg"}},
         {QStringLiteral("RAD"), {Unit::Angle, 1, "rad"}},
@@ -393,16 +394,33 @@ QDateTime dateFromDays(double days)
 
 } // namespace
 
-QString display(const QString &value, const QString &unitName, const QString &pictureText, int type)
+QString display(const QString &value, const QString &unitName, const QString &pictureText, int type,
+                const PageUnits &pageUnits)
 {
     QString picture = pictureText.trimmed();
     if (picture.startsWith(QLatin1String("{{")) && picture.endsWith(QLatin1String("}}")))
         picture = picture.mid(2, picture.size() - 4);
     bool numeric = false;
-    const double number = value.trimmed().toDouble(&numeric);
+    double number = value.trimmed().toDouble(&numeric);
+    // Dates may be written out as a date and time rather than as their day number.
+    if (!numeric && type != Text && (type == DateTime || unitNamed(unitName).kind == Unit::DateKind)) {
+        const QDateTime written = QDateTime::fromString(value.trimmed(), Qt::ISODate);
+        if (written.isValid()) {
+            const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+            const QDateTime moment(written.date(), written.time(), Qt::UTC);
+            number = double(origin.msecsTo(moment)) / 86400000.0;
+            numeric = true;
+        }
+    }
     if (type == Text || picture.startsWith(QLatin1Char('@')) || !numeric || !std::isfinite(number))
         return value;
-    const QString unitKey = overriddenUnit(&picture, unitName);
+    QString unitKey = overriddenUnit(&picture, unitName).trimmed().toUpper();
+    // Lengths in the drawing's or the paper's units show in the units the page names.
+    const QString &pageUnit = unitKey == QLatin1String("DL") ? pageUnits.drawing
+        : unitKey == QLatin1String("DP") || unitKey == QLatin1String("PG") ? pageUnits.page
+                                                                            : QString();
+    if (const Unit named = unitNamed(pageUnit); named.kind == Unit::Length || named.kind == Unit::FeetInches)
+        unitKey = pageUnit;
     const Unit unit = unitNamed(unitKey);
     const bool numericPicture = std::any_of(picture.begin(), picture.end(), isDigitPlaceholder);
     if ((unit.kind == Unit::DateKind || type == DateTime) && !numericPicture)

@@ -12,10 +12,18 @@ namespace VisioFieldFormat {
 /// The Type cell of a field row.
 enum FieldType { Text = 0, Number = 2, DateTime = 5, Duration = 6, Currency = 7 };
 
+/// The units a page measures in: its drawing's ("DL" lengths) and its paper's ("DP" or "PG"
+/// lengths), as Unit attributes name them; empty for inches.
+struct PageUnits
+{
+    QString drawing, page;
+};
+
 /// The displayed text of a field. `value` is the Value cell's text, `unit` its Unit
 /// attribute, `picture` the Format cell. A text field, an "@" picture or a value that is no
 /// number shows the value as it is.
-QString display(const QString &value, const QString &unit, const QString &picture, int type);
+QString display(const QString &value, const QString &unit, const QString &picture, int type,
+                const PageUnits &pageUnits = {});
 
 /// The picture the binary layout's format number stands for; empty for numbers it does not
 /// know.

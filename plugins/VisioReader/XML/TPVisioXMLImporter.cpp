@@ -465,6 +465,7 @@ void TPVisioXMLImporter::setUpPageSize(VTModel *canvas, const xmlNode *pageSheet
     if (props)
         scale = saneScale(numberCell(props, "DrawingScale", 1) / saneScale(numberCell(props, "PageScale", 1)));
     m_page.drawingScale = scale;
+    m_page.units = {attribute(child(props, "DrawingScale"), "Unit"), attribute(child(props, "PageScale"), "Unit")};
     const double width = lengthCell(props, "PageWidth", 612 / scale, scale);
     const double height = lengthCell(props, "PageHeight", 792 / scale, scale);
     m_page.pageHeight = height > 0 ? height : 792;

@@ -19,6 +19,7 @@
 #include "VisioFaceSubstitution.h"
 
 #include <Formats/VdxBuilder.h>
+#include <Formats/VisioFieldFormat.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/VTConnection.h>
@@ -128,6 +129,8 @@ private:
     {
         double drawingScale = 1;
         double pageHeight = 792;
+        /// The units the page's drawing and paper are measured in, for its text fields.
+        VisioFieldFormat::PageUnits units;
         QPointF shadowVector {9, -9};
         QHash<QString, const xmlNode *> layers;
         QHash<QString, GraphicPtr> graphics;

@@ -355,7 +355,11 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
             const QString ix = attribute(node, "IX");
             // An instance's own field row wins over its master's, which it inherits otherwise.
             const TPVisioXMLShape &fields = shape.ixToFields.contains(ix) ? shape : *textShape;
-            append(fields.ixToFields.contains(ix) ? fields.ixToFields.value(ix) : VisioCells::text(node), true);
+            const auto field = fields.ixToFields.constFind(ix);
+            append(field == fields.ixToFields.cend()
+                       ? VisioCells::text(node)
+                       : VisioFieldFormat::display(field->value, field->unit, field->picture, field->type, m_page.units),
+                   true);
         }
     }
     // Drawings of version 11 and later end their text with one line end of no meaning: a CR LF

@@ -5,9 +5,36 @@
 
 #include <Formats/VisioFieldFormat.h>
 
+#include <QtCore/QRegularExpression>
+
 #include <cmath>
 
 using namespace VisioCells;
+
+namespace {
+
+/// A field row's picture: its Format cell's text, else the picture of the format number that
+/// cell's formula names ("FIELDPICTURE(n)"). A number no picture is known for shows the value
+/// as stored ("@").
+QString fieldPicture(const xmlNode *field)
+{
+    const xmlNode *format = child(field, "Format");
+    if (hasText(format))
+        return text(format);
+    static const QRegularExpression named(QStringLiteral("^\\s*FIELDPICTURE\\(\\s*(\\d+)\\s*\\)\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = named.match(attribute(format, "F"));
+    if (!match.hasMatch())
+        return {};
+    bool known = false;
+    const int formatNumber = match.captured(1).toInt(&known);
+    if (!known)
+        return QStringLiteral("@");
+    const QString picture = VisioFieldFormat::pictureForFormatNumber(formatNumber);
+    return picture.isEmpty() ? QStringLiteral("@") : picture;
+}
+
+} // namespace
 
 TPVisioXMLShape::TPVisioXMLShape(const xmlNode *element, const QString &inheritedMasterID, TPVisioXMLShape *parentShape,
                                  int depth, qsizetype *shapeCount, qsizetype limit)
@@ -87,7 +114,7 @@ TPVisioXMLShape::TPVisioXMLShape(const xmlNode *element, const QString &inherite
             continue;
         const QString unit = attribute(value, "Unit");
         const int type = hasText(child(field, "Type")) ? int(integerCell(field, "Type", 0)) : VisioFieldFormat::typeForUnit(unit);
-        ixToFields.insert(attribute(field, "IX"), VisioFieldFormat::display(text(value), unit, stringCell(field, "Format"), type));
+        ixToFields.insert(attribute(field, "IX"), {text(value), unit, fieldPicture(field), type});
     }
 }
 

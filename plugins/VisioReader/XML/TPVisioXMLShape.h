@@ -53,7 +53,14 @@ public:
     std::vector<QPointF> magnetPoints;
     QString comments;
     QHash<QString, QString> properties;
-    QHash<QString, QString> ixToFields;
+    /// The text fields by their row index, as stored: shown through VisioFieldFormat in the
+    /// units of the page they are on.
+    struct Field
+    {
+        QString value, unit, picture;
+        int type = 0;
+    };
+    QHash<QString, Field> ixToFields;
 
     /// The decoded bytes of an embedded picture and their extension ("bmp", "emf", "wmf",
     /// "png"...); `imageReadFailed` when the shape has foreign data that could not be read.

@@ -139,6 +139,8 @@ bool CanvasDropHandler::eventFilter(QObject *watched, QEvent *event)
         m_target.reset();
         OverlayView::showTargetHighlight(qobject_cast<QWidget *>(watched), nullptr, 0);
         clearLanding();
+        // The keys go to the canvas after a drop, whatever had the focus before.
+        m_host.focusCanvas();
         m_host.holdSelectionHud(false);
         return true;
     }

@@ -6,8 +6,8 @@
 // colour goes to the fill, stroke or text of the graphic under the pointer, a style styles
 // it, an address or another file becomes its link (an address over empty canvas a new text
 // linked to it); with Meta held, picture files are linked instead of copied in. Each drop is
-// one undo step. Nothing dropped is opened by another program or run. Installed on the view
-// as an event filter.
+// one undo step, after which the canvas has the keyboard focus. Nothing dropped is opened by
+// another program or run. Installed on the view as an event filter.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

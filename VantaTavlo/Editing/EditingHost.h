@@ -100,6 +100,9 @@ public:
     /// While something is dragged over the canvas the selection HUD steps out of the way;
     /// false brings it back.
     virtual void holdSelectionHud(bool hold) { (void)hold; }
+    /// After a drop: the canvas becomes the window's key view and takes the keyboard focus,
+    /// from a palette field say.
+    virtual void focusCanvas() {}
     /// The window's view model, or null.
     virtual TavloViewModel *viewModel() const { return nullptr; }
     /// What dialogs of the commands open over, or null.

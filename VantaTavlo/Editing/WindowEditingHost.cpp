@@ -122,6 +122,15 @@ void WindowEditingHost::holdSelectionHud(bool hold)
         hud->reshowSelectionHudIfAppropriate();
 }
 
+void WindowEditingHost::focusCanvas()
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    if (!view)
+        return;
+    m_controller->setLastKeyView(view);
+    m_controller->resetLastKeyView();
+}
+
 namespace {
 
 GraphicView *canvasViewOf(TavloWindowController *controller)

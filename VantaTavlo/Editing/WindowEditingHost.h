@@ -38,6 +38,7 @@ public:
     GraphicList dropGuideGraphics() const override;
     void showDropGuides(const std::vector<QLineF> &guides, bool measuring) override;
     void holdSelectionHud(bool hold) override;
+    void focusCanvas() override;
     bool editText(const GraphicPtr &graphic) override;
     GraphicPtr editingGraphic() const override;
     void endTextEditing() override;

@@ -1,0 +1,115 @@
+// Commands of a document window's canvas as a person reaches them: a drop onto the canvas while
+// a palette's field has the keys.
+
+#include "support/CanvasWindowFixture.h"
+
+#include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
+
+#include <TavloShapes/Model/VTSelection.h>
+
+#include <QtCore/QMimeData>
+#include <QtGui/QAction>
+#include <QtGui/QDropEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+namespace Ids = EditingCommandIds;
+
+namespace {
+
+class CanvasWindowCommands : public CanvasWindowFixture
+{
+protected:
+    /// The menu bar's item named `identifier`, or titled so, in any menu or submenu.
+    QAction *menuItem(const QString &identifier) const
+    {
+        QList<QMenu *> menus;
+        for (QAction *top : controller->window()->menuBar()->actions())
+            if (top->menu())
+                menus.append(top->menu());
+        while (!menus.isEmpty()) {
+            QMenu *menu = menus.takeFirst();
+            for (QAction *action : menu->actions()) {
+                if (action->menu())
+                    menus.append(action->menu());
+                else if (action->objectName() == identifier || action->text().remove(u'&') == identifier)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+
+    /// Whether the item is offered once the menus are validated, as when a menu opens.
+    bool offered(QAction *item)
+    {
+        router.validateAllActions();
+        return item->isEnabled();
+    }
+
+    /// A key pressed and released, delivered to whatever has the keyboard focus.
+    static void typeKey(int code, const QString &text = {})
+    {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_TRUE(target);
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
+
+    /// A visible text field of a palette in one of the window's sidebars.
+    QLineEdit *paletteField() const
+    {
+        PaletteSidebars *sidebars = controller->paletteSidebars();
+        for (QWidget *sidebar : {sidebars->leftSidebar(), sidebars->rightSidebar()})
+            if (sidebar)
+                for (QLineEdit *field : sidebar->findChildren<QLineEdit *>())
+                    if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
+                        return field;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+// Dropping ------------------------------------------------------------------------------------
+
+// After a drop the canvas has the keys: the arrow keys nudge what was dropped and typing no
+// longer reaches the palette field that had the focus before.
+TEST_F(CanvasWindowCommands, ADropGivesTheCanvasTheKeysFromAPaletteField)
+{
+    controller->window()->activateWindow();
+    QLineEdit *field = paletteField();
+    ASSERT_TRUE(field) << "a palette shows a text field in the sidebars";
+    field->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    const QString fieldText = field->text();
+
+    QMimeData data;
+    data.setText(QStringLiteral("Dropped"));
+    const QPointF at = view->documentToView(QPointF(300, 200));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &drop);
+    settle();
+    ASSERT_TRUE(drop.isAccepted());
+    ASSERT_EQ(selection()->count(), 1) << "the dropped text is selected";
+    const GraphicPtr dropped = selection()->selectedGraphics().front();
+
+    EXPECT_EQ(QApplication::focusWidget(), view);
+    const QPointF before = dropped->geometricBounds().topLeft();
+    typeKey(Qt::Key_Right);
+    typeKey(Qt::Key_Down);
+    const QPointF after = dropped->geometricBounds().topLeft();
+    EXPECT_GT(after.x(), before.x()) << "the arrow keys nudge the dropped graphic";
+    EXPECT_GT(after.y(), before.y());
+    typeKey(Qt::Key_Q, QStringLiteral("q"));
+    EXPECT_EQ(field->text(), fieldText) << "typing stays out of the palette field";
+}

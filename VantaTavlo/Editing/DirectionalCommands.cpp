@@ -73,6 +73,9 @@ GraphicPtr DirectionalCommands::graphicInDirection(unsigned direction) const
 
 void DirectionalCommands::selectGraphicInDirection(unsigned direction)
 {
+    // Nothing while the canvas is presented.
+    if (m_host.isPresenting())
+        return;
     const GraphicPtr found = graphicInDirection(direction);
     if (!found) {
         m_host.beep();

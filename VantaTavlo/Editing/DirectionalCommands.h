@@ -22,7 +22,8 @@ public:
     /// graphic being typed in when none is selected), no farther than the canvas's diagonal;
     /// on a tie the later in the canvas's list.
     GraphicPtr graphicInDirection(unsigned direction) const;
-    /// Selects it, typing on in it when text was being typed; beeps when there is none.
+    /// Selects it, typing on in it when text was being typed; beeps when there is none. Nothing
+    /// happens while the canvas is presented.
     void selectGraphicInDirection(unsigned direction);
 
     /// A copy of every selected graphic beside it; with `connected`, each joined to its

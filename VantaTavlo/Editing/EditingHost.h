@@ -42,6 +42,8 @@ public:
     virtual double pixelsPerPoint() const { return 1.0; }
     /// True when the document may not change.
     virtual bool isReadOnly() const { return false; }
+    /// True while the canvas is presented.
+    virtual bool isPresenting() const { return false; }
     /// Redraws the whole view.
     virtual void redisplay() {}
     /// Brings the selection into view.

@@ -64,6 +64,12 @@ bool WindowEditingHost::isReadOnly() const
     return !document || document->readOnly();
 }
 
+bool WindowEditingHost::isPresenting() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view && view->presentationMode();
+}
+
 void WindowEditingHost::redisplay()
 {
     if (TavloView *view = m_controller ? m_controller->tavloView() : nullptr)

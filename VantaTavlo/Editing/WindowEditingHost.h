@@ -22,6 +22,7 @@ public:
     QSizeF windowUnitSize() const override;
     double pixelsPerPoint() const override;
     bool isReadOnly() const override;
+    bool isPresenting() const override;
     void redisplay() override;
     void scrollSelectionToVisible() override;
     void beep() override;

@@ -1,5 +1,5 @@
 // Commands of a document window's canvas as a person reaches them: a drop onto the canvas while
-// a palette's field has the keys.
+// a palette's field has the keys, and the Edit menu's directional selection while presenting.
 
 #include "support/CanvasWindowFixture.h"
 
@@ -112,4 +112,40 @@ TEST_F(CanvasWindowCommands, ADropGivesTheCanvasTheKeysFromAPaletteField)
     EXPECT_GT(after.y(), before.y());
     typeKey(Qt::Key_Q, QStringLiteral("q"));
     EXPECT_EQ(field->text(), fieldText) << "typing stays out of the palette field";
+}
+
+// Directional selection while presenting -------------------------------------------------------
+
+// Presenting, Select Left, Right, Above and Below are not offered and change nothing, even with
+// a graphic selected and a neighbour in every direction.
+TEST_F(CanvasWindowCommands, DirectionalSelectionDoesNothingWhilePresenting)
+{
+    const auto middle = addShape(QRectF(300, 300, 60, 40));
+    addShape(QRectF(100, 300, 60, 40));
+    addShape(QRectF(500, 300, 60, 40));
+    addShape(QRectF(300, 100, 60, 40));
+    addShape(QRectF(300, 500, 60, 40));
+    const QString directions[] = {Ids::SelectGraphicLeft, Ids::SelectGraphicRight, Ids::SelectGraphicAbove,
+                                  Ids::SelectGraphicBelow};
+    selection()->clearAndSelectGraphic(middle);
+    for (const QString &identifier : directions) {
+        QAction *item = menuItem(identifier);
+        ASSERT_TRUE(item) << identifier.toStdString();
+        EXPECT_TRUE(offered(item)) << "offered while editing: " << identifier.toStdString();
+    }
+
+    ASSERT_TRUE(router.perform(WindowCommandIds::ShowPresentation));
+    settle();
+    ASSERT_TRUE(view->presentationMode());
+    selection()->clearAndSelectGraphic(middle);
+    const int beeps = view->beepCount();
+    for (const QString &identifier : directions) {
+        QAction *item = menuItem(identifier);
+        EXPECT_FALSE(offered(item)) << identifier.toStdString();
+        item->trigger();
+        router.perform(identifier);
+        EXPECT_EQ(selection()->selectedGraphics(), GraphicList {middle}) << identifier.toStdString();
+    }
+    EXPECT_EQ(view->beepCount(), beeps) << "nothing to refuse";
+    ASSERT_TRUE(router.perform(WindowCommandIds::ShowPresentation));
 }

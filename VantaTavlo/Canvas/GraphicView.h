@@ -247,6 +247,8 @@ public:
     void hideMouseTip();
     /// The tip shown now (empty when none).
     QString mouseTipText() const { return m_mouseTip; }
+    /// A refusal without words: the alert sound, counted.
+    void beep();
     /// How often a refused key or command beeped (read by tests).
     int beepCount() const { return m_beeps; }
 
@@ -263,9 +265,6 @@ public:
     // Focus ------------------------------------------------------------------------------------
     /// The graphics the window is focused on (empty when it is not focused).
     GraphicList focusedGraphics() const;
-    /// In a focused window: selects the members of the focused group (or the focused graphics);
-    /// false when the window is not focused.
-    bool selectAllInFocus();
     /// In a focused window: adds the focused graphics to the selection; false when not focused.
     bool selectFocusInsteadOfNothing();
     void selectFocusIfNothingSelected();
@@ -521,7 +520,6 @@ private:
     void addGraphicMenuItems(QMenu &menu, const ContextMenuBuilder &builder, const GraphicPtr &graphic,
                              const QPointF &point);
     void installMoveCommands();
-    void beep();
     void installCommands();
     void installTargetAndStyleCommands();
     void installTextTagCommand();

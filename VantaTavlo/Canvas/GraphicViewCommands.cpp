@@ -7,6 +7,8 @@
 #include "CanvasCommandIds.h"
 
 #include "Editing/EditingCommandIds.h"
+#include "Editing/EditingHost.h"
+#include "Editing/StructureCommands.h"
 #include "Window/TavloWindowController.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -31,6 +33,8 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include <tuple>
+
 namespace {
 
 /// Where a duplicate lands relative to its original, in canvas points.
@@ -42,6 +46,27 @@ void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
     state.enabled = answer == CommandAnswer::Enabled;
 }
+
+/// The view itself as the editing rules see it, for the commands it shares with a document
+/// window's editing commands.
+class OwnViewHost final : public EditingHost
+{
+public:
+    explicit OwnViewHost(GraphicView &view) : m_view(view) {}
+
+    VTModel *graphModel() const override { return m_view.graphModel(); }
+    VTSelection *selection() const override { return m_view.selection(); }
+    QRectF visibleRect() const override { return m_view.visibleDocumentRect(); }
+    bool isReadOnly() const override { return m_view.isReadOnly(); }
+    void redisplay() override { m_view.invalidateAll(); }
+    void beep() override { m_view.beep(); }
+    TavloViewModel *viewModel() const override { return dynamic_cast<TavloViewModel *>(m_view.viewModel().get()); }
+    QWidget *dialogParent() const override { return m_view.window(); }
+    Group *innermostOpenGroup() const override { return m_view.innermostOpenGroup(); }
+
+private:
+    GraphicView &m_view;
+};
 
 } // namespace
 
@@ -59,12 +84,11 @@ void GraphicView::installCommands()
             [this, id](CommandState &state, const QVariant &) { setEnabledByAnswer(state, validateCommand(id)); });
     };
 
-    add(Delete, [](VTModel &model, VTSelection &sel) {
-        const auto guides = sel.selectedGuides();
-        for (const auto &guide : guides)
-            model.removeGuide(guide);
-        sel.clearSelectedGuides();
-        model.deleteSelection(sel);
+    // Delete and Select All run the rules of a document window's editing commands (which take
+    // their place in a window), with the view itself as their host.
+    add(Delete, [this](VTModel &, VTSelection &) {
+        OwnViewHost host(*this);
+        StructureCommands::deleteSelection(host);
     });
     add(Copy, [this](VTModel &, VTSelection &sel) {
         auto *data = new QMimeData;
@@ -100,27 +124,31 @@ void GraphicView::installCommands()
         }
         sel.clearAndSelectGraphics(graphics);
     });
-    add(SelectAll, [this](VTModel &model, VTSelection &sel) {
-        if (selectAllInFocus())
-            return;
-        if (Group *open = innermostOpenGroup())
-            sel.clearAndSelectGraphics(open->graphics());
-        else
-            sel.clearAndSelectGraphics(model.graphics());
+    add(SelectAll, [this](VTModel &, VTSelection &) {
+        OwnViewHost host(*this);
+        StructureCommands::selectAll(host);
     });
     add(BringToFront, [](VTModel &model, VTSelection &sel) { model.bringGraphicsToFront(sel.selectedGraphics(), sel); });
     add(BringForward, [](VTModel &model, VTSelection &sel) { model.bringGraphicsForward(sel.selectedGraphics(), sel); });
     add(SendBackward, [](VTModel &model, VTSelection &sel) { model.sendGraphicsBackward(sel.selectedGraphics(), sel); });
     add(SendToBack, [](VTModel &model, VTSelection &sel) { model.sendGraphicsToBack(sel.selectedGraphics(), sel); });
-    add(GroupSelection, [](VTModel &model, VTSelection &sel) { model.groupSelection(sel); });
+    // A refusal of the canvas beeps.
+    add(GroupSelection, [this](VTModel &model, VTSelection &sel) {
+        if (!model.groupSelection(sel))
+            beep();
+    });
     add(UngroupSelection, [](VTModel &model, VTSelection &sel) { model.ungroupSelection(sel); });
     add(Lock, [](VTModel &model, VTSelection &sel) { model.lockSelection(sel); });
     add(Unlock, [](VTModel &model, VTSelection &sel) { model.unlockGraphics(sel.selectedGraphics()); });
     add(FlipHorizontally, [](VTModel &model, VTSelection &sel) { model.flipSelectionHorizontally(sel); });
     add(FlipVertically, [](VTModel &model, VTSelection &sel) { model.flipSelectionVertically(sel); });
-    add(MakeSameWidth, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, false, sel); });
-    add(MakeSameHeight, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(false, true, sel); });
-    add(MakeSameSize, [](VTModel &model, VTSelection &sel) { model.makeSameWidth(true, true, sel); });
+    const std::tuple<QString, bool, bool> sameSizes[] = {
+        {MakeSameWidth, true, false}, {MakeSameHeight, false, true}, {MakeSameSize, true, true}};
+    for (const auto &[id, width, height] : sameSizes)
+        add(id, [this, width = width, height = height](VTModel &model, VTSelection &sel) {
+            if (!model.makeSameWidth(width, height, sel))
+                beep();
+        });
     add(ZoomToSelection, [this](VTModel &, VTSelection &) { zoomToSelection(); });
     // Mask Image flips crop editing; its title says which way.
     m_commands->addCommand(

@@ -84,7 +84,11 @@ void WindowEditingHost::scrollSelectionToVisible()
 
 void WindowEditingHost::beep()
 {
-    QApplication::beep();
+    // The canvas view sounds (and counts) the refusals of its window's commands.
+    if (auto *view = qobject_cast<GraphicView *>(m_controller ? m_controller->tavloView() : nullptr))
+        view->beep();
+    else
+        QApplication::beep();
 }
 
 void WindowEditingHost::showMessage(const QString &message)

@@ -15,6 +15,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Images/ImageReference.h>
@@ -273,6 +274,34 @@ TEST_F(CanvasCommands, DisabledCommandsBeepAndDoNothing)
     EXPECT_FALSE(h.view->performCommand(Delete));
     EXPECT_EQ(h.view->beepCount(), 1);
     EXPECT_EQ(h.canvas->graphics().size(), 3u);
+}
+
+// A canvas view outside a document window deletes and selects all by the window's rule: a
+// delete the canvas refuses beeps, and Select All leaves out locked and hidden graphics.
+TEST_F(CanvasCommands, DeleteAndSelectAllFollowTheWindowsRuleOutsideAWindow)
+{
+    addGraphics();
+    VTLayer *stuckLayer = nullptr;
+    GraphicPtr stuck;
+    h.withoutUndo([&] {
+        stuckLayer = h.canvas->addLayerAtIndex(0);
+        stuck = ShapedGraphic::make(QRectF(400, 300, 50, 50));
+        h.canvas->addGraphic(stuck, stuckLayer);
+        stuckLayer->setLocked(true);
+        other->setIsVisible(false);
+    });
+    ASSERT_EQ(stuck->layer(), stuckLayer);
+    h.view->setFocus();
+
+    // Chosen on its locked layer, as the window chooses an artboard there.
+    selection().clearAndSelectGraphicIgnoringLockedLayer(stuck);
+    ASSERT_EQ(h.view->validateCommand(Delete), CommandAnswer::Enabled);
+    h.key(Qt::Key_Backspace);
+    EXPECT_EQ(h.view->beepCount(), 1) << "the canvas refused: its layer is locked";
+    EXPECT_EQ(h.canvas->graphics().size(), 4u);
+
+    ASSERT_TRUE(h.view->performCommand(SelectAll));
+    EXPECT_EQ(h.selected(), (std::set<Graphic *> {plain.get()})) << "nothing locked, hidden or on a locked layer";
 }
 
 TEST_F(CanvasCommands, ContextMenuOfAGraphicSelectsItFirst)

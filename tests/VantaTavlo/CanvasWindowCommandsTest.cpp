@@ -1,5 +1,6 @@
 // Commands of a document window's canvas as a person reaches them: a drop onto the canvas while
-// a palette's field has the keys, and the Edit menu's directional selection while presenting.
+// a palette's field has the keys, the Edit menu's directional selection while presenting, and
+// the Arrange commands the canvas refuses.
 
 #include "support/CanvasWindowFixture.h"
 
@@ -148,4 +149,50 @@ TEST_F(CanvasWindowCommands, DirectionalSelectionDoesNothingWhilePresenting)
     }
     EXPECT_EQ(view->beepCount(), beeps) << "nothing to refuse";
     ASSERT_TRUE(router.perform(WindowCommandIds::ShowPresentation));
+}
+
+// Refusals ------------------------------------------------------------------------------------
+
+// Group and Make Same Width, Height and Size beep when the canvas refuses them, once per
+// refusal: two members of an open group do not group on their own, and shapes of one size
+// stay as they are. An accepted command does not beep.
+TEST_F(CanvasWindowCommands, GroupAndMakeSameSizeBeepWhenTheCanvasRefuses)
+{
+    const auto first = addShape(QRectF(100, 100, 60, 40));
+    const auto second = addShape(QRectF(200, 100, 60, 40));
+    const auto third = addShape(QRectF(300, 100, 60, 40));
+    const std::shared_ptr<Group> grouped = group({first, second, third});
+    ASSERT_TRUE(grouped);
+    const auto alike = addShape(QRectF(100, 300, 60, 40));
+    const auto twin = addShape(QRectF(200, 300, 60, 40));
+    const auto wider = addShape(QRectF(300, 300, 90, 70));
+
+    struct Case
+    {
+        const char *title;
+        GraphicList selected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"Group", {first, second}, 1},           {"Make Same Width", {alike, twin}, 1},
+        {"Make Same Height", {alike, twin}, 1},  {"Make Same Size", {alike, twin}, 1},
+        {"Make Same Width", {alike, wider}, 0},
+    };
+    for (const Case &c : cases) {
+        if (c.selected.front() == first)
+            view->resetOpenGroups(first.get());
+        else
+            view->resetOpenGroups(nullptr);
+        selection()->clearAndSelectGraphics(c.selected);
+        QAction *item = menuItem(QString::fromLatin1(c.title));
+        ASSERT_TRUE(item) << c.title;
+        ASSERT_TRUE(offered(item)) << c.title;
+        const int before = view->beepCount();
+        item->trigger();
+        undo()->closeAutomaticGroup();
+        EXPECT_EQ(view->beepCount() - before, c.beeps) << c.title;
+    }
+    EXPECT_EQ(grouped->graphics().size(), 3u) << "the refused group changed nothing";
+    EXPECT_EQ(twin->frame(), QRectF(200, 300, 60, 40));
+    EXPECT_EQ(wider->frame().width(), 60.0) << "the accepted command ran";
 }

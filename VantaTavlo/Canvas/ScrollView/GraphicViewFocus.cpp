@@ -1,8 +1,8 @@
 // A canvas view whose window is focused on some graphics (the reference-graphics editor shows
 // one master that way): its canvas is as large as those graphics, centred in the visible area
 // when they are smaller, with its origin following them; a rubber band finds the members of a
-// focused group, and selecting all, deselecting all or clicking on empty canvas leave the
-// focus selected rather than nothing. New graphics go into the focused group, opened first;
+// focused group, and deselecting all or clicking on empty canvas leave the focus selected
+// rather than nothing. New graphics go into the focused group, opened first;
 // while a table is the open group nothing is created.
 
 #include "Canvas/GraphicView.h"
@@ -83,19 +83,6 @@ GraphicList GraphicView::graphicsIntersectingRect(const QRectF &rect, unsigned o
                 if (member->isVisible() && member->intersectsRect(rect))
                     found.push_back(member);
     return found;
-}
-
-bool GraphicView::selectAllInFocus()
-{
-    const GraphicList focus = focusedGraphics();
-    VTSelection *sel = selection();
-    if (focus.empty() || !sel)
-        return false;
-    if (const auto *group = dynamic_cast<const Group *>(focus.front().get()))
-        sel->clearAndSelectGraphics(group->graphics());
-    else
-        sel->clearAndSelectGraphics(focus);
-    return true;
 }
 
 bool GraphicView::selectFocusInsteadOfNothing()

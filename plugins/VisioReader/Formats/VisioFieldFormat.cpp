@@ -383,9 +383,15 @@ QString literalWithUnit(const QString &literal, const QString &abbreviation)
     return out;
 }
 
+/// The moment day 0 begins; days count from there.
+QDateTime dayZero()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+}
+
 QDateTime dateFromDays(double days)
 {
-    const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    const QDateTime origin = dayZero();
     const double msecs = std::round(days * 86400000.0);
     if (!(std::abs(msecs) < 1e15))
         return origin;
@@ -406,9 +412,7 @@ QString display(const QString &value, const QString &unitName, const QString &pi
     if (!numeric && type != Text && (type == DateTime || unitNamed(unitName).kind == Unit::DateKind)) {
         const QDateTime written = QDateTime::fromString(value.trimmed(), Qt::ISODate);
         if (written.isValid()) {
-            const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-            const QDateTime moment(written.date(), written.time(), Qt::UTC);
-            number = double(origin.msecsTo(moment)) / 86400000.0;
+            number = double(dayZero().msecsTo(QDateTime(written.date(), written.time(), Qt::UTC))) / 86400000.0;
             numeric = true;
         }
     }

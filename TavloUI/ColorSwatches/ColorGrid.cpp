@@ -237,18 +237,21 @@ void ColorGrid::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_pressAt = event->position().toPoint();
-    m_pressKey = keyAt(*m_pressAt);
+    const int pressed = keyAt(*m_pressAt);
+    m_pressKey = pressed >= 0 ? std::optional<QString>(m_keys[pressed]) : std::nullopt;
     m_pressOnAdd = addButtonRect().contains(*m_pressAt);
 }
 
 void ColorGrid::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressAt || m_pressKey < 0
+    if (!m_pressAt || !m_pressKey
         || (event->position().toPoint() - *m_pressAt).manhattanLength() < QApplication::startDragDistance())
         return;
-    const int key = m_pressKey;
     m_pressAt.reset();
-    const std::optional<VTColor> color = m_list->colorWithKey(m_keys[key]);
+    // The list may have been edited or switched since the press: a colour that went is not
+    // dragged, and one that moved is dragged from where it is now.
+    const int key = int(m_keys.indexOf(*m_pressKey));
+    const std::optional<VTColor> color = key >= 0 ? m_list->colorWithKey(m_keys[key]) : std::nullopt;
     if (!color)
         return;
     beginDrag(key);
@@ -268,8 +271,8 @@ void ColorGrid::mouseReleaseEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     if (m_pressOnAdd && addButtonRect().contains(at))
         addCurrentColor();
-    else if (m_pressKey >= 0 && keyAt(at) == m_pressKey)
-        chooseKey(m_pressKey);
+    else if (const int key = keyAt(at); m_pressKey && key >= 0 && m_keys[key] == *m_pressKey)
+        chooseKey(key);
 }
 
 void ColorGrid::beginDrag(int keyIndex)

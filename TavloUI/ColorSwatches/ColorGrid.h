@@ -133,7 +133,8 @@ private:
     std::weak_ptr<const bool> m_viewModelLifetime;
     ColorGridDragState m_drag;
     std::optional<QPoint> m_pressAt;
-    int m_pressKey = -1;
+    /// The key of the chit pressed, while the button is down.
+    std::optional<QString> m_pressKey;
     bool m_pressOnAdd = false;
     NotificationToken m_listToken;
     NotificationToken m_colorToken;

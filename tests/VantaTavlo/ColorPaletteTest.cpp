@@ -35,6 +35,8 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QDrag>
 #include <QtWidgets/QApplication>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
@@ -338,6 +340,65 @@ TEST_F(ColorPaletteTest, TheFavouritesStripPicksAndItsGridMovesAddsAndRemovesCol
     EXPECT_EQ(favorites->count(), 2);
     ColorInspectorViewModel::forgetFavoritesForTesting();
     EXPECT_EQ(colors->favoritesColorList()->count(), 2) << "every change is saved";
+}
+
+// The list can change while the button is down on a chit (a list edited in another window, a
+// colour removed from a menu): a drag that starts then takes a colour that is still there.
+TEST_F(ColorPaletteTest, AChitWhoseColourWentWhileTheButtonWasDownDragsNothing)
+{
+    const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1), green = VTColor::srgb(0, 1, 0, 1);
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *colorPalette = qobject_cast<ColorPalette *>(content.get());
+    ASSERT_TRUE(colorPalette && colorPalette->favoritesGrid());
+    const ColorListPtr favorites = colors->favoritesColorList();
+    ColorGrid *grid = colorPalette->favoritesGrid();
+    struct Case
+    {
+        const char *name;
+        int pressed;
+        std::vector<int> removed; // indexes into the three colours, removed after the press
+        bool drags;
+    };
+    const Case cases[] = {
+        {"the pressed colour and the ones before the end went", 2, {1, 2}, false},
+        {"the pressed colour went and the next one took its place", 0, {0}, false},
+        {"a colour before it went: the pressed one is dragged from its new place", 2, {0}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &key : favorites->allKeys())
+            favorites->removeColorWithKey(key);
+        for (const VTColor &color : {red, blue, green})
+            ASSERT_TRUE(colors->addToFavorites(color));
+        grid->resize(200, grid->heightForWidth(200));
+        settle();
+        const QStringList keys = favorites->allKeys();
+        ASSERT_EQ(keys.size(), 3);
+        const QPoint at = grid->cellRect(c.pressed).center();
+        QTest::mousePress(grid, Qt::LeftButton, {}, at);
+        for (int index : c.removed)
+            favorites->removeColorWithKey(keys[index]);
+        settle();
+
+        // A drag, should one start, is seen and cancelled from inside its own event loop.
+        std::optional<VTColor> dragged;
+        QTimer::singleShot(0, grid, [&] {
+            if (auto *drag = grid->findChild<QDrag *>()) {
+                dragged = ColorDrag::color(*drag->mimeData());
+                QTest::keyClick(grid, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseMove(grid, at + QPoint(QApplication::startDragDistance() + 10, 0));
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, at + QPoint(QApplication::startDragDistance() + 10, 0));
+        settle();
+        EXPECT_EQ(dragged.has_value(), c.drags);
+        if (c.drags && dragged) {
+            EXPECT_EQ(*dragged, green);
+        }
+        EXPECT_FALSE(grid->dragState().sourceList);
+    }
+    ColorInspectorViewModel::forgetFavoritesForTesting();
 }
 
 TEST_F(ColorPaletteTest, TheSwatchesPopoverOffersFavouritesThenThePurposesListThenEveryList)

@@ -21,6 +21,7 @@
 #include <TavloUI/ViewModel/InspectorViewModels.h>
 
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -445,6 +446,33 @@ TEST_F(FillPaletteTest, RefusedValuesLockedAndReadOnlyShapesChangeNothing)
     fill->solidFillColor().setWrappedValue(MultipleValues<VTColor>::one(VTColor::srgb(1, 0, 0, 1)));
     EXPECT_EQ(savedCanvas(), before);
     window->setReadOnly(false);
+}
+
+// The document refuses the stops dragged in the editor even where the palette still offers
+// them (the document became read-only, and the window has not caught up yet).
+TEST_F(FillPaletteTest, AReadOnlyDocumentRefusesTheGradientEditorsDrag)
+{
+    giveGradient(wide, {{0, 1}, {0.5, 0.5}, {1, 0}});
+    select({wide});
+    auto content = palette(DisplayMode::full);
+    auto *editor = content->findChild<GradientColorPicker *>();
+    ASSERT_TRUE(editor);
+    const PlistDictionary before = savedCanvas();
+    document->portfolio()->setReadOnly(true);
+
+    const ReadOnlyRule::RefusalWatch watch;
+    const QPoint middle(int(editor->stopX(1)), editor->height() / 2);
+    QTest::mousePress(editor, Qt::LeftButton, {}, middle);
+    for (int step = 10; step <= 40; step += 10)
+        QTest::mouseMove(editor, middle + QPoint(step, 0));
+    settle();
+    EXPECT_NEAR(locations(wide)[1], 0.5, 1e-12) << "the canvas shows no refused move";
+    EXPECT_TRUE(watch.refused());
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, middle + QPoint(40, 0));
+    settle();
+    EXPECT_EQ(savedCanvas(), before);
+    EXPECT_FALSE(undo()->canUndo());
+    document->portfolio()->setReadOnly(false);
 }
 
 TEST_F(FillPaletteTest, TheCanvasBackgroundKeepsItsFillAndTellsTheCanvas)

@@ -8,6 +8,7 @@
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/ReadOnlyRule.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -409,8 +410,9 @@ void FillStyleViewModel::beginStopsDrag()
     drag.windowAlive = drag.window->lifetime();
     for (const GraphicPtr &graphic : editableGraphics())
         drag.fills.emplace_back(graphic, graphic->fillStyle());
-    // The moves are shown, not recorded: the drag's end is written as one step.
-    undo->disableUndoRegistration();
+    // The moves are shown, not recorded: the drag's end is written as one step. They are
+    // still a person's edits, which a read-only document refuses.
+    ReadOnlyRule::beginPreview(undo);
     m_stopsDrag = std::move(drag);
     m_stopsDrag->window->previewingControlDrag.set(true);
 }
@@ -421,13 +423,17 @@ void FillStyleViewModel::endStopsDrag()
         return;
     const StopsDrag drag = std::move(*m_stopsDrag);
     m_stopsDrag.reset();
-    for (const auto &[weak, fill] : drag.fills)
-        if (const GraphicPtr graphic = weak.lock(); graphic && graphic->fillStyle() != fill)
-            graphic->setFillStyle(fill);
-    // Switched back on even when the canvas went during the drag: its undo went with it.
-    if (const std::shared_ptr<VTModel> canvas = drag.canvas.lock())
-        if (UndoManager *undo = canvas->undoManager())
-            undo->enableUndoRegistration();
+    // The preview ends before the fills go back as they were: that is no edit of a person's,
+    // which a document made read-only meanwhile would refuse. A canvas that went during the
+    // drag took the preview of its undo with it.
+    const std::shared_ptr<VTModel> canvas = drag.canvas.lock();
+    UndoManager *undo = canvas ? canvas->undoManager() : nullptr;
+    ReadOnlyRule::endPreview(undo);
+    VFWithoutUndo(undo, [&drag] {
+        for (const auto &[weak, fill] : drag.fills)
+            if (const GraphicPtr graphic = weak.lock(); graphic && graphic->fillStyle() != fill)
+                graphic->setFillStyle(fill);
+    });
     // Off on the window the drag began in, even when this view model was taken from it since.
     if (TavloViewModel::isAlive(drag.windowAlive))
         drag.window->previewingControlDrag.set(false);

@@ -12,6 +12,7 @@
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/ColorPicker/ColorDrag.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
 
 #include <TavloShapes/Actions/Link.h>
@@ -521,7 +522,7 @@ bool CanvasDropHandler::dropStyle(const QMimeData &data)
     if (!m_target)
         return false;
     Error error;
-    const Plist style = PlistIO::read(data.data(DropFormats::GraphicStyleType), &error);
+    const Plist style = PlistIO::read(data.data(VTStyleMatrix::GraphicStyleType), &error);
     if (!style.isDictionary()) {
         qWarning("Style drag error %s", qPrintable(error.localizedDescription()));
         m_host.showMessage(tr("The dragged style could not be read."));

@@ -2,6 +2,7 @@
 
 #include <TavloUI/Controls/ControlHelpers.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -131,7 +132,7 @@ DropDecision::Operation DropDecision::operation(const QMimeData &data, const Con
     // The first of these the drag carries decides.
     const QList<QUrl> files = fileURLs(data);
     const bool hasRemote = !remoteURLs(data).isEmpty();
-    if (data.hasFormat(DropFormats::GraphicStyleType)) {
+    if (data.hasFormat(VTStyleMatrix::GraphicStyleType)) {
         if (context.graphicUnderPoint)
             return Operation::Copy;
         return fallback(data);
@@ -162,7 +163,7 @@ DropDecision::Operation DropDecision::operation(const QMimeData &data, const Con
 
 DropDecision::Payload DropDecision::payload(const QMimeData &data)
 {
-    if (data.hasFormat(DropFormats::GraphicStyleType))
+    if (data.hasFormat(VTStyleMatrix::GraphicStyleType))
         return Payload::Style;
     for (const QString &type : data.formats())
         if (isGraphicsType(type))

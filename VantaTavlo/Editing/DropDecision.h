@@ -12,8 +12,7 @@
 class QMimeData;
 
 namespace DropFormats {
-/// A graphic style dragged from a style well.
-inline const QString GraphicStyleType = QStringLiteral("application/x-vantatavlo-graphic-style");
+// A graphic style dragged from a style well carries VTStyleMatrix::GraphicStyleType.
 /// A colour (Qt's own colour drag format).
 inline const QString Color = QStringLiteral("application/x-color");
 } // namespace DropFormats

@@ -42,8 +42,7 @@ void ToolOverlay::paintEvent(QPaintEvent *event)
     Graphic *target = OverlayView::showsTargetHighlights(&m_view) ? nullptr : m_modes.targetGraphic();
     if (target) {
         const QRectF frame = m_view.documentToView(target->drawingBounds()).adjusted(-2, -2, 2, 2);
-        QColor colour = m_modes.targetHighlightMode() == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);
-        painter.setPen(QPen(colour, 2));
+        painter.setPen(QPen(OverlayView::highlightColorForGraphic(*target, m_modes.targetHighlightMode(), m_view), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(frame, 3, 3);
     }

@@ -8,6 +8,7 @@
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/ViewModel/ColorPanelRelay.h>
 
 #include <TavloShapes/Actions/Link.h>
@@ -209,8 +210,8 @@ TEST_F(DropFixture, TheOperationFollowsWhatIsDraggedAndWhereTo)
         {"graphics", [](QMimeData &d) { d.setData(PasteboardTypes::GraphicsPasteboardType, "x"); }, false, {}, Op::Copy},
         {"colour on nothing", [](QMimeData &d) { d.setColorData(QColor(Qt::red)); }, false, {}, Op::None},
         {"colour on a graphic", [](QMimeData &d) { d.setColorData(QColor(Qt::red)); }, true, {}, Op::Copy},
-        {"style on a graphic", [](QMimeData &d) { d.setData(DropFormats::GraphicStyleType, "x"); }, true, {}, Op::Copy},
-        {"style on nothing", [](QMimeData &d) { d.setData(DropFormats::GraphicStyleType, "x"); }, false, {}, Op::None},
+        {"style on a graphic", [](QMimeData &d) { d.setData(VTStyleMatrix::GraphicStyleType, "x"); }, true, {}, Op::Copy},
+        {"style on nothing", [](QMimeData &d) { d.setData(VTStyleMatrix::GraphicStyleType, "x"); }, false, {}, Op::None},
         {"web address on nothing", urls({QUrl("https://example.org/")}), false, {}, Op::Copy},
         {"web address on a graphic", urls({QUrl("https://example.org/")}), true, {}, Op::Link},
         {"EPS file", urls({QUrl::fromLocalFile(eps)}), false, {}, Op::None},

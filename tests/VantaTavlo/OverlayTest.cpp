@@ -14,6 +14,7 @@
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -385,6 +386,47 @@ TEST(Overlay, PulseLeavesTheCanvasUndrawn)
     // Scrolling takes the cue away.
     h.area.scrollArea()->verticalScrollBar()->setValue(h.area.scrollArea()->verticalScrollBar()->value() + 40);
     EXPECT_FALSE(overlay->hasAnimations());
+}
+
+TEST(Overlay, TheTargetsColourFollowsTheBitsOfItsHighlightMode)
+{
+    CanvasHarness h;
+    const GraphicPtr shape = h.addShape(QRectF(10, 10, 40, 30));
+    GraphicPtr onArtboard;
+    h.withoutUndo([&] {
+        VTLayer *artboards = h.canvas->newArtboardLayer();
+        onArtboard = ShapedGraphic::make(QRectF(100, 10, 40, 30));
+        h.canvas->addGraphic(onArtboard, artboards);
+    });
+    const QColor own = OverlayView::graphicHighlightColor();
+    const QColor magnet = OverlayView::magnetHighlightColor();
+    const QColor presenting = VTAbstractDrawingView::presentationHighlightColor();
+    ASSERT_NE(own, magnet);
+    struct Case
+    {
+        const char *name;
+        int mode;
+        QColor color;
+    };
+    const Case cases[] = {
+        {"a plain target", 0x02, own},
+        {"the magnet tool's target", 0x04, magnet},
+        {"the action tool's target", 0x08, magnet},
+        {"the text tool's create target", 0x10, magnet},
+        {"the text tool's edit target", 0x40, own},
+        {"a text highlight with magnets", 0x20 | 0x04, own},
+        {"a plain target with magnets", 0x02 | 0x04, own},
+        {"a hovering presentation highlight", 0x81, presenting},
+        {"a presentation highlight with a badge", 0x89, presenting},
+        {"a presentation glow", 0x101, presenting},
+        {"the graphic's own colour before the presentation's", 0x82, own},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OverlayView::highlightColorForGraphic(*shape, c.mode, *h.view), c.color);
+    }
+    EXPECT_EQ(OverlayView::highlightColorForGraphic(*onArtboard, 0x02, *h.view), h.view->artboardsHighlightColor())
+        << "an artboard's graphics take the artboards' colour whatever the mode";
 }
 
 TEST(Overlay, GroupEditingBadgeNamesTheOpenGroupPath)

@@ -474,15 +474,29 @@ void OverlayView::invalidateCanvasRect(const QRectF &rect)
 
 // Highlight cues ---------------------------------------------------------------------------------
 
-QColor OverlayView::highlightColorForGraphic(const Graphic &graphic, int highlightMode, const GraphicView &view)
+QColor OverlayView::highlightColorForGraphic(const Graphic &graphic, int highlightMode, const VTAbstractDrawingView &view)
 {
     if (const VTModel *model = graphic.model(); model && model->isMasterModel())
         return view.selectionMasterHighlightColor();
     if (const VTLayer *layer = graphic.layer(); layer && layer->isArtboardLayer())
         return view.artboardsHighlightColor();
+    if (highlightMode & GraphicColorBit)
+        return graphicHighlightColor();
     if (highlightMode & (PresentationHighlightBit | PresentationGlowBit))
         return GraphicView::presentationHighlightColor();
-    return highlightMode == 4 ? QColor(0, 120, 255) : QColor(255, 140, 0);
+    if (highlightMode & TextHighlightBits)
+        return graphicHighlightColor();
+    return magnetHighlightColor();
+}
+
+QColor OverlayView::graphicHighlightColor()
+{
+    return QColor(255, 140, 0);
+}
+
+QColor OverlayView::magnetHighlightColor()
+{
+    return QColor(0, 120, 255);
 }
 
 bool OverlayView::showsTargetHighlights(const QWidget *view)

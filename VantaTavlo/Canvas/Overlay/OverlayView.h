@@ -32,6 +32,7 @@ class GraphicView;
 class QAbstractScrollArea;
 class QVariantAnimation;
 class RadialGradientOffsetHandle;
+class VTAbstractDrawingView;
 class VTManualGuide;
 class VTModel;
 
@@ -49,7 +50,9 @@ class VANTATAVLOAPP_EXPORT OverlayView : public QWidget
 public:
     /// Opacity every highlight starts at.
     static constexpr double TargetStartingOpacity = 0.6;
-    /// Target highlight mode bits: show the target's magnets, outline its text, presentation.
+    /// Target highlight mode bits: the graphic's own highlight colour, show the target's
+    /// magnets, outline its text, presentation.
+    static constexpr int GraphicColorBit = 0x02;
     static constexpr int ShowMagnetsBit = 0x04;
     static constexpr int TextHighlightBits = 0x20 | 0x40;
     static constexpr int PresentationHighlightBit = 0x80;
@@ -134,10 +137,14 @@ public:
     void animate(const GraphicPtr &graphic, const QRectF &start, const QPointF &end);
     /// Removes every cue; a flight cut short still ends for the canvas view.
     void clearAnimations();
-    /// The outline colour for a target: the master colour on a shared canvas, the selection
-    /// colour on an artboard layer, the presentation colour for a presentation highlight
-    /// (mode bit 0x80), blue for a magnet target (mode 4) and orange otherwise.
-    static QColor highlightColorForGraphic(const Graphic &graphic, int highlightMode, const GraphicView &view);
+    /// The outline colour for a target, by the first that applies: the master colour on a
+    /// shared canvas, the selection colour on an artboard layer, the graphic's highlight colour
+    /// (GraphicColorBit), the presentation colour for a presentation highlight or glow, the
+    /// graphic's highlight colour for a text highlight, and else the magnet highlight colour.
+    static QColor highlightColorForGraphic(const Graphic &graphic, int highlightMode, const VTAbstractDrawingView &view);
+    /// The colours graphics are highlighted in as targets: orange, and blue for magnets.
+    static QColor graphicHighlightColor();
+    static QColor magnetHighlightColor();
     /// Pulses the outline of the target the tools aim at on `view`'s overlay (none: the cue
     /// goes). Answers whether `view` has an overlay that shows targets.
     static bool showTargetHighlight(QWidget *view, Graphic *target, int highlightMode);

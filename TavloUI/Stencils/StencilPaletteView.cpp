@@ -231,12 +231,6 @@ GraphicList StencilPaletteView::graphicsIntersectingRect(const QRectF &rect, uns
 
 // Drawing ----------------------------------------------------------------------------------------
 
-bool StencilPaletteView::graphicHasSelectionHighlight(const Graphic &graphic) const
-{
-    VTSelection *current = selection();
-    return current && current->graphicIsSelected(&graphic);
-}
-
 void StencilPaletteView::drawModel(QPainter &painter, VTModel *model, const QRectF &rect) const
 {
     if (!model)
@@ -275,6 +269,16 @@ void StencilPaletteView::drawModel(QPainter &painter, VTModel *model, const QRec
         else
             drawLayer();
     }
+}
+
+void StencilPaletteView::drawSelection(QPainter &painter) const
+{
+    VTSelection *current = selection();
+    if (!current)
+        return;
+    const VTDrawingViewProperties settings = drawingProperties();
+    for (const GraphicPtr &graphic : current->orderedSelectedGraphics())
+        GraphicsPainter::drawSelectionHighlight(painter, *graphic, settings);
 }
 
 void StencilPaletteView::drawFaded(QPainter &painter, const GraphicList &faded, const VTDrawingViewProperties &settings) const
@@ -338,6 +342,7 @@ void StencilPaletteView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(scale, scale);
     painter.translate(-m_bounds.topLeft());
+    drawSelection(painter);
     drawRubberBand(painter);
 }
 

@@ -142,13 +142,16 @@ public:
     std::optional<GraphicList> filteredGraphics() const;
 
     // Drawing ------------------------------------------------------------------------------------
-    bool graphicHasSelectionHighlight(const Graphic &graphic) const override;
     double selectionHighlightThickness() const override { return 3.0; }
     /// Draws the canvas's visible layers; filtered-out graphics at a tenth of their opacity.
+    /// Selection highlights are not part of it.
     void drawModel(QPainter &painter, VTModel *model, const QRectF &rect) const;
+    /// Draws the highlight of each selected graphic over the drawing.
+    void drawSelection(QPainter &painter) const;
     /// The last picture of the canvas, kept while nothing it shows changes (stencil palettes
     /// show many views, and scrolling repaints them all). Emptied whenever the canvas or a
-    /// graphic on it changes.
+    /// graphic on it changes. The selection is drawn over it at each paint, so that the
+    /// highlights follow the selection at once.
     struct DrawingCache
     {
         QPixmap picture;

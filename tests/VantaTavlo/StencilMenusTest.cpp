@@ -1248,6 +1248,42 @@ TEST_F(StencilMenusTest, GetInfoOnAnObjectOfTheCanvasShowsItsPopoverThere)
     EXPECT_FALSE(browser->menuEnvironment().dataSource->displayInfoGraphic()) << "closing it leaves nothing to show";
 }
 
+// Shown as a canvas, the stencil keeps a picture of its objects; the highlight of a click's
+// selection is on screen at once, and gone at once when a click elsewhere clears it.
+TEST_F(StencilMenusTest, AClickOnTheCanvasShowsAndClearsTheSelectionHighlightAtOnce)
+{
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilBrowser *browser = showBrowserWith(boxes);
+    ASSERT_TRUE(browser);
+    StencilPaletteView *view = shownView(*browser);
+    ASSERT_TRUE(view);
+    settle();
+    // Around the box's left edge (the box is 80 x 60 at (10, 10)): where its highlight shows.
+    const QRect edge = view->documentToView(QRectF(4, 20, 12, 40)).toAlignedRect();
+    const auto shown = [&] { return view->grab().toImage().copy(edge); };
+    const auto differing = [](const QImage &a, const QImage &b) {
+        int count = 0;
+        for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+            for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+                count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        return count;
+    };
+    const QImage unselected = shown();
+    ASSERT_FALSE(view->paletteDrawingCache().isEmpty()) << "the picture is kept once drawn";
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->documentToView(QPointF(50, 40)).toPoint());
+    settle();
+    ASSERT_EQ(view->myViewModel()->currentSelection()->count(), 1);
+    EXPECT_GT(differing(shown(), unselected), edge.height()) << "the highlight runs down the box's edge";
+
+    const QPoint empty = view->rect().bottomRight() - QPoint(2, 2);
+    ASSERT_FALSE(view->graphicUnderPoint(view->viewToDocument(QPointF(empty))));
+    QTest::mouseClick(view, Qt::LeftButton, {}, empty);
+    settle();
+    EXPECT_EQ(view->myViewModel()->currentSelection()->count(), 0);
+    EXPECT_EQ(differing(shown(), unselected), 0) << "no highlight stays behind";
+}
+
 TEST_F(StencilMenusTest, PastedObjectsLandBehindNextToOrInPlaceOfTheirTargetAndDeletingAsksFirst)
 {
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));

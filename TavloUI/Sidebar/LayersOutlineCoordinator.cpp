@@ -516,7 +516,9 @@ void PaletteOutlineViewCoordinator::selectionChanged(const QModelIndexList &sele
     std::sort(rows.begin(), rows.end(), [this](const QModelIndex &a, const QModelIndex &b) { return isAbove(a, b); });
     const std::vector<VTLayerPtr> layers = publishChosenLayers(rows);
     if (layers.size() == 1) {
-        if (VTModel *model = canvas())
+        // A new layer selected to have its name edited leaves the active layer to the command
+        // that made it.
+        if (VTModel *model = canvas(); model && !outlineView()->isSelectingToEdit())
             model->setActiveLayer(layers.front().get());
         return;
     }

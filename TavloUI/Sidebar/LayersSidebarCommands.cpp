@@ -709,7 +709,10 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
             selection->clearAndSelectGraphics(command == SelectSimilar ? model->similarGraphics(graphics)
                                                                        : model->relatedGraphics(graphics));
     } else if (command == CopyObjectStyle) {
-        onCanvas(Window::CopyStyle, graphics);
+        // Each row's style in turn: the clipboard ends with the last one's.
+        if (window)
+            for (const GraphicPtr &graphic : graphics)
+                window->copyGraphicStyle(*graphic);
     }
     if (!canChange)
         return;
@@ -781,7 +784,13 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
             onCanvas(Window::MoveToCanvas, editableGraphics(graphics), int(at - canvases.begin()));
     } else if (command == NewLayerFromGraphics) {
         if (selection) {
+            // The canvas makes the new layer active; from the list the active layer stays as it
+            // was (and undo and redo leave it so too).
+            VTLayer *active = model->activeLayer();
+            const std::weak_ptr<VTLayer> previous = active ? active->weak_from_this() : std::weak_ptr<VTLayer>();
             VTLayer *made = model->newLayerFromGraphics(graphics, *selection);
+            if (const VTLayerPtr back = previous.lock(); made && back && back->model() == model)
+                model->setActiveLayer(back.get());
             m_coordinator.reload();
             announceNewLayer(made);
         }

@@ -612,7 +612,9 @@ void PaletteNSOutlineView::selectAloneAndEditLater(const QModelIndex &index, boo
     QTimer::singleShot(0, this, [this, row, scrolling] {
         if (!row.isValid() || !selectionModel())
             return;
+        m_selectingToEdit = true;
         selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_selectingToEdit = false;
         selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
         if (scrolling) {
             scrollTo(row);

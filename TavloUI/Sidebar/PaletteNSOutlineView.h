@@ -74,6 +74,9 @@ public:
     void delayedEdit(VTOutlineNode *node);
     void delayedEdit(VTModel *canvas);
     void delayedEdit(VTLayer *layer);
+    /// Whether the rows are being selected for a delayed edit: the selection is the editing's
+    /// (of a new item's name), not the user's choice of rows.
+    bool isSelectingToEdit() const { return m_selectingToEdit; }
 
     /// Expands the rows the preferences list as expanded (after the tree changed).
     void restoreExpandedItems();
@@ -146,6 +149,7 @@ private:
     /// Counts the changes of the tree's rows, which a layout must follow.
     quint64 m_rowChanges = 0;
     bool m_restoring = false;
+    bool m_selectingToEdit = false;
     QPersistentModelIndex m_clickedIndex;
     QPointer<QLineEdit> m_pressedNameField;
     QList<QMetaObject::Connection> m_modelConnections;

@@ -239,14 +239,17 @@ public:
     /// The canvas commands the layers list runs on graphics it names: the graphics become the
     /// canvas selection and the canvas's own command runs on them (its own undo step).
     enum class GraphicCommand {
-        Cut, Delete, Duplicate, PasteAbove, CopyAsJavaScript, CopyAsVantaLink, CreateReferenceObjects, CopyStyle, PasteStyle,
+        Cut, Delete, Duplicate, PasteAbove, CopyAsJavaScript, CopyAsVantaLink, CreateReferenceObjects, PasteStyle,
         SaveStyle, SaveTextStyle, ThemeBase, ThemeVariant, ClearThemeOverrides, ClearTheme, CollapseSubgraph,
         ExpandSubgraph, MoveToCanvas
     };
     /// Runs `command` (with `argument`: the variant index of ThemeVariant, the canvas's index
-    /// among the document's canvases for MoveToCanvas) on `graphics`; false
-    /// when the canvas refuses it for them.
+    /// among the document's canvases for MoveToCanvas) on `graphics`; false, with the canvas
+    /// selection left as it was, when the canvas refuses it for them.
     virtual bool runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument = 0) = 0;
+    /// Puts the style of `graphic` on the clipboard, as the canvas's Copy Object Style does for
+    /// its one selected graphic; the canvas selection stays as it is.
+    virtual void copyGraphicStyle(const Graphic &graphic) = 0;
 
     /// Shows the palette of `paletteType` (its raw value) in a popover at the right-hand side of
     /// `area` (screen coordinates), for the canvas selection; nothing without the window's palettes.

@@ -5,6 +5,7 @@
 #include "Overlay/SelectionHudPresenter.h"
 
 #include "CanvasCommandIds.h"
+#include "GraphicStyleClipboard.h"
 
 #include "Editing/EditingCommandIds.h"
 #include "Editing/EditingHost.h"
@@ -39,8 +40,6 @@ namespace {
 
 /// Where a duplicate lands relative to its original, in canvas points.
 constexpr double DuplicateOffset = 10.0;
-/// Every kind of style a graphic has.
-constexpr StyleTypeMask AllStyleTypes = 0xFFFFFF;
 
 void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
@@ -210,13 +209,7 @@ void GraphicView::installCommands()
             if (m_targetGraphic)
                 sel.clearAndSelectGraphics((model.*graphicsOf)({m_targetGraphic}));
         });
-    add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) {
-        PlistDictionary style;
-        sel.selectedGraphics().front()->addStyle(AllStyleTypes, style);
-        auto *data = new QMimeData;
-        data->setData(VTStyleMatrix::GraphicStyleType, PlistIO::write(Plist(style), PlistIO::Format::Binary));
-        QGuiApplication::clipboard()->setMimeData(data);
-    });
+    add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) { GraphicStyleClipboard::copyStyleOf(*sel.selectedGraphics().front()); });
     add(PasteGraphicStyle, [](VTModel &model, VTSelection &sel) {
         const QMimeData *data = QGuiApplication::clipboard()->mimeData();
         const Plist style = data ? PlistIO::read(data->data(VTStyleMatrix::GraphicStyleType), nullptr) : Plist();

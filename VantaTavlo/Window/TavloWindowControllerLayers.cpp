@@ -5,6 +5,7 @@
 #include "TavloWindowController.h"
 
 #include "Canvas/CanvasCommandIds.h"
+#include "Canvas/GraphicStyleClipboard.h"
 #include "Canvas/GraphicView.h"
 #include "CanvasCommandForwarding.h"
 #include "Editing/EditingCommandIds.h"
@@ -44,8 +45,6 @@ QString commandFor(WindowControllerInterface::GraphicCommand command)
         return EditingCommandIds::CopyAsVantaLink;
     case Command::CreateReferenceObjects:
         return EditingCommandIds::CreateReferenceObjects;
-    case Command::CopyStyle:
-        return CommandIds::CopyGraphicStyle;
     case Command::PasteStyle:
         return CommandIds::PasteGraphicStyle;
     case Command::SaveStyle:
@@ -129,11 +128,32 @@ bool TavloWindowController::copyGraphics(const GraphicList &graphics, const QStr
 bool TavloWindowController::runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument)
 {
     TavloView *view = tavloView();
-    if (!view || !view->selection() || graphics.empty())
+    VTSelection *selection = view ? view->selection() : nullptr;
+    const QString id = commandFor(command);
+    CommandContext *context = contextFor(id);
+    if (!selection || !context || graphics.empty())
         return false;
-    view->selection()->clearAndSelectGraphics(graphics);
     const bool takesArgument = command == GraphicCommand::ThemeVariant || command == GraphicCommand::MoveToCanvas;
-    return runIfEnabled(commandFor(command), takesArgument ? QVariant(argument) : QVariant());
+    const QVariant value = takesArgument ? QVariant(argument) : QVariant();
+    // The canvas judges its command on the graphics as its selection; when it refuses, the
+    // selection it had comes back, and its observers hear of no change.
+    const GraphicList previous = selection->orderedSelectedGraphics();
+    selection->beginSelectionChange();
+    selection->clearAndSelectGraphics(graphics);
+    CommandState state;
+    context->validate(id, state, value);
+    if (!state.enabled)
+        selection->clearAndSelectGraphics(previous);
+    selection->endSelectionChange();
+    if (!state.enabled)
+        return false;
+    context->run(id, value);
+    return true;
+}
+
+void TavloWindowController::copyGraphicStyle(const Graphic &graphic)
+{
+    GraphicStyleClipboard::copyStyleOf(graphic);
 }
 
 QMenu *TavloWindowController::instancePopupMenu(const GraphicPtr &instance, QWidget *parent)

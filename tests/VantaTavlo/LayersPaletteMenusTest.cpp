@@ -10,13 +10,17 @@
 #include <TavloUI/Sidebar/LayersSidebarCommands.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Sidebar/SidebarDragPayload.h>
+#include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 
 #include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -492,6 +496,78 @@ TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)
     EXPECT_EQ(moving->layer()->model(), other);
     EXPECT_EQ(canvas->layerAtIndex(0)->graphicCount(), 1);
     expectOneStepBackTo(saved);
+}
+
+// What the rows' commands do to the canvas: Copy Object Style copies the rows' styles without
+// selecting them, a command the canvas refuses leaves its selection as it was, and a new layer
+// for the rows leaves the active layer where it was.
+TEST_F(LayersPaletteMenusTest, RowCommandsLeaveTheCanvasSelectionAndTheActiveLayerAlone)
+{
+    const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1);
+    GraphicPtr onPaper;
+    VFWithoutUndo(undo(), [&] {
+        wide->setFillStyle(wide->fillStyle()->styleWithDraws(true)->styleWithColor(red));
+        narrow->setFillStyle(narrow->fillStyle()->styleWithDraws(true)->styleWithColor(blue));
+        onPaper = ShapedGraphic::make(QRectF(100, 300, 40, 40));
+        canvas->addGraphic(onPaper, canvas->layerAtIndex(1));
+    });
+    open();
+    VTSelection *canvasSelection = view->selection();
+
+    // Copy Object Style on both rows: each row's style in turn, the last row's kept; Paste
+    // Object Style then gives it to the first row.
+    selectRows({graphicRow(0, 0), graphicRow(0, 1)});
+    const GraphicPtr first = tree->graphicAt(graphicRow(0, 0));
+    const GraphicPtr last = tree->graphicAt(graphicRow(0, 1));
+    const VTColor lastColor = last->fillStyle()->color();
+    ASSERT_NE(first->fillStyle()->color(), lastColor);
+    const GraphicList rowsChosen = canvasSelection->orderedSelectedGraphics();
+    QGuiApplication::clipboard()->clear();
+    choose(graphicRow(0, 1), QStringLiteral("Format/Copy Object Style"));
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied && copied->hasFormat(VTStyleMatrix::GraphicStyleType)) << "a style was copied";
+    EXPECT_EQ(canvasSelection->orderedSelectedGraphics(), rowsChosen) << "copying selects nothing";
+    selectRows({});
+    choose(graphicRow(0, 0), QStringLiteral("Format/Paste Object Style"));
+    EXPECT_EQ(first->fillStyle()->color(), lastColor);
+
+    // Delete on a row of a locked layer: offered, refused by the canvas; nothing goes and the
+    // canvas selection is the one it was.
+    selectRows({});
+    select({onPaper});
+    const GraphicList chosen = {onPaper};
+    VFWithoutUndo(undo(), [&] { canvas->layerAtIndex(0)->setLocked(true); });
+    settle();
+    outline->expandAll();
+    PlistDictionary saved = before();
+    ASSERT_TRUE(offered(graphicRow(0, 0), Commands::DeleteGraphics));
+    choose(graphicRow(0, 0), QStringLiteral("Delete"));
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_EQ(canvasSelection->selectedGraphics(), chosen) << "a refused command leaves the selection alone";
+    VFWithoutUndo(undo(), [&] { canvas->layerAtIndex(0)->setLocked(false); });
+    settle();
+
+    // Move to Layer > New Layer: a layer of its own for the row, and Paper stays active, also
+    // after undo and redo.
+    VTLayer *paper = canvas->layerAtIndex(1);
+    canvas->setActiveLayer(paper);
+    outline->expandAll();
+    const GraphicPtr moving = tree->graphicAt(graphicRow(0, 0));
+    saved = before();
+    choose(graphicRow(0, 0), QStringLiteral("Move to Layer/New Layer"));
+    ASSERT_EQ(canvas->layers().size(), 3u);
+    ASSERT_TRUE(moving->layer());
+    EXPECT_EQ(moving->layer()->graphicCount(), 1);
+    EXPECT_NE(moving->layer(), paper);
+    EXPECT_EQ(canvas->activeLayer(), paper);
+    undo()->undo();
+    settle();
+    EXPECT_EQ(savedCanvas(), saved);
+    EXPECT_EQ(canvas->activeLayer(), paper);
+    undo()->redo();
+    settle();
+    EXPECT_EQ(canvas->layers().size(), 3u);
+    EXPECT_EQ(canvas->activeLayer(), paper);
 }
 
 TEST_F(LayersPaletteMenusTest, DeleteKeepsALayerAndSparesLockedOnes)

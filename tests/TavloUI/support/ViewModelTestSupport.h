@@ -124,6 +124,7 @@ public:
     void removeLayersAction(const std::vector<VTLayer *> &) override {}
     bool copyGraphics(const GraphicList &, const QStringList &, double, QMimeData &) override { return false; }
     bool runGraphicCommand(GraphicCommand, const GraphicList &, int) override { return false; }
+    void copyGraphicStyle(const Graphic &) override {}
     void presentPalettePopoverBeside(const QString &, const QRect &) override {}
     QMenu * instancePopupMenu(const GraphicPtr &, QWidget *) override { return {}; }
     void ensureActiveLayerIsAvailableForOutliningIn(VTModel *) override {}

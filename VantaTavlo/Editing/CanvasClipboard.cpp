@@ -14,6 +14,7 @@
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
@@ -329,7 +330,7 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
         return;
     VTModel &model = *m_host.graphModel();
     const QRectF bounds = boundsOf(graphics);
-    const PasteCascade::Placement placement = m_cascade.placement(bounds, m_host.visibleRect(), model);
+    const PasteCascade::Placement placement = m_cascade.placement(bounds, m_host.visibleRect(), model, m_host.devicePixelsPerPoint());
     QPointF offset = placement.offset;
     if (!ownPasteboard && m_cascade.keepsLocation(preserveLocation || !fromClipboard, activeLayerOf(model), placement.inView))
         offset = QPointF();
@@ -355,27 +356,46 @@ GraphicList CanvasClipboard::pasteAbove()
     const GraphicList chosen = selection ? selection->selectedGraphics() : GraphicList();
     if (!model || chosen.empty() || m_host.isReadOnly())
         return {};
+    // The first selected graphic among its siblings: its group's members, else its layer's.
     const GraphicPtr first = chosen.front();
-    VTLayer *layer = first->group() ? nullptr : first->layer();
-    const qsizetype index = layer ? layer->indexOfGraphic(first.get()) : -1;
-    if (index < 0)
+    Group *group = first->group();
+    VTLayer *layer = first->layer();
+    const bool listed = group ? std::find(group->graphics().begin(), group->graphics().end(), first) != group->graphics().end()
+                              : layer && layer->indexOfGraphic(first.get()) >= 0;
+    if (!listed)
         return {};
     const QPointF centre = boundsOf(chosen).center();
     const bool clicked = m_cascade.usesClick();
     GraphicList pasted;
     namedStep(model->undoManager(), UndoStrings::tr("Paste"), [&] {
         pasted = paste();
-        // Front-most first: the last pasted goes in first so the list keeps its order.
+        if (pasted.empty())
+            return;
+        // Inside the group they went into, just in front of the first selected graphic, where
+        // the paste placed them.
+        if (group && std::all_of(pasted.begin(), pasted.end(), [group](const GraphicPtr &g) { return g->group() == group; })) {
+            GraphicList members = group->graphics();
+            std::erase_if(members, [&](const GraphicPtr &g) { return std::find(pasted.begin(), pasted.end(), g) != pasted.end(); });
+            members.insert(std::find(members.begin(), members.end(), first), pasted.begin(), pasted.end());
+            group->setGraphics(members);
+            return;
+        }
+        // On the canvas, just in front of the first selected graphic (of its outermost group
+        // when the group took nothing), centred on the selection unless a click chose the place.
+        Graphic *anchor = group ? first->greatestAncestor() : first.get();
+        VTLayer *anchorLayer = anchor->layer();
+        if (!anchorLayer)
+            return;
+        // The last pasted goes in first, each in front of the anchor, so the list keeps its order.
         for (auto it = pasted.rbegin(); it != pasted.rend(); ++it) {
             if ((*it)->group())
                 continue; // went into the open group
-            // Just before the first selected graphic, counted once the pasted one has left.
-            qsizetype to = layer->indexOfGraphic(first.get());
-            if ((*it)->layer() == layer && layer->indexOfGraphic(it->get()) < to)
-                --to;
-            model->moveGraphic(*it, to, layer);
+            qsizetype to = anchorLayer->indexOfGraphic(anchor);
+            if ((*it)->layer() == anchorLayer && anchorLayer->indexOfGraphic(it->get()) < to)
+                --to; // counted once the pasted one has left
+            model->moveGraphic(*it, to, anchorLayer);
         }
-        if (!clicked && !pasted.empty()) {
+        if (!clicked) {
             const QPointF delta = centre - boundsOf(pasted).center();
             for (const GraphicPtr &graphic : pasted)
                 graphic->moveBy(delta);

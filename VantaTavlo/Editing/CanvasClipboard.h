@@ -54,7 +54,8 @@ public:
     GraphicList paste(PasteOptions options);
     /// Pastes `data` as the clipboard would (used by drops and tests).
     GraphicList pasteData(const QMimeData &data, bool fromClipboard, PasteOptions options);
-    /// Pastes just in front of the first selected graphic, centred on the selection unless a
+    /// Pastes just in front of the first selected graphic: inside its group when it is in one
+    /// (where the paste placed them), else on its layer centred on the selection unless a
     /// click chose the place; nothing when nothing is selected.
     GraphicList pasteAbove();
     /// Pastes onto `layer`: layers on the clipboard go in at its place among the canvas's

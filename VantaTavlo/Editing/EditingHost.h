@@ -40,6 +40,8 @@ public:
     /// The size of one window unit (a pixel at the current zoom) in canvas points.
     virtual QSizeF windowUnitSize() const { return {1.0, 1.0}; }
     virtual double pixelsPerPoint() const { return 1.0; }
+    /// Screen pixels per canvas point: the zoom times the screen's pixels per window unit.
+    virtual double devicePixelsPerPoint() const { return pixelsPerPoint(); }
     /// True when the document may not change.
     virtual bool isReadOnly() const { return false; }
     /// True while the canvas is presented.

@@ -1,5 +1,7 @@
 #include "PasteCascade.h"
 
+#include "Canvas/ScrollView/CanvasSizing.h"
+
 #include <TavloShapes/Model/VTModel.h>
 
 #include <cmath>
@@ -35,14 +37,16 @@ void PasteCascade::prepareForPaste(int changeCount, double minorGridSpacing, boo
         m_delta = QPointF(wholeUnits(m_delta.x(), windowUnit.width()), wholeUnits(m_delta.y(), windowUnit.height()));
 }
 
-PasteCascade::Placement PasteCascade::placement(const QRectF &bounds, const QRectF &visible, const VTModel &model) const
+PasteCascade::Placement PasteCascade::placement(const QRectF &bounds, const QRectF &visible, const VTModel &model,
+                                                double devicePixelsPerPoint) const
 {
     const QPointF origin = bounds.topLeft();
     const QSizeF size = bounds.size();
     const bool clickVisible = visible.contains(m_click);
     if (m_useClick && clickVisible) {
         const QPointF half(std::nearbyint(size.width() / 2), std::nearbyint(size.height() / 2));
-        return {model.gridPoint(m_click) - half - origin, true};
+        const QPointF at = CanvasSizing::nearestInterestingPoint(&model, m_click, devicePixelsPerPoint, true);
+        return {at - half - origin, true};
     }
     if ((m_number == 1 && clickVisible) || m_number >= 2) {
         QPointF offset = m_lastLocation + m_delta - origin;

@@ -34,8 +34,10 @@ public:
     /// Before a paste: content that changed since the last copy or paste starts a new cascade.
     /// Without grid snapping the delta keeps whole window units only.
     void prepareForPaste(int changeCount, double minorGridSpacing, bool snapsToGrid, const QSizeF &windowUnit);
-    /// The offset for graphics with bounds `bounds`, the view showing `visible`.
-    Placement placement(const QRectF &bounds, const QRectF &visible, const VTModel &model) const;
+    /// The offset for graphics with bounds `bounds`, the view showing `visible` at
+    /// `devicePixelsPerPoint`; a paste at a click lands on the interesting point nearest it.
+    Placement placement(const QRectF &bounds, const QRectF &visible, const VTModel &model,
+                        double devicePixelsPerPoint) const;
     /// Whether the paste keeps the graphics where they were copied: asked to, or copied on
     /// another layer and visible. Remembers `activeLayer` when it does.
     bool keepsLocation(bool preserveLocation, const std::shared_ptr<VTLayer> &activeLayer, bool inView);

@@ -58,6 +58,12 @@ double WindowEditingHost::pixelsPerPoint() const
     return view ? view->pixelsPerPoint() : 1.0;
 }
 
+double WindowEditingHost::devicePixelsPerPoint() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view ? view->pixelsPerPoint() * view->devicePixelRatioF() : 1.0;
+}
+
 bool WindowEditingHost::isReadOnly() const
 {
     VTAbstractDocument *document = m_controller ? m_controller->tavloDocument() : nullptr;

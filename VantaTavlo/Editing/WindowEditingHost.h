@@ -21,6 +21,7 @@ public:
     QRectF viewBounds() const override;
     QSizeF windowUnitSize() const override;
     double pixelsPerPoint() const override;
+    double devicePixelsPerPoint() const override;
     bool isReadOnly() const override;
     bool isPresenting() const override;
     void redisplay() override;

@@ -6,6 +6,7 @@
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Scale/VTScale.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
@@ -56,6 +57,8 @@ struct WatcherFixture : ::testing::Test, WithApplication
 
 TEST_F(WatcherFixture, AClickMakesTheNextPasteLandThere)
 {
+    // In points the click's own whole-point place is where the paste centres.
+    ASSERT_TRUE(host.canvas->displayScale()->setDisplay(1, DistanceUnit::Points, 1, DistanceUnit::Points));
     VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphic(shape); });
     host.canvasSelection.clearAndSelectGraphic(shape);
     clipboard.copy();
@@ -64,7 +67,7 @@ TEST_F(WatcherFixture, AClickMakesTheNextPasteLandThere)
     GraphicList pasted;
     host.step([&] { pasted = clipboard.paste(); });
     ASSERT_EQ(pasted.size(), 1u);
-    EXPECT_EQ(pasted.front()->geometricBounds().topLeft(), host.canvas->gridPoint(QPointF(300, 200)) - QPointF(20, 10));
+    EXPECT_EQ(pasted.front()->geometricBounds().topLeft(), QPointF(300, 200) - QPointF(20, 10));
     EXPECT_FALSE(clipboard.cascade().usesClick());
 }
 

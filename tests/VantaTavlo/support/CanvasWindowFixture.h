@@ -28,6 +28,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,31 @@ protected:
         selection()->clearAndSelectGraphics(members);
         EXPECT_TRUE(router.perform(CanvasCommands::id(u"group"_qs)));
         return std::dynamic_pointer_cast<Group>(selection()->selectedGraphics().front());
+    }
+
+    /// What a person does with the menu bar: the menu opens (its items are validated), then
+    /// the item for `identifier` is chosen; false when it is missing or disabled.
+    bool chooseMenuItem(const QString &menuTitle, const QString &identifier)
+    {
+        QAction *chosen = nullptr;
+        for (QAction *top : controller->window()->menuBar()->actions()) {
+            if (!top->menu() || top->menu()->title().remove(u'&') != menuTitle)
+                continue;
+            QList<QMenu *> menus {top->menu()};
+            while (!menus.isEmpty() && !chosen)
+                for (QAction *action : menus.takeFirst()->actions()) {
+                    if (action->menu())
+                        menus.append(action->menu());
+                    else if (action->objectName() == identifier)
+                        chosen = action;
+                }
+        }
+        router.validateAllActions();
+        if (!chosen || !chosen->isEnabled())
+            return false;
+        chosen->trigger();
+        undo()->closeAutomaticGroup();
+        return true;
     }
 
     void mouse(QEvent::Type type, const QPointF &canvasPoint, Qt::KeyboardModifiers modifiers = {},

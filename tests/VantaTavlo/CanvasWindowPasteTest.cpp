@@ -1,0 +1,183 @@
+// Pasting and dropping into the canvas of a document window, as a person does it: Edit ▸ Paste
+// Above with a group open and Paste from the context menu at a right-click.
+
+#include "support/CanvasWindowFixture.h"
+
+#include <VantaTavlo/Editing/EditingCommandIds.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+
+#include <TavloShapes/Graphics/SolidGraphic.h>
+#include <TavloShapes/Graphics/TextArea.h>
+#include <TavloShapes/Images/ImageFill.h>
+#include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
+#include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
+
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QMimeData>
+#include <QtGui/QClipboard>
+#include <QtGui/QDropEvent>
+#include <QtGui/QFocusEvent>
+#include <QtGui/QImage>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace Ids = EditingCommandIds;
+
+namespace {
+
+/// Text, or a PNG picture, as another program offers it.
+QMimeData *outsideContent(bool picture)
+{
+    auto *data = new QMimeData;
+    if (picture) {
+        QImage image(QSize(40, 30), QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        data->setImageData(image);
+        data->setData(QStringLiteral("image/png"), bytes);
+    } else
+        data->setText(QStringLiteral("Note"));
+    return data;
+}
+
+qsizetype indexIn(const GraphicList &list, const GraphicPtr &graphic)
+{
+    const auto at = std::find(list.begin(), list.end(), graphic);
+    return at == list.end() ? -1 : at - list.begin();
+}
+
+class CanvasWindowPaste : public CanvasWindowFixture
+{
+protected:
+    /// A drag from another program that enters the canvas view at `canvasPoint` and drops.
+    void dropOntoCanvas(const QMimeData &data, const QPointF &canvasPoint)
+    {
+        const QPointF at = view->documentToView(canvasPoint);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &drop);
+    }
+
+    /// Right-click at `canvasPoint`, then Paste from the menu that opens.
+    void pasteFromContextMenu(const QPointF &canvasPoint)
+    {
+        std::unique_ptr<QMenu> menu(view->contextMenuForPoint(canvasPoint));
+        QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QApplication::sendEvent(view, &popup);
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Paste")) {
+                ASSERT_TRUE(action->isEnabled());
+                action->trigger();
+                return;
+            }
+        FAIL() << "no Paste in the context menu";
+    }
+
+    GraphicPtr onlySelected() const
+    {
+        const GraphicList selected = selection()->selectedGraphics();
+        return selected.size() == 1 ? selected.front() : nullptr;
+    }
+};
+
+} // namespace
+
+// Paste Above puts the pasted graphic directly in front of the first selected graphic, in the
+// list that holds it: the open group's members or the layer's graphics.
+TEST_F(CanvasWindowPaste, PasteAboveLandsJustInFrontOfTheFirstSelectedGraphicInAGroupOrOnTheLayer)
+{
+    const auto a = addShape(QRectF(100, 100, 100, 100));
+    const auto b = addShape(QRectF(300, 100, 100, 100));
+    const auto grouped = group({a, b});
+    ASSERT_TRUE(grouped);
+    const auto loose = addShape(QRectF(600, 400, 80, 60));
+    selection()->clearAndSelectGraphic(loose);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+
+    for (const bool inGroup : {true, false}) {
+        SCOPED_TRACE(inGroup ? "inside the open group" : "on the layer");
+        const GraphicPtr first = inGroup ? GraphicPtr(b) : GraphicPtr(loose);
+        selection()->clearAndSelectGraphic(first);
+        ASSERT_EQ(view->innermostOpenGroup(), inGroup ? grouped.get() : nullptr);
+        const auto siblings = [&] { return inGroup ? grouped->graphics() : model()->layerAtIndex(0)->graphics(); };
+        const size_t before = siblings().size();
+
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAbove));
+        const GraphicPtr pasted = onlySelected();
+        ASSERT_TRUE(pasted);
+        ASSERT_EQ(siblings().size(), before + 1);
+        EXPECT_EQ(pasted->group(), inGroup ? grouped.get() : nullptr);
+        EXPECT_EQ(indexIn(siblings(), pasted) + 1, indexIn(siblings(), first)) << "front-most first: just in front";
+        if (!inGroup) {
+            EXPECT_EQ(pasted->geometricBounds().center(), loose->geometricBounds().center()) << "centred on the selection";
+        }
+        EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Paste"));
+        undo()->undo();
+        EXPECT_EQ(siblings().size(), before) << "one undo takes the paste away";
+    }
+}
+
+// A paste at a right-click, and a picture dropped from another program, land on the nearest
+// interesting point: whole points when the canvas counts in points, the grid when it snaps.
+TEST_F(CanvasWindowPaste, PastesAtAClickAndDroppedPicturesLandOnTheNearestInterestingPoint)
+{
+    ASSERT_TRUE(model()->displayScale()->setDisplay(1, DistanceUnit::Points, 1, DistanceUnit::Points));
+    view->setZoom(1.5);
+    settle();
+    const auto shape = addShape(QRectF(20, 20, 80, 60));
+    selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+    // A click one screen pixel off a whole point: at one and a half pixels a point it lies
+    // between points, nearer one of them.
+    const QPointF click = view->viewToDocument(view->documentToView(QPointF(150, 120)) + QPointF(1, 1));
+    ASSERT_GT(std::abs(click.x() - std::round(click.x())), 0.1);
+    ASSERT_LT(std::abs(click.x() - std::round(click.x())), 0.4);
+
+    const auto wholePoints = [](const QPointF &p) { return QPointF(std::round(p.x()), std::round(p.y())); };
+    const auto gridOfTen = [](const QPointF &p) { return QPointF(std::round(p.x() / 10) * 10, std::round(p.y() / 10) * 10); };
+    struct Case
+    {
+        const char *what;
+        bool drop;
+        bool snapsToGrid;
+        std::function<QPointF(const QPointF &)> snapped;
+    };
+    const Case cases[] = {
+        {"paste at the click, whole points", false, false, wholePoints},
+        {"paste at the click, on the grid", false, true, gridOfTen},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grid = GridInfo::make();
+        grid->setMajorGridSpacing(100);
+        grid->setMinorGridSteps(10);
+        grid->setSnapsToGrid(c.snapsToGrid);
+        VFWithoutUndo(undo(), [&] { model()->setGridInfo(grid); });
+        if (c.drop) {
+            std::unique_ptr<QMimeData> picture(outsideContent(true));
+            dropOntoCanvas(*picture, click);
+        } else {
+            pasteFromContextMenu(click);
+        }
+        const GraphicPtr landed = onlySelected();
+        ASSERT_TRUE(landed && landed != shape);
+        const QRectF bounds = landed->geometricBounds();
+        const QPointF half(std::nearbyint(bounds.width() / 2), std::nearbyint(bounds.height() / 2));
+        // A paste centres the graphic on the snapped click; a dropped picture snaps its corner.
+        EXPECT_EQ(bounds.topLeft(), c.drop ? c.snapped(click - QPointF(bounds.width() / 2, bounds.height() / 2))
+                                           : c.snapped(click) - half);
+        undo()->closeAutomaticGroup();
+        undo()->undo();
+    }
+}

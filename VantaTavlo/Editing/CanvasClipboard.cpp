@@ -316,7 +316,7 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
             m_host.showMessage(result.refusal);
             return;
         }
-        place(result.graphics, fromClipboard, options.preserveLocation);
+        place(result.graphics, fromClipboard, options.preserveLocation, result.closesOpenGroupOutOfSight());
         placed = result.graphics;
     });
     if (!placed.empty() && options.scrollToPasted)
@@ -324,7 +324,8 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
     return placed;
 }
 
-void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation, bool ownPasteboard)
+void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation, bool closeOutOfSight,
+                            bool ownPasteboard)
 {
     if (graphics.empty())
         return;
@@ -340,7 +341,7 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
             for (const GraphicPtr &graphic : graphics)
                 graphic->moveBy(offset);
     });
-    OpenGroupPlacement::place(m_host, graphics);
+    OpenGroupPlacement::place(m_host, graphics, nullptr, closeOutOfSight);
     if (VTSelection *selection = m_host.selection()) {
         selection->beginSelectionChange();
         selection->clearSelection();
@@ -448,7 +449,7 @@ GraphicList CanvasClipboard::placeImageFiles(const QList<QUrl> &files, bool link
             m_host.showMessage(result.refusal);
             return;
         }
-        place(result.graphics, true, false, true);
+        place(result.graphics, true, false, result.closesOpenGroupOutOfSight(), true);
         placed = result.graphics;
     });
     if (!placed.empty())

@@ -78,8 +78,10 @@ private:
     /// Adds the selected guides to what the clipboard holds.
     void addSelectedGuidesToClipboard();
     /// `fromClipboard`: the graphics came from the clipboard (or `ownPasteboard`, a pasteboard
-    /// of this command's own, which cascades as new content).
-    void place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation, bool ownPasteboard = false);
+    /// of this command's own, which cascades as new content). `closeOutOfSight`: an open group
+    /// the view does not show closes instead of taking them.
+    void place(const GraphicList &graphics, bool fromClipboard, bool preserveLocation, bool closeOutOfSight,
+               bool ownPasteboard = false);
 
     EditingHost &m_host;
     PasteCascade m_cascade;

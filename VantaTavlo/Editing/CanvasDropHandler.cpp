@@ -8,6 +8,7 @@
 #include "PasteCascade.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/ScrollView/CanvasSizing.h"
 #include "Canvas/Overlay/OverlayView.h"
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
@@ -251,14 +252,14 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             reading.pictureStep = QPointF(step, step);
             changed = placeRead(data, point, [&](const GraphicList &) { return point; }, reading);
         } else
-            changed = dropNewGraphics(data, point, false, reading);
+            changed = dropNewGraphics(data, point, false, reading, true);
         if (changed && undo)
             undo->setActionName(DropDecision::fileURLs(data).size() > 1 ? UndoStrings::tr("Dropped Images")
                                                                         : UndoStrings::tr("Dropped Image"));
         break;
     }
     case DropDecision::Payload::Image:
-        changed = imageTarget() ? dropImageOntoTarget(data) : dropNewGraphics(data, point, true);
+        changed = imageTarget() ? dropImageOntoTarget(data) : dropNewGraphics(data, point, true, {}, true);
         if (changed && undo)
             undo->setActionName(UndoStrings::tr("Dropped Image"));
         break;
@@ -344,13 +345,16 @@ void CanvasDropHandler::clearLanding()
 }
 
 bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred,
-                                        const ClipboardReader::Options &options)
+                                        const ClipboardReader::Options &options, bool snapCorner)
 {
     return placeRead(
         data, point,
         [&](const GraphicList &graphics) {
             const QRectF bounds = DropLanding::geometricBounds(graphics);
-            return centred ? point - bounds.center() : point - bounds.topLeft();
+            QPointF corner = centred ? point - QPointF(bounds.width() / 2, bounds.height() / 2) : point;
+            if (snapCorner)
+                corner = CanvasSizing::nearestInterestingPoint(m_host.graphModel(), corner, m_host.devicePixelsPerPoint(), true);
+            return corner - bounds.topLeft();
         },
         options);
 }
@@ -372,7 +376,7 @@ bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
         for (const GraphicPtr &graphic : result.graphics)
             graphic->moveBy(offset);
     });
-    OpenGroupPlacement::place(m_host, result.graphics, &point);
+    OpenGroupPlacement::place(m_host, result.graphics, &point, result.closesOpenGroupOutOfSight());
     if (VTSelection *selection = m_host.selection())
         selection->clearAndSelectGraphics(result.graphics);
     return true;
@@ -558,9 +562,7 @@ bool CanvasDropHandler::dropLink(const QMimeData &data, const QPointF &point)
         ClipboardReader reader(model);
         // The address's title when the drag gives one, else the address itself.
         const QString title = DropDecision::linkTitle(data);
-        graphics = reader.textGraphics(title.isEmpty() ? urls.first().toString() : title, false);
-        for (const GraphicPtr &graphic : graphics)
-            VFWithoutUndo(model.undoManager(), [&] { graphic->moveBy(point); });
+        graphics = {reader.textGraphicAt(title.isEmpty() ? urls.first().toString() : title, point)};
         if (VTSelection *selection = m_host.selection())
             selection->clearAndSelectGraphics(graphics);
     }

@@ -71,8 +71,10 @@ private:
     SolidGraphic *imageTarget() const;
     /// The dropped picture becomes the image of the target, or of the selection it is part of.
     bool dropImageOntoTarget(const QMimeData &data, const ClipboardReader::Options &options = {});
+    /// New graphics read from `data` with their corner at `point`, or their centre with
+    /// `centred`; with `snapCorner` the corner goes to the interesting point nearest it.
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred,
-                         const ClipboardReader::Options &options = {});
+                         const ClipboardReader::Options &options = {}, bool snapCorner = false);
     /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
     bool placeRead(const QMimeData &data, const QPointF &point,
                    const std::function<QPointF(const GraphicList &)> &offsetFor,

@@ -3,6 +3,9 @@
 #include "DropDecision.h"
 #include "OutsideContent.h"
 
+#include "Tools/CreationTools.h"
+#include "Tools/VTToolManager.h"
+
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 
@@ -11,9 +14,11 @@
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Import/SVG/AsynchronousGraphicsAccumulator.h>
 #include <TavloShapes/Import/SVG/SVGImporter.h>
+#include <TavloShapes/Model/PrototypeManager.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Styles/CanvasAppearanceSettings.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/PastedPlainText.h>
 #include <TavloShapes/Text/RTFReader.h>
@@ -73,23 +78,27 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
 {
     m_linkImages = options.linkImages;
     m_pictureStep = options.pictureStep;
+    const auto from = [](Source source, Result result) {
+        result.source = source;
+        return result;
+    };
     for (const QString &type : PasteboardHelper::graphicsTypesInReadingOrder())
         if (data.hasFormat(type))
-            return readGraphics(data);
+            return from(Source::Graphics, readGraphics(data));
     if (!DropDecision::fileURLs(data).isEmpty())
-        return readFiles(data);
+        return from(Source::Files, readFiles(data));
     if (data.hasFormat(ClipboardFormats::SVG))
-        return readSVG(data.data(ClipboardFormats::SVG));
+        return from(Source::SVG, readSVG(data.data(ClipboardFormats::SVG)));
     if (data.hasText()) {
         const QByteArray text = data.text().toUtf8();
         if (OutsideContent::looksLikeSVG(text))
-            return readSVG(text);
+            return from(Source::SVG, readSVG(text));
     }
     const bool textFirst = options.plainText && (data.hasText() || data.hasHtml());
     if (!textFirst) {
         Result picture = readPicture(data);
         if (!picture.graphics.empty() || !picture.refusal.isEmpty())
-            return picture;
+            return from(Source::Picture, picture);
     }
     if (options.keepTextStyle && !options.plainText) {
         AttributedString styled;
@@ -98,6 +107,7 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
             if (styled.length() > OutsideContent::MaximumTextLength)
                 return {{}, tr("The text is too long to paste.")};
             Result result;
+            result.source = Source::Text;
             result.graphics = textGraphics(styled, options.onePerLine);
             // The text's named styles, where this document has them by those names.
             if (VTPortfolio *portfolio = m_model.portfolio(); portfolio && !styleNames.isEmpty()) {
@@ -114,6 +124,7 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
         if (text.size() > OutsideContent::MaximumTextLength)
             return {{}, tr("The text is too long to paste.")};
         Result result;
+        result.source = Source::Text;
         result.graphics = textGraphics(text, options.onePerLine);
         return result;
     }
@@ -306,14 +317,44 @@ GraphicPtr ClipboardReader::addImageGraphic(const ImageReferencePtr &reference, 
         graphic->setStrokeStyleDraws(false);
         graphic->setShadowStyleDraws(false);
         graphic->setImageReference(reference);
+        // The picture at its own size, stretching with the shape when it is resized.
+        if (const auto fill = graphic->imageFill())
+            graphic->setImageFill(fill->withComputedScale(QSizeF(1.0, 1.0)).withImageSizing(VTImageSizingType::ResizeWithShape));
     });
     addToCanvas({graphic});
+    followCanvasTheme(*graphic, GraphicRole::Shape);
+    // Its magnets are the canvas's default set, as for a shape drawn with the shape tool.
+    if (const auto settings = m_model.appearanceSettings())
+        VFWithoutUndo(m_model.undoManager(), [&] { settings->updateMagneticGraphic(*graphic); });
     return graphic;
+}
+
+void ClipboardReader::followCanvasTheme(Graphic &graphic, GraphicRole role)
+{
+    VFWithoutUndo(m_model.undoManager(), [&] {
+        if (!graphic.hasExplicitRole())
+            graphic.setRole(role);
+        graphic.setFollowTheme(true);
+        if (const VTModelPtr theme = m_model.theme())
+            theme->applyToGraphic(graphic);
+    });
+}
+
+GraphicPtr ClipboardReader::textPrototype() const
+{
+    if (const VTTextTool *tool = VTToolManager::sharedToolManager().firstToolOfClass<VTTextTool>())
+        return tool->prototypeInModel(&m_model);
+    return m_model.prototypeManager().textPrototype();
 }
 
 GraphicList ClipboardReader::textGraphics(const QString &text, bool onePerLine)
 {
-    return textGraphics(AttributedString(PastedPlainText::withUnixLineBreaks(text)), onePerLine);
+    // Typed as into a new text of the text tool: in the attributes of its prototype's text.
+    const GraphicPtr prototype = textPrototype();
+    const auto *typed = dynamic_cast<const SolidGraphic *>(prototype.get());
+    const TextAttributes attributes = typed && !typed->textContents().isEmpty() ? typed->textContents().attributesAt(0)
+                                                                               : TextAttributes();
+    return textGraphics(AttributedString(PastedPlainText::withUnixLineBreaks(text), attributes), onePerLine);
 }
 
 bool ClipboardReader::richText(const QMimeData &data, AttributedString *text, QStringList *styleNames)
@@ -373,11 +414,15 @@ GraphicList ClipboardReader::textGraphics(const AttributedString &text, bool one
             if (removed > 0)
                 part.replace(0, removed, QString());
         }
-        auto graphic = ShapedGraphic::make(QRectF(0, 0, MaximumTextWidth, 10));
+        // A copy of the text tool's prototype in the document's named styles.
+        const GraphicPtr prototype = textPrototype();
+        std::shared_ptr<SolidGraphic> graphic = prototype ? std::dynamic_pointer_cast<SolidGraphic>(prototype->copy()) : nullptr;
+        if (!graphic)
+            continue;
         VFWithoutUndo(m_model.undoManager(), [&] {
-            graphic->setFillStyleDraws(false);
-            graphic->setStrokeStyleDraws(false);
-            graphic->setShadowStyleDraws(false);
+            if (VTPortfolio *portfolio = m_model.portfolio())
+                graphic->configureTextStyleWithStyleContext(&portfolio->styleContext());
+            graphic->setBounds(QRectF(0, 0, MaximumTextWidth, graphic->geometricBounds().height()));
             graphic->setTextContents(part);
             const double needed = graphic->sizeRequiredForText().width();
             QRectF bounds = graphic->geometricBounds();
@@ -395,6 +440,8 @@ GraphicList ClipboardReader::textGraphics(const AttributedString &text, bool one
         made.push_back(graphic);
     }
     addToCanvas(made);
+    for (const GraphicPtr &graphic : made)
+        followCanvasTheme(*graphic, GraphicRole::Text);
     return made;
 }
 
@@ -404,4 +451,21 @@ void ClipboardReader::addToCanvas(const GraphicList &graphics)
         return;
     VTLayer *layer = m_model.firstVisibleUnlockedLayer();
     m_model.addGraphics(graphics, layer);
+}
+
+GraphicPtr ClipboardReader::textGraphicAt(const QString &text, const QPointF &point)
+{
+    auto graphic = ShapedGraphic::make(QRectF(point, QSizeF(MaximumTextWidth, 10)));
+    VFWithoutUndo(m_model.undoManager(), [&] {
+        graphic->setFillStyleDraws(false);
+        graphic->setStrokeStyleDraws(false);
+        graphic->setShadowStyleDraws(false);
+        graphic->setAutosizing(1);
+        graphic->setTextContents(AttributedString(PastedPlainText::withUnixLineBreaks(text)));
+        const QSizeF needed = graphic->sizeRequiredForText();
+        graphic->setBounds(QRectF(point, QSizeF(std::max(needed.width(), 1.0), std::max(needed.height(), 1.0))));
+    });
+    addToCanvas({graphic});
+    followCanvasTheme(*graphic, GraphicRole::Text);
+    return graphic;
 }

@@ -8,6 +8,7 @@
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
 #include <TavloShapes/Graphics/Graphic.h>
+#include <TavloShapes/Themes/GraphicRole.h>
 
 #include <QtCore/QPointF>
 #include <QtCore/QSizeF>
@@ -47,6 +48,9 @@ public:
         QPointF pictureStep;
     };
 
+    /// What the content was read as.
+    enum class Source { Nothing, Graphics, Files, SVG, Picture, Text };
+
     /// What a read made. `graphics` are on the canvas already; empty with `refusal` set when
     /// the content was recognised but could not be used, empty without it when there was
     /// nothing to read.
@@ -54,7 +58,14 @@ public:
     {
         GraphicList graphics;
         QString refusal;
+        Source source = Source::Nothing;
         bool ok() const { return refusal.isEmpty() && !graphics.empty(); }
+        /// Graphics, files and text close an open group that is out of sight instead of going
+        /// into it; SVG drawings and pictures go into it wherever it is.
+        bool closesOpenGroupOutOfSight() const
+        {
+            return source == Source::Graphics || source == Source::Files || source == Source::Text;
+        }
     };
 
     explicit ClipboardReader(VTModel &model) : m_model(model) {}
@@ -67,10 +78,15 @@ public:
     GraphicPtr imageGraphic(const QByteArray &data, const QString &extension, QString *refusal);
     /// The same for a picture file the document links to instead of holding its bytes.
     GraphicPtr linkedImageGraphic(const QByteArray &data, const QString &path, QString *refusal);
-    /// Text graphics for `text`: one for all of it, or one per line (last line first).
+    /// Text graphics for `text`: one for all of it, or one per line (last line first), each a
+    /// copy of the text tool's prototype typed in its text attributes, at (0, 0) and
+    /// following the canvas's theme as text.
     GraphicList textGraphics(const QString &text, bool onePerLine);
     /// The same for styled text: each graphic keeps the attributes of its part.
     GraphicList textGraphics(const AttributedString &text, bool onePerLine);
+    /// A plain text shape showing `text` with its corner at `point`, as wide as the text,
+    /// following the canvas's theme as text; added to the canvas.
+    GraphicPtr textGraphicAt(const QString &text, const QPointF &point);
     /// The rich text of `data` (RTF first, then HTML), or false when it holds none. RTF also
     /// gives the names of the named styles its text took, when `styleNames` asks for them.
     static bool richText(const QMimeData &data, AttributedString *text, QStringList *styleNames = nullptr);
@@ -88,6 +104,11 @@ private:
     Result readSVG(const QByteArray &svg);
     Result readPicture(const QMimeData &data);
     void addToCanvas(const GraphicList &graphics);
+    /// `graphic`, on the canvas, takes `role` (unless it has one of its own) and follows the
+    /// canvas's theme, as graphics the tools make do.
+    void followCanvasTheme(Graphic &graphic, GraphicRole role);
+    /// The text tool's prototype for this canvas, or null.
+    GraphicPtr textPrototype() const;
 
     /// The graphic showing `reference` at its natural size (else `size`), added to the canvas.
     GraphicPtr addImageGraphic(const std::shared_ptr<ImageReference> &reference, QSizeF size);

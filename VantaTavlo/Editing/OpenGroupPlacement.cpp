@@ -24,11 +24,21 @@ Group *receivingGroup(const EditingHost &host)
     return group;
 }
 
+bool closesWhenEditingOutside(const EditingHost &host)
+{
+    return !isEditingSymbols(host) && PreferencesController::sharedPreferenceController().closeGroupWhenEditingOutsideBounds();
+}
+
 bool outsideOf(const EditingHost &host, const Group &group, const QPointF *dropPoint)
 {
-    return dropPoint && !isEditingSymbols(host)
-           && PreferencesController::sharedPreferenceController().closeGroupWhenEditingOutsideBounds()
-           && !group.geometricBounds().contains(*dropPoint);
+    return dropPoint && closesWhenEditingOutside(host) && !group.geometricBounds().contains(*dropPoint);
+}
+
+bool outOfSight(const EditingHost &host, const Group &group)
+{
+    const QRectF visible = host.visibleRect();
+    const QRectF bounds = group.geometricBounds();
+    return closesWhenEditingOutside(host) && !bounds.intersects(visible) && !visible.contains(bounds);
 }
 
 } // namespace
@@ -56,14 +66,14 @@ Group *dropTarget(const EditingHost &host, const QPointF &point)
     return group && !group->isLocked() && !outsideOf(host, *group, &point) ? group : nullptr;
 }
 
-Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint)
+Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint, bool closeOutOfSight)
 {
     host.prepareToAddGraphics();
     VTModel *model = host.graphModel();
     Group *group = receivingGroup(host);
     if (!model || !group || graphics.empty())
         return nullptr;
-    if (group->isLocked() || outsideOf(host, *group, dropPoint)) {
+    if (group->isLocked() || outsideOf(host, *group, dropPoint) || (closeOutOfSight && outOfSight(host, *group))) {
         host.closeOpenGroups();
         return nullptr;
     }

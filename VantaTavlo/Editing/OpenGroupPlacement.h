@@ -2,8 +2,10 @@
 // New graphics made by a paste or a drop while a group is open for editing go into that
 // group (while symbols are edited with none open, into the focused symbol group): into the
 // nearest enclosing group that is no symbol instance, unless it is locked (then every group
-// closes and the graphics stay on the canvas). A group whose geometry is
-// locked takes nothing more: the system beeps and the rest stay on the canvas.
+// closes and the graphics stay on the canvas). Pasted graphics, files and text also close a
+// group the view does not show, when the "close the group when editing outside it"
+// preference is on. A group whose geometry is locked takes nothing more: the system beeps
+// and the rest stay on the canvas.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -17,10 +19,12 @@ class Group;
 namespace OpenGroupPlacement {
 
 /// Moves `graphics` (on the canvas already) into the host's open group; answers the group
-/// that took them, or null. `dropPoint` (canvas points) is where a drop happened: outside the
-/// group, with the "close the group when editing outside it" preference on, every group closes
-/// and the graphics stay on the canvas.
-VANTATAVLOAPP_EXPORT Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint = nullptr);
+/// that took them, or null. With the "close the group when editing outside it" preference on
+/// (and no symbols edited), every group closes and the graphics stay on the canvas when
+/// `dropPoint` (canvas points, where a drop happened) lies outside the group, or when
+/// `closeOutOfSight` is set and none of the group shows in the view.
+VANTATAVLOAPP_EXPORT Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint = nullptr,
+                                  bool closeOutOfSight = false);
 /// While symbols are edited (the canvas shown is the document's symbol canvas): the one
 /// focused graphic when it is an unlocked group, else null. Null otherwise.
 VANTATAVLOAPP_EXPORT Group *focusedSymbolGroup(const EditingHost &host);

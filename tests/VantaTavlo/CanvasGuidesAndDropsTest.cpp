@@ -18,6 +18,7 @@
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTManualGuide.h>
+#include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -260,6 +261,8 @@ TEST_F(DropFixture, TheOperationFollowsWhatIsDraggedAndWhereTo)
 
 TEST_F(DropFixture, DroppedPicturesTextAndFilesBecomeGraphicsAtTheDropPoint)
 {
+    // In points a dropped picture's corner snaps to whole points, where these corners lie already.
+    ASSERT_TRUE(host.canvas->displayScale()->setDisplay(1, DistanceUnit::Points, 1, DistanceUnit::Points));
     const QString first = file(QStringLiteral("a.png"), pngOf(20, 10));
     const QString second = file(QStringLiteral("b.png"), pngOf(30, 10));
     const QString drawing = file(QStringLiteral("c.svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"

@@ -1,5 +1,7 @@
 // Pasting and dropping into the canvas of a document window, as a person does it: Edit ▸ Paste
-// Above with a group open and Paste from the context menu at a right-click.
+// Above with a group open, Paste from the context menu at a right-click, text and pictures
+// from the clipboard or dragged in from elsewhere, and a paste while the open group is out of
+// sight.
 
 #include "support/CanvasWindowFixture.h"
 
@@ -84,6 +86,12 @@ protected:
         FAIL() << "no Paste in the context menu";
     }
 
+    /// Two shapes side by side, grouped as the Group command does.
+    std::shared_ptr<Group> groupOfTwoShapes()
+    {
+        return group({addShape(QRectF(100, 100, 100, 100)), addShape(QRectF(300, 100, 100, 100))});
+    }
+
     GraphicPtr onlySelected() const
     {
         const GraphicList selected = selection()->selectedGraphics();
@@ -97,17 +105,16 @@ protected:
 // list that holds it: the open group's members or the layer's graphics.
 TEST_F(CanvasWindowPaste, PasteAboveLandsJustInFrontOfTheFirstSelectedGraphicInAGroupOrOnTheLayer)
 {
-    const auto a = addShape(QRectF(100, 100, 100, 100));
-    const auto b = addShape(QRectF(300, 100, 100, 100));
-    const auto grouped = group({a, b});
+    const auto grouped = groupOfTwoShapes();
     ASSERT_TRUE(grouped);
+    const GraphicPtr member = grouped->graphics().back();
     const auto loose = addShape(QRectF(600, 400, 80, 60));
     selection()->clearAndSelectGraphic(loose);
     ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
 
     for (const bool inGroup : {true, false}) {
         SCOPED_TRACE(inGroup ? "inside the open group" : "on the layer");
-        const GraphicPtr first = inGroup ? GraphicPtr(b) : GraphicPtr(loose);
+        const GraphicPtr first = inGroup ? member : GraphicPtr(loose);
         selection()->clearAndSelectGraphic(first);
         ASSERT_EQ(view->innermostOpenGroup(), inGroup ? grouped.get() : nullptr);
         const auto siblings = [&] { return inGroup ? grouped->graphics() : model()->layerAtIndex(0)->graphics(); };
@@ -156,6 +163,7 @@ TEST_F(CanvasWindowPaste, PastesAtAClickAndDroppedPicturesLandOnTheNearestIntere
     const Case cases[] = {
         {"paste at the click, whole points", false, false, wholePoints},
         {"paste at the click, on the grid", false, true, gridOfTen},
+        {"dropped picture, whole points", true, false, wholePoints},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,5 +187,94 @@ TEST_F(CanvasWindowPaste, PastesAtAClickAndDroppedPicturesLandOnTheNearestIntere
                                            : c.snapped(click) - half);
         undo()->closeAutomaticGroup();
         undo()->undo();
+    }
+}
+
+// Text and pictures from other programs, pasted or dropped, are made as the canvas's own
+// tools make them: text as a copy of the text tool's prototype, each with its role, following
+// the canvas's theme, pictures with the canvas's magnets.
+TEST_F(CanvasWindowPaste, PastedAndDroppedTextAndPicturesFollowTheCanvasStyles)
+{
+    auto theme = std::make_shared<VTModel>();
+    constexpr int magnets = 3;
+    VFWithoutUndo(undo(), [&] {
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 40, 40, 20)), ThemeStyle::text());
+        model()->setThemeScope(1);
+        model()->setTheme(theme);
+        model()->appearanceSettings()->setDefaultMagnetSet(magnets);
+    });
+    // The text tool types large.
+    auto *prototype = dynamic_cast<SolidGraphic *>(tool("VTTextTool")->prototypeInModel(model()).get());
+    ASSERT_TRUE(prototype);
+    CharacterAttributes large;
+    large.fontSize = 31;
+    TextAttributes attributes;
+    attributes.character = large;
+    VFWithoutUndo(undo(), [&] { prototype->textArea()->setContents(AttributedString(QStringLiteral("Text"), attributes)); });
+
+    for (const bool picture : {false, true}) {
+        for (const bool drop : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(drop ? "dropped" : "pasted", picture ? "picture" : "text").toStdString());
+            if (drop) {
+                std::unique_ptr<QMimeData> data(outsideContent(picture));
+                dropOntoCanvas(*data, QPointF(400, 300));
+            } else {
+                QGuiApplication::clipboard()->setMimeData(outsideContent(picture));
+                ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+            }
+            const GraphicPtr made = onlySelected();
+            auto *solid = dynamic_cast<SolidGraphic *>(made.get());
+            ASSERT_TRUE(solid);
+            EXPECT_TRUE(made->hasExplicitRole());
+            EXPECT_EQ(made->role(), picture ? GraphicRole::Shape : GraphicRole::Text);
+            EXPECT_TRUE(made->followTheme());
+            EXPECT_EQ(made->referenceGraphic(), theme->styleGraphic(picture ? ThemeStyle::shape() : ThemeStyle::text()));
+            if (picture) {
+                EXPECT_EQ(solid->magnetTag(), magnets);
+                ASSERT_TRUE(solid->imageFill());
+                EXPECT_EQ(solid->imageFill()->imageSizing(), VTImageSizingType::ResizeWithShape);
+                EXPECT_EQ(solid->imageFill()->computedScale(), QSizeF(1, 1));
+            } else {
+                EXPECT_EQ(solid->textContents().plainText(), QStringLiteral("Note"));
+                EXPECT_DOUBLE_EQ(solid->textContents().characterAttributesAt(0).fontSize, 31) << "the prototype's text style";
+            }
+            // Each lands on empty canvas: a picture dropped on a graphic would become its image.
+            undo()->closeAutomaticGroup();
+            undo()->undo();
+        }
+    }
+}
+
+// An open group the window does not show closes when graphics or text are pasted, and they land
+// on the canvas; a picture still goes into it.
+TEST_F(CanvasWindowPaste, AnOpenGroupOutOfSightClosesOnAPasteOfText)
+{
+    VFPreference::preferenceForKey(PreferencesController::CloseGroupWhenEditingOutsideBoundsKey)->setBoolValue(true);
+    const auto grouped = groupOfTwoShapes();
+    ASSERT_TRUE(grouped);
+    const GraphicPtr member = grouped->graphics().front();
+    // The group moves far out of the window's sight.
+    VFWithoutUndo(undo(), [&] { grouped->moveBy(QPointF(5000, 5000)); });
+    settle();
+
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "picture" : "text");
+        selection()->clearAndSelectGraphic(member);
+        ASSERT_EQ(view->innermostOpenGroup(), grouped.get());
+        ASSERT_FALSE(grouped->geometricBounds().intersects(view->visibleDocumentRect()));
+        const size_t members = grouped->graphics().size();
+        QGuiApplication::clipboard()->setMimeData(outsideContent(picture));
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+        const GraphicPtr pasted = onlySelected();
+        ASSERT_TRUE(pasted);
+        if (picture) {
+            EXPECT_EQ(pasted->group(), grouped.get());
+            EXPECT_EQ(grouped->graphics().size(), members + 1);
+        } else {
+            EXPECT_EQ(pasted->group(), nullptr);
+            EXPECT_EQ(grouped->graphics().size(), members);
+            EXPECT_EQ(view->innermostOpenGroup(), nullptr) << "the group closed";
+        }
     }
 }

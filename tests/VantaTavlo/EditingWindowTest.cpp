@@ -43,6 +43,7 @@
 #include <TavloShapes/Themes/ThemeStyle.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/DrawingViews/TavloView.h>
@@ -236,6 +237,8 @@ TEST_F(EditingWindowTest, GuidesFromTheViewMenu)
 
 TEST_F(EditingWindowTest, APictureDroppedOnTheCanvasViewBecomesAGraphic)
 {
+    // In points a dropped picture's corner snaps to whole points, where this one lies already.
+    ASSERT_TRUE(canvas->displayScale()->setDisplay(1, DistanceUnit::Points, 1, DistanceUnit::Points));
     QMimeData data;
     data.setData(QStringLiteral("image/png"), pngOf(30, 20));
     const QPointF at = view->documentToView(QPointF(300, 200));

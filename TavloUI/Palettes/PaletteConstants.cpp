@@ -2,7 +2,8 @@
 
 #include "PaletteStrings.h"
 
-#include <Vanta/VFEnumNameTable.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <Vanta/VFPreference.h>
 
 Q_LOGGING_CATEGORY(lcPalettesCategory, "vantatavlo.palettes", QtWarningMsg)
@@ -14,17 +15,8 @@ const QLoggingCategory &lcPalettes()
 
 namespace {
 
-// "mini", "small", "regular", "large" as 0 to 3; a missing or unknown word reads as regular.
-VFPreference *sizePreference(const char *key)
-{
-    VFEnumNameTable table(2);
-    table.setName(QStringLiteral("mini"), 0);
-    table.setName(QStringLiteral("small"), 1);
-    table.setName(QStringLiteral("regular"), 2);
-    table.setName(QStringLiteral("large"), 3);
-    return VFPreference::preferenceForKey(QString::fromLatin1(key), table);
-}
-
+// The preferences read "mini", "small", "regular" and "large" as 0 to 3 (Regular when unset);
+// any other value is regular.
 PaletteControlSize sizeForValue(int value)
 {
     switch (value) {
@@ -67,9 +59,9 @@ PaletteConstants &PaletteConstants::shared()
 
 PaletteConstants::PaletteConstants()
 {
-    m_controlSizeToken = VFPreference::addObserverForPreference(sizePreference(PaletteControlSizeKey),
+    m_controlSizeToken = VFPreference::addObserverForPreference(TavloViewModel::paletteControlSizePreference(),
                                                                 [this](VFPreference *) { updateControlSize(); });
-    m_imageSizeToken = VFPreference::addObserverForPreference(sizePreference(StencilPaletteImageSizeKey),
+    m_imageSizeToken = VFPreference::addObserverForPreference(TavloViewModel::stencilPaletteImageSizePreference(),
                                                               [this](VFPreference *) { updateStencilImageSize(); });
     updateControlSize();
     updateStencilImageSize();
@@ -77,12 +69,12 @@ PaletteConstants::PaletteConstants()
 
 void PaletteConstants::updateControlSize()
 {
-    controlSize.set(sizeForValue(sizePreference(PaletteControlSizeKey)->enumeratedValue()));
+    controlSize.set(sizeForValue(TavloViewModel::paletteControlSizePreference()->enumeratedValue()));
 }
 
 void PaletteConstants::updateStencilImageSize()
 {
-    stencilImageSizeFromPreferences.set(sizeForValue(sizePreference(StencilPaletteImageSizeKey)->enumeratedValue()));
+    stencilImageSizeFromPreferences.set(sizeForValue(TavloViewModel::stencilPaletteImageSizePreference()->enumeratedValue()));
 }
 
 double PaletteConstants::iconFontSize(PaletteControlSize s) { return pick(s, 8.0, 10.0, 12.0, 14.0, 14.0); }

@@ -57,10 +57,8 @@ public:
     static constexpr std::optional<double> optionalControlHeight = std::nullopt;
     static constexpr bool textFieldStepperDefault = true;
 
-    static constexpr const char *PaletteControlSizeKey = "PaletteControlSize";
-    static constexpr const char *StencilPaletteImageSizeKey = "StencilPaletteImageSize";
-
-    /// The one object of the process, made on first use (main thread); observes both preferences.
+    /// The one object of the process, made on first use (main thread); observes both size
+    /// preferences of TavloViewModel.
     static PaletteConstants &shared();
 
     Property<PaletteControlSize> controlSize{PaletteControlSize::regular};

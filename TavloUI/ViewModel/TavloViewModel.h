@@ -99,8 +99,12 @@ public:
     static inline const QString HandToolDidChangeScrollPosition = QStringLiteral("HandToolDidChangeScrollPosition");
 
     // Preferences ---------------------------------------------------------------------------
+    static inline const QString PaletteControlSizeKey = QStringLiteral("PaletteControlSize");
+    static inline const QString StencilPaletteImageSizeKey = QStringLiteral("StencilPaletteImageSize");
     /// "PaletteControlSize" and "StencilPaletteImageSize" (VTPaletteControlSize names, default
-    /// "regular"), "EPSPreview" (VTEPSPreviewType names, default "none").
+    /// "regular"), "EPSPreview" (VTEPSPreviewType names, default "none"). The two sizes are
+    /// the one way to reach their keys: a size stored by an earlier version (a number of its
+    /// order, or "medium") is rewritten in today's word when the preference is asked for.
     static VFPreference *paletteControlSizePreference();
     static VFPreference *stencilPaletteImageSizePreference();
     static VFPreference *exportEPSPreviewPreference();

@@ -3,7 +3,8 @@
 #include "PreferenceControls.h"
 #include "PreferencesController.h"
 
-#include <Vanta/VFEnumNameTable.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
+
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFPreferenceWrapper.h>
 
@@ -11,52 +12,6 @@
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
-
-namespace {
-
-/// The sizes of palette controls and stencil images, in the stored words' order.
-constexpr std::initializer_list<const char *> SizeNames = {"mini", "small", "regular", "large"};
-constexpr int RegularSize = 2;
-
-VFPreference *enumeratedPreference(const QString &key, int defaultValue, std::initializer_list<const char *> names)
-{
-    VFEnumNameTable table(defaultValue);
-    int value = 0;
-    for (const char *name : names)
-        table.setName(QString::fromLatin1(name), value++);
-    return VFPreference::preferenceForKey(key, table);
-}
-
-/// Earlier versions stored other words, or their numbers, for these sizes: a stored value
-/// is rewritten in today's words, meaning what it meant then.
-void migrateStoredSize(const QString &key, std::initializer_list<const char *> earlierNames)
-{
-    const QVariant stored = VFPreferenceWrapper::sharedPreferenceWrapper().objectForKey(key);
-    if (!stored.isValid())
-        return;
-    const QString text = stored.toString();
-    for (const char *name : SizeNames)
-        if (text == QLatin1String(name))
-            return; // written by this version
-    QString meant;
-    bool isNumber = false;
-    const int number = text.toInt(&isNumber);
-    if (isNumber && number >= 0 && size_t(number) < earlierNames.size())
-        meant = QString::fromLatin1(earlierNames.begin()[number]);
-    else
-        meant = text;
-    if (meant == QLatin1String("medium"))
-        meant = QStringLiteral("regular");
-    bool known = false;
-    for (const char *name : SizeNames)
-        known = known || meant == QLatin1String(name);
-    if (known)
-        VFPreferenceWrapper::sharedPreferenceWrapper().setObject(meant, key);
-    else
-        VFPreferenceWrapper::sharedPreferenceWrapper().removeObjectForKey(key);
-}
-
-} // namespace
 
 AppearancePreferences::AppearancePreferences(QWidget *parent)
     : PreferenceClient(parent)
@@ -70,9 +25,9 @@ AppearancePreferences::AppearancePreferences(QWidget *parent)
     m_controlPointSizeSegmentedControl->addSegment(tr("Small"), 0);
     m_controlPointSizeSegmentedControl->addSegment(tr("Medium"), 1);
     m_controlPointSizeSegmentedControl->addSegment(tr("Large"), 2);
-    m_paletteControlSizeSegmentedControl->addSegment(tr("Regular"), 2);
-    m_paletteControlSizeSegmentedControl->addSegment(tr("Small"), 1);
-    m_paletteControlSizeSegmentedControl->addSegment(tr("Mini"), 0);
+    m_paletteControlSizeSegmentedControl->addSegment(tr("Regular"), int(VTPaletteControlSize::Regular));
+    m_paletteControlSizeSegmentedControl->addSegment(tr("Small"), int(VTPaletteControlSize::Small));
+    m_paletteControlSizeSegmentedControl->addSegment(tr("Mini"), int(VTPaletteControlSize::Mini));
 
     auto *layout = new QFormLayout(this);
     layout->addRow(tr("Guides:"), m_guidesColorButton);
@@ -96,26 +51,12 @@ AppearancePreferences::AppearancePreferences(QWidget *parent)
 QStringList AppearancePreferences::defaultsKeys()
 {
     return {GuidesColorKey, SmartGuidesColorKey, BezierControlHandlesColorKey,
-            ControlPointSizeKey, PaletteControlSizeKey, PreferencesController::GroupEditingMaskKey};
-}
-
-VFPreference *AppearancePreferences::paletteControlSizePreference()
-{
-    migrateStoredSize(PaletteControlSizeKey, {"regular", "small", "mini"});
-    static VFPreference *preference = enumeratedPreference(PaletteControlSizeKey, RegularSize, SizeNames);
-    return preference;
-}
-
-VFPreference *AppearancePreferences::stencilPaletteImageSizePreference()
-{
-    migrateStoredSize(StencilPaletteImageSizeKey, {"small", "medium", "large"});
-    static VFPreference *preference = enumeratedPreference(StencilPaletteImageSizeKey, RegularSize, SizeNames);
-    return preference;
+            ControlPointSizeKey, TavloViewModel::PaletteControlSizeKey, PreferencesController::GroupEditingMaskKey};
 }
 
 void AppearancePreferences::stencilPaletteImageSizeUpdate(int size)
 {
-    stencilPaletteImageSizePreference()->setEnumeratedValue(size);
+    TavloViewModel::stencilPaletteImageSizePreference()->setEnumeratedValue(size);
 }
 
 void AppearancePreferences::storeColor(const ColorButton *button, const QString &key)
@@ -148,7 +89,7 @@ void AppearancePreferences::controlPointSizeAction()
 
 void AppearancePreferences::paletteControlSizeAction()
 {
-    paletteControlSizePreference()->setEnumeratedValue(m_paletteControlSizeSegmentedControl->selectedTag());
+    TavloViewModel::paletteControlSizePreference()->setEnumeratedValue(m_paletteControlSizeSegmentedControl->selectedTag());
     valuesHaveChanged();
 }
 
@@ -168,7 +109,7 @@ void AppearancePreferences::updateUI()
         ColorButton::colorFromValue(VFPreference::preferenceForKey(BezierControlHandlesColorKey)->colorValue()));
     // The handle size the canvas draws with is the stored segment index.
     m_controlPointSizeSegmentedControl->setSelectedSegment(int(defaults().integerForKey(ControlPointSizeKey)));
-    m_paletteControlSizeSegmentedControl->selectSegmentWithTag(paletteControlSizePreference()->enumeratedValue());
+    m_paletteControlSizeSegmentedControl->selectSegmentWithTag(TavloViewModel::paletteControlSizePreference()->enumeratedValue());
     const QSignalBlocker blocker(m_groupEditMaskButton);
     PreferencesController &preferences = controller() ? *controller() : PreferencesController::sharedPreferenceController();
     m_groupEditMaskButton->setChecked(preferences.isGroupEditingMaskEnabled());

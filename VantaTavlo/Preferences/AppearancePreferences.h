@@ -9,7 +9,6 @@
 class ColorButton;
 class QCheckBox;
 class SegmentedControl;
-class VFPreference;
 
 class VANTATAVLOAPP_EXPORT AppearancePreferences : public PreferenceClient
 {
@@ -21,19 +20,12 @@ public:
     static inline const QString BezierControlHandlesColorKey = QStringLiteral("BezierControlHandlesColor");
     static inline const QString ControlPointSizeKey = QStringLiteral("ControlPointSize");
     static inline const QString AlwaysUseSmallKnobsKey = QStringLiteral("AlwaysUseSmallKnobs");
-    static inline const QString PaletteControlSizeKey = QStringLiteral("PaletteControlSize");
-    static inline const QString StencilPaletteImageSizeKey = QStringLiteral("StencilPaletteImageSize");
 
     explicit AppearancePreferences(QWidget *parent = nullptr);
 
     static QStringList defaultsKeys();
 
-    /// The enumerated preference of the inspector palettes' control size: "regular" 0,
-    /// "small" 1, "mini" 2; "regular" by default.
-    static VFPreference *paletteControlSizePreference();
-    /// The enumerated preference of the stencil palette's image size: "small" 0, "medium" 1,
-    /// "large" 2; "medium" by default.
-    static VFPreference *stencilPaletteImageSizePreference();
+    /// Sets the stencil palette's image size (TavloViewModel::stencilPaletteImageSizePreference).
     static void stencilPaletteImageSizeUpdate(int size);
 
     ColorButton *guidesColorButton() const { return m_guidesColorButton; }

@@ -23,6 +23,7 @@
 #include <TavloShapes/Layout/LayoutInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Palettes/PaletteConstants.h>
 #include <TavloUI/Palettes/PaletteContainerView.h>
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -42,10 +43,12 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
+#include <Vanta/VFPreferenceWrapper.h>
 
 #include <Vanta/Error.h>
 
 #include <QtCore/QMimeData>
+#include <QtCore/QScopeGuard>
 #include <QtGui/QAction>
 #include <QtGui/QDragEnterEvent>
 #include <QtTest/QTest>
@@ -715,6 +718,32 @@ TEST_F(PaletteSidebarsTest, ThePaletteControlSizePreferenceSizesTheWindowsPalett
     EXPECT_EQ(PaletteControlStyle::currentSize().get(), PaletteControlStyle::Size::Regular);
     EXPECT_EQ(fieldPointSize(), PaletteControlStyle::fontPointSize(PaletteControlStyle::Size::Regular));
     size->restoreDefaultValue();
+    closeWithPalettes(controller);
+}
+
+// A size an earlier version stored as its number (2 was mini, and 0 small for stencil images) is
+// read in its meaning by the palettes of the first window, the preferences never opened.
+TEST_F(PaletteSidebarsTest, SizesStoredByAnEarlierVersionSizeThePalettesWithoutThePreferencesOpened)
+{
+    VFPreferenceWrapper &defaults = VFPreferenceWrapper::sharedPreferenceWrapper();
+    defaults.setObject(qint64(2), QStringLiteral("PaletteControlSize"));
+    defaults.setObject(qint64(0), QStringLiteral("StencilPaletteImageSize"));
+    const auto restore = qScopeGuard([&] {
+        defaults.removeObjectForKey(QStringLiteral("PaletteControlSize"));
+        defaults.removeObjectForKey(QStringLiteral("StencilPaletteImageSize"));
+    });
+    TavloWindowController *controller = showWideWindow();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(PaletteConstants::shared().controlSize.get(), PaletteControlSize::mini);
+    EXPECT_EQ(PaletteConstants::shared().iconFontSize(), 8.0);
+    EXPECT_EQ(PaletteConstants::shared().stencilImageSize(), QSizeF(48, 48));
+    EXPECT_EQ(PaletteControlStyle::currentSize().get(), PaletteControlStyle::Size::Mini);
+    const QList<PaletteTextField *> fields = controller->window()->findChildren<PaletteTextField *>();
+    ASSERT_FALSE(fields.isEmpty()) << "the canvases palette's name fields";
+    EXPECT_EQ(fields.first()->font().pointSizeF(), PaletteControlStyle::fontPointSize(PaletteControlStyle::Size::Mini));
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("PaletteControlSize")), QStringLiteral("mini"))
+        << "the stored value is rewritten in today's word";
+    EXPECT_EQ(defaults.stringForKey(QStringLiteral("StencilPaletteImageSize")), QStringLiteral("small"));
     closeWithPalettes(controller);
 }
 

@@ -4,6 +4,7 @@
 #include "support/AppTestSupport.h"
 
 #include <TavloUI/Templates/TemplateSource.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 #include <VantaTavlo/Preferences/AppearancePreferences.h>
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
@@ -86,7 +87,7 @@ TEST(AppearancePreferencesTest, ControlsWriteTheirKeys)
 
     page->paletteControlSizeSegmentedControl()->selectSegmentWithTag(0);
     page->paletteControlSizeAction();
-    EXPECT_EQ(defaults().stringForKey(AppearancePreferences::PaletteControlSizeKey), QStringLiteral("mini"));
+    EXPECT_EQ(defaults().stringForKey(TavloViewModel::PaletteControlSizeKey), QStringLiteral("mini"));
 
     const std::pair<ColorButton *, QString> wells[] = {
         {page->guidesColorButton(), AppearancePreferences::GuidesColorKey},
@@ -107,7 +108,7 @@ TEST(AppearancePreferencesTest, ControlsWriteTheirKeys)
               QColor(200, 10, 30));
 
     AppearancePreferences::stencilPaletteImageSizeUpdate(3);
-    EXPECT_EQ(defaults().stringForKey(AppearancePreferences::StencilPaletteImageSizeKey), QStringLiteral("large"));
+    EXPECT_EQ(defaults().stringForKey(TavloViewModel::StencilPaletteImageSizeKey), QStringLiteral("large"));
 }
 
 TEST(AppearancePreferencesTest, SizesStoredByEarlierVersionsKeepTheirMeaning)
@@ -120,8 +121,8 @@ TEST(AppearancePreferencesTest, SizesStoredByEarlierVersionsKeepTheirMeaning)
         int size;
         const char *name;
     };
-    const QString control = AppearancePreferences::PaletteControlSizeKey;
-    const QString stencil = AppearancePreferences::StencilPaletteImageSizeKey;
+    const QString control = TavloViewModel::PaletteControlSizeKey;
+    const QString stencil = TavloViewModel::StencilPaletteImageSizeKey;
     const Row rows[] = {
         {control, QVariant(), 2, "regular"},       {control, QStringLiteral("small"), 1, "small"},
         {control, qint64(0), 2, "regular"},        {control, qint64(2), 0, "mini"},
@@ -132,8 +133,8 @@ TEST(AppearancePreferencesTest, SizesStoredByEarlierVersionsKeepTheirMeaning)
         SCOPED_TRACE((row.key + QLatin1Char(' ') + row.stored.toString()).toStdString());
         Sandbox sandbox;
         defaults().setObject(row.stored, row.key);
-        VFPreference *preference = row.key == control ? AppearancePreferences::paletteControlSizePreference()
-                                                      : AppearancePreferences::stencilPaletteImageSizePreference();
+        VFPreference *preference = row.key == control ? TavloViewModel::paletteControlSizePreference()
+                                                      : TavloViewModel::stencilPaletteImageSizePreference();
         EXPECT_EQ(preference->enumeratedValue(), row.size);
         if (row.stored.isValid() && row.size != 2) {
             EXPECT_EQ(defaults().stringForKey(row.key), QString::fromLatin1(row.name));
@@ -147,7 +148,7 @@ TEST(AppearancePreferencesTest, AChangedKeyMovesItsControl)
     auto page = makePage<AppearancePreferences>();
     defaults().setObject(qint64(1), AppearancePreferences::ControlPointSizeKey);
     defaults().setObject(false, PreferencesController::GroupEditingMaskKey);
-    AppearancePreferences::paletteControlSizePreference()->setEnumeratedValue(1);
+    TavloViewModel::paletteControlSizePreference()->setEnumeratedValue(1);
     VFPreference::preferenceForKey(AppearancePreferences::GuidesColorKey)->setColorValue({0, 0, 1, 1});
     EXPECT_EQ(page->controlPointSizeSegmentedControl()->selectedSegment(), 1);
     EXPECT_FALSE(page->groupEditMaskButton()->isChecked());

@@ -9,6 +9,7 @@
 
 #include "CanvasGestures.h"
 #include "Overlay/SelectionHudPresenter.h"
+#include "Preferences/PreferencesController.h"
 
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -21,7 +22,6 @@
 #include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/UndoManager.h>
-#include <Vanta/VFPreference.h>
 
 #include <QtCore/QLineF>
 #include <QtCore/QtMath>
@@ -35,19 +35,6 @@
 #include <functional>
 #include <unordered_set>
 
-namespace {
-
-const QString MultiTouchGesturesKey = QStringLiteral("EnableMultiTouchGestures");
-const QString ZoomGestureKey = QStringLiteral("EnableMultiTouchZoomGesture");
-const QString RotationGestureKey = QStringLiteral("EnableMultiTouchRotationGesture");
-
-bool gestureDefault(const QString &key)
-{
-    return VFPreference::preferenceForKey(key, true)->boolValue();
-}
-
-} // namespace
-
 double GraphicView::pinchedZoom(double zoom, double delta)
 {
     const double z = zoom > 1.0 ? zoom + zoom * delta : zoom + delta;
@@ -60,7 +47,8 @@ double GraphicView::pinchedZoom(double zoom, double delta)
 
 bool GraphicView::touchGestureAllowed(const QString &gestureKey) const
 {
-    return gestureDefault(MultiTouchGesturesKey) && gestureDefault(gestureKey) && !editingGraphic();
+    // Read at each gesture's start: a switch changed in the preferences holds for the next one.
+    return PreferencesController::sharedPreferenceController().isMultiTouchGestureEnabled(gestureKey) && !editingGraphic();
 }
 
 void GraphicView::temporarilyHideSelectionHud()
@@ -83,15 +71,15 @@ bool GraphicView::nativeGesture(QNativeGestureEvent &event)
         m_touch = {};
         m_touch.active = true;
         m_touch.startingZoom = zoom();
-        m_touch.ignoreZoom = !touchGestureAllowed(ZoomGestureKey);
-        m_touch.ignoreRotation = !touchGestureAllowed(RotationGestureKey);
+        m_touch.ignoreZoom = !touchGestureAllowed(PreferencesController::MultiTouchZoomGestureKey);
+        m_touch.ignoreRotation = !touchGestureAllowed(PreferencesController::MultiTouchRotationGestureKey);
         temporarilyHideSelectionHud();
         return true;
     case Qt::ZoomNativeGesture:
         if (!m_touch.active) {
             m_touch = {};
             m_touch.startingZoom = zoom();
-            m_touch.ignoreZoom = !touchGestureAllowed(ZoomGestureKey);
+            m_touch.ignoreZoom = !touchGestureAllowed(PreferencesController::MultiTouchZoomGestureKey);
         }
         if (m_touch.ignoreZoom)
             return true;
@@ -101,7 +89,7 @@ bool GraphicView::nativeGesture(QNativeGestureEvent &event)
         m_touch.lastReportedMagnify = m_touch.magnification;
         return true;
     case Qt::SmartZoomNativeGesture:
-        if (m_touch.active ? m_touch.ignoreZoom : !touchGestureAllowed(ZoomGestureKey))
+        if (m_touch.active ? m_touch.ignoreZoom : !touchGestureAllowed(PreferencesController::MultiTouchZoomGestureKey))
             return true;
         if (selectedGraphics().empty()) {
             setZoom(std::min(MaximumZoom, (m_touch.startingZoom > 0 ? m_touch.startingZoom : zoom()) * 2.0));
@@ -113,7 +101,7 @@ bool GraphicView::nativeGesture(QNativeGestureEvent &event)
     case Qt::RotateNativeGesture:
         if (!m_touch.active) {
             m_touch = {};
-            m_touch.ignoreRotation = !touchGestureAllowed(RotationGestureKey);
+            m_touch.ignoreRotation = !touchGestureAllowed(PreferencesController::MultiTouchRotationGestureKey);
         }
         if (!m_touch.ignoreRotation)
             rotateByGesture(event.value(), event.modifiers() | QGuiApplication::keyboardModifiers());

@@ -3,6 +3,7 @@
 #include "AppearancePreferences.h"
 #include "CanvasPreferences.h"
 #include "GeneralPreferences.h"
+#include "MultiTouchPreferences.h"
 #include "PreferenceClient.h"
 #include "PreferencesWindow.h"
 #include "VTModePreferences.h"
@@ -80,6 +81,7 @@ std::vector<PreferenceClientRecord> PreferencesController::builtInClientRecords(
         builtIn<CanvasPreferences>("Canvas", CanvasPreferences::defaultsKeys()),
         builtIn<GeneralPreferences>("General", GeneralPreferences::defaultsKeys()),
         builtIn<VTModePreferences>("Tools", VTModePreferences::defaultsKeys()),
+        builtIn<MultiTouchPreferences>("Multi-Touch", MultiTouchPreferences::defaultsKeys()),
     };
 }
 
@@ -113,7 +115,10 @@ void PreferencesController::setUpTavloDefaults()
                                     {GroupEditingMaskKey, true},
                                     {DisplayRotationControlKey, true},
                                     {AppearancePreferences::ControlPointSizeKey, 1},
-                                    {CloseGroupWhenEditingOutsideBoundsKey, true}});
+                                    {CloseGroupWhenEditingOutsideBoundsKey, true},
+                                    {MultiTouchGesturesKey, true},
+                                    {MultiTouchZoomGestureKey, true},
+                                    {MultiTouchRotationGestureKey, true}});
     (void)exportTavloPreferredFileTypePreference();
 }
 
@@ -334,6 +339,12 @@ VFPreference *PreferencesController::inspectorHUDActivationPreference()
 bool PreferencesController::displayRotationControl() const
 {
     return VFPreference::preferenceForKey(DisplayRotationControlKey, true)->boolValue();
+}
+
+bool PreferencesController::isMultiTouchGestureEnabled(const QString &gestureKey) const
+{
+    return VFPreference::preferenceForKey(MultiTouchGesturesKey, true)->boolValue()
+        && VFPreference::preferenceForKey(gestureKey, true)->boolValue();
 }
 
 bool PreferencesController::closeGroupWhenEditingOutsideBounds() const

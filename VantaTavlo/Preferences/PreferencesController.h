@@ -57,6 +57,10 @@ public:
     static inline const QString DisplayRotationControlKey = QStringLiteral("DisplayRotationControl");
     static inline const QString InspectorHUDActivationKey = QStringLiteral("InspectorHUDActivation");
     static inline const QString CloseGroupWhenEditingOutsideBoundsKey = QStringLiteral("CloseGroupWhenEditingOutsideBounds");
+    /// The touchpad gestures on canvases, and pinching and turning each on its own.
+    static inline const QString MultiTouchGesturesKey = QStringLiteral("EnableMultiTouchGestures");
+    static inline const QString MultiTouchZoomGestureKey = QStringLiteral("EnableMultiTouchZoomGesture");
+    static inline const QString MultiTouchRotationGestureKey = QStringLiteral("EnableMultiTouchRotationGesture");
 
     /// The process's controller, made on first use with the built-in pages; the plug-in pages
     /// of the shared bundle registry join them when the window is first made.
@@ -66,7 +70,7 @@ public:
     explicit PreferencesController(std::vector<PreferenceClientRecord> clientRecords = {}, QObject *parent = nullptr);
     ~PreferencesController() override;
 
-    /// The records of the built-in pages: appearance, canvas, general and tools.
+    /// The records of the built-in pages: appearance, canvas, general, tools and multi-touch.
     static std::vector<PreferenceClientRecord> builtInClientRecords();
     /// Adds one record per plug-in of kind "PreferencePane" in `registry`; its page is made
     /// (and its library loaded) when the window is. Highest priority first; answers the number added.
@@ -75,9 +79,9 @@ public:
     const std::vector<PreferenceClientRecord> &clientRecords() const { return m_records; }
 
     /// Registers "ExportTavloPreferredFileType" = "auto", "ExportOutlinerCompress" = false,
-    /// "GroupEditingMask", "DisplayRotationControl" and "CloseGroupWhenEditingOutsideBounds" =
-    /// true and "ControlPointSize" = 1 (medium), and makes the export file type's enumerated
-    /// preference.
+    /// "GroupEditingMask", "DisplayRotationControl", "CloseGroupWhenEditingOutsideBounds" and
+    /// the three touchpad gesture switches = true and "ControlPointSize" = 1 (medium), and makes
+    /// the export file type's enumerated preference.
     static void setUpTavloDefaults();
 
     /// The window (made on first use; needs a QApplication).
@@ -120,6 +124,9 @@ public:
     void setSingleClickTogglesSelectionHUD(bool toggles);
     bool isGroupEditingMaskEnabled() const;
     bool displayRotationControl() const;
+    /// Whether a touchpad gesture of `gestureKey` (MultiTouchZoomGestureKey or
+    /// MultiTouchRotationGestureKey) acts on a canvas: the gestures and that one are on.
+    bool isMultiTouchGestureEnabled(const QString &gestureKey) const;
     /// When the selection HUD shows: 0 "never", 1 "onSelection" (the default), 2
     /// "whenSelectionIsClicked".
     static VFPreference *inspectorHUDActivationPreference();

@@ -108,7 +108,8 @@ TEST(PreferencesControllerTest, TheWindowListsTheBuiltInPagesAndOpensOnTheAskedO
     EXPECT_EQ(identifiers, (QStringList {QStringLiteral("com.vantaworks.VantaTavlo.AppearancePreferences.Basic"),
                                          QStringLiteral("com.vantaworks.VantaTavlo.CanvasPreferences.Basic"),
                                          QStringLiteral("com.vantaworks.VantaTavlo.GeneralPreferences.Basic"),
-                                         QStringLiteral("com.vantaworks.VantaTavlo.VTModePreferences.Basic")}));
+                                         QStringLiteral("com.vantaworks.VantaTavlo.VTModePreferences.Basic"),
+                                         QStringLiteral("com.vantaworks.VantaTavlo.MultiTouchPreferences.Basic")}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->currentClient()->identifier(), QStringLiteral("com.vantaworks.VantaTavlo.VTModePreferences.Basic"));
 

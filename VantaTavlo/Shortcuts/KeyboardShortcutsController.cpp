@@ -87,6 +87,50 @@ Plist preferenceValue(const QString &key, const QString &oldKey, const QVariant 
     return fromVariant(current->objectValue());
 }
 
+/// A menu command's shortcut is kept under its menu path; where an earlier version had the
+/// command under another submenu, a customisation saved there belongs to today's path.
+QString currentMenuIdentifier(const QString &identifier)
+{
+    // "Spelling and Grammar" became "Spelling" when grammar checking went.
+    static const std::pair<QString, QString> moved[] = {
+        {MenuKeyboardShortcut::identifierForPath({QStringLiteral("Edit"), QStringLiteral("Spelling and Grammar"), QString()}),
+         MenuKeyboardShortcut::identifierForPath({QStringLiteral("Edit"), QStringLiteral("Spelling"), QString()})},
+    };
+    for (const auto &[before, now] : moved)
+        if (identifier.startsWith(before))
+            return now + identifier.mid(before.size());
+    return identifier;
+}
+
+/// A set's menu customisations under today's menu paths; one saved under today's path wins
+/// over one saved under an earlier path of the same command.
+PlistDictionary withCurrentMenuPaths(const PlistDictionary &menu)
+{
+    PlistDictionary current;
+    for (const QString &identifier : menu.keys()) {
+        const QString now = currentMenuIdentifier(identifier);
+        if (now == identifier || !menu.contains(now))
+            current.insert(now, menu.value(identifier));
+    }
+    return current;
+}
+
+/// The earlier array form ({"id", "shortcut"} entries) under today's menu paths.
+PlistArray withCurrentMenuPaths(const PlistArray &entries)
+{
+    PlistArray current;
+    for (const Plist &element : entries) {
+        if (!element.isDictionary()) {
+            current.push_back(element);
+            continue;
+        }
+        PlistDictionary entry = element.toDictionary();
+        entry.insert(QStringLiteral("id"), currentMenuIdentifier(entry.stringValue(QStringLiteral("id"))));
+        current.push_back(entry);
+    }
+    return current;
+}
+
 Error setFileError(const QString &path, const QString &reason)
 {
     return Error(QStringLiteral("VantaTavloShortcutsErrorDomain"), 1,
@@ -251,11 +295,11 @@ void KeyboardShortcutsController::applyStartupState(bool menusOnly)
     }
     m_applying = true;
     if (old) {
-        m_menuContext.setOldArchiveDictionaries(oldArray);
+        m_menuContext.setOldArchiveDictionaries(withCurrentMenuPaths(oldArray));
         if (!menusOnly)
             m_toolContext.setOldArchiveDictionaries(oldArray);
     } else {
-        m_menuContext.setArchiveDictionary(set.dictionaryValue(MenuKey));
+        m_menuContext.setArchiveDictionary(withCurrentMenuPaths(set.dictionaryValue(MenuKey)));
         if (!menusOnly)
             m_toolContext.setArchiveDictionary(set.dictionaryValue(ToolsKey));
     }
@@ -274,7 +318,7 @@ PlistDictionary KeyboardShortcutsController::archivedShortcutsDictionary() const
 void KeyboardShortcutsController::setArchivedShortcutsDictionary(const PlistDictionary &set)
 {
     m_applying = true;
-    m_menuContext.setArchiveDictionary(set.dictionaryValue(MenuKey));
+    m_menuContext.setArchiveDictionary(withCurrentMenuPaths(set.dictionaryValue(MenuKey)));
     m_toolContext.setArchiveDictionary(set.dictionaryValue(ToolsKey));
     m_applying = false;
     VTToolManager::sharedToolManager().hotKeysChanged();

@@ -34,6 +34,7 @@ namespace {
 using ToolStrings::localized;
 
 constexpr int ShortcutRole = Qt::UserRole + 1;
+constexpr int FooterRole = Qt::UserRole + 2;
 
 KeyboardShortcut *shortcutOf(const QTreeWidgetItem *item)
 {
@@ -124,8 +125,9 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
     m_conflicts = new QToolButton;
     m_conflicts->setObjectName(QStringLiteral("conflictsButton"));
     m_conflicts->setCheckable(true);
-    m_conflicts->setText(QStringLiteral("⚠️"));
+    m_conflicts->setAccessibleName(localized("Show conflicts"));
     m_conflicts->setToolTip(localized("Show conflicts"));
+    m_conflicts->setIconSize(QSize(16, 16));
     m_renameField = new QLineEdit;
     m_renameField->setObjectName(QStringLiteral("renameField"));
     m_renameField->hide();
@@ -144,7 +146,7 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
     layout->addWidget(m_outline, 1);
     resize(520, 600);
 
-    connect(m_search, &QLineEdit::textChanged, this, [this] { reload(); });
+    connect(m_search, &QLineEdit::textChanged, this, &KeyboardShortcutsWindow::searchChanged);
     connect(m_conflicts, &QToolButton::toggled, this, [this] { reload(); });
     connect(m_sets, &QComboBox::activated, this, &KeyboardShortcutsWindow::chooseSet);
     connect(m_setMenu, &QToolButton::clicked, this, &KeyboardShortcutsWindow::showSetMenu);
@@ -174,6 +176,28 @@ QString KeyboardShortcutsWindow::groupPath(const QTreeWidgetItem *item)
     return labels.join(QLatin1Char('\n'));
 }
 
+QIcon KeyboardShortcutsWindow::conflictButtonImage(bool conflictExists)
+{
+    return QIcon(conflictExists ? QStringLiteral(":/shortcuts/active.svg") : QStringLiteral(":/shortcuts/inactive.svg"));
+}
+
+QTreeWidgetItem *KeyboardShortcutsWindow::footerItem() const
+{
+    QTreeWidgetItem *last = m_outline->topLevelItem(m_outline->topLevelItemCount() - 1);
+    return last && last->data(0, FooterRole).toBool() ? last : nullptr;
+}
+
+void KeyboardShortcutsWindow::searchChanged(const QString &text)
+{
+    const QString search = text.trimmed();
+    if (search == m_searchText)
+        return;
+    m_outline->clearSelection();
+    m_outline->setCurrentItem(nullptr);
+    m_searchText = search;
+    reload();
+}
+
 void KeyboardShortcutsWindow::reload()
 {
     // Leaving the unfiltered outline, remember how it looked.
@@ -181,8 +205,13 @@ void KeyboardShortcutsWindow::reload()
         m_savedScroll = m_outline->verticalScrollBar()->value();
         m_savedCollapsed = m_collapsed;
     }
+    // The selected row, known again by its shortcut or, for a group, by its labels.
+    const QList<QTreeWidgetItem *> selection = m_outline->selectedItems();
+    const KeyboardShortcut *selectedShortcut = selection.isEmpty() ? nullptr : shortcutOf(selection.constFirst());
+    const QString selectedGroup = selection.isEmpty() || selectedShortcut ? QString() : groupPath(selection.constFirst());
     m_outline->clear();
-    const QString search = m_search->text().trimmed();
+    m_conflicts->setIcon(conflictButtonImage(m_controller.conflictExists()));
+    const QString search = m_searchText;
     const bool conflictsOnly = m_conflicts->isChecked() && m_controller.conflictExists();
     const bool filtered = !search.isEmpty() || conflictsOnly;
     auto matches = [&](const KeyboardShortcut &shortcut) {
@@ -207,36 +236,55 @@ void KeyboardShortcutsWindow::reload()
             if (matches(*shortcut))
                 addRow(nullptr, shortcut);
         }
-        return;
-    }
-    auto *tools = new QTreeWidgetItem(m_outline, {localized("TOOLS")});
-    for (const auto &shortcut : m_controller.toolShortcuts())
-        addRow(tools, shortcut.get());
-    auto *menus = new QTreeWidgetItem(m_outline, {localized("MENUS")});
-    QHash<QString, QTreeWidgetItem *> groups;
-    for (const auto &shortcut : m_controller.menuShortcuts()) {
-        const QStringList path = shortcut->archiveIdentifier().split(QStringLiteral(" \u25B8 "));
-        QTreeWidgetItem *parent = menus;
-        QString key;
-        for (qsizetype i = 0; i + 1 < path.size(); ++i) {
-            key += path[i] + QLatin1Char('\n');
-            QTreeWidgetItem *&group = groups[key];
-            if (!group)
-                group = new QTreeWidgetItem(parent, {path[i]});
-            parent = group;
+    } else {
+        auto *tools = new QTreeWidgetItem(m_outline, {localized("TOOLS")});
+        for (const auto &shortcut : m_controller.toolShortcuts())
+            addRow(tools, shortcut.get());
+        auto *menus = new QTreeWidgetItem(m_outline, {localized("MENUS")});
+        QHash<QString, QTreeWidgetItem *> groups;
+        for (const auto &shortcut : m_controller.menuShortcuts()) {
+            const QStringList path = shortcut->archiveIdentifier().split(QStringLiteral(" \u25B8 "));
+            QTreeWidgetItem *parent = menus;
+            QString key;
+            for (qsizetype i = 0; i + 1 < path.size(); ++i) {
+                key += path[i] + QLatin1Char('\n');
+                QTreeWidgetItem *&group = groups[key];
+                if (!group)
+                    group = new QTreeWidgetItem(parent, {path[i]});
+                parent = group;
+            }
+            addRow(parent, shortcut.get());
         }
-        addRow(parent, shortcut.get());
     }
-    // Back unfiltered: the groups the user had collapsed, at the former scroll position.
+    // The footer closes the list, filtered or not: an empty row that is never selected.
+    auto *footer = new QTreeWidgetItem(m_outline);
+    footer->setData(0, FooterRole, true);
+    footer->setFlags(Qt::ItemIsEnabled);
+    footer->setSizeHint(0, QSize(0, m_outline->fontMetrics().height()));
     m_outline->expandAll();
-    m_collapsed.clear();
-    for (QTreeWidgetItemIterator it(m_outline); *it; ++it) {
-        if ((*it)->childCount() > 0 && m_savedCollapsed.contains(groupPath(*it)))
-            (*it)->setExpanded(false);
+    if (!filtered) {
+        // Back unfiltered: the groups the user had collapsed, at the former scroll position.
+        m_collapsed.clear();
+        for (QTreeWidgetItemIterator it(m_outline); *it; ++it) {
+            if ((*it)->childCount() > 0 && m_savedCollapsed.contains(groupPath(*it)))
+                (*it)->setExpanded(false);
+        }
+        m_collapsed = m_savedCollapsed;
     }
-    m_collapsed = m_savedCollapsed;
-    m_outline->doItemsLayout();
-    m_outline->verticalScrollBar()->setValue(m_savedScroll);
+    if (selectedShortcut || !selectedGroup.isEmpty()) {
+        for (QTreeWidgetItemIterator it(m_outline); *it; ++it) {
+            const KeyboardShortcut *shortcut = shortcutOf(*it);
+            if (selectedShortcut ? shortcut == selectedShortcut : !shortcut && groupPath(*it) == selectedGroup) {
+                m_outline->selectionModel()->setCurrentIndex(m_outline->indexFromItem(*it),
+                                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                break;
+            }
+        }
+    }
+    if (!filtered) {
+        m_outline->doItemsLayout();
+        m_outline->verticalScrollBar()->setValue(m_savedScroll);
+    }
 }
 
 QTreeWidgetItem *KeyboardShortcutsWindow::itemForShortcut(const KeyboardShortcut *shortcut) const

@@ -19,6 +19,7 @@
 class KeyboardShortcut;
 class KeyboardShortcutsController;
 class QComboBox;
+class QIcon;
 class QKeySequenceEdit;
 class QLineEdit;
 class QToolButton;
@@ -63,10 +64,18 @@ public:
     QToolButton *conflictsButton() const { return m_conflicts; }
     UndoManager &undoManager() const { return *m_undo; }
 
+    /// The conflicts button's picture: "active" while two shortcuts share a key in either
+    /// context, else "inactive".
+    static QIcon conflictButtonImage(bool conflictExists);
+    /// The outline's last top-level row, which closes the list: never a shortcut or a group.
+    QTreeWidgetItem *footerItem() const;
+
     /// Starts recording the shortcut of `item`; the next key combination becomes its key.
     QKeySequenceEdit *beginRecording(QTreeWidgetItem *item);
     /// The row of a shortcut, or null when the filter hides it.
     QTreeWidgetItem *itemForShortcut(const KeyboardShortcut *shortcut) const;
+    /// Fills the outline anew from the shortcuts, the search and the conflicts toggle; the
+    /// selected row stays selected while it is still listed.
     void reload();
 
     /// The field in which the active own set's name is typed while it is renamed.
@@ -95,6 +104,9 @@ private:
     void renameOwnSetsHiddenByBuiltinSets();
     /// Undo puts back the own sets and the active set as given.
     void registerSetsUndo(const QString &actionName, const PlistDictionary &sets, const QString &active);
+    /// A search of other text (spaces around it aside) clears the selection and filters anew;
+    /// the same search changes nothing.
+    void searchChanged(const QString &text);
     void fillSetPopup();
     void showSetMenu();
     /// The group labels from the top down to `item`, one a line: how a group is known again
@@ -108,6 +120,7 @@ private:
     QLineEdit *m_search = nullptr;
     QToolButton *m_conflicts = nullptr;
     QTreeWidget *m_outline = nullptr;
+    QString m_searchText;
     QLineEdit *m_renameField = nullptr;
     bool m_renaming = false;
     // The unfiltered outline as the user left it: collapsed groups and the scroll position, kept

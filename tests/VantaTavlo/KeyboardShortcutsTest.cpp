@@ -218,6 +218,20 @@ protected:
         return nullptr;
     }
 
+    /// Records keys for `shortcut` as a person does: its row's recorder, the keys, the end.
+    static void record(KeyboardShortcutsWindow &window, KeyboardShortcut *shortcut, Qt::Key key,
+                       Qt::KeyboardModifiers modifiers, const QString &text)
+    {
+        QKeySequenceEdit *recorder = window.beginRecording(window.itemForShortcut(shortcut));
+        ASSERT_TRUE(recorder);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(recorder, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(recorder, &release);
+        emit recorder->editingFinished();
+        QCoreApplication::processEvents();
+    }
+
     QMenu *fileMenu()
     {
         if (!m_file) {
@@ -352,16 +366,8 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
 
     // Record K for the selection tool, as a person does: activate the row, press the keys.
     ToolKeyboardShortcut *selection = toolShortcut(*controller, QStringLiteral("Selection"));
-    QTreeWidgetItem *row = window.itemForShortcut(selection);
-    ASSERT_TRUE(row);
-    QKeySequenceEdit *recorder = window.beginRecording(row);
-    ASSERT_TRUE(recorder);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
-    QApplication::sendEvent(recorder, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
-    QApplication::sendEvent(recorder, &release);
-    emit recorder->editingFinished();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.itemForShortcut(selection));
+    record(window, selection, Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
     EXPECT_EQ(selection->savedShortcutString(), QStringLiteral("K")) << "a tool keeps only the key";
     EXPECT_EQ(tools.toolNamed(QStringLiteral("VTSelectionTool"))->hotKey(), u'k');
     EXPECT_TRUE(controller->activeSetName().endsWith(QStringLiteral("'s Default")))
@@ -373,10 +379,10 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorRecordsFiltersAndKeepsOwnSets)
     shape->setArchiveString(QStringLiteral("K"));
     shape->save();
     window.conflictsButton()->setChecked(true);
-    EXPECT_EQ(window.outline()->topLevelItemCount(), 2);
+    EXPECT_EQ(window.outline()->topLevelItemCount(), 3) << "the two, then the footer";
     window.conflictsButton()->setChecked(false);
     window.searchField()->setText(QStringLiteral("Save"));
-    ASSERT_EQ(window.outline()->topLevelItemCount(), 1);
+    ASSERT_EQ(window.outline()->topLevelItemCount(), 2);
     EXPECT_EQ(window.outline()->topLevelItem(0)->text(0), QStringLiteral("Save"));
     window.searchField()->clear();
 
@@ -438,16 +444,8 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorSpellsKeysAsTheDesktopDoesAndTh
                 return shortcut.get();
         return nullptr;
     };
-    // Record each chord as a person does: activate the row and press the keys in its recorder.
     const auto record = [&](KeyboardShortcut *shortcut, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        QKeySequenceEdit *recorder = window.beginRecording(window.itemForShortcut(shortcut));
-        ASSERT_TRUE(recorder);
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(recorder, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
-        QApplication::sendEvent(recorder, &release);
-        emit recorder->editingFinished();
-        QCoreApplication::processEvents();
+        KeyboardShortcutsControllerTest::record(window, shortcut, key, modifiers, QString());
     };
     struct Case
     {
@@ -490,7 +488,7 @@ TEST_F(KeyboardShortcutsControllerTest, TheEditorSpellsKeysAsTheDesktopDoesAndTh
     ToolKeyboardShortcut *selection = toolShortcut(*controller, QStringLiteral("Selection"));
     EXPECT_EQ(window.itemForShortcut(selection)->text(1), QStringLiteral("V"));
     window.searchField()->setText(QStringLiteral("Ctrl+Alt+J"));
-    EXPECT_EQ(window.outline()->topLevelItemCount(), 2);
+    EXPECT_EQ(window.outline()->topLevelItemCount(), 3) << "Save and Close, then the footer";
     window.searchField()->clear();
 
     // What is written keeps the glyph form.
@@ -528,7 +526,7 @@ TEST_F(KeyboardShortcutsControllerTest, ClearingAFilterBringsBackTheCollapsedGro
     scroll->setValue(position);
 
     window.searchField()->setText(QStringLiteral("Save"));
-    EXPECT_EQ(outline->topLevelItemCount(), 1) << "filtered, a flat list";
+    EXPECT_EQ(outline->topLevelItemCount(), 2) << "filtered, a flat list and the footer";
     window.searchField()->clear();
     ASSERT_TRUE(group(QStringLiteral("File")));
     EXPECT_FALSE(group(QStringLiteral("File"))->isExpanded()) << "the group collapsed before stays collapsed";
@@ -540,6 +538,87 @@ TEST_F(KeyboardShortcutsControllerTest, ClearingAFilterBringsBackTheCollapsedGro
     window.conflictsButton()->setChecked(true);
     window.conflictsButton()->setChecked(false);
     EXPECT_TRUE(group(QStringLiteral("File"))->isExpanded());
+}
+
+// The conflicts button shows the "active" picture while two shortcuts share a key and the
+// "inactive" one otherwise; the outline ends with its footer row, filtered or not; filling the
+// outline anew keeps the selected row, and only a search for other text clears it.
+TEST_F(KeyboardShortcutsControllerTest, TheConflictsButtonTheFooterAndTheSelectionFollowTheOutline)
+{
+    fileMenu();
+    auto controller = makeController();
+    KeyboardShortcutsWindow window(*controller);
+    window.show();
+    QCoreApplication::processEvents();
+    QTreeWidget *outline = window.outline();
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
+    const QImage active = picture(QIcon(QStringLiteral(":/shortcuts/active.svg")));
+    const QImage inactive = picture(QIcon(QStringLiteral(":/shortcuts/inactive.svg")));
+    ASSERT_FALSE(active.isNull());
+    ASSERT_FALSE(inactive.isNull());
+    ASSERT_NE(active, inactive);
+    const auto footerCloses = [&](const char *when) {
+        SCOPED_TRACE(when);
+        ASSERT_GT(outline->topLevelItemCount(), 0);
+        QTreeWidgetItem *last = outline->topLevelItem(outline->topLevelItemCount() - 1);
+        EXPECT_EQ(window.footerItem(), last);
+        EXPECT_EQ(last->childCount(), 0) << "never a group";
+        EXPECT_FALSE(last->flags() & Qt::ItemIsSelectable);
+        EXPECT_EQ(window.beginRecording(last), nullptr) << "nothing to record";
+    };
+    const auto click = [&](QTreeWidgetItem *row) {
+        ASSERT_TRUE(row);
+        outline->scrollToItem(row);
+        QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualItemRect(row).center());
+    };
+    const auto selected = [&]() -> QString {
+        const QList<QTreeWidgetItem *> rows = outline->selectedItems();
+        return rows.size() == 1 ? rows.first()->text(0) : QStringLiteral("(%1 rows)").arg(rows.size());
+    };
+    const auto menuShortcut = [&](const QString &name) -> KeyboardShortcut * {
+        for (const auto &shortcut : controller->menuShortcuts())
+            if (shortcut->name() == name)
+                return shortcut.get();
+        return nullptr;
+    };
+    KeyboardShortcut *save = menuShortcut(QStringLiteral("Save"));
+    KeyboardShortcut *close = menuShortcut(QStringLiteral("Close"));
+    ASSERT_TRUE(save && close);
+
+    EXPECT_EQ(picture(window.conflictsButton()->icon()), inactive);
+    footerCloses("unfiltered");
+    click(window.itemForShortcut(save));
+    EXPECT_EQ(selected(), QStringLiteral("Save"));
+    QTest::mouseClick(window.conflictsButton(), Qt::LeftButton);
+    ASSERT_TRUE(window.conflictsButton()->isChecked());
+    EXPECT_TRUE(window.itemForShortcut(close)) << "no conflict: the toggle leaves the outline unfiltered";
+    EXPECT_EQ(selected(), QStringLiteral("Save"));
+
+    // Close takes Save's keys: the button turns active and the outline lists the two; the
+    // recorded row, selected as the recording began, stays so when the outline is filled anew.
+    record(window, close, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
+    ASSERT_TRUE(controller->conflictExists());
+    EXPECT_EQ(picture(window.conflictsButton()->icon()), active);
+    EXPECT_EQ(outline->topLevelItemCount(), 3) << "Save and Close, then the footer";
+    footerCloses("conflicts");
+    EXPECT_EQ(selected(), QStringLiteral("Close"));
+
+    // Another search clears the selection; the same search, spaces aside, keeps it.
+    click(window.itemForShortcut(save));
+    window.searchField()->setText(QStringLiteral("Clo"));
+    EXPECT_EQ(selected(), QStringLiteral("(0 rows)"));
+    click(window.itemForShortcut(close));
+    window.searchField()->setText(QStringLiteral("Clo "));
+    EXPECT_EQ(selected(), QStringLiteral("Close"));
+    QTest::mouseClick(window.conflictsButton(), Qt::LeftButton);
+    ASSERT_EQ(outline->topLevelItemCount(), 2) << "Close alone, then the footer";
+    footerCloses("search");
+    EXPECT_EQ(selected(), QStringLiteral("Close"));
+
+    // Close gets its own keys back: no conflict, the button turns inactive again.
+    record(window, close, Qt::Key_W, Qt::ControlModifier, QStringLiteral("w"));
+    EXPECT_FALSE(controller->conflictExists());
+    EXPECT_EQ(picture(window.conflictsButton()->icon()), inactive);
 }
 
 TEST_F(KeyboardShortcutsControllerTest, ACopyOfABuiltinSetNeverOverwritesAnOwnSetAndOpensItsRenameField)

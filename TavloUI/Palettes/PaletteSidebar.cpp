@@ -2,6 +2,7 @@
 
 
 #include <TavloUI/PaletteControls/PaletteColors.h>
+#include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
 #include "PaletteConstants.h"
 #include "PaletteDropTarget.h"
 #include "PaletteModel.h"
@@ -56,7 +57,7 @@ PaletteSidebar::PaletteSidebar(const PaletteContainerPtr &container, const Palet
 
 double PaletteSidebar::minimumWidth(const PaletteContainer &container, const PaletteContainerGroup &group)
 {
-    const double t = toolPaletteWidth, d = dropViewDrawingSize;
+    const double t = ToolPaletteMetrics::width(), d = dropViewDrawingSize;
     const bool narrow = container.compact() || container.holdsOnlyToolPalette();
     if (narrow && group.isLastVisibleContainer(container))
         return t + 2 * d;
@@ -71,7 +72,7 @@ double PaletteSidebar::minimumWidth(const PaletteContainer &container, const Pal
 
 double PaletteSidebar::maximumWidth(const PaletteContainer &container, const PaletteContainerGroup &group)
 {
-    const double t = toolPaletteWidth, d = dropViewDrawingSize;
+    const double t = ToolPaletteMetrics::width(), d = dropViewDrawingSize;
     const bool narrow = container.compact() || container.holdsOnlyToolPalette();
     if (narrow && group.isLastVisibleContainer(container))
         return t + 2 * d;
@@ -168,7 +169,7 @@ void PaletteSidebar::build()
         if (m_container->type() == PaletteContainerGroupType::window) {
             auto *top = new PaletteDropTarget;
             top->setObjectName(QStringLiteral("paletteDropTop"));
-            top->setFixedHeight(int(dropViewDrawingSize) * 2);
+            top->setFixedHeight(int(dropViewDrawingSize));
             top->onDrop = [container, model](const PaletteDragData &drag) {
                 if (model)
                     PaletteDrops::addGroup(*model, *container, drag, false);

@@ -20,13 +20,14 @@ class TAVLOUI_EXPORT PaletteSidebar : public PaletteRecordView
 
 public:
     static constexpr const char *paletteSidebarSpace = "PaletteSidebarSpace";
-    /// The width of the tool palette's column content, and of a drop strip.
-    static constexpr double toolPaletteWidth = 48;
+    /// The thickness of a drop strip.
     static constexpr double dropViewDrawingSize = 2;
 
     PaletteSidebar(const PaletteContainerPtr &container, const PaletteEnvironment &environment, QWidget *parent = nullptr);
 
     const PaletteContainerPtr &container() const { return m_container; }
+    /// A compact or tool column is as wide as the tool palette with a drop strip at its left,
+    /// and one at its right as well when it is the last column that shows.
     static double minimumWidth(const PaletteContainer &container, const PaletteContainerGroup &group);
     /// Positive infinity for a full column.
     static double maximumWidth(const PaletteContainer &container, const PaletteContainerGroup &group);

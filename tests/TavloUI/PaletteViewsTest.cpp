@@ -220,16 +220,17 @@ TEST_F(PaletteViewsTest, ADiscardedViewNeverBuildsAgain)
 
 TEST_F(PaletteViewsTest, ColumnWidthsFollowTheirKind)
 {
-    const double t = PaletteSidebar::toolPaletteWidth;
+    // The tool palette is 36 wide with the default tool buttons; a drop strip is 2 wide.
     auto tool = PaletteContainer::make({PaletteGroup::make({Palette::make(T::tool)})});
     auto full = PaletteContainer::make({PaletteGroup::make({Palette::make(T::layers), Palette::make(T::align)})});
     auto place = PaletteContainerGroup::make({tool, full}, PaletteContainerGroupType::leftSidebar);
-    EXPECT_EQ(PaletteSidebar::minimumWidth(*tool, *place), t + 2);
-    EXPECT_EQ(PaletteSidebar::maximumWidth(*tool, *place), t + 2);
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*tool, *place), 38);
+    EXPECT_EQ(PaletteSidebar::maximumWidth(*tool, *place), 38);
     EXPECT_EQ(PaletteSidebar::minimumWidth(*full, *place), 292);
     EXPECT_EQ(PaletteSidebar::maximumWidth(*full, *place), std::numeric_limits<double>::infinity());
     place->setContainers({full, tool});
-    EXPECT_EQ(PaletteSidebar::minimumWidth(*tool, *place), t + 4);
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*tool, *place), 40);
+    EXPECT_EQ(PaletteSidebar::maximumWidth(*tool, *place), 40);
     auto empty = PaletteContainer::make({});
     EXPECT_EQ(PaletteSidebar::minimumWidth(*empty, *place), 120);
 }

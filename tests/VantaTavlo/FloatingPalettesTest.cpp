@@ -22,6 +22,7 @@
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
+#include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -37,6 +38,8 @@
 #include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using AppTestSupport::Sandbox;
 
@@ -343,6 +346,65 @@ TEST_F(FloatingPalettesTest, AnAttachedPopoverOpensWithNoFieldEditingAndAClicked
         EXPECT_FALSE(popover && popover->isVisible());
     }
     rule->setBoolValue(original);
+}
+
+TEST_F(FloatingPalettesTest, AFloatingWindowsNarrowColumnsAreAsWideAsTheToolPaletteAndTheirDropStrips)
+{
+    TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(controller && makeKey(controller));
+    // Left to right: the tools alone, a full column and the tools alone again, last.
+    auto column = [](PaletteType type) { return PaletteContainer::make({PaletteGroup::make({Palette::make(type)})}); };
+    const PaletteContainerList columns {column(PaletteType::tool), column(PaletteType::align), column(PaletteType::tool)};
+    const PaletteWindowData record(QUuid::createUuid(), PaletteWindowState::open,
+                                   PaletteContainerGroup::make(columns, PaletteContainerGroupType::window),
+                                   QRectF(100, 80, 600, 500));
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    PaletteModel::windowPresenter()->openWindow(record, model, controller->viewModel().get(), std::nullopt);
+    PaletteWindow *floating = onlyFloatingWindow();
+    ASSERT_TRUE(floating);
+    floating->resize(600, 500);
+    settle();
+    QList<PaletteSidebar *> shown = floating->findChildren<PaletteSidebar *>();
+    std::sort(shown.begin(), shown.end(), [floating](QWidget *a, QWidget *b) {
+        return a->mapTo(floating, QPoint()).x() < b->mapTo(floating, QPoint()).x();
+    });
+    ASSERT_EQ(shown.size(), 3);
+    // The tool palette is 36 wide with the default tool buttons; a drop strip is 2 wide, and
+    // only the last column has one on its right as well.
+    const struct
+    {
+        const char *name;
+        const QWidget *column;
+        int width;
+    } expected[] = {{"tools, not last", shown[0], 38}, {"tools, last", shown[2], 40}};
+    for (const auto &c : expected) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.column->width(), c.width);
+        EXPECT_EQ(c.column->minimumWidth(), c.width);
+        EXPECT_EQ(c.column->maximumWidth(), c.width);
+    }
+    EXPECT_GE(shown[1]->width(), 292) << "a full column is at least as wide as its widest palette";
+    // A column other than the tool palette's has a drop strip 2 high along its top.
+    EXPECT_FALSE(shown[0]->findChild<QWidget *>(QStringLiteral("paletteDropTop")));
+    auto *top = shown[1]->findChild<QWidget *>(QStringLiteral("paletteDropTop"));
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->height(), 2);
+
+    // A window of the tool palette alone: its column is the last one, 40 wide.
+    floating->close();
+    settle();
+    PaletteModel::windowPresenter()->openWindow(PaletteWindowData(QUuid::createUuid(), PaletteWindowState::open,
+                                                                  PaletteContainerGroup::make({column(PaletteType::tool)},
+                                                                                              PaletteContainerGroupType::window),
+                                                                  QRectF(100, 80, 60, 400)),
+                                                model, controller->viewModel().get(), std::nullopt);
+    PaletteWindow *tools = onlyFloatingWindow();
+    ASSERT_TRUE(tools);
+    settle();
+    QWidget *toolColumn = tools->findChild<PaletteSidebar *>();
+    ASSERT_TRUE(toolColumn);
+    EXPECT_EQ(toolColumn->minimumWidth(), 40);
+    EXPECT_EQ(toolColumn->maximumWidth(), 40);
 }
 
 } // namespace

@@ -208,6 +208,9 @@ public:
     /// Shows the frame of the graphics a move drags on the rulers (nothing for other gestures).
     void echoMoveToRulers();
     void stopEchoingMoveToRulers();
+    /// The rulers' "Hide Rulers": the window's rulers toggle, so that the window, its menus and
+    /// its saved state know of it.
+    void hideRulers();
 
     // Overlay ----------------------------------------------------------------------------------
     OverlayView *overlayView() const;

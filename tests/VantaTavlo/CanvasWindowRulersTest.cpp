@@ -13,6 +13,10 @@
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
+#include <VantaTavlo/Window/WindowFrames.h>
+#include <VantaTavlo/Window/WindowMenus.h>
+#include <VantaTavlo/Window/WindowToolbar.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -25,19 +29,50 @@
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
 
+#include <TavloShapes/Scale/DistanceUnit.h>
+#include <TavloShapes/Scale/VTScale.h>
+
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QWheelEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
-TEST(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
+namespace {
+
+class CanvasWindowRulers : public ::testing::Test
 {
+protected:
+    /// The window of the document at `path`, its canvas with the keyboard.
+    TavloWindowController *open(const QString &path)
+    {
+        Error error;
+        document = documents.openDocument(path, true, &error);
+        EXPECT_TRUE(document) << error.toString().toStdString();
+        if (!document)
+            return nullptr;
+        TavloWindowController *controller = windows.controllersFor(document.get()).front();
+        controller->window()->activateWindow();
+        if (auto *view = controller->tavloView())
+            view->setFocus();
+        QCoreApplication::processEvents();
+        return controller;
+    }
+
     AppTestSupport::Sandbox sandbox;
     VTDocumentController documents;
     TavloAppDelegate delegate {documents};
     CommandRouter &router = delegate.router();
-    DocumentWindows windows(documents, router);
+    DocumentWindows windows {documents, router};
+    std::shared_ptr<VTAbstractDocument> document;
+};
 
+} // namespace
+
+TEST_F(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
+{
     const QString path = sandbox.path(QStringLiteral("Rulers.tavlo"));
     {
         auto made = std::make_shared<VTTavloDocument>();
@@ -48,15 +83,10 @@ TEST(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
         Error error;
         ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
     }
-    Error error;
-    auto document = documents.openDocument(path, true, &error);
-    ASSERT_TRUE(document) << error.toString().toStdString();
-    TavloWindowController *controller = windows.controllersFor(document.get()).front();
-    controller->window()->activateWindow();
+    TavloWindowController *controller = open(path);
+    ASSERT_TRUE(controller);
     auto *view = qobject_cast<GraphicView *>(controller->tavloView());
     ASSERT_TRUE(view);
-    view->setFocus();
-    QCoreApplication::processEvents();
     auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
     ASSERT_TRUE(scroll) << "the canvas scrolls in a zoom scroll view";
 
@@ -79,4 +109,98 @@ TEST(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
 
     ASSERT_TRUE(router.perform(CommandIds::ToggleRulers));
     EXPECT_FALSE(scroll->rulersVisible());
+}
+
+TEST_F(CanvasWindowRulers, HideRulersInTheRulersMenuIsTheWindowsToggleAndUnitsChosenThereUndoByName)
+{
+    const QString path = sandbox.path(QStringLiteral("Rulers.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = open(path);
+    ASSERT_TRUE(controller);
+    controller->window()->resize(1200, 800);
+    controller->window()->show();
+    AppTestSupport::settleEvents();
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+
+    // View > Show Rulers.
+    QMenu *viewMenu = WindowMenus::menuTitled(*controller->window(), QStringLiteral("View"));
+    ASSERT_TRUE(viewMenu);
+    QAction *rulersItem = viewMenu->findChild<QAction *>(WindowCommandIds::ToggleRulers);
+    ASSERT_TRUE(rulersItem);
+    Q_EMIT viewMenu->aboutToShow();
+    EXPECT_FALSE(rulersItem->isChecked());
+    rulersItem->trigger();
+    AppTestSupport::settleEvents();
+    ASSERT_TRUE(scroll->rulersVisible());
+    VTRulerView *ruler = scroll->horizontalRuler();
+    ASSERT_TRUE(ruler && ruler->isVisible());
+
+    // A right click on the ruler, then Hide Rulers in its menu.
+    auto rulerMenu = [&]() -> QMenu * {
+        const QPoint at(ruler->width() / 2, ruler->height() / 2);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, ruler->mapToGlobal(at));
+        QApplication::sendEvent(ruler, &click);
+        AppTestSupport::settleEvents();
+        return ruler->findChild<QMenu *>(QStringLiteral("rulerMenu"));
+    };
+    auto itemTitled = [](QMenu *menu, const QString &title) -> QAction * {
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(title))
+                return action;
+        return nullptr;
+    };
+    QMenu *menu = rulerMenu();
+    ASSERT_TRUE(menu && menu->isVisible());
+    QAction *hide = itemTitled(menu, QStringLiteral("Hide Rulers"));
+    ASSERT_TRUE(hide);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(hide).center());
+    AppTestSupport::settleEvents();
+
+    // The window knows: the rulers are gone, the View menu and the toolbar item offer to show
+    // them, and the window's saved state has them hidden.
+    EXPECT_FALSE(scroll->rulersVisible());
+    EXPECT_FALSE(ruler->isVisible());
+    EXPECT_FALSE(controller->viewModel()->rulersVisible.get());
+    Q_EMIT viewMenu->aboutToShow();
+    EXPECT_FALSE(rulersItem->isChecked());
+    EXPECT_EQ(rulersItem->text(), QStringLiteral("Show Rulers"));
+    QAction *toolbarItem = controller->toolbar()->itemAction(QStringLiteral("ToggleRulers"));
+    ASSERT_TRUE(toolbarItem);
+    controller->validateWindowItems();
+    EXPECT_EQ(toolbarItem->property("imageName").toString(), QStringLiteral("HideRulers"));
+    const std::optional<PlistDictionary> saved = controller->propertyListRepresentation();
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->boolValue(WindowFrames::ShowRulerKey, false));
+
+    // The next View > Show Rulers shows them again.
+    rulersItem->trigger();
+    AppTestSupport::settleEvents();
+    EXPECT_TRUE(scroll->rulersVisible());
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_TRUE(controller->viewModel()->rulersVisible.get());
+
+    // Units chosen in the ruler's menu undo as "Ruler Units", and Undo brings the old ones back.
+    VTModel *canvas = controller->currentModel();
+    ASSERT_TRUE(canvas);
+    const DistanceUnit before = canvas->displayScale()->displayUnits();
+    const DistanceUnit chosen = before == DistanceUnit::Centimeters ? DistanceUnit::Inches : DistanceUnit::Centimeters;
+    UndoManager *undo = document->undoManager();
+    undo->closeAutomaticGroup();
+    menu = rulerMenu();
+    ASSERT_TRUE(menu);
+    QAction *unitsItem = itemTitled(menu, QStringLiteral("Ruler Units"));
+    ASSERT_TRUE(unitsItem && unitsItem->menu());
+    QAction *unit = nullptr;
+    for (QAction *action : unitsItem->menu()->actions())
+        if (action->data().toInt() == DistanceUnits::rawValue(chosen))
+            unit = action;
+    ASSERT_TRUE(unit);
+    unit->trigger();
+    menu->close();
+    EXPECT_EQ(canvas->displayScale()->displayUnits(), chosen);
+    undo->closeAutomaticGroup();
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Ruler Units"));
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(canvas->displayScale()->displayUnits(), before);
 }

@@ -7,6 +7,8 @@
 #include "Canvas/Overlay/OverlayView.h"
 #include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
+#include "Shell/CommandRouter.h"
+#include "Window/WindowCommandIds.h"
 
 void GraphicView::echoMoveToRulers()
 {
@@ -39,4 +41,10 @@ void GraphicView::stopEchoingMoveToRulers()
         overlay->setActiveGuides({});
     if (ZoomScrollView *scroll = zoomScrollView())
         scroll->stopEchoingMoveToRulers();
+}
+
+void GraphicView::hideRulers()
+{
+    if (m_router)
+        m_router->perform(WindowCommandIds::ToggleRulers, {}, this);
 }

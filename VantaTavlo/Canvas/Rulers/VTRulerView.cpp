@@ -18,6 +18,9 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Scale/DistanceUnit.h>
 #include <TavloShapes/Scale/VTScale.h>
+#include <TavloShapes/UndoStrings.h>
+
+#include <Vanta/UndoManager.h>
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
@@ -155,8 +158,8 @@ QMenu *VTRulerView::contextMenu()
     m_menu->clear();
     qDeleteAll(m_menu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     m_menu->addAction(tr("Hide Rulers"), this, [this] {
-        if (m_scrollView)
-            m_scrollView->setRulersVisible(false);
+        if (auto *view = m_scrollView ? qobject_cast<GraphicView *>(m_scrollView->canvasView()) : nullptr)
+            view->hideRulers();
     });
     m_menu->addSeparator();
     VTModel *canvas = model();
@@ -247,6 +250,8 @@ void VTRulerView::unitsMenuItemChosen(int unit)
     if (!canvas || !chosen)
         return;
     canvas->displayScale()->setRepresentativeFractionUnits(*chosen);
+    if (UndoManager *undo = canvas->undoManager(); undo && undo->groupingLevel() > 0)
+        undo->setActionName(UndoStrings::tr("Ruler Units"));
     refreshRulers();
 }
 

@@ -19,8 +19,10 @@
 #include <TavloUI/Palettes/PaletteGroup.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteRecordView.h>
+#include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/ViewModel/InspectorViewFollower.h>
+#include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
@@ -37,55 +39,70 @@
 #include <QtWidgets/QSplitter>
 
 #include <algorithm>
+#include <utility>
 
-// One sidebar: a container view per visible column of its place, or the drop area when it has
-// none.
+// One sidebar: it follows its place and makes a container view per visible column of it, or the
+// drop area when it has none, for the window to put into the split view's items.
 class PaletteSidebarHost : public PaletteRecordView
 {
 public:
-    PaletteSidebarHost(const PaletteEnvironment &environment, const QString &name) : PaletteRecordView(environment)
+    using Placer = std::function<void(const QList<QWidget *> &)>;
+    PaletteSidebarHost(const PaletteEnvironment &environment, const QString &name, Placer placer, QWidget *parent)
+        : PaletteRecordView(environment, parent), m_placer(std::move(placer))
     {
         setObjectName(name);
+        hide();
         rebuildNow();
-    }
-    using PaletteRecordView::scheduleRebuild;
-
-    /// The views of the visible columns, left to right.
-    QList<PaletteContainerView *> containerViews() const
-    {
-        return findChildren<PaletteContainerView *>(Qt::FindDirectChildrenOnly);
-    }
-    QList<RoundedPaletteSidebar *> columns() const
-    {
-        QList<RoundedPaletteSidebar *> sidebars;
-        for (PaletteContainerView *view : containerViews())
-            sidebars.append(view->sidebar());
-        return sidebars;
     }
 
 protected:
     void build() override
     {
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
+        QList<QWidget *> views;
         const PaletteContainerGroupPtr group = environment().group;
-        if (!group)
-            return;
-        watch(*group);
-        const PaletteContainerList visible = group->visibleContainers();
-        if (visible.isEmpty()) {
-            layout->addWidget(new PaletteEmptyContainerView(environment()));
-            return;
+        if (group) {
+            watch(*group);
+            const PaletteContainerList visible = group->visibleContainers();
+            if (visible.isEmpty())
+                views.append(new PaletteEmptyContainerView(environment()));
+            // Each column stands inset as the palette model lays sidebar columns out.
+            for (qsizetype index = 0; index < visible.size(); ++index) {
+                auto *view = new PaletteContainerView(group->containers().indexOf(visible[index]), environment());
+                view->setContentsMargins(PaletteModel::insets(int(index), group->type()).toMargins());
+                views.append(view);
+            }
         }
-        // Each column stands inset as the palette model lays sidebar columns out.
-        for (qsizetype index = 0; index < visible.size(); ++index) {
-            auto *view = new PaletteContainerView(group->containers().indexOf(visible[index]), environment(), this);
-            view->setContentsMargins(PaletteModel::insets(int(index), group->type()).toMargins());
-            layout->addWidget(view);
-        }
+        m_placer(views);
     }
+
+private:
+    Placer m_placer;
 };
+
+namespace {
+// A split view item of one sidebar column: it scrolls when the window is shorter than the
+// column, and a divider may narrow it to nothing.
+class PaletteColumnItem : public QScrollArea
+{
+public:
+    explicit PaletteColumnItem(const QString &name)
+    {
+        setObjectName(name);
+        // A click in the sidebar leaves the keys where they were (normally with the canvas).
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setMinimumWidth(0);
+    }
+    QSize minimumSizeHint() const override { return {0, QScrollArea::minimumSizeHint().height()}; }
+};
+
+const char *const ColumnIdProperty = "paletteColumnId";
+const char *const ColumnNarrowProperty = "paletteColumnNarrow";
+const QString LeftWidthsKey = QStringLiteral("left");
+const QString RightWidthsKey = QStringLiteral("right");
+} // namespace
 
 namespace {
 // The floating palette windows of every document window open through one opener.
@@ -111,51 +128,31 @@ PaletteSidebars::PaletteSidebars(QMainWindow &window, TavloViewModelInterface *v
     m_splitter = new SplitView(Qt::Horizontal);
     m_splitter->setObjectName(QStringLiteral("paletteSplitView"));
     m_splitter->setChildrenCollapsible(true);
-    // Each sidebar scrolls when the window is shorter than its columns.
-    auto makePane = [](const QString &name) {
-        auto *pane = new QScrollArea;
-        pane->setObjectName(name);
-        // A click in the sidebar leaves the keys where they were (normally with the canvas).
-        pane->setFocusPolicy(Qt::NoFocus);
-        pane->setWidgetResizable(true);
-        pane->setFrameShape(QFrame::NoFrame);
-        pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        pane->setMinimumWidth(0);
-        return pane;
-    };
-    m_leftPane = makePane(QStringLiteral("leftPaletteSidebarPane"));
-    m_rightPane = makePane(QStringLiteral("rightPaletteSidebarPane"));
     // The canvas sits under the row of the ruler bar's palettes.
     QWidget *canvas = window.takeCentralWidget();
     m_canvasPane = new QWidget;
     m_canvasPane->setObjectName(QStringLiteral("canvasPane"));
+    // The canvas takes what the columns leave.
+    QSizePolicy canvasPolicy = m_canvasPane->sizePolicy();
+    canvasPolicy.setHorizontalStretch(1);
+    m_canvasPane->setSizePolicy(canvasPolicy);
     auto *canvasLayout = new QVBoxLayout(m_canvasPane);
     canvasLayout->setContentsMargins(0, 0, 0, 0);
     canvasLayout->setSpacing(0);
     if (canvas)
         canvasLayout->addWidget(canvas, 1);
-    m_splitter->addWidget(m_leftPane);
     m_splitter->addWidget(m_canvasPane);
-    m_splitter->addWidget(m_rightPane);
     showSidebars();
     makeToolbar();
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setStretchFactor(2, 0);
     window.setCentralWidget(m_splitter);
-    // The sidebars take their width only while the canvas keeps room; a person who moves a
+    // The columns take their width only while the canvas keeps room; a person who moves a
     // divider decides from then on.
     connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position, int index) {
         m_userArranged = true;
         dividerMoved(position, index);
         rememberSidebarWidths();
     });
-    // A double click on either divider compacts or expands the column beside it.
-    for (int index : {1, 2})
-        m_splitter->handle(index)->installEventFilter(this);
     window.installEventFilter(this);
-    // The right sidebar folding away or coming back tells whether inspectors show beside the canvas.
-    m_rightPane->installEventFilter(this);
     m_model->setDelegate(this);
     // The stored floating windows open when the window first becomes key.
     windowOpener().modelDidAppear(*m_model, environmentFor(nullptr));
@@ -238,8 +235,11 @@ PaletteSidebars::~PaletteSidebars()
             panel->close();
     }
     // The sidebars go before the model they show.
-    delete m_leftPane.data();
-    delete m_rightPane.data();
+    for (Side &side : m_side) {
+        for (const QPointer<QScrollArea> &item : side.items)
+            delete item.data();
+        delete side.host.data();
+    }
     delete m_rulerAccessory.data();
     delete m_toolbar.data();
 }
@@ -254,20 +254,76 @@ PaletteEnvironment PaletteSidebars::environmentFor(const PaletteContainerGroupPt
     return environment;
 }
 
-QWidget *PaletteSidebars::leftSidebar() const
+QList<QWidget *> PaletteSidebars::sidebarColumns(bool left) const
 {
-    return m_left;
+    QList<QWidget *> items;
+    for (const QPointer<QScrollArea> &item : m_side[left ? 0 : 1].items)
+        if (item)
+            items.append(item);
+    return items;
 }
 
-QWidget *PaletteSidebars::rightSidebar() const
+QList<PaletteContainerView *> PaletteSidebars::columnViews(bool left) const
 {
-    return m_right;
+    QList<PaletteContainerView *> views;
+    for (const QPointer<QScrollArea> &item : m_side[left ? 0 : 1].items)
+        if (auto *view = item ? qobject_cast<PaletteContainerView *>(item->widget()) : nullptr)
+            views.append(view);
+    return views;
+}
+
+void PaletteSidebars::setSidebarShown(bool left, bool shown)
+{
+    m_side[left ? 0 : 1].shown = shown;
+    updateColumnItems(left);
+    updateInspectorSidebarShown();
+}
+
+void PaletteSidebars::updateColumnItems(bool left)
+{
+    const Side &side = m_side[left ? 0 : 1];
+    for (const QPointer<QScrollArea> &item : side.items)
+        if (item) {
+            QWidget *view = item->widget();
+            item->setVisible(side.shown && view && !view->isHidden());
+        }
+}
+
+int PaletteSidebars::wantedWidth(QScrollArea *item) const
+{
+    QWidget *view = item ? item->widget() : nullptr;
+    if (!view)
+        return 0;
+    // A column made anew has not laid itself out yet.
+    view->ensurePolished();
+    if (QLayout *layout = view->layout())
+        layout->activate();
+    int wanted = std::max(view->sizeHint().width(), view->minimumSizeHint().width());
+    if (wanted <= 0)
+        return 0;
+    if (item->verticalScrollBar() && item->verticalScrollBar()->isVisible())
+        wanted += item->verticalScrollBar()->width();
+    return wanted;
+}
+
+void PaletteSidebars::limitColumnItem(QScrollArea *item) const
+{
+    // A compact or tool column has one width: its item grows no wider, so that a divider moved
+    // beside it moves it instead.
+    auto *view = item ? qobject_cast<PaletteContainerView *>(item->widget()) : nullptr;
+    const bool narrow = view && (view->container()->compact() || view->isToolContainer());
+    const int width = narrow ? wantedWidth(item) : 0;
+    item->setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
 }
 
 int PaletteSidebars::sidebarsWidth() const
 {
-    const int handles = m_splitter ? 2 * m_splitter->handleWidth() : 0;
-    return (m_left ? m_left->sizeHint().width() : 0) + (m_right ? m_right->sizeHint().width() : 0) + handles;
+    int width = 0;
+    for (const Side &side : m_side)
+        for (const QPointer<QScrollArea> &item : side.items)
+            if (item && !item->isHidden())
+                width += wantedWidth(item);
+    return width;
 }
 
 void PaletteSidebars::setViewModel(TavloViewModelInterface *viewModel)
@@ -357,27 +413,22 @@ void PaletteSidebars::paletteContainersChanged(PaletteModel &model)
 void PaletteSidebars::showSidebars()
 {
     // A place may have been replaced as a whole: each sidebar is made anew for the model's
-    // current one. The old one may be handling the event that led here, so it goes later.
-    auto replace = [this](QScrollArea *pane, QPointer<PaletteSidebarHost> &host, const PaletteContainerGroupPtr &group,
-                          const QString &name) {
-        if (!pane)
-            return;
-        PaletteRecordView::discard(pane->takeWidget());
-        host = new PaletteSidebarHost(environmentFor(group), name);
-        pane->setWidget(host);
-        // Its columns laying themselves out may finish a fit that waits for them.
-        host->installEventFilter(this);
+    // current one. Its columns keep their split view items.
+    auto replace = [this](bool left, const PaletteContainerGroupPtr &group, const QString &name) {
+        Side &side = m_side[left ? 0 : 1];
+        PaletteRecordView::discard(side.host);
+        side.host = new PaletteSidebarHost(
+            environmentFor(group), name, [this, left](const QList<QWidget *> &views) { placeColumns(left, views); },
+            m_window);
     };
-    replace(m_leftPane, m_left, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
-    replace(m_rightPane, m_right, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
+    replace(true, m_model->leftSidebar(), QStringLiteral("leftPaletteSidebar"));
+    replace(false, m_model->rightSidebar(), QStringLiteral("rightPaletteSidebar"));
     // The tools show in one place only: on the canvas or in their own window, the sidebar's
     // column for them stays folded away.
     if (QWidget *column = toolColumn(); column && !placedToolColumn())
         column->hide();
     fitSidebars();
     updateInspectorSidebarShown();
-    if (m_fitPending)
-        fitSidebarSoon(m_fitPending);
     if (m_canvasPane) {
         PaletteRecordView::discard(m_rulerAccessory);
         m_rulerAccessory = m_model->rulerAccessoryHostingView(m_viewModel, environmentFor(m_model->rulerBar()));
@@ -385,41 +436,115 @@ void PaletteSidebars::showSidebars()
     }
 }
 
+void PaletteSidebars::placeColumns(bool left, const QList<QWidget *> &views)
+{
+    if (!m_splitter) {
+        qDeleteAll(views);
+        return;
+    }
+    Side &side = m_side[left ? 0 : 1];
+    side.items.removeAll(nullptr);
+    // Items past the number of columns go; the ones missing come next to the others, the left
+    // sidebar's before the canvas, the right one's after it.
+    while (side.items.size() > views.size()) {
+        QScrollArea *item = side.items.takeLast();
+        item->hide();
+        item->setParent(nullptr);
+        PaletteRecordView::discard(item);
+    }
+    while (side.items.size() < views.size()) {
+        auto *item = new PaletteColumnItem(left ? QStringLiteral("leftPaletteColumn") : QStringLiteral("rightPaletteColumn"));
+        if (left)
+            m_splitter->insertWidget(int(side.items.size()), item);
+        else
+            m_splitter->addWidget(item);
+        // The right sidebar coming or going tells whether inspectors show beside the canvas.
+        if (!left)
+            item->installEventFilter(this);
+        side.items.append(item);
+    }
+    for (qsizetype index = 0; index < views.size(); ++index) {
+        QScrollArea *item = side.items[index];
+        // The old view may be handling the event that led here: it goes later.
+        PaletteRecordView::discard(item->takeWidget());
+        QWidget *view = views[index];
+        QString id;
+        bool narrow = false;
+        if (auto *column = qobject_cast<PaletteContainerView *>(view)) {
+            const PaletteContainerPtr container = column->container();
+            id = PaletteJson::uuidText(container->id());
+            narrow = container->compact() || column->isToolContainer();
+        }
+        // An item that shows another column, or its column in another form, takes that form's
+        // width; so does one added once a person arranged the columns (before, all are fitted).
+        const bool fresh = !item->property(ColumnIdProperty).isValid();
+        const bool changed = item->property(ColumnIdProperty).toString() != id
+                             || item->property(ColumnNarrowProperty).toBool() != narrow;
+        if ((fresh ? m_userArranged : changed) && !m_fitPending.contains(item))
+            m_fitPending.append(item);
+        item->setProperty(ColumnIdProperty, id);
+        item->setProperty(ColumnNarrowProperty, narrow);
+        item->setWidget(view);
+        limitColumnItem(item);
+        // A column hidden or shown on its own takes its item with it; its laying itself out may
+        // finish a fit that waits for it.
+        view->installEventFilter(this);
+    }
+    // A double click on any divider compacts or expands the column beside it.
+    for (int index = 0; index < m_splitter->count(); ++index)
+        m_splitter->handle(index)->installEventFilter(this);
+    updateColumnItems(left);
+    if (!m_fitPending.isEmpty())
+        fitChangedColumnsSoon();
+}
+
 bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && m_splitter)
-        for (int index : {1, 2})
-            if (watched == m_splitter->handle(index)) {
-                toggleCompactColumn(index);
-                fitSidebarSoon(index);
-                return true;
-            }
-    // The end of a divider drag that switched the column beside it: the column keeps the form
-    // the drag left it in, at that form's width. A drag that only resized it is left alone.
-    if (event->type() == QEvent::MouseButtonRelease && m_splitter)
-        for (int index : {1, 2})
-            if (watched == m_splitter->handle(index) && m_formSwitchedByDrag == index) {
-                m_formSwitchedByDrag = 0;
-                fitSidebarSoon(index);
-            }
-    if (event->type() == QEvent::LayoutRequest && m_fitPending && watched && (watched == m_left || watched == m_right))
-        fitSidebarSoon(m_fitPending);
-    if ((watched == m_rightPane || watched == m_right)
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide
-            || event->type() == QEvent::LayoutRequest))
-        updateInspectorSidebarShown();
-    if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+    const QEvent::Type type = event->type();
+    if (auto *handle = qobject_cast<QSplitterHandle *>(watched); handle && m_splitter && handle->splitter() == m_splitter) {
+        const int index = m_splitter->indexOf(handle);
+        if (type == QEvent::MouseButtonDblClick) {
+            toggleCompactColumn(index);
+            fitChangedColumnsSoon();
+            return true;
+        }
+        // A column that a drag switches keeps the form the drag left it in, at that form's
+        // width once the button is let go.
+        if (type == QEvent::MouseButtonPress)
+            m_dividerDragged = true;
+        if (type == QEvent::MouseButtonRelease) {
+            m_dividerDragged = false;
+            fitChangedColumnsSoon();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (type == QEvent::ShowToParent || type == QEvent::HideToParent)
+        for (bool left : {true, false})
+            for (const QPointer<QScrollArea> &item : m_side[left ? 0 : 1].items)
+                if (item && item->widget() == watched)
+                    updateColumnItems(left);
+    if (type == QEvent::LayoutRequest && !m_fitPending.isEmpty() && qobject_cast<PaletteContainerView *>(watched))
+        fitChangedColumnsSoon();
+    if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide || type == QEvent::LayoutRequest
+        || type == QEvent::ShowToParent || type == QEvent::HideToParent)
+        for (const QPointer<QScrollArea> &item : m_side[1].items)
+            if (item && (watched == item || watched == item->widget()))
+                updateInspectorSidebarShown();
+    if (watched == m_window && (type == QEvent::Show || type == QEvent::Resize))
         fitSidebars();
     return QObject::eventFilter(watched, event);
 }
 
 bool PaletteSidebars::inspectorSidebarShown() const
 {
-    if (!m_rightPane || !m_right || m_rightPane->isHidden() || m_rightPane->width() <= 0)
+    if (!m_side[1].shown)
         return false;
-    const QList<PaletteContainerView *> columns = m_right->containerViews();
-    return std::any_of(columns.begin(), columns.end(),
-                       [](const PaletteContainerView *column) { return !column->isHidden() && !column->isToolContainer(); });
+    for (const QPointer<QScrollArea> &item : m_side[1].items) {
+        auto *view = item ? qobject_cast<PaletteContainerView *>(item->widget()) : nullptr;
+        if (view && !item->isHidden() && item->width() > 0 && !view->isHidden() && !view->isToolContainer())
+            return true;
+    }
+    return false;
 }
 
 void PaletteSidebars::updateInspectorSidebarShown()
@@ -433,37 +558,119 @@ void PaletteSidebars::updateInspectorSidebarShown()
 
 void PaletteSidebars::rememberSidebarWidths()
 {
+    if (!m_splitter)
+        return;
     const QList<int> sizes = m_splitter->sizes();
-    if (sizes.size() == 3)
-        VFPreference::preferenceForKey(SplitViewAutosaveName)->setObjectValue(QVariantList {sizes[0], sizes[2]});
+    QVariantMap widths;
+    for (bool left : {true, false}) {
+        QVariantList side;
+        for (const QPointer<QScrollArea> &item : m_side[left ? 0 : 1].items)
+            if (const int index = m_splitter->indexOf(item); index >= 0 && index < sizes.size())
+                side.append(sizes[index]);
+        widths.insert(left ? LeftWidthsKey : RightWidthsKey, side);
+    }
+    VFPreference::preferenceForKey(SplitViewAutosaveName)->setObjectValue(widths);
+}
+
+std::optional<QList<int>> PaletteSidebars::rememberedSizes(int total) const
+{
+    // Each column's width, or (as windows kept them before their columns had items of their
+    // own) each sidebar's width, which its full columns share once its narrow ones have theirs.
+    const QVariant stored = VFPreference::preferenceForKey(SplitViewAutosaveName)->objectValue();
+    QVariantList perSide[2];
+    const bool perColumn = stored.typeId() == QMetaType::QVariantMap;
+    if (perColumn) {
+        perSide[0] = stored.toMap().value(LeftWidthsKey).toList();
+        perSide[1] = stored.toMap().value(RightWidthsKey).toList();
+        if (perSide[0].isEmpty() && perSide[1].isEmpty())
+            return std::nullopt;
+    } else if (const QVariantList list = stored.toList(); list.size() == 2) {
+        perSide[0] = {list[0]};
+        perSide[1] = {list[1]};
+    } else {
+        return std::nullopt;
+    }
+    QHash<QScrollArea *, int> widths;
+    int taken = 0;
+    for (int at = 0; at < 2; ++at) {
+        const QList<QPointer<QScrollArea>> &items = m_side[at].items;
+        const QVariantList &given = perSide[at];
+        if (perColumn && given.size() == items.size()) {
+            for (qsizetype index = 0; index < items.size(); ++index)
+                widths.insert(items[index], std::max(0, given[index].toInt()));
+        } else {
+            int rest = 0;
+            for (const QVariant &width : given)
+                rest += std::max(0, width.toInt());
+            QList<QScrollArea *> full;
+            int fullWanted = 0;
+            for (const QPointer<QScrollArea> &item : items) {
+                if (!item || item->isHidden())
+                    continue;
+                if (item->property(ColumnNarrowProperty).toBool()) {
+                    const int wanted = std::min(rest, wantedWidth(item));
+                    widths.insert(item, wanted);
+                    rest -= wanted;
+                } else {
+                    full.append(item);
+                    fullWanted += std::max(1, wantedWidth(item));
+                }
+            }
+            // The full columns share the rest as they share their natural widths.
+            int left = rest;
+            for (qsizetype index = 0; index < full.size(); ++index) {
+                const int share = index + 1 == full.size()
+                                      ? left
+                                      : int(double(rest) * std::max(1, wantedWidth(full[index])) / fullWanted);
+                widths.insert(full[index], share);
+                left -= share;
+            }
+        }
+        for (const QPointer<QScrollArea> &item : items)
+            if (item)
+                taken += item->isHidden() ? 0 : widths.value(item);
+    }
+    if (total - taken < std::min(minimumCanvasWidth, total / 2))
+        return std::nullopt;
+    QList<int> sizes;
+    for (int index = 0; index < m_splitter->count(); ++index) {
+        QWidget *widget = m_splitter->widget(index);
+        sizes.append(widget == m_canvasPane ? total - taken : widths.value(qobject_cast<QScrollArea *>(widget)));
+    }
+    return sizes;
 }
 
 void PaletteSidebars::fitSidebars()
 {
-    if (m_userArranged || !m_splitter || !m_window || !m_left || !m_right)
+    if (m_userArranged || !m_splitter || !m_window || !m_canvasPane)
         return;
     const int total = m_window->width();
-    // The widths a person last gave the sidebars (in any window) come back while they leave
+    // The widths a person last gave the columns (in any window) come back while they leave
     // the canvas room.
-    const QVariantList remembered = VFPreference::preferenceForKey(SplitViewAutosaveName)->objectValue().toList();
-    if (remembered.size() == 2) {
-        const int left = std::max(0, remembered[0].toInt()), right = std::max(0, remembered[1].toInt());
-        if (total - left - right >= std::min(minimumCanvasWidth, total / 2)) {
-            m_splitter->setSizes({left, total - left - right, right});
-            m_userArranged = true;
-            return;
-        }
+    if (const std::optional<QList<int>> remembered = rememberedSizes(total)) {
+        m_splitter->setSizes(*remembered);
+        m_userArranged = true;
+        return;
     }
-    const int left = m_left->sizeHint().width();
-    const int right = m_right->sizeHint().width();
-    // In a window too narrow for both sidebars beside a usable canvas they stay folded away.
+    QList<int> sizes;
+    int columns = 0;
+    for (int index = 0; index < m_splitter->count(); ++index) {
+        auto *item = qobject_cast<QScrollArea *>(m_splitter->widget(index));
+        const int width = item && !item->isHidden() ? wantedWidth(item) : 0;
+        sizes.append(width);
+        columns += width;
+    }
+    // In a window too narrow for the sidebars beside a usable canvas they stay folded away.
     int canvasNeeds = minimumCanvasWidth;
-    if (auto *scroll = m_canvasPane ? m_canvasPane->findChild<QScrollArea *>() : nullptr; scroll && scroll->widget())
+    if (auto *scroll = m_canvasPane->findChild<QScrollArea *>(); scroll && scroll->widget())
         canvasNeeds = std::min(canvasNeeds, scroll->widget()->sizeHint().width());
-    if (total >= left + right + canvasNeeds)
-        m_splitter->setSizes({left, total - left - right, right});
-    else
-        m_splitter->setSizes({0, total, 0});
+    const bool room = total >= columns + canvasNeeds;
+    for (int index = 0; index < m_splitter->count(); ++index)
+        if (m_splitter->widget(index) == m_canvasPane)
+            sizes[index] = room ? total - columns : total;
+        else if (!room)
+            sizes[index] = 0;
+    m_splitter->setSizes(sizes);
 }
 
 void PaletteSidebars::onCanvasToolPaletteChanged(PaletteModel &)
@@ -475,13 +682,11 @@ void PaletteSidebars::onCanvasToolPaletteChanged(PaletteModel &)
 
 void PaletteSidebars::collapseSplitViewItem(const PaletteContainer &container)
 {
-    for (PaletteSidebarHost *host : {m_left.data(), m_right.data()}) {
-        if (!host)
-            continue;
-        for (PaletteContainerView *view : host->containerViews())
+    // The column's item folds away with it.
+    for (bool left : {true, false})
+        for (PaletteContainerView *view : columnViews(left))
             if (*view->container() == container)
                 view->hide();
-    }
 }
 
 QWidget *PaletteSidebars::toggleToolbarPalettePopover(PaletteType type, QWidget *anchor)
@@ -533,13 +738,10 @@ void PaletteSidebars::closeWindowPopovers(const QString &paletteType)
 
 QWidget *PaletteSidebars::toolColumn() const
 {
-    for (PaletteSidebarHost *host : {m_left.data(), m_right.data()}) {
-        if (!host)
-            continue;
-        for (PaletteContainerView *view : host->containerViews())
+    for (bool left : {true, false})
+        for (PaletteContainerView *view : columnViews(left))
             if (view->isToolContainer())
                 return view;
-    }
     return nullptr;
 }
 
@@ -597,106 +799,115 @@ void PaletteSidebars::setSidebarTools(bool inSidebar)
     }
 }
 
-namespace {
-QList<PaletteContainerView *> visibleColumns(PaletteSidebarHost *host)
+double PaletteSidebars::compactionThreshold()
 {
-    QList<PaletteContainerView *> columns;
-    if (host)
-        for (PaletteContainerView *view : host->containerViews())
-            if (!view->isHidden())
-                columns.append(view);
-    std::sort(columns.begin(), columns.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
-    return columns;
+    return 2 * PaletteSidebar::dropViewDrawingSize + ToolPaletteMetrics::width();
 }
 
-PaletteContainerView *containerViewBesideDivider(PaletteSidebarHost *host, int index)
+PaletteContainerView *PaletteSidebars::containerViewAt(int index) const
 {
-    const QList<PaletteContainerView *> columns = visibleColumns(host);
-    if ((index != 1 && index != 2) || columns.isEmpty())
+    if (!m_splitter || index < 0 || index >= m_splitter->count())
         return nullptr;
-    PaletteContainerView *view = index == 1 ? columns.last() : columns.first();
-    return view->isToolContainer() ? nullptr : view;
+    auto *item = qobject_cast<QScrollArea *>(m_splitter->widget(index));
+    return item ? qobject_cast<PaletteContainerView *>(item->widget()) : nullptr;
 }
-} // namespace
+
+int PaletteSidebars::columnIndexBesideDivider(int index) const
+{
+    // The divider before item `index` stands right of the nearest item before it that shows.
+    if (!m_splitter || index <= 0 || index >= m_splitter->count())
+        return -1;
+    const int canvas = m_splitter->indexOf(m_canvasPane);
+    if (canvas < 0)
+        return -1;
+    if (index > canvas)
+        return index;
+    for (int before = index - 1; before >= 0; --before)
+        if (!m_splitter->widget(before)->isHidden())
+            return before;
+    return -1;
+}
 
 RoundedPaletteSidebar *PaletteSidebars::columnBesideDivider(int index) const
 {
-    PaletteContainerView *view = containerViewBesideDivider(index == 1 ? m_left.data() : m_right.data(), index);
-    return view ? view->sidebar() : nullptr;
+    PaletteContainerView *view = containerViewAt(columnIndexBesideDivider(index));
+    return view && !view->isToolContainer() ? view->sidebar() : nullptr;
 }
 
 void PaletteSidebars::dividerMoved(int position, int index)
 {
-    PaletteSidebarHost *host = index == 1 ? m_left.data() : m_right.data();
-    PaletteContainerView *view = containerViewBesideDivider(host, index);
-    if (!view)
+    const int column = columnIndexBesideDivider(index);
+    if (!columnBesideDivider(index))
         return;
-    // The width the column would have: what the divider leaves beside the sidebar's other
-    // columns and the column's own insets.
-    double others = view->contentsMargins().left() + view->contentsMargins().right();
-    for (PaletteContainerView *other : visibleColumns(host))
-        if (other != view)
-            others += other->width();
-    const double width = index == 1 ? position - others
-                                    : m_splitter->width() - position - m_splitter->handleWidth() - others;
-    const bool compact = view->container()->compact();
-    if ((compact && width > compactionThreshold) || (!compact && width < compactionThreshold)) {
+    // The width the column would have with the divider at `position`: from its left edge in
+    // the left sidebar, up to its right edge in the right one.
+    const QRect item = m_splitter->widget(column)->geometry();
+    const double width = column < m_splitter->indexOf(m_canvasPane) ? position - item.x() : item.x() + item.width() - position;
+    const double threshold = compactionThreshold();
+    const bool compact = containerViewAt(column)->container()->compact();
+    if ((compact && width > threshold) || (!compact && width < threshold))
         toggleCompactColumn(index);
-        m_formSwitchedByDrag = index;
-    }
 }
 
-void PaletteSidebars::fitSidebarSoon(int index)
+void PaletteSidebars::fitChangedColumnsSoon()
 {
-    // The switched column's sidebar is made anew when the palette model tells of the change:
-    // the fit waits for it (showSidebars asks again).
-    m_fitPending = index;
-    QTimer::singleShot(0, this, [this] {
-        if (m_fitPending && fitSidebarBesideDivider(m_fitPending))
-            m_fitPending = 0;
-    });
+    QTimer::singleShot(0, this, [this] { fitChangedColumns(); });
 }
 
-bool PaletteSidebars::fitSidebarBesideDivider(int index)
+bool PaletteSidebars::fitChangedColumns()
 {
-    PaletteSidebarHost *host = index == 1 ? m_left.data() : index == 2 ? m_right.data() : nullptr;
-    QScrollArea *pane = host ? (index == 1 ? m_leftPane.data() : m_rightPane.data()) : nullptr;
-    if (!m_splitter || !pane)
+    m_fitPending.removeAll(nullptr);
+    if (m_fitPending.isEmpty() || !m_splitter)
         return true;
-    QList<int> sizes = m_splitter->sizes();
-    const int paneIndex = index == 1 ? 0 : 2;
-    if (sizes.size() != 3 || sizes[paneIndex] == 0)
-        return true;
-    // A sidebar made anew for the switched column has not laid itself out yet.
-    host->ensurePolished();
-    if (QLayout *layout = host->layout())
-        layout->activate();
-    int wanted = host->sizeHint().width();
-    if (wanted <= 0)
+    if (m_dividerDragged)
         return false;
-    if (pane->verticalScrollBar() && pane->verticalScrollBar()->isVisible())
-        wanted += pane->verticalScrollBar()->width();
-    // The canvas gives the room, down to the narrowest canvas a sidebar leaves beside it.
-    const int change = std::min(wanted - sizes[paneIndex], sizes[1] - std::min(sizes[1], minimumCanvasWidth));
-    if (change == 0)
+    const int canvas = m_splitter->indexOf(m_canvasPane);
+    QList<int> sizes = m_splitter->sizes();
+    if (canvas < 0 || sizes.size() != m_splitter->count())
         return true;
-    sizes[paneIndex] += change;
-    sizes[1] -= change;
-    m_splitter->setSizes(sizes);
-    // A column a person's drag switched keeps the width of its new form.
-    if (m_userArranged)
-        rememberSidebarWidths();
+    for (const QPointer<QScrollArea> &item : std::as_const(m_fitPending)) {
+        const int index = m_splitter->indexOf(item);
+        if (index < 0 || item->isHidden())
+            continue;
+        limitColumnItem(item);
+        const int wanted = wantedWidth(item);
+        // A column made anew lays itself out first; its layout request asks again.
+        if (wanted <= 0)
+            return false;
+        // The canvas gives the room, down to the narrowest canvas a sidebar leaves beside it.
+        const int change = std::min(wanted - sizes[index], sizes[canvas] - std::min(sizes[canvas], minimumCanvasWidth));
+        sizes[index] += change;
+        sizes[canvas] -= change;
+    }
+    m_fitPending.clear();
+    if (sizes != m_splitter->sizes()) {
+        m_splitter->setSizes(sizes);
+        // A column a person's drag switched keeps the width of its new form.
+        if (m_userArranged)
+            rememberSidebarWidths();
+    }
     return true;
 }
 
 void PaletteSidebars::toggleCompactColumn(int index)
 {
-    RoundedPaletteSidebar *column = columnBesideDivider(index);
-    const PaletteContainerGroupPtr group = index == 1 ? m_model->leftSidebar() : m_model->rightSidebar();
-    if (!column || !group)
+    const int column = columnIndexBesideDivider(index);
+    if (!columnBesideDivider(index))
         return;
-    const PaletteContainerPtr container = column->container();
+    PaletteContainerView *view = containerViewAt(column);
+    const bool left = column < m_splitter->indexOf(m_canvasPane);
+    const PaletteContainerGroupPtr group = left ? m_model->leftSidebar() : m_model->rightSidebar();
+    if (!group)
+        return;
+    const PaletteContainerPtr container = view->container();
     group->toggleCollapse(*container);
     m_model->writeAppropriateStorage();
     m_model->setContainerCompactState(container->id(), container->compact());
+    // The item takes the width of the column's new form (once a drag under way ends); till
+    // then it follows the divider.
+    if (auto *item = qobject_cast<QScrollArea *>(m_splitter->widget(column))) {
+        item->setMaximumWidth(QWIDGETSIZE_MAX);
+        if (!m_fitPending.contains(item))
+            m_fitPending.append(item);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The palette sidebars of a document window: the window's palette model, and a split view of
-// left sidebar, canvas and right sidebar whose sidebars show the columns of the model's places in
-// the rounded style, with the palette toolbar (zoom, selection status, style tray) under the canvas.
+// The palette sidebars of a document window: the window's palette model, and a split view of the
+// left sidebar's columns, the canvas and the right sidebar's columns, each column an item of its
+// own shown in the rounded style, with the palette toolbar (zoom, selection status, style tray)
+// under the canvas.
 // It is the palette model's delegate and serves the palettes' requests to the window (hiding a
 // column, closing popovers). A sidebar follows its place: columns that come, go or change show
 // at once, in this window and in every other window that takes the stored layout over.
@@ -23,9 +24,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class InspectorViewsPlaced;
 class QMainWindow;
+class PaletteContainerView;
 class PaletteSidebarHost;
 class PaletteToolbar;
 
@@ -44,8 +47,15 @@ public:
     /// The palette model as the window's view model holds it.
     const std::shared_ptr<PaletteModel> &sharedPaletteModel() const { return m_model; }
     QSplitter *splitter() const { return m_splitter; }
-    QWidget *leftSidebar() const;
-    QWidget *rightSidebar() const;
+    /// The split view items of a sidebar's columns, left to right (one item holding the drop
+    /// area while the sidebar has no columns).
+    QList<QWidget *> sidebarColumns(bool left) const;
+    /// The views of a sidebar's columns, left to right.
+    QList<PaletteContainerView *> columnViews(bool left) const;
+    /// Whether a sidebar shows beside the canvas (a column hidden on its own aside).
+    bool sidebarShown(bool left) const { return m_side[left ? 0 : 1].shown; }
+    /// Shows or hides all columns of a sidebar; columns made anew follow.
+    void setSidebarShown(bool left, bool shown);
     /// The strip under the canvas: zoom controls, selection status and style tray.
     PaletteToolbar *paletteToolbar() const;
     /// The row that holds that strip between the dividers' grab handles.
@@ -113,22 +123,18 @@ public:
     static inline const QString SplitViewAutosaveName = QStringLiteral("palette_splitview");
     /// The width of each divider's grab area.
     static constexpr int dividerGrabWidth = SplitView::dividerGrabWidth;
-    /// The column width at which moving a divider compacts the column beside it, or expands it.
-    static constexpr double compactionThreshold = 2 * 2 + RoundedPaletteSidebar::toolPaletteWidth;
-    /// The palette column that divider `index` of the split view compacts: the left sidebar's
-    /// innermost column for the divider left of the canvas, the right sidebar's for the other;
-    /// null for a tool column or none.
+    /// The column width at which moving a divider compacts the column beside it, or expands it:
+    /// room for two drop strips and the tool palette.
+    static double compactionThreshold();
+    /// The palette column that the divider before split view item `index` compacts: the column
+    /// on the divider's side away from the canvas (left of a divider left of the canvas, right
+    /// of one right of it); null for a tool column, the canvas or none.
     RoundedPaletteSidebar *columnBesideDivider(int index) const;
     /// Compacts the column beside divider `index` when the divider at `position` leaves it
     /// narrower than the threshold, or expands a compact one left wider than it.
     void dividerMoved(int position, int index);
     /// Switches the column beside divider `index` between its compact and its full form.
     void toggleCompactColumn(int index);
-    /// Gives the sidebar beside divider `index` the width its columns take now, from the canvas
-    /// (after a divider drag or double click switched a column's form, so that a column is
-    /// never cut off, nor the canvas left short of what a compacted column gave back).
-    /// False while the sidebar has not laid itself out yet.
-    bool fitSidebarBesideDivider(int index);
 
     /// Whether the right sidebar shows beside the canvas with a column of inspector palettes.
     bool inspectorSidebarShown() const;
@@ -143,13 +149,38 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// One sidebar: the record view that follows its place, and the split view items of its
+    /// columns, which stay while the number of columns does.
+    struct Side
+    {
+        QPointer<PaletteSidebarHost> host;
+        QList<QPointer<QScrollArea>> items;
+        bool shown = true;
+    };
     /// The window's popovers of the palette type (every one when it is empty) close.
     void closeWindowPopovers(const QString &paletteType);
     void updateInspectorSidebarShown();
     void fitSidebars();
-    void fitSidebarSoon(int index);
-    /// Stores the sidebars' widths under the split view's autosave name.
+    /// Puts a sidebar's column views into its split view items, one each.
+    void placeColumns(bool left, const QList<QWidget *> &views);
+    /// Shows each column item while its sidebar shows and its column is not hidden.
+    void updateColumnItems(bool left);
+    /// The view in split view item `index` when it is a palette column, or null.
+    PaletteContainerView *containerViewAt(int index) const;
+    /// The split view index of the column that the divider before item `index` compacts, or -1.
+    int columnIndexBesideDivider(int index) const;
+    /// Gives the column items whose form changed the width of that form, from the canvas
+    /// (a column is never cut off, nor the canvas left short of what a compacted column gave
+    /// back). Waits while a divider is dragged. False while a column has not laid itself out.
+    bool fitChangedColumns();
+    void fitChangedColumnsSoon();
+    /// The width a column item needs for its column as it is now (0: not laid out yet).
+    int wantedWidth(QScrollArea *item) const;
+    void limitColumnItem(QScrollArea *item) const;
+    /// Stores the columns' widths under the split view's autosave name.
     void rememberSidebarWidths();
+    /// The widths last stored, for the columns each sidebar has now; empty when none apply.
+    std::optional<QList<int>> rememberedSizes(int total) const;
     PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
     void showSidebars();
     void makeToolbar();
@@ -164,14 +195,11 @@ private:
     QPointer<QWidget> m_rulerAccessory;
     QPointer<PaletteToolbar> m_toolbar;
     QPointer<QWidget> m_toolbarRow;
-    QPointer<QScrollArea> m_leftPane;
-    QPointer<QScrollArea> m_rightPane;
-    /// The divider (1 or 2) whose drag under way switched the form of the column beside it.
-    int m_formSwitchedByDrag = 0;
-    /// The divider whose sidebar waits to be fitted to its columns.
-    int m_fitPending = 0;
-    QPointer<PaletteSidebarHost> m_left;
-    QPointer<PaletteSidebarHost> m_right;
+    Side m_side[2];
+    /// A divider is being dragged: fits wait for the button to be let go.
+    bool m_dividerDragged = false;
+    /// Column items whose column switched its form and wait to take its width.
+    QList<QPointer<QScrollArea>> m_fitPending;
     bool m_userArranged = false;
     bool m_inspectorSidebarShown = false;
     std::function<QWidget *()> m_stencilBrowser;

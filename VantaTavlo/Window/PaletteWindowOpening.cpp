@@ -187,8 +187,7 @@ bool showPaletteInSidebar(TavloWindowController &controller, const Palette &pale
         bringForward();
         return true;
     }
-    if (QWidget *pane = controller.sidebarPane(left))
-        pane->setVisible(true);
+    controller.setSidebarShown(left, true);
     if (toggle && visibleInSidebars(*model, *located)) {
         model->hide({located}, group->id(), container->id());
         return true;

@@ -368,9 +368,10 @@ public:
     void setStatusBarShown(bool shown);
     bool palettesShown() const;
     void setPalettesShown(bool shown);
-    /// The left (right) sidebar's place in the window's split view: hiding it gives its room
-    /// to the canvas. Null without sidebars.
-    QWidget *sidebarPane(bool left) const;
+    /// Whether the left (right) sidebar's columns show in the window's split view; hiding them
+    /// gives their room to the canvas. False without sidebars.
+    bool sidebarShown(bool left) const;
+    void setSidebarShown(bool left, bool shown);
     /// Shows the canvas `offset` places from the current one (nothing past either end).
     void showCanvasAtOffset(int offset);
     void showCanvasAtIndex(int index);

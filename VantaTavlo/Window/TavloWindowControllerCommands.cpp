@@ -66,6 +66,8 @@
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/UndoManager.h>
 
+#include <array>
+
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtWidgets/QApplication>
@@ -146,8 +148,9 @@ void TavloWindowController::installToolbarAndFindBar()
     // The sidebars, the tool bar and the ruler bar's palettes come back as they were: one hidden
     // before stays hidden.
     auto shownBefore = std::make_shared<QHash<QWidget *, bool>>();
-    chrome.setPalettesShown = [this, shownBefore](bool shown) {
-        QList<QWidget *> palettes {sidebarPane(true), sidebarPane(false)};
+    auto sidebarsShownBefore = std::make_shared<std::array<bool, 2>>(std::array<bool, 2> {true, true});
+    chrome.setPalettesShown = [this, shownBefore, sidebarsShownBefore](bool shown) {
+        QList<QWidget *> palettes;
         if (m_tools)
             palettes << m_tools->toolBar();
         if (m_paletteSidebars)
@@ -160,6 +163,13 @@ void TavloWindowController::installToolbarAndFindBar()
             if (!shown)
                 shownBefore->insert(palette, !palette->isHidden());
             palette->setVisible(shown && shownBefore->value(palette, true));
+        }
+        for (bool left : {true, false}) {
+            bool &before = (*sidebarsShownBefore)[left ? 0 : 1];
+            if (!shown)
+                before = sidebarShown(left);
+            if (m_paletteSidebars)
+                m_paletteSidebars->setSidebarShown(left, shown && before);
         }
     };
     chrome.rulersShown = [this] { return m_viewModel && m_viewModel->rulersVisible.get(); };
@@ -395,14 +405,10 @@ void TavloWindowController::installWindowCommands()
         const bool isLeft = left;
         commands.addCommand(
             command,
-            [this, isLeft](const QVariant &) {
-                if (QWidget *pane = sidebarPane(isLeft))
-                    pane->setVisible(pane->isHidden());
-            },
+            [this, isLeft](const QVariant &) { setSidebarShown(isLeft, !sidebarShown(isLeft)); },
             [this, isLeft](CommandState &state, const QVariant &) {
-                QWidget *pane = sidebarPane(isLeft);
-                state.enabled = pane != nullptr && !(m_presentation && m_presentation->isPresenting());
-                const bool shown = pane && !pane->isHidden();
+                state.enabled = m_paletteSidebars != nullptr && !(m_presentation && m_presentation->isPresenting());
+                const bool shown = sidebarShown(isLeft);
                 if (isLeft)
                     state.title = shown ? tr("Hide Left Sidebar Palettes") : tr("Show Left Sidebar Palettes");
                 else
@@ -590,30 +596,26 @@ void TavloWindowController::setStatusBarShown(bool shown)
         row->setVisible(shown);
 }
 
-QWidget *TavloWindowController::sidebarPane(bool left) const
+bool TavloWindowController::sidebarShown(bool left) const
 {
-    if (!m_paletteSidebars || !m_paletteSidebars->splitter())
-        return nullptr;
-    // The sidebar itself is made anew as its palettes change; its place in the split view stays.
-    QWidget *pane = left ? m_paletteSidebars->leftSidebar() : m_paletteSidebars->rightSidebar();
-    while (pane && pane->parentWidget() != m_paletteSidebars->splitter())
-        pane = pane->parentWidget();
-    return pane;
+    return m_paletteSidebars && m_paletteSidebars->sidebarShown(left);
+}
+
+void TavloWindowController::setSidebarShown(bool left, bool shown)
+{
+    if (m_paletteSidebars)
+        m_paletteSidebars->setSidebarShown(left, shown);
 }
 
 bool TavloWindowController::palettesShown() const
 {
-    for (bool left : {true, false})
-        if (QWidget *pane = sidebarPane(left); pane && !pane->isHidden())
-            return true;
-    return false;
+    return sidebarShown(true) || sidebarShown(false);
 }
 
 void TavloWindowController::setPalettesShown(bool shown)
 {
     for (bool left : {true, false})
-        if (QWidget *pane = sidebarPane(left))
-            pane->setVisible(shown);
+        setSidebarShown(left, shown);
     if (m_paletteSidebars)
         FloatingPalettes::setPalettesShown(m_paletteSidebars->paletteModel(), m_viewModel.get(), shown);
 }

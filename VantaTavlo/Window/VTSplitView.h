@@ -1,9 +1,9 @@
 #pragma once
-// The split view of a document window: the left sidebar, the canvas and the right sidebar side
-// by side. Its dividers take no room and draw nothing; each one answers the mouse over a grab
-// strip of `dividerGrabWidth` that starts at the divider and lies over the pane to its right
-// (in a vertical split view, over the pane below it), so a person can still drag or
-// double-click it.
+// The split view of a document window: the left sidebar's columns, the canvas and the right
+// sidebar's columns side by side. Its dividers take no room and draw nothing; each one answers
+// the mouse over a grab strip of `dividerGrabWidth` that starts at the divider and lies over the
+// pane to its right (in a vertical split view, over the pane below it), so a person can still
+// drag or double-click it.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

@@ -245,9 +245,9 @@ void save(const TavloWindowController &controller)
     if (WindowToolbar *toolbar = controller.toolbar())
         record.insert(ToolbarKey, !toolbar->isHidden());
     record.insert(StatusBarKey, controller.statusBarShown());
-    for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
-        if (QWidget *pane = controller.sidebarPane(left))
-            record.insert(key, !pane->isHidden());
+    if (controller.paletteSidebars())
+        for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
+            record.insert(key, controller.sidebarShown(left));
     for (const auto &[name, companion] : companions())
         if (companion.save)
             if (std::optional<Plist> state = companion.save(controller))
@@ -284,8 +284,8 @@ bool restore(TavloWindowController &controller)
     if (record.value(StatusBarKey).isBoolean())
         controller.setStatusBarShown(record.boolValue(StatusBarKey, true));
     for (const auto &[left, key] : {std::pair {true, LeftKey}, std::pair {false, RightKey}})
-        if (QWidget *pane = controller.sidebarPane(left); pane && record.value(key).isBoolean())
-            pane->setVisible(record.boolValue(key, true));
+        if (record.value(key).isBoolean())
+            controller.setSidebarShown(left, record.boolValue(key, true));
     for (const auto &[name, companion] : companions())
         if (companion.restore && record.contains(name))
             companion.restore(controller, record.value(name));

@@ -146,12 +146,19 @@ TEST_F(CanvasWindowSelection, TheCanvasAreasStyleMatricesHideWhileTheInspectorSi
     int notices = 0;
     const NotificationToken token = viewModel->notificationCenter().addObserver(
         TavloViewModel::InspectorIsShowingDidChange, viewModel.get(), [&](const Notification &) { ++notices; });
+    // The right sidebar's columns take 300 points from the canvas, or give all they have back.
     const auto showRightSidebar = [&](bool show) {
-        QList<int> sizes = sidebars->splitter()->sizes();
-        const int total = sizes[0] + sizes[1] + sizes[2];
-        sizes[2] = show ? 300 : 0;
-        sizes[1] = total - sizes[0] - sizes[2];
-        sidebars->splitter()->setSizes(sizes);
+        QSplitter *splitter = sidebars->splitter();
+        QList<int> sizes = splitter->sizes();
+        const QList<QWidget *> right = sidebars->sidebarColumns(false);
+        const int canvas = splitter->indexOf(splitter->findChild<QWidget *>(QStringLiteral("canvasPane")));
+        for (QWidget *column : right) {
+            const int index = splitter->indexOf(column);
+            const int width = show ? 300 / int(right.size()) : 0;
+            sizes[canvas] += sizes[index] - width;
+            sizes[index] = width;
+        }
+        splitter->setSizes(sizes);
         settle();
     };
     const auto shape = addShape(QRectF(100, 100, 60, 40));

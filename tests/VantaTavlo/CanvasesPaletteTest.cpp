@@ -86,7 +86,7 @@ protected:
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
         settle();
-        palette = controller->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+        palette = controller->paletteSidebars()->splitter()->findChild<CanvasView *>();
     }
     ~CanvasesPaletteTest() override
     {
@@ -424,7 +424,7 @@ TEST_F(CanvasesPaletteTest, DroppedRowsMoveWithinTheirDocumentAndAreCopiedIntoAn
     otherWindow->resize(1000, 700);
     otherWindow->show();
     settle();
-    auto *otherPalette = otherController->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+    auto *otherPalette = otherController->paletteSidebars()->splitter()->findChild<CanvasView *>();
     ASSERT_TRUE(otherPalette && otherPalette->listView());
     clickRow(0);
     std::unique_ptr<QMimeData> plan(palette->listView()->dragData());
@@ -674,7 +674,7 @@ TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
     PaletteFocusState state;
     auto *refuser = new PaletteFocusView(
         new QWidget, state, [](PaletteNSViewAction) {}, [](PaletteNSViewAction) { return false; });
-    refuser->setParent(controller->paletteSidebars()->leftSidebar());
+    refuser->setParent(controller->paletteSidebars()->sidebarColumns(true).first());
     refuser->show();
     refuser->setFocus();
     settle();
@@ -694,7 +694,7 @@ TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
         new QWidget, state, [](PaletteNSViewAction) {}, [](PaletteNSViewAction action) {
             return action == PaletteNSViewAction::Paste;
         });
-    taker->setParent(controller->paletteSidebars()->leftSidebar());
+    taker->setParent(controller->paletteSidebars()->sidebarColumns(true).first());
     taker->show();
     taker->setFocus();
     settle();

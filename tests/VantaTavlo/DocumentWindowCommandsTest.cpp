@@ -114,6 +114,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using AppTestSupport::Sandbox;
 using namespace WindowCommandIds;
 
@@ -150,7 +152,8 @@ protected:
     /// A text field in the left sidebar with the keyboard focus, as a palette's field has it.
     static QLineEdit *focusSidebarField(TavloWindowController &controller)
     {
-        QWidget *sidebar = controller.paletteSidebars()->leftSidebar();
+        const QList<QWidget *> columns = controller.paletteSidebars()->sidebarColumns(true);
+        QWidget *sidebar = columns.isEmpty() ? nullptr : columns.first();
         if (!sidebar)
             return nullptr;
         auto *field = new QLineEdit(sidebar);
@@ -884,7 +887,12 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     TavloWindowController *controller = showNew(1);
     add(0, {shapeWithText(u"slide"_qs, QRectF(50, 50, 200, 100))});
     VTWindow *window = controller->window();
-    controller->sidebarPane(false)->hide(); // only the left one shows
+    controller->setSidebarShown(false, false); // only the left one shows
+    // Whether any column of a sidebar shows.
+    const auto columnsShow = [controller](bool left) {
+        const QList<QWidget *> columns = controller->paletteSidebars()->sidebarColumns(left);
+        return std::any_of(columns.begin(), columns.end(), [](QWidget *column) { return column->isVisible(); });
+    };
     controller->setStatusBarShown(true);
     ASSERT_TRUE(router.perform(ShowPresentation));
     settle();
@@ -894,8 +902,8 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(window->isFullScreen());
     EXPECT_FALSE(controller->toolbar()->isVisible());
     EXPECT_FALSE(window->statusBar()->isVisible());
-    EXPECT_FALSE(controller->sidebarPane(true)->isVisible());
-    EXPECT_FALSE(controller->sidebarPane(false)->isVisible());
+    EXPECT_FALSE(columnsShow(true));
+    EXPECT_FALSE(columnsShow(false));
     EXPECT_FALSE(window->menuBar()->isVisible());
     ToolBar *tools = window->findChild<ToolBar *>();
     QWidget *rulerBar = controller->paletteSidebars()->rulerAccessory();
@@ -916,8 +924,8 @@ TEST_F(DocumentWindowCommandsTest, PresentationHidesTheChromeAndEscapeBringsItBa
     EXPECT_TRUE(controller->toolbar()->isVisible());
     EXPECT_TRUE(window->statusBar()->isVisible());
     EXPECT_TRUE(window->menuBar()->isVisible());
-    EXPECT_TRUE(controller->sidebarPane(true)->isVisible());
-    EXPECT_FALSE(controller->sidebarPane(false)->isVisible()) << "the sidebar hidden before stays hidden";
+    EXPECT_TRUE(columnsShow(true));
+    EXPECT_FALSE(columnsShow(false)) << "the sidebar hidden before stays hidden";
     EXPECT_TRUE(tools->isVisible());
     EXPECT_TRUE(rulerBar->isVisible());
     EXPECT_FALSE(presentation->isPointerHidden());
@@ -991,7 +999,7 @@ TEST_F(DocumentWindowCommandsTest, TheWindowComesBackAsItWasAfterCloseAndReopen)
     controller->displayModel(second);
     controller->viewModel()->setZoomLevelForModel(1.5, second);
     controller->setRulersShouldBeVisible(true);
-    controller->sidebarPane(false)->hide();
+    controller->setSidebarShown(false, false);
     controller->toolbar()->hide();
     const QRect frame = controller->window()->geometry();
     // Closing without saving: the document's own record stays as it was.
@@ -1010,8 +1018,10 @@ TEST_F(DocumentWindowCommandsTest, TheWindowComesBackAsItWasAfterCloseAndReopen)
     EXPECT_DOUBLE_EQ(again->viewModel()->zoomLevelForModel(secondAgain), 1.5);
     EXPECT_TRUE(again->viewModel()->rulersVisible.get());
     EXPECT_TRUE(again->toolbar()->isHidden());
-    EXPECT_TRUE(again->sidebarPane(false)->isHidden());
-    EXPECT_FALSE(again->sidebarPane(true)->isHidden());
+    EXPECT_FALSE(again->sidebarShown(false));
+    EXPECT_TRUE(again->sidebarShown(true));
+    for (QWidget *column : again->paletteSidebars()->sidebarColumns(false))
+        EXPECT_TRUE(column->isHidden());
     WindowRestoration::setEnabled(false);
     WindowRestoration::setStorageFile({});
 }
@@ -1115,10 +1125,9 @@ TEST_F(DocumentWindowCommandsTest, FullWindowScreenshotsInLightAndDarkPalettes)
         EXPECT_TRUE(controller->toolbar()->widgetForAction(tray));
         const QList<QAction *> items = controller->toolbar()->actions();
         EXPECT_LT(items.indexOf(tray), items.indexOf(controller->toolbar()->itemAction(QStringLiteral("Search"))));
-        for (QWidget *part : std::initializer_list<QWidget *> {controller->toolbar(), controller->findBar(),
-                                                               controller->paletteSidebars()->leftSidebar(),
-                                                               controller->paletteSidebars()->rightSidebar(),
-                                                               controller->window()->statusBar()}) {
+        QList<QWidget *> parts {controller->toolbar(), controller->findBar(), controller->window()->statusBar()};
+        parts << controller->paletteSidebars()->sidebarColumns(true) << controller->paletteSidebars()->sidebarColumns(false);
+        for (QWidget *part : parts) {
             ASSERT_TRUE(part);
             EXPECT_TRUE(part->isVisible()) << name << " " << part->objectName().toStdString();
             EXPECT_GT(part->width(), 0);
@@ -2645,25 +2654,33 @@ TEST_F(DocumentWindowCommandsTest, SidebarWidthsAPersonGivesComeBackInTheNextWin
     first->window()->resize(1600, 900);
     settle();
     QSplitter *splitter = first->paletteSidebars()->splitter();
-    ASSERT_EQ(splitter->count(), 3);
+    // The left sidebar's two columns, the canvas and the right sidebar's two columns.
+    ASSERT_EQ(splitter->count(), 5);
     const QList<int> fitted = splitter->sizes();
-    ASSERT_GT(fitted[2], 0);
+    ASSERT_GT(fitted[3], 0);
     // The divider between the canvas and the right sidebar, dragged 80 points to the left (the
-    // compact column there becomes a full one, at that form's width).
-    QSplitterHandle *handle = splitter->handle(2);
-    const QPoint at = handle->rect().center();
-    QTest::mousePress(handle, Qt::LeftButton, {}, at);
-    QTest::mouseMove(handle, at - QPoint(40, 0));
-    QTest::mouseMove(handle, at - QPoint(80, 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, at - QPoint(80, 0));
-    settle();
+    // compact column there becomes a full one, at that form's width), and the one between the
+    // left sidebar's columns 30 points to the left.
+    auto drag = [splitter](int index, int by) {
+        QSplitterHandle *handle = splitter->handle(index);
+        const QPoint at = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QTest::mouseMove(handle, at + QPoint(by / 2, 0));
+        QTest::mouseMove(handle, at + QPoint(by, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(by, 0));
+        settle();
+    };
+    drag(3, -80);
+    drag(1, -30);
     const QList<int> dragged = splitter->sizes();
-    ASSERT_NE(dragged[2], fitted[2]);
+    ASSERT_NE(dragged[3], fitted[3]);
+    ASSERT_NE(dragged[0], fitted[0]);
 
     TavloWindowController *second = showNew(1);
     second->window()->resize(1600, 900);
     settle();
     const QList<int> sizes = second->paletteSidebars()->splitter()->sizes();
-    EXPECT_EQ(sizes[0], dragged[0]);
-    EXPECT_EQ(sizes[2], dragged[2]);
+    ASSERT_EQ(sizes.size(), 5);
+    for (int index : {0, 1, 3, 4})
+        EXPECT_EQ(sizes[index], dragged[index]) << index;
 }

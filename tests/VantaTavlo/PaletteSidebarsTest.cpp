@@ -63,6 +63,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 using AppTestSupport::Sandbox;
 
@@ -90,15 +92,15 @@ protected:
         return controllers.isEmpty() ? nullptr : controllers.front();
     }
     static void settle() { AppTestSupport::settleEvents(); }
-    /// The kinds of each visible column of a sidebar widget, column by column.
-    static QList<QStringList> columnsOf(QWidget *sidebar)
+    /// The kinds of each visible column of a sidebar, column by column.
+    static QList<QStringList> columnsOf(const PaletteSidebars &sidebars, bool left)
     {
         QList<QStringList> columns;
-        for (RoundedPaletteSidebar *view : sidebar->findChildren<RoundedPaletteSidebar *>()) {
-            if (!view->isVisibleTo(sidebar))
+        for (PaletteContainerView *view : sidebars.columnViews(left)) {
+            if (view->isHidden())
                 continue;
             QStringList kinds;
-            for (const PaletteGroupPtr &group : view->container()->paletteGroups())
+            for (const PaletteGroupPtr &group : view->sidebar()->container()->paletteGroups())
                 for (const PalettePtr &palette : group->palettes())
                     kinds << PaletteTypes::rawValue(palette->type());
             columns << kinds;
@@ -171,16 +173,18 @@ TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
     // right two compact columns.
     auto *splitter = controller->window()->findChild<QSplitter *>(QStringLiteral("paletteSplitView"));
     ASSERT_TRUE(splitter);
-    EXPECT_EQ(splitter->count(), 3);
-    QList<QStringList> left = columnsOf(sidebars.leftSidebar());
+    // Each column is an item of the split view of its own, the canvas between the sidebars.
+    EXPECT_EQ(splitter->count(), 5);
+    EXPECT_EQ(splitter->widget(2)->objectName(), QStringLiteral("canvasPane"));
+    QList<QStringList> left = columnsOf(sidebars, true);
     ASSERT_EQ(left.size(), 2);
     EXPECT_EQ(left[0], QStringList({"canvas", "layers", "outlining", "stencils"}));
     EXPECT_EQ(left[1], QStringList({"tool"}));
-    ASSERT_EQ(columnsOf(sidebars.rightSidebar()).size(), 2);
+    ASSERT_EQ(columnsOf(sidebars, false).size(), 2);
     EXPECT_TRUE(sidebars.paletteModel().rightSidebar()->containers()[0]->compact());
     // Each column stands in a container view, inset by 8 points on every side but where it
     // follows another column; the tool palette's alone gets the tool column's kind.
-    const QList<PaletteContainerView *> views = sidebars.leftSidebar()->findChildren<PaletteContainerView *>();
+    const QList<PaletteContainerView *> views = sidebars.columnViews(true);
     ASSERT_EQ(views.size(), 2);
     EXPECT_EQ(views[0]->contentsMargins(), QMargins(8, 8, 8, 8));
     EXPECT_EQ(views[1]->contentsMargins(), QMargins(0, 8, 8, 8));
@@ -193,20 +197,20 @@ TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
     // Drag the alignment palette from the right sidebar onto the left sidebar's first column.
     const PaletteContainerPtr from = sidebars.paletteModel().rightSidebar()->containers()[1];
     const PaletteGroupPtr align = from->paletteGroups().first();
-    RoundedPaletteSidebar *target = sidebars.leftSidebar()->findChildren<RoundedPaletteSidebar *>().first();
+    RoundedPaletteSidebar *target = sidebars.columnViews(true).first()->sidebar();
     auto *columnDrop = target->findChild<QWidget *>(QStringLiteral("paletteColumnDropTarget"));
     ASSERT_TRUE(columnDrop);
     drop(columnDrop, {align->palettes(), align->id(), from->id()});
-    left = columnsOf(sidebars.leftSidebar());
+    left = columnsOf(sidebars, true);
     EXPECT_EQ(left[0], QStringList({"canvas", "layers", "outlining", "stencils", "align"}));
-    EXPECT_FALSE(columnsOf(sidebars.rightSidebar())[1].contains("align"));
+    EXPECT_FALSE(columnsOf(sidebars, false)[1].contains("align"));
 
     // Another window of the same application follows the changed layout.
     const QString otherPath = sandbox.path(QStringLiteral("Other.tavlo"));
     ASSERT_TRUE(AppTestSupport::writeDocument(otherPath, 1));
     auto other = open(otherPath);
     settle();
-    EXPECT_EQ(columnsOf(controllerOf(other)->paletteSidebars()->leftSidebar())[0].last(), "align");
+    EXPECT_EQ(columnsOf(*controllerOf(other)->paletteSidebars(), true)[0].last(), "align");
 
     // Close both windows and open the document again: the palette is where it was put.
     ASSERT_TRUE(controllerOf(other)->window()->close());
@@ -216,10 +220,10 @@ TEST_F(PaletteSidebarsTest, APaletteMovedToTheOtherSidebarKeepsItsPlace)
     settle();
     TavloWindowController *again = controllerOf(reopened);
     ASSERT_TRUE(again);
-    left = columnsOf(again->paletteSidebars()->leftSidebar());
+    left = columnsOf(*again->paletteSidebars(), true);
     ASSERT_FALSE(left.isEmpty());
     EXPECT_EQ(left[0].last(), "align");
-    EXPECT_FALSE(columnsOf(again->paletteSidebars()->rightSidebar())[1].contains("align"));
+    EXPECT_FALSE(columnsOf(*again->paletteSidebars(), false)[1].contains("align"));
 }
 
 TEST_F(PaletteSidebarsTest, TheWindowsRestorableStateKeepsCompactColumns)
@@ -233,7 +237,7 @@ TEST_F(PaletteSidebarsTest, TheWindowsRestorableStateKeepsCompactColumns)
 
     // "Compact Column" from a tab's menu in the left sidebar's first column; the window keeps that.
     RoundedPaletteTabView *tab = nullptr;
-    for (RoundedPaletteTabView *candidate : controller->paletteSidebars()->leftSidebar()->findChildren<RoundedPaletteTabView *>())
+    for (RoundedPaletteTabView *candidate : controller->paletteSidebars()->splitter()->findChildren<RoundedPaletteTabView *>())
         if (column->containsPalette(*candidate->palette()))
             tab = candidate;
     ASSERT_TRUE(tab);
@@ -352,7 +356,7 @@ TEST_F(PaletteSidebarsTest, TheSidebarsToolColumnShowsAndChoosesTheWindowsTools)
     TavloWindowController *controller = controllerOf(open(path));
     controller->window()->show();
     settle();
-    auto *column = controller->paletteSidebars()->leftSidebar()->findChild<SidebarToolPalette *>();
+    auto *column = controller->paletteSidebars()->splitter()->findChild<SidebarToolPalette *>();
     ASSERT_TRUE(column);
     ASSERT_TRUE(column->toolBar());
     const QList<QAction *> buttons = column->toolBar()->actions();
@@ -411,7 +415,7 @@ TEST_F(PaletteSidebarsTest, TheToolColumnHidesWhatItsHeightDoesNotHoldAndItsMenu
     TavloWindowController *controller = controllerOf(open(path));
     controller->window()->show();
     settle();
-    auto *palette = controller->paletteSidebars()->leftSidebar()->findChild<SidebarToolPalette *>();
+    auto *palette = controller->paletteSidebars()->splitter()->findChild<SidebarToolPalette *>();
     ASSERT_TRUE(palette);
     auto *column = palette->findChild<QWidget *>(QStringLiteral("sidebarToolColumn"));
     ASSERT_TRUE(column);
@@ -585,53 +589,74 @@ TEST_F(PaletteSidebarsTest, TheToolsHideShowAndComeBackToTheSidebarFromTheMenus)
     closeWithPalettes(controller);
 }
 
+namespace {
+/// Presses on the grab strip of the divider before item `index` of the split view, moves the
+/// pointer so that the divider stands at each of `positions` (split view coordinates) in turn,
+/// calling `after` with each, and lets go at the last one.
+void dragDivider(QSplitter *splitter, int index, const QList<int> &positions, const std::function<void(int)> &after = {})
+{
+    QSplitterHandle *handle = splitter->handle(index);
+    const int y = splitter->height() / 2;
+    // Pressed at the strip's left edge, the divider follows the pointer exactly.
+    auto at = [&](int x) { return handle->mapFromGlobal(splitter->mapToGlobal(QPoint(x, y))); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(handle->x()));
+    for (int position : positions) {
+        QTest::mouseMove(handle, at(position));
+        AppTestSupport::settleEvents();
+        if (after)
+            after(position);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(positions.last()));
+    AppTestSupport::settleEvents();
+}
+} // namespace
+
 TEST_F(PaletteSidebarsTest, DividersTakeNoRoomAndFollowADragStartedOnTheirGrabStrip)
 {
     TavloWindowController *controller = showWideWindow();
     ASSERT_TRUE(controller);
     QSplitter *splitter = controller->paletteSidebars()->splitter();
-    // The panes fill the split view: the dividers between them take no width.
+    // The items fill the split view: the dividers between them take no width.
     const QList<int> sizes = splitter->sizes();
-    ASSERT_EQ(sizes.size(), 3);
-    ASSERT_GT(sizes[2], 0);
-    EXPECT_EQ(sizes[0] + sizes[1] + sizes[2], splitter->width());
-    QWidget *canvasPane = splitter->widget(1);
-    QWidget *rightPane = splitter->widget(2);
-    EXPECT_EQ(canvasPane->geometry().right() + 1, rightPane->x());
+    ASSERT_EQ(sizes.size(), 5);
+    ASSERT_GT(sizes[3], 0);
+    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), 0), splitter->width());
+    for (int index = 1; index < splitter->count(); ++index)
+        EXPECT_EQ(splitter->widget(index - 1)->geometry().right() + 1, splitter->widget(index)->x()) << index;
 
-    // The divider right of the canvas takes the mouse over the 8 points right of it, over the
-    // sidebar; the point just past the strip is the sidebar's.
-    QWidget *handle = splitter->handle(2);
-    ASSERT_TRUE(handle && handle->isVisible());
-    EXPECT_EQ(handle->geometry(), QRect(rightPane->x(), 0, PaletteSidebars::dividerGrabWidth, splitter->height()));
+    // Every divider, the one between two columns of a sidebar too, takes the mouse over the 8
+    // points right of it; the point just past the strip is the item's.
     const int y = splitter->height() / 2;
-    EXPECT_EQ(splitter->childAt(rightPane->x() + 7, y), handle);
-    EXPECT_NE(splitter->childAt(rightPane->x() + 8, y), handle);
-    EXPECT_NE(splitter->childAt(rightPane->x() - 1, y), handle);
+    for (int index : {1, 3, 4}) {
+        QWidget *item = splitter->widget(index);
+        QWidget *handle = splitter->handle(index);
+        ASSERT_TRUE(handle && handle->isVisible()) << index;
+        EXPECT_EQ(handle->geometry(), QRect(item->x(), 0, 8, splitter->height())) << index;
+        EXPECT_EQ(splitter->childAt(item->x() + 7, y), handle) << index;
+        EXPECT_NE(splitter->childAt(item->x() + 8, y), handle) << index;
+        EXPECT_NE(splitter->childAt(item->x() - 1, y), handle) << index;
+    }
 
-    // Dragging from the strip's far edge moves the divider by as much as the mouse moves.
-    // Points are given in the handle's coordinates before the drag; the handle moves with it.
-    const QPoint origin = handle->mapToGlobal(QPoint(0, 0));
-    auto send = [&](QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
-        const QPoint global = origin + local;
-        QMouseEvent event(type, QPointF(handle->mapFromGlobal(global)), QPointF(global), Qt::LeftButton, buttons, {});
-        QApplication::sendEvent(handle, &event);
-    };
-    const int before = rightPane->x();
-    send(QEvent::MouseButtonPress, QPoint(7, y), Qt::LeftButton);
-    send(QEvent::MouseMove, QPoint(4, y), Qt::LeftButton);
-    send(QEvent::MouseMove, QPoint(-3, y), Qt::LeftButton);
-    EXPECT_EQ(rightPane->x(), before - 10);
-    EXPECT_EQ(splitter->sizes()[2], sizes[2] + 10);
-    // The drag took the compact column past the threshold: let go, the sidebar takes the width
-    // of the column's full form, and nothing of it is cut off.
-    send(QEvent::MouseButtonRelease, QPoint(-3, y), Qt::NoButton);
-    settle();
-    auto *rightScroll = qobject_cast<QScrollArea *>(rightPane);
-    ASSERT_TRUE(rightScroll && rightScroll->widget());
-    EXPECT_GE(rightPane->width(), rightScroll->widget()->sizeHint().width());
-    EXPECT_FALSE(rightScroll->horizontalScrollBar()->isVisible());
-    EXPECT_EQ(sizes[0] + sizes[1] + sizes[2], splitter->width());
+    // Dragging the divider between the canvas and the right sidebar makes the compact column
+    // right of it full, which then follows the mouse; let go, it takes the width of that form,
+    // nothing of it cut off.
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    const PaletteContainerPtr first = model.rightSidebar()->containers().first();
+    ASSERT_TRUE(first->compact());
+    QWidget *rightColumn = splitter->widget(3);
+    const int before = rightColumn->x();
+    dragDivider(splitter, 3, {before - 3, before - 10, before - 20}, [&](int position) {
+        EXPECT_FALSE(model.rightSidebar()->containers().first()->compact());
+        if (position < before - 3) {
+            EXPECT_EQ(rightColumn->x(), position);
+        }
+    });
+    auto *item = qobject_cast<QScrollArea *>(rightColumn);
+    ASSERT_TRUE(item && item->widget());
+    EXPECT_GE(item->width(), item->widget()->sizeHint().width());
+    EXPECT_FALSE(item->horizontalScrollBar()->isVisible());
+    const QList<int> after = splitter->sizes();
+    EXPECT_EQ(std::accumulate(after.begin(), after.end(), 0), splitter->width());
 
     // A picture of the window, for a person to look at its dividers.
     const QImage shot = controller->window()->grab().toImage();
@@ -640,61 +665,116 @@ TEST_F(PaletteSidebarsTest, DividersTakeNoRoomAndFollowADragStartedOnTheirGrabSt
     settle();
 }
 
-TEST_F(PaletteSidebarsTest, MovingOrDoubleClickingADividerCompactsTheColumnBesideIt)
+TEST_F(PaletteSidebarsTest, DraggingOrDoubleClickingADividerCompactsTheColumnOnItsOuterSide)
 {
     TavloWindowController *controller = showWideWindow();
     ASSERT_TRUE(controller);
     PaletteSidebars &sidebars = *controller->paletteSidebars();
     QSplitter *splitter = sidebars.splitter();
-    RoundedPaletteSidebar *column = sidebars.columnBesideDivider(2);
-    ASSERT_TRUE(column);
-    // The layout is stored and read back on each change: the column is found by its id.
-    const QUuid id = column->container()->id();
-    auto compact = [&] {
-        RoundedPaletteSidebar *current = sidebars.columnBesideDivider(2);
-        EXPECT_TRUE(current && current->container()->id() == id);
-        return current && current->container()->compact();
+    PaletteModel &model = sidebars.paletteModel();
+    // Left of the canvas (item 2): a full column and the tool column; right of it two columns.
+    ASSERT_EQ(splitter->count(), 5);
+    const QUuid leftFull = model.leftSidebar()->containers()[0]->id();
+    const QUuid rightOuter = model.rightSidebar()->containers()[1]->id();
+    auto container = [&](const QUuid &id) {
+        for (const PaletteContainerGroupPtr &place : {model.leftSidebar(), model.rightSidebar()})
+            for (const PaletteContainerPtr &column : place->containers())
+                if (column->id() == id)
+                    return column;
+        return PaletteContainerPtr();
     };
-    // The default layout may start the column compact: the steps start from its full form.
-    if (compact())
-        sidebars.toggleCompactColumn(2);
-    settle();
-    ASSERT_FALSE(compact());
-
-    // The divider right of the canvas, placed so that the right sidebar's first column would
-    // be `width` wide. Only a width past the threshold (40) switches the column.
-    // Each column stands in its container view, inset on its sides.
-    auto moveTo = [&](int width) {
-        double others = 0;
-        RoundedPaletteSidebar *current = sidebars.columnBesideDivider(2);
-        for (PaletteContainerView *other : sidebars.rightSidebar()->findChildren<PaletteContainerView *>())
-            if (other->sidebar() == current)
-                others += other->contentsMargins().left() + other->contentsMargins().right();
-            else if (!other->isHidden())
-                others += other->width();
-        sidebars.dividerMoved(int(splitter->width() - splitter->handleWidth() - others - width), 2);
+    auto compact = [&](const QUuid &id) { return container(id) && container(id)->compact(); };
+    // The column outside the two right ones starts full.
+    if (compact(rightOuter)) {
+        QTest::mouseDClick(splitter->handle(4), Qt::LeftButton, {}, QPoint(2, 100));
         settle();
-    };
-    const struct
+    }
+    ASSERT_FALSE(compact(rightOuter));
+    ASSERT_FALSE(compact(leftFull));
+
+    // The divider between the two columns of the left sidebar acts on the column left of it,
+    // the one between the right sidebar's columns on the column right of it. A column is
+    // compacted when the divider leaves it narrower than 40 points (from its outer edge), and
+    // expanded when it leaves a compact one wider; at exactly 40 nothing changes.
+    struct Step
     {
         int width;
         bool compactAfter;
-    } steps[] = {{40, false}, {39, true}, {40, true}, {41, false}};
-    for (const auto &step : steps) {
-        moveTo(step.width);
-        EXPECT_EQ(compact(), step.compactAfter) << step.width;
-    }
-    EXPECT_EQ(sidebars.paletteModel().containerCompactState().value(id, true), false);
+    };
+    const QList<Step> steps {{40, false}, {39, true}, {40, true}, {41, false}};
+    for (const auto &[divider, id] : {std::pair {1, leftFull}, std::pair {4, rightOuter}}) {
+        SCOPED_TRACE(divider);
+        QWidget *column = splitter->widget(divider == 1 ? 0 : 4);
+        const int outerEdge = divider == 1 ? column->x() : column->geometry().right() + 1;
+        QList<int> positions;
+        for (const Step &step : steps)
+            positions << (divider == 1 ? outerEdge + step.width : outerEdge - step.width);
+        qsizetype at = 0;
+        dragDivider(splitter, divider, positions, [&](int) {
+            EXPECT_EQ(compact(id), steps[at].compactAfter) << steps[at].width;
+            ++at;
+        });
+        EXPECT_FALSE(compact(id));
+        EXPECT_FALSE(model.containerCompactState().value(id, true));
 
-    // A double click on the divider switches the column; the model keeps its state.
-    QTest::mouseDClick(splitter->handle(2), Qt::LeftButton, {}, QPoint(6, 100));
-    settle();
-    EXPECT_TRUE(compact());
-    EXPECT_TRUE(sidebars.paletteModel().containerCompactState().value(id, false));
+        // A double click on the same divider switches the column, and the model keeps its state.
+        QTest::mouseDClick(splitter->handle(divider), Qt::LeftButton, {}, QPoint(6, 100));
+        settle();
+        EXPECT_TRUE(compact(id));
+        EXPECT_TRUE(model.containerCompactState().value(id, false));
+        // Let go, the compact column's item is as wide as the column.
+        auto *item = qobject_cast<QScrollArea *>(splitter->widget(divider == 1 ? 0 : 4));
+        ASSERT_TRUE(item && item->widget());
+        EXPECT_EQ(item->width(), item->widget()->sizeHint().width());
+        QTest::mouseDClick(splitter->handle(divider), Qt::LeftButton, {}, QPoint(2, 100));
+        settle();
+        EXPECT_FALSE(compact(id));
+    }
+
+    // The tool column is never compacted: neither the divider right of it (the canvas's) nor
+    // a double click there switches anything.
+    const QUuid tools = model.leftSidebar()->containers()[1]->id();
+    QWidget *toolItem = splitter->widget(1);
+    dragDivider(splitter, 2, {toolItem->x() + 20, toolItem->x() + 30});
     QTest::mouseDClick(splitter->handle(2), Qt::LeftButton, {}, QPoint(2, 100));
     settle();
-    EXPECT_FALSE(compact());
+    EXPECT_FALSE(compact(tools));
+    EXPECT_FALSE(model.containerCompactState().contains(tools));
 
+    ASSERT_TRUE(controller->window()->close());
+    settle();
+}
+
+TEST_F(PaletteSidebarsTest, SidebarWidthsStoredBeforeColumnsHadItemsOfTheirOwnStillComeBack)
+{
+    // A window kept each sidebar's width; its full columns share what the narrow ones leave.
+    VFPreference::preferenceForKey(PaletteSidebars::SplitViewAutosaveName)->setObjectValue(QVariantList {420, 150});
+    TavloWindowController *controller = showWideWindow();
+    ASSERT_TRUE(controller);
+    QSplitter *splitter = controller->paletteSidebars()->splitter();
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_EQ(sizes.size(), 5);
+    EXPECT_EQ(sizes[0] + sizes[1], 420);
+    auto *tools = qobject_cast<QScrollArea *>(splitter->widget(1));
+    ASSERT_TRUE(tools && tools->widget());
+    EXPECT_EQ(sizes[1], tools->widget()->sizeHint().width()) << "the tool column keeps its width";
+    // On the right a compact column keeps its own width too.
+    int rest = 150, full = 0;
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    for (int index : {3, 4}) {
+        auto *item = qobject_cast<QScrollArea *>(splitter->widget(index));
+        ASSERT_TRUE(item && item->widget());
+        if (model.rightSidebar()->containers()[index - 3]->compact()) {
+            EXPECT_EQ(sizes[index], item->widget()->sizeHint().width()) << index;
+            rest -= sizes[index];
+        } else {
+            full += sizes[index];
+        }
+    }
+    if (full > 0) {
+        EXPECT_EQ(full, rest);
+    }
+    EXPECT_EQ(sizes[2], splitter->width() - sizes[0] - sizes[1] - sizes[3] - sizes[4]);
     ASSERT_TRUE(controller->window()->close());
     settle();
 }

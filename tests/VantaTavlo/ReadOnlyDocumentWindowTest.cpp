@@ -283,7 +283,7 @@ std::vector<ReadOnlyDocumentWindowTest::EditingPath> ReadOnlyDocumentWindowTest:
              EXPECT_EQ(bool(open->model()), readOnly) << "the shape is still there only in the read-only document";
          }},
         {"canvas renamed in the canvas list", [&] {
-             auto *canvases = controller->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+             auto *canvases = controller->paletteSidebars()->splitter()->findChild<CanvasView *>();
              ASSERT_TRUE(canvases && canvases->listView());
              PaletteNSOutlineView *list = canvases->listView()->outlineView();
              list->installVisibleRowViews();
@@ -299,7 +299,7 @@ std::vector<ReadOnlyDocumentWindowTest::EditingPath> ReadOnlyDocumentWindowTest:
              QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : name, Qt::Key_Return);
          }},
         {"graphic row dropped on the canvas row", [&] {
-             auto *canvases = controller->paletteSidebars()->leftSidebar()->findChild<CanvasView *>();
+             auto *canvases = controller->paletteSidebars()->splitter()->findChild<CanvasView *>();
              ASSERT_TRUE(canvases && canvases->listView());
              PaletteNSOutlineView *list = canvases->listView()->outlineView();
              std::unique_ptr<QMimeData> data(tree()->mimeData({rowOf(open)}));

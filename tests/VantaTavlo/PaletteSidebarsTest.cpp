@@ -669,12 +669,16 @@ TEST_F(PaletteSidebarsTest, DraggingOrDoubleClickingADividerCompactsTheColumnOnI
 {
     TavloWindowController *controller = showWideWindow();
     ASSERT_TRUE(controller);
+    // Wide enough for every column in its full form beside the canvas.
+    controller->window()->resize(2000, 800);
+    settle();
     PaletteSidebars &sidebars = *controller->paletteSidebars();
     QSplitter *splitter = sidebars.splitter();
     PaletteModel &model = sidebars.paletteModel();
     // Left of the canvas (item 2): a full column and the tool column; right of it two columns.
     ASSERT_EQ(splitter->count(), 5);
     const QUuid leftFull = model.leftSidebar()->containers()[0]->id();
+    const QUuid rightInner = model.rightSidebar()->containers()[0]->id();
     const QUuid rightOuter = model.rightSidebar()->containers()[1]->id();
     auto container = [&](const QUuid &id) {
         for (const PaletteContainerGroupPtr &place : {model.leftSidebar(), model.rightSidebar()})
@@ -684,27 +688,28 @@ TEST_F(PaletteSidebarsTest, DraggingOrDoubleClickingADividerCompactsTheColumnOnI
         return PaletteContainerPtr();
     };
     auto compact = [&](const QUuid &id) { return container(id) && container(id)->compact(); };
-    // The column outside the two right ones starts full.
-    if (compact(rightOuter)) {
-        QTest::mouseDClick(splitter->handle(4), Qt::LeftButton, {}, QPoint(2, 100));
-        settle();
-    }
-    ASSERT_FALSE(compact(rightOuter));
-    ASSERT_FALSE(compact(leftFull));
 
     // The divider between the two columns of the left sidebar acts on the column left of it,
-    // the one between the right sidebar's columns on the column right of it. A column is
-    // compacted when the divider leaves it narrower than 40 points (from its outer edge), and
-    // expanded when it leaves a compact one wider; at exactly 40 nothing changes.
+    // the one right of the canvas on the first right column, and the one between the right
+    // sidebar's columns on the column right of it. A column is compacted when the divider
+    // leaves it narrower than 40 points (from its outer edge), and expanded when it leaves a
+    // compact one wider; at exactly 40 nothing changes.
     struct Step
     {
         int width;
         bool compactAfter;
     };
     const QList<Step> steps {{40, false}, {39, true}, {40, true}, {41, false}};
-    for (const auto &[divider, id] : {std::pair {1, leftFull}, std::pair {4, rightOuter}}) {
+    for (const auto &[divider, id] : {std::pair {1, leftFull}, std::pair {3, rightInner}, std::pair {4, rightOuter}}) {
         SCOPED_TRACE(divider);
-        QWidget *column = splitter->widget(divider == 1 ? 0 : 4);
+        // A column compact to begin with is made full by a double click on its divider.
+        if (compact(id)) {
+            QTest::mouseDClick(splitter->handle(divider), Qt::LeftButton, {}, QPoint(2, 100));
+            settle();
+        }
+        ASSERT_FALSE(compact(id));
+        const int columnIndex = divider == 1 ? 0 : divider;
+        QWidget *column = splitter->widget(columnIndex);
         const int outerEdge = divider == 1 ? column->x() : column->geometry().right() + 1;
         QList<int> positions;
         for (const Step &step : steps)
@@ -723,7 +728,7 @@ TEST_F(PaletteSidebarsTest, DraggingOrDoubleClickingADividerCompactsTheColumnOnI
         EXPECT_TRUE(compact(id));
         EXPECT_TRUE(model.containerCompactState().value(id, false));
         // Let go, the compact column's item is as wide as the column.
-        auto *item = qobject_cast<QScrollArea *>(splitter->widget(divider == 1 ? 0 : 4));
+        auto *item = qobject_cast<QScrollArea *>(splitter->widget(columnIndex));
         ASSERT_TRUE(item && item->widget());
         EXPECT_EQ(item->width(), item->widget()->sizeHint().width());
         QTest::mouseDClick(splitter->handle(divider), Qt::LeftButton, {}, QPoint(2, 100));

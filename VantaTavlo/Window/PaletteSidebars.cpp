@@ -446,12 +446,17 @@ void PaletteSidebars::placeColumns(bool left, const QList<QWidget *> &views)
     side.items.removeAll(nullptr);
     // Items past the number of columns go; the ones missing come next to the others, the left
     // sidebar's before the canvas, the right one's after it.
-    while (side.items.size() > views.size()) {
-        QScrollArea *item = side.items.takeLast();
-        item->hide();
-        item->setParent(nullptr);
-        PaletteRecordView::discard(item);
-    }
+    // What goes stays in the window until it is deleted: a popover that a button in it opens
+    // on its way out still opens in the window.
+    auto discard = [this](QWidget *widget) {
+        if (!widget)
+            return;
+        widget->hide();
+        widget->setParent(m_window);
+        PaletteRecordView::discard(widget);
+    };
+    while (side.items.size() > views.size())
+        discard(side.items.takeLast());
     while (side.items.size() < views.size()) {
         auto *item = new PaletteColumnItem(left ? QStringLiteral("leftPaletteColumn") : QStringLiteral("rightPaletteColumn"));
         if (left)
@@ -466,7 +471,7 @@ void PaletteSidebars::placeColumns(bool left, const QList<QWidget *> &views)
     for (qsizetype index = 0; index < views.size(); ++index) {
         QScrollArea *item = side.items[index];
         // The old view may be handling the event that led here: it goes later.
-        PaletteRecordView::discard(item->takeWidget());
+        discard(item->takeWidget());
         QWidget *view = views[index];
         QString id;
         bool narrow = false;

@@ -33,22 +33,59 @@ const QColor TextEditorBorder(64, 128, 255);
 /// The dotted line under a misspelt word.
 const QColor MisspellingUnderline(230, 30, 30);
 
-/// The misspelt words of `text` (start, length), leaving out the word the caret stands in or
-/// at the end of: it is still being typed.
-std::vector<std::pair<int, int>> misspellings(const QString &text, int caret)
+/// Whether `c` ends a paragraph: no word goes on past one.
+bool endsParagraph(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+/// The misspelt words of `paragraph` (start, length).
+std::vector<std::pair<int, int>> misspellingsOf(const QString &paragraph)
 {
     std::vector<std::pair<int, int>> found;
     const SpellingChecker &checker = SpellingChecker::shared();
     int from = 0;
-    while (const auto word = checker.firstMisspelling(text, from)) {
-        if (caret < word->first || caret > word->first + word->second)
-            found.push_back(*word);
+    while (const auto word = checker.firstMisspelling(paragraph, from)) {
+        found.push_back(*word);
         from = word->first + word->second;
     }
     return found;
 }
 
 } // namespace
+
+std::vector<std::pair<int, int>> GraphTextView::misspellings(int caret) const
+{
+    const quint64 revision = SpellingChecker::shared().revision();
+    if (revision != m_checkedRevision) {
+        m_checkedParagraphs.clear();
+        m_checkedRevision = revision;
+    }
+    // Paragraphs no longer in the text are let go; those unchanged keep what was found.
+    QHash<QString, std::vector<std::pair<int, int>>> kept;
+    std::vector<std::pair<int, int>> found;
+    const QString text = contents().text();
+    for (int start = 0; start <= text.size();) {
+        int end = start;
+        while (end < text.size() && !endsParagraph(text[end]))
+            ++end;
+        if (end > start) {
+            const QString paragraph = text.mid(start, end - start);
+            auto words = kept.find(paragraph);
+            if (words == kept.end()) {
+                auto checked = m_checkedParagraphs.find(paragraph);
+                words = kept.insert(paragraph, checked != m_checkedParagraphs.end() ? std::move(*checked)
+                                                                                    : misspellingsOf(paragraph));
+            }
+            for (const auto &[offset, length] : *words)
+                if (caret < start + offset || caret > start + offset + length)
+                    found.emplace_back(start + offset, length);
+        }
+        start = end + 1;
+    }
+    m_checkedParagraphs = std::move(kept);
+    return found;
+}
 
 void GraphTextView::registerDefaults()
 {
@@ -253,7 +290,7 @@ void GraphTextView::draw(QPainter &painter) const
         underline.setCosmetic(true);
         painter.setPen(underline);
         const int caret = range.length == 0 ? range.location : -1;
-        for (const auto &[start, length] : misspellings(contents().text(), caret))
+        for (const auto &[start, length] : misspellings(caret))
             for (const QRectF &rect : layout.rangeRects(start, length))
                 painter.drawLine(QPointF(rect.left(), rect.bottom() - 1), QPointF(rect.right(), rect.bottom() - 1));
     }

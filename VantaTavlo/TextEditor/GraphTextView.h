@@ -8,7 +8,12 @@
 
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
+#include <QtCore/QHash>
+#include <QtCore/QString>
+
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TextArea;
 
@@ -61,7 +66,15 @@ private:
     void script(int direction);
     void runWithFieldEditor(bool fieldEditor, const std::function<void()> &command);
     void updateTextPositionInheritance();
+    /// The misspelt words of the text being edited (start, length), but for the word the
+    /// caret stands in or at the end of: it is still being typed.
+    std::vector<std::pair<int, int>> misspellings(int caret) const;
 
     TextArea *m_area = nullptr;
     bool m_dark = false;
+    /// The misspelt words of each paragraph checked (start, length within it), by the
+    /// paragraph's text: a paragraph is checked again only once its text changed, or once the
+    /// checker's answers did (`m_checkedRevision`).
+    mutable QHash<QString, std::vector<std::pair<int, int>>> m_checkedParagraphs;
+    mutable quint64 m_checkedRevision = 0;
 };

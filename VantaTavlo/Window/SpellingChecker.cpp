@@ -12,6 +12,14 @@
 
 #include <algorithm>
 
+namespace {
+
+/// The answers kept before they are let go and gathered anew: a long session's stray words
+/// do not pile up.
+constexpr qsizetype MaximumKeptAnswers = 100000;
+
+} // namespace
+
 SpellingChecker &SpellingChecker::shared()
 {
     static SpellingChecker checker;
@@ -51,8 +59,14 @@ bool SpellingChecker::isCorrect(const QString &word) const
 {
     if (!m_hunspell || word.isEmpty())
         return true;
+    if (const auto kept = m_answers.constFind(word); kept != m_answers.constEnd())
+        return *kept;
     const QByteArray bytes = m_utf8 ? word.toUtf8() : word.toLatin1();
-    return m_hunspell->spell(bytes.toStdString());
+    const bool correct = m_hunspell->spell(bytes.toStdString());
+    if (m_answers.size() >= MaximumKeptAnswers)
+        m_answers.clear();
+    m_answers.insert(word, correct);
+    return correct;
 }
 
 void SpellingChecker::ignoreWord(const QString &word)
@@ -61,6 +75,8 @@ void SpellingChecker::ignoreWord(const QString &word)
         return;
     const QByteArray bytes = m_utf8 ? word.toUtf8() : word.toLatin1();
     m_hunspell->add(bytes.toStdString());
+    m_answers.clear();
+    ++m_revision;
 }
 
 QStringList SpellingChecker::guesses(const QString &word) const

@@ -7,6 +7,7 @@
 
 #include "DocumentTextSearch.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -29,10 +30,14 @@ public:
     bool isAvailable() const { return m_hunspell != nullptr; }
     QString language() const { return m_language; }
 
+    /// Whether the dictionary knows `word`; each word's answer is kept, so asking again is cheap.
     bool isCorrect(const QString &word) const;
     QStringList guesses(const QString &word) const;
     /// Takes `word` as correct until the application quits (the dictionary files stay as they are).
     void ignoreWord(const QString &word);
+    /// Changes whenever an answer may have changed (a word learned): what was found misspelt
+    /// under another revision is to be checked again.
+    quint64 revision() const { return m_revision; }
     /// The first misspelt word of `string` at or after `from` (start, length).
     std::optional<std::pair<int, int>> firstMisspelling(const QString &string, int from) const;
 
@@ -48,4 +53,7 @@ private:
     std::unique_ptr<Hunspell> m_hunspell;
     QString m_language;
     bool m_utf8 = true;
+    quint64 m_revision = 0;
+    /// The dictionary's answers so far, by word (the checker is used on the main thread only).
+    mutable QHash<QString, bool> m_answers;
 };

@@ -125,6 +125,10 @@ public:
     /// resolved where it stands. For copies that leave their canvas (a rendering on another
     /// thread), whose own tokens would find no canvas, layer or document. A new text ends it.
     void keepDisplayTextOf(const SolidGraphic &original);
+    /// Takes the text `original` has laid out, while it shows the same text at the same width:
+    /// for a copy drawn on the thread `original` is drawn on, never on two threads at once (a
+    /// laid-out text is drawn on one thread at a time).
+    void adoptLaidOutTextOf(const SolidGraphic &original);
     /// Fits the graphic to its text as drawn (tokens resolved) or as stored, keeping its centre. W
     void sizeToFitTextWithTokensResolved(bool resolved);
     /// How the graphic follows its text: 0 not at all, 1 it fits its text (tokens resolved)

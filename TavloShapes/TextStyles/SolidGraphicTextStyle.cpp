@@ -106,6 +106,13 @@ void SolidGraphic::keepDisplayTextOf(const SolidGraphic &original)
     m_laidOutText.reset();
 }
 
+void SolidGraphic::adoptLaidOutTextOf(const SolidGraphic &original)
+{
+    // Laid out anew when drawn unless text, width and hyphenation still match (laidOutText()).
+    if (original.m_laidOutText)
+        m_laidOutText = std::make_unique<LaidOutText>(*original.m_laidOutText);
+}
+
 void SolidGraphic::sizeToFitTextWithTokensResolved(bool resolved)
 {
     const bool measureStored = std::exchange(m_measureStoredText, !resolved);

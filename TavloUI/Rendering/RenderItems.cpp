@@ -67,16 +67,20 @@ private:
 };
 
 /// The copy draws the texts of the original and of everything inside it as they show now:
-/// text tags need the canvas, layer and document, which a copy does not have.
-void keepDisplayTexts(const Graphic &original, Graphic &copy)
+/// text tags need the canvas, layer and document, which a copy does not have. A copy drawn on
+/// the original's thread draws them as the original has laid them out, if it has.
+void keepDisplayTexts(const Graphic &original, Graphic &copy, DrawnOn drawnOn)
 {
     if (const auto *solid = original.asSolid())
-        if (auto *solidCopy = dynamic_cast<SolidGraphic *>(&copy))
+        if (auto *solidCopy = dynamic_cast<SolidGraphic *>(&copy)) {
             solidCopy->keepDisplayTextOf(*solid);
-    auto pairwise = [](const GraphicList &originals, const GraphicList &copies) {
+            if (drawnOn == DrawnOn::thisThread)
+                solidCopy->adoptLaidOutTextOf(*solid);
+        }
+    auto pairwise = [drawnOn](const GraphicList &originals, const GraphicList &copies) {
         for (size_t index = 0; index < std::min(originals.size(), copies.size()); ++index)
             if (originals[index] && copies[index])
-                keepDisplayTexts(*originals[index], *copies[index]);
+                keepDisplayTexts(*originals[index], *copies[index], drawnOn);
     };
     if (const auto *group = original.asGroup())
         if (const auto *groupCopy = copy.asGroup())
@@ -94,13 +98,14 @@ struct Detached
     GraphicPtr copy;
 };
 
-GraphicPtr detached(const Graphic &graphic, const std::shared_ptr<PrivateMasters> &masters)
+GraphicPtr detached(const Graphic &graphic, const std::shared_ptr<PrivateMasters> &masters,
+                    DrawnOn drawnOn = DrawnOn::anyThread)
 {
     auto holder = std::make_shared<Detached>();
     holder->masters = masters;
     holder->copy = graphic.copy();
     masters->detach(*holder->copy);
-    keepDisplayTexts(graphic, *holder->copy);
+    keepDisplayTexts(graphic, *holder->copy, drawnOn);
     Graphic *copy = holder->copy.get();
     return GraphicPtr(std::move(holder), copy);
 }
@@ -163,7 +168,8 @@ void forEachInShares(size_t count, size_t share, size_t bytesEach, const Each &e
 /// from a master lists itself with that master and gets a private copy of it, and the tags of
 /// a text are read from the canvas this thread shows: those are copied on this thread, once the
 /// others are made, on helper threads as well when there are many.
-std::vector<GraphicPtr> copiesOf(const std::vector<const Graphic *> &graphics, const std::shared_ptr<PrivateMasters> &masters)
+std::vector<GraphicPtr> copiesOf(const std::vector<const Graphic *> &graphics, const std::shared_ptr<PrivateMasters> &masters,
+                                 DrawnOn drawnOn)
 {
     constexpr size_t WorthHelpers = 2048;
     constexpr size_t Share = 256;
@@ -171,15 +177,15 @@ std::vector<GraphicPtr> copiesOf(const std::vector<const Graphic *> &graphics, c
     if (graphics.size() >= WorthHelpers)
         forEachInShares(graphics.size(), Share, CopyBytes, [&](size_t i) {
             if (!takesLookFromMaster(*graphics[i]) && !showsTextTags(*graphics[i]))
-                copies[i] = detached(*graphics[i], masters);
+                copies[i] = detached(*graphics[i], masters, drawnOn);
         });
     for (size_t i = 0; i < graphics.size(); ++i)
         if (!copies[i])
-            copies[i] = detached(*graphics[i], masters);
+            copies[i] = detached(*graphics[i], masters, drawnOn);
     return copies;
 }
 
-RenderItems collect(const GraphicList &graphics, bool copy)
+RenderItems collect(const GraphicList &graphics, bool copy, DrawnOn drawnOn = DrawnOn::anyThread)
 {
     RenderItems items;
     items.reserve(graphics.size());
@@ -197,7 +203,7 @@ RenderItems collect(const GraphicList &graphics, bool copy)
         originals.push_back(graphic.get());
     }
     if (copy) {
-        std::vector<GraphicPtr> copies = copiesOf(originals, std::make_shared<PrivateMasters>());
+        std::vector<GraphicPtr> copies = copiesOf(originals, std::make_shared<PrivateMasters>(), drawnOn);
         for (size_t i = 0; i < items.size(); ++i)
             items[i].graphic = std::move(copies[i]);
     }
@@ -263,9 +269,9 @@ std::vector<QRectF> measureShared(const RenderItems &items, const std::function<
 
 } // namespace
 
-RenderItems take(const GraphicList &graphics)
+RenderItems take(const GraphicList &graphics, DrawnOn drawnOn)
 {
-    return collect(graphics, true);
+    return collect(graphics, true, drawnOn);
 }
 
 RenderItems wrap(const GraphicList &graphics)

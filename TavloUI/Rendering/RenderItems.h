@@ -41,9 +41,13 @@ using RenderItems = std::vector<RenderItem>;
 
 namespace RenderSnapshot {
 
+/// Where a snapshot is drawn: on any thread, or only on the thread that takes it (which owns
+/// the graphics), where the copies draw the texts their originals have laid out already.
+enum class DrawnOn { anyThread, thisThread };
+
 /// Copies `graphics` (front-most first) with their layers' state. Call it on the thread
 /// that owns the graphics (the main thread for open documents).
-TAVLOUI_EXPORT RenderItems take(const GraphicList &graphics);
+TAVLOUI_EXPORT RenderItems take(const GraphicList &graphics, DrawnOn drawnOn = DrawnOn::anyThread);
 /// A copy of one graphic that shares nothing with its document (none for none); the private
 /// masters it inherits from live as long as the answer does. Call it where `take` is called.
 TAVLOUI_EXPORT GraphicPtr detachedCopy(const GraphicPtr &graphic);

@@ -58,10 +58,10 @@ const VTExportSettings *documentExportSettings(const VTModel *model)
 
 /// Copies of `graphics` as they show on `model`: the graphics of its shared layers name it,
 /// not their own canvas, in their text tags.
-RenderItems snapshotShownOn(const VTModel *model, const GraphicList &graphics)
+RenderItems snapshotShownOn(const VTModel *model, const GraphicList &graphics, RenderSnapshot::DrawnOn drawnOn)
 {
     RenderItems items;
-    GraphicDisplay::withTemporaryDisplayModel(model, graphics, [&] { items = RenderSnapshot::take(graphics); });
+    GraphicDisplay::withTemporaryDisplayModel(model, graphics, [&] { items = RenderSnapshot::take(graphics, drawnOn); });
     return items;
 }
 
@@ -117,8 +117,9 @@ QRectF integralUnion(const std::vector<QRectF> &bounds)
 
 } // namespace
 
-VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport)
-    : VTGraphic2Image(Snapshot {}, snapshotShownOn(model, graphics), model, forExport)
+VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport,
+                                 RenderSnapshot::DrawnOn drawnOn)
+    : VTGraphic2Image(Snapshot {}, snapshotShownOn(model, graphics, drawnOn), model, forExport)
 {
     // The document's choices (resolutions, borders, notes), copied like the graphics on the
     // thread that owns them.

@@ -35,8 +35,11 @@ class TAVLOUI_EXPORT VTGraphic2Image
 public:
     /// Copies `graphics` (front-most first) with their layers' state; call it on the thread
     /// that owns them. Not for export: the bounds are the graphics' integral drawing bounds.
-    /// For export the bounds stay empty until setBounds() and a printing grid is drawn.
-    VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport = false);
+    /// For export the bounds stay empty until setBounds() and a printing grid is drawn. A
+    /// renderer drawn only on this thread says so (`drawnOn`): its copies draw the texts the
+    /// graphics have laid out already.
+    VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport = false,
+                    RenderSnapshot::DrawnOn drawnOn = RenderSnapshot::DrawnOn::anyThread);
     /// Renders `items` as given (already a snapshot), with the default export settings.
     VTGraphic2Image(RenderItems items, const VTModel *model, bool forExport = false);
     /// Renders `items` as given, not for export, within `bounds`: thousands of graphics are not

@@ -1,4 +1,5 @@
-// Bitmap renderings: pixel sizes, resolution, alpha, quality, borders, grid and shadows.
+// Bitmap renderings: pixel sizes, resolution, alpha, quality, borders, grid and shadows, and
+// texts laid out before an export drawn as they show.
 
 #include "support/PaintedGraphic.h"
 #include "support/RenderTestDocument.h"
@@ -14,6 +15,7 @@
 #include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
+#include <TavloShapes/Text/TextAttributes.h>
 
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Export/VTExportSettings.h>
@@ -28,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -423,5 +427,38 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
         const QRgb ground = drawn.pixel(drawn.width() - 1, drawn.height() - 1);
         EXPECT_EQ(ground, row.whiteGround ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
         EXPECT_NE(drawn.pixel(int(5 * row.scale), int(5 * row.scale)), ground) << "the graphics were drawn";
+    }
+}
+
+TEST(BitmapRender, ExportsDrawnWhereTheTextsWereLaidOutShowTheTextsAsTheyAreNow)
+{
+    // Shapes whose texts were laid out before the export: most still as they show, one with a
+    // text changed since and one made narrower since, so that its lines wrap elsewhere.
+    RenderTestDocument doc;
+    GraphicList graphics;
+    std::vector<std::shared_ptr<ShapedGraphic>> shapes;
+    for (int i = 0; i < 12; ++i) {
+        auto shape = ShapedGraphic::make(QRectF((i % 4) * 50 + 2, (i / 4) * 40 + 2, 46, 36));
+        shape->setTextContents(AttributedString(QStringLiteral("Box %1 with words").arg(i), defaultTextAttributes()));
+        (void)shape->drawingBounds();
+        shapes.push_back(shape);
+        graphics.push_back(shape);
+    }
+    shapes[5]->setTextContents(AttributedString(QStringLiteral("Changed"), defaultTextAttributes()));
+    shapes[9]->setBounds(QRectF(shapes[9]->bounds().topLeft(), QSizeF(24, 36)));
+    const QRectF area(0, 0, 200, 120);
+    for (const double scale : {1.0, 0.71, 2.0}) {
+        SCOPED_TRACE(scale);
+        const auto exported = [&](RenderSnapshot::DrawnOn drawnOn) {
+            VTGraphic2Image renderer(graphics, doc.canvas, true, drawnOn);
+            renderer.setBounds(area);
+            const auto png = renderer.dataRepresentationOfType(qint64(ExportType::PNG), scale);
+            return png ? decode(*png) : QImage();
+        };
+        const QImage drawnHere = exported(RenderSnapshot::DrawnOn::thisThread);
+        const QImage laidOutAnew = exported(RenderSnapshot::DrawnOn::anyThread);
+        ASSERT_FALSE(drawnHere.isNull());
+        EXPECT_EQ(drawnHere.size(), VTGraphic2Image::pixelSizeFor(area, scale));
+        EXPECT_EQ(drawnHere, laidOutAnew);
     }
 }

@@ -10,12 +10,15 @@
 # both documents (goals: every median within 30 ms, every 95th percentile within 50 ms; a click
 # on the 10,000-graphic canvas within 16 ms median); then a line of its own for a nudge with all
 # 10,000 graphics selected, a different measure: every graphic of the canvas moved and drawn
-# again (goal: 25 ms median). A step
+# again (goal: 25 ms median); and a line for a letter typed at the end of a text of 5,000 words
+# in 50 paragraphs with Check Spelling While Typing on, beside the same with it off (goal: 16 ms
+# median with it on). A step
 # that changed no pixel is counted apart when it is a drag step (the smart guides held it
 # still); a key or a click that never shows counts as the probe's give-up time, and the line
 # says how many did. The details tell the build and the machine's load.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
+here="$(cd "$(dirname "$0")" && pwd)"
 build="${VT_BUILD_DIR:-$root/build-bench}"
 app="$build/bin/vantatavlo"
 probe="$build/bin/vantatavlo-input-probe"
@@ -32,9 +35,13 @@ trap 'rm -rf "$work"' EXIT
 cp "$root/resources/samples/Sample.tavlo" "$work/Sample.tavlo"
 
 HOME="$work" QT_QPA_PLATFORM=offscreen "$generator" 10000 "$work/Large.tavlo" "$work/Large.svg"
+# Words, paragraphs, text size (points), the box's width and height (points): the whole text
+# shows in the window.
+HOME="$work" QT_QPA_PLATFORM=offscreen "$app" --headless --run "$here/long-text.js" --save "$work/LongText.tavlo" \
+    -- 5000 50 6 1000 900 >/dev/null
 
 # session DOCUMENT STEP...: opens the document in the application on a private X server and
-# runs the probe's steps on its window.
+# runs the probe's steps on its window; with $spelling set, Check Spelling While Typing is on.
 session() (
     local document="$1"; shift
     # A fresh home each time, so that no preference, restored window or message of the day
@@ -46,7 +53,8 @@ session() (
     # change a quarter of a second later by design: the sidebar's column (the window's left
     # 330 pixels) is not counted, so a step is timed until the canvas rests.
     mkdir -p "$XDG_CONFIG_HOME/vantaworks"
-    printf '[General]\nWelcomePagesSeen=true\n' >"$XDG_CONFIG_HOME/vantaworks/VantaTavlo.conf"
+    printf '[General]\nWelcomePagesSeen=true\nContinuallyCheckSpelling=%s\n' "${spelling:-false}" \
+        >"$XDG_CONFIG_HOME/vantaworks/VantaTavlo.conf"
     export VT_PROBE_IGNORE="0,0,330,1200"
     QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1600x1200x24" \
         bash -c '"$1" --new-instance "$2" >/dev/null 2>&1 & pid=$!; shift 2
@@ -75,11 +83,17 @@ large="$(session "$work/Large.tavlo" \
     burst large-burst 30 30 \
     key Escape key ctrl+a nudge large-all-nudge "$samples")"
 echo "$large" >&2
+# The long text: a click selects its shape, Return edits its text (all of it selected) and the
+# right arrow takes the caret to its end.
+text="$(session "$work/LongText.tavlo" click '#fff2b3' key Return key Right type text-type "$samples")"
+echo "$text" >&2
+spelt="$(spelling=true session "$work/LongText.tavlo" click '#fff2b3' key Return key Right type text-spelling-type "$samples")"
+echo "$spelt" >&2
 
 loadAfter="$(bench_load)"
 
 figure() { # NAME FIELD: the median (3) or 95th percentile (7) of a step
-    echo "$sample"$'\n'"$large" | awk -v name="$1:" -v field="$2" '$1 == name { print $field }'
+    echo "$sample"$'\n'"$large"$'\n'"$text"$'\n'"$spelt" | awk -v name="$1:" -v field="$2" '$1 == name { print $field }'
 }
 # worst FIELD NAME...: the largest of that figure of those steps.
 worst() {
@@ -100,3 +114,6 @@ echo "input-latency: worst median $(worst 3 "${lined[@]}") ms (goal 30 ms), wors
     "selection click on 10,000 graphics $(figure large-click 3) ms median (goal 16 ms)"
 echo "input-latency: all 10,000 graphics nudged at once: median $(figure large-all-nudge 3) ms (goal 25 ms)," \
     "95th percentile $(figure large-all-nudge 7) ms"
+echo "input-latency: a letter typed at the end of 5,000 words with spelling checked while typing:" \
+    "median $(figure text-spelling-type 3) ms (goal 16 ms), 95th percentile $(figure text-spelling-type 7) ms;" \
+    "with it off: median $(figure text-type 3) ms, 95th percentile $(figure text-type 7) ms"

@@ -1,5 +1,6 @@
 // Renders a generated canvas (shapes in a grid, lines between neighbours) to PNG and PDF and
-// writes its SVG and PNG (to compare renderings from one version to the next). Usage: tavloui-render-bench SHAPES LINES OUTDIR
+// writes its SVG and PNG (to compare renderings from one version to the next), and the document
+// itself (canvas.tavlo, for the application to open and export). Usage: tavloui-render-bench SHAPES LINES OUTDIR
 // Prints "png SECONDS pdf SECONDS svg SECONDS width HEIGHT".
 
 #include "BenchCanvas.h"
@@ -10,6 +11,8 @@
 #include <TavloShapes/Export/ExportType.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+
+#include <Vanta/Error.h>
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
@@ -34,6 +37,13 @@ int main(int argc, char **argv)
     GraphDocument document;
     VTModel *canvas = document.portfolio()->addModel();
     fillBenchCanvas(*canvas, shapes, lines);
+    document.setPreferredFileType(PreferredFileType::Flat);
+    document.setSaveCompressed(true);
+    Error error;
+    if (!document.writeSafelyToURL(outDir + QStringLiteral("/canvas.tavlo"), QString(), SaveOperation::SaveTo, &error)) {
+        std::fprintf(stderr, "cannot write the document: %s\n", qPrintable(error.toString()));
+        return 1;
+    }
 
     QElapsedTimer timer;
     VTGraphic2Image renderer(canvas->graphics(), canvas, true);

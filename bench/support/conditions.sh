@@ -21,3 +21,8 @@ bench_private_home() {
     export HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share" XDG_CACHE_HOME="$1/.cache" \
         XDG_RUNTIME_DIR="$1/runtime"
 }
+
+# bench_png_size FILE: the width and height in pixels of the PNG in FILE, e.g. "1000x800".
+bench_png_size() {
+    python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"
+}

@@ -3,10 +3,11 @@
 boxes in a grid of COLUMNS columns, each with the text "Shape N", and a line from box 2N to
 box 2N+1 glued to the facing sides of both.
 
-Usage: generate-dia.py SHAPES COLUMNS CELL_W CELL_H BOX_W BOX_H FONT_PT OUT.dia
+Usage: generate-dia.py [--scale S] SHAPES COLUMNS CELL_W CELL_H BOX_W BOX_H FONT_PT OUT.dia
 Lengths are in points. Dia measures in centimetres, and its PNG export draws 20 pixels to the
 centimetre whatever it is asked (its --size serves another filter): the diagram is written at
-0.05 cm to the point, so that Dia's PNG has a pixel for each point, as ours at 1x."""
+0.05 cm to the point, so that Dia's PNG has a pixel for each point, as ours at 1x; with --scale,
+at S times that, so that its PNG has S pixels to the point, as ours exported at that scale."""
 
 import sys
 from xml.sax.saxutils import escape
@@ -15,8 +16,11 @@ CM_PER_POINT = 0.05
 LINE_WIDTH_PT = 1.0
 
 
+scale = 1.0
+
+
 def cm(points):
-    return "%.4f" % (points * CM_PER_POINT)
+    return "%.4f" % (points * CM_PER_POINT * scale)
 
 
 def box(out, index, x, y, width, height, font_pt):
@@ -58,12 +62,17 @@ def line(out, ident, start, end, tail, head):
 
 
 def main():
-    if len(sys.argv) != 9:
+    global scale
+    argv = sys.argv[1:]
+    if len(argv) > 1 and argv[0] == "--scale":
+        scale = float(argv[1])
+        argv = argv[2:]
+    if len(argv) != 8:
         sys.exit(__doc__)
-    shapes, columns = int(sys.argv[1]), int(sys.argv[2])
-    cell_w, cell_h, box_w, box_h, font_pt = (float(v) for v in sys.argv[3:8])
+    shapes, columns = int(argv[0]), int(argv[1])
+    cell_w, cell_h, box_w, box_h, font_pt = (float(v) for v in argv[2:7])
     corners = []
-    with open(sys.argv[8], "w", encoding="utf-8") as out:
+    with open(argv[7], "w", encoding="utf-8") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n'
                   '<dia:diagram xmlns:dia="http://www.lysator.liu.se/~alla/dia/">\n'
                   '<dia:layer name="Background" visible="true" active="true">\n')

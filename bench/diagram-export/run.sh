@@ -8,8 +8,10 @@
 # the least a run took is the figure other work on the machine disturbs least. Ours also runs
 # without an export (start alone, then start and open), which says what the export itself takes.
 # Dia's PNG has 20 pixels to its centimetre, and the diagram is written for it at 0.05 cm to our
-# point: both pictures have a pixel for each point of the diagram.
-# Goals: SVG and PNG at 0.15x of Dia's time each.
+# point: both pictures have a pixel for each point of the diagram. Ours also exports all objects
+# at 71% (half the pixels), beside Dia's PNG of the diagram written at 71% of that size, and
+# all objects at 100%, to tell what a pixel costs at 71% beside 100%.
+# Goals: SVG, PNG and the PNG at 71% at 0.15x of Dia's time each.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
 build="${VT_BUILD_DIR:-$root/build-bench}"
@@ -39,14 +41,23 @@ best() {
     printf '%s\n' "${times[@]}" | sort -g | head -1
 }
 ratio() { echo "$1 / $2" | bc -l; }
-pixels() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
 
 start=$(best "$app" --headless --run "$work/nothing.js")
 open=$(best "$app" --headless --run "$work/nothing.js" --doc "$work/diagram.tavlo")
 svg=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours.svg" public.svg-image)
 png=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours.png" public.png)
-printf 'diagram-export: ours: start %.3f s, start and open %.3f s, SVG %.3f s (%d bytes), PNG %.3f s (%s pixels); %s\n' \
-    "$start" "$open" "$svg" "$(stat -c %s "$work/ours.svg")" "$png" "$(pixels "$work/ours.png")" "$(bench_load)" >&2
+objects=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours-objects.png" public.png 1)
+scaled=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours-scaled.png" public.png 0.71)
+printf 'diagram-export: ours: start %.3f s, start and open %.3f s, SVG %.3f s (%d bytes), PNG %.3f s (%s pixels), PNG at 71%% %.3f s (%s pixels); %s\n' \
+    "$start" "$open" "$svg" "$(stat -c %s "$work/ours.svg")" "$png" "$(bench_png_size "$work/ours.png")" \
+    "$scaled" "$(bench_png_size "$work/ours-scaled.png")" "$(bench_load)" >&2
+# What a pixel costs, the export alone (the time to start and open taken away), of all objects
+# at 71% beside all objects at 100%.
+printf 'diagram-export: ours: all objects at 100%% %.3f s (%s pixels); a pixel at 71%% costs %.2f times what it costs at 100%%\n' \
+    "$objects" "$(bench_png_size "$work/ours-objects.png")" \
+    "$(python3 -c "import sys; o, a, b, pa, pb = map(float, sys.argv[1:6]); print(((b - o) / pb) / ((a - o) / pa))" \
+        "$open" "$objects" "$scaled" "$(bench_png_size "$work/ours-objects.png" | tr x '*' | bc)" \
+        "$(bench_png_size "$work/ours-scaled.png" | tr x '*' | bc)")" >&2
 
 if ! command -v dia >/dev/null; then
     echo "diagram-export: dia is not installed (Debian's package dia): no peer to compare with" >&2
@@ -54,12 +65,17 @@ if ! command -v dia >/dev/null; then
     exit 0
 fi
 python3 "$here/generate-dia.py" "${geometry[@]}" "$work/diagram.dia"
+python3 "$here/generate-dia.py" --scale 0.71 "${geometry[@]}" "$work/diagram-scaled.dia"
 # Dia draws without a display; it says what it does on standard error, which is dropped.
 dia_svg=$(best dia -n -e "$work/dia.svg" -t svg "$work/diagram.dia")
 dia_png=$(best dia -n -e "$work/dia.png" -t png "$work/diagram.dia")
+dia_scaled=$(best dia -n -e "$work/dia-scaled.png" -t png "$work/diagram-scaled.dia")
 printf 'diagram-export: SVG ours %.3f s, Dia %.3f s (%d bytes), ratio %.2f (goal 0.15x); %s\n' \
     "$svg" "$dia_svg" "$(stat -c %s "$work/dia.svg")" "$(ratio "$svg" "$dia_svg")" "$(bench_load)" >&2
 printf 'diagram-export: PNG ours %.3f s, Dia %.3f s (%s pixels), ratio %.2f (goal 0.15x); %s\n' \
-    "$png" "$dia_png" "$(pixels "$work/dia.png")" "$(ratio "$png" "$dia_png")" "$(bench_load)" >&2
+    "$png" "$dia_png" "$(bench_png_size "$work/dia.png")" "$(ratio "$png" "$dia_png")" "$(bench_load)" >&2
+printf 'diagram-export: PNG at 71%%: ours %.3f s (%s pixels), Dia %.3f s (%s pixels), ratio %.2f (goal 0.15x); %s\n' \
+    "$scaled" "$(bench_png_size "$work/ours-scaled.png")" "$dia_scaled" "$(bench_png_size "$work/dia-scaled.png")" \
+    "$(ratio "$scaled" "$dia_scaled")" "$(bench_load)" >&2
 printf 'diagram-export: ours %.3f s, dia %.3f s, ratio %.2f\n' "$(echo "$svg + $png" | bc -l)" \
     "$(echo "$dia_svg + $dia_png" | bc -l)" "$(ratio "$(echo "$svg + $png" | bc -l)" "$(echo "$dia_svg + $dia_png" | bc -l)")"

@@ -77,10 +77,6 @@ public:
     /// Scrolls a newly shown canvas so that its top left corner shows, or the edge its
     /// autosizing keeps fixed, or its middle.
     void scrollCanvasToVisible();
-    /// The zoom a script reads and sets; no value stands for 1.0. A value of 0 or less, or
-    /// above 1,000,000,000, is reported through `error` (still applied, within the range).
-    double zoomValue() const;
-    void setZoomValue(std::optional<double> zoom, QString *error = nullptr);
 
     // Presentation -----------------------------------------------------------------------------
     static constexpr int ToolTipMilliseconds = 3000;

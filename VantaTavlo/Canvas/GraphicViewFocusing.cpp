@@ -12,7 +12,6 @@
 
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
-#include <QtCore/QCoreApplication>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -134,21 +133,4 @@ void GraphicViewController::scrollCanvasToVisible()
     const double x = place(canvas.x(), canvas.width(), visible.width(), VTModel::AutosizeLeft, VTModel::AutosizeRight);
     const double y = place(canvas.y(), canvas.height(), visible.height(), VTModel::AutosizeTop, VTModel::AutosizeBottom);
     zoomScroll->snapRectToVisible(QRectF(x, y, visible.width(), visible.height()));
-}
-
-double GraphicViewController::zoomValue() const
-{
-    auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel());
-    return windowModel ? windowModel->zoomLevel() : m_graphicView->zoomLevel();
-}
-
-void GraphicViewController::setZoomValue(std::optional<double> zoom, QString *error)
-{
-    const double z = zoom.value_or(1.0);
-    if (zoom && (z <= 0.0 || z > 1e9) && error)
-        *error = QCoreApplication::translate("GraphicViewController", "Zoom value is out of range (%1 ... %2)")
-                     .arg(MinimumZoom, 0, 'g')
-                     .arg(MaximumZoom, 0, 'g');
-    // The view applies it within the zoom range.
-    m_graphicView->setCanvasZoom(z);
 }

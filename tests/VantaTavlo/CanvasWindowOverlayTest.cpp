@@ -1042,29 +1042,6 @@ TEST_F(CanvasWindow, FocusingFillsTheViewAndHoldsTheCanvasStill)
     EXPECT_FALSE(scroll->disableScrolling()) << "nothing to focus on changes nothing";
 }
 
-// The scripted zoom: out-of-range values are reported yet applied within the range; no value
-// stands for 100 %.
-TEST_F(CanvasWindow, TheScriptedZoomReportsValuesOutOfRange)
-{
-    GraphicViewController *canvasArea = controller->window()->graphicViewController();
-    const struct
-    {
-        std::optional<double> zoom;
-        bool error;
-        double result;
-    } cases[] = {{100.0, false, 64.0}, {-1.0, true, GraphicViewController::MinimumZoom}, {std::nullopt, false, 1.0},
-                 {2e9, true, 64.0}, {0.01, false, GraphicViewController::MinimumZoom}};
-    for (const auto &c : cases) {
-        QString error;
-        canvasArea->setZoomValue(c.zoom, &error);
-        EXPECT_EQ(!error.isEmpty(), c.error) << c.zoom.value_or(0);
-        EXPECT_DOUBLE_EQ(canvasArea->zoomValue(), c.result) << c.zoom.value_or(0);
-        if (c.error) {
-            EXPECT_EQ(error, QStringLiteral("Zoom value is out of range (0.05 ... 64)"));
-        }
-    }
-}
-
 // Pastes cascade from where the last pasted graphic was dragged: a drag of the selection
 // teaches the cascade its step, as an arrow-key nudge does.
 TEST_F(CanvasWindow, APasteLandsOneStepFromWhereThePreviousOneWasDragged)

@@ -7,6 +7,7 @@
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Export/Sheet/CreateOptionsView.h>
 #include <VantaTavlo/Export/Sheet/ExportPreviewView.h>
 #include <VantaTavlo/Export/Sheet/ExportSettingsView.h>
 #include <VantaTavlo/Export/Sheet/ExportViewController.h>
@@ -14,6 +15,7 @@
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 
 #include <TavloShapes/Export/VTExportSettings.h>
+#include <TavloShapes/Model/VTPortfolio.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
@@ -30,6 +32,7 @@
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -45,6 +48,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolButton>
 
@@ -313,6 +317,59 @@ TEST_F(ExportSheetTest, CancelClosesTheSheetAndKeepsTheChosenFormat)
     ASSERT_TRUE(again->selectedExportButton());
     EXPECT_EQ(again->selectedExportButton(), again->exportTypeButton(ExportType::SVG));
     again->reject();
+}
+
+// A PDF of the whole document counts its pages and files as English reads, one or several:
+// the choice between one file and a file per page, and the page count beside the file's name.
+TEST_F(ExportSheetTest, APdfOfTheWholeDocumentCountsItsPagesAndFiles)
+{
+    VTPortfolio &portfolio = *document->portfolio();
+    const auto keepCanvases = [&](std::size_t count) {
+        VFWithoutUndo(document->undoManager(), [&] {
+            while (portfolio.models().size() > count)
+                portfolio.deleteModel(portfolio.models().back().get());
+            while (portfolio.models().size() < count)
+                portfolio.addModel();
+        });
+    };
+    VTExportSettings settings = document->exportSettings();
+    settings.lastExportType = ExportType::PDF;
+    settings.exportAreaType = VTExportAreaType::EntireDocument;
+    settings.multiPageExport = true;
+    document->setExportSettings(settings);
+
+    keepCanvases(3);
+    ExportViewController *sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QObject::connect(sheet, &ExportViewController::previewExportFinished, [this] { ++finishedPreviews; });
+    ASSERT_TRUE(previewArrived(*sheet));
+    const CreateOptionsView *options = sheet->settingsPane()->createOptionsView();
+    ASSERT_TRUE(options->isVisibleTo(sheet));
+    EXPECT_EQ(options->firstOption()->text(), QStringLiteral("Create a single file (3 pages)"));
+    EXPECT_EQ(options->secondOption()->text(), QStringLiteral("Create one file per page (3 files)"));
+    EXPECT_TRUE(sheet->previewPane()->documentNameLabel()->text().endsWith(QStringLiteral(" (3 pages)")))
+        << sheet->previewPane()->documentNameLabel()->text().toStdString();
+    QPointer<ExportViewController> first(sheet);
+    QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !first || !first->isVisible(); }));
+    delete first;
+
+    // One canvas: one page, and no choice to make.
+    keepCanvases(1);
+    finishedPreviews = 0;
+    // Back at work in the window: it is active and its canvas has the focus.
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    windows.controllersFor(document.get()).front()->tavloView()->setFocus();
+    sheet = openSheet();
+    ASSERT_TRUE(sheet);
+    QObject::connect(sheet, &ExportViewController::previewExportFinished, [this] { ++finishedPreviews; });
+    ASSERT_TRUE(previewArrived(*sheet));
+    EXPECT_FALSE(sheet->settingsPane()->createOptionsView()->isVisibleTo(sheet));
+    EXPECT_TRUE(sheet->previewPane()->documentNameLabel()->text().endsWith(QStringLiteral(" (1 page)")))
+        << sheet->previewPane()->documentNameLabel()->text().toStdString();
+    sheet->reject();
 }
 
 // What a person types into the document's data popover reaches the exported PDF's document

@@ -42,8 +42,11 @@ void CreateOptionsView::setCreateSinglePDF(bool single)
 
 void CreateOptionsView::setCounts(int singleFilePageCount, int singlePageFileCount)
 {
-    m_firstOption->setText(tr("Create a single file (%n page(s))", nullptr, singleFilePageCount));
-    m_secondOption->setText(tr("Create one file per page (%n file(s))", nullptr, singlePageFileCount));
+    // English is the base language and has no catalogue, so one and several are told apart here.
+    m_firstOption->setText(singleFilePageCount == 1 ? tr("Create a single file (1 page)")
+                                                    : tr("Create a single file (%n pages)", nullptr, singleFilePageCount));
+    m_secondOption->setText(singlePageFileCount == 1 ? tr("Create one file per page (1 file)")
+                                                     : tr("Create one file per page (%n files)", nullptr, singlePageFileCount));
 }
 
 void CreateOptionsView::optionChanged(QObject *)

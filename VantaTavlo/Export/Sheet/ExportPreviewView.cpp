@@ -280,7 +280,7 @@ void ExportPreviewView::updateDisplayedImage()
     m_imageView->setImage(image);
     if (m_currentExportType == ExportType::PDF && m_pageCount > 0)
         //: number of pages string
-        name += tr(" (%1 pages)").arg(m_pageCount);
+        name += m_pageCount == 1 ? tr(" (1 page)") : tr(" (%1 pages)").arg(m_pageCount);
     m_documentNameLabel->setText(name.replace(QLatin1Char(':'), QLatin1Char('/')));
     const QString bytes = QLocale().formattedDataSize(qint64(info.byteCount));
     if (info.pixelSize)

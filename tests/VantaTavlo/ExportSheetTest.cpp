@@ -408,15 +408,19 @@ TEST_F(ExportSheetTest, TheDocumentDataFieldsGoIntoTheExportedPDFsInformation)
         const char *field;
         QString text;
         const char *shownAs; // pdfinfo's name of the entry
+        const char *help;    // what the field's help says becomes of the value
     } typed[] = {
-        {"documentDataSubject", QStringLiteral("Harbour plans"), "Subject"},
-        {"documentDataCopyright", QStringLiteral("\u00A9 2026 \u00C5lund & S\u00F8n"), "Copyright"},
-        {"documentDataVersion", QStringLiteral("3.1"), "Version"},
+        {"documentDataSubject", QStringLiteral("Harbour plans"), "Subject",
+         "This value is used when exporting to PDF, and is written into the document, where tavlo-indexer prints it"},
+        {"documentDataCopyright", QStringLiteral("\u00A9 2026 \u00C5lund & S\u00F8n"), "Copyright",
+         "This value is used when exporting to PDF, and is written into the document, where tavlo-indexer prints it"},
+        {"documentDataVersion", QStringLiteral("3.1"), "Version",
+         "This value is written into the document, where tavlo-indexer prints it, and is included when exporting to PDF"},
     };
     for (const auto &entry : typed) {
         auto *edit = popover->findChild<QLineEdit *>(QString::fromLatin1(entry.field));
         ASSERT_TRUE(edit) << entry.field;
-        EXPECT_TRUE(edit->toolTip().contains(QStringLiteral("desktop searches"))) << edit->toolTip().toStdString();
+        EXPECT_EQ(edit->toolTip(), QString::fromLatin1(entry.help));
         edit->setFocus();
         QTest::keyClicks(edit, entry.text);
         QTest::keyClick(edit, Qt::Key_Return);

@@ -29,7 +29,7 @@ DocumentDataPalette::DocumentDataPalette(const PaletteEnvironment &environment, 
         return;
     m_metadata = new DocumentMetadata(*m_window, this);
     QGridLayout *grid = InspectorRows::paletteGrid(this);
-    const QString pdfHelp = tr("This value is used when exporting to PDF, and can also be used in desktop searches");
+    const QString pdfHelp = tr("This value is used when exporting to PDF, and is written into the document, where tavlo-indexer prints it");
     const struct
     {
         const char *title;
@@ -37,7 +37,7 @@ DocumentDataPalette::DocumentDataPalette(const PaletteEnvironment &environment, 
         QString help;
     } rows[] = {{"Subject:", DocumentMetadata::SubjectKey, pdfHelp},
                 {"Copyright:", DocumentMetadata::CopyrightKey, pdfHelp},
-                {"Version:", DocumentMetadata::VersionKey, tr("This value can be used in desktop searches and is included when exporting to PDF")},
+                {"Version:", DocumentMetadata::VersionKey, tr("This value is written into the document, where tavlo-indexer prints it, and is included when exporting to PDF")},
                 {"Description:", DocumentMetadata::DescriptionKey, pdfHelp}};
     int row = 0;
     for (const auto &field : rows) {

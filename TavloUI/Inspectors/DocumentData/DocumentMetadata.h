@@ -1,7 +1,7 @@
 #pragma once
 // The document's descriptive metadata that the document data palette edits: single texts and
-// lists of names kept in the user data of the document under the Spotlight attribute names
-// (PDF export and desktop search read them there). Every write changes one key of a copy of
+// lists of names kept in the user data of the document under the standard metadata attribute
+// names (PDF export reads them there, and tavlo-indexer prints them). Every write changes one key of a copy of
 // the whole user data and gives the copy back, so keys the palette does not show survive.
 
 #include <TavloUI/TavloUIExport.h>

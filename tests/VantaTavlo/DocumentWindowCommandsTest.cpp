@@ -2087,8 +2087,22 @@ TEST_F(DocumentWindowCommandsTest, MagnetItemsGiveTheSelectionASetAndShowWhichSe
     EXPECT_EQ(square->magnetTag(), 1);
     EXPECT_EQ(wide->magnetTag(), 1);
 
-    // Custom magnets: the shape palette's question on the window, showing the number given
-    // last, then so many magnets on each side.
+    // Custom magnets: the shape palette's question on the window. Escape answers Cancel: the
+    // question goes and the magnets stay.
+    custom->trigger();
+    settle();
+    QMessageBox *dismissed = customMagnetsAlert(*controller);
+    ASSERT_TRUE(dismissed);
+    QWidget *focused = dismissed->focusWidget() ? dismissed->focusWidget() : dismissed;
+    QTest::keyClick(focused, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(customMagnetsAlert(*controller)) << "Escape dismisses the question";
+    EXPECT_EQ(square->magnetTag(), 1);
+    controller->window()->activateWindow();
+    controller->tavloView()->setFocus();
+    settle();
+
+    // Asked again, it shows the number given last, then so many magnets on each side.
     custom->trigger();
     settle();
     QMessageBox *alert = customMagnetsAlert(*controller);

@@ -11,6 +11,8 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QLocale>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -36,16 +38,27 @@ QString attachmentName(const QDateTime &when)
 
 bool writeCopy(VTAbstractDocument &document, const QString &path, bool obscure, Error *error)
 {
-    if (!document.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, error))
-        return false;
-    if (!obscure)
-        return true;
-    // The copy is read back on its own, its text obscured, and written again.
-    GraphDocument copy;
-    if (!copy.readFromURL(path, DocumentTypes::Tavlo, error))
-        return false;
-    ObscureText::obscureAllText(copy);
-    return copy.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, error);
+    bool written = false;
+    if (!obscure) {
+        written = document.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, error);
+    } else {
+        // The text is obscured in a copy of the document's tree in memory: nothing readable
+        // reaches the disk, not even for a moment.
+        GraphDocument copy;
+        if (copy.readFromPropertyList(document.contentSnapshot(), VFCompression::None, error)) {
+            ObscureText::obscureAllText(copy);
+            written = copy.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, error);
+        }
+    }
+    // A failed write leaves nothing behind, not even part of a copy.
+    if (!written) {
+        const QFileInfo left(path);
+        if (left.isDir() && !left.isSymLink())
+            QDir(path).removeRecursively();
+        else if (left.exists() || left.isSymLink())
+            QFile::remove(path);
+    }
+    return written;
 }
 
 QStringList Mail::helperArguments() const
@@ -139,12 +152,16 @@ FeedbackSheet *FeedbackSheet::present(QWidget *window, VTAbstractDocument *docum
                                      .filePath(QStringLiteral("VantaTavlo Feedback-XXXXXX")));
             folder.setAutoRemove(false);
             const QString path = folder.filePath(Feedback::attachmentName(QDateTime::currentDateTime()));
-            if (folder.isValid() && Feedback::writeCopy(*document, path, sheet->obscuresText(), &error))
+            if (folder.isValid() && Feedback::writeCopy(*document, path, sheet->obscuresText(), &error)) {
                 mail.attachment = path;
-            else
+            } else {
+                // Nothing is attached, so no folder is kept for the mail program.
+                if (folder.isValid())
+                    folder.remove();
                 mail.body = tr("Unable to attach a copy of the document: %1\n")
                                 .arg(error.localizedDescription().isEmpty() ? tr("the copy could not be written")
                                                                             : error.localizedDescription());
+            }
         }
         const bool launched = launcher ? launcher(mail) : Feedback::launch(mail);
         if (!launched && window)

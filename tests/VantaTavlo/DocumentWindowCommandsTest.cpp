@@ -96,6 +96,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -115,6 +116,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+
+#include <sys/resource.h>
 
 using AppTestSupport::Sandbox;
 using namespace WindowCommandIds;
@@ -1249,6 +1253,50 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     EXPECT_NE(QFileInfo(sent[1].attachment).absolutePath(), folder.absoluteFilePath());
     for (const Feedback::Mail &each : sent)
         QDir(QFileInfo(each.attachment).absolutePath()).removeRecursively();
+}
+
+// A copy that cannot be written whole leaves nothing behind, neither a part of it nor a folder
+// for the mail program, and the mail says why nothing is attached. Files may grow to a few
+// bytes only while the copy is written, so the write fails partway.
+TEST_F(DocumentWindowCommandsTest, FeedbackWhoseCopyCannotBeWrittenLeavesNothingBehind)
+{
+    TavloWindowController *controller = showNew(1);
+    add(0, {shapeWithText(u"Secret plan"_qs)});
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    for (const bool obscured : {true, false}) {
+        SCOPED_TRACE(obscured ? "obscured" : "in clear");
+        QList<Feedback::Mail> sent;
+        FeedbackSheet *sheet = FeedbackSheet::present(controller->window(), document.get(), [&](const Feedback::Mail &mail) {
+            sent << mail;
+            return true;
+        });
+        ASSERT_TRUE(sheet);
+        if (sheet->obscureBox()->isChecked() != obscured)
+            QTest::mouseClick(sheet->obscureBox(), Qt::LeftButton, {}, QPoint(6, sheet->obscureBox()->height() / 2));
+        ASSERT_EQ(sheet->obscuresText(), obscured);
+        const QByteArray temporaryBefore = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        rlimit unlimited {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        rlimit tiny = unlimited;
+        tiny.rlim_cur = 64;
+        const auto signalBefore = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(u"emailDocument"_qs), Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, signalBefore);
+        if (temporaryBefore.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", temporaryBefore);
+        settle();
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_TRUE(sent.front().attachment.isEmpty());
+        EXPECT_TRUE(sent.front().body.startsWith(u"Unable to attach a copy of the document: "_qs)) << sent.front().body.toStdString();
+        const QStringList left = QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_TRUE(left.isEmpty()) << left.join(u", "_qs).toStdString();
+    }
 }
 
 // Canvas and layer commands ---------------------------------------------------------------------

@@ -430,6 +430,7 @@ void TavloAppDelegate::registerCommands()
     // The contact link does what the menu command does from the front window: a document window
     // offers its feedback sheet, which attaches a copy of its document; without one, a plain mail.
     m_urls.actions().sendFeedback = [this, frontWindow] { m_router.perform(CommandIds::SendFeedback, {}, frontWindow()); };
+    m_urls.actions().feedbackOffersDocument = [frontWindow] { return frontWindow() != nullptr; };
     registerTextCommands();
     registerDebugCommands();
 }

@@ -67,8 +67,14 @@ bool URLSchemeHandler::openURL(const QUrl &url, const QString &sender, Error *er
     const QString path = url.path();
     const QUrlQuery query(url);
     if (path == ContactPath) {
-        if (!ask(ConsentRequest::Kind::SendFeedback, url, sender,
-                 tr("Write feedback to The Vanta Works, with the front document attached."), {}, error))
+        // A document window offers its feedback sheet, where the person chooses whether a copy of
+        // the document goes along; without one a plain mail is written.
+        const bool offersDocument = m_actions.feedbackOffersDocument && m_actions.feedbackOffersDocument();
+        const QString summary =
+            offersDocument ? tr("Write feedback to The Vanta Works. The front window then offers to attach a copy of "
+                                "its document.")
+                           : tr("Write feedback to The Vanta Works in a plain mail, with no document attached.");
+        if (!ask(ConsentRequest::Kind::SendFeedback, url, sender, summary, {}, error))
             return false;
         if (m_actions.sendFeedback)
             m_actions.sendFeedback();
@@ -94,10 +100,13 @@ bool URLSchemeHandler::openURL(const QUrl &url, const QString &sender, Error *er
     if (path == RunScriptPath || path == InstallScriptPath) {
         const bool run = path == RunScriptPath;
         const QString script = query.queryItemValue(QStringLiteral("script"), QUrl::FullyDecoded);
-        // The user agrees to what is shown: a script too long to show whole is not run.
+        // The user agrees to what is shown: a script too long to show whole is neither run nor
+        // installed.
         if (script.size() > ConsentRequest::MaximumShownScript)
             return setError(error, Error(URLErrors::Domain, URLErrors::NotAllowed,
-                                         tr("The script of the link is too long to be shown; it was not run.")));
+                                         run ? tr("The script of the link is too long to be shown; it was not run.")
+                                             : tr("The script of the link is too long to be shown; it was not "
+                                                  "installed.")));
         // Nothing is asked for what would not be done.
         if (!(run ? bool(m_actions.runScript) : bool(m_actions.installScript)))
             return setError(error, Error(URLErrors::Domain, URLErrors::UnsupportedURL,

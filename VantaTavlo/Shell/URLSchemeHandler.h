@@ -18,7 +18,7 @@ class Error;
 struct VANTATAVLOAPP_EXPORT ConsentRequest
 {
     /// The longest script a link may carry (shown whole when the user is asked); a longer one
-    /// is not run.
+    /// is neither run nor installed.
     static constexpr int MaximumShownScript = 4000;
 
     enum class Kind { RunScript, InstallScript, ChangePreference, SendFeedback };
@@ -74,6 +74,9 @@ public:
     struct Actions
     {
         std::function<void()> sendFeedback;
+        /// Whether sending feedback offers to attach a copy of a document (a document window is
+        /// in front).
+        std::function<bool()> feedbackOffersDocument;
         std::function<void(const QString &query)> showHelp;
         std::function<bool(const QString &key, const QString &value, Error *error)> changePreference;
         std::function<void(const QUrl &url)> runScript;

@@ -1,7 +1,8 @@
 // The application's contact and callback links with a document window in front: the contact
 // link, once agreed to, offers the window's feedback sheet as Help > Send Feedback does there
-// (the sheet attaches a copy of the document); with no window, a plain mail. A script callback
-// that nothing waits for is an error, not a success.
+// (the sheet attaches a copy of the document); with no window, a plain mail, and the consent
+// says which. A script callback that nothing waits for is an error, not a success, and a script
+// link too long to show is refused.
 
 #include "support/DocumentWindowFixture.h"
 
@@ -12,6 +13,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 
 #include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
 
 namespace {
 
@@ -53,7 +55,9 @@ TEST_F(ContactAndCallbackLinksTest, TheContactLinkOffersTheFrontWindowsFeedbackS
     ASSERT_TRUE(delegate.openURL(QUrl(QStringLiteral("vantatavlo:///contact-vanta")), QStringLiteral("Browser"), &error))
         << error.localizedDescription().toStdString();
     settle();
-    EXPECT_EQ(consent.asked.size(), 1);
+    ASSERT_EQ(consent.asked.size(), 1);
+    EXPECT_EQ(consent.asked.front().summary,
+              QStringLiteral("Write feedback to The Vanta Works. The front window then offers to attach a copy of its document."));
     auto *sheet = controller->window()->findChild<FeedbackSheet *>();
     ASSERT_TRUE(sheet) << "the window offers its sheet";
     EXPECT_TRUE(sheet->isVisible());
@@ -65,6 +69,9 @@ TEST_F(ContactAndCallbackLinksTest, TheContactLinkOffersTheFrontWindowsFeedbackS
     delegate.hooks().frontWindowController = [] { return nullptr; };
     ASSERT_TRUE(delegate.openURL(QUrl(QStringLiteral("vantatavlo:///contact-vanta")), {}, &error));
     settle();
+    ASSERT_EQ(consent.asked.size(), 2);
+    EXPECT_EQ(consent.asked.back().summary,
+              QStringLiteral("Write feedback to The Vanta Works in a plain mail, with no document attached."));
     ASSERT_EQ(mails.size(), 1);
     EXPECT_EQ(mails.front().scheme(), QStringLiteral("mailto"));
     EXPECT_EQ(mails.front().path(), TavloAppDelegate::FeedbackAddress);
@@ -76,6 +83,33 @@ TEST_F(ContactAndCallbackLinksTest, ACallbackNothingWaitsForIsAnError)
     EXPECT_FALSE(delegate.openURL(QUrl(QStringLiteral("vantatavlo:///vantajs-callback?id=1")), {}, &error));
     EXPECT_EQ(error.code(), URLErrors::UnsupportedURL);
     EXPECT_FALSE(error.localizedDescription().isEmpty());
+}
+
+// A script longer than the consent can show is refused before anything is asked, in words
+// that fit the link: a run link's script was not run, an install link's was not installed.
+TEST_F(ContactAndCallbackLinksTest, AScriptTooLongToShowIsRefusedInTheWordsOfItsLink)
+{
+    const struct
+    {
+        const char *path;
+        const char *refusal;
+    } links[] = {
+        {"/run", "The script of the link is too long to be shown; it was not run."},
+        {"/install", "The script of the link is too long to be shown; it was not installed."},
+    };
+    for (const auto &link : links) {
+        SCOPED_TRACE(link.path);
+        QUrl url(QStringLiteral("vantatavlo://") + QString::fromLatin1(link.path));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("name"), QStringLiteral("Long.js"));
+        query.addQueryItem(QStringLiteral("script"), QString(ConsentRequest::MaximumShownScript + 1, QLatin1Char('x')));
+        url.setQuery(query);
+        Error error;
+        EXPECT_FALSE(delegate.openURL(url, QStringLiteral("Browser"), &error));
+        EXPECT_EQ(error.code(), URLErrors::NotAllowed);
+        EXPECT_EQ(error.localizedDescription(), QString::fromLatin1(link.refusal));
+    }
+    EXPECT_TRUE(consent.asked.isEmpty()) << "nothing is asked about a script that cannot be shown";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -316,7 +317,7 @@ QMimeData *PaletteCanvasOutlineViewCoordinator::mimeData(const QModelIndexList &
         return nullptr;
     QMimeData *data = CanvasDragPayload::itemProvider(models);
     if (!data)
-        qDebug() << "problem encoding model data";
+        qCDebug(sidebarDrag) << "problem encoding model data";
     return data;
 }
 

@@ -16,6 +16,7 @@
 #include <Vanta/Plist.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -25,6 +26,9 @@
 class QMimeData;
 class VTModel;
 class VTPortfolio;
+
+/// What goes wrong with a drag or drop of the sidebars, at debug level (warnings only show).
+Q_DECLARE_LOGGING_CATEGORY(sidebarDrag)
 
 /// Where a dropped payload comes from, seen from the drop target.
 enum class DropType {

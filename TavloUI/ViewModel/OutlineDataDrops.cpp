@@ -10,6 +10,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 
 namespace {
 
@@ -105,19 +106,19 @@ bool OutliningSidebarLogicProvider::drop(const QByteArray &data, OutlinePlace ta
 {
     VTModel *destination = canvasOf(target);
     if (!destination || !destination->portfolio()) {
-        qDebug() << "node drop: drop model unknown";
+        qCDebug(sidebarDrag) << "node drop: drop model unknown";
         return false;
     }
     const SidebarDragPayload::GraphicDropInfo info = SidebarDragPayload::graphicDropInfo(data, *destination);
     VTOutlineNodeList nodes;
     switch (info.dropType) {
     case DropType::none:
-        qDebug() << "node drop: drop type is .none indicating an issue";
+        qCDebug(sidebarDrag) << "node drop: drop type is .none indicating an issue";
         return false;
     case DropType::interDocument: {
         PasteboardHelper helper;
         if (!helper.unloadFromPropertyList(info.propertyList, destination->portfolio()->document(), destination, PasteboardHelper::UnloadOptions {})) {
-            qDebug() << "graphic drop: copying graphic failed";
+            qCDebug(sidebarDrag) << "graphic drop: copying graphic failed";
             return false;
         }
         const std::shared_ptr<VTOutlineTree> outline = outlineForModel(destination);
@@ -125,7 +126,7 @@ bool OutliningSidebarLogicProvider::drop(const QByteArray &data, OutlinePlace ta
             VTOutlineNodePtr node = nodeShowing(*outline, graphic.get());
             if (!node) {
                 // The copies stay where they were put.
-                qDebug().noquote() << QStringLiteral("node drop: source model does not contain graphic node with id %1").arg(graphic->uniqueID());
+                qCDebug(sidebarDrag).noquote() << QStringLiteral("node drop: source model does not contain graphic node with id %1").arg(graphic->uniqueID());
                 return true;
             }
             nodes.push_back(node);
@@ -137,7 +138,7 @@ bool OutliningSidebarLogicProvider::drop(const QByteArray &data, OutlinePlace ta
         QString problem;
         const std::optional<VTOutlineNodeList> dragged = draggedNodes(data, *destination, &problem);
         if (!dragged) {
-            qDebug().noquote() << problem;
+            qCDebug(sidebarDrag).noquote() << problem;
             return false;
         }
         nodes = *dragged;
@@ -145,7 +146,7 @@ bool OutliningSidebarLogicProvider::drop(const QByteArray &data, OutlinePlace ta
     }
     }
     if (!drop(nodes, target, index, true)) {
-        qDebug().noquote() << QStringLiteral("node drop: problem moving graphic node to %1 at %2").arg(describe(target)).arg(index);
+        qCDebug(sidebarDrag).noquote() << QStringLiteral("node drop: problem moving graphic node to %1 at %2").arg(describe(target)).arg(index);
         return false;
     }
     return true;

@@ -14,10 +14,13 @@
 #include <TavloShapes/Model/VTModel.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 
 #include <algorithm>
 
 namespace {
+
+Q_LOGGING_CATEGORY(outlineLog, "vantatavlo.outline", QtWarningMsg)
 
 QString describe(const VTOutlineNode *node)
 {
@@ -223,21 +226,21 @@ VTOutlineNodeList OutliningSidebarLogicProvider::indent(const VTOutlineNodeList 
     for (const VTOutlineNodePtr &node : VTOutlineNode::subtreeRoots(nodes)) {
         VTOutlineNode *parent = node->parentNode();
         if (!parent) {
-            qDebug().noquote() << QStringLiteral("indent problem: node %1 has no parent").arg(describe(node.get()));
+            qCDebug(outlineLog).noquote() << QStringLiteral("indent problem: node %1 has no parent").arg(describe(node.get()));
             return {};
         }
         const qsizetype index = parent->indexOfChild(node.get());
         if (index < 0) {
-            qDebug().noquote() << QStringLiteral("indent problem: node %1 is not a child of %2").arg(describe(node.get()), describe(parent));
+            qCDebug(outlineLog).noquote() << QStringLiteral("indent problem: node %1 is not a child of %2").arg(describe(node.get()), describe(parent));
             return {};
         }
         VTOutlineNode *previous = parent->childAt(index - 1);
         if (!previous) {
-            qDebug().noquote() << QStringLiteral("indent problem: parent %1 has no child at %2").arg(describe(parent)).arg(index - 1);
+            qCDebug(outlineLog).noquote() << QStringLiteral("indent problem: parent %1 has no child at %2").arg(describe(parent)).arg(index - 1);
             return {};
         }
         if (previous == node.get()) {
-            qDebug().noquote() << QStringLiteral("indent problem: unknown configuration");
+            qCDebug(outlineLog).noquote() << QStringLiteral("indent problem: unknown configuration");
             return {};
         }
         const VTOutlineNodePtr newParent = previous->shared_from_this();
@@ -252,17 +255,17 @@ void OutliningSidebarLogicProvider::outdent(const VTOutlineNodeList &nodes, VTMo
     for (const VTOutlineNodePtr &node : VTOutlineNode::subtreeRoots(nodes)) {
         VTOutlineNode *parent = node->parentNode();
         if (!parent) {
-            qDebug().noquote() << QStringLiteral("outdent problem: node %1 has no parent").arg(describe(node.get()));
+            qCDebug(outlineLog).noquote() << QStringLiteral("outdent problem: node %1 has no parent").arg(describe(node.get()));
             return;
         }
         VTOutlineNode *grandparent = parent->parentNode();
         if (!grandparent) {
-            qDebug().noquote() << QStringLiteral("outdent problem: parent %1 has no parent").arg(describe(parent));
+            qCDebug(outlineLog).noquote() << QStringLiteral("outdent problem: parent %1 has no parent").arg(describe(parent));
             return;
         }
         const qsizetype index = grandparent->indexOfChild(parent);
         if (index < 0) {
-            qDebug().noquote()
+            qCDebug(outlineLog).noquote()
                 << QStringLiteral("outdent problem: node %1 is not a child of %2").arg(describe(parent), describe(grandparent));
             return;
         }

@@ -4,8 +4,13 @@
 // every window that is not closed; and the floating tool window, opened from the palette
 // model's tool-window record (made the first time) or closed.
 
+#include <QtCore/QLoggingCategory>
+
 class PaletteModel;
 class TavloViewModelInterface;
+
+/// What goes wrong in opening, showing and hiding palette windows (warnings only show).
+Q_DECLARE_LOGGING_CATEGORY(lcFloatingPalettes)
 
 namespace FloatingPalettes {
 

@@ -1,5 +1,6 @@
 #include "PaletteWindowOpening.h"
 
+#include "FloatingPalettes.h"
 #include "PaletteSidebars.h"
 #include "TavloWindowController.h"
 #include "VTWindow.h"
@@ -138,7 +139,7 @@ void open(TavloWindowController &controller, const Palette &palette, bool toggle
             stored = true;
         });
         if (!stored) {
-            qDebug() << "palette window issue: unknown window opening, cannot update storage";
+            qCDebug(lcFloatingPalettes) << "palette window issue: unknown window opening, cannot update storage";
             return;
         }
         model->writeWindowPaletteStorage();
@@ -161,7 +162,7 @@ void openWith(TavloWindowController &controller, const PaletteWindowData &record
     const auto found = std::find_if(windows.begin(), windows.end(),
                                     [&](const PaletteWindowData &entry) { return entry.autosaveID == record.autosaveID; });
     if (found == windows.end()) {
-        qDebug() << "palette window issue: unknown window opening, cannot update storage";
+        qCDebug(lcFloatingPalettes) << "palette window issue: unknown window opening, cannot update storage";
         return;
     }
     manager.update(record.autosaveID, [&](PaletteWindowData &entry) { entry = reopened; });
@@ -202,7 +203,7 @@ void openPaletteWindow(TavloWindowController &controller, const PaletteWindowDat
 {
     PaletteModel *model = paletteModelOf(controller);
     if (!controller.viewModel() || !model) {
-        qDebug() << "problem opening window: view model not defined";
+        qCDebug(lcFloatingPalettes) << "problem opening window: view model not defined";
         return;
     }
     PaletteWindowPresenter *presenter = PaletteModel::windowPresenter();

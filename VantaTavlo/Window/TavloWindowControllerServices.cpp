@@ -14,6 +14,7 @@
 #include "Shell/ConnectedFolderRegistry.h"
 #include "Shell/TavloAppDelegate.h"
 
+#include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/Error.h>
@@ -26,7 +27,7 @@
 void TavloWindowController::saveThemeAs(const QString &name, const QString &folder)
 {
     if (!m_window) {
-        qDebug() << "Save Theme error: window controller setup unknown";
+        qCDebug(themesLog) << "Save Theme error: window controller setup unknown";
         return;
     }
     VTModel *theme = m_viewModel ? ThemeSaving::singleTheme(*m_viewModel) : nullptr;

@@ -8,6 +8,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
 
+Q_LOGGING_CATEGORY(workspacesLog, "vantatavlo.workspaces", QtWarningMsg)
+
 namespace {
 
 bool sameGroup(const PaletteContainerGroupPtr &a, const PaletteContainerGroupPtr &b)
@@ -131,7 +133,7 @@ std::optional<QList<PaletteWorkspace>> read(VFPreference *preference, PaletteWor
 {
     const QVariant value = preference->objectValue();
     if (value.typeId() != QMetaType::QByteArray) {
-        qDebug() << "palettes window preference is empty";
+        qCDebug(workspacesLog) << "palettes window preference is empty";
         if (problem)
             *problem = {PaletteWorkspaceError::preferenceRead, QStringLiteral("no workspace data")};
         return std::nullopt;

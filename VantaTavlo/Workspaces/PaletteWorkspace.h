@@ -14,6 +14,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QString>
 #include <QtCore/QUuid>
 
@@ -22,6 +23,10 @@
 
 class QJsonValue;
 class VFPreference;
+
+/// What goes wrong in reading, keeping and opening palette workspaces, at debug level (warnings
+/// only show).
+Q_DECLARE_LOGGING_CATEGORY(workspacesLog)
 
 /// What went wrong with the palette preferences; the code of each case is its position.
 enum class PaletteWorkspaceError {

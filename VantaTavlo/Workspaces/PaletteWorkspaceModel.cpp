@@ -92,7 +92,7 @@ PaletteWorkspaceModel::PaletteWorkspaceModel()
     if (const auto stored = PaletteWorkspaceStorage::read(m_paletteWorkspacesPreference, &problem)) {
         m_custom = *stored;
     } else {
-        qDebug().noquote() << QStringLiteral("problem reading custom workspace preference: %1").arg(problem.message);
+        qCDebug(workspacesLog).noquote() << QStringLiteral("problem reading custom workspace preference: %1").arg(problem.message);
         m_storedListUnreadable = m_paletteWorkspacesPreference->hasNonDefaultValue();
     }
     m_ignoreCustomChanges = false;
@@ -151,7 +151,7 @@ void PaletteWorkspaceModel::customChanged()
             // The list that did not read is the user's: it is kept aside, not lost.
             VFPreference::preferenceForKey(PaletteWorkspaceStorage::UnreadableWorkspacesKey)
                 ->setObjectValue(m_paletteWorkspacesPreference->objectValue());
-            qDebug().noquote() << QStringLiteral("custom workspaces that could not be read are kept in \"%1\"")
+            qCDebug(workspacesLog).noquote() << QStringLiteral("custom workspaces that could not be read are kept in \"%1\"")
                                       .arg(PaletteWorkspaceStorage::UnreadableWorkspacesKey);
             m_storedListUnreadable = false;
         }
@@ -220,7 +220,7 @@ std::optional<PaletteWorkspace> PaletteWorkspaceModel::snapshot(PaletteWorkspace
     };
     const QVariant palettes = m_palettePreference->objectValue();
     if (palettes.typeId() != QMetaType::QVariantMap) {
-        qDebug() << "problem snapshotting palettes: palette preference dictionary value is nil";
+        qCDebug(workspacesLog) << "problem snapshotting palettes: palette preference dictionary value is nil";
         return fail(PaletteWorkspaceError::nilPreference, QStringLiteral("palette preference dictionary value is nil"));
     }
     const QVariantMap dictionary = palettes.toMap();
@@ -240,7 +240,7 @@ std::optional<PaletteWorkspace> PaletteWorkspaceModel::snapshot(PaletteWorkspace
         }
         const QVariant windows = m_paletteWindowPreference->objectValue();
         if (windows.typeId() != QMetaType::QByteArray) {
-            qDebug() << "problem snapshotting palettes: palettes window preference is empty";
+            qCDebug(workspacesLog) << "problem snapshotting palettes: palettes window preference is empty";
             return fail(PaletteWorkspaceError::nilPreference, QStringLiteral("palettes window preference is empty"));
         }
         QList<PaletteWindowData> records;
@@ -270,7 +270,7 @@ std::optional<PaletteWorkspace> PaletteWorkspaceModel::takeSnapshot()
     PaletteWorkspaceProblem problem;
     std::optional<PaletteWorkspace> workspace = snapshot(&problem);
     if (!workspace) {
-        qDebug().noquote() << QStringLiteral("problem taking palette snapshot: %1").arg(problem.message);
+        qCDebug(workspacesLog).noquote() << QStringLiteral("problem taking palette snapshot: %1").arg(problem.message);
         return std::nullopt;
     }
     m_custom.append(*workspace);
@@ -282,7 +282,7 @@ void PaletteWorkspaceModel::rename(const PaletteWorkspace &workspace, const QStr
 {
     const auto found = std::find(m_custom.begin(), m_custom.end(), workspace);
     if (found == m_custom.end()) {
-        qDebug() << "problem renaming palette workspace: workspace not found";
+        qCDebug(workspacesLog) << "problem renaming palette workspace: workspace not found";
         return;
     }
     PaletteWorkspace renamed = *found;

@@ -317,7 +317,7 @@ bool windowShowsPaletteGroup(const PaletteWindow *window, const PaletteWindowDat
     if (!window)
         return false;
     if (!window->group()) {
-        qDebug() << "palette window setup unknown (window hosting view)";
+        qCDebug(workspacesLog) << "palette window setup unknown (window hosting view)";
         return false;
     }
     return record.group && *window->group() == *record.group;

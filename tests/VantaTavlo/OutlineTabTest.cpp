@@ -61,12 +61,7 @@ protected:
     void showOutlineTab()
     {
         settle();
-        for (const PaletteContainerGroupPtr &group : controller->paletteSidebars()->paletteModel().containerGroups())
-            for (const PaletteContainerPtr &container : group->containers())
-                for (const PaletteGroupPtr &palettes : container->paletteGroups())
-                    for (const PalettePtr &palette : palettes->palettes())
-                        if (palette->type() == PaletteType::outlining)
-                            palettes->setSelectedType(PaletteType::outlining);
+        OutlineTestSupport::pickOutlineTab(*controller);
         settle();
         tab = controller->window()->findChild<OutliningView *>();
     }
@@ -92,9 +87,7 @@ protected:
     }
     void clickRow(const QModelIndex &index)
     {
-        tree()->scrollTo(index);
-        const QRect rect = tree()->visualRect(index);
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.right() - 4, rect.center().y()));
+        OutlineTestSupport::clickRow(*tree(), index);
         settle();
     }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

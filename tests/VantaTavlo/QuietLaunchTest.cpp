@@ -1,12 +1,16 @@
 // A first launch, used as a person uses it, prints nothing: the application opens the sample
 // document with settings folders of its own that hold nothing yet, a rectangle is drawn on its
-// canvas with the shape tool, the document is saved and the application quits, and neither its
-// standard output nor its standard error holds a single character. The launch is the real
-// start-up in a child process on an X server (xvfb-run); the child's steps report into a file of
-// their own, so that the application's two streams hold only what the application wrote.
+// canvas with the shape tool, rows of the sidebar's Outline tab are indented and outdented (also
+// where they cannot go: the first row, a row at the top) and one is dropped onto another, each
+// built-in palette workspace is chosen in turn, the document is saved and the application
+// quits, and neither its standard output nor its standard error holds a single character. The
+// launch is the real start-up in a child process on an X server (xvfb-run); the child's steps
+// report into a file of their own, so that the application's two streams hold only what the
+// application wrote.
 
 #include "support/AppTestSupport.h"
 #include "support/ApplicationChild.h"
+#include "support/OutlineTestSupport.h"
 
 #include <VantaTavlo/Documents/VTAbstractDocument.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -14,6 +18,8 @@
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Tools/VTTool.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
+
+#include <TavloUI/Sidebar/PaletteNodesOutlineViewCoordinator.h>
 
 #include <TavloShapes/Model/VTModel.h>
 
@@ -23,15 +29,22 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,6 +69,66 @@ void report(const QString &line)
     QFile file(qEnvironmentVariable(ReportVariable));
     if (file.open(QIODevice::Append | QIODevice::Text))
         file.write(line.toUtf8() + '\n');
+}
+
+/// The front document window's controller.
+TavloWindowController *frontController()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<VTWindow *>(widget); window && window->isVisible() && window->delegate())
+            return window->delegate();
+    return nullptr;
+}
+
+/// The Outline tab of the front window's sidebar, picked as a person picks it, once it shows.
+OutliningView *outlineTab()
+{
+    TavloWindowController *controller = frontController();
+    if (!controller)
+        return nullptr;
+    OutliningView *tab = controller->window()->findChild<OutliningView *>();
+    if (!tab || !tab->isVisible())
+        tab = OutlineTestSupport::pickOutlineTab(*controller);
+    return tab && tab->isVisible() ? tab : nullptr;
+}
+
+/// The tree's top-level row `row`.
+QModelIndex topRow(OutliningView &tab, int row)
+{
+    return tab.coordinator()->index(row, 0);
+}
+
+void clickRow(OutliningView &tab, const QModelIndex &index)
+{
+    OutlineTestSupport::clickRow(*tab.outlineView(), index);
+}
+
+/// A key pressed in the tree, which has the keyboard focus as after a click.
+void keyInTree(OutliningView &tab, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    tab.outlineView()->takeFocus();
+    QTest::keyClick(tab.outlineView(), key, modifiers);
+}
+
+/// The item of the window's menu bar reached through `path` (menus opened on the way, as a
+/// person opens them), or null.
+QAction *menuItem(QMainWindow &window, const QStringList &path)
+{
+    QList<QAction *> items = window.menuBar()->actions();
+    QAction *found = nullptr;
+    for (const QString &title : path) {
+        found = nullptr;
+        for (QAction *item : items)
+            if (item->text().remove(QLatin1Char('&')).trimmed() == title)
+                found = item;
+        if (!found)
+            return nullptr;
+        if (QMenu *menu = found->menu()) {
+            Q_EMIT menu->aboutToShow();
+            items = menu->actions();
+        }
+    }
+    return found;
 }
 
 std::vector<Step> steps()
@@ -100,6 +173,92 @@ std::vector<Step> steps()
              const size_t now = view->graphModel()->graphics().size();
              report(QStringLiteral("graphics now %1").arg(now));
              return now == graphicsBefore + 1;
+         }},
+        {"the Outline tab of the sidebar", [] {
+             OutliningView *tab = outlineTab();
+             if (!tab)
+                 return false;
+             report(QStringLiteral("outline rows %1").arg(tab->coordinator()->rowCount()));
+             return tab->coordinator()->rowCount() >= 3;
+         }},
+        {"Tab on the first row, which has no row above to go under", [] {
+             OutliningView *tab = outlineTab();
+             clickRow(*tab, topRow(*tab, 0));
+             keyInTree(*tab, Qt::Key_Tab);
+             return true;
+         }},
+        {"the Indent button on the second row", [] {
+             OutliningView *tab = outlineTab();
+             const int before = tab->coordinator()->rowCount();
+             clickRow(*tab, topRow(*tab, 1));
+             auto *indent = tab->findChild<QAbstractButton *>(QStringLiteral("outlining.Indent"));
+             if (!indent || !indent->isEnabled())
+                 return false;
+             QTest::mouseClick(indent, Qt::LeftButton);
+             report(QStringLiteral("outline rows after indenting %1").arg(tab->coordinator()->rowCount()));
+             return tab->coordinator()->rowCount() == before - 1;
+         }},
+        {"Shift-Tab on the indented row, then on a row at the top", [] {
+             OutliningView *tab = outlineTab();
+             const int before = tab->coordinator()->rowCount();
+             const QModelIndex first = topRow(*tab, 0);
+             tab->outlineView()->expand(first);
+             const QModelIndex child = tab->coordinator()->index(0, 0, first);
+             if (!child.isValid())
+                 return false;
+             clickRow(*tab, child);
+             keyInTree(*tab, Qt::Key_Backtab, Qt::ShiftModifier);
+             if (tab->coordinator()->rowCount() != before + 1)
+                 return false;
+             clickRow(*tab, topRow(*tab, 0));
+             keyInTree(*tab, Qt::Key_Backtab, Qt::ShiftModifier);
+             return true;
+         }},
+        {"the last row dropped onto the first", [] {
+             OutliningView *tab = outlineTab();
+             PaletteNSOutlineView *tree = tab->outlineView();
+             const int before = tab->coordinator()->rowCount();
+             const QModelIndex last = topRow(*tab, before - 1);
+             clickRow(*tab, last);
+             const std::unique_ptr<QMimeData> dragged(tab->coordinator()->mimeData({last}));
+             if (!dragged)
+                 return false;
+             const QPoint at = tree->visualRect(topRow(*tab, 0)).center();
+             QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(tree->viewport(), &enter);
+             QDragMoveEvent over(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(tree->viewport(), &over);
+             QDropEvent drop(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(tree->viewport(), &drop);
+             report(QStringLiteral("outline rows after the drop %1").arg(tab->coordinator()->rowCount()));
+             return drop.isAccepted() && tab->coordinator()->rowCount() == before - 1;
+         }},
+        {"Window > Palettes > Saved Workspaces: each built-in workspace in turn", [] {
+             static int next = 0;
+             TavloWindowController *controller = frontController();
+             QAction *workspaces = controller ? menuItem(*controller->window(), {QStringLiteral("Window"), QStringLiteral("Palettes"),
+                                                                              QStringLiteral("Saved Workspaces")})
+                                              : nullptr;
+             if (!workspaces || !workspaces->menu())
+                 return false;
+             // The built-in workspaces are listed under their header, before the custom ones.
+             QList<QAction *> builtIn;
+             bool underHeader = false;
+             for (QAction *item : workspaces->menu()->actions()) {
+                 const QString title = item->text().trimmed();
+                 if (title == QStringLiteral("Built-in"))
+                     underHeader = true;
+                 else if (title == QStringLiteral("Custom"))
+                     break;
+                 else if (underHeader && item->isEnabled())
+                     builtIn << item;
+             }
+             if (builtIn.size() < 2)
+                 return false;
+             // One a tick, so that each shows before the next is chosen.
+             report(QStringLiteral("workspace %1 of %2: %3").arg(next + 1).arg(builtIn.size()).arg(builtIn[next]->text().trimmed()));
+             builtIn[next]->trigger();
+             return ++next == builtIn.size();
          }},
         {"File > Save", [] { return choose(QStringLiteral("Save")); }},
         {"saved", [] {

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(themesLog, "vantatavlo.themes", QtWarningMsg)
+
 namespace {
 
 QString tr(const char *text)
@@ -381,7 +383,7 @@ void ThemeViewModel::resetGraphicsOnCanvas()
     TavloViewModel *window = viewModel();
     const VTModelPtr theme = singleTheme();
     if (!window || !theme) {
-        qDebug().noquote() << ".resetGraphicOnCanvas error: setup issues";
+        qCDebug(themesLog).noquote() << ".resetGraphicOnCanvas error: setup issues";
         return;
     }
     VTModel *canvas = window->currentModel();

@@ -20,6 +20,7 @@
 
 #include <Vanta/NotificationToken.h>
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 #include <QtGui/QImage>
 #include <QtWidgets/QMessageBox>
@@ -36,6 +37,9 @@ struct Notification;
 
 /// A canvas's theme scope: 0 follows the document's shared theme, other values its own.
 using VTThemeScope = int;
+
+/// What goes wrong in editing and saving themes, at debug level (warnings only show).
+TAVLOUI_EXPORT const QLoggingCategory &themesLog();
 
 class TAVLOUI_EXPORT ThemeViewModel : public ModelInspectorViewModel
 {

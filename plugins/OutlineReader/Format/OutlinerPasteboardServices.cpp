@@ -3,6 +3,11 @@
 #include "VTOutlinerXMLConverter.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(outlinerPaste, "vantatavlo.outliner.paste", QtWarningMsg)
+} // namespace
 
 std::optional<PlistDictionary> OutlinerPasteboardConverter::loadXMLFromFileWrapper(const OutlinerPasteboard::FileWrapper &wrapper)
 {
@@ -10,7 +15,7 @@ std::optional<PlistDictionary> OutlinerPasteboardConverter::loadXMLFromFileWrapp
     Error error;
     std::optional<PlistDictionary> outline = converter.loadXMLFromFileWrapper(wrapper, &error);
     if (!outline)
-        qDebug().noquote() << QStringLiteral("outliner paste: %1").arg(error.toString());
+        qCDebug(outlinerPaste).noquote() << QStringLiteral("outliner paste: %1").arg(error.toString());
     return outline;
 }
 

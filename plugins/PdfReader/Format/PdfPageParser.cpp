@@ -12,17 +12,20 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QHash>
+#include <QtCore/QLoggingCategory>
 
 #include <cmath>
 #include <mutex>
 
 namespace {
 
+Q_LOGGING_CATEGORY(pdfImport, "vantatavlo.pdf.import", QtWarningMsg)
+
 void logPopplerError(ErrorCategory category, Goffset position, const char *message)
 {
     if (category == errSyntaxWarning || category == errSyntaxError || category == errUnimplemented)
         return; // damage the reader works around; too common in real files to log
-    qDebug().noquote() << "PDF import:" << message << "at" << qint64(position);
+    qCDebug(pdfImport).noquote() << "PDF import:" << message << "at" << qint64(position);
 }
 
 void initialisePoppler()

@@ -21,7 +21,9 @@ namespace Feedback {
 
 /// "Feedback <date>.tavlo", the date as year, minute, day, then hour, month, tenth of a second.
 VANTATAVLOAPP_EXPORT QString attachmentName(const QDateTime &when);
-/// Writes a native copy of `document` to `path`, its text obscured when `obscure` is set.
+/// Writes a native copy of `document` to `path`, its text obscured when `obscure` is set (in a
+/// copy of the document in memory, before anything is written); a failed write leaves nothing
+/// at `path`.
 VANTATAVLOAPP_EXPORT bool writeCopy(VTAbstractDocument &document, const QString &path, bool obscure, Error *error);
 
 /// A mail to compose: its program and arguments (xdg-email), or the mailto: link without it.

@@ -2,6 +2,7 @@
 
 #include <TavloUI/PaletteControls/PaletteAlert.h>
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
@@ -103,6 +104,10 @@ void StencilAlert::present()
                                                       return;
                                                   m_dialog = box;
                                                   box->setObjectName(QStringLiteral("stencilConfirmation"));
+                                                  // Escape (and closing the window) is the cancelling button.
+                                                  for (QAbstractButton *button : box->buttons())
+                                                      if (button->property("alertButtonIndex").toInt() == 1)
+                                                          box->setEscapeButton(button);
                                                   connect(box, &QMessageBox::finished, this, &StencilAlert::dismissed);
                                               });
     m_alert = new AlertWithAccessory(m_area, m_data.title.value_or(QString()), presented, std::move(actions),

@@ -33,6 +33,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QStringList>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -43,13 +44,19 @@ namespace Ids = EditingCommandIds;
 
 namespace {
 
-// The debug lines written while it lives.
+// The lines logged while it lives, the debug lines of sidebar drops among them (which the
+// application otherwise leaves out).
 class LogLines
 {
 public:
-    LogLines() : m_previous(qInstallMessageHandler(&LogLines::collect)) { s_lines = &m_lines; }
+    LogLines() : m_previous(qInstallMessageHandler(&LogLines::collect))
+    {
+        s_lines = &m_lines;
+        QLoggingCategory::setFilterRules(QStringLiteral("vantatavlo.sidebar-drag.debug=true"));
+    }
     ~LogLines()
     {
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(m_previous);
         s_lines = nullptr;
     }

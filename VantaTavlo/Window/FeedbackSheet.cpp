@@ -6,10 +6,12 @@
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Document/GraphDocument.h>
+#include <TavloShapes/FileFormat/PlistKeys.h>
 
 #include <Vanta/Error.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -44,8 +46,19 @@ bool writeCopy(VTAbstractDocument &document, const QString &path, bool obscure, 
     } else {
         // The text is obscured in a copy of the document's tree in memory: nothing readable
         // reaches the disk, not even for a moment.
+        PlistDictionary tree = document.contentSnapshot();
+        // A document never saved has no maker or date yet, and the save would write the
+        // person's name in clear: they are given here, so that they are obscured with the rest.
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch(), Qt::UTC);
+        for (const auto &[name, date] : {std::pair {PlistKeys::Creator, PlistKeys::CreationDate},
+                                         std::pair {PlistKeys::Modifier, PlistKeys::ModificationDate}}) {
+            if (!tree.contains(name))
+                tree.insert(name, GraphDocument::currentUserName());
+            if (!tree.contains(date))
+                tree.insert(date, now);
+        }
         GraphDocument copy;
-        if (copy.readFromPropertyList(document.contentSnapshot(), VFCompression::None, error)) {
+        if (copy.readFromPropertyList(tree, VFCompression::None, error)) {
             ObscureText::obscureAllText(copy);
             written = copy.writeSafelyToURL(path, DocumentTypes::Tavlo, SaveOperation::SaveTo, error);
         }

@@ -1201,6 +1201,10 @@ TEST_F(DocumentWindowCommandsTest, FeedbackWithTheDocumentAttachesAnObscuredCopy
     GraphDocument copy;
     Error error;
     ASSERT_TRUE(copy.readFromURL(mail.attachment, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    EXPECT_FALSE(copy.creator().isEmpty());
+    EXPECT_NE(copy.creator(), GraphDocument::currentUserName()) << "the maker of a document never saved is obscured";
+    EXPECT_FALSE(copy.lastModifier().isEmpty());
+    EXPECT_NE(copy.lastModifier(), GraphDocument::currentUserName()) << "and so is its last modifier";
     const VTModelPtr &sentCanvas = copy.portfolio()->models().front();
     EXPECT_EQ(sentCanvas->sheetTitle(), QStringLiteral("xxxxxx xxxx"));
     EXPECT_EQ(sentCanvas->layerAtIndex(0)->name(), QStringLiteral("xxxxx xxxxx"));

@@ -275,7 +275,10 @@ QJSValue ScriptBridge::call(const QJSValue &self, const QString &name, const QJS
         list.removeLast();
     if (method && list.size() < method->minimumArguments) {
         QJSValue error = m_engine.js().newErrorObject(
-            QJSValue::TypeError, tr("missing argument: %1 takes %n argument(s)", nullptr, method->minimumArguments).arg(name));
+            QJSValue::TypeError,
+            method->minimumArguments == 1
+                ? tr("missing argument: %1 takes 1 argument").arg(name)
+                : tr("missing argument: %1 takes %2 arguments").arg(name, QString::number(method->minimumArguments)));
         error.setProperty(QStringLiteral("number"), int(ScriptErrors::MissingValue));
         m_engine.js().throwError(error);
         return QJSValue();

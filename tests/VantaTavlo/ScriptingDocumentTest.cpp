@@ -82,6 +82,21 @@ TEST_F(ScriptingDocumentTest, ExportSettingsObjectsAndFormatRecords)
     EXPECT_EQ(run.result().toArray(), expected) << run.output.toStdString();
 }
 
+// A command called with too few values says how many it takes, as English counts them.
+TEST_F(ScriptingDocumentTest, ACommandMissingItsValuesSaysHowManyItTakes)
+{
+    const ScriptRun run = script(QStringLiteral(R"(
+        var s = app.exportObject;
+        function message(f) { try { f(); return ""; } catch (e) { return [e.number, e.message]; } }
+        [message(function () { s.exportSettingsForFormat(); }),
+         message(function () { s.setExportSettingsForFormat("public.png"); })])"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QJsonArray expected {
+        QJsonArray {5, QStringLiteral("missing argument: exportSettingsForFormat takes 1 argument")},
+        QJsonArray {5, QStringLiteral("missing argument: setExportSettingsForFormat takes 2 arguments")}};
+    EXPECT_EQ(run.result().toArray(), expected) << run.output.toStdString();
+}
+
 TEST_F(ScriptingDocumentTest, TheExportReadsTheScaleAndResolutionOfItsSettings)
 {
     const QString doc = threeGraphics();

@@ -495,30 +495,42 @@ TEST_F(VisioConnectorTest, AnEndOnAMagnetUsesItWhateverThePointNumber)
 }
 
 // A connector that jumps another line draws the jump as an arc; the line makes hops of its own,
-// so the arc goes with the point it starts at, and the line runs straight from A to D.
+// so the arc goes with the point it starts at, and the line runs straight from A to D. Whether
+// a line looks for jumps is for its own layout or its master's to say, not the document's base
+// style sheet, which real drawings give a layout too.
 TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
 {
-    const auto jumper = [](const QByteArray &layout) {
-        return "<Shape ID='1' NameU='jumper' Type='Shape'><XForm><PinX>2</PinX><PinY>5</PinY><Width>2</Width><Height>0"
-               "</Height><LocPinX>1</LocPinX><LocPinY>0</LocPinY></XForm><XForm1D><BeginX>1</BeginX><BeginY>5</BeginY>"
-               "<EndX>3</EndX><EndY>5</EndY></XForm1D>" + layout + "<Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo>"
-               "<X>0.9</X><Y>0</Y></LineTo><ArcTo><X>1.1</X><Y>0</Y><A>0.1</A></ArcTo><LineTo><X>2</X><Y>0</Y></LineTo>"
-               "</Geom></Shape>";
+    const auto jumper = [](const QByteArray &attributes, const QByteArray &layout) {
+        return "<Shape ID='1' NameU='jumper' Type='Shape'" + attributes + "><XForm><PinX>2</PinX><PinY>5</PinY><Width>2"
+               "</Width><Height>0</Height><LocPinX>1</LocPinX><LocPinY>0</LocPinY></XForm><XForm1D><BeginX>1</BeginX>"
+               "<BeginY>5</BeginY><EndX>3</EndX><EndY>5</EndY></XForm1D>" + layout + "<Geom><MoveTo><X>0</X><Y>0</Y>"
+               "</MoveTo><LineTo><X>0.9</X><Y>0</Y></LineTo><ArcTo><X>1.1</X><Y>0</Y><A>0.1</A></ArcTo><LineTo><X>2</X>"
+               "<Y>0</Y></LineTo></Geom></Shape>";
     };
+    const QByteArray baseLayout = "<StyleSheets><StyleSheet ID='0' NameU='No Style'><Line><LinePattern>1</LinePattern>"
+                                  "</Line><Layout><ShapeRouteStyle>0"
+                                  "</ShapeRouteStyle><ConLineJumpCode>0</ConLineJumpCode><ConLineRouteExt>0"
+                                  "</ConLineRouteExt></Layout></StyleSheet></StyleSheets>";
+    const QByteArray jumpingMaster = "<Masters><Master ID='1' NameU='Jumper'><Shapes><Shape ID='5' Type='Shape'><Layout>"
+                                     "<ConLineJumpCode>2</ConLineJumpCode></Layout></Shape></Shapes></Master></Masters>";
     struct Row
     {
         const char *name;
-        QByteArray layout;
+        QByteArray topLevel, attributes, layout;
         bool jumpsTakenOut;
     };
     const std::vector<Row> rows = {
-        {"hops looked for", "<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>", true},
-        {"jumps never drawn", "<Layout><ConLineJumpCode>1</ConLineJumpCode></Layout>", false},
-        {"no layout section", "", false},
+        {"hops looked for", "", "", "<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>", true},
+        {"jumps never drawn", "", "", "<Layout><ConLineJumpCode>1</ConLineJumpCode></Layout>", false},
+        {"no layout section", "", "", "", false},
+        {"only the base style sheet has a layout", baseLayout, "", "", false},
+        {"the master looks for hops", baseLayout + jumpingMaster, " Master='1'", "", true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        VTModel *canvas = import(drawing(jumper(row.layout)));
+        QByteArray content = drawing(jumper(row.attributes, row.layout));
+        content.replace("<VisioDocument>", "<VisioDocument>" + row.topLevel);
+        VTModel *canvas = import(content);
         ASSERT_TRUE(canvas);
         auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("jumper")));
         ASSERT_TRUE(line);
@@ -533,7 +545,7 @@ TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
 
     // Ending in a jump, the line would keep one point: it runs through the whole path after
     // all, the arc as points along it.
-    QByteArray endsInJump = jumper("<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>");
+    QByteArray endsInJump = jumper("", "<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>");
     endsInJump.replace("<LineTo><X>2</X><Y>0</Y></LineTo>", "");
     VTModel *canvas = import(drawing(endsInJump));
     ASSERT_TRUE(canvas);
@@ -566,6 +578,18 @@ TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
             + "<LineTo><X>2</X><Y>0</Y></LineTo></Geom></Shape>";
     };
     const QByteArray connectorType = "<Misc><ObjType>2</ObjType></Misc>";
+    // The wire of a drawing with the two boxes it joins; null unless glued at both ends.
+    const auto gluedWire = [this](const QByteArray &wireShape, const QByteArray &pageLayout,
+                                  const QByteArray &topLevel) -> std::shared_ptr<LineGraphic> {
+        QByteArray content = drawing(box(1, 0.5, 5) + box(2, 3.5, 5) + wireShape,
+                                     "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='3'/>"
+                                     "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='3'/>");
+        content.replace("</PageSheet>", "<PageLayout>" + pageLayout + "</PageLayout></PageSheet>");
+        content.replace("<VisioDocument>", "<VisioDocument>" + topLevel);
+        VTModel *canvas = import(content);
+        auto line = canvas ? std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire"))) : nullptr;
+        return line && line->tailGraphic() && line->headGraphic() ? line : nullptr;
+    };
     struct Row
     {
         const char *name;
@@ -607,17 +631,37 @@ TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        QByteArray content = drawing(box(1, 0.5, 5) + box(2, 3.5, 5) + wire(row.sections, row.drawnJump),
-                                     "<Connect FromSheet='3' FromCell='BeginX' ToSheet='1' ToPart='3'/>"
-                                     "<Connect FromSheet='3' FromCell='EndX' ToSheet='2' ToPart='3'/>");
-        content.replace("</PageSheet>", "<PageLayout>" + row.pageLayout + "</PageLayout></PageSheet>");
-        VTModel *canvas = import(content);
-        ASSERT_TRUE(canvas);
-        auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("wire")));
+        const auto line = gluedWire(wire(row.sections, row.drawnJump), row.pageLayout, {});
         ASSERT_TRUE(line);
-        ASSERT_TRUE(line->tailGraphic() && line->headGraphic());
         EXPECT_EQ(line->lineType(), row.lineType);
         EXPECT_EQ(line->hopType(), row.hopType);
+    }
+
+    // A connector's instances mostly leave the object type to their master; a type of the
+    // instance's own wins, and the base style sheet's counts for neither.
+    const QByteArray masters = "<StyleSheets><StyleSheet ID='0'><Line><LinePattern>1</LinePattern></Line><Misc><ObjType>1"
+                               "</ObjType></Misc><Layout><ShapeRouteStyle>2</ShapeRouteStyle></Layout></StyleSheet>"
+                               "</StyleSheets><Masters><Master ID='7' "
+                               "NameU='Dynamic connector'><Shapes><Shape ID='5' Type='Shape'>"
+                               + connectorType + "<Layout><ShapeRouteStyle>1</ShapeRouteStyle></Layout></Shape></Shapes>"
+                                                 "</Master></Masters>";
+    struct Instance
+    {
+        const char *name;
+        QByteArray sections;
+        VTLineType lineType;
+    };
+    const Instance instances[] = {
+        {"the master's type", "", VTLineType::Orthogonal},
+        {"the instance's own type", "<Misc><ObjType>1</ObjType></Misc>", VTLineType::Straight},
+    };
+    for (const Instance &instance : instances) {
+        SCOPED_TRACE(instance.name);
+        QByteArray wireOfMaster = wire(instance.sections, false);
+        wireOfMaster.replace("NameU='wire'", "NameU='wire' Master='7'");
+        const auto line = gluedWire(wireOfMaster, {}, masters);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(line->lineType(), instance.lineType);
     }
 }
 

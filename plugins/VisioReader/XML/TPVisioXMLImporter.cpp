@@ -414,6 +414,18 @@ TPVisioXMLShape *TPVisioXMLImporter::masterShapeFor(const TPVisioXMLShape &shape
     return result == &shape ? nullptr : result;
 }
 
+const TPVisioXMLShape *TPVisioXMLImporter::firstInMasterChain(const TPVisioXMLShape &shape,
+                                                               bool (*matches)(const TPVisioXMLShape &)) const
+{
+    const TPVisioXMLShape *current = &shape;
+    for (int step = 0; current && step < MaximumChainLength; ++step) {
+        if (matches(*current))
+            return current;
+        current = masterShapeFor(*current);
+    }
+    return nullptr;
+}
+
 VTModel *TPVisioXMLImporter::nextCanvas()
 {
     VTModel *canvas = nullptr;

@@ -193,6 +193,9 @@ private:
     TPVisioXMLMaster *masterNamed(const QString &masterID) const;
     /// The master's shape that `shape` is an instance of, or null.
     TPVisioXMLShape *masterShapeFor(const TPVisioXMLShape &shape) const;
+    /// The first of the shape and the master shapes it derives from that `matches`, or null.
+    const TPVisioXMLShape *firstInMasterChain(const TPVisioXMLShape &shape,
+                                              bool (*matches)(const TPVisioXMLShape &)) const;
 
     // Shapes (TPVisioXMLImporterShapes.cpp)
     GraphicList importShape(TPVisioXMLShape &shape, bool asGroupGeometry, int depth);

@@ -183,13 +183,22 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
     // A connector that jumps other lines draws its jumps as arcs after its straight runs; the
     // line draws hops of its own, so those arcs are taken out with the point they start at.
     // Such a line, and one that is not curvy, runs through points along its curves.
+    // Whether the line looks for jumps, and whether it is a connector, are for the shape or
+    // its master to say: a document's base style sheet carries layout cells, which would
+    // make every line look for jumps. The jump and route values resolve as any layout cell.
     const TPVisioXMLStyleSheet &layout = styleSheetFor(shape, Section::Layout);
+    const bool lookForHops = firstInMasterChain(shape, [](const TPVisioXMLShape &s) {
+        return s.styleSheet && s.styleSheet->lookForHops;
+    }) != nullptr;
+    const TPVisioXMLShape *typed = firstInMasterChain(shape, [](const TPVisioXMLShape &s) {
+        return s.styleSheet && s.styleSheet->cells.contains(QLatin1String("Misc/ObjType"));
+    });
     ConnectorProperties routing;
-    if (layout.lookForHops)
+    if (lookForHops)
         std::tie(routing.jumpCode, routing.jumpStyle) = jumpSettings(layout);
     // A connector routes as its layout says, else as the page does; other curvy lines curve.
     VTLineType lineType = VTLineType::Straight;
-    if (shape.styleSheet && shape.styleSheet->objType == 2) {
+    if (typed && typed->styleSheet->objType == 2) {
         routing.routeStyle = layout.shapeRouteStyle != 0 ? layout.shapeRouteStyle : m_layoutDefaults.routeStyle;
         routing.routeExtension = layout.conLineRouteExt != 0 ? layout.conLineRouteExt : m_layoutDefaults.routeExtension;
     } else if (curvy) {
@@ -202,7 +211,7 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
     }
     bool hopsTakenOut = false;
     GraphicPtr sampled =
-        sampledLine(canvasPath, layout.lookForHops && routing.jumpCode != 1 && routing.jumpCode != 4, &hopsTakenOut);
+        sampledLine(canvasPath, lookForHops && routing.jumpCode != 1 && routing.jumpCode != 4, &hopsTakenOut);
     // The jumps the drawing has are the line's to make once glued; without any it makes none,
     // and takes its line type now.
     if (!hopsTakenOut) {

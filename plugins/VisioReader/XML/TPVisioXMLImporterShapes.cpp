@@ -209,24 +209,12 @@ bool TPVisioXMLImporter::isOnHiddenLayersOnly(const TPVisioXMLShape &shape) cons
 
 const TPVisioXMLShape *TPVisioXMLImporter::drawingShapeFor(const TPVisioXMLShape &shape) const
 {
-    const TPVisioXMLShape *current = &shape;
-    for (int step = 0; current && step < MaximumChainLength; ++step) {
-        if (current->hasPaths)
-            return current;
-        current = masterShapeFor(*current);
-    }
-    return nullptr;
+    return firstInMasterChain(shape, [](const TPVisioXMLShape &s) { return s.hasPaths; });
 }
 
 const TPVisioXMLShape *TPVisioXMLImporter::textShapeFor(const TPVisioXMLShape &shape) const
 {
-    const TPVisioXMLShape *current = &shape;
-    for (int step = 0; current && step < MaximumChainLength; ++step) {
-        if (current->textElement)
-            return current;
-        current = masterShapeFor(*current);
-    }
-    return nullptr;
+    return firstInMasterChain(shape, [](const TPVisioXMLShape &s) { return s.textElement != nullptr; });
 }
 
 GraphicPtr TPVisioXMLImporter::makePolygon(const TPVisioXMLShape &shape, const QPainterPath &stroke) const

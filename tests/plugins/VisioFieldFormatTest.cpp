@@ -1,5 +1,6 @@
 // Text fields show their values as their format pictures say: digits, fractions, units and
-// unit overrides, thousands, quoted text, dates and times; texts and "@" show as they are.
+// unit overrides, thousands, quoted text, dates and times; texts, "@" and plain numbers
+// without a picture show as they are.
 
 #include <Formats/VisioFieldFormat.h>
 
@@ -29,6 +30,8 @@ TEST(VisioFieldFormatTest, PicturesFormatValuesInTheirUnits)
         {"1234567.891", "", "#,##0.00", 2, "1,234,567.89"},
         {"0.25", "IN", "0.## \"inches\"", 2, "0.25 inches"},
         {"2", "ED", "", 6, "2 ed."},
+        {"0.00001", "", "", 2, "0.00001"},
+        {"123456.789", "", "", 7, "123456.789"},
         {"39448.5", "DATE", "{{M/d/yyyy h:mm tt}}", 5, "1/1/2008 12:00 PM"},
         {"39448.75", "DATE", "dddd, MMMM dd, yyyy HH:mm", 5, "Tuesday, January 01, 2008 18:00"},
         {"1", "DATE", "0.####", 5, "1"},

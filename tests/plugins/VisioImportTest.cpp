@@ -1472,8 +1472,8 @@ QByteArray binaryText(const QString &text)
 // A floor plan drawn in centimetres at 2.5 cm to 100 cm: a room's size fields show its own
 // values in the drawing's units, the scale label the paper's and the drawing's units, and
 // dates show as their pictures say, whether written as a day number or as a date, or by the
-// picture their format's number names (the stored value where no picture is known). The binary
-// form keeps the scales' units and an instance's fields, text or none.
+// picture their format's number names (a short date where no picture is known, in either
+// form). The binary form keeps the scales' units and an instance's fields, text or none.
 TEST(VisioImportTest, FieldsShowInTheUnitsOfTheirPage)
 {
     ImportTestSupport::application();
@@ -1516,12 +1516,12 @@ TEST(VisioImportTest, FieldsShowInTheUnitsOfTheirPage)
     ASSERT_TRUE(xml.ok) << xml.error.toString().toStdString();
     const QStringList xmlTexts = textsOf(xml);
     EXPECT_TRUE(xmlTexts.contains(QStringLiteral("Office\n412.0 cm x 394.0 cm"))) << xmlTexts.join(u'|').toStdString();
-    EXPECT_TRUE(xmlTexts.contains(QStringLiteral("Scale 2.5 cm:100 cm, 1 July 2003 6:30 PM; July 1, 2003; 37803.25"))) << xmlTexts.join(u'|').toStdString();
+    EXPECT_TRUE(xmlTexts.contains(QStringLiteral("Scale 2.5 cm:100 cm, 1 July 2003 6:30 PM; July 1, 2003; 7/1/2003"))) << xmlTexts.join(u'|').toStdString();
 
     // The same plan's room and label in the binary form, page units by their codes: 63 the
     // paper's, 64 the drawing's, 69 centimetres. A room without text of its own keeps its fields.
-    constexpr quint8 PaperUnits = 63, DrawingUnits = 64, Centimetres = 69;
-    constexpr quint16 OneDecimal = 5, NoDecimals = 3;
+    constexpr quint8 PaperUnits = 63, DrawingUnits = 64, Centimetres = 69, Date = 40;
+    constexpr quint16 OneDecimal = 5, NoDecimals = 3, UnknownFormat = 999;
     constexpr quint32 PageSheetChunk = 0x46, PagePropsChunk = 0x92, TextChunk = 0x0e, TextFieldChunk = 0xa1;
     const QString marker(QChar(0xFFFC));
     VisioTest::BinaryDrawing binary;
@@ -1532,9 +1532,11 @@ TEST(VisioImportTest, FieldsShowInTheUnitsOfTheirPage)
         .chunk(TextFieldChunk, 1, 3, binaryField(DrawingUnits, roomWidth, OneDecimal))
         .chunk(TextFieldChunk, 2, 3, binaryField(DrawingUnits, roomHeight, OneDecimal));
     binary.box(2, {200, 100}, {100, 20})
-        .chunk(TextChunk, 0, 3, binaryText(QStringLiteral("Scale ") + marker + QStringLiteral(":") + marker))
+        .chunk(TextChunk, 0, 3, binaryText(QStringLiteral("Scale ") + marker + QStringLiteral(":") + marker
+                                           + QStringLiteral("; ") + marker))
         .chunk(TextFieldChunk, 1, 3, binaryField(PaperUnits, pageScale, OneDecimal))
-        .chunk(TextFieldChunk, 2, 3, binaryField(DrawingUnits, drawingScale, NoDecimals));
+        .chunk(TextFieldChunk, 2, 3, binaryField(DrawingUnits, drawingScale, NoDecimals))
+        .chunk(TextFieldChunk, 3, 3, binaryField(Date, 37803.25, UnknownFormat));
     binary.box(3, {300, 300}, {50, 50}).chunk(TextFieldChunk, 1, 3, binaryField(DrawingUnits, 1, OneDecimal));
 
     VSDConverter converter;
@@ -1552,5 +1554,5 @@ TEST(VisioImportTest, FieldsShowInTheUnitsOfTheirPage)
     ASSERT_TRUE(fromBinary.ok) << fromBinary.error.toString().toStdString();
     const QStringList binaryTexts = textsOf(fromBinary);
     EXPECT_TRUE(binaryTexts.contains(QStringLiteral("Office\n412.0 cm x 394.0 cm"))) << binaryTexts.join(u'|').toStdString();
-    EXPECT_TRUE(binaryTexts.contains(QStringLiteral("Scale 2.5 cm:100 cm"))) << binaryTexts.join(u'|').toStdString();
+    EXPECT_TRUE(binaryTexts.contains(QStringLiteral("Scale 2.5 cm:100 cm; 7/1/2003"))) << binaryTexts.join(u'|').toStdString();
 }

@@ -1199,10 +1199,12 @@ private:
             }
             const QString unit = VisioFieldFormat::unitForCellType(field.cellType);
             const int type = VisioFieldFormat::typeForUnit(unit);
-            // A date without a format block shows as a short date.
-            const int format = field.format == 0xffff && type == VisioFieldFormat::DateTime ? 200 : field.format;
             VdxBuilder::cell(row, QStringLiteral("Value"), number(field.value), unit);
-            const QString picture = VisioFieldFormat::pictureForFormatNumber(format);
+            // Without a format block, or with a number no picture is known for, the field shows
+            // as its type does by default (a date as a short date).
+            QString picture = VisioFieldFormat::pictureForFormatNumber(field.format);
+            if (picture.isEmpty())
+                picture = VisioFieldFormat::defaultPicture(type);
             if (!picture.isEmpty())
                 VdxBuilder::cell(row, QStringLiteral("Format"), picture);
             VdxBuilder::cell(row, QStringLiteral("Type"), QString::number(type));

@@ -23,6 +23,8 @@ struct Unit
 };
 
 constexpr double Pi = 3.14159265358979323846;
+/// The format number of the short date.
+constexpr int ShortDateFormat = 200;
 
 const QHash<QString, Unit> &units()
 {
@@ -429,8 +431,11 @@ QString display(const QString &value, const QString &unitName, const QString &pi
     const bool numericPicture = std::any_of(picture.begin(), picture.end(), isDigitPlaceholder);
     if ((unit.kind == Unit::DateKind || type == DateTime) && !numericPicture)
         return formatDate(dateFromDays(number), picture);
+    // Without a picture a number shows in its unit; a plain one shows as it is stored.
+    if (picture.isEmpty() && unit.kind == Unit::Plain && !unit.abbreviation[0])
+        return value;
     if (picture.isEmpty())
-        picture = unit.abbreviation[0] ? QStringLiteral("0.#### u") : QStringLiteral("0.####");
+        picture = QStringLiteral("0.#### u");
     const qsizetype numberAt = [&] {
         for (qsizetype i = 0; i < picture.size(); ++i) {
             if (picture[i] == QLatin1Char('"')) {
@@ -522,10 +527,15 @@ QString pictureForFormatNumber(int number)
     case 216: return QStringLiteral("HH:mm:ss");
     default:
         // The East Asian date pictures, and the short date itself.
-        if ((number >= 40 && number <= 81) || number == 200 || (number >= 217 && number <= 221))
+        if ((number >= 40 && number <= 81) || number == ShortDateFormat || (number >= 217 && number <= 221))
             return QStringLiteral("M/d/yyyy");
         return {};
     }
+}
+
+QString defaultPicture(int type)
+{
+    return type == DateTime ? pictureForFormatNumber(ShortDateFormat) : QString();
 }
 
 QString unitForCellType(int cellType)

@@ -29,6 +29,11 @@ QString display(const QString &value, const QString &unit, const QString &pictur
 /// know.
 QString pictureForFormatNumber(int number);
 
+/// The picture a field of `type` shows in when it names none, or a format number that
+/// `pictureForFormatNumber` does not know: a short date for dates, else none (the value in
+/// its unit, as stored).
+QString defaultPicture(int type);
+
 /// The Unit attribute for a binary cell's unit code; empty for plain numbers.
 QString unitForCellType(int cellType);
 

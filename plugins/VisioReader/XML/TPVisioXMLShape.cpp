@@ -14,9 +14,9 @@ using namespace VisioCells;
 namespace {
 
 /// A field row's picture: its Format cell's text, else the picture of the format number that
-/// cell's formula names ("FIELDPICTURE(n)"). A number no picture is known for shows the value
-/// as stored ("@").
-QString fieldPicture(const xmlNode *field)
+/// cell's formula names ("FIELDPICTURE(n)"). Without either, or for a number no picture is
+/// known for, the field shows as its type does by default.
+QString fieldPicture(const xmlNode *field, int type)
 {
     const xmlNode *format = child(field, "Format");
     if (hasText(format))
@@ -24,14 +24,10 @@ QString fieldPicture(const xmlNode *field)
     static const QRegularExpression named(QStringLiteral("^\\s*FIELDPICTURE\\(\\s*(\\d+)\\s*\\)\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = named.match(attribute(format, "F"));
-    if (!match.hasMatch())
-        return {};
     bool known = false;
-    const int formatNumber = match.captured(1).toInt(&known);
-    if (!known)
-        return QStringLiteral("@");
-    const QString picture = VisioFieldFormat::pictureForFormatNumber(formatNumber);
-    return picture.isEmpty() ? QStringLiteral("@") : picture;
+    const int formatNumber = match.hasMatch() ? match.captured(1).toInt(&known) : 0;
+    const QString picture = known ? VisioFieldFormat::pictureForFormatNumber(formatNumber) : QString();
+    return picture.isEmpty() ? VisioFieldFormat::defaultPicture(type) : picture;
 }
 
 } // namespace
@@ -114,7 +110,7 @@ TPVisioXMLShape::TPVisioXMLShape(const xmlNode *element, const QString &inherite
             continue;
         const QString unit = attribute(value, "Unit");
         const int type = hasText(child(field, "Type")) ? int(integerCell(field, "Type", 0)) : VisioFieldFormat::typeForUnit(unit);
-        ixToFields.insert(attribute(field, "IX"), {text(value), unit, fieldPicture(field), type});
+        ixToFields.insert(attribute(field, "IX"), {text(value), unit, fieldPicture(field, type), type});
     }
 }
 

@@ -561,6 +561,26 @@ TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
     for (size_t i = 3; i + 1 < points.size(); ++i)
         EXPECT_GT(std::abs(points[i].y() - points[2].y()), 0.0) << "point " << i << " lies on the arc";
     EXPECT_NE(line->lineType(), VTLineType::Bezier);
+
+    // A curve before any straight run is no jump and stays; after it no curve counts as a
+    // jump, so the arc after the next run stays too, and the line ends where the path does.
+    QByteArray curveFirst = jumper("", "<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>");
+    curveFirst.replace("</MoveTo>", "</MoveTo><ArcTo><X>0.5</X><Y>0</Y><A>0.1</A></ArcTo>");
+    canvas = import(drawing(curveFirst));
+    ASSERT_TRUE(canvas);
+    line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("jumper")));
+    ASSERT_TRUE(line);
+    const std::vector<QPointF> kept = line->points();
+    const auto offTheRun = [&](double fromInches, double toInches) {
+        return std::any_of(kept.begin(), kept.end(), [&](const QPointF &p) {
+            return p.x() > 72 + fromInches * 72 + 1e-6 && p.x() < 72 + toInches * 72 - 1e-6 && std::abs(p.y() - 432) > 1;
+        });
+    };
+    EXPECT_TRUE(offTheRun(0, 0.5)) << "the first arc";
+    EXPECT_TRUE(offTheRun(0.9, 1.1)) << "the later arc";
+    EXPECT_EQ(line->hopType(), VTHopType::None);
+    EXPECT_NEAR(line->tailPoint().x(), 72, 1e-6);
+    EXPECT_NEAR(line->headPoint().x(), 216, 1e-6);
 }
 
 // A glued line routes as its layout says when it is a connector (object type 2), else as the
@@ -666,29 +686,56 @@ TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
 }
 
 // Straight runs that close on themselves make a polygon through their corners, turned as the
-// shape is; the point that closes the outline is not a corner of its own.
+// shape is about its pin, wherever the pin lies in the shape, and mirrored as it is flipped;
+// the point that closes the outline is not a corner of its own.
 TEST_F(VisioConnectorTest, ClosedRunsMakePolygons)
 {
-    const QByteArray triangle =
-        "<Shape ID='1' NameU='triangle' Type='Shape'><XForm><PinX>2</PinX><PinY>5</PinY><Width>2</Width><Height>1</Height>"
-        "<LocPinX>1</LocPinX><LocPinY>0.5</LocPinY><Angle>1.5707963267948966</Angle></XForm><Geom><MoveTo><X>0</X><Y>0</Y>"
-        "</MoveTo><LineTo><X>2</X><Y>0</Y></LineTo><LineTo><X>0.5</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo>"
-        "</Geom></Shape>";
-    VTModel *canvas = import(drawing(triangle));
-    ASSERT_TRUE(canvas);
-    const GraphicPtr graphic = named(*canvas, QStringLiteral("triangle"));
-    ASSERT_TRUE(graphic);
-    EXPECT_EQ(graphic->className(), QStringLiteral("Bezier")) << "a shaped graphic with an outline of its own";
-    EXPECT_NEAR(graphic->rotation(), 270, 1e-4);
-    // The shape turns a quarter about its pin (144, 432 on the canvas): x runs up the page.
-    const QList<QPolygonF> outlines = graphic->outlinePath().toSubpathPolygons();
-    ASSERT_EQ(outlines.size(), 1);
-    QPolygonF corners = outlines.front();
-    if (corners.size() > 1 && QLineF(corners.front(), corners.back()).length() < 1e-6)
-        corners.removeLast();
-    ASSERT_EQ(corners.size(), 3);
-    const QPolygonF expected({QPointF(180, 504), QPointF(180, 360), QPointF(108, 468)});
-    EXPECT_TRUE(sameCorners(corners, expected) && sameCorners(expected, corners)) << corners.size();
+    // A triangle 2 by 1 inches pinned at (2, 5) on the 11-inch page: (144, 432) on the canvas.
+    const auto triangle = [](const QByteArray &placing) {
+        return "<Shape ID='1' NameU='triangle' Type='Shape'><XForm><PinX>2</PinX><PinY>5</PinY><Width>2</Width><Height>1"
+               "</Height>" + placing + "</XForm><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>2</X><Y>0</Y></LineTo>"
+               "<LineTo><X>0.5</X><Y>1</Y></LineTo><LineTo><X>0</X><Y>0</Y></LineTo></Geom></Shape>";
+    };
+    const QByteArray quarterTurn = "<Angle>1.5707963267948966</Angle>";
+    struct Row
+    {
+        const char *name;
+        QByteArray placing;
+        QPolygonF corners;
+        std::optional<double> rotation;
+    };
+    const Row rows[] = {
+        // x runs up the page.
+        {"turned about its centre", "<LocPinX>1</LocPinX><LocPinY>0.5</LocPinY>" + quarterTurn,
+         QPolygonF({QPointF(180, 504), QPointF(180, 360), QPointF(108, 468)}), 270},
+        {"turned about a corner", "<LocPinX>0</LocPinX><LocPinY>0</LocPinY>" + quarterTurn,
+         QPolygonF({QPointF(144, 432), QPointF(144, 288), QPointF(72, 396)}), 270},
+        {"flipped left to right", "<LocPinX>1</LocPinX><LocPinY>0.5</LocPinY><FlipX>1</FlipX>",
+         QPolygonF({QPointF(216, 468), QPointF(72, 468), QPointF(180, 396)}), std::nullopt},
+        {"flipped upside down and turned about a corner",
+         "<LocPinX>0</LocPinX><LocPinY>0</LocPinY><FlipY>1</FlipY>" + quarterTurn,
+         QPolygonF({QPointF(144, 432), QPointF(144, 288), QPointF(216, 396)}), std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(triangle(row.placing)));
+        ASSERT_TRUE(canvas);
+        const GraphicPtr graphic = named(*canvas, QStringLiteral("triangle"));
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->className(), QStringLiteral("Bezier")) << "a shaped graphic with an outline of its own";
+        if (row.rotation) {
+            EXPECT_NEAR(graphic->rotation(), *row.rotation, 1e-4);
+        }
+        const QList<QPolygonF> outlines = graphic->outlinePath().toSubpathPolygons();
+        ASSERT_EQ(outlines.size(), 1);
+        QPolygonF corners = outlines.front();
+        if (corners.size() > 1 && QLineF(corners.front(), corners.back()).length() < 1e-6)
+            corners.removeLast();
+        ASSERT_EQ(corners.size(), 3);
+        EXPECT_TRUE(sameCorners(corners, row.corners) && sameCorners(row.corners, corners))
+            << corners[0].x() << "," << corners[0].y() << " " << corners[1].x() << "," << corners[1].y() << " "
+            << corners[2].x() << "," << corners[2].y();
+    }
 }
 
 // A connect that names no shape, or a shape twice, changes nothing and fails nothing.

@@ -1,8 +1,11 @@
 #include "CanvasCommandForwarding.h"
 
+#include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
 #include <QtWidgets/QWidget>
+
+#include <utility>
 
 namespace CanvasCommands {
 
@@ -59,6 +62,16 @@ const QStringList &forwardedCommands()
     return commands;
 }
 
+const QStringList &arrangeMenuCommands()
+{
+    using namespace CommandIds;
+    static const QStringList commands = {
+        BringToFront, BringForward, SendBackward, SendToBack, GroupSelection, UngroupSelection, Lock, Unlock,
+        FlipHorizontally, FlipVertically, MakeSameWidth, MakeSameHeight, MakeSameSize,
+    };
+    return commands;
+}
+
 QString id(const QString &name)
 {
     return QStringLiteral("canvas.") + name;
@@ -90,8 +103,11 @@ CommandContext *CanvasCommandForwarding::receiver(const QString &identifier) con
 
 void CanvasCommandForwarding::install(CommandContext &window) const
 {
-    for (const QString &name : CanvasCommands::forwardedCommands()) {
-        const QString identifier = CanvasCommands::id(name);
+    QStringList identifiers;
+    for (const QString &name : CanvasCommands::forwardedCommands())
+        identifiers.append(CanvasCommands::id(name));
+    identifiers.append(CanvasCommands::arrangeMenuCommands());
+    for (const QString &identifier : std::as_const(identifiers)) {
         window.addCommand(
             identifier,
             [this, identifier](const QVariant &argument) {

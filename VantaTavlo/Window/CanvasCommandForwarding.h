@@ -5,7 +5,8 @@
 // command in the canvas view's own context, or in the context of the scroll view around it.
 // A command neither of them knows is disabled and dropped.
 //
-// The identifiers are the canvas view's names for its commands: "canvas." and the command.
+// The identifiers are the canvas view's names for its commands: "canvas." and the command, and
+// the Arrange menu's own identifiers for the items it binds.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
@@ -25,6 +26,9 @@ namespace CanvasCommands {
 /// guides and grid, aligning, text placement, shapes and images, stacking, layout, zoom, and
 /// three with no receiver here).
 VANTATAVLOAPP_EXPORT const QStringList &forwardedCommands();
+/// The Arrange menu's items the canvas view answers under the menu's own identifiers; they
+/// are forwarded under those identifiers.
+VANTATAVLOAPP_EXPORT const QStringList &arrangeMenuCommands();
 /// "canvas." + `name`.
 VANTATAVLOAPP_EXPORT QString id(const QString &name);
 

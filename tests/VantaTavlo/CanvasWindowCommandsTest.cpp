@@ -1,6 +1,6 @@
 // Commands of a document window's canvas as a person reaches them: a drop onto the canvas while
-// a palette's field has the keys, the Edit menu's directional selection while presenting, and
-// the Arrange commands the canvas refuses.
+// a palette's field has the keys, the Arrange menu from a palette field, the Edit menu's
+// directional selection while presenting, and the Arrange commands the canvas refuses.
 
 #include "support/CanvasWindowFixture.h"
 
@@ -18,6 +18,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+
+#include <algorithm>
+#include <functional>
 
 namespace Ids = EditingCommandIds;
 
@@ -113,6 +116,55 @@ TEST_F(CanvasWindowCommands, ADropGivesTheCanvasTheKeysFromAPaletteField)
     EXPECT_GT(after.y(), before.y());
     typeKey(Qt::Key_Q, QStringLiteral("q"));
     EXPECT_EQ(field->text(), fieldText) << "typing stays out of the palette field";
+}
+
+// Arrange menu from a palette field --------------------------------------------------------------
+
+// With the keys in a palette's field, the Arrange menu's items still act on the canvas's
+// selection: each is offered and does what it says.
+TEST_F(CanvasWindowCommands, ArrangeMenuActsOnTheCanvasFromAPaletteField)
+{
+    const auto back = addShape(QRectF(100, 100, 60, 40));
+    const auto front = addShape(QRectF(200, 100, 90, 70));
+    controller->window()->activateWindow();
+    QLineEdit *field = paletteField();
+    ASSERT_TRUE(field) << "a palette shows a text field in the sidebars";
+    const auto indexOf = [this](const GraphicPtr &graphic) {
+        const GraphicList &graphics = model()->layerAtIndex(0)->graphics();
+        return std::find(graphics.begin(), graphics.end(), graphic) - graphics.begin();
+    };
+
+    struct Case
+    {
+        const char *title;
+        GraphicList selected;
+        std::function<bool()> done;
+    };
+    const qsizetype backIndex = indexOf(back);
+    const Case cases[] = {
+        {"Bring to Front", {back}, [&] { return indexOf(back) != backIndex; }},
+        {"Send to Back", {back}, [&] { return indexOf(back) == backIndex; }},
+        {"Flip Horizontally", {front}, [&] { return front->isFlippedHorizontally(); }},
+        {"Flip Vertically", {front}, [&] { return front->isFlippedVertically(); }},
+        {"Make Same Width", {back, front}, [&] { return back->frame().width() == front->frame().width(); }},
+        {"Lock", {back}, [&] { return back->isLocked(); }},
+        {"Unlock", {back}, [&] { return !back->isLocked(); }},
+        {"Group", {back, front}, [&] { return back->group() && back->group() == front->group(); }},
+        {"Ungroup", {}, [&] { return !back->group() && !front->group(); }},
+    };
+    for (const Case &c : cases) {
+        if (!c.selected.empty())
+            selection()->clearAndSelectGraphics(c.selected);
+        field->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), field) << c.title;
+        QAction *item = menuItem(QString::fromLatin1(c.title));
+        ASSERT_TRUE(item) << c.title;
+        ASSERT_TRUE(offered(item)) << c.title;
+        item->trigger();
+        undo()->closeAutomaticGroup();
+        EXPECT_TRUE(c.done()) << c.title;
+    }
 }
 
 // Directional selection while presenting -------------------------------------------------------

@@ -197,18 +197,29 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     UndoManager *undo = model->undoManager();
     if (undo)
         undo->beginUndoGrouping();
+    // The drop's graphic changes are told once, together, when it is complete.
+    VTPortfolio *portfolio = model->portfolio();
+    if (portfolio)
+        portfolio->setIsAccumulatingGraphicChanges(true);
     bool changed = false;
     switch (DropDecision::payload(data)) {
     case DropDecision::Payload::Graphics: {
         const GraphicList before = modifiers.testFlag(Qt::ControlModifier) && m_host.selection()
                                        ? m_host.selection()->selectedGraphics()
                                        : GraphicList();
+        // A drag within this canvas view (a copy of what was dragged) and one with no source
+        // (the rubber stamp) keep the layers the graphics were on.
+        ClipboardReader::Options reading;
+        reading.keepLayers = !source || source == parent();
         // On the outline the drag showed, else where the drag's picture would put them.
-        changed = placeRead(data, point, [&](const GraphicList &graphics) {
-            if (!m_landing.isNull())
-                return m_landing.topLeft() - DropLanding::outlineBounds(graphics).topLeft();
-            return landing(graphics, viewPoint, modifiers, source).offset;
-        });
+        changed = placeRead(
+            data, point,
+            [&](const GraphicList &graphics) {
+                if (!m_landing.isNull())
+                    return m_landing.topLeft() - DropLanding::outlineBounds(graphics).topLeft();
+                return landing(graphics, viewPoint, modifiers, source).offset;
+            },
+            reading);
         if (changed && !before.empty())
             joinToEarlierSelection(before, m_host.selection()->selectedGraphics(), modifiers);
         if (changed && undo)
@@ -276,6 +287,8 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
     case DropDecision::Payload::Nothing:
         break;
     }
+    if (portfolio)
+        portfolio->setIsAccumulatingGraphicChanges(false);
     if (undo)
         undo->endUndoGrouping();
     m_host.redisplay();
@@ -528,8 +541,11 @@ bool CanvasDropHandler::dropStyle(const QMimeData &data)
     Error error;
     const Plist style = PlistIO::read(data.data(VTStyleMatrix::GraphicStyleType), &error);
     if (!style.isDictionary()) {
-        qWarning("Style drag error %s", qPrintable(error.localizedDescription()));
-        m_host.showMessage(tr("The dragged style could not be read."));
+        // Data that reads as something other than a style changes nothing, silently.
+        if (!error.isNull()) {
+            qWarning("Style drag error %s", qPrintable(error.localizedDescription()));
+            m_host.showMessage(error.localizedDescription());
+        }
         return false;
     }
     // A table's style dropped on one of its cells styles the whole table.

@@ -84,7 +84,7 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
     };
     for (const QString &type : PasteboardHelper::graphicsTypesInReadingOrder())
         if (data.hasFormat(type))
-            return from(Source::Graphics, readGraphics(data));
+            return from(Source::Graphics, readGraphics(data, options.keepLayers));
     if (!DropDecision::fileURLs(data).isEmpty())
         return from(Source::Files, readFiles(data));
     if (data.hasFormat(ClipboardFormats::SVG))
@@ -131,11 +131,13 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
     return {};
 }
 
-ClipboardReader::Result ClipboardReader::readGraphics(const QMimeData &data)
+ClipboardReader::Result ClipboardReader::readGraphics(const QMimeData &data, bool keepLayers)
 {
     PasteboardHelper helper;
     Error error;
-    if (!helper.unloadFromPasteboard(data, &m_model, {}, &error))
+    PasteboardHelper::UnloadOptions unloading;
+    unloading.preserveLayerInformation = keepLayers;
+    if (!helper.unloadFromPasteboard(data, &m_model, unloading, &error))
         return {{}, error.localizedDescription().isEmpty() ? tr("The graphics on the clipboard could not be read.")
                                                            : error.localizedDescription()};
     Result result;

@@ -46,6 +46,9 @@ public:
         /// otherwise each picture lies this far right and down from the one before, starting at
         /// (0, 0), and SVG drawings keep their own coordinates.
         QPointF pictureStep;
+        /// Graphics read back into the document they were copied from go onto the layers they
+        /// came from (when those are visible and unlocked), not onto the active layer.
+        bool keepLayers = false;
     };
 
     /// What the content was read as.
@@ -96,7 +99,7 @@ public:
     static QString stripLeadingBullet(const QString &line);
 
 private:
-    Result readGraphics(const QMimeData &data);
+    Result readGraphics(const QMimeData &data, bool keepLayers);
     Result readFiles(const QMimeData &data);
     /// The graphics one file gives (a picture, or an SVG document's graphics), added to the
     /// canvas; empty, with `refusal` set when the file was refused, when it gives none.

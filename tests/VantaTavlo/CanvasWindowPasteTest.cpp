@@ -61,16 +61,6 @@ qsizetype indexIn(const GraphicList &list, const GraphicPtr &graphic)
 class CanvasWindowPaste : public CanvasWindowFixture
 {
 protected:
-    /// A drag from another program that enters the canvas view at `canvasPoint` and drops.
-    void dropOntoCanvas(const QMimeData &data, const QPointF &canvasPoint)
-    {
-        const QPointF at = view->documentToView(canvasPoint);
-        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(view, &enter);
-        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(view, &drop);
-    }
-
     /// Right-click at `canvasPoint`, then Paste from the menu that opens.
     void pasteFromContextMenu(const QPointF &canvasPoint)
     {

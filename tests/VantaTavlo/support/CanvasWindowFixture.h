@@ -26,6 +26,7 @@
 #include <Vanta/UndoManager.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -138,6 +139,18 @@ protected:
         mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
         mouse(QEvent::MouseMove, to, modifiers);
         mouse(QEvent::MouseButtonRelease, to, modifiers);
+    }
+
+    /// A drag from another program that enters the canvas view at `canvasPoint` and drops;
+    /// answers whether the canvas took the drop.
+    bool dropOntoCanvas(const QMimeData &data, const QPointF &canvasPoint)
+    {
+        const QPointF at = view->documentToView(canvasPoint);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(view, &drop);
+        return drop.isAccepted();
     }
 
     AppTestSupport::CanvasSandbox sandbox;

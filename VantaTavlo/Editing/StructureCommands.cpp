@@ -202,8 +202,8 @@ void install(CommandContext &context, EditingHost &host)
             VTSelection *selection = target->selection();
             if (!model || !selection || target->isReadOnly())
                 return;
-            if (!TextToShapes::convertTextInSelectedGraphicsToShapes(*model, *selection))
-                target->beep();
+            // A refusal is silent.
+            TextToShapes::convertTextInSelectedGraphicsToShapes(*model, *selection);
             target->redisplay();
         },
         [target](CommandState &state, const QVariant &) {

@@ -107,6 +107,8 @@ public:
     /// After a drop: the canvas becomes the window's key view and takes the keyboard focus,
     /// from a palette field say.
     virtual void focusCanvas() {}
+    /// Whether the canvas has the window's keys (it is the focus widget of its window).
+    virtual bool canvasHasKeys() const { return true; }
     /// The window's view model, or null.
     virtual TavloViewModel *viewModel() const { return nullptr; }
     /// What dialogs of the commands open over, or null.

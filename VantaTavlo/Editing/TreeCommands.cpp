@@ -28,34 +28,6 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("TreeCommands", text); }
 
-const LineGraphic *asLine(const GraphicPtr &graphic)
-{
-    return dynamic_cast<const LineGraphic *>(graphic.get());
-}
-
-unsigned reversed(unsigned direction)
-{
-    switch (direction) {
-    case DirectionalCommands::Left: return DirectionalCommands::Right;
-    case DirectionalCommands::Right: return DirectionalCommands::Left;
-    case DirectionalCommands::Up: return DirectionalCommands::Down;
-    case DirectionalCommands::Down: return DirectionalCommands::Up;
-    default: return DirectionalCommands::Down;
-    }
-}
-
-// The other end of the last line of `graphic` that ends (`incoming`) or starts at it.
-GraphicPtr lastNeighbour(const GraphicPtr &graphic, bool incoming)
-{
-    const GraphicList lines = graphic->connectedLinelikeGraphics();
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const LineGraphic *line = asLine(*it);
-        if (line && (incoming ? line->headGraphic() : line->tailGraphic()) == graphic)
-            return incoming ? line->tailGraphic() : line->headGraphic();
-    }
-    return nullptr;
-}
-
 } // namespace
 
 unsigned TreeCommands::offsetDirection(const VTModel *model, const Graphic *parent, const Graphic *sibling)
@@ -81,11 +53,6 @@ unsigned TreeCommands::offsetDirection(const VTModel *model, const Graphic *pare
     return std::abs(d.x()) > std::abs(d.y()) ? DirectionalCommands::Down : DirectionalCommands::Right;
 }
 
-unsigned TreeCommands::offsetDirection(const Graphic *parent, const Graphic *sibling) const
-{
-    return offsetDirection(m_host.graphModel(), parent, sibling);
-}
-
 void TreeCommands::offsetGraphic(VTModel &model, Graphic &graphic, const Graphic *parent, const Graphic *sibling)
 {
     if (!parent && !sibling) {
@@ -100,54 +67,6 @@ void TreeCommands::offsetGraphic(VTModel &model, Graphic &graphic, const Graphic
     }
     DirectionalCommands::offsetGraphic(graphic, sibling ? *sibling : *parent, offsetDirection(&model, parent, sibling),
                                        model.spaceBetweenObjectsInRow(), model.spaceBetweenObjectsInColumn());
-}
-
-GraphicPtr TreeCommands::addLine(const GraphicPtr &tail, const GraphicPtr &head, const GraphicPtr &like)
-{
-    // A copy of the given line, else a line in the line tool's style.
-    if (!like)
-        return DirectionalCommands::addLineBetween(tail, head);
-    return m_host.graphModel()->addNewLineFromTail(tail, head, like);
-}
-
-GraphicPtr TreeCommands::addSiblingToGraphic(const GraphicPtr &graphic)
-{
-    // The graphic's parents, each with the line that comes in from it.
-    std::vector<std::pair<GraphicPtr, GraphicPtr>> parents;
-    for (const GraphicPtr &g : graphic->connectedLinelikeGraphics()) {
-        const LineGraphic *line = asLine(g);
-        if (line && line->headGraphic() == graphic && line->tailGraphic() && line->tailGraphic() != graphic)
-            parents.emplace_back(line->tailGraphic(), g);
-    }
-    const GraphicPtr sibling = m_directions.addGraphicInDirection(offsetDirection(nullptr, graphic.get()), graphic, false);
-    if (!sibling)
-        return nullptr;
-    for (const auto &[parent, line] : parents)
-        addLine(parent, sibling, line);
-    return sibling;
-}
-
-GraphicPtr TreeCommands::addParentToGraphic(const GraphicPtr &graphic)
-{
-    const GraphicPtr existing = lastNeighbour(graphic, true);
-    GraphicPtr parent = existing
-        ? m_directions.addGraphicInDirection(offsetDirection(nullptr, existing.get()), existing, false)
-        : m_directions.addGraphicInDirection(reversed(offsetDirection(graphic.get(), nullptr)), graphic, false);
-    if (parent)
-        addLine(parent, graphic);
-    return parent;
-}
-
-GraphicPtr TreeCommands::addChildToGraphic(const GraphicPtr &graphic)
-{
-    const GraphicPtr existing = lastNeighbour(graphic, false);
-    const GraphicPtr child = m_directions.addGraphicInDirection(offsetDirection(graphic.get(), nullptr), graphic, true);
-    if (child && existing) {
-        VTModel *model = m_host.graphModel();
-        DirectionalCommands::offsetGraphic(*child, *existing, offsetDirection(nullptr, existing.get()),
-                                           model->spaceBetweenObjectsInRow(), model->spaceBetweenObjectsInColumn());
-    }
-    return child;
 }
 
 namespace {
@@ -185,6 +104,9 @@ GraphicList TreeCommands::addOutlineItems(Relationship relationship)
     if (!model || !selection || !outline || m_host.isReadOnly())
         return {};
     VTOutlineNodeList nodes;
+    // Only a canvas that has the keys takes the new item's selection and typing; from the
+    // outline or a palette field the keys stay where they are.
+    const bool onCanvas = m_host.canvasHasKeys();
     namedStep(model->undoManager(), tr(outlineCommands[relationship].title), [&] {
         if (relationship == Sibling && selection->selectedGraphics().empty()) {
             if (VTOutlineNodePtr node = outline->createNewItemAsChild(0, nullptr, model, false))
@@ -194,18 +116,16 @@ GraphicList TreeCommands::addOutlineItems(Relationship relationship)
         }
         // Inside the step, so that redo brings this selection back.
         const GraphicList made = OutliningSidebarLogicProvider::existingGraphicsForNodes(nodes);
-        if (!made.empty())
+        if (onCanvas && !made.empty())
             selection->clearAndSelectGraphic(made.front());
     });
     const GraphicList made = OutliningSidebarLogicProvider::existingGraphicsForNodes(nodes);
-    if (made.empty()) {
-        m_host.beep();
-        return {};
-    }
-    m_host.scrollSelectionToVisible();
     m_host.redisplay();
-    if (dynamic_cast<SolidGraphic *>(made.front().get()))
-        m_host.editText(made.front());
+    if (onCanvas && !made.empty()) {
+        m_host.scrollSelectionToVisible();
+        if (dynamic_cast<SolidGraphic *>(made.front().get()))
+            m_host.editText(made.front());
+    }
     return made;
 }
 

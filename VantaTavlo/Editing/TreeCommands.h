@@ -1,11 +1,10 @@
 #pragma once
 // Growing a tree of shapes joined by lines. The Arrange menu's tree commands go through the
 // window's outline: a child, sibling, parent, partner or aunt of the selected items as a new
-// "Topic", and indenting or outdenting the selected items. The copy-based additions below
-// make a copy of a shape as its child, sibling or parent instead. Where a new shape goes
-// follows the canvas's hierarchical layout orientation when it has one; otherwise trees grow
-// to the right and siblings stack downwards. Each command is one undo step, and a new shape
-// is selected with its text ready for typing.
+// "Topic", and indenting or outdenting the selected items. Where a new shape goes follows the
+// canvas's hierarchical layout orientation when it has one; otherwise trees grow to the right
+// and siblings stack downwards. Each command is one undo step, and a new shape is selected
+// with its text ready for typing while the canvas has the keys.
 
 #include "DirectionalCommands.h"
 
@@ -20,17 +19,13 @@ class VANTATAVLOAPP_EXPORT TreeCommands
 public:
     enum Relationship { Child = 0, Sibling = 1, Parent = 2, Spouse = 3, Aunt = 4 };
 
-    TreeCommands(EditingHost &host, DirectionalCommands &directions) : m_host(host), m_directions(directions) {}
+    explicit TreeCommands(EditingHost &host) : m_host(host) {}
 
     /// The direction a new graphic takes from `sibling` (when given) or `parent` on `model`.
     static unsigned offsetDirection(const VTModel *model, const Graphic *parent, const Graphic *sibling);
-    unsigned offsetDirection(const Graphic *parent, const Graphic *sibling) const;
     /// Moves `graphic`, new in a tree on `model`, beside `sibling`, else beside `parent`;
     /// with neither, beside the canvas's back-most other graphic, or to the canvas's corner.
     static void offsetGraphic(VTModel &model, Graphic &graphic, const Graphic *parent, const Graphic *sibling);
-    GraphicPtr addSiblingToGraphic(const GraphicPtr &graphic);
-    GraphicPtr addParentToGraphic(const GraphicPtr &graphic);
-    GraphicPtr addChildToGraphic(const GraphicPtr &graphic);
     /// A new outline item in `relationship` to each selected item; a sibling with nothing
     /// selected is a new top-level item. The first new shape is selected and its text edited.
     /// Empty without the window's outline.
@@ -44,8 +39,5 @@ public:
     static void addMenuItems(QMenu &menu, CommandRouter &router);
 
 private:
-    GraphicPtr addLine(const GraphicPtr &tail, const GraphicPtr &head, const GraphicPtr &like = nullptr);
-
     EditingHost &m_host;
-    DirectionalCommands &m_directions;
 };

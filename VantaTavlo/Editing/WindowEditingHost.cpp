@@ -147,6 +147,12 @@ void WindowEditingHost::focusCanvas()
     m_controller->resetLastKeyView();
 }
 
+bool WindowEditingHost::canvasHasKeys() const
+{
+    TavloView *view = m_controller ? m_controller->tavloView() : nullptr;
+    return view && view->window() && view->window()->focusWidget() == view;
+}
+
 namespace {
 
 GraphicView *canvasViewOf(TavloWindowController *controller)

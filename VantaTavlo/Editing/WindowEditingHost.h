@@ -28,6 +28,7 @@ public:
     void scrollSelectionToVisible() override;
     void beep() override;
     void showMessage(const QString &message) override;
+    bool canvasHasKeys() const override;
     QPointF viewToCanvas(const QPointF &point) const override;
     GraphicPtr graphicUnderPoint(const QPointF &point) const override;
     CommandAnswer validateCommand(const QString &command) const override;

@@ -1,6 +1,7 @@
 // Commands of a document window's canvas as a person reaches them: a drop onto the canvas while
-// a palette's field has the keys, the Arrange menu from a palette field, the Edit menu's
-// directional selection while presenting, and the Arrange commands the canvas refuses.
+// a palette's field has the keys, the Arrange menu from a palette field, Add Child from the
+// canvas and from a palette field, the Edit menu's directional selection while presenting,
+// and the Arrange commands the canvas refuses.
 
 #include "support/CanvasWindowFixture.h"
 
@@ -164,6 +165,45 @@ TEST_F(CanvasWindowCommands, ArrangeMenuActsOnTheCanvasFromAPaletteField)
         item->trigger();
         undo()->closeAutomaticGroup();
         EXPECT_TRUE(c.done()) << c.title;
+    }
+}
+
+// Outline-style creation ----------------------------------------------------------------------
+
+// Add Child from the canvas selects the new shape and starts typing in it; from a palette
+// field it still adds the child, but the selection and the keys stay where they were.
+TEST_F(CanvasWindowCommands, AddChildSelectsAndEditsTheNewShapeOnlyFromTheCanvas)
+{
+    const auto parent = addShape(QRectF(100, 100, 80, 50));
+    controller->window()->activateWindow();
+    QLineEdit *field = paletteField();
+    ASSERT_TRUE(field) << "a palette shows a text field in the sidebars";
+    struct Case
+    {
+        const char *title;
+        QWidget *keys;
+        bool takesTheNewShape;
+    };
+    const Case cases[] = {{"from a palette field", field, false}, {"from the canvas", view, true}};
+    for (const Case &c : cases) {
+        selection()->clearAndSelectGraphic(parent);
+        c.keys->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), c.keys) << c.title;
+        const qsizetype before = model()->graphicCount();
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Arrange"), Ids::AddChild)) << c.title;
+        settle();
+        EXPECT_EQ(model()->graphicCount(), before + 2) << c.title << ": a child and its line";
+        const GraphicList selected = selection()->selectedGraphics();
+        ASSERT_EQ(selected.size(), 1u) << c.title;
+        if (c.takesTheNewShape) {
+            EXPECT_NE(selected.front(), parent) << c.title;
+            EXPECT_EQ(view->editingGraphic(), selected.front().get()) << c.title << ": typing in the child";
+        } else {
+            EXPECT_EQ(selected.front(), parent) << c.title;
+            EXPECT_FALSE(view->editingGraphic()) << c.title;
+            EXPECT_EQ(QApplication::focusWidget(), field) << c.title << ": the keys stay in the field";
+        }
     }
 }
 

@@ -37,6 +37,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -933,29 +934,16 @@ VTTool::Press VTStampTool::mouseDown(const ToolMouseEvent &event, TavloView &vie
         return Press::Handled;
     m_location = event.point;
     if (!(event.modifiers & Qt::AltModifier) && hasContents() && !sampleMode()) {
-        const GraphicList graphics = PasteboardHelper::pasteboardHelper()->pasteboardGraphics(stampPasteboard(), model);
-        if (graphics.empty())
-            return Press::Handled;
-        // The copies land centred on the click.
-        QRectF bounds;
-        for (const GraphicPtr &graphic : graphics)
-            bounds = bounds.united(graphic->bounds());
-        const QPointF delta = event.point - bounds.center();
-        VTLayer *layer = model->layerToAddGraphics();
-        performUndoableChange(*model, UndoStrings::tr("Stamp"), [&] {
-            VFWithoutUndo(model->undoManager(), [&] {
-                for (const GraphicPtr &graphic : graphics) {
-                    graphic->setBounds(graphic->bounds().translated(delta));
-                    model->addGraphic(graphic, layer);
-                }
-            });
-            model->undoManager()->registerUndo(model, [model, graphics] {
-                for (const GraphicPtr &graphic : graphics)
-                    model->removeGraphic(graphic);
-            });
-        });
-        if (VTSelection *selection = view.selection())
-            selection->clearAndSelectGraphics(graphics);
+        // The stamp drops its contents as a drag with no source would: into the open group,
+        // onto the layers they were picked up from, on the drop's landing.
+        const QPointF at = view.documentToView(event.point);
+        const QMimeData &contents = stampPasteboard();
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &contents, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &contents, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&view, &drop);
+        if (drop.isAccepted() && model->undoManager())
+            model->undoManager()->setActionName(UndoStrings::tr("Stamp"));
         view.update();
         return Press::Handled;
     }

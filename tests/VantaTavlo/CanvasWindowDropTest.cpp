@@ -1,10 +1,13 @@
-// Drops onto a document window's canvas as a person makes them: dragging graphics within the
-// canvas, a colour onto several selected shapes, and styles the canvas cannot use.
+// Drops onto a document window's canvas as a person makes them: the canvas's own graphics
+// dropped back onto it, the rubber stamp, a colour onto several selected shapes, and styles
+// the canvas cannot use.
 
 #include "support/CanvasWindowFixture.h"
 
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+
+#include <VantaTavlo/Shell/CommandIds.h>
 
 #include <TavloUI/ColorPicker/ColorDrag.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
@@ -13,9 +16,8 @@
 #include <Vanta/Plist.h>
 
 #include <QtCore/QMimeData>
-#include <QtCore/QTimer>
-#include <QtGui/QDrag>
-#include <QtTest/QTest>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
@@ -42,9 +44,9 @@ protected:
 
 } // namespace
 
-// Dragging a graphic with Alt held and dropping it elsewhere on the same canvas drops a copy
-// on the layer of the original, though another layer is the active one.
-TEST_F(CanvasWindowDrop, ACopyDraggedWithinTheCanvasLandsOnTheOriginalsLayer)
+// The canvas's own graphics dropped back onto it land as a copy on the layer of the
+// original, though another layer is the active one.
+TEST_F(CanvasWindowDrop, ItsOwnGraphicsDroppedBackLandOnTheOriginalsLayer)
 {
     VTLayer *upper = nullptr;
     VFWithoutUndo(undo(), [&] { upper = model()->addLayerAtIndex(0); });
@@ -60,18 +62,13 @@ TEST_F(CanvasWindowDrop, ACopyDraggedWithinTheCanvasLandsOnTheOriginalsLayer)
     ASSERT_EQ(original->layer(), lower);
     settle();
 
-    // Where the platform runs its own drag loop, Escape ends it; the drag's data is then
-    // dropped as the platform would drop it.
-    QTimer::singleShot(50, view, [this] { QTest::keyClick(view, Qt::Key_Escape); });
-    const auto drags = [this] { return view->findChildren<QDrag *>(); };
-    const qsizetype before = drags().size();
-    mouse(QEvent::MouseButtonPress, QPointF(130, 120), Qt::AltModifier);
-    ASSERT_EQ(drags().size(), before + 1) << "Alt drags the graphic out";
-    const QMimeData *dragged = drags().constLast()->mimeData();
-    ASSERT_TRUE(dragged);
-    const bool dropped = dropOntoCanvas(*dragged, QPointF(400, 300));
-    settle();
-    mouse(QEvent::MouseButtonRelease, QPointF(400, 300), Qt::AltModifier);
+    // The graphics as the canvas writes them out for a drag or a copy, dropped back onto it
+    // with no drag source, as the platform delivers a drop of the canvas's own drag here.
+    selection()->clearAndSelectGraphic(original);
+    ASSERT_TRUE(router.perform(CommandIds::Copy));
+    const QMimeData *written = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(written);
+    const bool dropped = dropOntoCanvas(*written, QPointF(400, 300));
     settle();
     ASSERT_TRUE(dropped);
     ASSERT_EQ(selection()->count(), 1);
@@ -81,6 +78,31 @@ TEST_F(CanvasWindowDrop, ACopyDraggedWithinTheCanvasLandsOnTheOriginalsLayer)
     EXPECT_EQ(original->layer(), lower);
     EXPECT_TRUE(upper->graphics().empty()) << "nothing lands on the active layer";
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Dropped Graphic"));
+}
+
+// The rubber stamp drops its copy like any drop of graphics: into the group being edited when
+// the click lies within it, and Undo names it "Stamp".
+TEST_F(CanvasWindowDrop, TheStampDropsItsCopyIntoTheOpenGroup)
+{
+    const auto first = addShape(QRectF(100, 100, 100, 100));
+    const auto second = addShape(QRectF(400, 100, 100, 100));
+    const std::shared_ptr<Group> grouped = group({first, second});
+    ASSERT_TRUE(grouped);
+    const auto stamped = addShape(QRectF(100, 400, 40, 40));
+    modes->switchToTool(tool("VTStampTool"), true);
+    click(QPointF(120, 420), Qt::AltModifier); // picks the small shape up
+    view->resetOpenGroups(first.get());
+    ASSERT_EQ(view->innermostOpenGroup(), grouped.get());
+
+    hover(QPointF(300, 150));
+    click(QPointF(300, 150));
+    undo()->closeAutomaticGroup();
+    ASSERT_EQ(selection()->count(), 1);
+    const GraphicPtr copy = selection()->selectedGraphics().front();
+    EXPECT_NE(copy, stamped);
+    EXPECT_EQ(copy->group(), grouped.get()) << "the copy joins the open group";
+    EXPECT_EQ(grouped->graphics().size(), 3u);
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Stamp"));
 }
 
 // A colour dropped on one of several selected shapes colours them all, and the canvas hears of

@@ -166,9 +166,12 @@ void EditingCommands::install(CommandContext &commands)
     commands.addCommand(
         Ids::PlaceImage,
         [this](const QVariant &) {
-            PlaceImagePanel::open(m_host.dialogParent(), [this](const QList<QUrl> &files, bool link) {
+            PlaceImagePanel *panel = PlaceImagePanel::open(m_host.dialogParent(), [this](const QList<QUrl> &files, bool link) {
                 m_clipboard.placeImageFiles(files, link);
             });
+            // The copy or link choice stays as it was left for the next Place Image here.
+            panel->setLinksFiles(m_placeImageLinks);
+            QObject::connect(panel, &QDialog::finished, panel, [this, panel] { m_placeImageLinks = panel->linksFiles(); });
         },
         enabledWhen(canChange));
     commands.addCommand(Ids::Duplicate, [this](const QVariant &) { m_clipboard.duplicate(); },

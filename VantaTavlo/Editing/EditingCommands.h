@@ -62,5 +62,7 @@ private:
     ReferenceCommands m_references;
     TreeCommands m_tree;
     QPointer<CanvasDropHandler> m_drops;
+    /// Place Image's last choice: link to the files rather than copy them in.
+    bool m_placeImageLinks = false;
     QPointer<GraphicView> m_canvasView;
 };

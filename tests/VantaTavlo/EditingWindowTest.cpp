@@ -1019,7 +1019,8 @@ TEST_F(EditingWindowTest, SelectAllLeavesOutLockedAndHiddenGraphics)
     EXPECT_EQ(view->selection()->selectedGraphics(), GraphicList {shape});
 }
 
-// Edit ▸ Place Image… pastes the chosen picture files, copied in or linked as the panel says.
+// Edit ▸ Place Image… pastes the chosen picture files, copied in or linked as the panel says,
+// and offers the choice made last the next time.
 TEST_F(EditingWindowTest, PlaceImageCopiesOrLinksThePictures)
 {
     QTemporaryDir folder;
@@ -1052,6 +1053,20 @@ TEST_F(EditingWindowTest, PlaceImageCopiesOrLinksThePictures)
         EXPECT_EQ(image->geometricBounds().size(), QSizeF(30, 20));
         EXPECT_EQ(document->undoManager()->undoActionName(), QStringLiteral("Paste"));
         // The window system makes the window active again once the panel has gone.
+        controller->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(controller->window()));
+        view->setFocus();
+    }
+    // The next Place Image offers the choice made last; a cancelled panel keeps its choice too.
+    for (const bool offered : {true, false}) {
+        ASSERT_TRUE(choose(QStringLiteral("Edit"), Ids::PlaceImage)) << offered;
+        auto *panel = controller->window()->findChild<PlaceImagePanel *>(QStringLiteral("placeImagePanel"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->linksFiles(), offered);
+        panel->setLinksFiles(!offered);
+        panel->reject();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         controller->window()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(controller->window()));
         view->setFocus();

@@ -20,6 +20,7 @@ inline const QString GuidesPasteboardType = QStringLiteral("application/x-vantat
 inline const QString PDF = QStringLiteral("application/pdf");
 inline const QString PNG = QStringLiteral("image/png");
 inline const QString TIFF = QStringLiteral("image/tiff");
+inline const QString SVG = QStringLiteral("image/svg+xml");
 } // namespace PasteboardTypes
 
 /// Keys of the envelopes around the model's own property lists.

@@ -14,6 +14,8 @@ std::optional<ExportType> typeFor(const QString &type)
         return ExportType::PNG;
     if (type == QLatin1String("image/tiff") || type == QLatin1String("public.tiff"))
         return ExportType::TIFF;
+    if (type == QLatin1String("image/svg+xml") || type == QLatin1String("public.svg-image"))
+        return ExportType::SVG;
     return std::nullopt;
 }
 
@@ -30,7 +32,8 @@ LazyImageData::LazyImageData(const GraphicList &graphics, const VTModel *model, 
 
 QStringList LazyImageData::offeredTypes()
 {
-    return {QStringLiteral("application/pdf"), QStringLiteral("image/png"), QStringLiteral("image/tiff")};
+    return {QStringLiteral("application/pdf"), QStringLiteral("image/png"), QStringLiteral("image/tiff"),
+            QStringLiteral("image/svg+xml")};
 }
 
 std::optional<QByteArray> LazyImageData::dataForType(const QString &type, double screenPixelRatio, Error *error) const

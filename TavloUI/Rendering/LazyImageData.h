@@ -1,5 +1,5 @@
 #pragma once
-// Image data of copied graphics made only when a reader asks for it: PDF, PNG or TIFF.
+// Image data of copied graphics made only when a reader asks for it: PDF, PNG, TIFF or SVG.
 // The graphics are copied when the provider is made, so later edits do not change what
 // was copied and the data can be made on any thread.
 
@@ -23,9 +23,9 @@ public:
     LazyImageData(const GraphicList &graphics, const VTModel *model, const std::optional<QColor> &backgroundColor,
                   double pixelsPerPoint);
 
-    /// The types offered: "application/pdf", "image/png" and "image/tiff".
+    /// The types offered: "application/pdf", "image/png", "image/tiff" and "image/svg+xml".
     static QStringList offeredTypes();
-    /// The data of a type that is or conforms to PDF, PNG or TIFF (MIME types and type
+    /// The data of a type that is or conforms to PDF, PNG, TIFF or SVG (MIME types and type
     /// identifiers both work); none for other types and for copies without graphics.
     /// On exactly double-density screens the images have twice the pixels.
     std::optional<QByteArray> dataForType(const QString &type, double screenPixelRatio = 1.0, Error *error = nullptr) const;

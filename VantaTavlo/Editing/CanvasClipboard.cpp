@@ -213,17 +213,14 @@ void CanvasClipboard::copyAs(PictureType type)
         return;
     m_cascade.clearClick();
     auto *data = new QMimeData;
-    if (type == PictureType::SVG) {
-        VTGraphic2Image renderer(graphics, model);
-        const QByteArray svg = renderer.svgRepresentation();
-        data->setData(ClipboardFormats::SVG, svg);
-        data->setText(QString::fromUtf8(svg));
-    } else {
-        const QString mime = type == PictureType::PDF   ? PasteboardTypes::PDF
-                             : type == PictureType::PNG ? PasteboardTypes::PNG
-                                                        : PasteboardTypes::TIFF;
-        PasteboardHelper().addImageTypes(*data, graphics, model, {mime}, Qt::white, 1.0);
-    }
+    const QString mime = type == PictureType::PDF   ? PasteboardTypes::PDF
+                         : type == PictureType::PNG ? PasteboardTypes::PNG
+                         : type == PictureType::TIFF ? PasteboardTypes::TIFF
+                                                     : PasteboardTypes::SVG;
+    PasteboardHelper().addImageTypes(*data, graphics, model, {mime}, Qt::white, 1.0);
+    // An SVG document is text as well, for editors that read only text.
+    if (type == PictureType::SVG)
+        data->setText(QString::fromUtf8(data->data(mime)));
     clipboard()->setMimeData(data);
 }
 

@@ -4,6 +4,7 @@
 #include <TavloUI/Pasteboard/PasteboardMimeData.h>
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
+#include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
 #include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
@@ -21,8 +22,10 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/UndoStrings.h>
 
 #include <Vanta/NotificationCenter.h>
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QItemSelectionModel>
@@ -32,12 +35,29 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
 using Check = Qt::CheckState;
 
-const QString SVGType = QStringLiteral("image/svg+xml");
+// The graphics that may be grouped together: the editable top-level ones of `canvas`.
+GraphicList groupableGraphics(const VTModel &canvas, const GraphicList &graphics)
+{
+    return CommandSupport::editableGraphics(canvas, graphics, true);
+}
+
+// The style commands of a theme, each graphic in row order, as one undo step.
+void changeThemeFollowing(VTModel &canvas, const QString &actionName, const GraphicList &graphics,
+                          const std::function<void(Graphic &)> &change)
+{
+    if (graphics.empty())
+        return;
+    CommandSupport::runCommand(canvas, actionName, [&] {
+        for (const GraphicPtr &graphic : graphics)
+            change(*graphic);
+    });
+}
 
 // The row numbers from the top level down: rows compare in the order the list shows them.
 std::vector<int> pathOf(QModelIndex index)
@@ -328,7 +348,7 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
     const bool onReferenceCanvas = reference && reference == model;
     const auto any = [&](auto test) { return std::any_of(graphics.begin(), graphics.end(), test); };
     const Graphic *single = graphics.size() == 1 ? graphics.front().get() : nullptr;
-    const auto groupable = [&] { return CommandSupport::editableGraphics(*model, graphics, true).size() > 1; };
+    const auto groupable = [&] { return groupableGraphics(*model, graphics).size() > 1; };
     const bool canChange = writable();
 
     if (command == PasteGraphicsAbove) {
@@ -365,7 +385,7 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
         return canChange;
     }
     if (command == ClearLocalChanges)
-        return canChange && any([](const GraphicPtr &g) { return g->hasStyleOverrides() && g->followTheme(); });
+        return canChange && GraphicThemeViewModel::hasThemeStyleOverrides(graphics);
     if (command == SelectSimilar || command == SelectConnected) {
         const GraphicList found = command == SelectSimilar ? model->similarGraphics(graphics) : model->relatedGraphics(graphics);
         return !found.empty() && found != graphics;
@@ -493,7 +513,8 @@ void LayersSidebarCommands::copyGraphicsAs(const GraphicList &graphics, const QS
     if (!window || graphics.empty())
         return;
     auto *data = new PasteboardMimeData;
-    if (window->copyGraphics(graphics, types, 1.0, *data))
+    // A copy that holds nothing leaves the clipboard as it was.
+    if (window->copyGraphics(graphics, types, 1.0, *data) && !data->formats().isEmpty())
         QGuiApplication::clipboard()->setMimeData(data);
     else
         delete data;
@@ -690,7 +711,7 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
         const QString type = command == CopyAsPDF   ? PasteboardTypes::PDF
                              : command == CopyAsPNG ? PasteboardTypes::PNG
                              : command == CopyAsTIFF ? PasteboardTypes::TIFF
-                                                     : SVGType;
+                                                     : PasteboardTypes::SVG;
         copyGraphicsAs(graphics, {type});
     } else if (command == CopyAsJavascript) {
         onCanvas(Window::CopyAsJavaScript, graphics);
@@ -713,6 +734,11 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
         if (window)
             for (const GraphicPtr &graphic : graphics)
                 window->copyGraphicStyle(*graphic);
+    } else if (command == SaveObjectStyle || command == SaveLineStyle || command == SaveTextStyle) {
+        // A favourite style belongs to the application, not the document: read-only ones too.
+        if (window)
+            for (const GraphicPtr &graphic : graphics)
+                command == SaveTextStyle ? window->saveTextStyle(graphic) : window->saveShapeStyle(graphic);
     }
     if (!canChange)
         return;
@@ -727,19 +753,39 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
     } else if (command == DeleteGraphics) {
         onCanvas(Window::Delete, editableGraphics(graphics));
     } else if (command == PasteObjectStyle) {
-        onCanvas(Window::PasteStyle, graphics);
-    } else if (command == SaveObjectStyle || command == SaveLineStyle) {
-        onCanvas(Window::SaveStyle, graphics);
-    } else if (command == SaveTextStyle) {
-        onCanvas(Window::SaveTextStyle, graphics);
+        // Each row in turn, all of them one undo step.
+        UndoManager *undo = model->undoManager();
+        if (!window || graphics.empty())
+            return;
+        if (undo)
+            undo->beginUndoGrouping();
+        for (const GraphicPtr &graphic : graphics)
+            window->pasteGraphicStyle(graphic);
+        if (undo)
+            undo->endUndoGrouping();
     } else if (command == SetThemeStyleToBase) {
-        onCanvas(Window::ThemeBase, graphics);
+        if (const VTModelPtr theme = model->theme())
+            changeThemeFollowing(*model, UndoStrings::tr("Change Style Variant"), graphics, [&theme](Graphic &graphic) {
+                graphic.setFollowTheme(true);
+                GraphicThemeViewModel::clearVariantOfMagnetic(graphic);
+                theme->applyToGraphic(graphic);
+            });
     } else if (command == SetThemeStyleToVariant) {
         onCanvas(Window::ThemeVariant, graphics, argument.toInt());
     } else if (command == ClearTheme) {
-        onCanvas(Window::ClearTheme, graphics);
+        changeThemeFollowing(*model, UndoStrings::tr("Clear Theme"), graphics, [](Graphic &graphic) {
+            graphic.setFollowTheme(false);
+            GraphicThemeViewModel::clearVariantOfMagnetic(graphic);
+        });
     } else if (command == ClearLocalChanges) {
-        onCanvas(Window::ClearThemeOverrides, graphics);
+        GraphicList following;
+        std::copy_if(graphics.begin(), graphics.end(), std::back_inserter(following),
+                     [](const GraphicPtr &g) { return !g->isLocked() && g->followTheme(); });
+        if (const VTModelPtr theme = model->theme())
+            changeThemeFollowing(*model, UndoStrings::tr("Clear Theme Overrides"), following, [&theme](Graphic &graphic) {
+                graphic.resetInheritance();
+                theme->applyToGraphic(graphic);
+            });
     } else if (command == Lock) {
         model->lockGraphics(graphics);
     } else if (command == Unlock) {
@@ -748,22 +794,31 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
         model->hideGraphics(graphics);
     } else if (command == Show) {
         model->showGraphics(graphics);
-    } else if (command == Group) {
-        if (selection)
-            model->groupGraphics(graphics, *selection);
-    } else if (command == GroupAsTable) {
-        if (selection)
-            model->makeTableWithGraphics(graphics, *selection);
-    } else if (command == GroupAsSubgraph) {
-        if (selection)
-            model->groupAsSubgraph(graphics, *selection);
+    } else if (command == Group || command == GroupAsTable || command == GroupAsSubgraph) {
+        const GraphicList groupable = groupableGraphics(*model, graphics);
+        if (!selection || groupable.size() < 2)
+            return;
+        if (command == Group)
+            model->groupGraphics(groupable, *selection);
+        else if (command == GroupAsTable)
+            model->makeTableWithGraphics(groupable, *selection);
+        else
+            model->groupAsSubgraph(graphics, *selection); // every graphic of the rows
     } else if (command == Ungroup) {
         if (selection)
             model->ungroupGraphics(graphics, *selection);
-    } else if (command == CollapseSubgraph) {
-        onCanvas(Window::CollapseSubgraph, graphics);
-    } else if (command == ExpandSubgraph) {
-        onCanvas(Window::ExpandSubgraph, graphics);
+    } else if (command == CollapseSubgraph || command == ExpandSubgraph) {
+        // Only the subgraphs that change: open ones collapse, collapsed ones open.
+        const bool collapse = command == CollapseSubgraph;
+        std::vector<Subgraph *> changing;
+        for (const GraphicPtr &graphic : graphics)
+            if (auto *subgraph = dynamic_cast<Subgraph *>(graphic.get()); subgraph && subgraph->isCollapsed() != collapse)
+                changing.push_back(subgraph);
+        if (!changing.empty())
+            CommandSupport::runCommand(*model, collapse ? UndoStrings::tr("Collapse") : UndoStrings::tr("Expand"), [&] {
+                for (Subgraph *subgraph : changing)
+                    collapse ? subgraph->collapse() : subgraph->expand();
+            });
     } else if (command == MoveGraphicsToLayer) {
         auto *layer = argument.value<VTLayer *>();
         const GraphicList moving = editableGraphics(graphics);

@@ -250,6 +250,13 @@ public:
     /// Puts the style of `graphic` on the clipboard, as the canvas's Copy Object Style does for
     /// its one selected graphic; the canvas selection stays as it is.
     virtual void copyGraphicStyle(const Graphic &graphic) = 0;
+    /// Gives the clipboard's style to `graphic` as the canvas's Paste Object Style does (its own
+    /// undo step); the canvas selection stays as it is.
+    virtual void pasteGraphicStyle(const GraphicPtr &graphic) = 0;
+    /// Asks for a name and saves `graphic`'s style among the favourite text styles, or the
+    /// favourite shape styles, as the canvas's Save commands do; the canvas selection stays.
+    virtual void saveTextStyle(const GraphicPtr &graphic) = 0;
+    virtual void saveShapeStyle(const GraphicPtr &graphic) = 0;
 
     /// Shows the palette of `paletteType` (its raw value) in a popover at the right-hand side of
     /// `area` (screen coordinates), for the canvas selection; nothing without the window's palettes.

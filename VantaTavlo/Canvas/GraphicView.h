@@ -357,6 +357,9 @@ public:
     /// list): opening it leaves the selection alone, and a chosen item makes the instance the
     /// selection before it runs. The caller owns the menu.
     QMenu *instanceMenu(const GraphicPtr &instance, QWidget *parent);
+    /// Asks for a name in a sheet and saves `graphic`'s style among the favourite text styles
+    /// (`textStyle`) or shape styles; Cancel saves nothing. The selection stays as it is.
+    void saveStyleOf(const GraphicPtr &graphic, bool textStyle);
     /// Pops up badgeMenu() at `globalPoint`, kept as the open context menu.
     void popUpBadgeMenu(const GraphicPtr &graphic, bool instance, const QPoint &globalPoint);
 
@@ -526,7 +529,7 @@ private:
     void installCommands();
     void installTargetAndStyleCommands();
     void installTextTagCommand();
-    /// Asks for a name and saves the single copied graphic's style, as a text style or not.
+    /// Saves the style of the one selected graphic, as saveStyleOf() does.
     void saveStyleOfGraphicToCopy(bool textStyle);
     /// What Remove Points straightens: the selection, or the context menu's graphic when that
     /// is not selected.

@@ -211,24 +211,7 @@ void GraphicView::installCommands()
         });
     add(CopyGraphicStyle, [](VTModel &, VTSelection &sel) { GraphicStyleClipboard::copyStyleOf(*sel.selectedGraphics().front()); });
     add(PasteGraphicStyle, [](VTModel &model, VTSelection &sel) {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        const Plist style = data ? PlistIO::read(data->data(VTStyleMatrix::GraphicStyleType), nullptr) : Plist();
-        if (!style.isDictionary())
-            return; // not a property list: nothing to paste
-        UndoManager *undo = model.undoManager();
-        if (undo)
-            undo->beginUndoGrouping();
-        bool pasted = false;
-        for (const GraphicPtr &g : sel.selectedGraphics()) {
-            pasted = !g->isLocked() && g->canApplyStyle(style.toDictionary());
-            if (pasted)
-                g->applyStyle(style.toDictionary());
-        }
-        if (undo) {
-            if (pasted)
-                undo->setActionName(UndoStrings::tr("Paste Style"));
-            undo->endUndoGrouping();
-        }
+        GraphicStyleClipboard::pasteStyleOnto(sel.selectedGraphics(), model.undoManager());
     });
 
     // Commands the canvas validation leaves to their own rule.

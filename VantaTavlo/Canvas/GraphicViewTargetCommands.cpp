@@ -151,9 +151,14 @@ GraphicList GraphicView::graphicsForRemovingPoints() const
 void GraphicView::saveStyleOfGraphicToCopy(bool textStyle)
 {
     VTSelection *sel = selection();
-    if (!sel || sel->count() != 1)
+    if (sel && sel->count() == 1)
+        saveStyleOf(sel->orderedSelectedGraphics().front(), textStyle);
+}
+
+void GraphicView::saveStyleOf(const GraphicPtr &graphic, bool textStyle)
+{
+    if (!graphic)
         return;
-    const GraphicPtr graphic = sel->orderedSelectedGraphics().front();
     auto *panel = new NamePanelController(window());
     panel->beginSheetModalForWindow(window(), [panel, graphic, textStyle](int response) {
         if (response != NamePanelController::SaveResponse)

@@ -338,6 +338,9 @@ public:
     bool copyGraphics(const GraphicList &graphics, const QStringList &types, double pixelsPerPoint, QMimeData &data) override;
     bool runGraphicCommand(GraphicCommand command, const GraphicList &graphics, int argument = 0) override;
     void copyGraphicStyle(const Graphic &graphic) override;
+    void pasteGraphicStyle(const GraphicPtr &graphic) override;
+    void saveTextStyle(const GraphicPtr &graphic) override;
+    void saveShapeStyle(const GraphicPtr &graphic) override;
     QMenu *instancePopupMenu(const GraphicPtr &instance, QWidget *parent) override;
     void presentPalettePopoverBeside(const QString &paletteType, const QRect &area) override;
     /// The context that answers `command` now: the canvas view's (or its scroll view's), else the window's.

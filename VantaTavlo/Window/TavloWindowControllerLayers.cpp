@@ -156,6 +156,25 @@ void TavloWindowController::copyGraphicStyle(const Graphic &graphic)
     GraphicStyleClipboard::copyStyleOf(graphic);
 }
 
+void TavloWindowController::pasteGraphicStyle(const GraphicPtr &graphic)
+{
+    VTModel *model = graphic ? graphic->model() : nullptr;
+    if (model && !(m_viewModel && m_viewModel->readOnly()))
+        GraphicStyleClipboard::pasteStyleOnto({graphic}, model->undoManager());
+}
+
+void TavloWindowController::saveTextStyle(const GraphicPtr &graphic)
+{
+    if (auto *view = dynamic_cast<GraphicView *>(tavloView()))
+        view->saveStyleOf(graphic, true);
+}
+
+void TavloWindowController::saveShapeStyle(const GraphicPtr &graphic)
+{
+    if (auto *view = dynamic_cast<GraphicView *>(tavloView()))
+        view->saveStyleOf(graphic, false);
+}
+
 QMenu *TavloWindowController::instancePopupMenu(const GraphicPtr &instance, QWidget *parent)
 {
     auto *view = dynamic_cast<GraphicView *>(tavloView());

@@ -447,8 +447,8 @@ TEST_F(EditingWindowTest, ThemeVariantsFromTheArrangeMenu)
     EXPECT_FALSE(shape->referenceGraphic());
     EXPECT_FALSE(choose(QStringLiteral("Arrange"), Ids::ClearTheme)) << "it follows no theme any more";
 
-    // Clear Theme Overrides is enabled as the styles palette offers it: the first selected
-    // graphic with overrides decides, by whether it follows the theme.
+    // Clear Theme Overrides is enabled as the styles palette offers it: when any selected
+    // graphic that follows the theme has overrides, whichever comes first.
     auto following = ShapedGraphic::make(QRectF(100, 0, 40, 20));
     VFWithoutUndo(document->undoManager(), [&] {
         canvas->addGraphic(following);
@@ -468,7 +468,7 @@ TEST_F(EditingWindowTest, ThemeVariantsFromTheArrangeMenu)
         EXPECT_EQ(enabled, themes->canvasSelectionHasThemeStyleOverrides());
         disabled += enabled ? 0 : 1;
     }
-    EXPECT_EQ(disabled, 1) << "the graphic that ignores the theme decides when it comes first";
+    EXPECT_EQ(disabled, 0) << "the graphic that ignores the theme does not decide when it comes first";
 }
 
 // Rich text keeps its bold run with Paste with Original Style; a plain Paste takes only the

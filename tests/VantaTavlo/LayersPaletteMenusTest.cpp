@@ -4,6 +4,7 @@
 
 #include "support/InspectorWindowFixture.h"
 
+#include <TavloUI/Controls/NamePanelController.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
 #include <TavloUI/Sidebar/LayerView.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
@@ -17,10 +18,14 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/StylesManager.h>
+#include <TavloShapes/Themes/StyleOverride.h>
+#include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -28,6 +33,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 namespace {
 
@@ -515,21 +521,25 @@ TEST_F(LayersPaletteMenusTest, RowCommandsLeaveTheCanvasSelectionAndTheActiveLay
     VTSelection *canvasSelection = view->selection();
 
     // Copy Object Style on both rows: each row's style in turn, the last row's kept; Paste
-    // Object Style then gives it to the first row.
+    // Object Style then gives it to the first row. Both on rows outside the selection while
+    // the canvas holds another graphic: neither selects anything.
     selectRows({graphicRow(0, 0), graphicRow(0, 1)});
     const GraphicPtr first = tree->graphicAt(graphicRow(0, 0));
     const GraphicPtr last = tree->graphicAt(graphicRow(0, 1));
     const VTColor lastColor = last->fillStyle()->color();
     ASSERT_NE(first->fillStyle()->color(), lastColor);
-    const GraphicList rowsChosen = canvasSelection->orderedSelectedGraphics();
     QGuiApplication::clipboard()->clear();
     choose(graphicRow(0, 1), QStringLiteral("Format/Copy Object Style"));
     const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(copied && copied->hasFormat(VTStyleMatrix::GraphicStyleType)) << "a style was copied";
-    EXPECT_EQ(canvasSelection->orderedSelectedGraphics(), rowsChosen) << "copying selects nothing";
     selectRows({});
+    select({onPaper});
+    const GraphicList elsewhere = {onPaper};
+    choose(graphicRow(0, 1), QStringLiteral("Format/Copy Object Style"));
+    EXPECT_EQ(canvasSelection->orderedSelectedGraphics(), elsewhere) << "copying selects nothing";
     choose(graphicRow(0, 0), QStringLiteral("Format/Paste Object Style"));
     EXPECT_EQ(first->fillStyle()->color(), lastColor);
+    EXPECT_EQ(canvasSelection->orderedSelectedGraphics(), elsewhere) << "pasting selects nothing";
 
     // Delete on a row of a locked layer: offered, refused by the canvas; nothing goes and the
     // canvas selection is the one it was.
@@ -568,6 +578,165 @@ TEST_F(LayersPaletteMenusTest, RowCommandsLeaveTheCanvasSelectionAndTheActiveLay
     settle();
     EXPECT_EQ(canvas->layers().size(), 3u);
     EXPECT_EQ(canvas->activeLayer(), paper);
+}
+
+// Copy As from a row's menu: one picture of that row in the chosen type, the canvas selection
+// left alone; without a clicked row the clipboard keeps what it held.
+TEST_F(LayersPaletteMenusTest, CopyAsPutsOnePictureOfTheRowOnTheClipboard)
+{
+    open();
+    const GraphicPtr row = tree->graphicAt(graphicRow(0, 0));
+    const GraphicList elsewhere = {row == wide ? narrow : wide};
+    select(elsewhere);
+    struct Case
+    {
+        const char *item;
+        QString type;
+        std::function<bool(const QByteArray &)> looksRight;
+    };
+    const Case cases[] = {
+        {"Copy As/PDF", QStringLiteral("application/pdf"), [](const QByteArray &b) { return b.startsWith("%PDF"); }},
+        {"Copy As/PNG", QStringLiteral("image/png"), [](const QByteArray &b) { return b.startsWith("\x89PNG"); }},
+        {"Copy As/TIFF", QStringLiteral("image/tiff"),
+         [](const QByteArray &b) { return b.startsWith("II*") || b.startsWith("MM"); }},
+        {"Copy As/SVG", QStringLiteral("image/svg+xml"), [](const QByteArray &b) { return b.contains("<svg"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        QGuiApplication::clipboard()->clear();
+        choose(graphicRow(0, 0), QString::fromLatin1(c.item));
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->formats(), QStringList {c.type});
+        EXPECT_TRUE(c.looksRight(data->data(c.type)));
+        EXPECT_EQ(view->selection()->orderedSelectedGraphics(), elsewhere);
+    }
+
+    auto *kept = new QMimeData;
+    kept->setText(QStringLiteral("kept"));
+    QGuiApplication::clipboard()->setMimeData(kept);
+    menuAt(QModelIndex());
+    tree->commands().perform(Commands::CopyAsSVG);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), QStringLiteral("kept"));
+}
+
+// Saving a row's style among the favourites asks for a name, also in a read-only document (the
+// favourites are the application's), and leaves the canvas and its selection as they were.
+TEST_F(LayersPaletteMenusTest, SavingARowsStyleAsksForANameAlsoInAReadOnlyDocument)
+{
+    open();
+    const GraphicPtr row = tree->graphicAt(graphicRow(0, 0));
+    const GraphicList elsewhere = {row == wide ? narrow : wide};
+    select(elsewhere);
+    window->setReadOnly(true);
+    document->portfolio()->setReadOnly(true);
+    settle();
+    const PlistDictionary saved = savedCanvas();
+    choose(graphicRow(0, 0), QStringLiteral("Format/Save to Favorite Object Styles"));
+    auto *panel = view->window()->findChild<NamePanelController *>();
+    ASSERT_TRUE(panel) << "a name is asked for";
+    panel->nameField()->setText(QStringLiteral("Row Style"));
+    panel->saveButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(StylesManager::shared().styleNamed(StylesManager::Kind::Shape, QStringLiteral("Row Style")));
+    EXPECT_EQ(view->selection()->orderedSelectedGraphics(), elsewhere);
+    EXPECT_EQ(savedCanvas(), saved);
+}
+
+// The canvas-style commands change the row they are chosen on, as one undo step, and select
+// nothing: Base Style drops the variant but keeps the graphic's own changes, Clear Local Changes
+// drops those (a locked graphic keeps them), Don't Use Canvas Styles leaves the theme.
+TEST_F(LayersPaletteMenusTest, CanvasStyleCommandsChangeTheRowAlone)
+{
+    auto theme = std::make_shared<VTModel>();
+    GraphicPtr onPaper;
+    VFWithoutUndo(undo(), [&] {
+        theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 40, 20)), ThemeStyle::shape());
+        for (int i = 0; i < 2; ++i)
+            theme->addThemeGraphic(ShapedGraphic::make(QRectF(0, 40 * (i + 1), 40, 20)), ThemeStyle::variant(i));
+        canvas->setThemeScope(1);
+        canvas->setTheme(theme);
+        onPaper = ShapedGraphic::make(QRectF(100, 300, 40, 40));
+        canvas->addGraphic(onPaper, canvas->layerAtIndex(1));
+        for (const GraphicPtr &g : {wide, narrow}) {
+            g->setFollowTheme(true);
+            g->setThemeVariantIndex(1);
+            theme->applyToGraphic(*g);
+            g->setStyleOverrides(StyleOverrides::bit(StyleOverride::Fill));
+        }
+    });
+    open();
+    const GraphicList elsewhere = {onPaper};
+    select(elsewhere);
+    const GraphicPtr row = tree->graphicAt(graphicRow(0, 0));
+    const GraphicPtr lockedRow = tree->graphicAt(graphicRow(0, 1));
+
+    PlistDictionary saved = before();
+    choose(graphicRow(0, 0), QStringLiteral("Format/    Base Style"));
+    EXPECT_TRUE(row->followTheme());
+    EXPECT_EQ(row->themeVariantIndex(), Graphic::noThemeVariant);
+    EXPECT_TRUE(row->hasStyleOverrides()) << "the graphic's own changes stay";
+    EXPECT_EQ(view->selection()->orderedSelectedGraphics(), elsewhere);
+    expectOneStepBackTo(saved);
+
+    saved = before();
+    choose(graphicRow(0, 0), QStringLiteral("Format/Clear Local Changes"));
+    EXPECT_FALSE(row->hasStyleOverrides());
+    EXPECT_TRUE(row->followTheme());
+    EXPECT_EQ(view->selection()->orderedSelectedGraphics(), elsewhere);
+    expectOneStepBackTo(saved);
+
+    VFWithoutUndo(undo(), [&] { lockedRow->setIsLocked(true); });
+    saved = before();
+    ASSERT_TRUE(offered(graphicRow(0, 1), Commands::ClearLocalChanges));
+    choose(graphicRow(0, 1), QStringLiteral("Format/Clear Local Changes"));
+    EXPECT_TRUE(lockedRow->hasStyleOverrides()) << "a locked graphic is spared";
+    EXPECT_EQ(savedCanvas(), saved);
+    VFWithoutUndo(undo(), [&] { lockedRow->setIsLocked(false); });
+
+    saved = before();
+    choose(graphicRow(0, 0), QStringLiteral("Format/    Don't Use Canvas Styles"));
+    EXPECT_FALSE(row->followTheme());
+    EXPECT_EQ(row->themeVariantIndex(), Graphic::noThemeVariant);
+    EXPECT_EQ(view->selection()->orderedSelectedGraphics(), elsewhere);
+    expectOneStepBackTo(saved);
+}
+
+// Collapse Subgraph and Expand Subgraph change the subgraph of the row they are chosen on when
+// it is open (or collapsed), as one undo step, and select nothing.
+TEST_F(LayersPaletteMenusTest, CollapsingAndExpandingASubgraphRowSelectNothing)
+{
+    GraphicPtr loose;
+    std::shared_ptr<Subgraph> opened, collapsed;
+    VFWithoutUndo(undo(), [&] {
+        opened = canvas->groupAsSubgraph({wide, narrow}, *view->selection());
+        const GraphicPtr a = ShapedGraphic::make(QRectF(100, 300, 40, 40));
+        const GraphicPtr b = ShapedGraphic::make(QRectF(200, 300, 40, 40));
+        loose = ShapedGraphic::make(QRectF(300, 300, 40, 40));
+        for (const GraphicPtr &g : {a, b, loose})
+            canvas->addGraphic(g, canvas->layerAtIndex(1));
+        collapsed = canvas->groupAsSubgraph({a, b}, *view->selection());
+        collapsed->collapse();
+    });
+    ASSERT_TRUE(opened && collapsed);
+    open();
+    const GraphicList elsewhere = {loose};
+    select(elsewhere);
+    const QModelIndex openRow = tree->indexOfGraphic(opened.get());
+    const QModelIndex collapsedRow = tree->indexOfGraphic(collapsed.get());
+    ASSERT_TRUE(openRow.isValid() && collapsedRow.isValid());
+
+    PlistDictionary saved = before();
+    choose(openRow, QStringLiteral("Arrange/Collapse Subgraph"));
+    EXPECT_TRUE(opened->isCollapsed());
+    EXPECT_EQ(view->selection()->orderedSelectedGraphics(), elsewhere);
+    expectOneStepBackTo(saved);
+
+    saved = before();
+    choose(collapsedRow, QStringLiteral("Arrange/Expand Subgraph"));
+    EXPECT_FALSE(collapsed->isCollapsed());
+    EXPECT_EQ(view->selection()->orderedSelectedGraphics(), elsewhere);
+    expectOneStepBackTo(saved);
 }
 
 TEST_F(LayersPaletteMenusTest, DeleteKeepsALayerAndSparesLockedOnes)

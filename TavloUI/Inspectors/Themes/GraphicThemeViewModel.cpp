@@ -30,12 +30,6 @@ size_t countOf(const GraphicList &graphics)
                                 [](const GraphicPtr &g) { return cachedDowncast<const T>(g.get()) != nullptr; }));
 }
 
-void clearVariantOfMagnetic(Graphic &graphic)
-{
-    if (dynamic_cast<VTMagneticGraphic *>(&graphic))
-        graphic.setThemeVariantIndex(Graphic::noThemeVariant);
-}
-
 } // namespace
 
 GraphicThemeViewModel::GraphicThemeViewModel(TavloViewModel *viewModel) : GraphicInspectorViewModel(viewModel)
@@ -305,12 +299,19 @@ void GraphicThemeViewModel::clearTheme()
 bool GraphicThemeViewModel::canvasSelectionHasThemeStyleOverrides() const
 {
     VTSelection *selection = viewModel() ? viewModel()->currentSelection() : nullptr;
-    if (!selection)
-        return false;
-    for (const GraphicPtr &graphic : selection->selectedGraphics())
-        if (graphic->hasStyleOverrides())
-            return graphic->followTheme();
-    return false;
+    return selection && hasThemeStyleOverrides(selection->selectedGraphics());
+}
+
+bool GraphicThemeViewModel::hasThemeStyleOverrides(const GraphicList &graphics)
+{
+    return std::any_of(graphics.begin(), graphics.end(),
+                       [](const GraphicPtr &g) { return g->hasStyleOverrides() && g->followTheme(); });
+}
+
+void GraphicThemeViewModel::clearVariantOfMagnetic(Graphic &graphic)
+{
+    if (dynamic_cast<VTMagneticGraphic *>(&graphic))
+        graphic.setThemeVariantIndex(Graphic::noThemeVariant);
 }
 
 void GraphicThemeViewModel::clearCanvasSelectionThemeStyleOverrides()

@@ -86,8 +86,13 @@ public:
     void resetTheme();
     /// The editable graphics ignore the theme (also without one).
     void clearTheme();
-    /// The follow flag of the first selected graphic that overrides its style; false for none.
+    /// Whether a selected graphic follows its theme and overrides its style.
     bool canvasSelectionHasThemeStyleOverrides() const;
+    /// Whether any of `graphics` follows its theme and overrides its style: what Clear Local
+    /// Changes has to drop.
+    static bool hasThemeStyleOverrides(const GraphicList &graphics);
+    /// A magnetic graphic uses no variant of its theme any more; other graphics have none.
+    static void clearVariantOfMagnetic(Graphic &graphic);
     /// The editable selected graphics that follow their theme drop their overrides.
     void clearCanvasSelectionThemeStyleOverrides();
     /// Whether `style` is among the selection's theme styles (to mark it).

@@ -125,6 +125,9 @@ public:
     bool copyGraphics(const GraphicList &, const QStringList &, double, QMimeData &) override { return false; }
     bool runGraphicCommand(GraphicCommand, const GraphicList &, int) override { return false; }
     void copyGraphicStyle(const Graphic &) override {}
+    void pasteGraphicStyle(const GraphicPtr &) override {}
+    void saveTextStyle(const GraphicPtr &) override {}
+    void saveShapeStyle(const GraphicPtr &) override {}
     void presentPalettePopoverBeside(const QString &, const QRect &) override {}
     QMenu * instancePopupMenu(const GraphicPtr &, QWidget *) override { return {}; }
     void ensureActiveLayerIsAvailableForOutliningIn(VTModel *) override {}

@@ -26,6 +26,7 @@
 #include <TavloShapes/Styles/StylesManager.h>
 #include <TavloShapes/Themes/StyleOverride.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
+#include <TavloShapes/UndoStrings.h>
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -540,6 +541,21 @@ TEST_F(LayersPaletteMenusTest, RowCommandsLeaveTheCanvasSelectionAndTheActiveLay
     choose(graphicRow(0, 0), QStringLiteral("Format/Paste Object Style"));
     EXPECT_EQ(first->fillStyle()->color(), lastColor);
     EXPECT_EQ(canvasSelection->orderedSelectedGraphics(), elsewhere) << "pasting selects nothing";
+
+    // Paste Object Style on two rows of which the last is locked: one undo step, named after
+    // the paste all the same.
+    choose(graphicRow(1, 0), QStringLiteral("Format/Copy Object Style"));
+    VFWithoutUndo(undo(), [&] { last->setIsLocked(true); });
+    selectRows({graphicRow(0, 0), graphicRow(0, 1)});
+    undo()->removeAllActions();
+    choose(graphicRow(0, 0), QStringLiteral("Format/Paste Object Style"));
+    EXPECT_EQ(first->fillStyle()->color(), onPaper->fillStyle()->color());
+    EXPECT_EQ(last->fillStyle()->color(), lastColor) << "a locked graphic keeps its style";
+    EXPECT_EQ(undo()->undoActionName(), UndoStrings::tr("Paste Style"));
+    undo()->undo();
+    EXPECT_FALSE(undo()->canUndo()) << "one step";
+    VFWithoutUndo(undo(), [&] { last->setIsLocked(false); });
+    settle();
 
     // Delete on a row of a locked layer: offered, refused by the canvas; nothing goes and the
     // canvas selection is the one it was.

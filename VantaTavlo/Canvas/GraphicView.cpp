@@ -586,6 +586,7 @@ void GraphicView::nudge(int right, int down, bool alternate, bool repeat)
         undo->setActionName(UndoStrings::tr("Nudge"));
         undo->endUndoGrouping();
     }
+    emit selectionNudged(move);
     if (!repeat)
         m_nudgeRun->showTouchedGuides(movable, pixelsPerPoint());
     // The graphics of a run that changed nothing else moved as one, and their frame with them

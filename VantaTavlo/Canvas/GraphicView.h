@@ -391,6 +391,8 @@ signals:
     void canvasChanged();
     /// A drag moved the selection by `totalMove` (canvas points), as one "Move".
     void selectionMoved(const QPointF &totalMove);
+    /// An arrow-key nudge moved the selected graphics by `move` (canvas points).
+    void selectionNudged(const QPointF &move);
     /// A click at `canvasPoint` chose the place of the next paste (the paste cascade listens).
     void mouseClickPointSaved(const QPointF &canvasPoint);
 

@@ -7,29 +7,26 @@
 
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
-#include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 
 #include <Vanta/NotificationCenter.h>
 
-#include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QFocusEvent>
-#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
 
 #include <cmath>
 
 CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QWidget *view, NotificationCenter &center)
-    : QObject(view), m_host(host), m_clipboard(clipboard), m_center(center)
+    : QObject(view), m_host(host), m_clipboard(clipboard)
 {
     if (view)
         view->installEventFilter(this);
-    // A drag of the selection carries the cascades along, as a nudge does.
+    // A nudge of the selected graphics, or a drag of them, carries the cascades along.
     if (auto *canvas = qobject_cast<GraphicView *>(view)) {
+        connect(canvas, &GraphicView::selectionNudged, this, [this](const QPointF &move) { m_clipboard.cascade().nudged(move); });
         connect(canvas, &GraphicView::selectionMoved, this,
                 [this](const QPointF &totalMove) { m_clipboard.cascade().nudged(totalMove); });
         connect(canvas, &GraphicView::mouseClickPointSaved, this,
@@ -37,8 +34,6 @@ CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QW
     }
     m_selectionToken = center.addObserver(
         QString::fromLatin1(ModelNotifications::GraphicsSelectionDidChangeNotification), nullptr, [this](const Notification &notification) {
-            if (notification.sender == m_host.selection())
-                m_kept.reset();
             if (notification.sender != m_host.selection() || m_clipboard.isDuplicating()
                 || !VTSelection::notificationIncludesActualChange(notification))
                 return;
@@ -46,25 +41,6 @@ CascadeWatcher::CascadeWatcher(EditingHost &host, CanvasClipboard &clipboard, QW
             const auto grid = model ? model->gridInfo() : nullptr;
             m_clipboard.cascade().resetDuplicate(grid ? grid->minorGridSpacing() : PasteCascade::DefaultDelta);
         });
-    // Any graphic's change may move the selection's bounds.
-    m_graphicsToken = center.addObserver(QString::fromLatin1(ModelNotifications::GraphicsDidChangeNotification), nullptr,
-                                         [this](const Notification &) { m_kept.reset(); });
-}
-
-QRectF CascadeWatcher::selectionBounds()
-{
-    VTSelection *selection = m_host.selection();
-    if (m_kept && m_kept->selection == selection)
-        return m_kept->bounds;
-    QRectF bounds;
-    if (selection)
-        for (const GraphicPtr &graphic : selection->selectedGraphics())
-            bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
-    // Kept only where the changes that drop them are heard.
-    const VTModel *canvas = selection ? selection->graphModel() : nullptr;
-    if (canvas && canvas->portfolio() && canvas->portfolio()->notificationCenter() == &m_center)
-        m_kept = KeptBounds {selection, bounds};
-    return bounds;
 }
 
 bool CascadeWatcher::eventFilter(QObject *watched, QEvent *event)
@@ -93,22 +69,6 @@ bool CascadeWatcher::eventFilter(QObject *watched, QEvent *event)
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             m_clipboard.cascade().clearClick();
         break;
-    case QEvent::KeyPress: {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
-            break;
-        // The view moves the selection when it handles the key; the step is read afterwards.
-        const QRectF before = selectionBounds();
-        QPointer<CascadeWatcher> self(this);
-        QTimer::singleShot(0, this, [self, before] {
-            if (!self)
-                return;
-            const QRectF after = self->selectionBounds();
-            if (!before.isNull() && !after.isNull() && after.topLeft() != before.topLeft())
-                self->m_clipboard.cascade().nudged(after.topLeft() - before.topLeft());
-        });
-        break;
-    }
     default:
         break;
     }

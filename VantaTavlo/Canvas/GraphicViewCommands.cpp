@@ -7,6 +7,7 @@
 #include "CanvasCommandIds.h"
 #include "GraphicStyleClipboard.h"
 
+#include "Editing/CanvasClipboard.h"
 #include "Editing/EditingCommandIds.h"
 #include "Editing/EditingHost.h"
 #include "Editing/StructureCommands.h"
@@ -14,8 +15,6 @@
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
 
-#include <TavloUI/Pasteboard/PasteboardHelper.h>
-#include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
@@ -34,12 +33,10 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include <memory>
 #include <tuple>
 
 namespace {
-
-/// Where a duplicate lands relative to its original, in canvas points.
-constexpr double DuplicateOffset = 10.0;
 
 void setEnabledByAnswer(CommandState &state, CommandAnswer answer)
 {
@@ -58,6 +55,7 @@ public:
     QRectF visibleRect() const override { return m_view.visibleDocumentRect(); }
     bool isReadOnly() const override { return m_view.isReadOnly(); }
     void redisplay() override { m_view.invalidateAll(); }
+    void scrollSelectionToVisible() override { m_view.scrollSelectionToVisible(); }
     void beep() override { m_view.beep(); }
     TavloViewModel *viewModel() const override { return dynamic_cast<TavloViewModel *>(m_view.viewModel().get()); }
     QWidget *dialogParent() const override { return m_view.window(); }
@@ -83,46 +81,23 @@ void GraphicView::installCommands()
             [this, id](CommandState &state, const QVariant &) { setEnabledByAnswer(state, validateCommand(id)); });
     };
 
-    // Delete and Select All run the rules of a document window's editing commands (which take
-    // their place in a window), with the view itself as their host.
+    // Delete, Select All and the clipboard commands run the rules of a document window's
+    // editing commands (which take their place in a window), with the view itself as their
+    // host; the clipboard's cascade lasts as long as the view.
     add(Delete, [this](VTModel &, VTSelection &) {
         OwnViewHost host(*this);
         StructureCommands::deleteSelection(host);
     });
-    add(Copy, [this](VTModel &, VTSelection &sel) {
-        auto *data = new QMimeData;
-        copyGraphics(sel.orderedSelectedGraphics(), {PasteboardTypes::GraphicsPasteboardType}, pixelsPerPoint(), *data, false);
-        QGuiApplication::clipboard()->setMimeData(data);
-    });
-    add(Cut, [this](VTModel &model, VTSelection &sel) {
-        m_commands->run(Copy, {});
-        UndoManager *undo = model.undoManager();
-        if (undo)
-            undo->beginUndoGrouping();
-        model.deleteSelection(sel);
-        if (undo) {
-            undo->setActionName(UndoStrings::tr("Cut"));
-            undo->endUndoGrouping();
-        }
-    });
-    add(Paste, [](VTModel &model, VTSelection &sel) {
-        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-        if (!data)
-            return;
-        const GraphicList graphics = PasteboardHelper().pasteboardGraphics(*data, &model);
-        VTLayer *layer = model.layerToAddGraphics();
-        if (graphics.empty() || !layer)
-            return;
-        UndoManager *undo = model.undoManager();
-        if (undo)
-            undo->beginUndoGrouping();
-        model.addGraphics(graphics, layer);
-        if (undo) {
-            undo->setActionName(UndoStrings::tr("Paste"));
-            undo->endUndoGrouping();
-        }
-        sel.clearAndSelectGraphics(graphics);
-    });
+    struct OwnClipboard
+    {
+        explicit OwnClipboard(GraphicView &view) : host(view), clipboard(host) {}
+        OwnViewHost host;
+        CanvasClipboard clipboard;
+    };
+    const auto own = std::make_shared<OwnClipboard>(*this);
+    add(Copy, [own](VTModel &, VTSelection &) { own->clipboard.copy(); });
+    add(Cut, [own](VTModel &, VTSelection &) { own->clipboard.cut(); });
+    add(Paste, [own](VTModel &, VTSelection &) { own->clipboard.paste(); });
     add(SelectAll, [this](VTModel &, VTSelection &) {
         OwnViewHost host(*this);
         StructureCommands::selectAll(host);
@@ -217,9 +192,9 @@ void GraphicView::installCommands()
     // Commands the canvas validation leaves to their own rule.
     m_commands->addCommand(
         Duplicate,
-        [this](const QVariant &) {
-            if (VTModel *model = graphModel(); model && selection())
-                model->duplicateSelection(*selection(), QPointF(DuplicateOffset, DuplicateOffset));
+        [this, own](const QVariant &) {
+            if (graphModel() && selection())
+                own->clipboard.duplicate();
         },
         [this](CommandState &state, const QVariant &) {
             const CommandAnswer answer = validateCommand(Duplicate);

@@ -327,11 +327,31 @@ void restoreConnectionsAndWipeIDs(const GraphicList &graphics, PropertyListImpor
 
 } // namespace PasteboardDetail
 
+bool PasteboardHelper::holdsListUnder(const QMimeData &data, const QStringList &types)
+{
+    if (std::none_of(types.begin(), types.end(), [&data](const QString &type) { return data.hasFormat(type); }))
+        return false;
+    const auto plist = readPropertyList(data, types, nullptr);
+    return plist && plist->count() > 0;
+}
+
+bool PasteboardHelper::holdsModels(const QMimeData &data)
+{
+    return holdsListUnder(data, {PasteboardTypes::ModelPasteboardType, PasteboardTypes::PreUTIModelPasteboardType});
+}
+
+bool PasteboardHelper::holdsLayers(const QMimeData &data)
+{
+    return holdsListUnder(data, {PasteboardTypes::LayerPasteboardType, PasteboardTypes::PreUTILayerPasteboardType});
+}
+
 bool PasteboardHelper::holdsPastableGraphics(const QMimeData *data)
 {
     if (!data)
         return false;
-    return data->hasFormat(PasteboardTypes::GraphicsPasteboardType) || data->hasFormat(PasteboardTypes::v7GraphicsPasteboardType)
+    const QStringList graphicsTypes = graphicsTypesInReadingOrder();
+    return std::any_of(graphicsTypes.begin(), graphicsTypes.end(), [data](const QString &type) { return data->hasFormat(type); })
+           || holdsModels(*data) || holdsLayers(*data) || data->hasFormat(PasteboardTypes::GuidesPasteboardType)
            || data->hasUrls() || data->hasImage() || data->hasText() || data->hasHtml()
            || data->hasFormat(QStringLiteral("text/rtf"));
 }

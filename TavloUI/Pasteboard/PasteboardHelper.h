@@ -120,9 +120,15 @@ public:
     void loadGuides(const std::vector<std::shared_ptr<VTManualGuide>> &guides, QMimeData &data) const;
 
     // Reading graphics ---------------------------------------------------------------------------
-    /// Whether a paste of graphics finds something to make in `data`: the model's graphics,
-    /// files, a picture or text; false for no data.
+    /// Whether a paste finds something to make in `data`: canvases, layers or guides, the
+    /// model's graphics, files, a picture or text; false for no data.
     static bool holdsPastableGraphics(const QMimeData *data);
+    /// `data` offers one of `types` and the property list under it is not empty.
+    static bool holdsListUnder(const QMimeData &data, const QStringList &types);
+    /// `data` holds at least one canvas.
+    static bool holdsModels(const QMimeData &data);
+    /// `data` holds at least one layer.
+    static bool holdsLayers(const QMimeData &data);
     /// A picture on the clipboard (any image format Qt reads, else the first page of PDF data);
     /// a null image when there is none.
     static QImage newImageFromPasteboard(const QMimeData &data);

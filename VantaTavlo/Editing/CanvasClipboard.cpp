@@ -14,6 +14,7 @@
 #include <TavloUI/Pasteboard/PasteboardTypes.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Graphics/GraphicTranslation.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
@@ -187,7 +188,7 @@ void CanvasClipboard::copy()
     helper.addImageTypes(*data, graphics, model, {PasteboardTypes::PDF, PasteboardTypes::PNG, PasteboardTypes::TIFF},
                          background, 1.0);
     clipboard()->setMimeData(data);
-    m_cascade.resetForCopy(boundsOf(selection->selectedGraphics()).topLeft(), clipboardChangeCount(),
+    m_cascade.resetForCopy(boundsOf(graphics).topLeft(), clipboardChangeCount(),
                            minorGridSpacing(), activeLayerOf(*model));
 }
 
@@ -226,11 +227,7 @@ void CanvasClipboard::copyAs(PictureType type)
 
 bool CanvasClipboard::holdsLayers(const QMimeData &data)
 {
-    if (!data.hasFormat(PasteboardTypes::LayerPasteboardType) && !data.hasFormat(PasteboardTypes::PreUTILayerPasteboardType))
-        return false;
-    const auto plist = PasteboardHelper::readPropertyList(
-        data, {PasteboardTypes::LayerPasteboardType, PasteboardTypes::PreUTILayerPasteboardType}, nullptr);
-    return plist && plist->count() > 0;
+    return PasteboardHelper::holdsLayers(data);
 }
 
 bool CanvasClipboard::pasteStructure(const QMimeData &data)
@@ -243,14 +240,10 @@ bool CanvasClipboard::pasteStructure(const QMimeData &data)
         m_host.showMessage(error.localizedDescription());
         return true;
     };
-    if (data.hasFormat(PasteboardTypes::ModelPasteboardType) || data.hasFormat(PasteboardTypes::PreUTIModelPasteboardType)) {
-        const auto plist = PasteboardHelper::readPropertyList(
-            data, {PasteboardTypes::ModelPasteboardType, PasteboardTypes::PreUTIModelPasteboardType}, nullptr);
-        if (plist && plist->count() > 0 && portfolio && portfolio->document()) {
-            if (!helper.unloadModelsFromPasteboard(data, *portfolio->document(), &error))
-                return refuse();
-            return true;
-        }
+    if (PasteboardHelper::holdsModels(data) && portfolio && portfolio->document()) {
+        if (!helper.unloadModelsFromPasteboard(data, *portfolio->document(), &error))
+            return refuse();
+        return true;
     }
     if (holdsLayers(data)) {
         if (helper.unloadLayersFromPasteboard(data, *model, true, &error).empty() && !error.localizedDescription().isEmpty())
@@ -313,6 +306,14 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
             m_host.showMessage(result.refusal);
             return;
         }
+        // A picture comes in at (0, 0); it starts on the grid point that centres it in view.
+        if (result.source == ClipboardReader::Source::Picture && result.graphics.size() == 1) {
+            const GraphicPtr &picture = result.graphics.front();
+            const QRectF bounds = picture->geometricBounds();
+            const QPointF corner =
+                model->forceGridPoint(m_host.visibleRect().center() - QPointF(bounds.width() / 2, bounds.height() / 2));
+            VFWithoutUndo(model->undoManager(), [&] { picture->moveBy(corner - bounds.topLeft()); });
+        }
         place(result.graphics, fromClipboard, options.preserveLocation, result.closesOpenGroupOutOfSight());
         placed = result.graphics;
     });
@@ -333,10 +334,10 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
     if (!ownPasteboard && m_cascade.keepsLocation(preserveLocation || !fromClipboard, activeLayerOf(model), placement.inView))
         offset = QPointF();
     m_cascade.placed(bounds.topLeft() + offset);
+    // As one move, so that labels and glued lines follow their graphics once.
     VFWithoutUndo(model.undoManager(), [&] {
         if (!offset.isNull())
-            for (const GraphicPtr &graphic : graphics)
-                graphic->moveBy(offset);
+            GraphicTranslation::moveGraphicsBy(graphics, offset);
     });
     OpenGroupPlacement::place(m_host, graphics, nullptr, closeOutOfSight);
     if (VTSelection *selection = m_host.selection()) {
@@ -384,19 +385,19 @@ GraphicList CanvasClipboard::pasteAbove()
         VTLayer *anchorLayer = anchor->layer();
         if (!anchorLayer)
             return;
-        // The last pasted goes in first, each in front of the anchor, so the list keeps its order.
-        for (auto it = pasted.rbegin(); it != pasted.rend(); ++it) {
-            if ((*it)->group())
+        // Each in turn just in front of the anchor and behind the one before it, so that
+        // the pasted graphics keep their order.
+        for (const GraphicPtr &graphic : pasted) {
+            if (graphic->group())
                 continue; // went into the open group
             qsizetype to = anchorLayer->indexOfGraphic(anchor);
-            if ((*it)->layer() == anchorLayer && anchorLayer->indexOfGraphic(it->get()) < to)
+            if (graphic->layer() == anchorLayer && anchorLayer->indexOfGraphic(graphic.get()) < to)
                 --to; // counted once the pasted one has left
-            model->moveGraphic(*it, to, anchorLayer);
+            model->moveGraphic(graphic, to, anchorLayer);
         }
         if (!clicked) {
-            const QPointF delta = centre - boundsOf(pasted).center();
-            for (const GraphicPtr &graphic : pasted)
-                graphic->moveBy(delta);
+            GraphicTranslation::moveGraphicsBy(pasted, centre - boundsOf(pasted).center());
+            m_host.scrollSelectionToVisible();
         }
     });
     return pasted;
@@ -466,6 +467,7 @@ void CanvasClipboard::duplicate()
         std::vector<std::shared_ptr<VTManualGuide>> copies;
         for (const auto &guide : selection->selectedGuides()) {
             auto copy = VTManualGuide::make(guide->isVertical(), guide->position() + minorGridSpacing());
+            copy->setStoredGuideColor(guide->storedGuideColor());
             if (model->addGuide(copy))
                 copies.push_back(copy);
         }
@@ -481,8 +483,10 @@ void CanvasClipboard::duplicate()
     selection->deselectGraphics(locked);
     const GraphicList graphics = selection->selectedGraphics();
     if (!graphics.empty()) {
-        const QPointF offset = m_cascade.duplicateOffset(boundsOf(graphics), m_host.visibleRect(), m_host.viewBounds(),
-                                                         minorGridSpacing(), snapsToGrid(), m_host.windowUnitSize());
+        const QPointF offset =
+            m_cascade.duplicateOffset(boundsOf(graphics), VTGraphic2Image::integralDrawingBoundsForGraphics(graphics),
+                                      m_host.visibleRect(), m_host.viewBounds(), minorGridSpacing(), snapsToGrid(),
+                                      m_host.windowUnitSize());
         namedStep(model->undoManager(), UndoStrings::tr("Duplicate"),
                   [&] { model->duplicateSelection(*selection, offset); });
         m_cascade.duplicated();

@@ -95,13 +95,15 @@ void PasteCascade::resetDuplicate(double minorGridSpacing)
     m_duplicateCount = 0;
 }
 
-QPointF PasteCascade::duplicateOffset(const QRectF &bounds, const QRectF &visible, const QRectF &viewBounds,
-                                      double minorGridSpacing, bool snapsToGrid, const QSizeF &windowUnit) const
+QPointF PasteCascade::duplicateOffset(const QRectF &bounds, const QRectF &drawingBounds, const QRectF &visible,
+                                      const QRectF &viewBounds, double minorGridSpacing, bool snapsToGrid,
+                                      const QSizeF &windowUnit) const
 {
     if (m_duplicateCount > 0) {
         QPointF offset = m_duplicateDelta;
-        if (!bounds.intersects(visible) && !bounds.translated(offset).intersects(visible))
-            offset = centre(visible) - QPointF(bounds.width() / 2, bounds.height() / 2) - bounds.topLeft();
+        const QRectF &r = drawingBounds;
+        if (!r.intersects(visible) && !r.translated(offset).intersects(visible))
+            offset = centre(visible) - QPointF(r.width() / 2, r.height() / 2) - r.topLeft();
         return offset;
     }
     const double s = minorGridSpacing;

@@ -60,9 +60,11 @@ public:
     // Duplicate --------------------------------------------------------------------------------
     /// A selection change other than a duplicate's own.
     void resetDuplicate(double minorGridSpacing);
-    /// The offset of the next duplicate of graphics with bounds `bounds`.
-    QPointF duplicateOffset(const QRectF &bounds, const QRectF &visible, const QRectF &viewBounds,
-                            double minorGridSpacing, bool snapsToGrid, const QSizeF &windowUnit) const;
+    /// The offset of the next duplicate of graphics with bounds `bounds` that draw within
+    /// `drawingBounds` (whole points); a repeat out of sight is judged by what they draw.
+    QPointF duplicateOffset(const QRectF &bounds, const QRectF &drawingBounds, const QRectF &visible,
+                            const QRectF &viewBounds, double minorGridSpacing, bool snapsToGrid,
+                            const QSizeF &windowUnit) const;
     void duplicated() { ++m_duplicateCount; }
     int duplicateCount() const { return m_duplicateCount; }
     QPointF duplicateDelta() const { return m_duplicateDelta; }

@@ -1,21 +1,26 @@
 // Pasting and dropping into the canvas of a document window, as a person does it: Edit ▸ Paste
 // Above with a group open, Paste from the context menu at a right-click, text and pictures
-// from the clipboard or dragged in from elsewhere, and a paste while the open group is out of
-// sight.
+// from the clipboard or dragged in from elsewhere, a paste while the open group is out of
+// sight, guides, layers and canvases pasted whole, and the cascade of repeated pastes.
 
 #include "support/CanvasWindowFixture.h"
 
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Images/ImageFill.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
+#include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
+
+#include <TavloUI/Pasteboard/PasteboardHelper.h>
 
 #include <Vanta/VFPreference.h>
 
@@ -25,6 +30,7 @@
 #include <QtGui/QDropEvent>
 #include <QtGui/QFocusEvent>
 #include <QtGui/QImage>
+#include <QtTest/QTest>
 
 #include <cmath>
 #include <functional>
@@ -86,6 +92,36 @@ protected:
     {
         const GraphicList selected = selection()->selectedGraphics();
         return selected.size() == 1 ? selected.front() : nullptr;
+    }
+
+    /// A grid of ten-point minor steps that does not snap.
+    void useGridOfTen()
+    {
+        auto grid = GridInfo::make();
+        grid->setMajorGridSpacing(100);
+        grid->setMinorGridSteps(10);
+        grid->setSnapsToGrid(false);
+        VFWithoutUndo(undo(), [&] { model()->setGridInfo(grid); });
+    }
+
+    /// A line from (100, 500) to (500, 500) with a 20 by 10 label at its middle.
+    std::pair<LineGraphicPtr, GraphicPtr> addLabelledLine()
+    {
+        LineGraphicPtr line = LineGraphic::make({{100, 500}, {500, 500}});
+        GraphicPtr label = ShapedGraphic::make(QRectF(0, 0, 20, 10));
+        VFWithoutUndo(undo(), [&] {
+            model()->addGraphic(line, model()->layerAtIndex(0));
+            line->addLabel(label, 0.5, 0.0);
+        });
+        return {line, label};
+    }
+
+    QRectF selectedBounds() const
+    {
+        QRectF bounds;
+        for (const GraphicPtr &graphic : selection()->selectedGraphics())
+            bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
+        return bounds;
     }
 };
 
@@ -267,4 +303,218 @@ TEST_F(CanvasWindowPaste, AnOpenGroupOutOfSightClosesOnAPasteOfText)
             EXPECT_EQ(view->innermostOpenGroup(), nullptr) << "the group closed";
         }
     }
+}
+
+// Guides, a layer (even an empty one) and a canvas on the clipboard make Edit ▸ Paste available,
+// and the paste brings them into the canvas or the document.
+TEST_F(CanvasWindowPaste, GuidesLayersAndCanvasesOnTheClipboardPaste)
+{
+    VFWithoutUndo(undo(), [&] {
+        model()->portfolio()->setShowGuides(true);
+        model()->portfolio()->setLockGuides(false);
+    });
+    VTPortfolio &portfolio = *model()->portfolio();
+
+    // A guide copied with Edit ▸ Copy and then taken away comes back with Edit ▸ Paste.
+    {
+        SCOPED_TRACE("guide");
+        const auto guide = VTManualGuide::make(false, 600);
+        VFWithoutUndo(undo(), [&] { model()->addGuide(guide); });
+        selection()->clearAndSelectGuides({guide});
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+        ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(PasteboardTypes::GuidesPasteboardType));
+        VFWithoutUndo(undo(), [&] { model()->removeGuide(guide); });
+        selection()->clearSelection();
+        ASSERT_TRUE(model()->allGuides().empty());
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste)) << "Paste is available";
+        ASSERT_EQ(model()->allGuides().size(), 1u);
+        EXPECT_DOUBLE_EQ(model()->allGuides().front()->position(), 600);
+        EXPECT_EQ(selection()->selectedGuides().size(), 1u) << "the pasted guide is selected";
+    }
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(QMimeData &)> load;
+        std::function<size_t()> count;
+    };
+    VTLayer *empty = nullptr;
+    VFWithoutUndo(undo(), [&] { empty = model()->addLayerAtIndex(0); });
+    const Case cases[] = {
+        {"an empty layer", [&](QMimeData &data) { PasteboardHelper().loadLayers({empty}, data); },
+         [&] { return model()->layers().size(); }},
+        {"a canvas", [&](QMimeData &data) { PasteboardHelper().loadModels({model()}, data); },
+         [&] { return portfolio.models().size(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto *data = new QMimeData;
+        c.load(*data);
+        QGuiApplication::clipboard()->setMimeData(data);
+        const size_t before = c.count();
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste)) << "Paste is available";
+        EXPECT_EQ(c.count(), before + 1);
+    }
+}
+
+// Paste Above with two graphics on the clipboard puts both just in front of the selected
+// graphic in the order they were copied, centred on it, and brings them into view.
+TEST_F(CanvasWindowPaste, PasteAboveKeepsTheOrderOfSeveralGraphicsAndShowsThem)
+{
+    // Zoomed in, the view shows the canvas's top left corner only.
+    view->setZoom(4);
+    settle();
+    const auto behind = addShape(QRectF(20, 20, 20, 15));
+    const auto front = addShape(QRectF(60, 20, 20, 15));
+    const GraphicList &layer = model()->layerAtIndex(0)->graphics();
+    ASSERT_LT(indexIn(layer, front), indexIn(layer, behind)) << "the front-most comes first";
+    selection()->clearAndSelectGraphics({behind, front});
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+    // The anchor lies out of sight.
+    const auto anchor = addShape(QRectF(500, 500, 40, 40));
+    ASSERT_FALSE(view->visibleDocumentRect().intersects(anchor->geometricBounds()));
+    selection()->clearAndSelectGraphic(anchor);
+
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAbove));
+    settle();
+    const GraphicList pasted = selection()->selectedGraphics();
+    ASSERT_EQ(pasted.size(), 2u);
+    const GraphicList &after = model()->layerAtIndex(0)->graphics();
+    const qsizetype at = indexIn(after, anchor);
+    ASSERT_GE(at, 2);
+    const GraphicPtr pastedFront = after[size_t(at - 2)];
+    const GraphicPtr pastedBehind = after[size_t(at - 1)];
+    EXPECT_TRUE(std::find(pasted.begin(), pasted.end(), pastedFront) != pasted.end());
+    EXPECT_TRUE(std::find(pasted.begin(), pasted.end(), pastedBehind) != pasted.end());
+    EXPECT_EQ(pastedFront->geometricBounds().size(), front->geometricBounds().size());
+    EXPECT_LT(pastedBehind->geometricBounds().left(), pastedFront->geometricBounds().left())
+        << "the copy of the one behind stays behind";
+    EXPECT_EQ(selectedBounds().center(), anchor->geometricBounds().center()) << "centred on the selection";
+    EXPECT_TRUE(view->visibleDocumentRect().contains(selectedBounds())) << "scrolled into view";
+}
+
+// A pasted line keeps its label where the line has it: the label moves with the line, once.
+TEST_F(CanvasWindowPaste, APastedLabelledLineKeepsItsLabelOnTheLine)
+{
+    useGridOfTen();
+    const auto [line, label] = addLabelledLine();
+    const QPointF labelOnLine = label->geometricBounds().center() - line->geometricBounds().center();
+    selection()->clearAndSelectGraphic(line);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+    GraphicPtr pastedLine;
+    GraphicPtr pastedLabel;
+    for (const GraphicPtr &graphic : selection()->selectedGraphics())
+        (dynamic_cast<LineGraphic *>(graphic.get()) ? pastedLine : pastedLabel) = graphic;
+    ASSERT_TRUE(pastedLine && pastedLabel);
+    ASSERT_NE(pastedLine, line);
+    EXPECT_EQ(pastedLine->geometricBounds().topLeft() - line->geometricBounds().topLeft(), QPointF(10, 10))
+        << "one cascade step";
+    EXPECT_EQ(pastedLabel->geometricBounds().center() - pastedLine->geometricBounds().center(), labelOnLine);
+}
+
+// An arrow-key nudge of the pasted graphics between pastes adds to the cascade's step; arrow
+// keys that move no graphic as a whole (a label along its line) leave it alone.
+TEST_F(CanvasWindowPaste, ArrowKeyNudgesOfThePastedGraphicsTeachTheCascade)
+{
+    useGridOfTen();
+    const auto [line, label] = addLabelledLine();
+    const auto shape = addShape(QRectF(100, 100, 80, 60));
+    struct Case
+    {
+        const char *what;
+        bool nudgeLabel;
+        int presses;
+        QPointF step;
+    };
+    // At 100% zoom without snapping an arrow key moves one point.
+    const Case cases[] = {
+        {"the pasted shape nudged right", false, 1, QPointF(11, 10)},
+        {"a run of three nudges", false, 3, QPointF(13, 10)},
+        {"a label moved along its line", true, 1, QPointF(10, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        selection()->clearAndSelectGraphic(shape);
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+        const GraphicPtr first = onlySelected();
+        ASSERT_TRUE(first && first != shape);
+        if (c.nudgeLabel)
+            selection()->clearAndSelectGraphic(label);
+        view->setFocus();
+        for (int i = 0; i < c.presses; ++i)
+            QTest::keyClick(view, Qt::Key_Right);
+        settle();
+        const QPointF firstCorner = first->geometricBounds().topLeft();
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+        const GraphicPtr second = onlySelected();
+        ASSERT_TRUE(second && second != first);
+        EXPECT_EQ(second->geometricBounds().topLeft() - firstCorner, c.step);
+    }
+}
+
+// Duplicating a coloured guide gives a guide of the same colour one grid step on.
+TEST_F(CanvasWindowPaste, ADuplicatedGuideKeepsItsColour)
+{
+    useGridOfTen();
+    const auto guide = VTManualGuide::make(true, 300);
+    guide->setStoredGuideColor(QColor(Qt::magenta));
+    VFWithoutUndo(undo(), [&] {
+        model()->addGuide(guide);
+        model()->portfolio()->setShowGuides(true);
+        model()->portfolio()->setLockGuides(false);
+    });
+    selection()->clearAndSelectGuides({guide});
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Duplicate));
+    ASSERT_EQ(selection()->selectedGuides().size(), 1u);
+    const auto copy = selection()->selectedGuides().front();
+    ASSERT_NE(copy, guide);
+    EXPECT_DOUBLE_EQ(copy->position(), 310);
+    EXPECT_EQ(copy->guideColor(), QColor(Qt::magenta));
+}
+
+// A picture pasted from another program lands centred in the visible area, its corner on a
+// grid point, even while the canvas's origin is in view; a second paste cascades from there.
+TEST_F(CanvasWindowPaste, APastedPictureLandsCentredInViewOnAGridPoint)
+{
+    useGridOfTen();
+    const QRectF visible = view->visibleDocumentRect();
+    ASSERT_TRUE(visible.contains(QPointF(0, 0)));
+    QGuiApplication::clipboard()->setMimeData(outsideContent(true));
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+    const GraphicPtr picture = onlySelected();
+    ASSERT_TRUE(picture);
+    const QRectF bounds = picture->geometricBounds();
+    ASSERT_EQ(bounds.size(), QSizeF(40, 30));
+    const QPointF wanted = visible.center() - QPointF(20, 15);
+    EXPECT_EQ(bounds.topLeft(), QPointF(std::round(wanted.x() / 10) * 10, std::round(wanted.y() / 10) * 10));
+
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+    const GraphicPtr again = onlySelected();
+    ASSERT_TRUE(again && again != picture);
+    EXPECT_EQ(again->geometricBounds().topLeft() - bounds.topLeft(), QPointF(10, 10));
+}
+
+// A repeated Duplicate keeps its step while what the graphic draws still shows, though its
+// frame lies out of sight: only a copy that would draw nothing in view is brought to the
+// middle of the view.
+TEST_F(CanvasWindowPaste, ARepeatedDuplicateJudgesSightByWhatTheGraphicDraws)
+{
+    useGridOfTen();
+    const QRectF visible = view->visibleDocumentRect();
+    // A frame 300 points left of the view, its 700-point stroke reaching 50 points into it.
+    const auto shape = addShape(QRectF(visible.left() - 400, visible.top() + 100, 100, 100));
+    VFWithoutUndo(undo(), [&] { shape->setStrokeStyle(shape->strokeStyle()->styleWithLineWidth(700)); });
+    ASSERT_FALSE(shape->geometricBounds().intersects(visible));
+    ASSERT_TRUE(shape->drawingBounds().intersects(visible));
+    selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Duplicate));
+    const GraphicPtr first = onlySelected();
+    ASSERT_TRUE(first && first != shape);
+    ASSERT_FALSE(first->geometricBounds().intersects(view->visibleDocumentRect()));
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Duplicate));
+    const GraphicPtr second = onlySelected();
+    ASSERT_TRUE(second && second != first);
+    EXPECT_EQ(second->geometricBounds().topLeft() - first->geometricBounds().topLeft(), QPointF(10, 10));
 }

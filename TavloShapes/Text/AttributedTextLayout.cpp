@@ -22,8 +22,15 @@
 #include <QtGui/QTextLayout>
 #include <QtGui/QTransform>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QHashFunctions>
+#include <QtCore/QThread>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <list>
+#include <unordered_map>
 #include <utility>
 
 namespace detail {
@@ -197,7 +204,9 @@ AttributedTextLayout::StyleReuse::~StyleReuse()
     reusedStyles = m_outer;
 }
 
-struct AttributedTextLayout::Paragraph
+/// A paragraph shaped and broken into lines, its lines placed from its own top (its spacing
+/// before included). Once made it never changes, so layouts of equal paragraphs share one.
+struct AttributedTextLayout::Shaped
 {
     ParagraphAttributes attributes;
     std::unique_ptr<QTextLayout> layout;
@@ -211,12 +220,13 @@ struct AttributedTextLayout::Paragraph
         QFont font;
     };
     std::vector<Decorated> decorated;
-    /// Index of the paragraph's first character in the text, and its characters without the '\n'.
-    int start = 0;
+    /// The paragraph's characters without the '\n'.
     int length = 0;
     /// The offsets in the paragraph, ascending, before which the layout's copy of it has a soft
     /// hyphen: the layout's text is the paragraph's with those inserted.
     QList<int> softHyphens;
+    /// From the top of the spacing before to the end of the spacing after.
+    qreal height = 0;
 
     /// The layout's offset of the paragraph's `offset` (before a soft hyphen inserted there).
     int laidOut(int offset) const
@@ -232,6 +242,159 @@ struct AttributedTextLayout::Paragraph
         return offset - inserted;
     }
 };
+
+/// A shaped paragraph where this layout has it.
+struct AttributedTextLayout::Paragraph
+{
+    std::shared_ptr<const Shaped> shaped;
+    /// Index of the paragraph's first character in the text.
+    int start = 0;
+    /// Where its top (its spacing before) lies in the layout.
+    qreal top = 0;
+
+    const QTextLayout &layout() const { return *shaped->layout; }
+    int length() const { return shaped->length; }
+    int laidOut(int offset) const { return shaped->laidOut(offset); }
+    int stored(int offset) const { return shaped->stored(offset); }
+};
+
+namespace {
+
+/// All a paragraph's picture depends on: its characters and their attributes, the width and
+/// the hyphenation points.
+struct ParagraphKey
+{
+    QString characters;
+    /// The character attributes of the runs, each with its length.
+    std::vector<std::pair<int, CharacterAttributes>> runs;
+    TextAttributes style;
+    qreal width = 0;
+    bool wrap = false;
+    std::shared_ptr<const TextHyphenator> hyphenator;
+    size_t hash = 0;
+
+    bool operator==(const ParagraphKey &other) const
+    {
+        return hash == other.hash && width == other.width && wrap == other.wrap && hyphenator == other.hyphenator
+               && characters == other.characters && style == other.style && runs == other.runs;
+    }
+};
+
+/// The paragraphs laid out last on the main thread, so that a text laid out again after an
+/// edit shapes and breaks only the paragraphs that changed. The least recently used give way
+/// once they hold more characters than a few long texts in a few widths.
+class ShapedParagraphs
+{
+public:
+    static constexpr qsizetype KeptCharacters = 256 * 1024;
+
+    /// The cache of the calling thread when it is the application's main one: layouts made on
+    /// other threads share nothing.
+    static ShapedParagraphs *forThisThread()
+    {
+        static ShapedParagraphs mainThreads;
+        const QCoreApplication *application = QCoreApplication::instance();
+        return application && QThread::currentThread() == application->thread() ? &mainThreads : nullptr;
+    }
+
+    std::shared_ptr<const AttributedTextLayout::Shaped> find(const ParagraphKey &key)
+    {
+        const auto [from, to] = m_byHash.equal_range(key.hash);
+        for (auto it = from; it != to; ++it) {
+            if (it->second->key == key) {
+                m_entries.splice(m_entries.begin(), m_entries, it->second);
+                return it->second->shaped;
+            }
+        }
+        return nullptr;
+    }
+
+    void keep(ParagraphKey key, std::shared_ptr<const AttributedTextLayout::Shaped> shaped)
+    {
+        m_characters += key.characters.size();
+        const size_t hash = key.hash;
+        m_entries.push_front({std::move(key), std::move(shaped)});
+        m_byHash.emplace(hash, m_entries.begin());
+        while (m_characters > KeptCharacters && m_entries.size() > 1) {
+            const auto last = std::prev(m_entries.end());
+            const auto [from, to] = m_byHash.equal_range(last->key.hash);
+            for (auto it = from; it != to; ++it)
+                if (it->second == last) {
+                    m_byHash.erase(it);
+                    break;
+                }
+            m_characters -= last->key.characters.size();
+            m_entries.erase(last);
+        }
+    }
+
+private:
+    struct Entry
+    {
+        ParagraphKey key;
+        std::shared_ptr<const AttributedTextLayout::Shaped> shaped;
+    };
+    std::list<Entry> m_entries; // most recently used first
+    std::unordered_multimap<size_t, std::list<Entry>::iterator> m_byHash;
+    qsizetype m_characters = 0;
+};
+
+} // namespace
+
+std::shared_ptr<const AttributedTextLayout::Shaped>
+AttributedTextLayout::shapedParagraph(const AttributedString &text, int start, int contentEnd, const TextAttributes &style,
+                                      qreal width, bool wrap, const std::shared_ptr<const TextHyphenator> &hyphenator)
+{
+    ParagraphKey key {text.text().mid(start, contentEnd - start), {}, style, width, wrap, hyphenator, 0};
+    for (int at = start; at < contentEnd;) {
+        int runStart = 0;
+        int runLength = 0;
+        const CharacterAttributes attributes = text.attributesAt(at, &runStart, &runLength).character;
+        const int pieceEnd = std::min(contentEnd, runStart + runLength);
+        if (!key.runs.empty() && key.runs.back().second == attributes)
+            key.runs.back().first += pieceEnd - at;
+        else
+            key.runs.emplace_back(pieceEnd - at, attributes);
+        at = pieceEnd;
+    }
+    key.hash = qHashMulti(0, key.characters, width, wrap, key.runs.size());
+    ShapedParagraphs *cache = ShapedParagraphs::forThisThread();
+    if (cache)
+        if (std::shared_ptr<const Shaped> kept = cache->find(key))
+            return kept;
+
+    auto paragraph = std::make_shared<Shaped>();
+    paragraph->attributes = style.paragraph;
+    paragraph->length = contentEnd - start;
+    QString laidOut = key.characters;
+    if (hyphenator) {
+        paragraph->softHyphens = hyphenator->hyphenationPoints(laidOut);
+        for (qsizetype k = paragraph->softHyphens.size() - 1; k >= 0; --k)
+            laidOut.insert(paragraph->softHyphens.at(k), QChar(QChar::SoftHyphen));
+    }
+    paragraph->layout = std::make_unique<QTextLayout>(laidOut, paragraphFont(style.character), detail::pointDevice());
+    QList<QTextLayout::FormatRange> formats;
+    int at = 0;
+    for (const auto &[length, attributes] : key.runs) {
+        QTextCharFormat format = runFormat(attributes, style.character);
+        const int from = paragraph->laidOut(at);
+        const int laidOutLength = paragraph->laidOut(at + length) - from;
+        if (attributes.underline || attributes.strikethrough || attributes.shadow) {
+            format.setFontUnderline(false);
+            format.setFontStrikeOut(false);
+            paragraph->decorated.push_back({from, laidOutLength, attributes, format.font()});
+        }
+        formats.append({from, laidOutLength, format});
+        at += length;
+    }
+    paragraph->layout->setFormats(formats);
+    // Keep the shaped glyphs: otherwise every draw shapes the text again.
+    paragraph->layout->setCacheEnabled(true);
+    paragraph->height = layOut(*paragraph, width, wrap);
+    if (cache)
+        cache->keep(std::move(key), paragraph);
+    return paragraph;
+}
 
 AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal width, bool hyphenate)
     : m_hyphenates(hyphenate)
@@ -254,57 +417,44 @@ AttributedTextLayout::AttributedTextLayout(const AttributedString &text, qreal w
     for (int i = 0; i < total; ++i)
         if (characters.at(i) == QLatin1Char('\n'))
             starts.append(i + 1);
+    struct Piece
+    {
+        int start;
+        int contentEnd;
+        TextAttributes style;
+    };
+    std::vector<Piece> pieces;
+    pieces.reserve(size_t(starts.size()));
     for (qsizetype k = 0; k < starts.size(); ++k) {
         const int start = starts[k];
         const int end = k + 1 < starts.size() ? starts[k + 1] : total;
         const int contentEnd = end > start && characters.at(end - 1) == QLatin1Char('\n') ? end - 1 : end;
         // An empty paragraph takes its line height from the character before it.
-        const TextAttributes style = text.attributesAt(end > start ? start : std::max(0, start - 1));
-        auto paragraph = std::make_unique<Paragraph>();
-        paragraph->attributes = style.paragraph;
-        paragraph->start = start;
-        paragraph->length = contentEnd - start;
-        QString laidOut = characters.mid(start, contentEnd - start);
-        if (hyphenator) {
-            paragraph->softHyphens = hyphenator->hyphenationPoints(laidOut);
-            for (qsizetype k = paragraph->softHyphens.size() - 1; k >= 0; --k)
-                laidOut.insert(paragraph->softHyphens.at(k), QChar(QChar::SoftHyphen));
-        }
-        paragraph->layout = std::make_unique<QTextLayout>(laidOut, paragraphFont(style.character), detail::pointDevice());
-        QList<QTextLayout::FormatRange> formats;
-        for (int at = start; at < contentEnd;) {
-            int runStart = 0;
-            int runLength = 0;
-            const CharacterAttributes attributes = text.attributesAt(at, &runStart, &runLength).character;
-            const int pieceEnd = std::min(contentEnd, runStart + runLength);
-            QTextCharFormat format = runFormat(attributes, style.character);
-            const int from = paragraph->laidOut(at - start);
-            const int length = paragraph->laidOut(pieceEnd - start) - from;
-            if (attributes.underline || attributes.strikethrough || attributes.shadow) {
-                format.setFontUnderline(false);
-                format.setFontStrikeOut(false);
-                paragraph->decorated.push_back({from, length, attributes, format.font()});
-            }
-            formats.append({from, length, format});
-            at = pieceEnd;
-        }
-        paragraph->layout->setFormats(formats);
-        // Keep the shaped glyphs: otherwise every draw shapes the text again.
-        paragraph->layout->setCacheEnabled(true);
-        m_paragraphs.push_back(std::move(paragraph));
+        pieces.push_back({start, contentEnd, text.attributesAt(end > start ? start : std::max(0, start - 1))});
     }
+    const auto stack = [&](qreal lineWidth) {
+        m_paragraphs.clear();
+        m_paragraphs.reserve(pieces.size());
+        qreal y = 0;
+        for (const Piece &piece : pieces) {
+            m_paragraphs.push_back(
+                {shapedParagraph(text, piece.start, piece.contentEnd, piece.style, lineWidth, wrap, hyphenator), piece.start, y});
+            y += m_paragraphs.back().shaped->height;
+        }
+        return y;
+    };
     if (wrap) {
-        m_size = QSizeF(width, layOut(width, true));
+        m_size = QSizeF(width, stack(width));
     } else {
         constexpr qreal unbounded = 1e7;
-        layOut(unbounded, false);
+        stack(unbounded);
         qreal widest = 0;
-        for (const auto &paragraph : m_paragraphs)
-            for (int i = 0; i < paragraph->layout->lineCount(); ++i) {
-                const QTextLine line = paragraph->layout->lineAt(i);
+        for (const Paragraph &paragraph : m_paragraphs)
+            for (int i = 0; i < paragraph.layout().lineCount(); ++i) {
+                const QTextLine line = paragraph.layout().lineAt(i);
                 widest = std::max(widest, line.x() + line.naturalTextWidth());
             }
-        m_size = QSizeF(widest, layOut(widest, false));
+        m_size = QSizeF(widest, stack(widest));
     }
 }
 
@@ -320,46 +470,42 @@ bool AttributedTextLayout::awaitsDictionary() const
     return m_loadsBeforeDictionary && *m_loadsBeforeDictionary != TextHyphenator::finishedLoads();
 }
 
-qreal AttributedTextLayout::layOut(qreal width, bool wrap)
+qreal AttributedTextLayout::layOut(Shaped &paragraph, qreal width, bool wrap)
 {
-    qreal y = 0;
-    for (const auto &paragraph : m_paragraphs) {
-        const ParagraphAttributes &p = paragraph->attributes;
-        QTextLayout &layout = *paragraph->layout;
-        QTextOption option(detail::qtAlignment(p.alignment));
-        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        // Qt scales tab positions by the font's resolution over its standard 96 dpi: at the
-        // layout's 72 dpi they are given in those units so that a stop lands on its point.
-        const qreal tabScale = 96.0 / detail::pointDevice()->logicalDpiY();
-        QList<QTextOption::Tab> tabs = detail::qtTabs(p);
-        for (QTextOption::Tab &tab : tabs)
-            tab.position *= tabScale;
-        option.setTabs(tabs);
-        if (p.defaultTabInterval > 0)
-            option.setTabStopDistance(p.defaultTabInterval * tabScale);
-        layout.setTextOption(option);
-        y += p.paragraphSpacingBefore;
-        layout.beginLayout();
-        for (bool first = true;; first = false) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            const qreal indent = first ? p.firstLineHeadIndent : p.headIndent;
-            line.setLineWidth(detail::lineWidth(p, width, indent));
-            line.setPosition(QPointF(indent, y));
-            y += line.height() * (p.lineSpacing > 0 ? p.lineSpacing : 1.0) + p.extraLineSpacing;
-        }
-        layout.endLayout();
-        y += p.paragraphSpacingAfter;
+    const ParagraphAttributes &p = paragraph.attributes;
+    QTextLayout &layout = *paragraph.layout;
+    QTextOption option(detail::qtAlignment(p.alignment));
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    // Qt scales tab positions by the font's resolution over its standard 96 dpi: at the
+    // layout's 72 dpi they are given in those units so that a stop lands on its point.
+    const qreal tabScale = 96.0 / detail::pointDevice()->logicalDpiY();
+    QList<QTextOption::Tab> tabs = detail::qtTabs(p);
+    for (QTextOption::Tab &tab : tabs)
+        tab.position *= tabScale;
+    option.setTabs(tabs);
+    if (p.defaultTabInterval > 0)
+        option.setTabStopDistance(p.defaultTabInterval * tabScale);
+    layout.setTextOption(option);
+    qreal y = p.paragraphSpacingBefore;
+    layout.beginLayout();
+    for (bool first = true;; first = false) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        const qreal indent = first ? p.firstLineHeadIndent : p.headIndent;
+        line.setLineWidth(detail::lineWidth(p, width, indent));
+        line.setPosition(QPointF(indent, y));
+        y += line.height() * (p.lineSpacing > 0 ? p.lineSpacing : 1.0) + p.extraLineSpacing;
     }
-    return y;
+    layout.endLayout();
+    return y + p.paragraphSpacingAfter;
 }
 
 int AttributedTextLayout::lineCount() const
 {
     int count = 0;
     for (const auto &paragraph : m_paragraphs)
-        count += paragraph->layout->lineCount();
+        count += paragraph.layout().lineCount();
     return count;
 }
 
@@ -370,9 +516,10 @@ void AttributedTextLayout::draw(QPainter *painter, const QPointF &topLeft, const
         painter->setClipRect(*clip, Qt::IntersectClip);
     }
     for (const auto &paragraph : m_paragraphs) {
-        drawShadows(painter, *paragraph, topLeft);
-        paragraph->layout->draw(painter, topLeft);
-        drawLines(painter, *paragraph, topLeft);
+        const QPointF paragraphTopLeft = topLeft + QPointF(0, paragraph.top);
+        drawShadows(painter, paragraph, paragraphTopLeft);
+        paragraph.layout().draw(painter, paragraphTopLeft);
+        drawLines(painter, paragraph, paragraphTopLeft);
     }
     if (clip)
         painter->restore();
@@ -382,11 +529,11 @@ void AttributedTextLayout::drawShadows(QPainter *painter, const Paragraph &parag
 {
     VTDrawingViewProperties properties;
     properties.vector = detail::drawsVectors(*painter);
-    for (const Paragraph::Decorated &run : paragraph.decorated) {
+    for (const Shaped::Decorated &run : paragraph.shaped->decorated) {
         if (!run.attributes.shadow)
             continue;
         QPainterPath glyphs;
-        for (const QGlyphRun &glyphRun : paragraph.layout->glyphRuns(run.start, run.length)) {
+        for (const QGlyphRun &glyphRun : paragraph.layout().glyphRuns(run.start, run.length)) {
             const QRawFont font = glyphRun.rawFont();
             const QList<quint32> indexes = glyphRun.glyphIndexes();
             const QList<QPointF> positions = glyphRun.positions();
@@ -400,9 +547,9 @@ void AttributedTextLayout::drawShadows(QPainter *painter, const Paragraph &parag
 
 void AttributedTextLayout::drawLines(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const
 {
-    const QTextLayout &layout = *paragraph.layout;
+    const QTextLayout &layout = paragraph.layout();
     const QString &text = layout.text();
-    for (const Paragraph::Decorated &run : paragraph.decorated) {
+    for (const Shaped::Decorated &run : paragraph.shaped->decorated) {
         const CharacterAttributes &a = run.attributes;
         if (!a.underline && !a.strikethrough)
             continue;
@@ -438,15 +585,16 @@ int AttributedTextLayout::characterIndexAt(const QPointF &point) const
 {
     const Paragraph *nearest = nullptr;
     QTextLine nearestLine;
-    for (const auto &paragraph : m_paragraphs) {
-        for (int i = 0; i < paragraph->layout->lineCount(); ++i) {
-            const QTextLine line = paragraph->layout->lineAt(i);
+    for (const Paragraph &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph.layout().lineCount(); ++i) {
+            const QTextLine line = paragraph.layout().lineAt(i);
+            const qreal top = paragraph.top + line.y();
             // Lines run top to bottom: the first one reaching below the point holds it.
-            if (!nearest || point.y() >= line.y()) {
-                nearest = paragraph.get();
+            if (!nearest || point.y() >= top) {
+                nearest = &paragraph;
                 nearestLine = line;
             }
-            if (point.y() < line.y() + line.height())
+            if (point.y() < top + line.height())
                 return nearest->start + nearest->stored(nearestLine.xToCursor(point.x()));
         }
     }
@@ -464,14 +612,14 @@ bool AttributedTextLayout::isOnGlyphs(const QPointF &point) const
 
 QRectF AttributedTextLayout::cursorRect(int index) const
 {
-    for (const auto &paragraph : m_paragraphs) {
-        if (index > paragraph->start + paragraph->length && paragraph != m_paragraphs.back())
+    for (const Paragraph &paragraph : m_paragraphs) {
+        if (index > paragraph.start + paragraph.length() && &paragraph != &m_paragraphs.back())
             continue;
-        const int position = paragraph->laidOut(std::clamp(index - paragraph->start, 0, paragraph->length));
-        const QTextLine line = paragraph->layout->lineForTextPosition(position);
+        const int position = paragraph.laidOut(std::clamp(index - paragraph.start, 0, paragraph.length()));
+        const QTextLine line = paragraph.layout().lineForTextPosition(position);
         if (!line.isValid())
             return {};
-        return QRectF(line.cursorToX(position), line.y(), 0, line.height());
+        return QRectF(line.cursorToX(position), paragraph.top + line.y(), 0, line.height());
     }
     return {};
 }
@@ -480,21 +628,22 @@ QList<QRectF> AttributedTextLayout::rangeRects(int start, int length) const
 {
     QList<QRectF> rects;
     const int end = start + std::max(0, length);
-    for (const auto &paragraph : m_paragraphs) {
-        for (int i = 0; i < paragraph->layout->lineCount(); ++i) {
-            const QTextLine line = paragraph->layout->lineAt(i);
-            const int lineStart = paragraph->start + paragraph->stored(line.textStart());
-            const int contentEnd = paragraph->start + paragraph->stored(line.textStart() + line.textLength());
+    for (const Paragraph &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph.layout().lineCount(); ++i) {
+            const QTextLine line = paragraph.layout().lineAt(i);
+            const int lineStart = paragraph.start + paragraph.stored(line.textStart());
+            const int contentEnd = paragraph.start + paragraph.stored(line.textStart() + line.textLength());
             // The '\n' ending a paragraph belongs to its last line.
-            const bool last = i + 1 == paragraph->layout->lineCount();
+            const bool last = i + 1 == paragraph.layout().lineCount();
             const int lineEnd = contentEnd + (last ? 1 : 0);
             const int from = std::max(start, lineStart), to = std::min(end, lineEnd);
             if (from >= to)
                 continue;
-            const qreal x1 = line.cursorToX(paragraph->laidOut(from - paragraph->start));
+            const qreal x1 = line.cursorToX(paragraph.laidOut(from - paragraph.start));
             const qreal x2 = to > contentEnd ? line.x() + line.naturalTextWidth() + 4
-                                             : line.cursorToX(paragraph->laidOut(to - paragraph->start));
-            rects.append(QRectF(QPointF(std::min(x1, x2), line.y()), QPointF(std::max(x1, x2), line.y() + line.height())));
+                                             : line.cursorToX(paragraph.laidOut(to - paragraph.start));
+            const qreal top = paragraph.top + line.y();
+            rects.append(QRectF(QPointF(std::min(x1, x2), top), QPointF(std::max(x1, x2), top + line.height())));
         }
     }
     return rects;
@@ -503,9 +652,9 @@ QList<QRectF> AttributedTextLayout::rangeRects(int start, int length) const
 QList<QRectF> AttributedTextLayout::lineRects() const
 {
     QList<QRectF> rects;
-    for (const auto &paragraph : m_paragraphs) {
-        for (int i = 0; i < paragraph->layout->lineCount(); ++i)
-            rects.append(paragraph->layout->lineAt(i).naturalTextRect());
+    for (const Paragraph &paragraph : m_paragraphs) {
+        for (int i = 0; i < paragraph.layout().lineCount(); ++i)
+            rects.append(paragraph.layout().lineAt(i).naturalTextRect().translated(0, paragraph.top));
     }
     return rects;
 }
@@ -513,8 +662,9 @@ QList<QRectF> AttributedTextLayout::lineRects() const
 QList<std::pair<QPainterPath, QColor>> AttributedTextLayout::glyphOutlines() const
 {
     QList<std::pair<QPainterPath, QColor>> outlines;
-    for (const auto &paragraph : m_paragraphs) {
-        const QTextLayout &layout = *paragraph->layout;
+    for (const Paragraph &paragraph : m_paragraphs) {
+        const QTextLayout &layout = paragraph.layout();
+        const QPointF offset(0, paragraph.top);
         const QList<QTextLayout::FormatRange> formats = layout.formats();
         for (const QTextLayout::FormatRange &range : formats) {
             QPainterPath path;
@@ -523,7 +673,7 @@ QList<std::pair<QPainterPath, QColor>> AttributedTextLayout::glyphOutlines() con
                 const QList<quint32> glyphs = run.glyphIndexes();
                 const QList<QPointF> positions = run.positions();
                 for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
-                    path.addPath(font.pathForGlyph(glyphs.at(i)).translated(positions.at(i)));
+                    path.addPath(font.pathForGlyph(glyphs.at(i)).translated(positions.at(i) + offset));
             }
             if (!path.isEmpty())
                 outlines.append({path, range.format.foreground().color()});
@@ -550,8 +700,8 @@ std::vector<AttributedTextLayout::GlyphOnPath> AttributedTextLayout::glyphsAlong
     };
     std::vector<LaidGlyph> glyphs;
     qreal lineStart = 0;
-    for (const auto &paragraph : m_paragraphs) {
-        const QTextLayout &layout = *paragraph->layout;
+    for (const Paragraph &paragraph : m_paragraphs) {
+        const QTextLayout &layout = paragraph.layout();
         for (int l = 0; l < layout.lineCount(); ++l) {
             const QTextLine line = layout.lineAt(l);
             const qreal baseline = line.y() + line.ascent();
@@ -574,7 +724,7 @@ std::vector<AttributedTextLayout::GlyphOnPath> AttributedTextLayout::glyphsAlong
     // The aligned point of the text (its start, middle or end) sits at the anchor, or else the
     // text is aligned on the whole path.
     qreal share = 0;
-    switch (m_paragraphs.front()->attributes.alignment) {
+    switch (m_paragraphs.front().shaped->attributes.alignment) {
     case TextAlignment::Centered: share = 0.5; break;
     case TextAlignment::Right: share = 1.0; break;
     case TextAlignment::Natural:

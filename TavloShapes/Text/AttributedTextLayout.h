@@ -18,6 +18,8 @@
 #include <vector>
 
 class AttributedString;
+class TextHyphenator;
+struct TextAttributes;
 class QPainter;
 class QPainterPath;
 class QTextLayout;
@@ -25,6 +27,9 @@ class QTextLayout;
 /// One paragraph layout per paragraph, stacked from the top; indents, line spacing and
 /// paragraph spacing as the paragraph attributes say. Glyph metrics are those of a 72 dpi
 /// device, so one layout unit is one point at any zoom. Needs a QGuiApplication.
+/// On the application's main thread a paragraph laid out lately with the same characters,
+/// attributes, width and hyphenation is taken as it was: a text laid out again after an edit
+/// lays out only the paragraphs the edit changed.
 class TAVLOSHAPES_EXPORT AttributedTextLayout
 {
 public:
@@ -97,9 +102,17 @@ public:
     /// The outlines of every glyph where it is drawn, with the colour of its run, run by run.
     QList<std::pair<QPainterPath, QColor>> glyphOutlines() const;
 
+    /// A paragraph laid out; layouts of equal paragraphs share one.
+    struct Shaped;
+
 private:
     struct Paragraph;
-    qreal layOut(qreal width, bool wrap);
+    /// The paragraph [start, contentEnd) of `text` laid out, or an equal one laid out before.
+    static std::shared_ptr<const Shaped> shapedParagraph(const AttributedString &text, int start, int contentEnd,
+                                                         const TextAttributes &style, qreal width, bool wrap,
+                                                         const std::shared_ptr<const TextHyphenator> &hyphenator);
+    /// Breaks the paragraph into lines and places them from its top; returns its height.
+    static qreal layOut(Shaped &paragraph, qreal width, bool wrap);
     void drawShadows(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const;
     void drawLines(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const;
 
@@ -115,7 +128,7 @@ private:
     };
     std::vector<GlyphOnPath> glyphsAlongPath(const QPainterPath &path, std::optional<qreal> anchor) const;
 
-    std::vector<std::unique_ptr<Paragraph>> m_paragraphs;
+    std::vector<Paragraph> m_paragraphs;
     QSizeF m_size;
     bool m_hyphenates = false;
     /// TextHyphenator::finishedLoads() when laid out while the dictionary was loading.

@@ -12,6 +12,7 @@
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -208,6 +209,11 @@ void GeneralPreferences::updateUI()
     (use ? m_useTemplate : m_openPicker)->setChecked(true);
     m_useTemplate->setText(templateLabel());
     m_chooseTemplate->setEnabled(use);
+    // The trust as it stands, unless the alert is still asking whether to switch it on.
+    if (!m_scriptAlert) {
+        const QSignalBlocker blocker(m_allowScripts);
+        m_allowScripts->setChecked(ScriptActionTrust::allowRunningActionsOnObjects());
+    }
     m_resetScripts->setEnabled(m_allowScripts->isChecked());
 }
 

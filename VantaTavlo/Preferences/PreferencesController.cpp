@@ -5,8 +5,11 @@
 #include "GeneralPreferences.h"
 #include "MultiTouchPreferences.h"
 #include "PreferenceClient.h"
+#include "PreferenceControls.h"
 #include "PreferencesWindow.h"
 #include "VTModePreferences.h"
+
+#include <TavloShapes/Model/VTManualGuide.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFBundle.h>
@@ -29,6 +32,12 @@ QString tr(const char *text)
 VFPreferenceWrapper &defaults()
 {
     return VFPreferenceWrapper::sharedPreferenceWrapper();
+}
+
+/// A colour in the stored form of the colour preferences.
+QString storedColor(const QColor &color)
+{
+    return ColorButton::valueFromColor(color).toString();
 }
 
 template<class Page>
@@ -118,7 +127,11 @@ void PreferencesController::setUpTavloDefaults()
                                     {CloseGroupWhenEditingOutsideBoundsKey, true},
                                     {MultiTouchGesturesKey, true},
                                     {MultiTouchZoomGestureKey, true},
-                                    {MultiTouchRotationGestureKey, true}});
+                                    {MultiTouchRotationGestureKey, true},
+                                    // The colours the canvas draws until others are chosen.
+                                    {AppearancePreferences::SmartGuidesColorKey, storedColor(QColor(255, 0, 255))},
+                                    {AppearancePreferences::GuidesColorKey, storedColor(VTManualGuide::defaultGuideColor())},
+                                    {AppearancePreferences::BezierControlHandlesColorKey, storedColor(QColor(0, 100, 230))}});
     (void)exportTavloPreferredFileTypePreference();
 }
 

@@ -5,12 +5,15 @@
 
 #include <TavloUI/Templates/TemplateSource.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/Overlay/OverlayView.h>
 #include <VantaTavlo/Preferences/AppearancePreferences.h>
 #include <VantaTavlo/Preferences/CanvasPreferences.h>
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
 #include <VantaTavlo/Preferences/PreferenceCell.h>
 #include <VantaTavlo/Preferences/PreferenceControls.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Preferences/PreferencesWindow.h>
 #include <VantaTavlo/Preferences/VTModePreferences.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
@@ -159,6 +162,42 @@ TEST(AppearancePreferencesTest, AChangedKeyMovesItsControl)
     EXPECT_TRUE(page->groupEditMaskButton()->isChecked());
     EXPECT_EQ(page->paletteControlSizeSegmentedControl()->selectedTag(), 2);
     EXPECT_FALSE(page->haveAnyDefaultsChanged());
+}
+
+// The colour buttons show the colours the canvas draws with, when nothing is stored and again
+// after Restore Defaults.
+TEST(AppearancePreferencesTest, TheColourButtonsShowTheColoursTheCanvasDraws)
+{
+    Sandbox sandbox;
+    PreferencesController controller(PreferencesController::builtInClientRecords());
+    PreferencesWindow *window = controller.preferencesWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->selectClient(QStringLiteral("com.vantaworks.VantaTavlo.AppearancePreferences.Basic")));
+    auto *page = dynamic_cast<AppearancePreferences *>(window->currentClient());
+    ASSERT_TRUE(page);
+    struct Well
+    {
+        ColorButton *button;
+        QColor (*drawn)();
+        QColor byDefault;
+    };
+    const Well wells[] = {{page->smartGuidesColorButton(), &OverlayView::smartGuidesColor, QColor(255, 0, 255)},
+                          {page->guidesColorButton(), &OverlayView::guidesColor, QColor::fromRgbF(0, 0.6f, 1)},
+                          {page->bezierControlHandlesColorButton(), &OverlayView::bezierControlHandlesColor,
+                           QColor(0, 100, 230)}};
+    for (const Well &well : wells) {
+        EXPECT_EQ(well.button->selectedColor(), well.byDefault);
+        EXPECT_EQ(well.drawn(), well.byDefault);
+        well.button->setSelectedColor(QColor(10, 200, 30));
+        emit well.button->colorChosen(well.button->selectedColor());
+        EXPECT_EQ(well.drawn(), QColor(10, 200, 30));
+    }
+    ASSERT_TRUE(window->resetButton()->isEnabled());
+    window->resetButton()->click();
+    for (const Well &well : wells) {
+        EXPECT_EQ(well.button->selectedColor(), well.byDefault) << "after Restore Defaults";
+        EXPECT_EQ(well.drawn(), well.byDefault);
+    }
 }
 
 TEST(CanvasPreferencesTest, ScrollMarginsAndTheCanvasSwitches)
@@ -422,6 +461,25 @@ TEST(GeneralPreferencesTest, RestoringSwitchesTheScriptTrustOffAndTellsTheListVi
     EXPECT_FALSE(ScriptActionTrust::allowRunningActionsOnObjects());
     EXPECT_FALSE(page->haveAnyDefaultsChanged());
     EXPECT_EQ(posted, 1);
+}
+
+// The script-actions box shows the trust as it stands when the page shows again, switched on or
+// off elsewhere, without asking.
+TEST(GeneralPreferencesTest, TheScriptActionsBoxShowsTheTrustAsItStands)
+{
+    Sandbox sandbox;
+    ScriptActionTrust::setAllowRunningActionsOnObjects(false);
+    auto page = makePage<GeneralPreferences>();
+    page->show();
+    for (const bool allowed : {true, false}) {
+        page->hide();
+        ScriptActionTrust::setAllowRunningActionsOnObjects(allowed);
+        page->show();
+        EXPECT_EQ(page->scriptActionsCheckBox()->isChecked(), allowed);
+        EXPECT_EQ(page->resetTrustedScriptsButton()->isEnabled(), allowed);
+        EXPECT_FALSE(page->scriptAlert()) << "nothing to confirm";
+        EXPECT_EQ(ScriptActionTrust::allowRunningActionsOnObjects(), allowed);
+    }
 }
 
 // The tools table ----------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/NudgeRun.h>
+#include <VantaTavlo/Preferences/AppearancePreferences.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
 #include <VantaTavlo/Tools/VTModeController.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
@@ -329,15 +331,13 @@ void OverlayView::setGradientOffsetHandle(std::unique_ptr<RadialGradientOffsetHa
 
 namespace {
 
-// The colour chosen in the preferences (kept by the application), or `fallback` until one is
-// chosen.
-QColor preferenceColor(VFColorValue (TavloAppDelegate::*color)(), const QString &key, const QColor &fallback)
+// The colour chosen in the preferences (kept by the application), or the registered default.
+QColor preferenceColor(VFColorValue (TavloAppDelegate::*color)(), const QString &key)
 {
+    // The defaults are registered with the preferences controller.
+    (void)PreferencesController::sharedPreferenceController();
     TavloAppDelegate *app = TavloAppDelegate::sharedController();
-    const VFPreference *preference = VFPreference::preferenceForKey(key);
-    if (!preference || !preference->hasNonDefaultValue())
-        return fallback;
-    const VFColorValue c = app ? (app->*color)() : preference->colorValue();
+    const VFColorValue c = app ? (app->*color)() : VFPreference::preferenceForKey(key)->colorValue();
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha));
 }
 
@@ -345,19 +345,17 @@ QColor preferenceColor(VFColorValue (TavloAppDelegate::*color)(), const QString 
 
 QColor OverlayView::smartGuidesColor()
 {
-    return preferenceColor(&TavloAppDelegate::smartGuidesColor, QStringLiteral("SmartGuidesColor"), QColor(255, 0, 255));
+    return preferenceColor(&TavloAppDelegate::smartGuidesColor, AppearancePreferences::SmartGuidesColorKey);
 }
 
 QColor OverlayView::guidesColor()
 {
-    return preferenceColor(&TavloAppDelegate::guidesColor, QStringLiteral("GuidesColor"),
-                           VTManualGuide::defaultGuideColor());
+    return preferenceColor(&TavloAppDelegate::guidesColor, AppearancePreferences::GuidesColorKey);
 }
 
 QColor OverlayView::bezierControlHandlesColor()
 {
-    return preferenceColor(&TavloAppDelegate::bezierControlHandlesColor, QStringLiteral("BezierControlHandlesColor"),
-                           QColor(0, 100, 230));
+    return preferenceColor(&TavloAppDelegate::bezierControlHandlesColor, AppearancePreferences::BezierControlHandlesColorKey);
 }
 
 namespace {

@@ -10,10 +10,14 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/UndoManager.h>
+#include <Vanta/VFPreference.h>
+
+#include <QtCore/QScopedValueRollback>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -40,6 +44,23 @@ KeyboardShortcut *shortcutOf(const QTreeWidgetItem *item)
 {
     return item ? static_cast<KeyboardShortcut *>(item->data(0, ShortcutRole).value<void *>()) : nullptr;
 }
+
+/// The editor of one shortcut: it tells as soon as a key combination has been pressed, where
+/// the plain editor waits for more combinations and a pause.
+class ShortcutRecorder : public QKeySequenceEdit
+{
+public:
+    using QKeySequenceEdit::QKeySequenceEdit;
+    std::function<void()> combinationPressed;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QKeySequenceEdit::keyPressEvent(event);
+        if (!keySequence().isEmpty() && combinationPressed)
+            combinationPressed();
+    }
+};
 
 QString userName()
 {
@@ -164,6 +185,12 @@ KeyboardShortcutsWindow::KeyboardShortcutsWindow(KeyboardShortcutsController &co
     renameOwnSetsHiddenByBuiltinSets();
     fillSetPopup();
     reload();
+    // Shortcuts changed elsewhere (a menu item's, a tool's, another window's set) show at once.
+    m_customShortcutsToken = VFPreference::addObserverForPreference(
+        VFPreference::preferenceForKey(KeyboardShortcutsController::CustomShortcutsKey), [this](VFPreference *) {
+            if (!m_applying)
+                reload();
+        });
 }
 
 KeyboardShortcutsWindow::~KeyboardShortcutsWindow() = default;
@@ -301,27 +328,48 @@ QKeySequenceEdit *KeyboardShortcutsWindow::beginRecording(QTreeWidgetItem *item)
     KeyboardShortcut *shortcut = shortcutOf(item);
     if (!shortcut)
         return nullptr;
-    auto *recorder = new QKeySequenceEdit(KeyboardShortcut::keySequenceForSettings(shortcut->currentSettings()));
+    auto *recorder = new ShortcutRecorder(KeyboardShortcut::keySequenceForSettings(shortcut->currentSettings()));
     recorder->setObjectName(QStringLiteral("shortcutRecorder"));
     m_outline->setItemWidget(item, 1, recorder);
     recorder->setFocus();
-    connect(recorder, &QKeySequenceEdit::editingFinished, this, [this, recorder, shortcut] {
+    // One key combination makes the shortcut: the first one pressed ends the recording at once.
+    // Ending it otherwise (the editor's own end) keeps what it shows, nothing for an empty one.
+    auto finished = std::make_shared<bool>(false);
+    const auto finish = [this, recorder, shortcut, finished] {
+        if (std::exchange(*finished, true))
+            return;
         const QKeySequence sequence = recorder->keySequence();
         shortcut->setCurrentSettings(sequence.isEmpty() ? std::nullopt
                                                         : std::optional<ShortcutSettings>(
                                                               KeyboardShortcut::settingsForKeySequence(sequence)));
         shortcutRecorded(shortcut);
-    });
+    };
+    recorder->combinationPressed = finish;
+    connect(recorder, &QKeySequenceEdit::editingFinished, this, finish);
     return recorder;
 }
 
 void KeyboardShortcutsWindow::shortcutRecorded(KeyboardShortcut *shortcut)
 {
-    shortcut->save();
-    m_controller.flushPendingSave();
-    followChangedShortcuts();
-    // The recorder goes with the rows it sat in.
-    QMetaObject::invokeMethod(this, [this] { reload(); }, Qt::QueuedConnection);
+    // The outline has the focus again, before a copy of a built-in set opens its rename field.
+    m_outline->setFocus();
+    {
+        const QScopedValueRollback applying(m_applying, true);
+        shortcut->save();
+        m_controller.flushPendingSave();
+        followChangedShortcuts();
+    }
+    // The recorder goes with the rows it sat in; the recorded row stays the current one.
+    QMetaObject::invokeMethod(
+        this,
+        [this, shortcut] {
+            reload();
+            if (QTreeWidgetItem *row = itemForShortcut(shortcut))
+                m_outline->setCurrentItem(row);
+            if (!m_renaming)
+                m_outline->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 void KeyboardShortcutsWindow::followChangedShortcuts()
@@ -425,6 +473,7 @@ void KeyboardShortcutsWindow::fillSetPopup()
 void KeyboardShortcutsWindow::chooseSet(int index)
 {
     const QString name = m_sets->itemData(index).toString();
+    const QScopedValueRollback applying(m_applying, true);
     if (name.isEmpty() || !m_controller.activateSet(name))
         m_controller.activateSet(KeyboardShortcutsController::DefaultSetName);
     m_undo->removeAllActions();
@@ -435,6 +484,7 @@ void KeyboardShortcutsWindow::chooseSet(int index)
 void KeyboardShortcutsWindow::registerSetsUndo(const QString &actionName, const PlistDictionary &sets, const QString &active)
 {
     m_undo->registerUndo(this, [this, sets, active] {
+        const QScopedValueRollback applying(m_applying, true);
         m_controller.setUserSets(sets);
         if (!m_controller.activateSet(active))
             m_controller.activateSet(KeyboardShortcutsController::DefaultSetName);
@@ -469,6 +519,7 @@ void KeyboardShortcutsWindow::deleteActiveSet()
     if (m_controller.builtinSetNames().contains(active) || !sets.value(active).isDictionary())
         return;
     registerSetsUndo(localized("Delete %@ Set").replace(QLatin1String("%@"), active), sets, active);
+    const QScopedValueRollback applying(m_applying, true);
     sets.remove(active);
     m_controller.setUserSets(sets);
     m_controller.activateSet(KeyboardShortcutsController::DefaultSetName);
@@ -480,6 +531,7 @@ void KeyboardShortcutsWindow::importShortcuts(const QStringList &paths)
 {
     const PlistDictionary before = m_controller.userSets();
     const QString active = m_controller.activeSetName();
+    const QScopedValueRollback applying(m_applying, true);
     bool imported = false;
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString &path = paths[i];

@@ -8,6 +8,7 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <Vanta/NotificationToken.h>
 #include <Vanta/Plist.h>
 
 #include <QtCore/QSet>
@@ -130,4 +131,7 @@ private:
     QSet<QString> m_savedCollapsed;
     int m_savedScroll = 0;
     std::unique_ptr<UndoManager> m_undo;
+    // Set while the window itself changes the shortcuts: it shows the change when done.
+    bool m_applying = false;
+    NotificationToken m_customShortcutsToken;
 };

@@ -621,6 +621,106 @@ TEST_F(KeyboardShortcutsControllerTest, TheConflictsButtonTheFooterAndTheSelecti
     EXPECT_EQ(picture(window.conflictsButton()->icon()), inactive);
 }
 
+// A recording started from the outline ends by itself with the first key combination: that one
+// is the shortcut, the outline has the focus again and the recorded row is the current one.
+TEST_F(KeyboardShortcutsControllerTest, ARecordingStartedFromItsRowTakesOneCombinationAndGivesTheFocusBack)
+{
+    fileMenu();
+    auto controller = makeController();
+    controller->saveCurrentAsSet(QStringLiteral("Mine")); // an own set: no copy, no rename field
+    KeyboardShortcutsWindow window(*controller);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    QTreeWidget *outline = window.outline();
+    struct Case
+    {
+        const char *how;
+        int menuItem;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QKeySequence expected;
+    };
+    const Case cases[] = {{"Return on the row", 0, Qt::Key_K, Qt::ControlModifier, QKeySequence(QStringLiteral("Ctrl+K"))},
+                          {"double-click on the row", 1, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier,
+                           QKeySequence(QStringLiteral("Ctrl+Shift+J"))}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        QAction *action = fileMenu()->actions().at(c.menuItem);
+        KeyboardShortcut *shortcut = nullptr;
+        for (const auto &menuShortcut : controller->menuShortcuts())
+            if (menuShortcut->name() == action->text())
+                shortcut = menuShortcut.get();
+        ASSERT_TRUE(shortcut);
+        QTreeWidgetItem *row = window.itemForShortcut(shortcut);
+        ASSERT_TRUE(row);
+        outline->scrollToItem(row);
+        outline->setFocus();
+        if (c.menuItem == 0) {
+            outline->setCurrentItem(row);
+            QTest::keyClick(outline, Qt::Key_Return);
+        } else {
+            const QPoint at = outline->visualItemRect(row).center();
+            QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, at);
+        }
+        auto *recorder = qobject_cast<QKeySequenceEdit *>(QApplication::focusWidget());
+        ASSERT_TRUE(recorder) << "the row's recorder has the focus";
+        QTest::keyClick(recorder, c.key, c.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(action->shortcut(), c.expected) << "saved at once, without waiting";
+        EXPECT_EQ(QApplication::focusWidget(), outline);
+        ASSERT_TRUE(outline->currentItem());
+        EXPECT_EQ(outline->currentItem(), window.itemForShortcut(shortcut));
+        EXPECT_FALSE(outline->itemWidget(outline->currentItem(), 1)) << "the recorder is gone";
+        // A second combination is the outline's, not the shortcut's.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+        QTest::qWait(1100);
+        EXPECT_EQ(action->shortcut(), c.expected);
+    }
+}
+
+// The editor follows shortcuts changed outside it, and shows with conflicts on and a search
+// typed the rows that conflict together with those that match.
+TEST_F(KeyboardShortcutsControllerTest, TheEditorFollowsChangesMadeElsewhereAndListsConflictsOrMatches)
+{
+    fileMenu();
+    auto controller = makeController();
+    KeyboardShortcutsWindow window(*controller);
+    window.show();
+    QCoreApplication::processEvents();
+    KeyboardShortcut *save = nullptr;
+    for (const auto &shortcut : controller->menuShortcuts())
+        if (shortcut->name() == QStringLiteral("Save"))
+            save = shortcut.get();
+    ASSERT_TRUE(save);
+    ToolKeyboardShortcut *selection = toolShortcut(*controller, QStringLiteral("Selection"));
+    ToolKeyboardShortcut *shape = toolShortcut(*controller, QStringLiteral("Shape"));
+    ASSERT_TRUE(selection && shape);
+
+    // Changed and saved by the controller alone: the row and the conflicts picture follow.
+    const QImage inactive = window.conflictsButton()->icon().pixmap(QSize(16, 16)).toImage();
+    shape->setArchiveString(selection->archiveString());
+    shape->save();
+    controller->flushPendingSave();
+    ASSERT_TRUE(controller->conflictExists());
+    ASSERT_TRUE(window.itemForShortcut(shape));
+    EXPECT_EQ(window.itemForShortcut(shape)->text(1), selection->shortcutString());
+    EXPECT_NE(window.conflictsButton()->icon().pixmap(QSize(16, 16)).toImage(), inactive);
+
+    window.conflictsButton()->setChecked(true);
+    window.searchField()->setText(QStringLiteral("Save"));
+    QStringList rows;
+    for (int i = 0; i + 1 < window.outline()->topLevelItemCount(); ++i)
+        rows << window.outline()->topLevelItem(i)->text(0);
+    QStringList expected {QStringLiteral("Save"), shape->name(), selection->name()};
+    rows.sort();
+    expected.sort();
+    EXPECT_EQ(rows, expected) << "the two that conflict, and the one that matches";
+    EXPECT_TRUE(window.footerItem());
+}
+
 TEST_F(KeyboardShortcutsControllerTest, ACopyOfABuiltinSetNeverOverwritesAnOwnSetAndOpensItsRenameField)
 {
     fileMenu();

@@ -24,6 +24,9 @@ void windowDidChangeFullScreen(const QMainWindow &window, QToolBar *toolbar)
         if (!keep && toolbar->isVisible()) {
             toolbar->hide();
             toolbar->setProperty(HiddenForFullScreen, true);
+        } else if (keep && toolbar->property(HiddenForFullScreen).toBool()) {
+            toolbar->setProperty(HiddenForFullScreen, QVariant());
+            toolbar->show();
         }
     } else if (toolbar->property(HiddenForFullScreen).toBool()) {
         toolbar->setProperty(HiddenForFullScreen, QVariant());

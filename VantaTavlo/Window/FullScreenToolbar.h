@@ -10,7 +10,8 @@ class QToolBar;
 
 namespace FullScreenToolbar {
 
-/// Follows `window` into full screen or out of it; nothing without a toolbar.
+/// Follows `window` into full screen or out of it, and the preference while in full screen;
+/// nothing without a toolbar.
 VANTATAVLOAPP_EXPORT void windowDidChangeFullScreen(const QMainWindow &window, QToolBar *toolbar);
 
 } // namespace FullScreenToolbar

@@ -7,9 +7,12 @@
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/GraphicViewController.h"
+#include "Preferences/GeneralPreferences.h"
 #include "Shell/CommandRouter.h"
 
 #include <TavloUI/Controls/ControlHelpers.h>
+
+#include <Vanta/VFPreference.h>
 
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
@@ -35,6 +38,11 @@ VTWindow::VTWindow(CommandRouter &router, QWidget *parent) : MainWindow(router, 
     statusBar()->addWidget(m_windowStatusBar, 1);
     statusBar()->setSizeGripEnabled(false);
     connect(qApp, &QApplication::focusChanged, this, &VTWindow::focusWillMove);
+    m_fullScreenToolbarToken = VFPreference::addObserverForPreference(
+        VFPreference::preferenceForKey(GeneralPreferences::ShowToolbarsInFullScreenKey, true), [this](VFPreference *) {
+            if (isFullScreen() && m_delegate)
+                FullScreenToolbar::windowDidChangeFullScreen(*this, m_delegate->toolbar());
+        });
 }
 
 void VTWindow::focusWillMove(QWidget *old, QWidget *now)

@@ -7,6 +7,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <Vanta/NotificationToken.h>
+
 #include <QtCore/QPointer>
 
 class GraphicViewController;
@@ -50,4 +52,6 @@ private:
     TavloView *m_canvasView = nullptr;
     WindowStatusBar *m_windowStatusBar = nullptr;
     GraphicViewController *m_canvasArea = nullptr;
+    // "Show toolbars" in full screen, followed while the window is in full screen.
+    NotificationToken m_fullScreenToolbarToken;
 };

@@ -7,6 +7,8 @@
 #include "support/AppTestSupport.h"
 
 #include <VantaTavlo/Preferences/GeneralPreferences.h>
+#include <VantaTavlo/Preferences/PreferencesController.h>
+#include <VantaTavlo/Preferences/PreferencesWindow.h>
 
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
@@ -365,6 +367,38 @@ TEST_F(DocumentWindowCommandsTest, FullScreenShowsTheToolbarAsTheGeneralPreferen
         EXPECT_EQ(toolbar->isVisible(), c.toolbarShownBefore) << "out of full screen as before";
     }
     keep->restoreDefaultValue();
+}
+
+// "Show toolbars" switched in the general preferences takes effect at once on a window that is
+// in full screen, in both directions.
+TEST_F(DocumentWindowCommandsTest, ShowToolbarsSwitchedInThePreferencesReachesAWindowInFullScreen)
+{
+    TavloWindowController *controller = showNew(1);
+    VTWindow *window = controller->window();
+    WindowToolbar *toolbar = controller->toolbar();
+    ASSERT_TRUE(toolbar);
+    window->showFullScreen();
+    settle();
+    ASSERT_TRUE(toolbar->isVisible());
+    PreferencesController preferences(PreferencesController::builtInClientRecords());
+    ASSERT_TRUE(preferences.preferencesWindow());
+    ASSERT_TRUE(preferences.preferencesWindow()->selectClient(QStringLiteral("com.vantaworks.VantaTavlo.GeneralPreferences.Basic")));
+    auto *general = dynamic_cast<GeneralPreferences *>(preferences.preferencesWindow()->currentClient());
+    ASSERT_TRUE(general);
+    QCheckBox *showToolbars = general->checkBoxForKey(GeneralPreferences::ShowToolbarsInFullScreenKey);
+    ASSERT_TRUE(showToolbars && showToolbars->isChecked());
+    showToolbars->click();
+    settle();
+    EXPECT_FALSE(toolbar->isVisible()) << "put away at once";
+    showToolbars->click();
+    settle();
+    EXPECT_TRUE(toolbar->isVisible()) << "and back at once";
+    showToolbars->click();
+    window->showNormal();
+    settle();
+    EXPECT_TRUE(toolbar->isVisible()) << "out of full screen as before";
+    VFPreference::preferenceForKey(GeneralPreferences::ShowToolbarsInFullScreenKey)->restoreDefaultValue();
+    EXPECT_TRUE(toolbar->isVisible()) << "out of full screen the preference leaves the toolbar alone";
 }
 
 TEST_F(DocumentWindowCommandsTest, TheToolbarsCanvasStylesItemOpensAndClosesTheEditorAndSaysWhichItDoes)

@@ -4,6 +4,8 @@
 
 #include <TavloUI/DrawingViews/DrawingViewPreferences.h>
 
+#include <TavloShapes/Layout/AlignHelper.h>
+
 #include <Vanta/VFEnumNameTable.h>
 #include <Vanta/VFPreference.h>
 #include <Vanta/VFPreferenceWrapper.h>
@@ -236,8 +238,21 @@ VFPreference *CanvasPreferences::infiniteCanvasScrollMarginPreference()
     return preference;
 }
 
+namespace {
+
+// The preferences the page shows exist, with their names and defaults, before it shows.
+CanvasPreferenceView *makeCanvasPreferenceView()
+{
+    VFPreference *scrollMargin = CanvasPreferences::canvasScrollMarginPreference();
+    (void)AlignHelper::alignBehaviorPreference();
+    (void)PreferencesController::inspectorHUDActivationPreference();
+    return new CanvasPreferenceView(scrollMargin);
+}
+
+} // namespace
+
 CanvasPreferences::CanvasPreferences(QWidget *parent)
-    : PreferenceClient(parent), m_view(new CanvasPreferenceView(canvasScrollMarginPreference()))
+    : PreferenceClient(parent), m_view(makeCanvasPreferenceView())
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_view);

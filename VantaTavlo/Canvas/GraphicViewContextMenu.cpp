@@ -7,6 +7,7 @@
 #include "GraphicView.h"
 
 #include "CanvasCommandIds.h"
+#include "Rulers/VTRulerView.h"
 #include "Editing/EditingCommandIds.h"
 #include "Shell/CommandIds.h"
 #include "Shell/CommandRouter.h"
@@ -20,8 +21,6 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
-#include <TavloShapes/Scale/DistanceUnit.h>
-#include <TavloShapes/Scale/VTScale.h>
 
 #include <TavloUI/Palettes/PaletteType.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -277,25 +276,8 @@ void GraphicView::addCanvasMenuItems(QMenu &menu, const ContextMenuBuilder &buil
                      {QStringLiteral("view.togglePageBreaks"), "Page Breaks", Adding::Always},
                      {Window::ToggleRulers, "Rulers", Adding::Always},
                      {Window::ToggleReferenceGraphicsBadgesVisible, "Reference Graphics", Adding::Always}});
-    // The canvas's display units, the current ones checked.
-    auto *units = new QMenu(tr("Ruler Units"), &menu);
-    const DistanceUnit current = canvas->displayScale()->displayUnits();
-    units->setTitle(tr("Ruler Units") + QStringLiteral("  ") + DistanceUnits::menuName(current));
-    for (const auto *group : {&DistanceUnits::screenAndPrintCases(), &DistanceUnits::metricCases(), &DistanceUnits::imperialCases()}) {
-        ContextMenuBuilder::separatorIfNotEmpty(units);
-        for (DistanceUnit unit : *group) {
-            QAction *action = units->addAction(DistanceUnits::menuName(unit));
-            action->setCheckable(true);
-            action->setChecked(unit == current);
-            connect(action, &QAction::triggered, this, [this, unit] {
-                if (VTModel *model = graphModel()) {
-                    model->displayScale()->setRepresentativeFractionUnits(unit);
-                    invalidateAll();
-                }
-            });
-        }
-    }
-    menu.addMenu(units);
+    // The canvas's display units, the current ones checked: the rulers' own submenu.
+    VTRulerView::addRulerUnitsMenu(&menu, this);
     // The layer items act on the active layer, which the window's commands take by its place.
     const std::vector<VTLayerPtr> layers = canvas->combinedLayers();
     const auto active = std::find_if(layers.begin(), layers.end(),

@@ -1,5 +1,6 @@
 // The document window's canvas in its zoom scroll view: the View menu's rulers command shows
-// and hides the rulers, and Ctrl+wheel over the canvas zooms it.
+// and hides the rulers, Ctrl+wheel over the canvas zooms it, and the rulers' menu moves their
+// origin and picks their units as the units palette and the canvas's menu do.
 
 #include "common/TestPictures.h"
 #include "support/AppTestSupport.h"
@@ -19,11 +20,14 @@
 #include <VantaTavlo/Window/WindowToolbar.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
 #include <VantaTavlo/Window/VTWindow.h>
+#include <TavloUI/Inspectors/Units/UnitsViewModel.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 
 #include <Vanta/Error.h>
@@ -33,6 +37,7 @@
 #include <TavloShapes/Scale/VTScale.h>
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
@@ -194,6 +199,185 @@ TEST_F(CanvasWindowRulers, HideRulersInTheRulersMenuIsTheWindowsToggleAndUnitsCh
     QAction *unit = nullptr;
     for (QAction *action : unitsItem->menu()->actions())
         if (action->data().toInt() == DistanceUnits::rawValue(chosen))
+            unit = action;
+    ASSERT_TRUE(unit);
+    unit->trigger();
+    menu->close();
+    EXPECT_EQ(canvas->displayScale()->displayUnits(), chosen);
+    undo->closeAutomaticGroup();
+    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Ruler Units"));
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(canvas->displayScale()->displayUnits(), before);
+}
+
+namespace {
+
+/// The item of `menu` whose title starts with `title`.
+QAction *itemStartingWith(QMenu *menu, const QString &title)
+{
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(title))
+            return action;
+    return nullptr;
+}
+
+/// The horizontal ruler's context menu, opened by a right click on the ruler.
+QMenu *openRulerMenu(VTRulerView *ruler)
+{
+    const QPoint at(ruler->width() / 2, ruler->height() / 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, ruler->mapToGlobal(at));
+    QApplication::sendEvent(ruler, &click);
+    AppTestSupport::settleEvents();
+    return ruler->findChild<QMenu *>(QStringLiteral("rulerMenu"));
+}
+
+/// Chooses Origin > `title` in the ruler's context menu.
+void chooseOrigin(VTRulerView *ruler, const QString &title)
+{
+    QMenu *menu = openRulerMenu(ruler);
+    ASSERT_TRUE(menu);
+    QAction *origin = itemStartingWith(menu, QStringLiteral("Origin"));
+    ASSERT_TRUE(origin && origin->menu());
+    QAction *item = itemStartingWith(origin->menu(), title);
+    ASSERT_TRUE(item) << title.toStdString();
+    item->trigger();
+    menu->close();
+    AppTestSupport::settleEvents();
+}
+
+} // namespace
+
+TEST_F(CanvasWindowRulers, TheRulersOriginItemsAreTheUnitsPalettesAndLeaveAReadOnlyDocumentAlone)
+{
+    // A shape to select, and a shape further up and left on a hidden layer.
+    const QString path = sandbox.path(QStringLiteral("Origin.tavlo"));
+    {
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] {
+            VTModel *canvas = made->portfolio()->addModel();
+            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 120, 144, 72)), canvas->layerAtIndex(0));
+            VTLayer *hidden = canvas->addLayerAtIndex(1);
+            canvas->addGraphic(ShapedGraphic::make(QRectF(20, 30, 40, 40)), hidden);
+            hidden->setVisible(false);
+        });
+        Error error;
+        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    }
+    TavloWindowController *controller = open(path);
+    ASSERT_TRUE(controller);
+    controller->window()->resize(1200, 800);
+    controller->window()->show();
+    AppTestSupport::settleEvents();
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    ASSERT_TRUE(scroll);
+    scroll->setRulersVisible(true);
+    AppTestSupport::settleEvents();
+    VTRulerView *ruler = scroll->horizontalRuler();
+    ASSERT_TRUE(ruler && ruler->isVisible());
+    VTModel *canvas = controller->currentModel();
+    ASSERT_TRUE(canvas);
+    const GraphicPtr shape = canvas->layerAtIndex(0)->graphics().front();
+    controller->viewModel()->selectionForModel(canvas)->selectGraphic(shape);
+    UnitsViewModel &units = *controller->viewModel()->unitsViewModel.get();
+    UndoManager *undo = document->undoManager();
+
+    // Where the units palette's items put the origin.
+    undo->closeAutomaticGroup();
+    units.setRulerOriginToSelection();
+    const QPointF atSelection = canvas->rulerOrigin();
+    units.setRulerOriginToContent();
+    const QPointF atContent = canvas->rulerOrigin();
+    units.resetRulerOrigin();
+    undo->closeAutomaticGroup();
+    ASSERT_EQ(canvas->rulerOrigin(), QPointF());
+    EXPECT_LE(atSelection.x(), 100);
+    EXPECT_GT(atSelection.x(), 90);
+    EXPECT_EQ(atContent, atSelection) << "the hidden layer's shape is no content";
+
+    // The ruler's items put it there too, each as one edit.
+    struct Case {
+        const char *title;
+        QPointF expected;
+    };
+    for (const Case &item : {Case {"Set to Top-Left of Current Selection", atSelection},
+                             Case {"Set to Top-Left of Canvas Content", atContent}}) {
+        SCOPED_TRACE(item.title);
+        chooseOrigin(ruler, QString::fromLatin1(item.title));
+        EXPECT_EQ(canvas->rulerOrigin(), item.expected);
+        undo->closeAutomaticGroup();
+        ASSERT_TRUE(undo->undo());
+        EXPECT_EQ(canvas->rulerOrigin(), QPointF());
+    }
+    chooseOrigin(ruler, QStringLiteral("Set to Top-Left of Current Selection"));
+    undo->closeAutomaticGroup();
+    chooseOrigin(ruler, QStringLiteral("Reset to Base Origin"));
+    EXPECT_EQ(canvas->rulerOrigin(), QPointF());
+    undo->closeAutomaticGroup();
+    ASSERT_TRUE(undo->undo());
+    EXPECT_EQ(canvas->rulerOrigin(), atSelection);
+
+    // A read-only document keeps its origin whatever the menu asks.
+    canvas->portfolio()->setReadOnly(true);
+    AppTestSupport::settleEvents();
+    for (const char *title : {"Reset to Base Origin", "Set to Top-Left of Canvas Content"}) {
+        chooseOrigin(ruler, QString::fromLatin1(title));
+        EXPECT_EQ(canvas->rulerOrigin(), atSelection) << title;
+    }
+    VFWithoutUndo(undo, [&] { canvas->resetRulerOrigin(); });
+    chooseOrigin(ruler, QStringLiteral("Set to Top-Left of Current Selection"));
+    EXPECT_EQ(canvas->rulerOrigin(), QPointF());
+}
+
+TEST_F(CanvasWindowRulers, TheCanvasMenuOffersTheRulersUnitsSubmenu)
+{
+    const QString path = sandbox.path(QStringLiteral("Units.tavlo"));
+    ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
+    TavloWindowController *controller = open(path);
+    ASSERT_TRUE(controller);
+    controller->window()->resize(1200, 800);
+    controller->window()->show();
+    AppTestSupport::settleEvents();
+    auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
+    auto *view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(scroll && view);
+    scroll->setRulersVisible(true);
+    AppTestSupport::settleEvents();
+    VTModel *canvas = controller->currentModel();
+    ASSERT_TRUE(canvas);
+    UndoManager *undo = document->undoManager();
+
+    QMenu *rulerMenu = openRulerMenu(scroll->horizontalRuler());
+    ASSERT_TRUE(rulerMenu);
+    QAction *rulerUnits = itemStartingWith(rulerMenu, QStringLiteral("Ruler Units"));
+    ASSERT_TRUE(rulerUnits && rulerUnits->menu());
+    const QString rulerTitle = rulerUnits->text();
+    QStringList rulerChoices;
+    for (QAction *action : rulerUnits->menu()->actions())
+        rulerChoices << action->text();
+    rulerMenu->close();
+
+    // A right click on an empty spot of the canvas.
+    const QPoint at(600, 500);
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(view, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::RightButton, Qt::NoButton, {});
+    QApplication::sendEvent(view, &release);
+    ASSERT_TRUE(AppTestSupport::waitUntil([&] { return view->openContextMenu() && view->openContextMenu()->isVisible(); }, 5000));
+    QMenu *menu = view->openContextMenu();
+    QAction *units = itemStartingWith(menu, QStringLiteral("Ruler Units"));
+    ASSERT_TRUE(units && units->menu());
+    EXPECT_EQ(units->text(), rulerTitle);
+    QStringList choices;
+    for (QAction *action : units->menu()->actions())
+        choices << action->text();
+    EXPECT_EQ(choices, rulerChoices);
+
+    const DistanceUnit before = canvas->displayScale()->displayUnits();
+    const DistanceUnit chosen = before == DistanceUnit::Millimeters ? DistanceUnit::Inches : DistanceUnit::Millimeters;
+    undo->closeAutomaticGroup();
+    QAction *unit = nullptr;
+    for (QAction *action : units->menu()->actions())
+        if (action->text() == DistanceUnits::menuName(chosen))
             unit = action;
     ASSERT_TRUE(unit);
     unit->trigger();

@@ -13,6 +13,8 @@
 #include "Shell/CommandRouter.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
+#include <TavloUI/Inspectors/Units/UnitsViewModel.h>
+#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -31,18 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-QRectF boundsOf(const GraphicList &graphics)
-{
-    QRectF bounds;
-    for (const GraphicPtr &graphic : graphics)
-        bounds = bounds.isNull() ? graphic->geometricBounds() : bounds.united(graphic->geometricBounds());
-    return bounds;
-}
-
-} // namespace
 
 VTRulerView::VTRulerView(ZoomScrollView *scrollView, Qt::Orientation orientation)
     : QWidget(scrollView), m_scrollView(scrollView), m_orientation(orientation)
@@ -162,47 +152,20 @@ QMenu *VTRulerView::contextMenu()
             view->hideRulers();
     });
     m_menu->addSeparator();
-    VTModel *canvas = model();
-    QMenu *units = m_menu->addMenu(tr("Ruler Units"));
-    if (canvas) {
-        const DistanceUnit current = canvas->displayScale()->displayUnits();
-        units->setTitle(tr("Ruler Units    ") + DistanceUnits::menuName(current));
-        bool first = true;
-        for (const auto *group : {&DistanceUnits::screenAndPrintCases(), &DistanceUnits::metricCases(),
-                                  &DistanceUnits::imperialCases()}) {
-            if (!first)
-                units->addSeparator();
-            first = false;
-            for (DistanceUnit unit : *group) {
-                QAction *action = units->addAction(DistanceUnits::menuName(unit));
-                action->setCheckable(true);
-                action->setChecked(unit == current);
-                action->setData(DistanceUnits::rawValue(unit));
-                connect(action, &QAction::triggered, this, [this, unit] { unitsMenuItemChosen(DistanceUnits::rawValue(unit)); });
-            }
-        }
-    }
+    addRulerUnitsMenu(m_menu, m_scrollView ? m_scrollView->canvasView() : nullptr);
+    // The origin commands are the units palette's: they leave a read-only document alone and
+    // undo as one edit.
     QMenu *origin = m_menu->addMenu(tr("Origin"));
-    origin->addAction(tr("Reset to Base Origin"), this, [this] {
-        if (VTModel *canvas = model())
-            canvas->resetRulerOrigin();
-        refreshRulers();
-    });
-    origin->addAction(tr("Set to Top-Left of Current Selection"), this, [this] {
-        const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
-        VTModel *canvas = model();
-        const QRectF bounds = view ? boundsOf(view->selectedGraphics()) : QRectF();
-        if (canvas && !bounds.isNull())
-            canvas->setRulerOrigin(bounds.topLeft());
-        refreshRulers();
-    });
-    origin->addAction(tr("Set to Top-Left of Canvas Content"), this, [this] {
-        VTModel *canvas = model();
-        const QRectF bounds = canvas ? boundsOf(canvas->allGraphics()) : QRectF();
-        if (canvas && !bounds.isNull())
-            canvas->setRulerOrigin(bounds.topLeft());
-        refreshRulers();
-    });
+    const auto addOriginItem = [this, origin](const QString &title, void (UnitsViewModel::*command)()) {
+        origin->addAction(title, this, [this, command] {
+            if (const std::shared_ptr<UnitsViewModel> units = unitsViewModel())
+                (units.get()->*command)();
+            refreshRulers();
+        });
+    };
+    addOriginItem(tr("Reset to Base Origin"), &UnitsViewModel::resetRulerOrigin);
+    addOriginItem(tr("Set to Top-Left of Current Selection"), &UnitsViewModel::setRulerOriginToSelection);
+    addOriginItem(tr("Set to Top-Left of Canvas Content"), &UnitsViewModel::setRulerOriginToContent);
     addGuidesMenu();
     return m_menu;
 }
@@ -243,24 +206,61 @@ void VTRulerView::addGuidesMenu()
     m_menu->addMenu(guides);
 }
 
-void VTRulerView::unitsMenuItemChosen(int unit)
+QMenu *VTRulerView::addRulerUnitsMenu(QMenu *menu, TavloView *canvasView)
 {
-    VTModel *canvas = model();
-    const auto chosen = DistanceUnits::fromRawValue(unit);
-    if (!canvas || !chosen)
+    QMenu *units = menu->addMenu(tr("Ruler Units"));
+    VTModel *canvas = canvasView ? canvasView->graphModel() : nullptr;
+    if (!canvas)
+        return units;
+    const DistanceUnit current = canvas->displayScale()->displayUnits();
+    units->setTitle(tr("Ruler Units    ") + DistanceUnits::menuName(current));
+    const QPointer<TavloView> view = canvasView;
+    bool first = true;
+    for (const auto *group : {&DistanceUnits::screenAndPrintCases(), &DistanceUnits::metricCases(),
+                              &DistanceUnits::imperialCases()}) {
+        if (!first)
+            units->addSeparator();
+        first = false;
+        for (DistanceUnit unit : *group) {
+            QAction *action = units->addAction(DistanceUnits::menuName(unit));
+            action->setCheckable(true);
+            action->setChecked(unit == current);
+            action->setData(DistanceUnits::rawValue(unit));
+            connect(action, &QAction::triggered, units, [view, unit] { unitsMenuItemChosen(view, unit); });
+        }
+    }
+    return units;
+}
+
+void VTRulerView::unitsMenuItemChosen(TavloView *canvasView, DistanceUnit unit)
+{
+    VTModel *canvas = canvasView ? canvasView->graphModel() : nullptr;
+    if (!canvas)
         return;
-    canvas->displayScale()->setRepresentativeFractionUnits(*chosen);
+    canvas->displayScale()->setRepresentativeFractionUnits(unit);
     if (UndoManager *undo = canvas->undoManager(); undo && undo->groupingLevel() > 0)
         undo->setActionName(UndoStrings::tr("Ruler Units"));
-    refreshRulers();
+    refreshRulers(canvasView);
 }
 
 void VTRulerView::refreshRulers()
 {
-    if (m_scrollView)
-        m_scrollView->updateRulers();
-    if (TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr)
-        view->invalidateAll(); // the origin's cross-hair and the grid follow the origin
+    refreshRulers(m_scrollView ? m_scrollView->canvasView() : nullptr);
+}
+
+void VTRulerView::refreshRulers(TavloView *canvasView)
+{
+    if (auto *graphicView = qobject_cast<GraphicView *>(canvasView); graphicView && graphicView->zoomScrollView())
+        graphicView->zoomScrollView()->updateRulers();
+    if (canvasView)
+        canvasView->invalidateAll(); // the origin's cross-hair and the grid follow the origin
+}
+
+std::shared_ptr<UnitsViewModel> VTRulerView::unitsViewModel() const
+{
+    const TavloView *view = m_scrollView ? m_scrollView->canvasView() : nullptr;
+    const auto window = view ? std::dynamic_pointer_cast<TavloViewModel>(view->viewModel()) : nullptr;
+    return window ? window->unitsViewModel.get() : nullptr;
 }
 
 void VTRulerView::moveRulerline(double from, double to)

@@ -6,6 +6,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include <TavloShapes/Scale/DistanceUnit.h>
+
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -17,6 +19,7 @@ class OriginDrag;
 class QMenu;
 class RulerGuideDrag;
 class TavloView;
+class UnitsViewModel;
 class VTModel;
 class ZoomScrollView;
 
@@ -42,6 +45,10 @@ public:
 
     /// The ruler's context menu, filled afresh ("Hide Rulers", "Ruler Units", "Origin", "Guides").
     QMenu *contextMenu();
+    /// Adds the "Ruler Units" submenu to `menu`: the display units of the canvas of `canvasView`,
+    /// the current ones checked. A choice sets them and undoes as "Ruler Units". The rulers' menu
+    /// and the canvas's context menu both offer it.
+    static QMenu *addRulerUnitsMenu(QMenu *menu, TavloView *canvasView);
 
     /// Moves a line echoing a moving selection from one ruler coordinate to another (-1: none).
     void moveRulerline(double from, double to);
@@ -65,10 +72,13 @@ private:
     /// The canvas point (canvas points) under a global pointer position.
     QPointF canvasPointAt(const QPointF &globalPosition) const;
 
-    void unitsMenuItemChosen(int unit);
+    static void unitsMenuItemChosen(TavloView *canvasView, DistanceUnit unit);
     /// The "Guides" submenu of the context menu: the canvas's guide commands.
     void addGuidesMenu();
     void refreshRulers();
+    static void refreshRulers(TavloView *canvasView);
+    /// The units view model of the canvas's window, whose origin commands the menu offers.
+    std::shared_ptr<UnitsViewModel> unitsViewModel() const;
     VTModel *model() const;
 
     QPointer<ZoomScrollView> m_scrollView;

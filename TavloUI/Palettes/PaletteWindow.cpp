@@ -33,15 +33,13 @@ PaletteWindow::PaletteWindow(const PaletteWindowData &record, PaletteModel &mode
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     setContent(model, environment);
-    m_flexibleHeight = record.group && std::any_of(record.group->containers().begin(), record.group->containers().end(),
-                                                   [](const PaletteContainerPtr &c) { return c->hasInfinitePalette(); });
     if (record.frame.isValid() && !record.frame.isEmpty()) {
         setGeometry(record.frame.toRect());
     } else {
         // Never placed: centred on the screen, at least as wide as a palette, as tall as its
         // content (within the screen), and with room for a palette that takes what height it gets.
         QSize size = fittedToScreen(sizeHint().expandedTo(QSize(int(PaletteConstants::minWidth), 0)));
-        if (m_flexibleHeight)
+        if (followsWindowHeight())
             size.setHeight(400);
         resize(size);
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -68,7 +66,7 @@ void PaletteWindow::followContent()
     if (!m_followsContent)
         return;
     QSize wanted = sizeHint();
-    if (m_flexibleHeight)
+    if (followsWindowHeight())
         wanted.setHeight(0);
     wanted = fittedToScreen(wanted.expandedTo(size()));
     if (wanted == size())
@@ -117,7 +115,14 @@ void PaletteWindow::setContent(PaletteModel &model, const PaletteEnvironment &en
         if (!groups.isEmpty() && !groups.first()->palettes().isEmpty())
             setProperty("firstPaletteType", PaletteTypes::rawValue(groups.first()->palettes().first()->type()));
     }
-    box->addWidget(new PaletteWindowContainerView(env));
+    m_content = new PaletteWindowContainerView(env);
+    box->addWidget(m_content);
+}
+
+bool PaletteWindow::followsWindowHeight() const
+{
+    // Asked each time: the window's columns and their palettes change while it is open.
+    return m_content && !m_content->fitsVertically();
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <optional>
 #include <QtWidgets/QWidget>
 
+class PaletteWindowContainerView;
+
 class TAVLOUI_EXPORT PaletteWindow : public QWidget
 {
     Q_OBJECT
@@ -49,6 +51,9 @@ private:
     void recordFrame();
     /// `size`, no larger than the screen's room for the window and its frame.
     QSize fittedToScreen(const QSize &size) const;
+    /// Whether the window's height is the person's rather than its content's: a palette of
+    /// the window takes what height it gets, or the window holds the tool palette.
+    bool followsWindowHeight() const;
     /// Grows the window to its content's size hint while it follows its content.
     void followContent();
     /// Rewrites the window's record with `state` and its frame, and writes the window list.
@@ -62,8 +67,8 @@ private:
     bool m_placed = false;
     /// Whether the window grows with its content (until the person resizes it).
     bool m_followsContent = true;
-    /// Whether a palette of the window takes what height it gets (its height is not followed).
-    bool m_flexibleHeight = false;
+    /// The window's columns.
+    QPointer<PaletteWindowContainerView> m_content;
     QSize m_sizeAsked;
 };
 

@@ -701,6 +701,60 @@ TEST_F(RoundedPaletteChromeTest, FloatingWindowRecordsFollowMovesClosesAndHiding
     opener.modelWillGoAway(*model);
 }
 
+TEST_F(RoundedPaletteChromeTest, AFloatingWindowTakesItsContentsHeightOnlyWhenNothingInItStretches)
+{
+    PaletteWindowOpener opener;
+    opener.modelDidAppear(*model, environment());
+    const auto openWindow = [&](PaletteType type, QRectF frame) -> PaletteWindow * {
+        const PaletteContainerGroupPtr place = PaletteContainerGroup::make(
+            {PaletteContainer::make({PaletteGroup::make({Palette::make(type)})})}, PaletteContainerGroupType::window);
+        PaletteWindowData record(place);
+        record.frame = frame;
+        opener.openWindow(record, *model, nullptr, std::nullopt);
+        for (PaletteWindow *window : PaletteWindow::paletteWindows())
+            if (window->autosaveID() == record.autosaveID)
+                return window;
+        return nullptr;
+    };
+
+    // Never placed: a window of fixed-height palettes is as tall as its content; the tool
+    // palette's window and a window with a stretching palette are given more.
+    struct Case {
+        PaletteType type;
+        bool hugsContent;
+    };
+    for (const Case &c : {Case {T::align, true}, Case {T::tool, false}, Case {T::layers, false}}) {
+        SCOPED_TRACE(PaletteTypes::rawValue(c.type).toStdString());
+        PaletteWindow *window = openWindow(c.type, QRectF());
+        ASSERT_TRUE(window);
+        settle();
+        if (c.hugsContent)
+            EXPECT_EQ(window->height(), window->sizeHint().height());
+        else
+            EXPECT_GT(window->height(), window->sizeHint().height());
+        window->close();
+        settle();
+    }
+
+    // Placed too short: only the window of fixed-height palettes grows to its content.
+    PaletteWindow *fixed = openWindow(T::align, QRectF(100, 100, 300, 120));
+    PaletteWindow *flexible = openWindow(T::layers, QRectF(500, 100, 300, 120));
+    ASSERT_TRUE(fixed && flexible);
+    settle();
+    EXPECT_GT(fixed->height(), 120);
+    EXPECT_EQ(flexible->height(), 120);
+
+    // A stretching palette added to the fixed window: the window's height is its own now.
+    const int before = fixed->height();
+    fixed->group()->addContainer(PaletteGroup::make({Palette::make(T::layers)}));
+    settle();
+    EXPECT_GT(fixed->sizeHint().height(), before);
+    EXPECT_EQ(fixed->height(), before);
+    fixed->close();
+    flexible->close();
+    settle();
+}
+
 TEST_F(RoundedPaletteChromeTest, SplitViewDividersKeepTheirPanesUsable)
 {
     const PaletteGroupPtr fixedA = PaletteGroup::make({Palette::make(T::align)});

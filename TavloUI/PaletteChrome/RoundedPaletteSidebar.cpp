@@ -9,6 +9,7 @@
 #include <TavloUI/Palettes/PaletteModel.h>
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteSidebarContainer.h>
+#include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -31,7 +32,7 @@ bool isLastColumn(const PaletteContainer &container, const PaletteContainerGroup
 double fixedWidth(const PaletteContainer &container, const PaletteContainerGroup *group)
 {
     const double strips = isLastColumn(container, group) ? 2 : 1;
-    return RoundedPaletteSidebar::toolPaletteWidth + strips * RoundedPaletteSidebar::roundedDropViewDrawingSize;
+    return ToolPaletteMetrics::width() + strips * RoundedPaletteSidebar::roundedDropViewDrawingSize;
 }
 
 } // namespace

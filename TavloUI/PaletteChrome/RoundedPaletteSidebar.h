@@ -26,8 +26,6 @@ public:
     static constexpr double roundedDropViewDrawingSize = 8;
     /// The corner radius of the rounded tab shapes.
     static constexpr double cornerRadius = 20;
-    /// The width of the tool list.
-    static constexpr double toolPaletteWidth = 36;
 
     /// `toolColumn`: the variant for a column that holds only the tool palette.
     RoundedPaletteSidebar(const PaletteContainerPtr &container, bool toolColumn, const PaletteEnvironment &environment,

@@ -57,12 +57,8 @@ PaletteSidebar::PaletteSidebar(const PaletteContainerPtr &container, const Palet
 
 double PaletteSidebar::minimumWidth(const PaletteContainer &container, const PaletteContainerGroup &group)
 {
-    const double t = ToolPaletteMetrics::width(), d = dropViewDrawingSize;
-    const bool narrow = container.compact() || container.holdsOnlyToolPalette();
-    if (narrow && group.isLastVisibleContainer(container))
-        return t + 2 * d;
-    if (narrow)
-        return t + d;
+    if (container.compact() || container.holdsOnlyToolPalette())
+        return narrowColumnWidth(group.isLastVisibleContainer(container));
     double widest = 120;
     for (const PaletteGroupPtr &g : container.visiblePaletteGroups())
         for (const PalettePtr &palette : g->visiblePalettes())
@@ -72,13 +68,14 @@ double PaletteSidebar::minimumWidth(const PaletteContainer &container, const Pal
 
 double PaletteSidebar::maximumWidth(const PaletteContainer &container, const PaletteContainerGroup &group)
 {
-    const double t = ToolPaletteMetrics::width(), d = dropViewDrawingSize;
-    const bool narrow = container.compact() || container.holdsOnlyToolPalette();
-    if (narrow && group.isLastVisibleContainer(container))
-        return t + 2 * d;
-    if (!narrow)
-        return std::numeric_limits<double>::infinity();
-    return t + d;
+    if (container.compact() || container.holdsOnlyToolPalette())
+        return narrowColumnWidth(group.isLastVisibleContainer(container));
+    return std::numeric_limits<double>::infinity();
+}
+
+double PaletteSidebar::narrowColumnWidth(bool last)
+{
+    return ToolPaletteMetrics::width() + (last ? 2 : 1) * dropViewDrawingSize;
 }
 
 QString PaletteSidebar::arrowImageName(const PaletteContainer &container)

@@ -26,6 +26,9 @@ public:
     PaletteSidebar(const PaletteContainerPtr &container, const PaletteEnvironment &environment, QWidget *parent = nullptr);
 
     const PaletteContainerPtr &container() const { return m_container; }
+    /// The width of a compact or tool-palette column: the tool palette with a drop strip on its
+    /// left, and on its right too for the last visible column.
+    static double narrowColumnWidth(bool last);
     /// A compact or tool column is as wide as the tool palette with a drop strip at its left,
     /// and one at its right as well when it is the last column that shows.
     static double minimumWidth(const PaletteContainer &container, const PaletteContainerGroup &group);

@@ -22,7 +22,6 @@
 #include <TavloUI/Palettes/PaletteSidebar.h>
 #include <TavloUI/Palettes/PaletteWindow.h>
 #include <TavloUI/ViewModel/InspectorViewFollower.h>
-#include <TavloUI/ToolPalette/ToolPaletteMetrics.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <Vanta/VFPreference.h>
@@ -806,7 +805,7 @@ void PaletteSidebars::setSidebarTools(bool inSidebar)
 
 double PaletteSidebars::compactionThreshold()
 {
-    return 2 * PaletteSidebar::dropViewDrawingSize + ToolPaletteMetrics::width();
+    return PaletteSidebar::narrowColumnWidth(true);
 }
 
 PaletteContainerView *PaletteSidebars::containerViewAt(int index) const

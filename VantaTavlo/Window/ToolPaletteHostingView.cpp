@@ -76,8 +76,8 @@ private:
 
 int ToolPaletteHostingView::thickness()
 {
-    // A tool button's column with the drop strip's drawing on either side.
-    return int(2 * PaletteSidebar::dropViewDrawingSize + ToolPaletteMetrics::width());
+    // As thick as a tool palette column, with the drop strip's drawing on either side.
+    return int(PaletteSidebar::narrowColumnWidth(true));
 }
 
 int ToolPaletteHostingView::endsLength()

@@ -233,6 +233,16 @@ TEST_F(PaletteViewsTest, ColumnWidthsFollowTheirKind)
     EXPECT_EQ(PaletteSidebar::maximumWidth(*tool, *place), 40);
     auto empty = PaletteContainer::make({});
     EXPECT_EQ(PaletteSidebar::minimumWidth(*empty, *place), 120);
+
+    // A compact column of other palettes is as narrow as the tool palette's, at either end.
+    auto compact = PaletteContainer::make({PaletteGroup::make({Palette::make(T::layers), Palette::make(T::align)})});
+    compact->setCompact(true);
+    place->setContainers({compact, full});
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*compact, *place), 38);
+    EXPECT_EQ(PaletteSidebar::maximumWidth(*compact, *place), 38);
+    place->setContainers({full, compact});
+    EXPECT_EQ(PaletteSidebar::minimumWidth(*compact, *place), 40);
+    EXPECT_EQ(PaletteSidebar::maximumWidth(*compact, *place), 40);
 }
 
 TEST_F(PaletteViewsTest, TheCollapseButtonSwitchesAColumnAndRecordsIt)

@@ -20,6 +20,7 @@
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Images/ImageReference.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -203,6 +204,10 @@ TEST_F(CanvasCommands, StackingCommandsAreOffWhenNothingWouldMove)
 TEST_F(CanvasCommands, PasteFollowsTheClipboardAndCopyPasteRoundTrips)
 {
     addGraphics();
+    auto grid = GridInfo::make();
+    grid->setMajorGridSpacing(100);
+    grid->setMinorGridSteps(10);
+    h.withoutUndo([&] { h.canvas->setGridInfo(grid); });
     EXPECT_EQ(h.view->validateCommand(Paste), CommandAnswer::Disabled);
     selection().clearAndSelectGraphic(plain);
     ASSERT_TRUE(h.view->performCommand(Copy));
@@ -211,9 +216,18 @@ TEST_F(CanvasCommands, PasteFollowsTheClipboardAndCopyPasteRoundTrips)
     ASSERT_TRUE(h.view->performCommand(Paste));
     EXPECT_EQ(h.canvas->graphics().size(), 4u);
     ASSERT_EQ(selection().count(), 1);
-    EXPECT_NE(selection().selectedGraphics().front(), plain) << "the pasted copy is selected";
+    const GraphicPtr pasted = selection().selectedGraphics().front();
+    EXPECT_NE(pasted, plain) << "the pasted copy is selected";
     h.settle();
     EXPECT_EQ(h.undo().undoActionName(), QStringLiteral("Paste"));
+    // The copy steps one minor grid step (ten points here) down and to the right of the
+    // original, and the next paste one more.
+    const double s = 10;
+    EXPECT_EQ(pasted->geometricBounds().topLeft() - plain->geometricBounds().topLeft(), QPointF(s, s));
+    ASSERT_TRUE(h.view->performCommand(Paste));
+    ASSERT_EQ(selection().count(), 1);
+    EXPECT_EQ(selection().selectedGraphics().front()->geometricBounds().topLeft() - pasted->geometricBounds().topLeft(),
+              QPointF(s, s));
 }
 
 // Text alignment asks for text to align, text placement for an unlocked shape to place it in

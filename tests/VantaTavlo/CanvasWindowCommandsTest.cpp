@@ -71,9 +71,9 @@ protected:
     QLineEdit *paletteField() const
     {
         PaletteSidebars *sidebars = controller->paletteSidebars();
-        for (QWidget *sidebar : {sidebars->leftSidebar(), sidebars->rightSidebar()})
-            if (sidebar)
-                for (QLineEdit *field : sidebar->findChildren<QLineEdit *>())
+        for (const bool left : {true, false})
+            for (QWidget *column : sidebars->sidebarColumns(left))
+                for (QLineEdit *field : column->findChildren<QLineEdit *>())
                     if (field->isVisible() && field->isEnabled() && !field->isReadOnly())
                         return field;
         return nullptr;

@@ -1,5 +1,5 @@
 // fuzz-links: Qt6::Gui
-// fuzz-sources: TavloUI/Palettes/PaletteJson.cpp TavloUI/Palettes/DisplayMode.cpp TavloUI/Palettes/PaletteType.cpp TavloUI/Palettes/PaletteConstants.cpp TavloUI/Palettes/Palette.cpp TavloUI/Palettes/PaletteGroup.cpp TavloUI/Palettes/PaletteContainer.cpp TavloUI/Palettes/PaletteContainerGroup.cpp TavloUI/Palettes/PaletteWindowData.cpp TavloUI/Palettes/PaletteDragData.cpp TavloUI/Palettes/ToolPaletteViewModel.cpp TavloUI/Controls/InkedPicture.cpp
+// fuzz-sources: TavloUI/Palettes/PaletteJson.cpp TavloUI/Palettes/DisplayMode.cpp TavloUI/Palettes/PaletteType.cpp TavloUI/Palettes/PaletteConstants.cpp TavloUI/Palettes/Palette.cpp TavloUI/Palettes/PaletteGroup.cpp TavloUI/Palettes/PaletteContainer.cpp TavloUI/Palettes/PaletteContainerGroup.cpp TavloUI/Palettes/PaletteWindowData.cpp TavloUI/Palettes/PaletteDragData.cpp TavloUI/Palettes/ToolPaletteViewModel.cpp TavloUI/Controls/InkedPicture.cpp TavloUI/ViewModel/PaletteSizePreferences.cpp TavloUI/ViewModel/TavloViewModelTypes.cpp
 // The readers of the stored palette layout: places ("Palettes"), floating window records
 // ("Palettes-Windows"), palette drag payloads and the canvas tool palette. The first byte picks
 // the reader. What reads must write back to a form that reads again as an equal record.

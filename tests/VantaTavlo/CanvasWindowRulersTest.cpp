@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class CanvasWindowRulers : public ::testing::Test
@@ -66,6 +68,29 @@ protected:
         return controller;
     }
 
+    /// A saved document at `name` in the sandbox with one canvas, filled by `fill` (no undo).
+    QString savedDocument(const QString &name, const std::function<void(VTModel &)> &fill)
+    {
+        const QString path = sandbox.path(name);
+        auto made = std::make_shared<VTTavloDocument>();
+        VFWithoutUndo(made->undoManager(), [&] { fill(*made->portfolio()->addModel()); });
+        Error error;
+        EXPECT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+        return path;
+    }
+
+    /// The window of the document at `path`, opened and shown at a size with room for the rulers.
+    TavloWindowController *openShown(const QString &path)
+    {
+        TavloWindowController *controller = open(path);
+        if (!controller)
+            return nullptr;
+        controller->window()->resize(1200, 800);
+        controller->window()->show();
+        AppTestSupport::settleEvents();
+        return controller;
+    }
+
     AppTestSupport::Sandbox sandbox;
     VTDocumentController documents;
     TavloAppDelegate delegate {documents};
@@ -78,16 +103,9 @@ protected:
 
 TEST_F(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
 {
-    const QString path = sandbox.path(QStringLiteral("Rulers.tavlo"));
-    {
-        auto made = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(made->undoManager(), [&] {
-            VTModel *canvas = made->portfolio()->addModel();
-            canvas->addGraphic(ShapedGraphic::make(QRectF(72, 72, 144, 72)), canvas->layerAtIndex(0));
-        });
-        Error error;
-        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
-    }
+    const QString path = savedDocument(QStringLiteral("Rulers.tavlo"), [](VTModel &canvas) {
+        canvas.addGraphic(ShapedGraphic::make(QRectF(72, 72, 144, 72)), canvas.layerAtIndex(0));
+    });
     TavloWindowController *controller = open(path);
     ASSERT_TRUE(controller);
     auto *view = qobject_cast<GraphicView *>(controller->tavloView());
@@ -120,11 +138,8 @@ TEST_F(CanvasWindowRulers, HideRulersInTheRulersMenuIsTheWindowsToggleAndUnitsCh
 {
     const QString path = sandbox.path(QStringLiteral("Rulers.tavlo"));
     ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
-    TavloWindowController *controller = open(path);
+    TavloWindowController *controller = openShown(path);
     ASSERT_TRUE(controller);
-    controller->window()->resize(1200, 800);
-    controller->window()->show();
-    AppTestSupport::settleEvents();
     auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
     ASSERT_TRUE(scroll);
 
@@ -250,24 +265,14 @@ void chooseOrigin(VTRulerView *ruler, const QString &title)
 TEST_F(CanvasWindowRulers, TheRulersOriginItemsAreTheUnitsPalettesAndLeaveAReadOnlyDocumentAlone)
 {
     // A shape to select, and a shape further up and left on a hidden layer.
-    const QString path = sandbox.path(QStringLiteral("Origin.tavlo"));
-    {
-        auto made = std::make_shared<VTTavloDocument>();
-        VFWithoutUndo(made->undoManager(), [&] {
-            VTModel *canvas = made->portfolio()->addModel();
-            canvas->addGraphic(ShapedGraphic::make(QRectF(100, 120, 144, 72)), canvas->layerAtIndex(0));
-            VTLayer *hidden = canvas->addLayerAtIndex(1);
-            canvas->addGraphic(ShapedGraphic::make(QRectF(20, 30, 40, 40)), hidden);
-            hidden->setVisible(false);
-        });
-        Error error;
-        ASSERT_TRUE(documents.saveDocumentAs(*made, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
-    }
-    TavloWindowController *controller = open(path);
+    const QString path = savedDocument(QStringLiteral("Origin.tavlo"), [](VTModel &canvas) {
+        canvas.addGraphic(ShapedGraphic::make(QRectF(100, 120, 144, 72)), canvas.layerAtIndex(0));
+        VTLayer *hidden = canvas.addLayerAtIndex(1);
+        canvas.addGraphic(ShapedGraphic::make(QRectF(20, 30, 40, 40)), hidden);
+        hidden->setVisible(false);
+    });
+    TavloWindowController *controller = openShown(path);
     ASSERT_TRUE(controller);
-    controller->window()->resize(1200, 800);
-    controller->window()->show();
-    AppTestSupport::settleEvents();
     auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
     ASSERT_TRUE(scroll);
     scroll->setRulersVisible(true);
@@ -332,11 +337,8 @@ TEST_F(CanvasWindowRulers, TheCanvasMenuOffersTheRulersUnitsSubmenu)
 {
     const QString path = sandbox.path(QStringLiteral("Units.tavlo"));
     ASSERT_TRUE(AppTestSupport::writeDocument(path, 1));
-    TavloWindowController *controller = open(path);
+    TavloWindowController *controller = openShown(path);
     ASSERT_TRUE(controller);
-    controller->window()->resize(1200, 800);
-    controller->window()->show();
-    AppTestSupport::settleEvents();
     auto *scroll = qobject_cast<ZoomScrollView *>(controller->window()->scrollArea());
     auto *view = qobject_cast<GraphicView *>(controller->tavloView());
     ASSERT_TRUE(scroll && view);

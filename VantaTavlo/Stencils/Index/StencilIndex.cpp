@@ -1,5 +1,6 @@
 #include "StencilIndex.h"
 
+#include "StencilIndexLog.h"
 #include "StencilSearchText.h"
 
 #include <TavloShapes/FileFormat/PlistKeys.h>
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <map>
+
+Q_LOGGING_CATEGORY(lcStencilIndex, "vantatavlo.stencils.index", QtWarningMsg)
 
 namespace {
 
@@ -294,7 +297,7 @@ StencilIndex::Outcome StencilIndex::indexStencil(const QString &path, const QStr
     qint64 mtime = 0;
     qint64 size = 0;
     if (!fileStamp(path, &mtime, &size)) {
-        qInfo().noquote() << QStringLiteral("Unable to retrieve modification date of %1:").arg(url);
+        qCDebug(lcStencilIndex).noquote() << QStringLiteral("Unable to retrieve modification date of %1:").arg(url);
         if (problem)
             *problem = QStringLiteral("The file cannot be examined.");
         return Outcome::Failed;
@@ -313,7 +316,8 @@ StencilIndex::Outcome StencilIndex::indexStencil(const QString &path, const QStr
     Error error;
     const std::optional<PlistDictionary> document = readTavloPlistFromPath(QString(), path, nullptr, nullptr, &error);
     if (!document) {
-        qInfo().noquote() << QStringLiteral("Unable to parse stencil %1:").arg(url) << error.localizedDescription();
+        qCDebug(lcStencilIndex).noquote() << QStringLiteral("Unable to parse stencil %1:").arg(url)
+                                          << error.localizedDescription();
         if (problem)
             *problem = error.localizedDescription();
         return Outcome::Failed;
@@ -337,7 +341,7 @@ StencilIndex::Outcome StencilIndex::indexStencil(const QString &path, const QStr
     if (ok)
         indexDocument(*document, stencilID);
     if (!ok || !exec("COMMIT")) {
-        qInfo().noquote() << "Unable to save stencil cache:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCDebug(lcStencilIndex).noquote() << "Unable to save stencil cache:" << QString::fromUtf8(sqlite3_errmsg(m_db));
         exec("ROLLBACK");
         return Outcome::Failed;
     }
@@ -385,7 +389,8 @@ bool StencilIndex::indexCanvas(const PlistDictionary &canvas, qint64 stencilID)
         if (!values.value(ShapeNameKey).isString())
             continue;
         if (!exported.emplace(values.stringValue(ShapeNameKey), values).second)
-            qInfo().noquote() << "Canvas contains multiple export shapes with the same name. How do we deal with this?";
+            qCDebug(lcStencilIndex).noquote()
+                << "Canvas contains multiple export shapes with the same name. How do we deal with this?";
     }
 
     const std::vector<bool> layers = indexedLayers(canvas);
@@ -441,7 +446,7 @@ void StencilIndex::insertShape(const PlistDictionary &shape, qint64 canvasID)
     insert.bind(2, shape.stringValue(ShapeNameKey));
     insert.bind(3, encode(shape));
     if (!insert.run())
-        qInfo().noquote() << "Unable to encode shape properties" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCDebug(lcStencilIndex).noquote() << "Unable to encode shape properties" << QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
 void StencilIndex::removeAllCanvases()
@@ -491,8 +496,8 @@ QStringList StencilIndex::stencilURLs(const QString &text) const
         query.bind(int(i) + 1, words[i]);
     QStringList paths;
     if (!query.isValid()) {
-        qInfo().noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(text)
-                          << QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCDebug(lcStencilIndex).noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(text)
+                                          << QString::fromUtf8(sqlite3_errmsg(m_db));
         return paths;
     }
     while (query.step())
@@ -572,7 +577,8 @@ std::optional<std::vector<StencilIndex::Hit>> StencilIndex::textIndexHits(const 
             hits.push_back({*placement, query.integer(0)});
     }
     if (query.failed()) {
-        qInfo().noquote() << "Unable to search the stencil index's text table:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCDebug(lcStencilIndex).noquote() << "Unable to search the stencil index's text table:"
+                                          << QString::fromUtf8(sqlite3_errmsg(m_db));
         return std::nullopt;
     }
     if (denseLimit >= 0 && hits.size() > size_t(denseLimit))
@@ -594,8 +600,9 @@ std::vector<StencilIndex::Hit> StencilIndex::scanHits(const QStringList &words, 
     Statement &query = indexed.isValid() ? indexed : plain;
     std::vector<Hit> hits;
     if (!query.isValid()) {
-        qInfo().noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(words.join(QLatin1Char(' ')))
-                          << QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCDebug(lcStencilIndex).noquote()
+            << QStringLiteral("Unable to search index for graphics matching %1: ").arg(words.join(QLatin1Char(' ')))
+            << QString::fromUtf8(sqlite3_errmsg(m_db));
         return hits;
     }
     for (qsizetype i = 0; i < words.size(); ++i)
@@ -672,7 +679,7 @@ std::optional<PlistDictionary> StencilIndex::loadableShapeProperties(const QStri
     QString problem;
     std::optional<PlistDictionary> shape = decodePropertyList(query.blob(0), &problem);
     if (!shape)
-        qInfo().noquote() << QStringLiteral("could not resolve properties of %1: %2").arg(name, problem);
+        qCDebug(lcStencilIndex).noquote() << QStringLiteral("could not resolve properties of %1: %2").arg(name, problem);
     return shape;
 }
 

@@ -1,6 +1,7 @@
 #include "StencilGraphicSearch.h"
 
 #include "StencilSearchManager.h"
+#include "Stencils/Index/StencilIndexLog.h"
 #include "Stencils/Index/StencilSearchText.h"
 
 #include <TavloShapes/FileFormat/ModelCoding.h>
@@ -184,8 +185,8 @@ std::vector<std::optional<PlistDictionary>> decodedGraphics(const std::vector<St
         QString problem;
         graphics.push_back(StencilIndex::decodePropertyList(row.propertyList, &problem));
         if (!graphics.back())
-            qInfo().noquote() << QStringLiteral("could not resolve properties of %1: %2")
-                                     .arg(row.name.isEmpty() ? QStringLiteral("stencil graphic") : row.name, problem);
+            qCDebug(lcStencilIndex).noquote() << QStringLiteral("could not resolve properties of %1: %2")
+                                                     .arg(row.name.isEmpty() ? QStringLiteral("stencil graphic") : row.name, problem);
     }
     return graphics;
 }
@@ -327,7 +328,7 @@ void StencilGraphicSearch::continueBuilding()
     Built &built = *building->built;
     Error error;
     if (!building->loading->succeeded(&error))
-        qInfo().noquote() << "Unable to load the matching objects:" << error.localizedDescription();
+        qCDebug(lcStencilIndex).noquote() << "Unable to load the matching objects:" << error.localizedDescription();
     built.canvas->setSheetTitle(ResultTitle);
     built.portfolio->insertModel(built.canvas, 0);
     publish(built);

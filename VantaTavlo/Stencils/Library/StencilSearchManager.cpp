@@ -5,6 +5,7 @@
 
 #include "Documents/ResourceFolders.h"
 #include "Shell/ResourceNames.h"
+#include "Stencils/Index/StencilIndexLog.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
@@ -28,7 +29,8 @@ bool removeStore(const QString &path)
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         QFile file(path + suffix);
         if (file.exists() && !file.remove()) {
-            qInfo().noquote() << QStringLiteral("Unable to remove  stencil index %1: %2").arg(path + suffix, file.errorString());
+            qCDebug(lcStencilIndex).noquote()
+                << QStringLiteral("Unable to remove  stencil index %1: %2").arg(path + suffix, file.errorString());
             removed = false;
         }
     }
@@ -107,7 +109,7 @@ void StencilSearchManager::openIndex()
     }
     m_writer = std::make_unique<StencilIndex>(m_path);
     if (!m_writer->isOpen())
-        qInfo().noquote() << "Stencil index failed to load:" << m_writer->openProblem();
+        qCDebug(lcStencilIndex).noquote() << "Stencil index failed to load:" << m_writer->openProblem();
     else
         m_writer->setMetaValue(VersionKey, QString::number(CurrentIndexVersion));
     m_opened = true;
@@ -121,7 +123,7 @@ StencilIndex *StencilSearchManager::reader()
             m_queue.sync([this] { openIndex(); });
         m_reader = std::make_unique<StencilIndex>(m_path, true);
         if (!m_reader->isOpen())
-            qInfo().noquote() << "Stencil index failed to load:" << m_reader->openProblem();
+            qCDebug(lcStencilIndex).noquote() << "Stencil index failed to load:" << m_reader->openProblem();
     }
     return m_reader.get();
 }

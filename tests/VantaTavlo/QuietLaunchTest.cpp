@@ -1,8 +1,9 @@
 // A first launch, used as a person uses it, prints nothing: the application opens the sample
 // document with settings folders of its own that hold nothing yet, a rectangle is drawn on its
-// canvas with the shape tool, rows of the sidebar's Outline tab are indented and outdented (also
-// where they cannot go: the first row, a row at the top) and one is dropped onto another, each
-// built-in palette workspace is chosen in turn, the document is saved and the application
+// canvas with the shape tool, the colour palette opened from its HUD is turned to the text colour
+// and its no-colour button clicked, rows of the sidebar's Outline tab are indented and outdented
+// (also where they cannot go: the first row, a row at the top) and one is dropped onto another,
+// each built-in palette workspace is chosen in turn, the document is saved and the application
 // quits, and neither its standard output nor its standard error holds a single character. The
 // launch is the real start-up in a child process on an X server (xvfb-run); the child's steps
 // report into a file of their own, so that the application's two streams hold only what the
@@ -19,6 +20,8 @@
 #include <VantaTavlo/Tools/VTTool.h>
 #include <VantaTavlo/Tools/VTToolManager.h>
 
+#include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/SelectionHud/SelectionHUDView.h>
 #include <TavloUI/Sidebar/PaletteNodesOutlineViewCoordinator.h>
 
 #include <TavloShapes/Model/VTModel.h>
@@ -38,6 +41,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +177,39 @@ std::vector<Step> steps()
              const size_t now = view->graphModel()->graphics().size();
              report(QStringLiteral("graphics now %1").arg(now));
              return now == graphicsBefore + 1;
+         }},
+        {"the HUD's Color item of the rectangle's colour button", [] {
+             TavloWindowController *controller = frontController();
+             auto *hud = controller ? controller->window()->findChild<SelectionHUDView *>() : nullptr;
+             if (!hud || !hud->isVisible())
+                 return false;
+             // The colour button's right-click menu, its first item the full colour palette.
+             QMenu menu;
+             hud->fillContextMenu(menu, PaletteType::color);
+             for (QAction *item : menu.actions())
+                 if (item->text() == PaletteTypes::title(PaletteType::color))
+                     item->trigger();
+             return hud->openPopover() && hud->openPopover()->findChild<QWidget *>(QStringLiteral("colorPaletteModePicker"));
+         }},
+        {"the colour palette's Text segment, then its no-colour button", [] {
+             TavloWindowController *controller = frontController();
+             auto *hud = controller ? controller->window()->findChild<SelectionHUDView *>() : nullptr;
+             QWidget *popover = hud ? hud->openPopover() : nullptr;
+             auto *modes = popover ? popover->findChild<QWidget *>(QStringLiteral("colorPaletteModePicker")) : nullptr;
+             auto *clear = popover ? popover->findChild<QToolButton *>(QStringLiteral("colorClearButton")) : nullptr;
+             if (!modes || !clear || !clear->isEnabled())
+                 return false;
+             QToolButton *text = nullptr;
+             for (QToolButton *segment : modes->findChildren<QToolButton *>())
+                 if (segment->toolTip() == QStringLiteral("Text color"))
+                     text = segment;
+             if (!text)
+                 return false;
+             QTest::mouseClick(text, Qt::LeftButton);
+             QTest::mouseClick(clear, Qt::LeftButton);
+             report(QStringLiteral("colour palette on the text colour: %1").arg(text->isChecked() ? "yes" : "no"));
+             popover->close();
+             return true;
          }},
         {"the Outline tab of the sidebar", [] {
              OutliningView *tab = outlineTab();

@@ -15,10 +15,13 @@
 #include <Vanta/CachedDowncast.h>
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 
 #include <algorithm>
 
 namespace {
+
+Q_LOGGING_CATEGORY(colorInspectorLog, "vantatavlo.inspectors.color", QtWarningMsg)
 
 using Colors = MultipleValues<VTColor>;
 
@@ -107,9 +110,10 @@ Colors drawnColors(const std::optional<Elements> &elements, ColorOf colorOf)
     return Colors(std::move(colors));
 }
 
+/// A colour mode that an operation does not handle.
 void unknownBehavior()
 {
-    qInfo().noquote() << "unknown behavior";
+    qCDebug(colorInspectorLog).noquote() << "unknown behavior";
 }
 
 /// Whether `mode` names a style to turn on or off (fill or stroke); says so when it does not.

@@ -307,6 +307,18 @@ void VTModel::insertGraphics(const GraphicList &graphics, qsizetype index, VTLay
         layer = layerToAddGraphics();
     if (!layer)
         return;
+    if (layer->isClone()) {
+        // A shared layer's clone holds no graphics of its own: what is added to it goes onto the
+        // master layer, on the master canvas, which every canvas showing the layer draws and
+        // which the file keeps.
+        const VTLayerPtr master = static_cast<VTLayerClone *>(layer)->masterLayer();
+        VTModel *masterCanvas = master ? master->model() : nullptr;
+        if (masterCanvas && masterCanvas != this && !master->isClone())
+            masterCanvas->insertGraphics(graphics, index, master.get());
+        else if (VTLayer *own = firstVisibleUnlockedLayer())
+            insertGraphics(graphics, index, own);
+        return;
+    }
     if (index < 0 || index > layer->graphicCount())
         index = 0;
     GraphicList added;

@@ -21,7 +21,9 @@
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -75,10 +77,37 @@ QRectF boundsOf(const GraphicList &graphics)
 std::shared_ptr<VTLayer> activeLayerOf(const VTModel &model)
 {
     VTLayer *active = model.activeLayer();
-    for (const VTLayerPtr &layer : model.layers())
+    for (const VTLayerPtr &layer : model.combinedLayers())
         if (layer.get() == active)
             return layer;
     return nullptr;
+}
+
+/// With a shared layer's clone active, pasted graphics that landed elsewhere join the shared
+/// layer: the clone passes what it is given on to its master layer. A hidden or locked clone,
+/// or a locked master layer, takes nothing.
+void moveOntoActiveSharedLayer(VTModel &model, const GraphicList &graphics)
+{
+    auto *clone = dynamic_cast<VTLayerClone *>(model.activeLayer());
+    if (!clone || !clone->isVisible() || !SharedLayerCommands::layerReceivingMovedGraphics(model, clone))
+        return;
+    const VTLayerPtr master = clone->masterLayer();
+    GraphicList moving;
+    for (const GraphicPtr &graphic : graphics)
+        if (!graphic->group() && graphic->layer() && graphic->layer() != master.get())
+            moving.push_back(graphic);
+    if (moving.empty())
+        return;
+    // Together, canvas by canvas, so that lines between them stay glued.
+    std::vector<VTModel *> owners;
+    for (const GraphicPtr &graphic : moving) {
+        VTModel *owner = graphic->layer()->model();
+        if (owner && std::find(owners.begin(), owners.end(), owner) == owners.end())
+            owners.push_back(owner);
+    }
+    for (VTModel *owner : owners)
+        owner->removeGraphics(moving);
+    model.addGraphics(moving, clone);
 }
 
 } // namespace
@@ -328,6 +357,7 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
     if (graphics.empty())
         return;
     VTModel &model = *m_host.graphModel();
+    moveOntoActiveSharedLayer(model, graphics);
     const QRectF bounds = boundsOf(graphics);
     const PasteCascade::Placement placement = m_cascade.placement(bounds, m_host.visibleRect(), model, m_host.devicePixelsPerPoint());
     QPointF offset = placement.offset;

@@ -269,6 +269,37 @@ TEST(LayerCommands, ALayerTakenOffTheCanvasIsNeverTheActiveOne)
     EXPECT_EQ(notices(), before + 1) << "the change of the active layer is announced";
 }
 
+// A shared layer's clone holds nothing itself: graphics added to it, by name or as the active
+// layer, go onto the master layer that every canvas showing the layer draws; undo takes them off.
+TEST(LayerCommands, GraphicsAddedToASharedLayersCloneGoOntoItsMasterLayer)
+{
+    LayerFixture f;
+    VTLayerClone *shared = nullptr;
+    VFWithoutUndo(&f.undo, [&] { shared = f.canvas->newSharedLayer(); });
+    ASSERT_TRUE(shared);
+    ASSERT_EQ(f.canvas->activeLayer(), shared);
+    const VTLayerPtr master = shared->masterLayer();
+    ASSERT_TRUE(master && master->model() && master->model() != f.canvas);
+    const auto named = ShapedGraphic::make(QRectF(0, 200, 20, 20));
+    const auto unnamed = ShapedGraphic::make(QRectF(50, 200, 20, 20));
+    f.undo.beginUndoGrouping();
+    f.canvas->addGraphic(named, shared);
+    f.canvas->addGraphics({unnamed});
+    f.undo.endUndoGrouping();
+    for (const GraphicPtr &added : GraphicList {named, unnamed}) {
+        EXPECT_EQ(added->layer(), master.get());
+        EXPECT_EQ(added->model(), master->model());
+    }
+    EXPECT_TRUE(shared->graphics().empty());
+    EXPECT_EQ(shownGraphics(*shared).size(), 2u);
+    EXPECT_EQ(f.top->graphicCount(), 3) << "the canvas's own layers are left alone";
+
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_EQ(master->graphicCount(), 0);
+    EXPECT_EQ(named->layer(), nullptr);
+    EXPECT_EQ(unnamed->layer(), nullptr);
+}
+
 TEST(CanvasCommands, DeletingSeveralCanvasesIsOneStepAndTheActiveCanvasIsRemembered)
 {
     LayerFixture f;

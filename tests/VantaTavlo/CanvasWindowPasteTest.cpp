@@ -8,20 +8,25 @@
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Preferences/PreferencesController.h>
 
+#include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 #include <TavloShapes/Images/ImageFill.h>
 #include <TavloShapes/Model/GridInfo.h>
+#include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTManualGuide.h>
 #include <TavloShapes/Scale/VTScale.h>
 #include <TavloShapes/Styles/CanvasAppearanceSettings.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Themes/ThemeStyle.h>
 
 #include <TavloUI/Pasteboard/PasteboardHelper.h>
 
+#include <Vanta/Error.h>
 #include <Vanta/VFPreference.h>
 
 #include <QtCore/QBuffer>
@@ -517,4 +522,106 @@ TEST_F(CanvasWindowPaste, ARepeatedDuplicateJudgesSightByWhatTheGraphicDraws)
     const GraphicPtr second = onlySelected();
     ASSERT_TRUE(second && second != first);
     EXPECT_EQ(second->geometricBounds().topLeft() - first->geometricBounds().topLeft(), QPointF(10, 10));
+}
+
+namespace {
+
+/// Two canvases that both show one shared layer, the window on the first.
+class CanvasWindowSharedLayerPaste : public CanvasWindowFixture
+{
+protected:
+    CanvasWindowSharedLayerPaste()
+        : CanvasWindowFixture([](VTPortfolio &portfolio) {
+            AppTestSupport::titledCanvases(2)(portfolio);
+            portfolio.models()[0]->newSharedLayers({portfolio.models()[1].get()});
+        })
+    {
+    }
+};
+
+} // namespace
+
+// With a shared layer's clone the active layer, what is pasted goes onto the shared layer: the
+// canvas draws it, every canvas showing the layer has it, it is in the file when the document
+// is opened again, and undo takes it away.
+TEST_F(CanvasWindowSharedLayerPaste, PastedGraphicsJoinTheActiveSharedLayer)
+{
+    VTPortfolio *portfolio = document->portfolio();
+    ASSERT_EQ(portfolio->models().size(), 2u);
+    VTModel *first = portfolio->models()[0].get();
+    VTModel *second = portfolio->models()[1].get();
+    ASSERT_EQ(first->layerClones().size(), 1u);
+    ASSERT_EQ(second->layerClones().size(), 1u);
+    const std::shared_ptr<VTLayerClone> clone = second->layerClones().front();
+    const VTLayerPtr shared = clone->masterLayer();
+    ASSERT_TRUE(shared && shared->model());
+    ASSERT_EQ(first->layerClones().front()->masterLayer(), shared);
+
+    // A red shape copied on the first canvas's own layer, pasted on the second canvas.
+    ASSERT_EQ(model(), first);
+    const auto shape = addShape(QRectF(200, 150, 120, 80));
+    VFWithoutUndo(undo(),
+                  [&] { shape->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(VTColor::srgb(1, 0, 0))); });
+    selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+    controller->showCanvasAtIndex(1);
+    settle();
+    view = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_EQ(model(), second);
+    second->setActiveLayer(clone.get());
+    ASSERT_EQ(second->activeLayer(), clone.get());
+    const auto ownGraphics = [second] {
+        size_t count = 0;
+        for (const VTLayerPtr &layer : second->layers())
+            count += layer->graphics().size();
+        return count;
+    };
+
+    // The copied graphics, then text from another program, which the clipboard reader puts on
+    // the canvas's own layer first.
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+    ASSERT_EQ(selection()->count(), 1);
+    const GraphicPtr pastedShape = selection()->selectedGraphics().front();
+    QGuiApplication::clipboard()->setMimeData(outsideContent(false));
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+    ASSERT_EQ(selection()->count(), 1);
+    const GraphicPtr pastedText = selection()->selectedGraphics().front();
+    for (const GraphicPtr &pasted : {pastedShape, pastedText}) {
+        EXPECT_EQ(pasted->layer(), shared.get());
+        EXPECT_EQ(pasted->model(), shared->model());
+    }
+    EXPECT_EQ(shared->graphics().size(), 2u);
+    EXPECT_EQ(clone->masterGraphics().size(), 2u) << "the second canvas shows both";
+    EXPECT_EQ(first->layerClones().front()->masterGraphics().size(), 2u) << "and so does the first";
+    EXPECT_TRUE(clone->graphics().empty()) << "the clone keeps nothing of its own";
+    EXPECT_EQ(ownGraphics(), 0u);
+
+    // Drawn where it landed.
+    selection()->clearSelection();
+    settle();
+    const QImage drawn = view->grab().toImage();
+    const QPointF centre = view->documentToView(pastedShape->geometricBounds().center()) * drawn.devicePixelRatio();
+    EXPECT_EQ(drawn.pixelColor(centre.toPoint()), QColor(255, 0, 0));
+
+    const QString path = sandbox.path(QStringLiteral("Shared paste.tavlo"));
+    Error error;
+    ASSERT_TRUE(documents.saveDocumentAs(*document, path, DocumentTypes::Tavlo, &error)) << error.toString().toStdString();
+    VTDocumentController later;
+    const auto reread = later.openDocument(path, false, &error);
+    ASSERT_TRUE(reread) << error.toString().toStdString();
+    ASSERT_EQ(reread->portfolio()->models().size(), 2u);
+    const auto &readClones = reread->portfolio()->models()[1]->layerClones();
+    ASSERT_EQ(readClones.size(), 1u);
+    const GraphicList kept = readClones.front()->masterGraphics();
+    ASSERT_EQ(kept.size(), 2u);
+    const QRectF shapeBounds = pastedShape->geometricBounds();
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](const GraphicPtr &g) { return g->geometricBounds() == shapeBounds; }));
+
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Paste"));
+        undo()->undo();
+    }
+    EXPECT_TRUE(shared->graphics().empty()) << "undo takes both pastes away";
+    EXPECT_EQ(ownGraphics(), 0u);
+    EXPECT_TRUE(clone->graphics().empty());
 }

@@ -43,7 +43,9 @@ PaletteFocusCommands::PaletteFocusCommands(CommandRouter &router, QWidget *windo
             });
     }
     // Paste: a palette view that takes pastes has the clipboard pasted as an outline; any other
-    // leaves the paste to the window, as though it were not there.
+    // leaves the paste to the window, as though it were not there. Either way Paste is offered
+    // as the window offers it: the outline paste takes whatever a plain paste takes (pictures
+    // and graphics as well as text).
     const QString paste = CommandIds::Paste;
     m_context->addCommand(
         paste,
@@ -52,12 +54,12 @@ PaletteFocusCommands::PaletteFocusCommands(CommandRouter &router, QWidget *windo
                 next->run(pasteTarget(paste), argument);
         },
         [this, paste](CommandState &state, const QVariant &argument) {
-            CommandContext *next = contextAfterThis(pasteTarget(paste));
-            if (!next) {
+            CommandContext *next = contextAfterThis(paste);
+            if (!next || !contextAfterThis(pasteTarget(paste))) {
                 state.enabled = false;
                 return;
             }
-            next->validate(pasteTarget(paste), state, argument);
+            next->validate(paste, state, argument);
         });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
 }

@@ -63,6 +63,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 class CanvasesPaletteTest : public ::testing::Test
@@ -689,17 +692,55 @@ TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
     ASSERT_TRUE(list()->hasFocus());
     EXPECT_FALSE(router.validate(EditingCommandIds::Paste).enabled);
 
-    // A palette view that takes pastes turns Paste into a paste as an outline.
+    // A palette view that takes pastes turns Paste into a paste as an outline, whatever the
+    // clipboard holds: a picture, graphics (which stay where they were copied from, where a
+    // plain Paste would step them down and to the right), or text (one graphic a line).
+    auto *canvasView = qobject_cast<GraphicView *>(controller->tavloView());
+    ASSERT_TRUE(canvasView);
+    ASSERT_EQ(canvasView->graphModel(), canvas(0));
+    const GraphicPtr shape = canvas(0)->graphics().front();
     auto *taker = new PaletteFocusView(
         new QWidget, state, [](PaletteNSViewAction) {}, [](PaletteNSViewAction action) {
             return action == PaletteNSViewAction::Paste;
         });
     taker->setParent(controller->paletteSidebars()->sidebarColumns(true).first());
     taker->show();
-    taker->setFocus();
-    settle();
-    ASSERT_TRUE(taker->hasFocus());
-    EXPECT_FALSE(router.validate(EditingCommandIds::Paste).enabled);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> fill;
+        size_t added;
+        std::optional<QRectF> at;
+    };
+    const Case cases[] = {
+        {"a picture", [&] { QGuiApplication::clipboard()->setImage(picture); }, 1, std::nullopt},
+        {"graphics copied on the canvas",
+         [&] {
+             canvasView->setFocus();
+             canvasView->selection()->clearAndSelectGraphic(shape);
+             ASSERT_TRUE(router.perform(EditingCommandIds::Copy));
+         },
+         1, shape->geometricBounds()},
+        {"two lines of text", [] { QGuiApplication::clipboard()->setText(QStringLiteral("North\nSouth")); }, 2,
+         std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fill();
+        taker->setFocus();
+        settle();
+        ASSERT_TRUE(taker->hasFocus());
+        const size_t before = canvas(0)->graphics().size();
+        ASSERT_TRUE(router.validate(EditingCommandIds::Paste).enabled);
+        ASSERT_TRUE(router.perform(EditingCommandIds::Paste));
+        settle();
+        EXPECT_EQ(canvas(0)->graphics().size(), before + c.added);
+        const GraphicList pasted = canvasView->selection()->selectedGraphics();
+        ASSERT_EQ(pasted.size(), c.added);
+        if (c.at) {
+            EXPECT_EQ(pasted.front()->geometricBounds(), *c.at) << "pasted in place, not cascaded";
+        }
+    }
     delete taker;
 }
 

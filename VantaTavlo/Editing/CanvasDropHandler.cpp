@@ -548,10 +548,11 @@ bool CanvasDropHandler::dropStyle(const QMimeData &data)
         }
         return false;
     }
+    // Dropped on the selection, the style goes to every selected graphic, locked ones included.
     // A table's style dropped on one of its cells styles the whole table.
-    GraphicList styled = receivers();
     const VTSelection *selection = m_host.selection();
     const bool onSelection = selection && selection->graphicIsSelected(m_target.get());
+    GraphicList styled = onSelection ? selection->selectedGraphics() : receivers();
     if (!onSelection && style.toDictionary().contains(u"TableStyle")
         && !dynamic_cast<TableGroup *>(m_target.get()) && dynamic_cast<TableGroup *>(m_target->group())
         && !m_target->group()->isLocked())

@@ -6,6 +6,7 @@
 
 #include <TavloShapes/Color/VTColor.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
 
 #include <VantaTavlo/Shell/CommandIds.h>
 
@@ -129,6 +130,48 @@ TEST_F(CanvasWindowDrop, AColourDropIsToldAsOneChangeOfEveryGraphicItColours)
     std::sort(coloured.begin(), coloured.end());
     EXPECT_EQ(named, coloured);
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Fill Color"));
+}
+
+// A style dropped on one of several selected shapes styles every one of them, the locked ones
+// as well, in one "Set Style" step; a drop on a shape outside the selection styles that shape
+// alone.
+TEST_F(CanvasWindowDrop, AStyleDroppedOnTheSelectionStylesItsLockedGraphicsToo)
+{
+    const auto unlocked = addShape(QRectF(100, 100, 80, 60));
+    const auto locked = addShape(QRectF(300, 100, 80, 60));
+    const auto aside = addShape(QRectF(500, 100, 80, 60));
+    VFWithoutUndo(undo(), [&] { locked->setIsLocked(true); });
+    const VTColor before = unlocked->fillStyle()->color();
+    const VTColor grey = VTColor::gray(0.4);
+    ASSERT_NE(before, grey);
+    auto donor = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    donor->setFillStyle(FillStyleElement::defaultElement()->styleWithColor(grey));
+    PlistDictionary style;
+    donor->addStyle(0xFFFFFF, style);
+    QMimeData data;
+    data.setData(VTStyleMatrix::GraphicStyleType, PlistIO::write(Plist(style), PlistIO::Format::Binary));
+
+    selection()->clearAndSelectGraphics({unlocked, locked});
+    ASSERT_EQ(selection()->count(), 2);
+    ASSERT_TRUE(dropOntoCanvas(data, QPointF(140, 130)));
+    settle();
+    undo()->closeAutomaticGroup();
+    EXPECT_EQ(unlocked->fillStyle()->color(), grey);
+    EXPECT_EQ(locked->fillStyle()->color(), grey) << "locked graphics take a style dropped on the selection";
+    EXPECT_EQ(aside->fillStyle()->color(), before);
+    EXPECT_TRUE(locked->isLocked());
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Style"));
+    undo()->undo();
+    EXPECT_EQ(unlocked->fillStyle()->color(), before);
+    EXPECT_EQ(locked->fillStyle()->color(), before) << "one undo takes the style off both";
+
+    // Outside the selection only the shape under the drop changes.
+    ASSERT_TRUE(dropOntoCanvas(data, QPointF(540, 130)));
+    settle();
+    undo()->closeAutomaticGroup();
+    EXPECT_EQ(aside->fillStyle()->color(), grey);
+    EXPECT_EQ(unlocked->fillStyle()->color(), before);
+    EXPECT_EQ(locked->fillStyle()->color(), before);
 }
 
 // A style that cannot be read shows why; data that reads as something other than a style

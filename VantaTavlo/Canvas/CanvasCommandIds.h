@@ -29,6 +29,17 @@ inline const QString CutTarget = QStringLiteral("canvas.cutTarget");
 // The graphics similar to that graphic, or its descendants (its neighbours below it).
 inline const QString SelectSimilarToTarget = QStringLiteral("canvas.selectSimilarGraphicsToTarget");
 inline const QString SelectNeighborsToTarget = QStringLiteral("canvas.selectNeighborGraphicsToTarget");
+// That graphic alone ungrouped, locked, unlocked, hidden, shown or moved in the stacking
+// order, whatever else is selected; without it they do nothing.
+inline const QString UngroupTarget = QStringLiteral("canvas.ungroupTarget");
+inline const QString LockTarget = QStringLiteral("canvas.lockTarget");
+inline const QString UnlockTarget = QStringLiteral("canvas.unlockTarget");
+inline const QString HideTarget = QStringLiteral("canvas.hideTarget");
+inline const QString ShowTarget = QStringLiteral("canvas.showTarget");
+inline const QString BringTargetToFront = QStringLiteral("canvas.bringTargetToFront");
+inline const QString BringTargetForward = QStringLiteral("canvas.bringTargetForward");
+inline const QString SendTargetToBack = QStringLiteral("canvas.sendTargetToBack");
+inline const QString SendTargetBackward = QStringLiteral("canvas.sendTargetBackward");
 // The single copied graphic's style saved under a name among the favourite styles.
 inline const QString SaveStyle = QStringLiteral("canvas.saveStyle");
 inline const QString SaveTextStyle = QStringLiteral("canvas.saveTextStyle");

@@ -153,16 +153,52 @@ bool alignTest(const CanvasCommandState &state)
     return AlignHelper::behavior() == AlignHelperBehavior::Canvas ? n >= 1 : n >= 2;
 }
 
+bool unlockable(const Graphic &g)
+{
+    if (g.isLineLabel()) {
+        const Graphic *line = g.labelConnectionLine();
+        if (line && line->isLocked())
+            return false; // follows its line
+    }
+    return g.isLocked();
+}
+
 bool unlockTest(const CanvasCommandState &state)
 {
-    return anySelected(state, [](const Graphic &g) {
-        if (g.isLineLabel()) {
-            const Graphic *line = g.labelConnectionLine();
-            if (line && line->isLocked())
-                return false; // follows its line
-        }
-        return g.isLocked();
-    });
+    return anySelected(state, unlockable);
+}
+
+/// Whether a front or back command would move any of `graphics` (in stacking order).
+bool wouldMove(const CanvasCommandState &state, GraphicList graphics, bool front);
+
+/// The rule of a command on the context menu's graphic alone.
+CommandAnswer targetAnswer(const CanvasCommandState &state, const QString &command)
+{
+    const Graphic *target = state.target;
+    if (!target || !state.canvas)
+        return CommandAnswer::Disabled;
+    if (command == CanvasCommandIds::UngroupTarget)
+        return answer(isUngroupable(*target));
+    if (command == CanvasCommandIds::LockTarget)
+        return answer(!state.openGroup && !target->isLocked());
+    if (command == CanvasCommandIds::UnlockTarget)
+        return answer(!state.openGroup && unlockable(*target));
+    if (command == CanvasCommandIds::HideTarget)
+        return answer(target->isVisible());
+    if (command == CanvasCommandIds::ShowTarget)
+        return answer(!target->isVisible());
+    const bool front = command == CanvasCommandIds::BringTargetToFront || command == CanvasCommandIds::BringTargetForward;
+    return answer(!insideInstance(state) && wouldMove(state, {std::const_pointer_cast<Graphic>(target->shared_from_this())}, front));
+}
+
+const QSet<QString> &targetCommands()
+{
+    static const QSet<QString> commands {CanvasCommandIds::UngroupTarget,      CanvasCommandIds::LockTarget,
+                                         CanvasCommandIds::UnlockTarget,       CanvasCommandIds::HideTarget,
+                                         CanvasCommandIds::ShowTarget,         CanvasCommandIds::BringTargetToFront,
+                                         CanvasCommandIds::BringTargetForward, CanvasCommandIds::SendTargetToBack,
+                                         CanvasCommandIds::SendTargetBackward};
+    return commands;
 }
 
 const QSet<QString> &editingCommands()
@@ -194,7 +230,12 @@ const QSet<QString> &editingCommands()
                                          Ids::SpreadRow,
                                          Ids::SpreadColumn, Ids::OffsetHorizontally, Ids::OffsetVertically,
                                          Ids::SelectRelatedToTarget, Ids::SelectAncestorsToTarget,
-                                         Ids::SelectDescendantsToTarget, CanvasCommandIds::InsertTableRow,
+                                         Ids::SelectDescendantsToTarget, CanvasCommandIds::UngroupTarget,
+                                         CanvasCommandIds::LockTarget, CanvasCommandIds::UnlockTarget,
+                                         CanvasCommandIds::HideTarget, CanvasCommandIds::ShowTarget,
+                                         CanvasCommandIds::BringTargetToFront, CanvasCommandIds::BringTargetForward,
+                                         CanvasCommandIds::SendTargetToBack, CanvasCommandIds::SendTargetBackward,
+                                         CanvasCommandIds::InsertTableRow,
                                          CanvasCommandIds::InsertTableColumn, CanvasCommandIds::SelectTableRow,
                                          CanvasCommandIds::SelectTableColumn, CanvasCommandIds::AutoLayout,
                                          CanvasCommandIds::AutoLayoutSelection, Ids::RemovePoints};
@@ -346,9 +387,15 @@ bool isEditingCommand(const QString &command)
 
 bool frontBackWouldMove(const CanvasCommandState &state, bool front)
 {
-    if (!state.selection || !state.canvas)
+    return state.selection && wouldMove(state, state.selection->orderedSelectedGraphics(), front);
+}
+
+namespace {
+
+bool wouldMove(const CanvasCommandState &state, GraphicList graphics, bool front)
+{
+    if (!state.canvas)
         return false;
-    GraphicList graphics = state.selection->orderedSelectedGraphics();
     graphics.erase(std::remove_if(graphics.begin(), graphics.end(), [](const GraphicPtr &g) { return g->isLocked(); }),
                    graphics.end());
     if (graphics.empty())
@@ -391,10 +438,14 @@ bool frontBackWouldMove(const CanvasCommandState &state, bool front)
     return false;
 }
 
+} // namespace
+
 CommandAnswer validate(const CanvasCommandState &state, const QString &command)
 {
     if ((state.readOnly || state.presentationMode) && isEditingCommand(command))
         return CommandAnswer::Disabled;
+    if (targetCommands().contains(command))
+        return targetAnswer(state, command);
     const qsizetype count = state.selection ? state.selection->count() : 0;
 
     const bool inInstance = insideInstance(state);

@@ -102,10 +102,21 @@ void GraphicView::installCommands()
         OwnViewHost host(*this);
         StructureCommands::selectAll(host);
     });
-    add(BringToFront, [](VTModel &model, VTSelection &sel) { model.bringGraphicsToFront(sel.selectedGraphics(), sel); });
-    add(BringForward, [](VTModel &model, VTSelection &sel) { model.bringGraphicsForward(sel.selectedGraphics(), sel); });
-    add(SendBackward, [](VTModel &model, VTSelection &sel) { model.sendGraphicsBackward(sel.selectedGraphics(), sel); });
-    add(SendToBack, [](VTModel &model, VTSelection &sel) { model.sendGraphicsToBack(sel.selectedGraphics(), sel); });
+    // The stacking order of the selection, or of the graphic a context menu was opened on.
+    using Reorder = bool (VTModel::*)(const GraphicList &, VTSelection &);
+    const std::tuple<QString, QString, Reorder> reorders[] = {
+        {BringToFront, CanvasCommandIds::BringTargetToFront, &VTModel::bringGraphicsToFront},
+        {BringForward, CanvasCommandIds::BringTargetForward, &VTModel::bringGraphicsForward},
+        {SendBackward, CanvasCommandIds::SendTargetBackward, &VTModel::sendGraphicsBackward},
+        {SendToBack, CanvasCommandIds::SendTargetToBack, &VTModel::sendGraphicsToBack},
+    };
+    for (const auto &[id, targetId, reorder] : reorders) {
+        add(id, [reorder = reorder](VTModel &model, VTSelection &sel) { (model.*reorder)(sel.orderedSelectedGraphics(), sel); });
+        add(targetId, [this, reorder = reorder](VTModel &model, VTSelection &sel) {
+            if (m_targetGraphic)
+                (model.*reorder)({m_targetGraphic}, sel);
+        });
+    }
     // A refusal of the canvas beeps.
     add(GroupSelection, [this](VTModel &model, VTSelection &sel) {
         if (!model.groupSelection(sel))
@@ -114,6 +125,24 @@ void GraphicView::installCommands()
     add(UngroupSelection, [](VTModel &model, VTSelection &sel) { model.ungroupSelection(sel); });
     add(Lock, [](VTModel &model, VTSelection &sel) { model.lockSelection(sel); });
     add(Unlock, [](VTModel &model, VTSelection &sel) { model.unlockGraphics(sel.selectedGraphics()); });
+    // The graphic a context menu was opened on alone, whatever else is selected; the selection
+    // stays as it is.
+    add(CanvasCommandIds::UngroupTarget, [this](VTModel &model, VTSelection &sel) {
+        if (m_targetGraphic)
+            model.ungroupGraphics({m_targetGraphic}, sel);
+    });
+    using Change = bool (VTModel::*)(const GraphicList &);
+    const std::pair<QString, Change> targetChanges[] = {
+        {CanvasCommandIds::LockTarget, &VTModel::lockGraphics},
+        {CanvasCommandIds::UnlockTarget, &VTModel::unlockGraphics},
+        {CanvasCommandIds::HideTarget, &VTModel::hideGraphics},
+        {CanvasCommandIds::ShowTarget, &VTModel::showGraphics},
+    };
+    for (const auto &[id, change] : targetChanges)
+        add(id, [this, change = change](VTModel &model, VTSelection &) {
+            if (m_targetGraphic && (model.*change)({m_targetGraphic}))
+                invalidateAll();
+        });
     add(FlipHorizontally, [](VTModel &model, VTSelection &sel) { model.flipSelectionHorizontally(sel); });
     add(FlipVertically, [](VTModel &model, VTSelection &sel) { model.flipSelectionVertically(sel); });
     const std::tuple<QString, bool, bool> sameSizes[] = {

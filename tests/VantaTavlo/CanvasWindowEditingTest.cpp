@@ -126,6 +126,128 @@ TEST_F(CanvasWindowEditing, TheContextMenuOffersTheGuideCanvasAndGraphicItems)
     }
 }
 
+// The commands on the graphic a context menu was opened on: a right click opens the menu; while
+// it is open each command changes that graphic alone, whatever else is selected; once it has
+// closed they do nothing.
+TEST_F(CanvasWindowEditing, TheTargetCommandsChangeOnlyTheGraphicTheMenuWasOpenedOn)
+{
+    const auto a = addShape(QRectF(100, 100, 100, 80));
+    const auto b = addShape(QRectF(300, 100, 100, 80));
+    VFWithoutUndo(undo(), [&] {
+        a->setIsLocked(true);
+        b->setIsLocked(true);
+    });
+    selection()->clearAndSelectGraphics({a, b});
+    const auto rightClick = [&](const QPointF &at) {
+        mouse(QEvent::MouseButtonPress, at, {}, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, at, {}, Qt::RightButton);
+        return AppTestSupport::waitUntil([&] { return view->openContextMenu() && view->openContextMenu()->isVisible(); }, 5000);
+    };
+    const auto enabled = [&](const QString &id) { return router.validate(id, {}, view).enabled; };
+    const auto run = [&](const QString &id) {
+        const bool done = router.perform(id, {}, view);
+        undo()->closeAutomaticGroup();
+        return done;
+    };
+    using namespace CanvasCommandIds;
+
+    ASSERT_TRUE(rightClick({150, 140}));
+    EXPECT_EQ(view->contextMenuTarget(), a);
+    EXPECT_EQ(selection()->count(), 2) << "a graphic of the selection keeps the selection";
+    EXPECT_TRUE(enabled(UnlockTarget));
+    EXPECT_FALSE(enabled(LockTarget)) << "already locked";
+    EXPECT_FALSE(enabled(ShowTarget)) << "already shown";
+    ASSERT_TRUE(run(UnlockTarget));
+    EXPECT_FALSE(a->isLocked());
+    EXPECT_TRUE(b->isLocked()) << "the other selected graphic is left alone";
+    EXPECT_EQ(selection()->selectedGraphicsSet(), (std::unordered_set<const Graphic *> {a.get(), b.get()}));
+    ASSERT_TRUE(run(HideTarget));
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(enabled(ShowTarget));
+    ASSERT_TRUE(run(ShowTarget));
+    EXPECT_TRUE(a->isVisible());
+    ASSERT_TRUE(run(LockTarget));
+    EXPECT_TRUE(a->isLocked());
+    undo()->undo();
+    EXPECT_FALSE(a->isLocked()) << "each is one undo step";
+
+    view->openContextMenu()->close();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view->contextMenuTarget());
+    for (const QString &id : {UngroupTarget, LockTarget, UnlockTarget, HideTarget, ShowTarget, BringTargetToFront,
+                              BringTargetForward, SendTargetToBack, SendTargetBackward})
+        EXPECT_FALSE(enabled(id)) << id.toStdString() << " needs the menu's graphic";
+    run(LockTarget);
+    EXPECT_FALSE(a->isLocked()) << "without the menu's graphic nothing changes";
+
+    // In a read-only document none of them is offered.
+    ASSERT_TRUE(rightClick({150, 140}));
+    document->portfolio()->setReadOnly(true);
+    EXPECT_FALSE(enabled(LockTarget));
+    EXPECT_FALSE(enabled(HideTarget));
+    document->portfolio()->setReadOnly(false);
+    view->openContextMenu()->close();
+    QCoreApplication::processEvents();
+}
+
+// Ungrouping and the stacking order of the menu's graphic leave the rest of the selection where
+// it stands.
+TEST_F(CanvasWindowEditing, TheTargetCommandsUngroupAndRestackTheMenusGraphicAlone)
+{
+    const auto back = addShape(QRectF(100, 300, 80, 60));
+    const auto middle = addShape(QRectF(300, 300, 80, 60));
+    const auto front = addShape(QRectF(500, 300, 80, 60));
+    VTLayer *layer = model()->layerAtIndex(0);
+    const auto place = [&](const GraphicPtr &g) { return layer->indexOfGraphic(g.get()); };
+    ASSERT_LT(place(front), place(middle));
+    ASSERT_LT(place(middle), place(back));
+    const auto rightClick = [&](const QPointF &at) {
+        mouse(QEvent::MouseButtonPress, at, {}, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, at, {}, Qt::RightButton);
+        return AppTestSupport::waitUntil([&] { return view->openContextMenu() && view->openContextMenu()->isVisible(); }, 5000);
+    };
+    const auto run = [&](const QString &id) {
+        const bool done = router.perform(id, {}, view);
+        undo()->closeAutomaticGroup();
+        return done;
+    };
+    using namespace CanvasCommandIds;
+
+    // Stacking order: the selection holds two graphics, the command moves only the menu's one.
+    selection()->clearAndSelectGraphics({back, middle});
+    ASSERT_TRUE(rightClick({140, 330}));
+    ASSERT_EQ(view->contextMenuTarget(), back);
+    EXPECT_FALSE(router.validate(SendTargetToBack, {}, view).enabled) << "already at the back";
+    ASSERT_TRUE(run(BringTargetToFront));
+    EXPECT_EQ(place(back), 0);
+    EXPECT_LT(place(front), place(middle)) << "the other selected graphic keeps its place";
+    ASSERT_TRUE(run(SendTargetBackward));
+    EXPECT_EQ(place(back), 1);
+    ASSERT_TRUE(run(BringTargetForward));
+    EXPECT_EQ(place(back), 0);
+    ASSERT_TRUE(run(SendTargetToBack));
+    EXPECT_EQ(place(back), 2);
+    EXPECT_EQ(selection()->count(), 2);
+    view->openContextMenu()->close();
+    QCoreApplication::processEvents();
+
+    // Ungroup: of two selected groups only the menu's one comes apart.
+    const auto lower = group({back, middle});
+    const auto other = addShape(QRectF(100, 500, 80, 60));
+    const auto single = addShape(QRectF(300, 500, 80, 60));
+    const auto upper = group({other, single});
+    selection()->clearAndSelectGraphics({lower, upper});
+    ASSERT_TRUE(rightClick({140, 330}));
+    ASSERT_EQ(view->contextMenuTarget(), lower);
+    ASSERT_TRUE(run(UngroupTarget));
+    EXPECT_FALSE(back->group());
+    EXPECT_FALSE(middle->group());
+    EXPECT_EQ(other->group(), upper.get()) << "the other selected group stays whole";
+    view->openContextMenu()->close();
+    QCoreApplication::processEvents();
+}
+
 // Toolbar --------------------------------------------------------------------------------------
 
 TEST_F(CanvasWindowEditing, TheToolbarPairsShowThePossibleCommandFirst)

@@ -4,13 +4,13 @@
 #include "VTModel.h"
 
 #include "CommandSupport.h"
+#include "GraphicDuplication.h"
 
 #include "GridInfo.h"
 #include "ReadOnlyRule.h"
 #include "VTLayer.h"
 #include "VTPortfolio.h"
 #include "VTSelection.h"
-#include <TavloShapes/FileFormat/DuplicationContext.h>
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
@@ -622,26 +622,8 @@ bool VTModel::deleteSelection(VTSelection &selection)
 
 GraphicList VTModel::duplicateSelection(VTSelection &selection, const QPointF &offset)
 {
-    GraphicList originals = graphicsToChange(*this, selection.selectedGraphics(), true);
-    if (originals.empty())
-        return {};
-    sortByStackingOrder(originals);
-    GraphicList copies = DuplicationContext(this, false).duplicateGraphics(originals);
-    for (const GraphicPtr &copy : copies)
-        copy->moveBy(offset);
-    runCommand(*this, UndoStrings::tr("Duplicate"), [&] {
-        // One insertion per layer, so that undo and redo take the copies away together.
-        for (size_t first = 0; first < originals.size();) {
-            VTLayer *layer = originals[first]->layer();
-            size_t end = first;
-            while (end < originals.size() && originals[end]->layer() == layer)
-                ++end;
-            insertGraphics(GraphicList(copies.begin() + qsizetype(first), copies.begin() + qsizetype(end)), 0, layer);
-            first = end;
-        }
-        selection.clearAndSelectGraphics(copies);
-    });
-    return copies;
+    return GraphicDuplication::insertCopies(*this, graphicsToChange(*this, selection.selectedGraphics(), true), offset,
+                                            &selection);
 }
 
 bool VTModel::layerTakesGraphics(const VTLayer *layer) const

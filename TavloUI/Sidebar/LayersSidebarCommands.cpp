@@ -18,6 +18,7 @@
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/CommandSupport.h>
+#include <TavloShapes/Model/GraphicDuplication.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -746,10 +747,15 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
         if (window)
             window->runGraphicCommand(Window::PasteAbove, graphics);
     } else if (command == DuplicateGraphics) {
+        // The rows' unlocked graphics, else the whole canvas selection, locked graphics too:
+        // each copy stays on its original's layer.
         GraphicList chosen = editableGraphics(graphics);
-        if (chosen.empty() && selection)
+        if (chosen.empty() && !selection)
+            return;
+        if (chosen.empty())
             chosen = selection->selectedGraphics();
-        onCanvas(Window::Duplicate, chosen);
+        if (model)
+            GraphicDuplication::duplicateGraphicsAndPreserveLayer(*model, chosen, selection);
     } else if (command == DeleteGraphics) {
         onCanvas(Window::Delete, editableGraphics(graphics));
     } else if (command == PasteObjectStyle) {

@@ -9,6 +9,7 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/Subgraph.h>
 #include <TavloShapes/Graphics/TableGroup.h>
+#include <TavloShapes/Model/GraphicDuplication.h>
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTSelection.h>
 
@@ -187,6 +188,32 @@ std::vector<CommandCase> commandCases()
              EXPECT_EQ(copy->tailGraphic()->frame(), f.a->frame().translated(10, 200));
              EXPECT_EQ(f.line->tailGraphic(), f.a);
          }},
+        {"duplicate locked graphics in place on their layers",
+         [](EditingFixture &f) {
+             VFWithoutUndo(&f.undo, [&] {
+                 f.b->setIsLocked(true);
+                 f.canvas->moveGraphic(f.c, 0, f.canvas->addLayerAtIndex(0));
+             });
+         },
+         [](EditingFixture &f) {
+             return !GraphicDuplication::duplicateGraphicsAndPreserveLayer(*f.canvas, {f.b, f.c, f.b}, &f.selection).empty();
+         },
+         QStringLiteral("Duplicate"),
+         [](EditingFixture &f) {
+             ASSERT_EQ(f.selection.count(), 2) << "the copies, each once";
+             for (const GraphicPtr &copy : f.selection.orderedSelectedGraphics()) {
+                 const GraphicPtr &original = copy->layer() == f.c->layer() ? f.c : f.b;
+                 EXPECT_EQ(copy->frame(), original->frame());
+                 EXPECT_EQ(copy->isLocked(), original->isLocked());
+                 EXPECT_EQ(copy->layer()->indexOfGraphic(copy.get()), 0) << "in front on the original's layer";
+             }
+         }},
+        {"duplicate on a locked layer",
+         [](EditingFixture &f) { VFWithoutUndo(&f.undo, [&] { f.a->layer()->setLocked(true); }); },
+         [](EditingFixture &f) {
+             return !GraphicDuplication::duplicateGraphicsAndPreserveLayer(*f.canvas, {f.a}, &f.selection).empty();
+         },
+         {}},
         {"move to layer",
          [](EditingFixture &f) { VFWithoutUndo(&f.undo, [&] { f.canvas->addLayerAtIndex(0); }); f.select({f.a, f.b}); },
          [](EditingFixture &f) { return f.canvas->moveSelection(f.selection, f.canvas->layerAtIndex(0)); }, QStringLiteral("Move to Layer"),

@@ -598,6 +598,60 @@ TEST_F(LayersPaletteMenusTest, RowCommandsLeaveTheCanvasSelectionAndTheActiveLay
 
 // Copy As from a row's menu: one picture of that row in the chosen type, the canvas selection
 // left alone; without a clicked row the clipboard keeps what it held.
+// Duplicate on rows: the rows' unlocked graphics, or, when every row is locked, the whole canvas
+// selection with its locked graphics; each copy lies over its original on the original's
+// layer, and the copies are one undo step.
+TEST_F(LayersPaletteMenusTest, DuplicateKeepsEachCopyOnItsLayerAndTakesLockedGraphicsFromTheSelection)
+{
+    GraphicPtr onPaper;
+    VFWithoutUndo(undo(), [&] {
+        onPaper = ShapedGraphic::make(QRectF(100, 300, 40, 40));
+        canvas->addGraphic(onPaper, canvas->layerAtIndex(1));
+        wide->setIsLocked(true);
+        onPaper->setIsLocked(true);
+    });
+    open();
+    VTLayer *ink = canvas->layerAtIndex(0);
+    VTLayer *paper = canvas->layerAtIndex(1);
+    const QModelIndex wideRow = tree->indexOfGraphic(wide.get());
+    const QModelIndex narrowRow = tree->indexOfGraphic(narrow.get());
+    ASSERT_TRUE(wideRow.isValid() && narrowRow.isValid());
+    const auto copyOf = [](const VTLayer &layer, const GraphicPtr &original) {
+        for (const GraphicPtr &g : layer.graphics())
+            if (g != original && g->frame() == original->frame())
+                return g;
+        return GraphicPtr();
+    };
+
+    // A locked and an unlocked row: the unlocked graphic alone.
+    selectRows({wideRow, narrowRow});
+    PlistDictionary saved = before();
+    choose(narrowRow, QStringLiteral("Duplicate"));
+    EXPECT_EQ(ink->graphicCount(), 3);
+    EXPECT_EQ(paper->graphicCount(), 1);
+    const GraphicPtr narrowCopy = copyOf(*ink, narrow);
+    ASSERT_TRUE(narrowCopy) << "a copy over the original";
+    EXPECT_EQ(ink->indexOfGraphic(narrowCopy.get()), 0) << "in front";
+    EXPECT_FALSE(copyOf(*ink, wide)) << "the locked row is not copied";
+    expectOneStepBackTo(saved);
+
+    // Every row locked: the canvas selection, locked graphics of two layers included.
+    selectRows({});
+    select({wide, onPaper});
+    saved = before();
+    choose(tree->indexOfGraphic(wide.get()), QStringLiteral("Duplicate"));
+    ASSERT_EQ(ink->graphicCount(), 3);
+    ASSERT_EQ(paper->graphicCount(), 2);
+    const GraphicPtr wideCopy = copyOf(*ink, wide);
+    const GraphicPtr paperCopy = copyOf(*paper, onPaper);
+    ASSERT_TRUE(wideCopy && paperCopy) << "each copy on its original's layer";
+    EXPECT_TRUE(wideCopy->isLocked() && paperCopy->isLocked()) << "copies of locked graphics stay locked";
+    EXPECT_EQ(view->selection()->selectedGraphicsSet(),
+              (std::unordered_set<const Graphic *> {wideCopy.get(), paperCopy.get()}))
+        << "the copies are selected";
+    expectOneStepBackTo(saved);
+}
+
 TEST_F(LayersPaletteMenusTest, CopyAsPutsOnePictureOfTheRowOnTheClipboard)
 {
     open();

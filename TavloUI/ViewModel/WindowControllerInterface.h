@@ -239,9 +239,7 @@ public:
     /// The canvas commands the layers list runs on graphics it names: the graphics become the
     /// canvas selection and the canvas's own command runs on them (its own undo step).
     enum class GraphicCommand {
-        Cut, Delete, Duplicate, PasteAbove, CopyAsJavaScript, CopyAsVantaLink, CreateReferenceObjects, PasteStyle,
-        SaveStyle, SaveTextStyle, ThemeBase, ThemeVariant, ClearThemeOverrides, ClearTheme, CollapseSubgraph,
-        ExpandSubgraph, MoveToCanvas
+        Cut, Delete, PasteAbove, CopyAsJavaScript, CopyAsVantaLink, CreateReferenceObjects, ThemeVariant, MoveToCanvas
     };
     /// Runs `command` (with `argument`: the variant index of ThemeVariant, the canvas's index
     /// among the document's canvases for MoveToCanvas) on `graphics`; false, with the canvas

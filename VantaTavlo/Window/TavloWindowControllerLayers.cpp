@@ -35,8 +35,6 @@ QString commandFor(WindowControllerInterface::GraphicCommand command)
         return CommandIds::Cut;
     case Command::Delete:
         return CommandIds::Delete;
-    case Command::Duplicate:
-        return CommandIds::Duplicate;
     case Command::PasteAbove:
         return EditingCommandIds::PasteAbove;
     case Command::CopyAsJavaScript:
@@ -45,24 +43,8 @@ QString commandFor(WindowControllerInterface::GraphicCommand command)
         return EditingCommandIds::CopyAsVantaLink;
     case Command::CreateReferenceObjects:
         return EditingCommandIds::CreateReferenceObjects;
-    case Command::PasteStyle:
-        return CommandIds::PasteGraphicStyle;
-    case Command::SaveStyle:
-        return CanvasCommandIds::SaveStyle;
-    case Command::SaveTextStyle:
-        return CanvasCommandIds::SaveTextStyle;
-    case Command::ThemeBase:
-        return EditingCommandIds::ResetThemeVariantToBase;
     case Command::ThemeVariant:
         return EditingCommandIds::ChangeThemeVariant;
-    case Command::ClearThemeOverrides:
-        return EditingCommandIds::ClearThemeOverrides;
-    case Command::ClearTheme:
-        return EditingCommandIds::ClearTheme;
-    case Command::CollapseSubgraph:
-        return EditingCommandIds::CollapseSubgraph;
-    case Command::ExpandSubgraph:
-        return EditingCommandIds::ExpandSubgraph;
     case Command::MoveToCanvas:
         return CanvasCommandIds::MoveSelectionToCanvas;
     }

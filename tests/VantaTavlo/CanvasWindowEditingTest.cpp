@@ -183,6 +183,7 @@ TEST_F(CanvasWindowEditing, TheTargetCommandsChangeOnlyTheGraphicTheMenuWasOpene
 
     // In a read-only document none of them is offered.
     ASSERT_TRUE(rightClick({150, 140}));
+    ASSERT_TRUE(enabled(LockTarget));
     document->portfolio()->setReadOnly(true);
     EXPECT_FALSE(enabled(LockTarget));
     EXPECT_FALSE(enabled(HideTarget));

@@ -11,6 +11,7 @@
 #include "VTTavloDocument.h"
 
 #include "Shell/TemplateFolders.h"
+#include "Stencils/Actions/StencilFileActions.h"
 
 #include <TavloUI/Templates/TemplateSource.h>
 
@@ -447,6 +448,11 @@ VTDocumentController::DocumentPtr VTDocumentController::copyAndEditPalette(const
     addDocument(document);
     finishOpen(document, true);
     return document;
+}
+
+VTDocumentController::DocumentPtr VTDocumentController::newPalette(Error *error)
+{
+    return copyAndEditPalette(StencilFileActions::stencilTemplatePath(), error);
 }
 
 VTDocumentController::DocumentPtr VTDocumentController::newTemplate(Error *)

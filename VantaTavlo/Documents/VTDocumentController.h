@@ -107,6 +107,8 @@ public:
     DocumentPtr newDocument(Error *error);
     /// An editable, untitled copy of a stencil (an empty stencil without a path).
     DocumentPtr copyAndEditPalette(const QString &stencilPath, Error *error);
+    /// A new untitled stencil, made from the installed stencil template.
+    DocumentPtr newPalette(Error *error);
     DocumentPtr newTemplate(Error *error);
     /// An untitled diagram style, from the installed "DiagramStyleTemplate.ttemplate" when
     /// there is one (a bad one leaves an empty style).

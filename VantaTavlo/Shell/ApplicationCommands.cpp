@@ -11,7 +11,6 @@
 #include "Documents/VTDocumentController.h"
 
 #include "Export/Sheet/ExportViewController.h"
-#include "Stencils/Actions/StencilFileActions.h"
 
 #include "Preferences/PreferenceClient.h"
 #include "Preferences/PreferencesController.h"
@@ -215,7 +214,7 @@ void TavloAppDelegate::registerCommands()
             m_hooks.showOpenPanel();
     });
     m_commands.addCommand(CommandIds::NewStencil, [=](const QVariant &) {
-        withError([&](Error *error) { return documents->copyAndEditPalette(StencilFileActions::stencilTemplatePath(), error) != nullptr; });
+        withError([&](Error *error) { return documents->newPalette(error) != nullptr; });
     });
     m_commands.addCommand(CommandIds::NewTemplate, [=](const QVariant &) {
         withError([&](Error *error) { return documents->newTemplate(error) != nullptr; });

@@ -1,7 +1,10 @@
 #include "StencilPaletteWindowHost.h"
 
 #include "Canvas/GraphicView.h"
+#include "Documents/VTDocumentController.h"
 #include "Editing/NamedUndoStep.h"
+#include "Shell/TavloAppDelegate.h"
+#include "Stencils/Menus/StencilMenu.h"
 #include "Tools/VTModeController.h"
 #include "Tools/VTTool.h"
 #include "Window/TavloWindowController.h"
@@ -32,6 +35,20 @@ void noteActiveWindow(QWidget *widget)
 {
     if (auto *window = widget ? qobject_cast<VTWindow *>(widget->window()) : nullptr)
         lastActiveWindow() = window;
+}
+
+/// Runs `make` on the application's documents; a failure is shown as the stencil menus show
+/// theirs, over `anchor`. Without the application nothing is made.
+void makeStencilDocument(const QPointer<QWidget> &anchor,
+                         const std::function<VTDocumentController::DocumentPtr(VTDocumentController &, Error *)> &make)
+{
+    TavloAppDelegate *application = TavloAppDelegate::sharedController();
+    if (!application)
+        return;
+    Error error;
+    // A new document may rebuild the palette that asked for it: the anchor is looked at again.
+    if (!make(application->documentController(), &error) && !error.isNull())
+        StencilMenu::showError(error, anchor.data());
 }
 
 std::shared_ptr<TavloViewModel> viewModelOf(const VTWindow *window)
@@ -150,4 +167,20 @@ void StencilPaletteWindowHost::copyStencilGraphic(const GraphicPtr &graphic, boo
         window->clearAndSelectGraphics(helper.graphics());
     if (auto *view = tavloWindow ? qobject_cast<GraphicView *>(tavloWindow->graphicView()) : nullptr)
         view->scrollSelectionToVisible();
+}
+
+void StencilPaletteWindowHost::copyAndEditPalette(const QUrl &stencilFile)
+{
+    if (!stencilFile.isLocalFile())
+        return;
+    const QString path = stencilFile.toLocalFile();
+    makeStencilDocument(QPointer<QWidget>(m_view.data()), [&path](VTDocumentController &documents, Error *error) {
+        return documents.copyAndEditPalette(path, error);
+    });
+}
+
+void StencilPaletteWindowHost::newPalette()
+{
+    makeStencilDocument(QPointer<QWidget>(m_view.data()),
+                        [](VTDocumentController &documents, Error *error) { return documents.newPalette(error); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What a stencil view asks of the document window it works for: the current tool, the
-// window's style brush taking the view's mouse events, and copying a stencil graphic into the
-// canvas the window shows. A stencil view in a window's palette works for that window; a
+// window's style brush taking the view's mouse events, copying a stencil graphic into the
+// canvas the window shows, and new stencil documents (a copy of the stencil, or an empty one). A stencil view in a window's palette works for that window; a
 // floating stencil window works for the document window in front.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
@@ -37,9 +37,10 @@ public:
     /// A copy of the graphic goes onto the window's current canvas, as one undoable step, and
     /// becomes the selection.
     void copyStencilGraphic(const GraphicPtr &graphic, bool resetInheritance) override;
-    // Stencil files are copied and made from the File menu.
-    void copyAndEditPalette(const QUrl &) override {}
-    void newPalette() override {}
+    /// The application's documents open an untitled copy of the stencil file for editing.
+    void copyAndEditPalette(const QUrl &stencilFile) override;
+    /// The application's documents open a new untitled stencil.
+    void newPalette() override;
 
 private:
     explicit StencilPaletteWindowHost(std::function<std::shared_ptr<TavloViewModel>()> viewModel);

@@ -248,6 +248,14 @@ protected:
         AppTestSupport::waitUntil([&] { return browser.dataView()->paletteView() != nullptr; }, 5000);
         return browser.dataView()->paletteView();
     }
+    /// A new window's stencils sidebar showing the stencil at `path` as a canvas: its live view.
+    StencilPaletteView *showCanvasOf(const QString &path)
+    {
+        StencilBrowser *browser = showBrowserWith(path);
+        StencilPaletteView *view = browser ? shownView(*browser) : nullptr;
+        settle();
+        return view;
+    }
     /// The menu of a right click on the stencil's canvas, on `graphic` (null: beside the graphics).
     static void fillCanvasMenu(QMenu &menu, StencilBrowser &browser, const QString &path, const GraphicPtr &graphic)
     {
@@ -1170,6 +1178,102 @@ TEST_F(StencilMenusTest, ARightClickOnTheStencilShowsItsMenuAndGraphicsDropOnIt)
     QApplication::sendEvent(view, &drop);
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(view->graphModel()->graphics().size(), 2u);
+}
+
+// Beside the objects of a stencil shown as a canvas, the menu ends with the view's own two
+// commands: an untitled, editable copy of the stencil, and a new stencil from the template,
+// each in a document window of its own.
+TEST_F(StencilMenusTest, TheCanvasMenuBesideTheObjectsOpensAnEditableCopyOfTheStencilOrANewOne)
+{
+    // The stencil documents are the application's.
+    TavloAppDelegate application(documents);
+    const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
+    StencilPaletteView *view = showCanvasOf(boxes);
+    ASSERT_TRUE(view);
+    // As shown: the stencil keeps its display mode.
+    const QString original = savedText(boxes);
+    // The one document that a right click beside the box opened, with the window that holds it.
+    const auto madeBy = [&](const QString &item) -> std::pair<VTDocumentController::DocumentPtr, QString> {
+        const std::vector<VTDocumentController::DocumentPtr> before = documents.documents();
+        const QPoint beside = view->documentToView(QPointF(5, 5)).toPoint();
+        EXPECT_FALSE(view->graphicUnderPoint(view->viewToDocument(QPointF(beside))));
+        const QString shown = rightClickChoosing(*view, beside, item);
+        settle();
+        std::vector<VTDocumentController::DocumentPtr> made;
+        for (const VTDocumentController::DocumentPtr &each : documents.documents())
+            if (std::find(before.begin(), before.end(), each) == before.end())
+                made.push_back(each);
+        return {made.size() == 1 ? made.front() : nullptr, shown};
+    };
+    const auto heldInAWindow = [&](const VTDocumentController::DocumentPtr &made) {
+        const QList<TavloWindowController *> shown = windows.controllersFor(made.get());
+        return shown.size() == 1 && shown.front()->window() && shown.front()->window()->isVisible();
+    };
+
+    const auto [copy, menu] = madeBy(QStringLiteral("copyStencil"));
+    EXPECT_TRUE(menu.endsWith(QStringLiteral("| copyStencil newStencilDocument"))) << menu.toStdString();
+    ASSERT_TRUE(copy) << "one new document";
+    EXPECT_TRUE(heldInAWindow(copy));
+    EXPECT_EQ(copy->fileType(), DocumentTypes::Stencil);
+    EXPECT_TRUE(copy->shouldEditPalette());
+    EXPECT_FALSE(copy->readOnly());
+    EXPECT_TRUE(copy->fileURL().isEmpty()) << "a copy, untitled";
+    ASSERT_EQ(copy->portfolio()->models().size(), 1u);
+    ASSERT_EQ(copy->portfolio()->models().front()->graphics().size(), 1u) << "the box";
+    EXPECT_EQ(copy->portfolio()->models().front()->graphics().front()->bounds(), QRectF(10, 10, 80, 60));
+    // Edited and saved, the copy is a file of its own; the stencil stays as it was.
+    VTModel *copied = copy->portfolio()->models().front().get();
+    copied->addGraphic(ShapedGraphic::make(QRectF(100, 10, 20, 20)));
+    const QString saved = sandbox.path(QStringLiteral("Copy of Boxes.tstencil"));
+    Error error;
+    ASSERT_TRUE(documents.saveDocumentAs(*copy, saved, DocumentTypes::Stencil, &error)) << error.toString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_NE(savedText(saved), original);
+    EXPECT_EQ(savedText(boxes), original);
+    EXPECT_EQ(view->graphModel()->graphics().size(), 1u) << "the palette's stencil did not take the new box";
+
+    const auto [fresh, again] = madeBy(QStringLiteral("newStencilDocument"));
+    ASSERT_TRUE(fresh) << "one new document";
+    EXPECT_TRUE(heldInAWindow(fresh));
+    EXPECT_EQ(fresh->fileType(), DocumentTypes::Stencil);
+    EXPECT_TRUE(fresh->shouldEditPalette());
+    EXPECT_TRUE(fresh->fileURL().isEmpty());
+    ASSERT_EQ(fresh->portfolio()->models().size(), 1u) << "the template's one canvas";
+    EXPECT_TRUE(fresh->portfolio()->models().front()->graphics().empty());
+    EXPECT_FALSE(shownConfirmation());
+
+    // On an object the menu is the object's, without them.
+    const QStringList onTheBox = rightClickChoosing(*view, view->documentToView(QPointF(50, 40)).toPoint(), QStringLiteral("none"))
+                                     .split(QLatin1Char(' '));
+    EXPECT_TRUE(onTheBox.contains(QStringLiteral("copyStencilObject")));
+    EXPECT_FALSE(onTheBox.contains(QStringLiteral("copyStencil")));
+    EXPECT_FALSE(onTheBox.contains(QStringLiteral("newStencilDocument")));
+    for (const VTDocumentController::DocumentPtr &made : {copy, fresh})
+        documents.closeDocument(made);
+}
+
+// A stencil document that cannot be made says why, over the palette, and opens nothing.
+TEST_F(StencilMenusTest, ANewStencilDocumentThatCannotBeReadIsReportedOverThePalette)
+{
+    TavloAppDelegate application(documents);
+    StencilPaletteView *view = showCanvasOf(writeOwnStencil(QStringLiteral("Boxes")));
+    ASSERT_TRUE(view);
+    // The installed template is damaged.
+    QFile damaged(installed + QStringLiteral("/StencilTemplate.tstencil"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a stencil");
+    damaged.close();
+    const std::size_t open = documents.documents().size();
+    rightClickChoosing(*view, view->documentToView(QPointF(5, 5)).toPoint(), QStringLiteral("newStencilDocument"));
+    settle();
+    EXPECT_EQ(documents.documents().size(), open) << "no document";
+    QMessageBox *problem = shownConfirmation();
+    ASSERT_TRUE(problem) << "the person is told";
+    EXPECT_EQ(problem->objectName(), QStringLiteral("stencilCommandError"));
+    EXPECT_FALSE(problem->text().isEmpty());
+    EXPECT_EQ(problem->parentWidget(), view->window());
+    problem->close();
+    settle();
 }
 
 TEST_F(StencilMenusTest, TheSidebarsStencilSectionAndObjectMenusOfferTheirCommands)

@@ -77,15 +77,6 @@ VTStencilViewMode modeFrom(int raw)
     return raw == 1 ? VTStencilViewMode::list : raw == 2 ? VTStencilViewMode::canvas : VTStencilViewMode::grid;
 }
 
-void showError(const Error &error, QWidget *anchor)
-{
-    auto *alert = new QMessageBox(QMessageBox::Warning, error.localizedDescription(), error.localizedFailureReason(),
-                                  QMessageBox::Ok, anchor ? anchor->window() : nullptr);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->open();
-}
-
 /// A canvas an item names, looked up again when the item runs: gone, the item does nothing.
 struct CanvasRef
 {
@@ -123,6 +114,16 @@ bool stencilPaletteShown(const StencilMenuEnvironment &env, const QString &stenc
 }
 
 } // namespace
+
+void showError(const Error &error, QWidget *anchor)
+{
+    auto *alert = new QMessageBox(QMessageBox::Warning, error.localizedDescription(), error.localizedFailureReason(),
+                                  QMessageBox::Ok, anchor ? anchor->window() : nullptr);
+    alert->setObjectName(QStringLiteral("stencilCommandError"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
 
 // What the sections read ----------------------------------------------------------------------
 

@@ -26,7 +26,9 @@
 #include <optional>
 #include <vector>
 
+class Error;
 class QMenu;
+class QWidget;
 class VTModel;
 
 namespace StencilMenu {
@@ -39,6 +41,10 @@ inline const QString ReverseOrderKey = QStringLiteral("StencilListReversedOrder"
 /// sender), with the stencil's path under "url"; that window's stencil outline shows it.
 inline const QString ShowOriginalLocationNotification =
     QStringLiteral("com.vantaworks.VantaTavlo.StencilOutline.ShowOriginalLocation");
+
+/// How a stencil command that failed says so: an alert made from the error, on the window of
+/// `anchor` (the widget the command was chosen in).
+VANTATAVLOAPP_EXPORT void showError(const Error &error, QWidget *anchor);
 
 // What the sections read of the palette --------------------------------------------------------
 /// The selected stencils (shared by every window).

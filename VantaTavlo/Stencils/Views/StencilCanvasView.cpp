@@ -14,6 +14,7 @@
 #include <TavloShapes/Model/VTModel.h>
 
 #include <QtCore/QMimeData>
+#include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 
@@ -35,14 +36,26 @@ StencilCanvasView::StencilCanvasView(GraphicCollectionViewModel &collection, Ste
     m_view->setHost(m_host.get());
     if (presenter && router)
         new StencilEditCommands(*m_view, *presenter, *router);
-    // A right click shows the commands on the graphic under the pointer, else on the canvas.
+    // A right click shows the commands on the graphic under the pointer, else on the canvas,
+    // with the view's own two: an editable copy of the stencil, and a new stencil.
     m_view->setContextMenuHandler([&palette](StencilPaletteView &view, const GraphicPtr &graphic, const QPoint &at) {
         VTModel *canvas = view.graphModel();
         if (!canvas || (!graphic && !palette.hasEmptyCanvasMenu(*canvas)))
             return;
         if (graphic)
             palette.select(graphic);
-        StencilViewMenus::execMenu(view, at, [&](QMenu &menu) { palette.fillObjectMenu(menu, *canvas, graphic); });
+        StencilViewMenus::execMenu(view, at, [&](QMenu &menu) {
+            palette.fillObjectMenu(menu, *canvas, graphic);
+            if (graphic)
+                return;
+            menu.addSeparator();
+            QAction *copy = menu.addAction(tr("Edit a Copy as Document", "edit a copy of the stencil action"));
+            copy->setObjectName(QStringLiteral("copyStencil"));
+            connect(copy, &QAction::triggered, &view, [&view] { view.copyStencil(); });
+            QAction *made = menu.addAction(tr("New Stencil Document", "new stencil document action"));
+            made->setObjectName(QStringLiteral("newStencilDocument"));
+            connect(made, &QAction::triggered, &view, [&view] { view.newStencil(); });
+        });
     });
     // Graphics dropped on the canvas: reordered, moved in from another section, or copied in
     // from a document, into a stencil the user may change.

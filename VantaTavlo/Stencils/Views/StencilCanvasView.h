@@ -2,7 +2,8 @@
 // A stencil canvas shown live, as the canvas draws itself, as wide as the section and as high
 // as the canvas's proportions make it, on the stencil's background colour. Selecting,
 // dragging out and double-clicking are the stencil view's own; Copy, Cut and Delete work on
-// its selection; its menus and the graphics dropped on it are the palette's, as for a grid.
+// its selection; its menus and the graphics dropped on it are the palette's, as for a grid,
+// and the menu beside the graphics also offers an editable copy of the stencil and a new stencil.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 

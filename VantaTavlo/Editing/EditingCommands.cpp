@@ -125,9 +125,10 @@ void EditingCommands::install(CommandContext &commands)
                         canvasRuleOr(Ids::Paste, [this] { return m_clipboard.canPaste(); }));
     commands.addCommand(Ids::PasteInPlace, [this](const QVariant &) { m_clipboard.paste({true, false}); },
                         canvasRuleOr(Ids::PasteInPlace, [this] { return m_clipboard.canPaste(); }));
+    // An outline paste takes whatever Paste takes (graphics, pictures, files, guides, layers,
+    // canvases), lines of text one graphic each, and is offered whenever Paste is.
     commands.addCommand(Ids::PasteAsOutline, [this](const QVariant &) { m_clipboard.paste({true, true}); },
-                        enabledWhen([this] { return m_clipboard.canPaste() && QGuiApplication::clipboard()->mimeData()
-                                                                                 && QGuiApplication::clipboard()->mimeData()->hasText(); }));
+                        canvasRuleOr(Ids::Paste, [this] { return m_clipboard.canPaste(); }));
     commands.addCommand(
         Ids::PasteAsPlainText,
         [this](const QVariant &) {

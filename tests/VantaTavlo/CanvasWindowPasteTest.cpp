@@ -524,6 +524,43 @@ TEST_F(CanvasWindowPaste, ARepeatedDuplicateJudgesSightByWhatTheGraphicDraws)
     EXPECT_EQ(second->geometricBounds().topLeft() - first->geometricBounds().topLeft(), QPointF(10, 10));
 }
 
+// Edit ▸ Paste as Outline is offered whenever Paste is and takes what Paste takes: copied
+// graphics come back exactly over the originals, a picture from another program lands where a
+// first paste puts it and stays there when pasted again; with nothing on the clipboard the item
+// is off.
+TEST_F(CanvasWindowPaste, PasteAsOutlineTakesGraphicsAndPicturesAndNeverMovesThem)
+{
+    const auto shape = addShape(QRectF(200, 150, 120, 80));
+    selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAsOutline)) << "offered for copied graphics";
+        const GraphicPtr pasted = onlySelected();
+        ASSERT_TRUE(pasted && pasted != shape);
+        EXPECT_EQ(pasted->geometricBounds(), QRectF(200, 150, 120, 80));
+    }
+
+    QGuiApplication::clipboard()->setMimeData(outsideContent(true));
+    ASSERT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    QRectF first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAsOutline)) << "offered for a picture";
+        const GraphicPtr picture = onlySelected();
+        auto *solid = dynamic_cast<SolidGraphic *>(picture.get());
+        ASSERT_TRUE(solid && solid->imageFill());
+        EXPECT_EQ(picture->geometricBounds().size(), QSizeF(40, 30));
+        if (round == 0)
+            first = picture->geometricBounds();
+        else
+            EXPECT_EQ(picture->geometricBounds(), first) << "pasted again in the same place";
+    }
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAsOutline));
+}
+
 namespace {
 
 /// Two canvases that both show one shared layer, the window on the first.

@@ -670,7 +670,7 @@ TEST_F(CanvasesPaletteTest, InspectFromARowsMenuOpensBesideTheRow)
 TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
 {
     ASSERT_TRUE(palette && palette->listView());
-    // Only a picture on the clipboard: the canvas pastes it, but there is no text for an outline.
+    // Only a picture on the clipboard: the canvas pastes it, plainly or as an outline.
     QImage picture(8, 8, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
@@ -684,7 +684,7 @@ TEST_F(CanvasesPaletteTest, PasteIsTheWindowsUnlessTheFocusedPaletteTakesPastes)
     ASSERT_TRUE(refuser->hasFocus());
     const bool canvasPastes = router.validate(EditingCommandIds::Paste).enabled;
     EXPECT_TRUE(canvasPastes) << "the view takes no pastes: the window's paste answers";
-    EXPECT_FALSE(router.validate(EditingCommandIds::PasteAsOutline).enabled);
+    EXPECT_TRUE(router.validate(EditingCommandIds::PasteAsOutline).enabled) << "an outline paste takes a picture too";
     delete refuser;
 
     // The canvas list answers Paste itself and takes only canvases.

@@ -323,7 +323,9 @@ GraphicPtr ClipboardReader::addImageGraphic(const ImageReferencePtr &reference, 
         if (const auto fill = graphic->imageFill())
             graphic->setImageFill(fill->withComputedScale(QSizeF(1.0, 1.0)).withImageSizing(VTImageSizingType::ResizeWithShape));
     });
-    addToCanvas({graphic});
+    // Onto the layer the canvas gives new graphics: the active one when it is visible and
+    // unlocked.
+    m_model.addGraphic(graphic, nullptr);
     followCanvasTheme(*graphic, GraphicRole::Shape);
     // Its magnets are the canvas's default set, as for a shape drawn with the shape tool.
     if (const auto settings = m_model.appearanceSettings())
@@ -467,7 +469,7 @@ GraphicPtr ClipboardReader::textGraphicAt(const QString &text, const QPointF &po
         const QSizeF needed = graphic->sizeRequiredForText();
         graphic->setBounds(QRectF(point, QSizeF(std::max(needed.width(), 1.0), std::max(needed.height(), 1.0))));
     });
-    addToCanvas({graphic});
+    m_model.addGraphic(graphic, nullptr); // onto the layer the canvas gives new graphics
     followCanvasTheme(*graphic, GraphicRole::Text);
     return graphic;
 }

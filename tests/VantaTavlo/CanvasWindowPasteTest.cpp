@@ -561,6 +561,37 @@ TEST_F(CanvasWindowPaste, PasteAsOutlineTakesGraphicsAndPicturesAndNeverMovesThe
     EXPECT_FALSE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAsOutline));
 }
 
+// A picture pasted or dropped, and the text a link dropped on empty canvas makes, go onto the
+// active layer, not onto the first layer of the canvas.
+TEST_F(CanvasWindowPaste, PicturesAndLinkTextsLandOnTheActiveLayer)
+{
+    VTLayer *active = model()->layerAtIndex(0);
+    VTLayer *top = nullptr;
+    VFWithoutUndo(undo(), [&] { top = model()->addLayerAtIndex(0); });
+    ASSERT_TRUE(active && top && top != active);
+    model()->setActiveLayer(active);
+    ASSERT_EQ(model()->firstVisibleUnlockedLayer(), top);
+
+    enum class Way { PastePicture, DropPicture, DropLink };
+    for (const Way way : {Way::PastePicture, Way::DropPicture, Way::DropLink}) {
+        SCOPED_TRACE(int(way));
+        if (way == Way::PastePicture) {
+            QGuiApplication::clipboard()->setMimeData(outsideContent(true));
+            ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+        } else {
+            std::unique_ptr<QMimeData> data(way == Way::DropPicture ? outsideContent(true) : new QMimeData);
+            if (way == Way::DropLink)
+                data->setUrls({QUrl(QStringLiteral("https://example.com/notes"))});
+            ASSERT_TRUE(dropOntoCanvas(*data, QPointF(400, 300)));
+        }
+        const GraphicPtr made = onlySelected();
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->layer(), active);
+        undo()->closeAutomaticGroup();
+        undo()->undo();
+    }
+}
+
 namespace {
 
 /// Two canvases that both show one shared layer, the window on the first.

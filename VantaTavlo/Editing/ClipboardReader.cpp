@@ -144,6 +144,13 @@ ClipboardReader::Result ClipboardReader::readGraphics(const QMimeData &data, boo
     result.graphics = helper.graphics();
     for (const GraphicPtr &graphic : result.graphics)
         VFWithoutUndo(m_model.undoManager(), [&] { graphic->setIsLocked(false); });
+    // Graphics meant for a layer that is hidden or locked here were left off the canvas: they
+    // go onto its first visible unlocked layer instead of being selected where nothing shows them.
+    GraphicList offCanvas;
+    for (const GraphicPtr &graphic : result.graphics)
+        if (!graphic->layer() && !graphic->group())
+            offCanvas.push_back(graphic);
+    m_model.addGraphics(offCanvas, m_model.firstVisibleUnlockedLayer());
     return result;
 }
 

@@ -592,6 +592,37 @@ TEST_F(CanvasWindowPaste, PicturesAndLinkTextsLandOnTheActiveLayer)
     }
 }
 
+// Graphics dragged in from another program, while the layer they are meant for is hidden here,
+// land on the canvas's first visible unlocked layer, where they show, and are selected there.
+TEST_F(CanvasWindowPaste, GraphicsDroppedForAHiddenLayerLandOnAVisibleOne)
+{
+    VTLayer *hidden = model()->layerAtIndex(0);
+    const auto shape = addShape(QRectF(200, 150, 120, 80));
+    ASSERT_EQ(shape->layer(), hidden);
+    VTLayer *top = nullptr;
+    VFWithoutUndo(undo(), [&] { top = model()->addLayerAtIndex(0); });
+    ASSERT_TRUE(hidden && top && top != hidden);
+    model()->setActiveLayer(hidden);
+    selection()->clearAndSelectGraphic(shape);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+    std::unique_ptr<QMimeData> dragged(new QMimeData);
+    for (const QString &format : QGuiApplication::clipboard()->mimeData()->formats())
+        dragged->setData(format, QGuiApplication::clipboard()->mimeData()->data(format));
+    VFWithoutUndo(undo(), [&] { hidden->setVisible(false); });
+    selection()->clearSelection();
+
+    ASSERT_TRUE(dropOntoCanvas(*dragged, QPointF(500, 400)));
+    const GraphicPtr dropped = onlySelected();
+    ASSERT_TRUE(dropped && dropped != shape);
+    EXPECT_EQ(dropped->layer(), top);
+    EXPECT_EQ(dropped->model(), model());
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Dropped Graphic"));
+    undo()->closeAutomaticGroup();
+    undo()->undo();
+    EXPECT_EQ(dropped->layer(), nullptr) << "undo takes the dropped graphic away";
+    EXPECT_TRUE(top->graphics().empty());
+}
+
 namespace {
 
 /// Two canvases that both show one shared layer, the window on the first.

@@ -548,11 +548,12 @@ bool CanvasDropHandler::dropStyle(const QMimeData &data)
         }
         return false;
     }
-    // Dropped on the selection, the style goes to every selected graphic, locked ones included.
+    // Dropped on the selection, the style goes to every selected graphic that is not locked, as
+    // a colour does and as Paste Style does: a lock keeps a graphic's look as well as its place.
     // A table's style dropped on one of its cells styles the whole table.
     const VTSelection *selection = m_host.selection();
     const bool onSelection = selection && selection->graphicIsSelected(m_target.get());
-    GraphicList styled = onSelection ? selection->selectedGraphics() : receivers();
+    GraphicList styled = receivers();
     if (!onSelection && style.toDictionary().contains(u"TableStyle")
         && !dynamic_cast<TableGroup *>(m_target.get()) && dynamic_cast<TableGroup *>(m_target->group())
         && !m_target->group()->isLocked())

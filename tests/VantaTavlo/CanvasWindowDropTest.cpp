@@ -132,10 +132,10 @@ TEST_F(CanvasWindowDrop, AColourDropIsToldAsOneChangeOfEveryGraphicItColours)
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Fill Color"));
 }
 
-// A style dropped on one of several selected shapes styles every one of them, the locked ones
-// as well, in one "Set Style" step; a drop on a shape outside the selection styles that shape
-// alone.
-TEST_F(CanvasWindowDrop, AStyleDroppedOnTheSelectionStylesItsLockedGraphicsToo)
+// A style dropped on one of several selected shapes styles every one of them that is not
+// locked, in one "Set Style" step, as a dropped colour does; a locked one keeps its look. A drop
+// on a shape outside the selection styles that shape alone.
+TEST_F(CanvasWindowDrop, AStyleDroppedOnTheSelectionLeavesItsLockedGraphicsAsTheyAre)
 {
     const auto unlocked = addShape(QRectF(100, 100, 80, 60));
     const auto locked = addShape(QRectF(300, 100, 80, 60));
@@ -157,13 +157,13 @@ TEST_F(CanvasWindowDrop, AStyleDroppedOnTheSelectionStylesItsLockedGraphicsToo)
     settle();
     undo()->closeAutomaticGroup();
     EXPECT_EQ(unlocked->fillStyle()->color(), grey);
-    EXPECT_EQ(locked->fillStyle()->color(), grey) << "locked graphics take a style dropped on the selection";
+    EXPECT_EQ(locked->fillStyle()->color(), before) << "a locked graphic keeps its look";
     EXPECT_EQ(aside->fillStyle()->color(), before);
     EXPECT_TRUE(locked->isLocked());
     EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Set Style"));
     undo()->undo();
     EXPECT_EQ(unlocked->fillStyle()->color(), before);
-    EXPECT_EQ(locked->fillStyle()->color(), before) << "one undo takes the style off both";
+    EXPECT_EQ(locked->fillStyle()->color(), before);
 
     // Outside the selection only the shape under the drop changes.
     ASSERT_TRUE(dropOntoCanvas(data, QPointF(540, 130)));

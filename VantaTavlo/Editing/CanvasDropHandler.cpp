@@ -250,7 +250,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             // A drawing keeps its own layout: its origin lands on the drop point.
             changed = placeRead(data, point, [&](const GraphicList &) { return point; });
         else if (files.size() == 1 && DropDecision::isAcceptedImageFile(files.first().toLocalFile()) && imageTarget())
-            changed = dropImageOntoTarget(data, reading);
+            changed = dropImageOntoTarget(data, reading, true);
         else if (files.size() == 1 && !DropDecision::isAcceptedImageFile(files.first().toLocalFile())) {
             // Any other file becomes a link of the graphic it is dropped on.
             changed = dropFileLink(files.first());
@@ -502,10 +502,11 @@ SolidGraphic *CanvasDropHandler::imageTarget() const
     return solid && !solid->isLocked() ? solid : nullptr;
 }
 
-bool CanvasDropHandler::dropImageOntoTarget(const QMimeData &data, const ClipboardReader::Options &options)
+bool CanvasDropHandler::dropImageOntoTarget(const QMimeData &data, const ClipboardReader::Options &options,
+                                             bool toSelection)
 {
-    // The picture is read as for a new graphic, which gives its image to the target (and to
-    // the selection when the target is part of it) and goes again.
+    // The picture is read as for a new graphic, which gives its image to the target (and, for
+    // a picture file, to the selection when the target is part of it) and goes again.
     VTModel &model = *m_host.graphModel();
     ClipboardReader reader(model);
     const ClipboardReader::Result result = reader.read(data, options);
@@ -518,7 +519,7 @@ bool CanvasDropHandler::dropImageOntoTarget(const QMimeData &data, const Clipboa
         return false;
     const VTSelection *selection = m_host.selection();
     GraphicList receiving = {m_target};
-    if (selection && selection->graphicIsSelected(m_target.get()))
+    if (toSelection && selection && selection->graphicIsSelected(m_target.get()))
         receiving = selection->selectedGraphics();
     bool changed = false;
     for (const GraphicPtr &graphic : receiving) {

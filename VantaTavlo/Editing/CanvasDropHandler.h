@@ -69,8 +69,10 @@ private:
     bool dropFileLink(const QUrl &file);
     /// The unlocked solid graphic under the drop that a dropped picture would fill, or null.
     SolidGraphic *imageTarget() const;
-    /// The dropped picture becomes the image of the target, or of the selection it is part of.
-    bool dropImageOntoTarget(const QMimeData &data, const ClipboardReader::Options &options = {});
+    /// The dropped picture becomes the image of the target; a picture file's, with
+    /// `toSelection`, that of the selection the target is part of.
+    bool dropImageOntoTarget(const QMimeData &data, const ClipboardReader::Options &options = {},
+                             bool toSelection = false);
     /// New graphics read from `data` with their corner at `point`, or their centre with
     /// `centred`; with `snapCorner` the corner goes to the interesting point nearest it.
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred,

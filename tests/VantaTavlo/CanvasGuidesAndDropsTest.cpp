@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -396,18 +397,18 @@ TEST_F(DropFixture, AColourGoesToTheStrokeOrTextItIsDroppedOn)
     EXPECT_EQ(label->textContents().characterAttributesAt(0).foregroundColor, QColor(Qt::green));
 }
 
-// A picture, from data or from one file, dropped on a shape becomes that shape's image (and
-// that of the selection it is part of) instead of a graphic of its own; one undo step.
+// A picture, from data or from one file, dropped on a shape becomes that shape's image instead
+// of a graphic of its own (a file's also that of the selection it is part of); one undo step.
 TEST_F(DropFixture, APictureDroppedOnAShapeBecomesItsImage)
 {
     const QString photo = file(QStringLiteral("photo.png"), pngOf(20, 10));
     auto other = ShapedGraphic::make(QRectF(300, 250, 50, 50));
     VFWithoutUndo(&host.undo, [&] { host.canvas->addGraphic(other); });
-    const std::pair<const char *, std::function<void(QMimeData &)>> cases[] = {
-        {"picture data", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, pngOf(40, 20)); }},
-        {"picture file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(photo)}); }},
+    const std::tuple<const char *, std::function<void(QMimeData &)>, bool> cases[] = {
+        {"picture data", [](QMimeData &d) { d.setData(PasteboardTypes::PNG, pngOf(40, 20)); }, false},
+        {"picture file", [&](QMimeData &d) { d.setUrls({QUrl::fromLocalFile(photo)}); }, true},
     };
-    for (const auto &[name, fill] : cases) {
+    for (const auto &[name, fill, shared] : cases) {
         SCOPED_TRACE(name);
         host.canvasSelection.clearAndSelectGraphics({target, other});
         QMimeData data;
@@ -416,7 +417,10 @@ TEST_F(DropFixture, APictureDroppedOnAShapeBecomesItsImage)
         dragAndDrop(data, QPointF(125, 125), {});
         EXPECT_EQ(host.canvas->graphicCount(), 2) << "no graphic of its own";
         ASSERT_NE(target->image(), nullptr);
-        EXPECT_EQ(other->image(), target->image()) << "the selection shares it";
+        if (shared)
+            EXPECT_EQ(other->image(), target->image()) << "the selection shares it";
+        else
+            EXPECT_EQ(other->image(), nullptr) << "only the shape under the drop";
         EXPECT_EQ(host.undo.undoActionName(), QStringLiteral("Dropped Image"));
         host.expectUndoAndRedo(before);
         EXPECT_EQ(target->image(), nullptr);

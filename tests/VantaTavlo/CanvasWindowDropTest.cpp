@@ -5,6 +5,7 @@
 #include "support/CanvasWindowFixture.h"
 
 #include <TavloShapes/Color/VTColor.h>
+#include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
@@ -16,9 +17,12 @@
 #include <Vanta/NotificationCenter.h>
 #include <Vanta/Plist.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
@@ -172,6 +176,47 @@ TEST_F(CanvasWindowDrop, AStyleDroppedOnTheSelectionLeavesItsLockedGraphicsAsThe
     EXPECT_EQ(aside->fillStyle()->color(), grey);
     EXPECT_EQ(unlocked->fillStyle()->color(), before);
     EXPECT_EQ(locked->fillStyle()->color(), before);
+}
+
+// A picture dragged in as data and dropped on one of two selected shapes becomes the image of
+// that shape alone; a picture file dropped the same way becomes the image of both. Each is one
+// "Dropped Image" step and adds no graphic of its own.
+TEST_F(CanvasWindowDrop, APictureBecomesTheImageOfTheShapeUnderItAndAPictureFileOfTheSelection)
+{
+    const auto target = addShape(QRectF(100, 100, 80, 60));
+    const auto other = addShape(QRectF(300, 100, 80, 60));
+    // The same picture as a file and as the bytes a program drags.
+    const QString path = sandbox.path(QStringLiteral("dropped.png"));
+    QImage image(QSize(30, 20), QImage::Format_ARGB32);
+    image.fill(Qt::darkMagenta);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+
+    for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "picture file" : "picture data");
+        QMimeData data;
+        if (fromFile)
+            data.setUrls({QUrl::fromLocalFile(path)});
+        else
+            data.setData(QStringLiteral("image/png"), png);
+        selection()->clearAndSelectGraphics({target, other});
+        const size_t graphics = model()->graphics().size();
+        ASSERT_TRUE(dropOntoCanvas(data, QPointF(140, 130)));
+        settle();
+        undo()->closeAutomaticGroup();
+        EXPECT_EQ(model()->graphics().size(), graphics) << "no graphic of its own";
+        ASSERT_NE(target->image(), nullptr);
+        if (fromFile)
+            EXPECT_EQ(other->image(), target->image()) << "the selection shares a dropped file";
+        else
+            EXPECT_EQ(other->image(), nullptr) << "only the shape under the drop takes a dragged picture";
+        EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Dropped Image"));
+        undo()->undo();
+        EXPECT_EQ(target->image(), nullptr);
+        EXPECT_EQ(other->image(), nullptr);
+    }
 }
 
 // A style that cannot be read shows why; data that reads as something other than a style

@@ -48,7 +48,8 @@ constexpr double FileConversionTimeout = 6.0;
 
 bool isBulletCharacter(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'-' || c == u'*' || c == QChar(0x2022);
+    // Blanks are tabs and every space separator (no-break, en, em, thin...), never line breaks.
+    return c == u'\t' || c.category() == QChar::Separator_Space || c == u'-' || c == u'*' || c == QChar(0x2022);
 }
 
 bool isSVGFile(const QString &path)

@@ -561,6 +561,23 @@ TEST_F(CanvasWindowPaste, PasteAsOutlineTakesGraphicsAndPicturesAndNeverMovesThe
     EXPECT_FALSE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAsOutline));
 }
 
+// Lines pasted as an outline become one text graphic each, without the list markers and the
+// blanks before them, whatever kind of space those blanks are; a line of markers alone stays.
+TEST_F(CanvasWindowPaste, AnOutlinePasteStripsListMarkersAfterAnyKindOfSpace)
+{
+    auto *data = new QMimeData;
+    data->setText(QStringLiteral("\u00a0\u2022 Buy milk\n\u2003\u2003- Eggs\n* Bread\n- - -"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::PasteAsOutline));
+    QStringList texts;
+    for (const GraphicPtr &graphic : selection()->selectedGraphics())
+        if (auto *solid = dynamic_cast<SolidGraphic *>(graphic.get()))
+            texts.append(solid->textContents().text());
+    texts.sort();
+    EXPECT_EQ(texts, (QStringList {QStringLiteral("- - -"), QStringLiteral("Bread"), QStringLiteral("Buy milk"),
+                                   QStringLiteral("Eggs")}));
+}
+
 // A picture pasted or dropped, and the text a link dropped on empty canvas makes, go onto the
 // active layer, not onto the first layer of the canvas.
 TEST_F(CanvasWindowPaste, PicturesAndLinkTextsLandOnTheActiveLayer)

@@ -94,12 +94,15 @@ private:
                 m_out += slot.text;
                 return;
             }
-            // Met a second time: keep the text for the times after.
+            // Met a second time: keep the text for the times after. A container inside may
+            // have taken the slot meanwhile (its address hashes alike): the text is then this
+            // container's, not that one's, and is not kept.
             const size_t start = m_out.size();
             ++m_capturing;
             write();
             --m_capturing;
-            slot.text.assign(m_out, start, std::string::npos);
+            if (slot.container == container && slot.depth == depth)
+                slot.text.assign(m_out, start, std::string::npos);
             return;
         }
         slot.container = container;

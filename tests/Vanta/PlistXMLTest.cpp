@@ -12,6 +12,7 @@
 #include <functional>
 #include <algorithm>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -389,5 +390,39 @@ TEST(PlistXML, ArraysWrittenByTheirOwnWritersGiveTheTextOfTheWholeValue)
             else
                 EXPECT_EQ(joined, whole);
         }
+    }
+}
+
+// Containers met again are written once and their text copied; which of them share a place in
+// the writer's memory of them depends on where they lie in memory. Many shared containers
+// nested four deep, in many arrangements, come back exactly as they were written: a container
+// inside one whose text is being kept must not leave that text to itself.
+TEST(PlistXML, ManySharedNestedContainersComeBackAsTheyWere)
+{
+    for (unsigned trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        std::mt19937 random(trial);
+        std::vector<PlistDictionary> colors, fills, styles;
+        for (int i = 0; i < 600; ++i)
+            colors.push_back(PlistDictionary {{QStringLiteral("c"), PlistArray {QString::number(i)}},
+                                              {QStringLiteral("space"), QStringLiteral("srgb")}});
+        for (int i = 0; i < 300; ++i) {
+            PlistDictionary fill {{QStringLiteral("n"), i}};
+            for (int k = 0; k < 12; ++k)
+                fill.insert(QStringLiteral("c%1").arg(k), colors[random() % colors.size()]);
+            fills.push_back(fill);
+        }
+        for (int i = 0; i < 600; ++i)
+            styles.push_back(PlistDictionary {{QStringLiteral("fill"), fills[random() % fills.size()]},
+                                              {QStringLiteral("stroke"), fills[random() % fills.size()]},
+                                              {QStringLiteral("n"), i}});
+        PlistArray list;
+        for (int i = 0; i < 3000; ++i)
+            list.push_back(PlistDictionary {{QStringLiteral("Style"), styles[random() % styles.size()]},
+                                            {QStringLiteral("Color"), colors[random() % colors.size()]}});
+        Error error;
+        const Plist back = PlistIO::read(PlistIO::write(Plist(list), PlistIO::Format::XML), PlistIO::Format::XML, &error);
+        ASSERT_TRUE(error.isNull()) << error.toString().toStdString();
+        ASSERT_TRUE(back == Plist(list));
     }
 }

@@ -60,6 +60,14 @@ QByteArray connector(int id, double x0, double y0, double x1, double y1)
         + QByteArray::number(w) + "</X><Y>" + QByteArray::number(h) + "</Y></LineTo></Geom></Shape>";
 }
 
+/// A line of a drawing: what it is, the sections its shape adds, and the line type it gets.
+struct LineTypeCase
+{
+    const char *name;
+    QByteArray sections;
+    VTLineType lineType;
+};
+
 class VisioConnectorTest : public ::testing::Test
 {
 protected:
@@ -585,7 +593,8 @@ TEST_F(VisioConnectorTest, DrawnJumpsAreTakenOutOfConnectors)
 
 // A glued line routes as its layout says when it is a connector (object type 2), else as the
 // page's defaults say for what its layout leaves unset; other lines run straight, or curve
-// when their geometry does. It hops only where the drawing took jumps out of it.
+// when their geometry does, whatever the page says. It hops only where the drawing took jumps
+// out of it.
 TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
 {
     // From (1, 5) to (3, 5), between the boxes' facing sides; a jump arc halfway when asked.
@@ -645,7 +654,9 @@ TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
          false, VTLineType::Straight, VTHopType::None},
         {"jumps under other lines", "",
          connectorType + "<Layout><ShapeRouteStyle>16</ShapeRouteStyle><ConLineJumpCode>4</ConLineJumpCode></Layout>",
-         true, VTLineType::Bezier, VTHopType::None},
+         true, VTLineType::Straight, VTHopType::None},
+        {"curvy line", "<RouteStyle>1</RouteStyle><LineRouteExt>1</LineRouteExt>", "", true, VTLineType::Curved,
+         VTHopType::None},
         {"curvy line, its jump taken out", "", "<Layout><ConLineJumpCode>2</ConLineJumpCode></Layout>", true,
          VTLineType::Curved, VTHopType::RoundOver},
     };
@@ -665,17 +676,11 @@ TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
                                "NameU='Dynamic connector'><Shapes><Shape ID='5' Type='Shape'>"
                                + connectorType + "<Layout><ShapeRouteStyle>1</ShapeRouteStyle></Layout></Shape></Shapes>"
                                                  "</Master></Masters>";
-    struct Instance
-    {
-        const char *name;
-        QByteArray sections;
-        VTLineType lineType;
-    };
-    const Instance instances[] = {
+    const LineTypeCase instances[] = {
         {"the master's type", "", VTLineType::Orthogonal},
         {"the instance's own type", "<Misc><ObjType>1</ObjType></Misc>", VTLineType::Straight},
     };
-    for (const Instance &instance : instances) {
+    for (const LineTypeCase &instance : instances) {
         SCOPED_TRACE(instance.name);
         QByteArray wireOfMaster = wire(instance.sections, false);
         wireOfMaster.replace("NameU='wire'", "NameU='wire' Master='7'");
@@ -683,6 +688,71 @@ TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
         ASSERT_TRUE(line);
         EXPECT_EQ(line->lineType(), instance.lineType);
     }
+}
+
+// A line whose geometry curves runs through its points and seven points along each curve,
+// evenly spread along the curve's parameter, then the curve's end; one that is no connector
+// curves through them, a connector keeps its own line type. Saved and opened again, the
+// line keeps its points and type.
+TEST_F(VisioConnectorTest, CurvyLinesCurveThroughPointsAlongTheirCurves)
+{
+    // From (1, 5) to (3, 5) on the page, 1 inch high, its pin at its middle: local (x, y) is
+    // ((1 + x) * 72, (6.5 - y) * 72) on the canvas. A straight run, a curve up and back down,
+    // and another straight run.
+    const auto curvy = [](const QByteArray &sections) {
+        return "<Shape ID='1' NameU='curvy' Type='Shape'><XForm><PinX>2</PinX><PinY>5</PinY><Width>2</Width>"
+               "<Height>1</Height><LocPinX>1</LocPinX><LocPinY>0.5</LocPinY></XForm><XForm1D><BeginX>1</BeginX>"
+               "<BeginY>5</BeginY><EndX>3</EndX><EndY>5</EndY></XForm1D>"
+            + sections + "<Geom><MoveTo><X>0</X><Y>0.5</Y></MoveTo><LineTo><X>0.5</X><Y>0.5</Y></LineTo>"
+                         "<RelCubBezTo><X>0.75</X><Y>0.5</Y><A>0.3</A><B>1</B><C>0.45</C><D>1</D></RelCubBezTo>"
+                         "<LineTo><X>2</X><Y>0.5</Y></LineTo></Geom></Shape>";
+    };
+    const QPointF a(72, 432), b(108, 432), c1(115.2, 396), c2(136.8, 396), c(180, 432), d(216, 432);
+    std::vector<QPointF> expected {a, b};
+    for (int k = 1; k <= 7; ++k) {
+        const double t = k / 8.0, u = 1 - t;
+        expected.push_back(u * u * u * b + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * c);
+    }
+    expected.push_back(c);
+    expected.push_back(d);
+    const auto samePoints = [](const std::vector<QPointF> &got, const std::vector<QPointF> &want) {
+        if (got.size() != want.size())
+            return ::testing::AssertionFailure() << got.size() << " points, not " << want.size();
+        for (size_t i = 0; i < got.size(); ++i)
+            if (QLineF(got[i], want[i]).length() > 1e-6)
+                return ::testing::AssertionFailure() << "point " << i << " at " << got[i].x() << "," << got[i].y();
+        return ::testing::AssertionSuccess();
+    };
+
+    const LineTypeCase rows[] = {
+        {"a line", "", VTLineType::Curved},
+        {"a line whose jumps are never drawn", "<Layout><ConLineJumpCode>1</ConLineJumpCode></Layout>",
+         VTLineType::Curved},
+        {"a connector", "<Misc><ObjType>2</ObjType></Misc>", VTLineType::Straight},
+    };
+    for (const LineTypeCase &row : rows) {
+        SCOPED_TRACE(row.name);
+        VTModel *canvas = import(drawing(curvy(row.sections)));
+        ASSERT_TRUE(canvas);
+        const auto line = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("curvy")));
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(samePoints(line->points(), expected));
+        EXPECT_EQ(line->lineType(), row.lineType);
+        EXPECT_EQ(line->hopType(), VTHopType::None);
+    }
+
+    VTModel *canvas = import(drawing(curvy({})));
+    ASSERT_TRUE(canvas);
+    Error error;
+    const std::optional<QByteArray> saved = m_document->dataOfType({}, &error);
+    ASSERT_TRUE(saved) << error.toString().toStdString();
+    GraphDocument reopened;
+    ASSERT_TRUE(reopened.readFromData(*saved, {}, &error)) << error.toString().toStdString();
+    const auto line = std::dynamic_pointer_cast<LineGraphic>(
+        named(*reopened.portfolio()->models().front(), QStringLiteral("curvy")));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(samePoints(line->points(), expected));
+    EXPECT_EQ(line->lineType(), VTLineType::Curved);
 }
 
 // Straight runs that close on themselves make a polygon through their corners, turned as the

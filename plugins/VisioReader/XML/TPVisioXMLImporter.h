@@ -202,8 +202,8 @@ private:
     bool isOnHiddenLayersOnly(const TPVisioXMLShape &shape) const;
     const TPVisioXMLShape *drawingShapeFor(const TPVisioXMLShape &shape) const;
     const TPVisioXMLShape *textShapeFor(const TPVisioXMLShape &shape) const;
-    /// A curvy line without jumps keeps its curves; other lines get points along them.
-    /// `properties` receives how the line routes and jumps once glued.
+    /// The line through the path's points and points along its curves; a curvy one that is no
+    /// connector curves through them. `properties` receives how the line routes and jumps once glued.
     GraphicPtr makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy,
                         ConnectorProperties *properties) const;
     /// A shaped graphic whose outline runs through the points of the path's straight runs

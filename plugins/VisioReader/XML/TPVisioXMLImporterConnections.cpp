@@ -119,8 +119,8 @@ std::pair<int64_t, int64_t> TPVisioXMLImporter::jumpSettings(const TPVisioXMLSty
 
 GraphicPtr TPVisioXMLImporter::sampledLine(const QPainterPath &canvasPath, bool removeHops, bool *hopsTakenOut)
 {
-    // Curves of a line that is not curvy become points along them; a curve right after a
-    // straight run is a jump (while none has been kept), taken out with the point it starts at.
+    // Curves become points along them; a curve right after a straight run is a jump (while
+    // none has been kept), taken out with the point it starts at.
     std::vector<QPointF> points;
     const auto addCurve = [&points](const QPointF &from, const QPointF &c1, const QPointF &c2, const QPointF &to) {
         for (int step = 1; step < CurveSamples + 1; ++step)
@@ -182,7 +182,7 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
 {
     // A connector that jumps other lines draws its jumps as arcs after its straight runs; the
     // line draws hops of its own, so those arcs are taken out with the point they start at.
-    // Such a line, and one that is not curvy, runs through points along its curves.
+    // Every line runs through points along its curves.
     // Whether the line looks for jumps, and whether it is a connector, are for the shape or
     // its master to say: a document's base style sheet carries layout cells, which would
     // make every line look for jumps. The jump and route values resolve as any layout cell.
@@ -196,13 +196,13 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
     ConnectorProperties routing;
     if (lookForHops)
         std::tie(routing.jumpCode, routing.jumpStyle) = jumpSettings(layout);
-    // A connector routes as its layout says, else as the page does; other curvy lines curve.
-    VTLineType lineType = VTLineType::Straight;
-    if (typed && typed->styleSheet->objType == 2) {
+    // A connector routes as its layout says, else as the page does; other curvy lines curve
+    // through their points.
+    const bool connector = typed && typed->styleSheet->objType == 2;
+    if (connector) {
         routing.routeStyle = layout.shapeRouteStyle != 0 ? layout.shapeRouteStyle : m_layoutDefaults.routeStyle;
         routing.routeExtension = layout.conLineRouteExt != 0 ? layout.conLineRouteExt : m_layoutDefaults.routeExtension;
     } else if (curvy) {
-        lineType = VTLineType::Curved;
         routing.routeStyle = 0;
         routing.routeExtension = 2;
     } else {
@@ -214,60 +214,18 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
         sampledLine(canvasPath, lookForHops && routing.jumpCode != 1 && routing.jumpCode != 4, &hopsTakenOut);
     // The jumps the drawing has are the line's to make once glued; without any it makes none,
     // and takes its line type now.
+    auto *line = dynamic_cast<LineGraphic *>(sampled.get());
     if (!hopsTakenOut) {
         routing.jumpCode = 1;
-        if (auto *line = dynamic_cast<LineGraphic *>(sampled.get()))
-            line->setLineStyle(line->lineStyle()->styleWithLineType(lineType)->styleWithHopType(VTHopType::None));
+        if (line) {
+            std::shared_ptr<const LineStyleElement> style = line->lineStyle();
+            if (curvy && !connector)
+                style = style->styleWithLineType(VTLineType::Curved);
+            line->setLineStyle(style->styleWithHopType(VTHopType::None));
+        }
     }
     *properties = routing;
-    if (!curvy || hopsTakenOut)
-        return sampled;
-    // A curvy line without jumps keeps its curves exactly (after its first move, one run).
-    QPainterPath path;
-    for (int i = 0; i < canvasPath.elementCount(); ++i) {
-        const QPainterPath::Element e = canvasPath.elementAt(i);
-        if (e.isMoveTo()) {
-            if (i == 0)
-                path.moveTo(e);
-        } else if (e.isLineTo()) {
-            path.lineTo(e);
-        } else if (e.isCurveTo() && i + 2 < canvasPath.elementCount()) {
-            path.cubicTo(e, canvasPath.elementAt(i + 1), canvasPath.elementAt(i + 2));
-            i += 2;
-        }
-    }
-    std::vector<QPointF> points;
-    bool curved = false;
-    for (int i = 0; i < path.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.isCurveTo())
-            curved = true;
-    }
-    for (int i = 0; i < path.elementCount() && int(points.size()) < MaximumLinePoints; ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        const QPointF p(e.x, e.y);
-        if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            points.push_back(p);
-            points.push_back(QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y));
-            points.push_back(QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y));
-            i += 2;
-        } else if (points.empty() || points.back() != p) {
-            if (curved && !points.empty()) {
-                const QPointF previous = points.back();
-                points.push_back(previous);
-                points.push_back(p);
-            }
-            points.push_back(p);
-        }
-    }
-    if (points.size() < 2)
-        return nullptr;
-    // The line keeps the path's curves as Bezier segments; without any it curves through its
-    // points.
-    auto line = LineGraphic::make(points);
-    line->setLineStyle(line->lineStyle()->styleWithLineType(curved ? VTLineType::Bezier : lineType)
-                           ->styleWithHopType(VTHopType::None));
-    return line;
+    return sampled;
 }
 
 GraphicList TPVisioXMLImporter::lineLabels(const Graphic &graphic)

@@ -141,6 +141,10 @@ LineGraphic::LineGraphic(const LineGraphic &other)
     , m_allowConnections(other.m_allowConnections)
 {
     setBoundsRaw(other.bounds());
+    if (other.m_pathCache && other.m_pathCache->given) {
+        m_pathCache = std::make_unique<PathCache>();
+        m_pathCache->given = other.m_pathCache->given;
+    }
 }
 
 LineGraphic::~LineGraphic()
@@ -410,11 +414,50 @@ LineGraphic::EndWidths LineGraphic::endWidthsFor(const StrokeStyleElement &strok
 
 // Path -------------------------------------------------------------------------------------
 
+/// A path given to the line, with the points and line type the line had then. Shared by the
+/// line's copies; never changed.
+struct LineGraphic::GivenPath
+{
+    QPainterPath path;
+    std::vector<QPointF> points;
+    VTLineType lineType;
+
+    /// The path for a line of these points and type: the given one while they are the points
+    /// it was given for, all moved alike (moved with them), and the type is the same.
+    std::optional<QPainterPath> pathFor(const std::vector<QPointF> &now, VTLineType type) const
+    {
+        if (type != lineType || now.size() != points.size() || now.empty())
+            return std::nullopt;
+        const QPointF delta = now.front() - points.front();
+        for (size_t i = 1; i < now.size(); ++i) {
+            // Moving each point by the same amount rounds each a little differently.
+            const QPointF off = now[i] - points[i] - delta;
+            const double tolerance = 1e-9 * (1 + std::abs(now[i].x()) + std::abs(now[i].y()));
+            if (std::abs(off.x()) > tolerance || std::abs(off.y()) > tolerance)
+                return std::nullopt;
+        }
+        return delta.isNull() ? path : path.translated(delta);
+    }
+};
+
 void LineGraphic::resetPath() const
 {
     forgetCachedBounds();
-    if (m_pathCache)
+    if (m_pathCache) {
+        std::shared_ptr<const GivenPath> given = std::move(m_pathCache->given);
         *m_pathCache = PathCache();
+        m_pathCache->given = std::move(given);
+    }
+}
+
+void LineGraphic::setBezierPath(const QPainterPath &path)
+{
+    willChange();
+    if (!m_pathCache)
+        m_pathCache = std::make_unique<PathCache>();
+    m_pathCache->given = std::make_shared<const GivenPath>(GivenPath {path, m_points, lineType()});
+    pathDidChange();
+    didChange(GraphicChangeKind::Geometry);
 }
 
 QPainterPath LineGraphic::bezierPath() const
@@ -428,6 +471,12 @@ QPainterPath LineGraphic::bezierPath() const
     cache.lineType = type;
     cache.endTips[0].reset();
     cache.endTips[1].reset();
+    if (cache.given) {
+        if (std::optional<QPainterPath> given = cache.given->pathFor(m_points, type)) {
+            cache.path = std::move(given);
+            return *cache.path;
+        }
+    }
     QPainterPath path;
     switch (type) {
     case VTLineType::Straight: path = LineGraphicPath::straightPath(m_points); break;

@@ -97,6 +97,11 @@ public:
     double bezierLength() const;
     /// Drops the cached path; the next use recomputes it.
     void resetPath() const;
+    /// Makes the line draw `path` (canvas coordinates) in place of the path its line type
+    /// makes from its points, for as long as it keeps its present points and line type; moved
+    /// whole, it moves the path along. For readers of curves that no line type makes, the line
+    /// running through points along them. Registers no undo.
+    void setBezierPath(const QPainterPath &path);
     /// The point at `position` (0 tail .. 1 head) of the path's length.
     QPointF getPointForPosition(double position) const;
     /// The point at `position`, moved `offset` points to the right of the line's direction,
@@ -244,10 +249,12 @@ private:
     GraphicList m_labels;
     CompactProperty<bool> m_labelsClipDrawing {false};
     std::vector<double> m_hops;
+    struct GivenPath;
     // The path and its ends' tips, made when first asked for (drawing, hit tests) and kept:
     // lines that are never drawn do without.
     struct PathCache
     {
+        std::shared_ptr<const GivenPath> given; // setBezierPath()'s, kept when the rest is reset
         std::optional<QPainterPath> path;
         VTLineType lineType = VTLineType::Straight; // the type `path` was made for
         std::optional<VTConnectionGeometry::PointOnPath> endTips[2]; // of `path`: tail, head

@@ -125,6 +125,48 @@ TEST(LineGraphic, PointEditingIsUndoableAndKeepsTwoPoints)
     f.step([&] { EXPECT_FALSE(line->removeExtraPoints()); });
 }
 
+// A path given to a line is drawn while the line keeps its points (all moved alike, the path
+// moves along) and its line type; other points, or another type, draw the line's own path,
+// and undoing the change draws the given path again.
+TEST(LineGraphic, AGivenPathIsDrawnWhileThePointsAndTheLineTypeStay)
+{
+    CanvasFixture f;
+    auto line = LineGraphic::make({{0, 0}, {50, 20}, {100, 0}});
+    VFWithoutUndo(&f.undo, [&] {
+        f.canvas->addGraphic(line);
+        line->setLineType(VTLineType::Curved);
+    });
+    QPainterPath given(QPointF(0, 0));
+    given.cubicTo(QPointF(20, 40), QPointF(80, 40), QPointF(100, 0));
+    const auto own = [](const std::vector<QPointF> &points, VTLineType type) {
+        auto plain = LineGraphic::make(points);
+        plain->setLineType(type);
+        return plain->bezierPath();
+    };
+    line->setBezierPath(given);
+    EXPECT_FALSE(f.undo.canUndo());
+    EXPECT_EQ(line->bezierPath(), given);
+    EXPECT_EQ(line->copy()->asLine()->bezierPath(), given);
+
+    f.step([&] { line->setHeadArrow(QStringLiteral("FilledArrow")); });
+    EXPECT_EQ(line->bezierPath(), given) << "the same type";
+    f.step([&] { line->setLineType(VTLineType::Straight); });
+    EXPECT_EQ(line->bezierPath(), own(line->points(), VTLineType::Straight));
+    f.undo.undo();
+    EXPECT_EQ(line->bezierPath(), given);
+
+    f.step([&] { line->setPoints({{0.1, 0.3}, {50.1, 20.3}, {100.1, 0.3}}); });
+    const QPainterPath moved = line->bezierPath();
+    EXPECT_NEAR(moved.elementAt(1).x, 20.1, 1e-9);
+    EXPECT_NEAR(moved.elementAt(1).y, 40.3, 1e-9);
+    f.step([&] { line->moveKnob(1, QPointF(0, 10)); });
+    EXPECT_EQ(line->bezierPath(), own(line->points(), VTLineType::Curved));
+    f.undo.undo();
+    EXPECT_EQ(line->bezierPath(), moved);
+    f.step([&] { line->reverseLine(); });
+    EXPECT_EQ(line->bezierPath(), own(line->points(), VTLineType::Curved));
+}
+
 TEST(LineGraphic, ReverseLineSwapsEndsConnectionsArrowsAndLabels)
 {
     CanvasFixture f;

@@ -13,6 +13,7 @@
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
 
+#include <Vanta/UndoManager.h>
 #include <Vanta/VFBundle.h>
 #include <Vanta/VFPluginFactory.h>
 #include <Vanta/VFTypeRegistry.h>
@@ -692,8 +693,9 @@ TEST_F(VisioConnectorTest, GluedLinesRouteAndHopAsTheirLayoutAndPageSay)
 
 // A line whose geometry curves runs through its points and seven points along each curve,
 // evenly spread along the curve's parameter, then the curve's end; one that is no connector
-// curves through them, a connector keeps its own line type. Saved and opened again, the
-// line keeps its points and type.
+// curves through them, a connector keeps its own line type. Either draws the drawing's own
+// curve, moved along when the line moves, until a point of it moves; then, and saved and
+// opened again, it draws the curve through its points that any line of its type draws.
 TEST_F(VisioConnectorTest, CurvyLinesCurveThroughPointsAlongTheirCurves)
 {
     // From (1, 5) to (3, 5) on the page, 1 inch high, its pin at its middle: local (x, y) is
@@ -715,6 +717,26 @@ TEST_F(VisioConnectorTest, CurvyLinesCurveThroughPointsAlongTheirCurves)
     }
     expected.push_back(c);
     expected.push_back(d);
+    QPainterPath drawn(a);
+    drawn.lineTo(b);
+    drawn.cubicTo(c1, c2, c);
+    drawn.lineTo(d);
+    const auto samePath = [](const QPainterPath &got, const QPainterPath &want) {
+        if (got.elementCount() != want.elementCount())
+            return ::testing::AssertionFailure() << got.elementCount() << " elements, not " << want.elementCount();
+        for (int i = 0; i < got.elementCount(); ++i) {
+            const QPainterPath::Element x = got.elementAt(i), y = want.elementAt(i);
+            if (x.type != y.type || QLineF(x, y).length() > 1e-6)
+                return ::testing::AssertionFailure() << "element " << i << " at " << x.x << "," << x.y;
+        }
+        return ::testing::AssertionSuccess();
+    };
+    // What a line of these points and type draws of its own.
+    const auto ownPath = [](const LineGraphic &line) {
+        const LineGraphicPtr plain = LineGraphic::make(line.points());
+        plain->setLineType(line.lineType());
+        return plain->bezierPath();
+    };
     const auto samePoints = [](const std::vector<QPointF> &got, const std::vector<QPointF> &want) {
         if (got.size() != want.size())
             return ::testing::AssertionFailure() << got.size() << " points, not " << want.size();
@@ -739,10 +761,20 @@ TEST_F(VisioConnectorTest, CurvyLinesCurveThroughPointsAlongTheirCurves)
         EXPECT_TRUE(samePoints(line->points(), expected));
         EXPECT_EQ(line->lineType(), row.lineType);
         EXPECT_EQ(line->hopType(), VTHopType::None);
+        EXPECT_TRUE(samePath(line->bezierPath(), drawn));
+        EXPECT_FALSE(samePath(ownPath(*line), drawn));
+        EXPECT_TRUE(samePath(std::dynamic_pointer_cast<LineGraphic>(line->copy())->bezierPath(), drawn));
     }
 
     VTModel *canvas = import(drawing(curvy({})));
     ASSERT_TRUE(canvas);
+    auto imported = std::dynamic_pointer_cast<LineGraphic>(named(*canvas, QStringLiteral("curvy")));
+    ASSERT_TRUE(imported);
+    imported->moveBy(QPointF(30, -12.5));
+    EXPECT_TRUE(samePath(imported->bezierPath(), drawn.translated(30, -12.5)));
+    imported->undoManager()->undo();
+    EXPECT_TRUE(samePath(imported->bezierPath(), drawn)) << "moved back";
+
     Error error;
     const std::optional<QByteArray> saved = m_document->dataOfType({}, &error);
     ASSERT_TRUE(saved) << error.toString().toStdString();
@@ -753,6 +785,10 @@ TEST_F(VisioConnectorTest, CurvyLinesCurveThroughPointsAlongTheirCurves)
     ASSERT_TRUE(line);
     EXPECT_TRUE(samePoints(line->points(), expected));
     EXPECT_EQ(line->lineType(), VTLineType::Curved);
+    EXPECT_TRUE(samePath(line->bezierPath(), ownPath(*line)));
+
+    imported->moveKnob(4, QPointF(0, -20));
+    EXPECT_TRUE(samePath(imported->bezierPath(), ownPath(*imported)));
 }
 
 // Straight runs that close on themselves make a polygon through their corners, turned as the

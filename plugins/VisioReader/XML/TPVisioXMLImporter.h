@@ -203,7 +203,8 @@ private:
     const TPVisioXMLShape *drawingShapeFor(const TPVisioXMLShape &shape) const;
     const TPVisioXMLShape *textShapeFor(const TPVisioXMLShape &shape) const;
     /// The line through the path's points and points along its curves; a curvy one that is no
-    /// connector curves through them. `properties` receives how the line routes and jumps once glued.
+    /// connector curves through them. A curvy line without jumps draws the path itself until
+    /// its points change. `properties` receives how the line routes and jumps once glued.
     GraphicPtr makeLine(const TPVisioXMLShape &shape, const QPainterPath &canvasPath, bool curvy,
                         ConnectorProperties *properties) const;
     /// A shaped graphic whose outline runs through the points of the path's straight runs

@@ -224,6 +224,10 @@ GraphicPtr TPVisioXMLImporter::makeLine(const TPVisioXMLShape &shape, const QPai
             line->setLineStyle(style->styleWithHopType(VTHopType::None));
         }
     }
+    // A curvy line without jumps draws its curves as the drawing has them, until its points
+    // change.
+    if (line && curvy && !hopsTakenOut)
+        line->setBezierPath(canvasPath);
     *properties = routing;
     return sampled;
 }

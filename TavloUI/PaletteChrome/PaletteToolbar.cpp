@@ -278,4 +278,24 @@ void PaletteToolbar::applyPreferences()
 void PaletteToolbar::refreshStatus()
 {
     m_status->setText(m_viewModel ? m_viewModel->selectionStatusText() : QString());
+    update();
+}
+
+void PaletteToolbar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = palette().color(QPalette::Window);
+    fill.setAlphaF(0.92);
+    QColor outline = palette().color(QPalette::Mid);
+    outline.setAlphaF(0.6);
+    painter.setPen(QPen(outline, 1.0));
+    painter.setBrush(fill);
+    for (const QWidget *element : {static_cast<QWidget *>(m_zoom), static_cast<QWidget *>(m_status),
+                                   static_cast<QWidget *>(m_styleTray)}) {
+        if (element->isHidden() || (element == m_status && m_status->text().isEmpty()))
+            continue;
+        const QRectF shape = QRectF(element->geometry()).adjusted(-6, -3, 6, 3).intersected(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.drawRoundedRect(shape, shape.height() / 2, shape.height() / 2);
+    }
 }

@@ -107,6 +107,11 @@ public:
     /// Re-reads the selection status text.
     void refreshStatus();
 
+protected:
+    /// Each element that shows floats on a rounded shape of its own, so that it reads over
+    /// whatever lies behind the strip (the canvas).
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void applyPreferences();
 

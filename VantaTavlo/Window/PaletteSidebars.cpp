@@ -7,6 +7,7 @@
 #include "VTWindow.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/ScrollView/ZoomScrollView.h"
 
 #include <TavloUI/PaletteChrome/ContextPalette.h>
 #include <TavloUI/PaletteChrome/PalettePanel.h>
@@ -300,8 +301,11 @@ int PaletteSidebars::wantedWidth(QScrollArea *item) const
     int wanted = std::max(view->sizeHint().width(), view->minimumSizeHint().width());
     if (wanted <= 0)
         return 0;
-    if (item->verticalScrollBar() && item->verticalScrollBar()->isVisible())
-        wanted += item->verticalScrollBar()->width();
+    // Room for the item's scroller when the column is taller than the item. Not the scroller
+    // shown now: in an item squeezed to its column's width, the two scrollers keep each other.
+    const int tall = std::max(view->minimumSizeHint().height(), view->minimumHeight());
+    if (item->verticalScrollBar() && tall > item->maximumViewportSize().height())
+        wanted += item->verticalScrollBar()->sizeHint().width();
     return wanted;
 }
 
@@ -388,7 +392,8 @@ void PaletteSidebars::makeToolbar()
         if (viewModel && viewModel->currentModel())
             viewModel->setZoomLevelForSelectedCanvases(viewModel->lastZoomLevel());
     };
-    // The strip stands between two grab handles, one for each sidebar's divider.
+    // The strip stands between two grab handles, one for each sidebar's divider. The row floats
+    // over the bottom of the canvas, in front of it, and is laid out by hand.
     if (!m_toolbarRow) {
         m_toolbarRow = new QWidget(m_canvasPane);
         m_toolbarRow->setObjectName(QStringLiteral("paletteToolbarRow"));
@@ -397,10 +402,61 @@ void PaletteSidebars::makeToolbar()
         row->setSpacing(0);
         row->addWidget(new VTTractionBar(m_toolbarRow));
         row->addWidget(new VTTractionBar(m_toolbarRow));
-        static_cast<QVBoxLayout *>(m_canvasPane->layout())->addWidget(m_toolbarRow);
+        m_canvasPane->installEventFilter(this);
+        m_toolbarRow->installEventFilter(this);
     }
+    if (QAbstractScrollArea *scroll = canvasScrollView())
+        scroll->viewport()->installEventFilter(this);
     m_toolbar = new PaletteToolbar(viewModel, commands, m_toolbarRow);
     static_cast<QHBoxLayout *>(m_toolbarRow->layout())->insertWidget(1, m_toolbar, 1);
+    placeStatusBar();
+}
+
+QAbstractScrollArea *PaletteSidebars::canvasScrollView() const
+{
+    if (auto *window = qobject_cast<VTWindow *>(m_window.data()))
+        return window->scrollArea();
+    return m_canvasPane ? m_canvasPane->findChild<QAbstractScrollArea *>(QStringLiteral("canvasScrollArea")) : nullptr;
+}
+
+int PaletteSidebars::statusBarBottomOffset() const
+{
+    QAbstractScrollArea *scroll = canvasScrollView();
+    QScrollBar *scroller = scroll ? scroll->horizontalScrollBar() : nullptr;
+    if (!m_canvasPane || !scroller || !m_canvasPane->isAncestorOf(scroll))
+        return 0;
+    // The scroller's top, from the bottom of the canvas pane. A hidden scroller takes no room:
+    // the bar then keeps the gap from the bottom of the canvas's visible area.
+    const int scrollerTop = scroller->isVisibleTo(scroll)
+                                ? scroller->mapTo(m_canvasPane, QPoint(0, 0)).y()
+                                : scroll->viewport()->mapTo(m_canvasPane, QPoint(0, scroll->viewport()->height())).y();
+    return m_canvasPane->height() - scrollerTop + statusBarGap;
+}
+
+QRect PaletteSidebars::statusBarFrame() const
+{
+    if (!m_toolbarRow || !m_window || !m_toolbarRow->isVisibleTo(m_window))
+        return {};
+    return m_toolbarRow->geometry();
+}
+
+void PaletteSidebars::placeStatusBar()
+{
+    if (!m_toolbarRow || !m_canvasPane)
+        return;
+    const int height = m_toolbarRow->sizeHint().height();
+    const QRect frame(0, m_canvasPane->height() - statusBarBottomOffset() - height, m_canvasPane->width(), height);
+    if (m_toolbarRow->geometry() != frame)
+        m_toolbarRow->setGeometry(frame);
+    m_toolbarRow->raise();
+    // A tool strip on the canvas keeps clear of the bar while it shows.
+    const int shownHeight = statusBarFrame().height();
+    auto *scroll = qobject_cast<ZoomScrollView *>(canvasScrollView());
+    if (scroll && shownHeight != m_statusBarHeightGiven) {
+        m_statusBarHeightGiven = shownHeight;
+        scroll->setStatusBarHeight(shownHeight);
+        scroll->tileToolView();
+    }
 }
 
 void PaletteSidebars::paletteContainersChanged(PaletteModel &model)
@@ -536,6 +592,14 @@ bool PaletteSidebars::eventFilter(QObject *watched, QEvent *event)
                 updateInspectorSidebarShown();
     if (watched == m_window && (type == QEvent::Show || type == QEvent::Resize))
         fitSidebars();
+    // The status bar keeps its place over the bottom of the canvas as the canvas pane, the
+    // canvas's visible area (its scroller coming or going) or the bar's own content changes.
+    if (m_toolbarRow
+        && ((watched == m_canvasPane && (type == QEvent::Resize || type == QEvent::LayoutRequest))
+            || (watched == m_toolbarRow
+                && (type == QEvent::LayoutRequest || type == QEvent::ShowToParent || type == QEvent::HideToParent))
+            || (type == QEvent::Resize && canvasScrollView() && watched == canvasScrollView()->viewport())))
+        placeStatusBar();
     return QObject::eventFilter(watched, event);
 }
 

@@ -27,6 +27,7 @@
 #include <optional>
 
 class InspectorViewsPlaced;
+class QAbstractScrollArea;
 class QMainWindow;
 class PaletteContainerView;
 class PaletteSidebarHost;
@@ -58,8 +59,17 @@ public:
     void setSidebarShown(bool left, bool shown);
     /// The strip under the canvas: zoom controls, selection status and style tray.
     PaletteToolbar *paletteToolbar() const;
-    /// The row that holds that strip between the dividers' grab handles.
+    /// The row that holds that strip between the dividers' grab handles: the window's status
+    /// bar. It floats over the bottom of the canvas, as wide as the canvas pane and as high as
+    /// it likes to be, `statusBarBottomOffset` above the pane's bottom.
     QWidget *paletteToolbarRow() const { return m_toolbarRow; }
+    /// The room between the status bar and the canvas's horizontal scroller.
+    static constexpr int statusBarGap = 3;
+    /// How far the status bar's bottom stays above the canvas pane's bottom: the height of the
+    /// canvas's horizontal scroller (none while it is hidden) and the gap; 0 without a canvas.
+    int statusBarBottomOffset() const;
+    /// The status bar's frame in the canvas pane while it shows; empty while it is hidden.
+    QRect statusBarFrame() const;
     /// The row of the ruler bar's palettes above the canvas.
     QWidget *rulerAccessory() const { return m_rulerAccessory; }
     /// The width both sidebars take when they show.
@@ -184,6 +194,10 @@ private:
     PaletteEnvironment environmentFor(const PaletteContainerGroupPtr &group);
     void showSidebars();
     void makeToolbar();
+    /// The canvas's scroll view, or null.
+    QAbstractScrollArea *canvasScrollView() const;
+    /// Puts the status bar in its place over the canvas, in front of it.
+    void placeStatusBar();
     void placeInspectors();
 
     QPointer<QMainWindow> m_window;
@@ -195,6 +209,8 @@ private:
     QPointer<QWidget> m_rulerAccessory;
     QPointer<PaletteToolbar> m_toolbar;
     QPointer<QWidget> m_toolbarRow;
+    /// The status bar's height the canvas's tool strip keeps clear of (0: none).
+    int m_statusBarHeightGiven = 0;
     Side m_side[2];
     /// A divider is being dragged: fits wait for the button to be let go.
     bool m_dividerDragged = false;

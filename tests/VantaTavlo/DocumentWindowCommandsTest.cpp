@@ -111,6 +111,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QStatusBar>
@@ -1384,6 +1385,64 @@ TEST_F(DocumentWindowCommandsTest, TheStatusBarToggleHidesBothBottomStripsAndThe
         openMenu(*view);
         EXPECT_EQ(item->text(), shown ? u"Hide Status Bar"_qs : u"Show Status Bar"_qs);
     }
+}
+
+TEST_F(DocumentWindowCommandsTest, TheStatusBarFloatsOverTheCanvasThreePointsAboveItsScroller)
+{
+    TavloWindowController *controller = showNew(1);
+    VTWindow *window = controller->window();
+    PaletteSidebars *sidebars = controller->paletteSidebars();
+    QWidget *bar = sidebars->paletteToolbarRow();
+    QAbstractScrollArea *scroll = window->scrollArea();
+    ASSERT_TRUE(bar && scroll);
+    QWidget *pane = bar->parentWidget();
+    ASSERT_TRUE(pane && pane->isAncestorOf(scroll)) << "the bar stands in the canvas's split view item";
+    QScrollBar *scroller = scroll->horizontalScrollBar();
+    // Where the horizontal scroller starts in the canvas pane; a hidden one takes no room, so
+    // there the visible area ends.
+    auto scrollerTop = [&] {
+        if (scroller->isVisible())
+            return scroller->mapTo(pane, QPoint(0, 0)).y();
+        return scroll->viewport()->mapTo(pane, QPoint(0, scroll->viewport()->height())).y();
+    };
+    auto expectInPlace = [&](const char *when) {
+        SCOPED_TRACE(when);
+        settle();
+        ASSERT_TRUE(bar->isVisible());
+        const QRect frame = bar->geometry();
+        EXPECT_EQ(frame.x(), 0);
+        EXPECT_EQ(frame.width(), pane->width());
+        EXPECT_EQ(frame.height(), bar->sizeHint().height());
+        EXPECT_EQ(frame.y() + frame.height(), scrollerTop() - 3);
+        // The canvas's visible area goes on under the bar, and the bar is in front of it.
+        const QRect visible(scroll->viewport()->mapTo(pane, QPoint(0, 0)), scroll->viewport()->size());
+        EXPECT_TRUE(visible.contains(QRect(frame.x() + 20, frame.y(), 40, frame.height())));
+        QWidget *front = pane->childAt(frame.center().x(), frame.y() + 1);
+        EXPECT_TRUE(front == bar || bar->isAncestorOf(front));
+        EXPECT_EQ(sidebars->statusBarFrame(), frame) << "the frame the window reports for the bar";
+    };
+    window->resize(1100, 800);
+    while (router.perform(CanvasCommands::id(u"zoomOut"_qs)) && controller->tavloView()->zoom() > 0.3) {}
+    settle();
+    EXPECT_FALSE(scroller->isVisible());
+    expectInPlace("without a horizontal scroller");
+    for (int step = 0; step < 8 && !scroller->isVisible(); ++step) {
+        ASSERT_TRUE(router.perform(CanvasCommands::id(u"zoomIn"_qs)));
+        settle();
+    }
+    ASSERT_TRUE(scroller->isVisible());
+    expectInPlace("with the scroller");
+    window->resize(900, 640);
+    expectInPlace("in a smaller window");
+
+    // Hidden from the View menu, the bar reports no frame; shown again, it takes its place.
+    ASSERT_TRUE(router.perform(ToggleStatusBar));
+    settle();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(sidebars->statusBarFrame(), QRect());
+    window->resize(1000, 700);
+    ASSERT_TRUE(router.perform(ToggleStatusBar));
+    expectInPlace("shown again after the window changed size");
 }
 
 TEST_F(DocumentWindowCommandsTest, CanvasCommandsMakeCopyAndDeleteCanvasesAndTheListShowsOne)

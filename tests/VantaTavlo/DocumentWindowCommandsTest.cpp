@@ -1443,6 +1443,21 @@ TEST_F(DocumentWindowCommandsTest, TheStatusBarFloatsOverTheCanvasThreePointsAbo
     window->resize(1000, 700);
     ASSERT_TRUE(router.perform(ToggleStatusBar));
     expectInPlace("shown again after the window changed size");
+
+    // The tool strip on the canvas, in a lower corner, stays clear of the bar while it shows.
+    auto *zoomScroll = qobject_cast<ZoomScrollView *>(scroll);
+    ASSERT_TRUE(zoomScroll);
+    window->findChild<QAction *>(WindowCommandIds::ToggleCanvasTools)->trigger();
+    settle();
+    QWidget *tools = zoomScroll->toolView();
+    ASSERT_TRUE(tools);
+    zoomScroll->setToolViewLocation(ZoomScrollView::ToolViewLocation::SouthWest);
+    zoomScroll->tileToolView();
+    auto toolsBottom = [&] { return tools->mapTo(pane, QPoint(0, tools->height())).y(); };
+    EXPECT_LE(toolsBottom(), bar->geometry().top());
+    ASSERT_TRUE(router.perform(ToggleStatusBar));
+    settle();
+    EXPECT_GT(toolsBottom(), bar->geometry().top()) << "without the bar the strip takes its room";
 }
 
 TEST_F(DocumentWindowCommandsTest, CanvasCommandsMakeCopyAndDeleteCanvasesAndTheListShowsOne)

@@ -18,10 +18,8 @@ PaletteContainerView::PaletteContainerView(qint64 containerIndex, const PaletteE
     setObjectName(QStringLiteral("paletteContainerView"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PaletteEnvironment rounded = environment;
-    rounded.roundedSidebar = true;
     const PaletteContainerPtr column = container();
-    m_sidebar = new RoundedPaletteSidebar(column, isToolContainer(*column), rounded);
+    m_sidebar = new RoundedPaletteSidebar(column, isToolContainer(*column), environment);
     layout->addWidget(m_sidebar);
 }
 

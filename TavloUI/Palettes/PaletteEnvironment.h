@@ -35,8 +35,6 @@ struct TAVLOUI_EXPORT PaletteEnvironment
     PaletteContainerGroupPtr group;
     PaletteWindowControllerInterface *windowController = nullptr;
     bool inPaletteWindow = false;
-    /// The columns are drawn in the rounded style (cards with tab headers) of a document window.
-    bool roundedSidebar = false;
 
     PaletteEnvironment withGroup(const PaletteContainerGroupPtr &newGroup) const
     {

@@ -270,8 +270,6 @@ void PaletteWindowContainerView::build()
 {
     PaletteEnvironment env = environment();
     env.inPaletteWindow = true;
-    // Its groups are cards with rounded tab headers too, on the window's plain background.
-    env.roundedSidebar = true;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (!env.group)
@@ -291,4 +289,11 @@ void PaletteWindowContainerView::build()
     }
     if (fitsVertically())
         layout->addStretch(0);
+}
+
+void PaletteWindowContainerView::paintEvent(QPaintEvent *)
+{
+    // The plain columns stand on the palettes' background, dividers and margins included.
+    QPainter painter(this);
+    painter.fillRect(rect(), PaletteColors::backgroundColor());
 }

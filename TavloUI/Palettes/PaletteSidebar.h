@@ -69,4 +69,5 @@ public:
 
 protected:
     void build() override;
+    void paintEvent(QPaintEvent *event) override;
 };

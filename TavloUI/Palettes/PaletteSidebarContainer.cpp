@@ -2,12 +2,9 @@
 
 #include "PaletteContent.h"
 #include "PaletteModel.h"
-#include "PalettePopoverButton.h"
-#include "PaletteWindow.h"
 
 #include <TavloUI/PaletteChrome/PaletteLayouts.h>
 #include <TavloUI/PaletteChrome/PaletteSplitView.h>
-#include <TavloUI/PaletteChrome/PaletteTabActions.h>
 #include <TavloUI/PaletteChrome/RoundedPaletteCards.h>
 
 #include <QtGui/QPainter>
@@ -83,28 +80,9 @@ void PaletteSidebarContainer::build()
         break;
     }
     case Form::compact:
-        if (environment().roundedSidebar) {
-            layout->addWidget(new RoundedCompactPaletteView(m_container, groups, environment()));
-            break;
-        }
-        for (const PaletteGroupPtr &group : groups) {
-            for (const PalettePtr &palette : group->visiblePalettes()) {
-                const PaletteContainerPtr container = m_container;
-                const PaletteEnvironment env = environment();
-                auto *button = new PalettePopoverButton(
-                    palette, m_container, env,
-                    m_container->type() == PaletteContainerGroupType::rightSidebar ? Qt::LeftEdge : Qt::RightEdge,
-                    [container, group, palette] { return encodedPaletteDragData(container->id(), group->id(), {palette}); },
-                    [container, group, palette, env](const QPointF &point) {
-                        if (env.paletteModel)
-                            detachPalettesToWindow({palette}, *env.paletteModel, group->id(), container->id(), point,
-                                                   env);
-                    });
-                PaletteTabActions::install(button, group, m_container, palette, env);
-                layout->addWidget(button, 0, Qt::AlignHCenter);
-            }
-        }
-        layout->addStretch(1);
+        // A compact column is the rounded compact view in every kind of column; in a floating
+        // window its groups have no rounded background.
+        layout->addWidget(new RoundedCompactPaletteView(m_container, groups, environment()));
         break;
     case Form::split: {
         layout->addWidget(new PaletteSplitView(m_container, paletteGroupSections(groups),

@@ -67,7 +67,6 @@ struct RoundedPaletteChromeTest : ::testing::Test
         PaletteEnvironment env;
         env.paletteModel = model.get();
         env.group = group;
-        env.roundedSidebar = true;
         return env;
     }
     static void settle()

@@ -17,8 +17,11 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloUI/CanvasPalette/CanvasListView.h>
 #include <TavloUI/CanvasPalette/CanvasView.h>
+#include <TavloUI/PaletteChrome/PaletteRoundedCornersView.h>
 #include <TavloUI/PaletteChrome/PaletteTabButton.h>
+#include <TavloUI/PaletteChrome/RoundedPaletteSidebar.h>
 #include <TavloUI/PaletteChrome/RoundedPaletteTabs.h>
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/PaletteControls/PaletteTextField.h>
 #include <TavloUI/Palettes/PaletteJson.h>
 #include <TavloUI/Palettes/PalettePopoverButton.h>
@@ -405,6 +408,55 @@ TEST_F(FloatingPalettesTest, AFloatingWindowsNarrowColumnsAreAsWideAsTheToolPale
     ASSERT_TRUE(toolColumn);
     EXPECT_EQ(toolColumn->minimumWidth(), 40);
     EXPECT_EQ(toolColumn->maximumWidth(), 40);
+}
+
+TEST_F(FloatingPalettesTest, AFloatingWindowDrawsPlainColumnsOnThePaletteBackground)
+{
+    TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(controller && makeKey(controller));
+    auto column = [](std::initializer_list<PaletteType> types) {
+        PaletteGroupList groups;
+        for (PaletteType type : types)
+            groups.append(PaletteGroup::make({Palette::make(type)}));
+        return PaletteContainer::make(groups);
+    };
+    // Left to right: the tools, a full column of two groups and a compact column.
+    const PaletteContainerList columns {column({PaletteType::tool}), column({PaletteType::align, PaletteType::grid}),
+                                        column({PaletteType::fill, PaletteType::line})};
+    const PaletteWindowData record(QUuid::createUuid(), PaletteWindowState::open,
+                                   PaletteContainerGroup::make(columns, PaletteContainerGroupType::window),
+                                   QRectF(100, 80, 700, 500));
+    PaletteModel &model = controller->paletteSidebars()->paletteModel();
+    PaletteModel::windowPresenter()->openWindow(record, model, controller->viewModel().get(), std::nullopt);
+    PaletteWindow *floating = onlyFloatingWindow();
+    ASSERT_TRUE(floating);
+    floating->group()->toggleCollapse(*floating->group()->containers().last());
+    floating->resize(700, 500);
+    settle();
+    const QList<PaletteSidebar *> shown = floating->findChildren<PaletteSidebar *>();
+    ASSERT_EQ(shown.size(), 3);
+    // No card, compact group or tool list stands on a rounded background: those are the
+    // document window's sidebars.
+    EXPECT_TRUE(floating->findChildren<PaletteRoundedCornersView *>().isEmpty());
+    EXPECT_TRUE(floating->findChildren<RoundedPaletteSidebar *>().isEmpty());
+    EXPECT_EQ(floating->findChildren<QWidget *>(QStringLiteral("roundedCompactColumn")).size(), 1)
+        << "a compact column shows its groups' palette buttons";
+
+    // Below its groups, a column shows the palettes' background, in front of the window's own.
+    const QImage picture = floating->grab().toImage();
+    QColor expected = floating->palette().color(QPalette::Window);
+    const QColor background = PaletteColors::backgroundColor();
+    const double a = background.alphaF();
+    expected.setRgbF(background.redF() * a + expected.redF() * (1 - a), background.greenF() * a + expected.greenF() * (1 - a),
+                     background.blueF() * a + expected.blueF() * (1 - a));
+    for (PaletteSidebar *sidebar : shown) {
+        SCOPED_TRACE(sidebar->container()->compact() ? "compact" : sidebar->container()->isToolPalette() ? "tools" : "full");
+        const QPoint bottom = sidebar->mapTo(floating, QPoint(sidebar->width() / 2, sidebar->height() - 3));
+        const QColor seen = picture.pixelColor(bottom * picture.devicePixelRatio());
+        EXPECT_LE(std::abs(seen.red() - expected.red()), 2) << seen.name().toStdString();
+        EXPECT_LE(std::abs(seen.green() - expected.green()), 2);
+        EXPECT_LE(std::abs(seen.blue() - expected.blue()), 2);
+    }
 }
 
 } // namespace

@@ -56,7 +56,6 @@ bool renderMode(const QDir &folder, DisplayMode mode, bool dark)
 
     // The rounded style of a document window's sidebars.
     PaletteEnvironment rounded;
-    rounded.roundedSidebar = true;
     const PaletteContainerPtr roundedTabs = PaletteContainer::make({tabs});
     roundedTabs->setType(PaletteContainerGroupType::rightSidebar);
     sheet.addWideRow(QStringLiteral("rounded tab header"),

@@ -99,6 +99,20 @@ protected:
         const QList<PaletteWindow *> open = PaletteWindow::paletteWindows();
         return open.size() == 1 ? open.first() : nullptr;
     }
+    /// Opens a floating window of `columns` for the document window, as its record opens one,
+    /// with its frame's size; answers it when it is the only one.
+    static PaletteWindow *openFloating(TavloWindowController &controller, const PaletteContainerList &columns, QSize size)
+    {
+        const PaletteWindowData record(QUuid::createUuid(), PaletteWindowState::open,
+                                       PaletteContainerGroup::make(columns, PaletteContainerGroupType::window),
+                                       QRectF(QPointF(100, 80), QSizeF(size)));
+        PaletteModel::windowPresenter()->openWindow(record, controller.paletteSidebars()->paletteModel(),
+                                                    controller.viewModel().get(), std::nullopt);
+        PaletteWindow *floating = onlyFloatingWindow();
+        if (floating)
+            floating->resize(size);
+        return floating;
+    }
 
     Sandbox sandbox;
     VTDocumentController documents;
@@ -357,15 +371,9 @@ TEST_F(FloatingPalettesTest, AFloatingWindowsNarrowColumnsAreAsWideAsTheToolPale
     ASSERT_TRUE(controller && makeKey(controller));
     // Left to right: the tools alone, a full column and the tools alone again, last.
     auto column = [](PaletteType type) { return PaletteContainer::make({PaletteGroup::make({Palette::make(type)})}); };
-    const PaletteContainerList columns {column(PaletteType::tool), column(PaletteType::align), column(PaletteType::tool)};
-    const PaletteWindowData record(QUuid::createUuid(), PaletteWindowState::open,
-                                   PaletteContainerGroup::make(columns, PaletteContainerGroupType::window),
-                                   QRectF(100, 80, 600, 500));
-    PaletteModel &model = controller->paletteSidebars()->paletteModel();
-    PaletteModel::windowPresenter()->openWindow(record, model, controller->viewModel().get(), std::nullopt);
-    PaletteWindow *floating = onlyFloatingWindow();
+    PaletteWindow *floating = openFloating(
+        *controller, {column(PaletteType::tool), column(PaletteType::align), column(PaletteType::tool)}, QSize(600, 500));
     ASSERT_TRUE(floating);
-    floating->resize(600, 500);
     settle();
     QList<PaletteSidebar *> shown = floating->findChildren<PaletteSidebar *>();
     std::sort(shown.begin(), shown.end(), [floating](QWidget *a, QWidget *b) {
@@ -396,12 +404,7 @@ TEST_F(FloatingPalettesTest, AFloatingWindowsNarrowColumnsAreAsWideAsTheToolPale
     // A window of the tool palette alone: its column is the last one, 40 wide.
     floating->close();
     settle();
-    PaletteModel::windowPresenter()->openWindow(PaletteWindowData(QUuid::createUuid(), PaletteWindowState::open,
-                                                                  PaletteContainerGroup::make({column(PaletteType::tool)},
-                                                                                              PaletteContainerGroupType::window),
-                                                                  QRectF(100, 80, 60, 400)),
-                                                model, controller->viewModel().get(), std::nullopt);
-    PaletteWindow *tools = onlyFloatingWindow();
+    PaletteWindow *tools = openFloating(*controller, {column(PaletteType::tool)}, QSize(60, 400));
     ASSERT_TRUE(tools);
     settle();
     QWidget *toolColumn = tools->findChild<PaletteSidebar *>();
@@ -421,17 +424,12 @@ TEST_F(FloatingPalettesTest, AFloatingWindowDrawsPlainColumnsOnThePaletteBackgro
         return PaletteContainer::make(groups);
     };
     // Left to right: the tools, a full column of two groups and a compact column.
-    const PaletteContainerList columns {column({PaletteType::tool}), column({PaletteType::align, PaletteType::grid}),
-                                        column({PaletteType::fill, PaletteType::line})};
-    const PaletteWindowData record(QUuid::createUuid(), PaletteWindowState::open,
-                                   PaletteContainerGroup::make(columns, PaletteContainerGroupType::window),
-                                   QRectF(100, 80, 700, 500));
-    PaletteModel &model = controller->paletteSidebars()->paletteModel();
-    PaletteModel::windowPresenter()->openWindow(record, model, controller->viewModel().get(), std::nullopt);
-    PaletteWindow *floating = onlyFloatingWindow();
+    PaletteWindow *floating = openFloating(*controller,
+                                           {column({PaletteType::tool}), column({PaletteType::align, PaletteType::grid}),
+                                            column({PaletteType::fill, PaletteType::line})},
+                                           QSize(700, 500));
     ASSERT_TRUE(floating);
     floating->group()->toggleCollapse(*floating->group()->containers().last());
-    floating->resize(700, 500);
     settle();
     const QList<PaletteSidebar *> shown = floating->findChildren<PaletteSidebar *>();
     ASSERT_EQ(shown.size(), 3);

@@ -341,8 +341,20 @@ void PaletteStyleWidget::refresh()
 {
     m_changed = false;
     ++m_refreshCount;
-    m_graphic = firstSelectedGraphic(m_viewModel);
+    const GraphicPtr graphic = firstSelectedGraphic(m_viewModel);
     m_collector.update(m_viewModel);
+    // A change that leaves every chit as it was (a letter typed into the text) leaves the row
+    // alone: rebuilt, it would be drawn again, and what lies under the bar with it.
+    PlistArray shown;
+    if (graphic) {
+        shown.push_back(PaletteStyleChit::stylePropertyList(*graphic, StyleType::All));
+        for (StyleTypeMask kind : m_collector.styles())
+            shown.push_back(PaletteStyleChit::stylePropertyList(*graphic, kind));
+    }
+    if (m_row->count() > 0 && graphic == m_graphic && shown == m_shownStyles)
+        return;
+    m_graphic = graphic;
+    m_shownStyles = std::move(shown);
     rebuildChits();
 }
 

@@ -131,6 +131,7 @@ private:
     bool m_floating;
     GraphicPtr m_graphic;
     StyleCollector m_collector;
+    PlistArray m_shownStyles; // what the chits show, to tell a change that leaves them as they are
     QTimer m_batch;
     bool m_changed = false; // notices came that the tray does not show yet
     int m_refreshCount = 0;

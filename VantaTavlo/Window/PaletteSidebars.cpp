@@ -448,7 +448,9 @@ void PaletteSidebars::placeStatusBar()
     const QRect frame(0, m_canvasPane->height() - statusBarBottomOffset() - height, m_canvasPane->width(), height);
     if (m_toolbarRow->geometry() != frame)
         m_toolbarRow->setGeometry(frame);
-    m_toolbarRow->raise();
+    // Raising repaints what lies under the bar: only when something came over it.
+    if (m_canvasPane->children().isEmpty() || m_canvasPane->children().constLast() != m_toolbarRow)
+        m_toolbarRow->raise();
     // A tool strip on the canvas keeps clear of the bar while it shows.
     const int shownHeight = statusBarFrame().height();
     auto *scroll = qobject_cast<ZoomScrollView *>(canvasScrollView());

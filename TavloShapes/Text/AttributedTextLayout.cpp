@@ -515,14 +515,54 @@ void AttributedTextLayout::draw(QPainter *painter, const QPointF &topLeft, const
         painter->save();
         painter->setClipRect(*clip, Qt::IntersectClip);
     }
+    // A repaint of a few lines of a long text draws those lines, not the whole text.
+    const std::optional<QRectF> shown =
+        painter->hasClipping() ? std::optional<QRectF>(painter->clipBoundingRect().translated(-topLeft)) : std::nullopt;
     for (const auto &paragraph : m_paragraphs) {
+        if (shown && !areaOf(paragraph).intersects(*shown))
+            continue;
         const QPointF paragraphTopLeft = topLeft + QPointF(0, paragraph.top);
         drawShadows(painter, paragraph, paragraphTopLeft);
-        paragraph.layout().draw(painter, paragraphTopLeft);
+        paragraph.layout().draw(painter, paragraphTopLeft, {}, shown ? shown->translated(topLeft) : QRectF());
         drawLines(painter, paragraph, paragraphTopLeft);
     }
     if (clip)
         painter->restore();
+}
+
+QRectF AttributedTextLayout::areaOf(const Paragraph &paragraph)
+{
+    const QTextLayout &layout = paragraph.layout();
+    // The lines' full height, the paragraph's spacing left out; glyphs may lean past their
+    // advance by a little.
+    QRectF area;
+    qreal tallest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF box = line.naturalTextRect();
+        area = area.united(QRectF(box.left(), line.y(), std::max<qreal>(box.width(), 0.0), line.height()));
+        tallest = std::max(tallest, line.height());
+    }
+    area = area.translated(0, paragraph.top);
+    area.adjust(-0.3 * tallest, -0.15 * tallest, 0.3 * tallest, 0.15 * tallest);
+    QRectF shadows;
+    for (const Shaped::Decorated &run : paragraph.shaped->decorated) {
+        if (!run.attributes.shadow)
+            continue;
+        const TextShadow &shadow = *run.attributes.shadow;
+        const qreal blur = 3 * std::max<qreal>(shadow.blurRadius, 0.0) + 1;
+        shadows = shadows.united(area.translated(shadow.offset).adjusted(-blur, -blur, blur, blur));
+    }
+    return area.united(shadows);
+}
+
+std::vector<AttributedTextLayout::ParagraphArea> AttributedTextLayout::paragraphAreas() const
+{
+    std::vector<ParagraphArea> areas;
+    areas.reserve(m_paragraphs.size());
+    for (const Paragraph &paragraph : m_paragraphs)
+        areas.push_back({paragraph.shaped, areaOf(paragraph)});
+    return areas;
 }
 
 void AttributedTextLayout::drawShadows(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const

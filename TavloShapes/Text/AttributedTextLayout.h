@@ -77,7 +77,8 @@ public:
     bool awaitsDictionary() const;
 
     /// Draws with the layout's top left at `topLeft`, clipped to `clip` (painter coordinates)
-    /// when one is given. The painter's pen may be left changed.
+    /// when one is given. Only the lines that meet the painter's clip are drawn. The painter's
+    /// pen may be left changed.
     void draw(QPainter *painter, const QPointF &topLeft, const std::optional<QRectF> &clip = std::nullopt) const;
     /// Draws the lines one after the other along `path` (painter coordinates), each glyph on
     /// the path turned with it, the baseline on the path. The first paragraph's alignment
@@ -105,6 +106,17 @@ public:
     /// A paragraph laid out; layouts of equal paragraphs share one.
     struct Shaped;
 
+    /// Where a paragraph draws, in layout coordinates: `picture` stands for everything its
+    /// drawing depends on but its place (equal paragraphs laid out alike share one), `area`
+    /// covers its lines and their shadows. A paragraph equal in two layouts draws alike in both.
+    struct ParagraphArea
+    {
+        std::shared_ptr<const Shaped> picture;
+        QRectF area;
+        friend bool operator==(const ParagraphArea &, const ParagraphArea &) = default;
+    };
+    std::vector<ParagraphArea> paragraphAreas() const;
+
 private:
     struct Paragraph;
     /// The paragraph [start, contentEnd) of `text` laid out, or an equal one laid out before.
@@ -113,6 +125,8 @@ private:
                                                          const std::shared_ptr<const TextHyphenator> &hyphenator);
     /// Breaks the paragraph into lines and places them from its top; returns its height.
     static qreal layOut(Shaped &paragraph, qreal width, bool wrap);
+    /// Where `paragraph` draws: its lines, with room for leaning glyphs, and their shadows.
+    static QRectF areaOf(const Paragraph &paragraph);
     void drawShadows(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const;
     void drawLines(QPainter *painter, const Paragraph &paragraph, const QPointF &topLeft) const;
 

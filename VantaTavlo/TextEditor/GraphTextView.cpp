@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -290,9 +291,13 @@ void GraphTextView::draw(QPainter &painter) const
         underline.setCosmetic(true);
         painter.setPen(underline);
         const int caret = range.length == 0 ? range.location : -1;
+        // Underlines outside the area repainted are left out (a pixel's room for the pen).
+        const std::optional<QRectF> shown =
+            painter.hasClipping() ? std::optional<QRectF>(painter.clipBoundingRect()) : std::nullopt;
         for (const auto &[start, length] : misspellings(caret))
             for (const QRectF &rect : layout.rangeRects(start, length))
-                painter.drawLine(QPointF(rect.left(), rect.bottom() - 1), QPointF(rect.right(), rect.bottom() - 1));
+                if (!shown || rect.adjusted(-2, -2, 2, 2).intersects(*shown))
+                    painter.drawLine(QPointF(rect.left(), rect.bottom() - 1), QPointF(rect.right(), rect.bottom() - 1));
     }
     if (range.length == 0) {
         const QRectF caret = layout.cursorRect(range.location);

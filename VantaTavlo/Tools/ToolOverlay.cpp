@@ -12,6 +12,7 @@
 #include <TavloShapes/Graphics/Graphic.h>
 
 #include <QtCore/QEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 
 ToolOverlay::ToolOverlay(TavloView &view, VTModeController &modes) : QWidget(&view), m_view(view), m_modes(modes)
@@ -35,9 +36,11 @@ bool ToolOverlay::eventFilter(QObject *watched, QEvent *event)
 
 void ToolOverlay::paintEvent(QPaintEvent *event)
 {
-    (void)event;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // What is drawn learns from the clip where it need not draw: a typed letter repaints a line
+    // or two of a long text being edited.
+    painter.setClipRegion(event->region());
     // The canvas's own overlay pulses the target where there is one.
     Graphic *target = OverlayView::showsTargetHighlights(&m_view) ? nullptr : m_modes.targetGraphic();
     if (target) {

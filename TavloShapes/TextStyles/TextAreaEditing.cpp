@@ -185,11 +185,16 @@ void TextArea::updateEditorDisplay()
         return;
     VSStyledTextView &editor = m_editing.session->editor();
     const QRectF container = m_graphic->textContainerRect();
+    const QRectF frame(QPointF(), QSizeF(m_graphic->autoWrap() ? container.width() : 0.0, container.height()));
+    // A letter typed leaves the editor where it was: the view repaints what the letter changed.
+    // An editor placed anew shows all of the text elsewhere, or in other lines.
+    const bool placed = editor.frame() != frame || editor.wrapsLines() != m_graphic->autoWrap() ||
+                        editor.hyphenatesLines() != m_allowsHyphenation;
     editor.setWrapsLines(m_graphic->autoWrap());
     editor.setHyphenatesLines(m_allowsHyphenation);
-    editor.setFrame(QRectF(QPointF(), QSizeF(m_graphic->autoWrap() ? container.width() : 0.0, container.height())));
+    editor.setFrame(frame);
     if (VTTextEditingHost *host = m_editing.session->host())
-        host->editorNeedsDisplay(m_graphic->drawingBounds().united(m_graphic->textDrawingBounds()));
+        host->editorNeedsDisplay(placed ? m_graphic->drawingBounds().united(m_graphic->textDrawingBounds()) : QRectF());
 }
 
 VSStyledTextView *TextArea::personalEditor() const

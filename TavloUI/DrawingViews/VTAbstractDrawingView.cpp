@@ -19,6 +19,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -195,9 +196,34 @@ QRectF VTAbstractDrawingView::invalidationRectForGraphics(const GraphicList &gra
     return viewToDocument(padIntegral(documentToView(united), InvalidationPadding));
 }
 
+namespace {
+
+/// Whether the notice names `graphic` alone and every area it gives is one and the same: the
+/// graphic draws where it drew.
+bool staysInPlace(const Notification &notification, const Graphic &graphic)
+{
+    const QVariantMap &info = notification.userInfo;
+    if (info.contains(QString::fromLatin1(ModelNotifications::GraphicKey)))
+        return false;
+    GraphicList converted;
+    const GraphicList &graphics = NotifiedGraphicList(notification, converted);
+    if (graphics.size() != 1 || graphics.front().get() != &graphic)
+        return false;
+    const QVariantList areas = info.value(QString::fromLatin1(ModelNotifications::DrawingBoundsKey)).toList();
+    if (areas.size() < 2)
+        return false;
+    return std::all_of(areas.begin(), areas.end(), [&](const QVariant &area) {
+        return area.metaType() == QMetaType::fromType<QRectF>() && area.toRectF() == areas.front().toRectF();
+    });
+}
+
+} // namespace
+
 void VTAbstractDrawingView::invalidateGraphicsNotification(const Notification &notification)
 {
     const QVariantMap &info = notification.userInfo;
+    if (m_typedGraphic && m_typedGraphic == editingGraphic() && staysInPlace(notification, *m_typedGraphic))
+        return;
     if (const QVariant one = info.value(QString::fromLatin1(ModelNotifications::GraphicKey)); one.isValid()) {
         if (one.canConvert<GraphicPtr>())
             invalidateGraphic(one.value<GraphicPtr>().get());

@@ -111,6 +111,10 @@ public:
     virtual void invalidateGraphics(const GraphicList &graphics);
     /// Marks the whole widget.
     void invalidateAll();
+    /// While a key typed into `graphic`'s text here is handled (null once it is): the view
+    /// leaves that text to its editor, which repaints what the key changed, so a notice of the
+    /// graphic alone that leaves it drawing where it drew repaints nothing here.
+    void setTypedGraphic(const Graphic *graphic) { m_typedGraphic = graphic; }
     /// The area marked since the last hand-over to Qt, in window units.
     QRegion pendingDirtyRegion() const { return m_dirty; }
     /// How often the view was marked for repainting (in sight or not), and how often the whole
@@ -146,5 +150,6 @@ private:
     quint64 m_dirtyMarks = 0;
     quint64 m_wholeMarks = 0;
     bool m_flushScheduled = false;
+    const Graphic *m_typedGraphic = nullptr;
     NotificationToken m_dictionaryLoaded;
 };

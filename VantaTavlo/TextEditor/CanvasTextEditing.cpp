@@ -6,6 +6,7 @@
 #include "Tools/ToolOverlay.h"
 #include "Tools/VTGraphicTool.h"
 #include "Tools/VTModeController.h"
+#include "Window/SpellingChecker.h"
 
 #include <TavloUI/DrawingViews/TavloView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -23,6 +24,24 @@
 #include <QtCore/QUrl>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
+
+namespace {
+
+/// A key handled by the editor: the canvas leaves the graphic typed into to the editor's own
+/// repaint of what the key changed.
+class TypedKey
+{
+public:
+    TypedKey(TavloView &view, const SolidGraphic *graphic) : m_view(view) { m_view.setTypedGraphic(graphic); }
+    ~TypedKey() { m_view.setTypedGraphic(nullptr); }
+    TypedKey(const TypedKey &) = delete;
+    TypedKey &operator=(const TypedKey &) = delete;
+
+private:
+    TavloView &m_view;
+};
+
+} // namespace
 
 CanvasTextEditing::CanvasTextEditing(TavloView &view) : m_view(view)
 {
@@ -96,35 +115,55 @@ void CanvasTextEditing::setEditingGraphic(SolidGraphic *graphic, VSStyledTextVie
         if (auto model = std::dynamic_pointer_cast<TavloViewModel>(m_view.viewModel()))
             model->delayedUpdateGraphicPalettes();
     m_view.setAttribute(Qt::WA_InputMethodEnabled, graphic != nullptr);
-    m_shownArea = shownArea();
-    updateView({});
+    m_shown = picture();
+    updateView(m_view.rect());
 }
 
 void CanvasTextEditing::editorNeedsDisplay(const QRectF &area)
 {
-    (void)area;
     if (m_viewGone)
         return;
-    // Only where the text was and is: a letter typed repaints its graphic, not the canvas.
-    const QRect shown = shownArea();
-    const QRect dirty = shown.united(m_shownArea);
-    m_shownArea = shown;
+    // Only what the change made look different: a letter typed repaints the lines of its
+    // paragraph and the caret, not its graphic, let alone the canvas.
+    const EditorPicture shown = picture();
+    QRegion dirty = EditorPicture::changed(m_shown, shown, ShownAreaMargin);
+    m_shown = shown;
+    if (!area.isNull())
+        dirty += m_view.documentToView(area).toAlignedRect().adjusted(-ShownAreaMargin, -ShownAreaMargin, ShownAreaMargin,
+                                                                       ShownAreaMargin);
     updateView(dirty);
 }
 
-void CanvasTextEditing::updateView(const QRect &area)
+EditorPicture CanvasTextEditing::picture() const
 {
-    const auto update = [&](QWidget &widget) {
-        if (area.isEmpty())
-            widget.update();
-        else
-            widget.update(area);
-    };
-    update(m_view);
+    EditorPicture picture;
+    if (!m_graphic || !m_editor)
+        return picture;
+    picture.shown = true;
+    picture.area = shownArea();
+    picture.toView = editorToView();
+    picture.frame = m_view.documentToView(m_graphic->bounds());
+    picture.paragraphs = m_editor->layoutManager().layout().paragraphAreas();
+    for (AttributedTextLayout::ParagraphArea &paragraph : picture.paragraphs)
+        paragraph.area = picture.toView.mapRect(paragraph.area);
+    const QList<VTTextRange> ranges = m_editor->selectedRanges();
+    picture.selection = ranges.isEmpty() ? VTTextRange {} : ranges.front();
+    if (picture.selection.length == 0)
+        picture.caret = picture.toView.mapRect(m_editor->caretRect());
+    const bool spelling = PreferencesController::sharedPreferenceController().continuallyCheckSpelling();
+    picture.marks = spelling ? (SpellingChecker::shared().revision() << 1) | 1 : 0;
+    return picture;
+}
+
+void CanvasTextEditing::updateView(const QRegion &area)
+{
+    if (area.isEmpty())
+        return;
+    m_view.update(area);
     // The overlays lie over the whole view, in its coordinates.
     for (QObject *child : m_view.children()) {
         if (auto *overlay = qobject_cast<ToolOverlay *>(child))
-            update(*overlay);
+            overlay->update(area);
     }
 }
 
@@ -155,7 +194,11 @@ bool CanvasTextEditing::keyPress(QKeyEvent &event)
     if (!m_editor)
         return false;
     // The editor may end editing (Escape, Enter), which destroys it.
-    const bool used = m_editor->keyPressEvent(&event);
+    bool used = false;
+    {
+        const TypedKey typed(m_view, m_graphic);
+        used = m_editor->keyPressEvent(&event);
+    }
     editorNeedsDisplay({});
     scrollCaretToVisible();
     return used;
@@ -165,7 +208,10 @@ void CanvasTextEditing::inputMethod(QInputMethodEvent &event)
 {
     if (!m_editor)
         return;
-    m_editor->inputMethodEvent(&event);
+    {
+        const TypedKey typed(m_view, m_graphic);
+        m_editor->inputMethodEvent(&event);
+    }
     editorNeedsDisplay({});
     scrollCaretToVisible();
 }

@@ -6,6 +6,8 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "EditorPicture.h"
+
 #include <TavloShapes/Graphics/Graphic.h>
 #include <TavloShapes/Graphics/TextArea.h>
 
@@ -65,8 +67,10 @@ private:
     QTransform editorToView() const;
     /// Where the editor draws, in view units (empty when not editing).
     QRect shownArea() const;
-    /// Repaints `area` of the view and its overlays (empty: all of them).
-    void updateView(const QRect &area);
+    /// What the editor shows now.
+    EditorPicture picture() const;
+    /// Repaints `area` of the view and its overlays.
+    void updateView(const QRegion &area);
 
     TavloView &m_view;
     std::weak_ptr<Graphic> m_owner;
@@ -74,6 +78,7 @@ private:
     VSStyledTextView *m_editor = nullptr;
     int m_dragAnchor = -1;
     bool m_viewGone = false;
-    QRect m_shownArea;
+    /// What the editor showed at the last repaint.
+    EditorPicture m_shown;
     NotificationToken m_spellingWatch;
 };

@@ -21,10 +21,15 @@
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 #include <TavloShapes/Shapes/Shape.h>
+#include <TavloShapes/Styles/StyleEnums.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/TextAttributes.h>
+#include <TavloShapes/TextStyles/VSLayoutManager.h>
 #include <TavloShapes/TextStyles/VSStyledTextView.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
@@ -156,7 +161,7 @@ TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
             settleEvents();
             EXPECT_GE(canvas.paints, 1) << name << ", key " << key;
             const QRect painted = canvas.area.boundingRect();
-            EXPECT_TRUE(painted.contains(shape)) << name << ", key " << key;
+            EXPECT_TRUE(shape.adjusted(-16, -16, 16, 16).contains(painted)) << name << ", key " << key;
             EXPECT_LT(painted.width() * painted.height(), window->view->width() * window->view->height() / 4)
                 << name << ", key " << key;
             const QRect overPainted = over.area.boundingRect();
@@ -172,6 +177,135 @@ TEST_F(KeyResponse, ATypedLetterRepaintsItsGraphicAndNotTheWholeCanvas)
         QTest::keyClick(window->view, Qt::Key_Escape);
         settleEvents();
     }
+}
+
+// A key typed into a long text repaints the lines it changed and the caret, and the window
+// then shows what a full repaint draws: each letter at once and no stale pixel, as a line wraps,
+// Return splits a paragraph, Backspace joins two, the caret moves, and the box grows to fit.
+TEST_F(KeyResponse, AKeyInALongTextRepaintsWhatItChangedAndLeavesNoStalePixels)
+{
+    const QStringList words = QStringLiteral("the quick brown fox jumps over a lazy dog while every shape keeps its own text "
+                                             "and lines run between them on canvas of many pages with notes written beside")
+                                  .split(QLatin1Char(' '));
+    QStringList paragraphs;
+    for (int p = 0; p < 8; ++p) {
+        QStringList paragraph;
+        for (int w = 0; w < 16; ++w)
+            paragraph.append(words[(p * 7 + w * 3) % words.size()]);
+        paragraphs.append(paragraph.join(QLatin1Char(' ')));
+    }
+    const std::shared_ptr<ShapedGraphic> shape = window->shape;
+    VFWithoutUndo(window->document->undoManager(), [&] {
+        shape->setBounds(QRectF(20, 20, 330, 520));
+        shape->setTextPlacement(VTTextVerticalPlacement::Top);
+        shape->setTextContents(AttributedString(paragraphs.join(QLatin1Char('\n')), defaultTextAttributes()));
+    });
+    TavloView *view = window->view;
+    QWidget *top = view->window();
+    settleEvents();
+    CanvasTextEditing *editing = window->startTyping();
+    ASSERT_TRUE(editing);
+    // Return selects all of the text; the right arrow takes the caret to its end.
+    QTest::keyClick(view, Qt::Key_Right);
+    settleEvents();
+    const QRect box = view->documentToView(shape->bounds()).toAlignedRect();
+    ASSERT_TRUE(view->visibleRegion().boundingRect().contains(box)) << "the whole box shows";
+
+    // The canvas's pixels on screen and as a full repaint draws them now.
+    const QRect area(view->mapTo(top, QPoint()), view->visibleRegion().boundingRect().size());
+    const auto onScreen = [&] {
+        const QImage screen = top->screen()->grabWindow(top->winId()).toImage();
+        const qreal ratio = screen.devicePixelRatio();
+        return screen.copy(QRect(area.topLeft() * ratio, area.size() * ratio)).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto repainted = [&] { return top->grab(area).toImage().convertToFormat(QImage::Format_RGB32); };
+    const auto stalePixels = [](const QImage &shown, const QImage &fresh) {
+        if (shown.size() != fresh.size())
+            return -1;
+        int stale = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = fresh.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) > 8 || std::abs(qGreen(a) - qGreen(b)) > 8 || std::abs(qBlue(a) - qBlue(b)) > 8)
+                    ++stale;
+            }
+        return stale;
+    };
+    // The first paragraph's lines, in view units.
+    const auto firstParagraph = [&] {
+        const VSStyledTextView *editor = editing->editor();
+        const QRectF lines = editor->layoutManager().layout().paragraphAreas().front().area;
+        return view->documentToView(shape->textArea()->editorTransform().mapRect(lines)).toAlignedRect();
+    };
+    const auto lineCount = [&] { return editing->editor()->layoutManager().layout().lineCount(); };
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> press;
+        bool repaintsTheTop; // the first paragraph's lines, which stay as they were when false
+    };
+    const auto type = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        return [=] { QTest::keyClick(view, key, modifiers); };
+    };
+    int linesBefore = 0;
+    const Step steps[] = {
+        {"a letter at the end", type(Qt::Key_X), false},
+        {"another letter", type(Qt::Key_Y), false},
+        {"a word wrapping the last line",
+         [&] {
+             linesBefore = lineCount();
+             while (lineCount() == linesBefore)
+                 QTest::keyClicks(view, QStringLiteral(" wrap"));
+         },
+         false},
+        {"Return", type(Qt::Key_Return), false},
+        {"a letter in the new paragraph", type(Qt::Key_Z), false},
+        {"Backspace twice, joining the paragraphs", [&] { type(Qt::Key_Backspace)(); type(Qt::Key_Backspace)(); }, false},
+        {"the caret to the start",
+         [&] {
+             for (int line = lineCount(); line > 0; --line)
+                 QTest::keyClick(view, Qt::Key_Up);
+             QTest::keyClick(view, Qt::Key_Home);
+         },
+         true},
+        {"a letter at the start", type(Qt::Key_A), true},
+        {"Return at the start", type(Qt::Key_Return), true},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const QRect first = firstParagraph();
+        const QImage before = onScreen();
+        PaintCounter canvas(*view);
+        step.press();
+        settleEvents();
+        // Read before the fresh repaint below, which paints all of the canvas.
+        const QRegion painted = canvas.area;
+        const QImage shown = onScreen();
+        EXPECT_NE(shown, before) << "the key shows";
+        EXPECT_EQ(stalePixels(shown, repainted()), 0);
+        EXPECT_EQ(painted.intersects(first), step.repaintsTheTop);
+        if (!step.repaintsTheTop) {
+            EXPECT_NE(painted.intersected(box), QRegion(box)) << "not the whole box";
+        }
+    }
+    ASSERT_GT(lineCount(), linesBefore);
+
+    // A box that grows with its text is repainted whole as it grows.
+    VFWithoutUndo(window->document->undoManager(), [&] { shape->setTextFlow(VTTextFlow::ResizeToFit); });
+    settleEvents();
+    const QSizeF size = shape->bounds().size();
+    PaintCounter canvas(*view);
+    for (int line = lineCount(); line > 0; --line)
+        QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, QStringLiteral("grown"));
+    settleEvents();
+    ASSERT_NE(shape->bounds().size(), size) << "the box grew";
+    const QRect grown = view->documentToView(shape->bounds()).toAlignedRect();
+    EXPECT_EQ(canvas.area.intersected(grown), QRegion(grown));
+    EXPECT_EQ(stalePixels(onScreen(), repainted()), 0);
 }
 
 // A nudge refreshes the shown geometry palette once; a typed letter changes nothing the

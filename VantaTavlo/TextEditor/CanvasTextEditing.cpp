@@ -48,8 +48,8 @@ CanvasTextEditing::CanvasTextEditing(TavloView &view) : m_view(view)
     // Spelling turned on or off while a text is typed shows or hides its underlines at once.
     m_spellingWatch = VFPreference::addObserverForPreference(
         VFPreference::preferenceForKey(PreferencesController::ContinuallyCheckSpellingKey), [this](VFPreference *) {
-            if (m_editor && !m_viewGone)
-                updateView(shownArea());
+            if (m_editor && m_graphic && !m_viewGone)
+                updateView(shownArea(editorToView()));
         });
 }
 
@@ -140,8 +140,9 @@ EditorPicture CanvasTextEditing::picture() const
     if (!m_graphic || !m_editor)
         return picture;
     picture.shown = true;
-    picture.area = shownArea();
+    // Placing the editor lays its text out: once for all of the picture.
     picture.toView = editorToView();
+    picture.area = shownArea(picture.toView);
     picture.frame = m_view.documentToView(m_graphic->bounds());
     picture.paragraphs = m_editor->layoutManager().layout().paragraphAreas();
     for (AttributedTextLayout::ParagraphArea &paragraph : picture.paragraphs)
@@ -178,14 +179,14 @@ QTransform CanvasTextEditing::editorToView() const
     return m_graphic->textArea()->editorTransform() * toView;
 }
 
-QRect CanvasTextEditing::shownArea() const
+QRect CanvasTextEditing::shownArea(const QTransform &toView) const
 {
     if (!m_graphic || !m_editor)
         return {};
     // The text may run past the editor's frame; the frame drawn around the graphic lies on its
     // bounds; the caret and antialiasing take a few pixels more.
     const QRectF text(QPointF(), m_editor->frame().size().expandedTo(m_editor->layoutManager().usedSize()));
-    const QRectF area = editorToView().mapRect(text).united(m_view.documentToView(m_graphic->drawingBounds()));
+    const QRectF area = toView.mapRect(text).united(m_view.documentToView(m_graphic->drawingBounds()));
     return area.toAlignedRect().adjusted(-ShownAreaMargin, -ShownAreaMargin, ShownAreaMargin, ShownAreaMargin);
 }
 

@@ -65,8 +65,9 @@ private:
     /// The link of the character at `point` (`index`: the caret position nearest it), if any.
     QString linkClicked(const QPointF &point, int index) const;
     QTransform editorToView() const;
-    /// Where the editor draws, in view units (empty when not editing).
-    QRect shownArea() const;
+    /// Where the editor draws, in view units (empty when not editing), placed by `toView`
+    /// (editorToView()).
+    QRect shownArea(const QTransform &toView) const;
     /// What the editor shows now.
     EditorPicture picture() const;
     /// Repaints `area` of the view and its overlays.

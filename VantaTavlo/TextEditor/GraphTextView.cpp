@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -291,13 +293,25 @@ void GraphTextView::draw(QPainter &painter) const
         underline.setCosmetic(true);
         painter.setPen(underline);
         const int caret = range.length == 0 ? range.location : -1;
-        // Underlines outside the area repainted are left out (a pixel's room for the pen).
+        // Underlines outside the area repainted are left out: only the words of the lines
+        // it meets are measured (with a pixel's room for the pen).
         const std::optional<QRectF> shown =
-            painter.hasClipping() ? std::optional<QRectF>(painter.clipBoundingRect()) : std::nullopt;
-        for (const auto &[start, length] : misspellings(caret))
+            painter.hasClipping() ? std::optional<QRectF>(painter.clipBoundingRect().adjusted(-2, -2, 2, 2)) : std::nullopt;
+        // Either end of a line may be its start (right-to-left text); points far past both ends
+        // (within what a layout position holds) give them.
+        const auto lineEnds = [&](qreal y) -> std::pair<int, int> {
+            const int left = layout.characterIndexAt(QPointF(-1e6, y)), right = layout.characterIndexAt(QPointF(1e6, y));
+            return {std::min(left, right), std::max(left, right)};
+        };
+        const int first = shown ? lineEnds(shown->top()).first : 0;
+        const int last = shown ? lineEnds(shown->bottom()).second : std::numeric_limits<int>::max();
+        for (const auto &[start, length] : misspellings(caret)) {
+            if (start > last || start + length < first)
+                continue;
             for (const QRectF &rect : layout.rangeRects(start, length))
-                if (!shown || rect.adjusted(-2, -2, 2, 2).intersects(*shown))
+                if (!shown || rect.intersects(*shown))
                     painter.drawLine(QPointF(rect.left(), rect.bottom() - 1), QPointF(rect.right(), rect.bottom() - 1));
+        }
     }
     if (range.length == 0) {
         const QRectF caret = layout.cursorRect(range.location);

@@ -26,6 +26,7 @@
 #include <unordered_set>
 
 StencilPaletteHost::~StencilPaletteHost() = default;
+void StencilPaletteHost::drawLinkTarget(QPainter &, const Graphic &, double) const {}
 StencilGraphicsFilter::~StencilGraphicsFilter() = default;
 StencilPaletteDelegate::~StencilPaletteDelegate() = default;
 
@@ -343,6 +344,9 @@ void StencilPaletteView::paintEvent(QPaintEvent *)
     painter.scale(scale, scale);
     painter.translate(-m_bounds.topLeft());
     drawSelection(painter);
+    // The locked, linked graphic under the pointer shows what a click on it does.
+    if (const Graphic *target = targetGraphic(); target && host())
+        host()->drawLinkTarget(painter, *target, 1.0 / scale);
     drawRubberBand(painter);
 }
 
@@ -377,6 +381,7 @@ void StencilPaletteView::clearLinkTarget()
     if (targetGraphic()) {
         setTargetGraphic(nullptr);
         setTargetHighlightMode(0);
+        update(); // its mark reaches beyond the graphic
     }
     if (m_cursorSet) {
         unsetCursor();
@@ -397,6 +402,7 @@ void StencilPaletteView::pointerMoved(const QPointF &viewPoint)
             if (targetGraphic() != graphic.get()) {
                 setTargetHighlightMode(LinkTargetHighlightMode);
                 setTargetGraphic(graphic.get());
+                update(); // its mark reaches beyond the graphic
             }
             if (!m_cursorSet) {
                 setCursor(Qt::PointingHandCursor);

@@ -45,6 +45,9 @@ public:
     /// Copies the stencil file and opens the copy for editing.
     virtual void copyAndEditPalette(const QUrl &stencilFile) = 0;
     virtual void newPalette() = 0;
+    /// Marks `graphic` as the link a click on it follows (painter in canvas coordinates,
+    /// `drawingScale` canvas points per screen point). Draws nothing unless overridden.
+    virtual void drawLinkTarget(QPainter &painter, const Graphic &graphic, double drawingScale) const;
 };
 
 /// Implemented by an enclosing view that filters the stencil's graphics.

@@ -1,6 +1,7 @@
 #include "StencilPaletteWindowHost.h"
 
 #include "Canvas/GraphicView.h"
+#include "Canvas/Overlay/OverlayView.h"
 #include "Documents/VTDocumentController.h"
 #include "Editing/NamedUndoStep.h"
 #include "Shell/TavloAppDelegate.h"
@@ -183,4 +184,9 @@ void StencilPaletteWindowHost::newPalette()
 {
     makeStencilDocument(QPointer<QWidget>(m_view.data()),
                         [](VTDocumentController &documents, Error *error) { return documents.newPalette(error); });
+}
+
+void StencilPaletteWindowHost::drawLinkTarget(QPainter &painter, const Graphic &graphic, double drawingScale) const
+{
+    OverlayView::drawActionBadge(painter, graphic, drawingScale);
 }

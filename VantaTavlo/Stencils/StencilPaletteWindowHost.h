@@ -41,6 +41,8 @@ public:
     void copyAndEditPalette(const QUrl &stencilFile) override;
     /// The application's documents open a new untitled stencil.
     void newPalette() override;
+    /// The badge of what a click on the graphic's link does, as a presentation shows it.
+    void drawLinkTarget(QPainter &painter, const Graphic &graphic, double drawingScale) const override;
 
 private:
     explicit StencilPaletteWindowHost(std::function<std::shared_ptr<TavloViewModel>()> viewModel);

@@ -48,6 +48,7 @@
 #include <TavloShapes/Graphics/GraphicReferenceBookmark.h>
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Actions/Link.h>
+#include <TavloShapes/Interaction/BadgeSlots.h>
 #include <TavloUI/DrawingViews/PaletteView.h>
 #include <TavloUI/Palettes/Palette.h>
 #include <TavloUI/Palettes/PaletteContainer.h>
@@ -1270,6 +1271,64 @@ TEST_F(StencilViewsTest, AFullStyleBrushCopiesFromAStencilAndNeverPaintsIt)
     ASSERT_TRUE(brush->brushStyle());
     EXPECT_EQ(*brush->brushStyle(), expected) << "the click took up the stencil graphic's style instead";
     brush->clearContents();
+}
+
+// A locked object with a link follows it when clicked: while the pointer rests on it, the
+// pointing hand and the badge of what the click does say so, for a web page and a script alike.
+TEST_F(StencilViewsTest, ALinkedLockedStencilObjectShowsItsLinksBadgeWhileThePointerRestsOnIt)
+{
+    TavloWindowController *controller = nullptr;
+    std::unique_ptr<QWidget> palette;
+    // Filled, so that a point inside it hits it.
+    StencilPaletteView *view = showRedBoxStencil(QStringLiteral("Linked"), controller, palette);
+    ASSERT_TRUE(view);
+    const GraphicPtr box = view->graphModel()->graphics().front();
+    const QColor accent = QApplication::palette().color(QPalette::Highlight);
+    // The pixels of the badge's place that are drawn in the accent colour.
+    const auto accentPixels = [&] {
+        const QImage shown = view->grab().toImage();
+        const QRect place = QRectF(view->documentToView(BadgeSlots::bounds(*box, 0, 1.0 / view->pixelsPerPoint())))
+                                .toAlignedRect()
+                                .adjusted(-4, -4, 4, 4)
+                                & shown.rect();
+        int count = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x) {
+                const QColor pixel = shown.pixelColor(QPoint(x, y) * shown.devicePixelRatio());
+                count += std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green())
+                             + std::abs(pixel.blue() - accent.blue()) < 60;
+            }
+        return count;
+    };
+    // The pointer moving over the view with no button held.
+    const auto hover = [&](const QPoint &at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        settle();
+    };
+    const QPoint onTheBox = view->documentToView(box->bounds().center()).toPoint();
+    const QPoint beside = view->documentToView(QPointF(5, 5)).toPoint();
+    for (const Link &link : {Link::withURLString(QStringLiteral("https://example.org")), Link::withScriptSource(QStringLiteral("beep"))}) {
+        SCOPED_TRACE(link.linkType() == VTLinkType::Script ? "script" : "web page");
+        VFWithoutUndo(view->graphModel()->undoManager(), [&] {
+            box->setIsLocked(true);
+            box->setLink(std::make_shared<const Link>(link));
+        });
+        hover(beside);
+        const int away = accentPixels();
+        hover(onTheBox);
+        EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_GT(accentPixels(), away + 10) << "the badge shows over the object";
+        hover(beside);
+        EXPECT_EQ(accentPixels(), away) << "and goes with the pointer";
+        EXPECT_NE(view->cursor().shape(), Qt::PointingHandCursor);
+    }
+    // An unlocked object with a link is taken like any other: no badge.
+    VFWithoutUndo(view->graphModel()->undoManager(), [&] { box->setIsLocked(false); });
+    const int away = accentPixels();
+    hover(onTheBox);
+    EXPECT_EQ(accentPixels(), away);
 }
 
 TEST_F(StencilViewsTest, EachStencilURLKeepsOneDataSource)

@@ -268,6 +268,13 @@ void OverlayView::drawBadges(QPainter &painter, const Graphic &graphic, double d
     drawBadgePanel(painter, graphic, badgeLayout(graphic, drawingScale), drawingScale);
 }
 
+void OverlayView::drawActionBadge(QPainter &painter, const Graphic &graphic, double drawingScale)
+{
+    if (!graphic.link() || graphic.link()->linkType() == VTLinkType::None)
+        return;
+    drawBadgePanel(painter, graphic, {{BadgeSlots::bounds(graphic, 0, drawingScale), Graphic::LinkBadge}}, drawingScale);
+}
+
 std::pair<GraphicPtr, Graphic::GraphicBadge> OverlayView::badgeAt(const QPointF &point) const
 {
     const double scale = drawingScale();
@@ -990,7 +997,7 @@ void OverlayView::paintEvent(QPaintEvent *event)
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(cue.rect, cue.picture);
         } else if (cue.kind == CueKind::Badge) {
-            drawBadgePanel(painter, *cue.badged, {{BadgeSlots::bounds(*cue.badged, 0, scale), Graphic::LinkBadge}}, scale);
+            drawActionBadge(painter, *cue.badged, scale);
         } else if (cue.kind == CueKind::Glow) {
             // Rings from the widest in to the narrowest, each faint: the colour is strongest
             // along the edge and fades out to the glow's width.

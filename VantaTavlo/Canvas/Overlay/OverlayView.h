@@ -82,6 +82,9 @@ public:
     static std::vector<BadgeLayoutInfo> badgeLayout(const Graphic &graphic, double drawingScale);
     /// Draws the graphic's badges on their panel (painter in canvas coordinates).
     static void drawBadges(QPainter &painter, const Graphic &graphic, double drawingScale);
+    /// Draws the badge of what a click on the graphic's link does, on its panel, in the first
+    /// place of its badges, whether or not the document shows links.
+    static void drawActionBadge(QPainter &painter, const Graphic &graphic, double drawingScale);
     /// The graphic whose link, reference or instance badge lies at `point` (canvas), or null.
     GraphicPtr graphicWithBadgeAt(const QPointF &point) const;
     /// A click at `point` (canvas): a link badge performs its action in the canvas's window,

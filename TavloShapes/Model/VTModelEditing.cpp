@@ -368,9 +368,12 @@ bool VTModel::unlockGraphics(const GraphicList &graphics)
     });
 }
 
+// A locked graphic is hidden and shown too: the lock keeps its geometry and style, not its
+// visibility. A locked layer keeps its graphics as they are.
 bool VTModel::hideGraphics(const GraphicList &graphics)
 {
-    const GraphicList chosen = graphicsOfCanvas(*this, graphics, [](const Graphic &g) { return g.isEditable() && g.isVisible(); });
+    const GraphicList chosen =
+        graphicsOfCanvas(*this, graphics, [](const Graphic &g) { return !g.layer()->isLocked() && g.isVisible(); });
     if (chosen.empty())
         return false;
     return runCommand(*this, UndoStrings::tr("Hide"), [&] {
@@ -381,7 +384,8 @@ bool VTModel::hideGraphics(const GraphicList &graphics)
 
 bool VTModel::showGraphics(const GraphicList &graphics)
 {
-    const GraphicList chosen = graphicsOfCanvas(*this, graphics, [](const Graphic &g) { return g.isEditable() && !g.isVisible(); });
+    const GraphicList chosen =
+        graphicsOfCanvas(*this, graphics, [](const Graphic &g) { return !g.layer()->isLocked() && !g.isVisible(); });
     if (chosen.empty())
         return false;
     return runCommand(*this, UndoStrings::tr("Show"), [&] {

@@ -66,6 +66,14 @@ QAction *item(const QMenu *menu, const QString &title)
 
 class CanvasWindowEditing : public CanvasWindowFixture
 {
+protected:
+    /// A right click at `at`; true once its context menu shows.
+    bool rightClick(const QPointF &at)
+    {
+        mouse(QEvent::MouseButtonPress, at, {}, Qt::RightButton);
+        mouse(QEvent::MouseButtonRelease, at, {}, Qt::RightButton);
+        return AppTestSupport::waitUntil([&] { return view->openContextMenu() && view->openContextMenu()->isVisible(); }, 5000);
+    }
 };
 
 } // namespace
@@ -138,11 +146,6 @@ TEST_F(CanvasWindowEditing, TheTargetCommandsChangeOnlyTheGraphicTheMenuWasOpene
         b->setIsLocked(true);
     });
     selection()->clearAndSelectGraphics({a, b});
-    const auto rightClick = [&](const QPointF &at) {
-        mouse(QEvent::MouseButtonPress, at, {}, Qt::RightButton);
-        mouse(QEvent::MouseButtonRelease, at, {}, Qt::RightButton);
-        return AppTestSupport::waitUntil([&] { return view->openContextMenu() && view->openContextMenu()->isVisible(); }, 5000);
-    };
     const auto enabled = [&](const QString &id) { return router.validate(id, {}, view).enabled; };
     const auto run = [&](const QString &id) {
         const bool done = router.perform(id, {}, view);
@@ -192,6 +195,41 @@ TEST_F(CanvasWindowEditing, TheTargetCommandsChangeOnlyTheGraphicTheMenuWasOpene
     QCoreApplication::processEvents();
 }
 
+// Hide in the menu of a locked graphic hides it, the lock notwithstanding, in one undo step; so
+// does Hide on the menu's graphic alone.
+TEST_F(CanvasWindowEditing, HideInTheMenuOfALockedGraphicHidesIt)
+{
+    const auto locked = addShape(QRectF(100, 100, 100, 80));
+    const auto other = addShape(QRectF(300, 100, 100, 80));
+    VFWithoutUndo(undo(), [&] {
+        locked->setIsLocked(true);
+        other->setIsLocked(true);
+    });
+    ASSERT_TRUE(rightClick({150, 140}));
+    QMenu *arrange = submenu(view->openContextMenu(), QStringLiteral("Arrange"));
+    ASSERT_TRUE(arrange);
+    QAction *hide = item(arrange, QStringLiteral("Hide"));
+    ASSERT_TRUE(hide) << titles(arrange).join(u", ").toStdString();
+    hide->trigger();
+    undo()->closeAutomaticGroup();
+    EXPECT_FALSE(locked->isVisible());
+    EXPECT_TRUE(locked->isLocked());
+    EXPECT_TRUE(other->isVisible());
+    undo()->undo();
+    EXPECT_TRUE(locked->isVisible());
+    view->openContextMenu()->close();
+    QCoreApplication::processEvents();
+
+    selection()->clearAndSelectGraphics({locked, other});
+    ASSERT_TRUE(rightClick({350, 140}));
+    ASSERT_TRUE(router.perform(CanvasCommandIds::HideTarget, {}, view));
+    undo()->closeAutomaticGroup();
+    EXPECT_FALSE(other->isVisible());
+    EXPECT_TRUE(locked->isVisible());
+    view->openContextMenu()->close();
+    QCoreApplication::processEvents();
+}
+
 // Ungrouping and the stacking order of the menu's graphic leave the rest of the selection where
 // it stands.
 TEST_F(CanvasWindowEditing, TheTargetCommandsUngroupAndRestackTheMenusGraphicAlone)
@@ -203,11 +241,6 @@ TEST_F(CanvasWindowEditing, TheTargetCommandsUngroupAndRestackTheMenusGraphicAlo
     const auto place = [&](const GraphicPtr &g) { return layer->indexOfGraphic(g.get()); };
     ASSERT_LT(place(front), place(middle));
     ASSERT_LT(place(middle), place(back));
-    const auto rightClick = [&](const QPointF &at) {
-        mouse(QEvent::MouseButtonPress, at, {}, Qt::RightButton);
-        mouse(QEvent::MouseButtonRelease, at, {}, Qt::RightButton);
-        return AppTestSupport::waitUntil([&] { return view->openContextMenu() && view->openContextMenu()->isVisible(); }, 5000);
-    };
     const auto run = [&](const QString &id) {
         const bool done = router.perform(id, {}, view);
         undo()->closeAutomaticGroup();

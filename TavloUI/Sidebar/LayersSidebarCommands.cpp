@@ -48,9 +48,9 @@ GraphicList groupableGraphics(const VTModel &canvas, const GraphicList &graphics
     return CommandSupport::editableGraphics(canvas, graphics, true);
 }
 
-// The style commands of a theme, each graphic in row order, as one undo step.
-void changeThemeFollowing(VTModel &canvas, const QString &actionName, const GraphicList &graphics,
-                          const std::function<void(Graphic &)> &change)
+// A change of each graphic in row order, as one undo step.
+void changeEach(VTModel &canvas, const QString &actionName, const GraphicList &graphics,
+                const std::function<void(Graphic &)> &change)
 {
     if (graphics.empty())
         return;
@@ -771,7 +771,7 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
             undo->endUndoGrouping();
     } else if (command == SetThemeStyleToBase) {
         if (const VTModelPtr theme = model->theme())
-            changeThemeFollowing(*model, UndoStrings::tr("Change Style Variant"), graphics, [&theme](Graphic &graphic) {
+            changeEach(*model, UndoStrings::tr("Change Style Variant"), graphics, [&theme](Graphic &graphic) {
                 graphic.setFollowTheme(true);
                 GraphicThemeViewModel::clearVariantOfMagnetic(graphic);
                 theme->applyToGraphic(graphic);
@@ -779,7 +779,7 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
     } else if (command == SetThemeStyleToVariant) {
         onCanvas(Window::ThemeVariant, graphics, argument.toInt());
     } else if (command == ClearTheme) {
-        changeThemeFollowing(*model, UndoStrings::tr("Clear Theme"), graphics, [](Graphic &graphic) {
+        changeEach(*model, UndoStrings::tr("Clear Theme"), graphics, [](Graphic &graphic) {
             graphic.setFollowTheme(false);
             GraphicThemeViewModel::clearVariantOfMagnetic(graphic);
         });
@@ -788,18 +788,21 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
         std::copy_if(graphics.begin(), graphics.end(), std::back_inserter(following),
                      [](const GraphicPtr &g) { return !g->isLocked() && g->followTheme(); });
         if (const VTModelPtr theme = model->theme())
-            changeThemeFollowing(*model, UndoStrings::tr("Clear Theme Overrides"), following, [&theme](Graphic &graphic) {
+            changeEach(*model, UndoStrings::tr("Clear Theme Overrides"), following, [&theme](Graphic &graphic) {
                 graphic.resetInheritance();
                 theme->applyToGraphic(graphic);
             });
-    } else if (command == Lock) {
-        model->lockGraphics(graphics);
-    } else if (command == Unlock) {
-        model->unlockGraphics(graphics);
-    } else if (command == Hide) {
-        model->hideGraphics(graphics);
-    } else if (command == Show) {
-        model->showGraphics(graphics);
+    } else if (command == Lock || command == Unlock || command == Hide || command == Show) {
+        // Each row's own flag, whatever its layer or group, as the switches of the row set it.
+        const bool on = command == Lock || command == Show;
+        const bool locking = command == Lock || command == Unlock;
+        const QString name = command == Lock     ? UndoStrings::tr("Lock")
+                             : command == Unlock ? UndoStrings::tr("Unlock")
+                             : command == Hide   ? UndoStrings::tr("Hide")
+                                                 : UndoStrings::tr("Show");
+        changeEach(*model, name, graphics, [on, locking](Graphic &graphic) {
+            locking ? graphic.setIsLocked(on) : graphic.setIsVisible(on);
+        });
     } else if (command == Group || command == GroupAsTable || command == GroupAsSubgraph) {
         const GraphicList groupable = groupableGraphics(*model, graphics);
         if (!selection || groupable.size() < 2)

@@ -505,6 +505,49 @@ TEST_F(LayersPaletteMenusTest, CommandsFromTheMenuAreOneStepEach)
     expectOneStepBackTo(saved);
 }
 
+// Lock, Unlock, Hide and Show change each row's own switch as the row's buttons do: also of a
+// locked graphic and of a graphic on a locked layer, each in one undo step.
+TEST_F(LayersPaletteMenusTest, LockAndHideInTheMenuChangeTheRowsOwnSwitches)
+{
+    open();
+    VTLayer *ink = canvas->layerAtIndex(0);
+    const GraphicPtr first = tree->graphicAt(graphicRow(0, 0));
+    const GraphicPtr second = tree->graphicAt(graphicRow(0, 1));
+    ASSERT_TRUE(first && second);
+    VFWithoutUndo(undo(), [&] { first->setIsLocked(true); });
+    struct Case
+    {
+        const char *what;
+        bool lockLayer;
+        GraphicPtr row;
+        const char *title;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"hide a locked graphic", false, first, "Arrange/Hide", [&] { return !first->isVisible() && first->isLocked(); }},
+        {"lock on a locked layer", true, second, "Lock", [&] { return second->isLocked(); }},
+        {"unlock on a locked layer", true, first, "Unlock", [&] { return !first->isLocked(); }},
+        {"hide on a locked layer", true, second, "Arrange/Hide", [&] { return !second->isVisible(); }},
+    };
+    for (const Case &c : cases) {
+        VFWithoutUndo(undo(), [&] { ink->setLocked(c.lockLayer); });
+        outline->expandAll();
+        selectRows({});
+        const PlistDictionary saved = before();
+        choose(tree->indexOfGraphic(c.row.get()), QString::fromUtf8(c.title));
+        EXPECT_TRUE(c.done()) << c.what;
+        expectOneStepBackTo(saved);
+    }
+    // Show brings back a hidden locked graphic.
+    VFWithoutUndo(undo(), [&] {
+        ink->setLocked(false);
+        first->setIsVisible(false);
+    });
+    outline->expandAll();
+    choose(tree->indexOfGraphic(first.get()), QStringLiteral("Arrange/Show"));
+    EXPECT_TRUE(first->isVisible());
+}
+
 // What the rows' commands do to the canvas: Copy Object Style copies the rows' styles without
 // selecting them, a command the canvas refuses leaves its selection as it was, and a new layer
 // for the rows leaves the active layer where it was.

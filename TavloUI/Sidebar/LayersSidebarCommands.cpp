@@ -6,6 +6,7 @@
 #include <TavloUI/Styles/VTStyleMatrix.h>
 #include <TavloUI/Inspectors/Themes/GraphicThemeViewModel.h>
 #include <TavloUI/Palettes/PaletteType.h>
+#include <TavloUI/Sidebar/GraphicRowControls.h>
 #include <TavloUI/Sidebar/LayersOutlineCoordinator.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -46,6 +47,12 @@ using Check = Qt::CheckState;
 GraphicList groupableGraphics(const VTModel &canvas, const GraphicList &graphics)
 {
     return CommandSupport::editableGraphics(canvas, graphics, true);
+}
+
+// The groups of `graphics` that the canvas ungroups: those it may change, with members.
+GraphicList ungroupableGraphics(const VTModel &canvas, const GraphicList &graphics)
+{
+    return GraphicRowControls::ungroupableGraphics(groupableGraphics(canvas, graphics));
 }
 
 // A change of each graphic in row order, as one undo step.
@@ -402,7 +409,7 @@ bool LayersSidebarCommands::validateGraphicCommand(const QString &command, QActi
     if (command == Group || command == GroupAsTable || command == GroupAsSubgraph)
         return canChange && groupable();
     if (command == Ungroup)
-        return canChange && any([](const GraphicPtr &g) { return g->asGroup() && !g->asGroup()->graphics().empty(); });
+        return canChange && !ungroupableGraphics(*model, graphics).empty();
     if (command == CollapseSubgraph || command == ExpandSubgraph) {
         const bool collapsed = command == ExpandSubgraph;
         return canChange && any([collapsed](const GraphicPtr &g) {
@@ -814,8 +821,8 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
         else
             model->groupAsSubgraph(graphics, *selection); // every graphic of the rows
     } else if (command == Ungroup) {
-        if (selection)
-            model->ungroupGraphics(graphics, *selection);
+        if (const GraphicList groups = ungroupableGraphics(*model, graphics); selection && !groups.empty())
+            model->ungroupGraphics(groups, *selection);
     } else if (command == CollapseSubgraph || command == ExpandSubgraph) {
         // Only the subgraphs that change: open ones collapse, collapsed ones open.
         const bool collapse = command == CollapseSubgraph;

@@ -548,6 +548,37 @@ TEST_F(LayersPaletteMenusTest, LockAndHideInTheMenuChangeTheRowsOwnSwitches)
     EXPECT_TRUE(first->isVisible());
 }
 
+// Ungroup is offered for the groups the canvas takes apart: not for a locked group, nor for a
+// group inside another group; chosen on an unlocked group row it takes that group apart.
+TEST_F(LayersPaletteMenusTest, UngroupIsOfferedForTheGroupsItTakesApart)
+{
+    open();
+    VTSelection &selection = *window->currentSelection();
+    const GraphicPtr extra = ShapedGraphic::make(QRectF(100, 300, 40, 40));
+    std::shared_ptr<Group> inner, outer;
+    VFWithoutUndo(undo(), [&] {
+        canvas->addGraphic(extra, canvas->layerAtIndex(0));
+        inner = canvas->groupGraphics({wide, narrow}, selection);
+        ASSERT_TRUE(inner);
+        outer = canvas->groupGraphics({inner, extra}, selection);
+        ASSERT_TRUE(outer);
+        outer->setIsLocked(true);
+    });
+    settle();
+    outline->expandAll();
+    selectRows({});
+    EXPECT_FALSE(offered(tree->indexOfGraphic(outer.get()), Commands::Ungroup)) << "a locked group";
+    EXPECT_FALSE(offered(tree->indexOfGraphic(inner.get()), Commands::Ungroup)) << "a group in a group";
+    VFWithoutUndo(undo(), [&] { outer->setIsLocked(false); });
+    settle();
+    outline->expandAll();
+    const PlistDictionary saved = before();
+    choose(tree->indexOfGraphic(outer.get()), QStringLiteral("Ungroup"));
+    EXPECT_FALSE(inner->group());
+    EXPECT_FALSE(extra->group());
+    expectOneStepBackTo(saved);
+}
+
 // What the rows' commands do to the canvas: Copy Object Style copies the rows' styles without
 // selecting them, a command the canvas refuses leaves its selection as it was, and a new layer
 // for the rows leaves the active layer where it was.

@@ -46,6 +46,13 @@ namespace {
 int changeCounter = 0;
 int ownPasteboardCounter = 0;
 
+/// Whether the clipboard holds canvases, layers or guides, which a paste takes before graphics.
+bool holdsStructure(const QMimeData &data)
+{
+    return PasteboardHelper::holdsModels(data) || PasteboardHelper::holdsLayers(data)
+        || data.hasFormat(PasteboardTypes::GuidesPasteboardType);
+}
+
 /// The editor of the selected graphic whose text is being typed, or null: the clipboard
 /// commands then act on the text.
 VSStyledTextView *textEditorOf(const VTSelection *selection)
@@ -313,6 +320,11 @@ GraphicList CanvasClipboard::pasteData(const QMimeData &data, bool fromClipboard
     VTModel *model = m_host.graphModel();
     if (!model || m_host.isReadOnly())
         return {};
+    // The canvas's own graphics bound for an open group that refuses them stop the paste before
+    // anything is read: nothing is placed or selected, and there is nothing to undo.
+    if (!(fromClipboard && holdsStructure(data)) && ClipboardReader::holdsGraphics(data)
+        && OpenGroupPlacement::refusesPastedGraphics(m_host))
+        return {};
     GraphicList placed;
     namedStep(model->undoManager(), UndoStrings::tr("Paste"), [&] {
         if (fromClipboard && pasteStructure(data))
@@ -369,7 +381,7 @@ void CanvasClipboard::place(const GraphicList &graphics, bool fromClipboard, boo
         if (!offset.isNull())
             GraphicTranslation::moveGraphicsBy(graphics, offset);
     });
-    OpenGroupPlacement::place(m_host, graphics, nullptr, closeOutOfSight);
+    OpenGroupPlacement::place(m_host, graphics, nullptr, closeOutOfSight, OpenGroupPlacement::Instances::Refuse);
     if (VTSelection *selection = m_host.selection()) {
         selection->beginSelectionChange();
         selection->clearSelection();

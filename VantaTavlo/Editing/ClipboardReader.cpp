@@ -70,6 +70,12 @@ QString ClipboardReader::stripLeadingBullet(const QString &line)
     return line.mid(end);
 }
 
+bool ClipboardReader::holdsGraphics(const QMimeData &data)
+{
+    const QStringList types = PasteboardHelper::graphicsTypesInReadingOrder();
+    return std::any_of(types.begin(), types.end(), [&data](const QString &type) { return data.hasFormat(type); });
+}
+
 ClipboardReader::Result ClipboardReader::read(const QMimeData &data)
 {
     return read(data, Options());
@@ -83,9 +89,8 @@ ClipboardReader::Result ClipboardReader::read(const QMimeData &data, Options opt
         result.source = source;
         return result;
     };
-    for (const QString &type : PasteboardHelper::graphicsTypesInReadingOrder())
-        if (data.hasFormat(type))
-            return from(Source::Graphics, readGraphics(data, options.keepLayers));
+    if (holdsGraphics(data))
+        return from(Source::Graphics, readGraphics(data, options.keepLayers));
     if (!DropDecision::fileURLs(data).isEmpty())
         return from(Source::Files, readFiles(data));
     if (data.hasFormat(ClipboardFormats::SVG))

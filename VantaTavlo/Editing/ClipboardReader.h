@@ -94,6 +94,9 @@ public:
     /// gives the names of the named styles its text took, when `styleNames` asks for them.
     static bool richText(const QMimeData &data, AttributedString *text, QStringList *styleNames = nullptr);
 
+    /// Whether `data` reads as the model's own graphics (before anything else it holds).
+    static bool holdsGraphics(const QMimeData &data);
+
     /// `line` without its leading run of blanks and list markers ("-", "*", "•"); unchanged
     /// when the line is nothing but such characters or starts with none of them.
     static QString stripLeadingBullet(const QString &line);

@@ -14,14 +14,19 @@ namespace OpenGroupPlacement {
 
 namespace {
 
-Group *receivingGroup(const EditingHost &host)
+Group *receivingGroup(const EditingHost &host, Instances instances)
 {
     Group *group = host.innermostOpenGroup();
     if (!group)
         group = focusedSymbolGroup(host);
-    while (group && group->isReferenceInstance())
+    while (instances == Instances::PassOn && group && group->isReferenceInstance())
         group = group->group();
     return group;
+}
+
+bool refuses(const Group &group, Instances instances)
+{
+    return group.geometryLocked() || (instances == Instances::Refuse && group.isReferenceInstance());
 }
 
 bool closesWhenEditingOutside(const EditingHost &host)
@@ -39,6 +44,12 @@ bool outOfSight(const EditingHost &host, const Group &group)
     const QRectF visible = host.visibleRect();
     const QRectF bounds = group.geometricBounds();
     return closesWhenEditingOutside(host) && !bounds.intersects(visible) && !visible.contains(bounds);
+}
+
+/// Whether `group` closes instead of taking new graphics.
+bool closes(const EditingHost &host, const Group &group, const QPointF *dropPoint, bool closeOutOfSight)
+{
+    return group.isLocked() || outsideOf(host, group, dropPoint) || (closeOutOfSight && outOfSight(host, group));
 }
 
 } // namespace
@@ -62,37 +73,45 @@ Group *focusedSymbolGroup(const EditingHost &host)
 
 Group *dropTarget(const EditingHost &host, const QPointF &point)
 {
-    Group *group = receivingGroup(host);
+    Group *group = receivingGroup(host, Instances::PassOn);
     return group && !group->isLocked() && !outsideOf(host, *group, &point) ? group : nullptr;
 }
 
-Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint, bool closeOutOfSight)
+Group *place(EditingHost &host, const GraphicList &graphics, const QPointF *dropPoint, bool closeOutOfSight,
+             Instances instances)
 {
     host.prepareToAddGraphics();
-    VTModel *model = host.graphModel();
-    Group *group = receivingGroup(host);
-    if (!model || !group || graphics.empty())
+    if (!host.graphModel() || graphics.empty())
         return nullptr;
-    if (group->isLocked() || outsideOf(host, *group, dropPoint) || (closeOutOfSight && outOfSight(host, *group))) {
+    Group *group = receivingGroup(host, instances);
+    if (!group)
+        return nullptr;
+    if (closes(host, *group, dropPoint, closeOutOfSight)) {
         host.closeOpenGroups();
         return nullptr;
     }
+    if (refuses(*group, instances)) {
+        host.beep();
+        return nullptr;
+    }
+    VTModel *model = host.graphModel();
     GraphicList members = group->graphics();
-    bool added = false;
     // The last first, each in front of the ones before, so that the list keeps its order.
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        if (group->geometryLocked()) {
-            host.beep();
-            break;
-        }
         model->removeGraphic(*it);
         members.insert(members.begin(), *it);
-        added = true;
     }
-    if (!added)
-        return nullptr;
     group->setGraphics(members);
     return group;
+}
+
+bool refusesPastedGraphics(EditingHost &host)
+{
+    const Group *group = receivingGroup(host, Instances::Refuse);
+    if (!group || closes(host, *group, nullptr, true) || !refuses(*group, Instances::Refuse))
+        return false;
+    host.beep();
+    return true;
 }
 
 } // namespace OpenGroupPlacement

@@ -310,6 +310,62 @@ TEST_F(CanvasWindowPaste, AnOpenGroupOutOfSightClosesOnAPasteOfText)
     }
 }
 
+// An open group that is a symbol instance takes nothing pasted, nor does the group around it:
+// the system beeps. The canvas's own graphics then stop the paste before anything is read:
+// nothing is added anywhere, the selection stays and there is nothing new to undo. Text and
+// pictures still land on the canvas, selected, as one "Paste" step.
+TEST_F(CanvasWindowPaste, AnOpenSymbolInstanceRefusesPastedContentWithABeep)
+{
+    const auto instance = groupOfTwoShapes();
+    ASSERT_TRUE(instance);
+    const GraphicPtr member = instance->graphics().front();
+    const auto outer = group({instance, addShape(QRectF(600, 100, 80, 60))});
+    ASSERT_TRUE(outer);
+    ASSERT_NO_FATAL_FAILURE(makeSymbolInstance(*instance));
+    const auto copied = addShape(QRectF(100, 400, 80, 60));
+    selection()->clearAndSelectGraphic(copied);
+    ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Copy));
+
+    struct Case
+    {
+        const char *what;
+        int content; // 0 the copied shape, 1 text, 2 a picture
+        bool lands;
+    };
+    const Case cases[] = {{"the canvas's own graphics", 0, false}, {"text", 1, true}, {"a picture", 2, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.content > 0)
+            QGuiApplication::clipboard()->setMimeData(outsideContent(c.content == 2));
+        selection()->clearAndSelectGraphic(member);
+        ASSERT_EQ(view->innermostOpenGroup(), instance.get());
+        undo()->closeAutomaticGroup();
+        undo()->removeAllActions();
+        const size_t onCanvas = model()->graphics().size();
+        const size_t inInstance = instance->graphics().size();
+        const size_t inOuter = outer->graphics().size();
+        const int beeps = view->beepCount();
+
+        ASSERT_TRUE(chooseMenuItem(QStringLiteral("Edit"), Ids::Paste));
+        EXPECT_EQ(view->beepCount(), beeps + 1);
+        EXPECT_EQ(instance->graphics().size(), inInstance);
+        EXPECT_EQ(outer->graphics().size(), inOuter) << "nor the group around it";
+        if (!c.lands) {
+            EXPECT_EQ(model()->graphics().size(), onCanvas) << "nothing half added";
+            EXPECT_EQ(selection()->selectedGraphics(), GraphicList {member}) << "the selection stays";
+            EXPECT_FALSE(undo()->canUndo()) << "nothing new to undo";
+            continue;
+        }
+        const GraphicPtr pasted = onlySelected();
+        ASSERT_TRUE(pasted && pasted != member);
+        EXPECT_EQ(pasted->group(), nullptr);
+        EXPECT_EQ(model()->graphics().size(), onCanvas + 1);
+        EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Paste"));
+        undo()->undo();
+        EXPECT_EQ(model()->graphics().size(), onCanvas);
+    }
+}
+
 // Guides, a layer (even an empty one) and a canvas on the clipboard make Edit ▸ Paste available,
 // and the paste brings them into the canvas or the document.
 TEST_F(CanvasWindowPaste, GuidesLayersAndCanvasesOnTheClipboardPaste)

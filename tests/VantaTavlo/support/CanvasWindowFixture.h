@@ -84,6 +84,20 @@ protected:
         return std::dynamic_pointer_cast<Group>(selection()->selectedGraphics().front());
     }
 
+    /// Makes `graphic` an instance of a new master on the document's symbols canvas, without
+    /// undo.
+    void makeSymbolInstance(Graphic &graphic)
+    {
+        VTModel *symbols = document->portfolio()->makeReferenceGraphicsModel();
+        ASSERT_TRUE(symbols);
+        const GraphicPtr master = ShapedGraphic::make(graphic.geometricBounds());
+        VFWithoutUndo(undo(), [&] {
+            symbols->addGraphic(master, symbols->layerAtIndex(0));
+            graphic.setReferenceGraphic(master);
+        });
+        ASSERT_TRUE(graphic.isReferenceInstance());
+    }
+
     /// What a person does with the menu bar: the menu opens (its items are validated), then
     /// the item for `identifier` is chosen; false when it is missing or disabled.
     bool chooseMenuItem(const QString &menuTitle, const QString &identifier)

@@ -275,7 +275,7 @@ bool CanvasDropHandler::drop(const QMimeData &data, const QPointF &viewPoint, Qt
             undo->setActionName(UndoStrings::tr("Dropped Image"));
         break;
     case DropDecision::Payload::Text:
-        changed = dropNewGraphics(data, point, true);
+        changed = dropText(data, point);
         if (changed && undo)
             undo->setActionName(UndoStrings::tr("Dropped Text"));
         break;
@@ -372,9 +372,35 @@ bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &po
         options);
 }
 
+bool CanvasDropHandler::dropText(const QMimeData &data, const QPointF &point)
+{
+    // Each graphic on its own, also when the text makes several (an SVG document's).
+    return placeRead(
+        data, point,
+        [&](const GraphicList &graphics) {
+            for (const GraphicPtr &graphic : graphics)
+                graphic->moveBy(point - graphic->geometricBounds().center());
+        },
+        {}, OpenGroupPlacement::Instances::Refuse);
+}
+
 bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
                                   const std::function<QPointF(const GraphicList &)> &offsetFor,
                                   const ClipboardReader::Options &options)
+{
+    return placeRead(
+        data, point,
+        [&](const GraphicList &graphics) {
+            const QPointF offset = offsetFor(graphics);
+            for (const GraphicPtr &graphic : graphics)
+                graphic->moveBy(offset);
+        },
+        options, OpenGroupPlacement::Instances::PassOn);
+}
+
+bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
+                                  const std::function<void(const GraphicList &)> &position,
+                                  const ClipboardReader::Options &options, OpenGroupPlacement::Instances instances)
 {
     VTModel &model = *m_host.graphModel();
     ClipboardReader reader(model);
@@ -384,12 +410,8 @@ bool CanvasDropHandler::placeRead(const QMimeData &data, const QPointF &point,
             m_host.showMessage(result.refusal);
         return false;
     }
-    const QPointF offset = offsetFor(result.graphics);
-    VFWithoutUndo(model.undoManager(), [&] {
-        for (const GraphicPtr &graphic : result.graphics)
-            graphic->moveBy(offset);
-    });
-    OpenGroupPlacement::place(m_host, result.graphics, &point, result.closesOpenGroupOutOfSight());
+    VFWithoutUndo(model.undoManager(), [&] { position(result.graphics); });
+    OpenGroupPlacement::place(m_host, result.graphics, &point, result.closesOpenGroupOutOfSight(), instances);
     if (VTSelection *selection = m_host.selection())
         selection->clearAndSelectGraphics(result.graphics);
     return true;

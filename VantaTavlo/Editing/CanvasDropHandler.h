@@ -14,6 +14,7 @@
 #include "ClipboardReader.h"
 #include "DropDecision.h"
 #include "DropLanding.h"
+#include "OpenGroupPlacement.h"
 
 #include <TavloShapes/Graphics/Graphic.h>
 
@@ -77,10 +78,16 @@ private:
     /// `centred`; with `snapCorner` the corner goes to the interesting point nearest it.
     bool dropNewGraphics(const QMimeData &data, const QPointF &point, bool centred,
                          const ClipboardReader::Options &options = {}, bool snapCorner = false);
+    /// New graphics read from dropped text, each centred on `point`.
+    bool dropText(const QMimeData &data, const QPointF &point);
     /// Reads `data` into the canvas, moves what it made by `offsetFor` them and selects it.
     bool placeRead(const QMimeData &data, const QPointF &point,
                    const std::function<QPointF(const GraphicList &)> &offsetFor,
                    const ClipboardReader::Options &options = {});
+    /// The same, `position` moving each of the graphics (without undo: they are new), and
+    /// an open symbol instance meeting them as `instances` says.
+    bool placeRead(const QMimeData &data, const QPointF &point, const std::function<void(const GraphicList &)> &position,
+                   const ClipboardReader::Options &options, OpenGroupPlacement::Instances instances);
     /// The graphic a drag of `data` at `point` (canvas points) highlights: the open group that
     /// would take dragged graphics, else the graphic under the point.
     GraphicPtr dragTarget(const QMimeData &data, const QPointF &point) const;

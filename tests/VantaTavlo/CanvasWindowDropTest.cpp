@@ -249,3 +249,64 @@ TEST_F(CanvasWindowDrop, AnUnreadableStyleShowsItsErrorAndAStyleOfTheWrongKindCh
         EXPECT_EQ(shape->frame(), before) << c.title;
     }
 }
+
+// Each graphic dropped text makes is centred on the drop point, also each of the several an
+// SVG document in the text makes; they are selected, as one "Dropped Text" step.
+TEST_F(CanvasWindowDrop, EachGraphicOfDroppedTextIsCentredOnTheDropPoint)
+{
+    const QPointF at(400, 300);
+    const QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                                       "<rect x=\"0\" y=\"0\" width=\"40\" height=\"20\"/>"
+                                       "<rect x=\"120\" y=\"60\" width=\"60\" height=\"30\"/></svg>");
+    struct Case
+    {
+        const char *what;
+        QString text;
+        size_t made;
+    };
+    const Case cases[] = {{"plain text", QStringLiteral("Dropped words"), 1}, {"an SVG document", svg, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMimeData data;
+        data.setText(c.text);
+        const size_t before = model()->graphics().size();
+        ASSERT_TRUE(dropOntoCanvas(data, at));
+        settle();
+        undo()->closeAutomaticGroup();
+        const GraphicList made = selection()->selectedGraphics();
+        ASSERT_EQ(made.size(), c.made);
+        EXPECT_EQ(model()->graphics().size(), before + c.made);
+        for (const GraphicPtr &graphic : made) {
+            EXPECT_NEAR(graphic->geometricBounds().center().x(), at.x(), 1e-6);
+            EXPECT_NEAR(graphic->geometricBounds().center().y(), at.y(), 1e-6);
+        }
+        EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Dropped Text"));
+        undo()->undo();
+        EXPECT_EQ(model()->graphics().size(), before);
+    }
+}
+
+// Text dropped into an open group that is a symbol instance stays out of it, with the
+// system beep: it lands on the canvas, selected.
+TEST_F(CanvasWindowDrop, AnOpenSymbolInstanceRefusesDroppedTextWithABeep)
+{
+    const auto first = addShape(QRectF(100, 100, 100, 100));
+    const auto instance = group({first, addShape(QRectF(300, 100, 100, 100))});
+    ASSERT_TRUE(instance);
+    ASSERT_NO_FATAL_FAILURE(makeSymbolInstance(*instance));
+    selection()->clearAndSelectGraphic(first);
+    ASSERT_EQ(view->innermostOpenGroup(), instance.get());
+    const size_t members = instance->graphics().size();
+    const int beeps = view->beepCount();
+
+    QMimeData data;
+    data.setText(QStringLiteral("Dropped words"));
+    ASSERT_TRUE(dropOntoCanvas(data, QPointF(250, 150)));
+    settle();
+    EXPECT_EQ(view->beepCount(), beeps + 1);
+    EXPECT_EQ(instance->graphics().size(), members);
+    const GraphicList made = selection()->selectedGraphics();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made.front()->group(), nullptr);
+    EXPECT_EQ(made.front()->layer(), model()->layerAtIndex(0));
+}

@@ -374,12 +374,15 @@ bool CanvasDropHandler::dropNewGraphics(const QMimeData &data, const QPointF &po
 
 bool CanvasDropHandler::dropText(const QMimeData &data, const QPointF &point)
 {
-    // Each graphic on its own, also when the text makes several (an SVG document's).
+    // The text's graphic is centred on the drop point. Several graphics (the shapes of an SVG
+    // document dropped as text) are centred together, keeping their places to one another:
+    // each centred on the point, a drawing would land as a pile.
     return placeRead(
         data, point,
         [&](const GraphicList &graphics) {
+            const QPointF offset = point - DropLanding::geometricBounds(graphics).center();
             for (const GraphicPtr &graphic : graphics)
-                graphic->moveBy(point - graphic->geometricBounds().center());
+                graphic->moveBy(offset);
         },
         {}, OpenGroupPlacement::Instances::Refuse);
 }

@@ -26,6 +26,7 @@
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -252,7 +253,9 @@ TEST_F(CanvasWindowDrop, AnUnreadableStyleShowsItsErrorAndAStyleOfTheWrongKindCh
 
 // Each graphic dropped text makes is centred on the drop point, also each of the several an
 // SVG document in the text makes; they are selected, as one "Dropped Text" step.
-TEST_F(CanvasWindowDrop, EachGraphicOfDroppedTextIsCentredOnTheDropPoint)
+// Dropped text lands centred on the drop point; the shapes of an SVG document dropped as text
+// land centred together, as the drawing has them.
+TEST_F(CanvasWindowDrop, DroppedTextIsCentredOnTheDropPointAndADrawingKeepsItsLayout)
 {
     const QPointF at(400, 300);
     const QString svg = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
@@ -276,9 +279,16 @@ TEST_F(CanvasWindowDrop, EachGraphicOfDroppedTextIsCentredOnTheDropPoint)
         const GraphicList made = selection()->selectedGraphics();
         ASSERT_EQ(made.size(), c.made);
         EXPECT_EQ(model()->graphics().size(), before + c.made);
-        for (const GraphicPtr &graphic : made) {
-            EXPECT_NEAR(graphic->geometricBounds().center().x(), at.x(), 1e-6);
-            EXPECT_NEAR(graphic->geometricBounds().center().y(), at.y(), 1e-6);
+        QRectF all;
+        for (const GraphicPtr &graphic : made)
+            all = all.united(graphic->geometricBounds());
+        EXPECT_NEAR(all.center().x(), at.x(), 1e-6);
+        EXPECT_NEAR(all.center().y(), at.y(), 1e-6);
+        if (made.size() == 2) {
+            // The drawing's two rectangles keep their distance: 120 across and 60 down.
+            const QPointF a = made[0]->geometricBounds().topLeft(), b = made[1]->geometricBounds().topLeft();
+            EXPECT_NEAR(std::abs(b.x() - a.x()), 120, 1e-6);
+            EXPECT_NEAR(std::abs(b.y() - a.y()), 60, 1e-6);
         }
         EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Dropped Text"));
         undo()->undo();

@@ -5,6 +5,7 @@
 
 #include "CommandSupport.h"
 #include "GraphicDuplication.h"
+#include "GroupMembers.h"
 
 #include "GridInfo.h"
 #include "ReadOnlyRule.h"
@@ -201,6 +202,8 @@ GraphicPtr VTModel::addNewLineFromTail(const GraphicPtr &tail, const GraphicPtr 
 
 std::shared_ptr<Group> VTModel::groupGraphics(const GraphicList &graphics, VTSelection &selection)
 {
+    if (GroupMembers::anyInGroup(graphics))
+        return GroupMembers::groupMembers(*this, graphics, selection);
     GraphicList members = graphicsToChange(*this, graphics, true);
     if (members.size() < 2)
         return nullptr;
@@ -221,12 +224,21 @@ bool VTModel::ungroupSelection(VTSelection &selection)
 
 bool VTModel::ungroupGraphics(const GraphicList &graphics, VTSelection &selection)
 {
-    std::vector<std::shared_ptr<Group>> groups = graphicsOfClass<Group>(graphicsToChange(*this, graphics, true));
+    std::vector<std::shared_ptr<Group>> groups = graphicsOfClass<Group>(graphicsToChange(*this, graphics, false));
     std::erase_if(groups, [](const std::shared_ptr<Group> &g) { return g->graphics().empty(); });
-    if (groups.empty())
+    // A group inside a group goes apart into the group around it, when that one takes changes.
+    std::vector<std::shared_ptr<Group>> inGroups;
+    std::erase_if(groups, [&inGroups](const std::shared_ptr<Group> &g) {
+        if (!g->group())
+            return false;
+        if (!GroupMembers::keepsItsMembers(*g->group()))
+            inGroups.push_back(g);
+        return true;
+    });
+    if (groups.empty() && inGroups.empty())
         return false;
     return runCommand(*this, UndoStrings::tr("Ungroup"), [&] {
-        GraphicList freed;
+        GraphicList freed = GroupMembers::ungroupMembers(*this, inGroups);
         for (const std::shared_ptr<Group> &group : groups) {
             const std::vector<Placement> out = placementsOf<Placement>({group});
             std::vector<Placement> in;

@@ -10,6 +10,7 @@
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
+#include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <QtCore/QMimeData>
@@ -54,6 +55,17 @@ protected:
     {
         router.validateAllActions();
         return item->isEnabled();
+    }
+
+    /// The menu bar's item titled `title` chosen, when offered; false when it is not.
+    bool choose(const char *title)
+    {
+        QAction *item = menuItem(QString::fromLatin1(title));
+        if (!item || !offered(item))
+            return false;
+        item->trigger();
+        undo()->closeAutomaticGroup();
+        return true;
     }
 
     /// A key pressed and released, delivered to whatever has the keyboard focus.
@@ -246,8 +258,8 @@ TEST_F(CanvasWindowCommands, DirectionalSelectionDoesNothingWhilePresenting)
 // Refusals ------------------------------------------------------------------------------------
 
 // Group and Make Same Width, Height and Size beep when the canvas refuses them, once per
-// refusal: two members of an open group do not group on their own, and shapes of one size
-// stay as they are. An accepted command does not beep.
+// refusal: a member of an open group does not group with a graphic outside it, and shapes of
+// one size stay as they are. An accepted command does not beep.
 TEST_F(CanvasWindowCommands, GroupAndMakeSameSizeBeepWhenTheCanvasRefuses)
 {
     const auto first = addShape(QRectF(100, 100, 60, 40));
@@ -266,7 +278,7 @@ TEST_F(CanvasWindowCommands, GroupAndMakeSameSizeBeepWhenTheCanvasRefuses)
         int beeps;
     };
     const Case cases[] = {
-        {"Group", {first, second}, 1},           {"Make Same Width", {alike, twin}, 1},
+        {"Group", {first, alike}, 1},            {"Make Same Width", {alike, twin}, 1},
         {"Make Same Height", {alike, twin}, 1},  {"Make Same Size", {alike, twin}, 1},
         {"Make Same Width", {alike, wider}, 0},
     };
@@ -287,4 +299,177 @@ TEST_F(CanvasWindowCommands, GroupAndMakeSameSizeBeepWhenTheCanvasRefuses)
     EXPECT_EQ(grouped->graphics().size(), 3u) << "the refused group changed nothing";
     EXPECT_EQ(twin->frame(), QRectF(200, 300, 60, 40));
     EXPECT_EQ(wider->frame().width(), 60.0) << "the accepted command ran";
+}
+
+// Grouping inside an open group ---------------------------------------------------------------
+
+namespace {
+
+GraphicList withoutThese(const GraphicList &graphics, const GraphicList &left)
+{
+    GraphicList result;
+    for (const GraphicPtr &g : graphics)
+        if (std::find(left.begin(), left.end(), g) == left.end())
+            result.push_back(g);
+    return result;
+}
+
+} // namespace
+
+// With a group open, Arrange > Group makes the selected members a group inside it, at the place
+// of the front-most of them, in their order, with the line between them still glued; the new
+// group is selected and the group around it stays open. Undo and redo are one step named as
+// the canvas's Group; Ungroup of the inner group gives its members back to the group around it,
+// at the inner group's place.
+TEST_F(CanvasWindowCommands, GroupInsideAnOpenGroupMakesAGroupInItThatUndoesAndUngroups)
+{
+    const auto a = addShape(QRectF(100, 100, 60, 40));
+    const auto b = addShape(QRectF(200, 100, 60, 40));
+    const auto c = addShape(QRectF(300, 100, 60, 40));
+    const auto d = addShape(QRectF(400, 100, 60, 40));
+    GraphicPtr line;
+    VFWithoutUndo(undo(), [&] { line = model()->addNewLineFromTail(b, c, nullptr); });
+    const auto glued = std::dynamic_pointer_cast<LineGraphic>(line);
+    ASSERT_TRUE(glued);
+    const std::shared_ptr<Group> outer = group({a, b, c, d, line});
+    ASSERT_TRUE(outer);
+    const GraphicList before = outer->graphics();
+    ASSERT_EQ(before.size(), 5u);
+    undo()->removeAllActions();
+
+    // Opened by selecting a member; the others join with Shift-clicks.
+    selection()->clearAndSelectGraphic(b);
+    ASSERT_EQ(view->innermostOpenGroup(), outer.get());
+    click(QPointF(330, 120), Qt::ShiftModifier);
+    selection()->selectGraphic(line);
+    ASSERT_EQ(selection()->count(), 3) << "b, c and the line between them";
+    const GraphicList chosen {b, c, line};
+    GraphicList inOrder; // the chosen members in the group's order
+    for (const GraphicPtr &g : before)
+        if (std::find(chosen.begin(), chosen.end(), g) != chosen.end())
+            inOrder.push_back(g);
+    const auto front = std::find_first_of(before.begin(), before.end(), chosen.begin(), chosen.end());
+    const qsizetype place = front - before.begin();
+
+    const int beeps = view->beepCount();
+    ASSERT_TRUE(choose("Group")) << "offered";
+    EXPECT_EQ(view->beepCount(), beeps);
+    ASSERT_EQ(selection()->count(), 1);
+    const auto inner = std::dynamic_pointer_cast<Group>(selection()->selectedGraphics().front());
+    ASSERT_TRUE(inner && inner != outer);
+
+    auto expectGrouped = [&](const char *when) {
+        SCOPED_TRACE(when);
+        GraphicList expected = withoutThese(before, chosen);
+        expected.insert(expected.begin() + place, inner);
+        EXPECT_EQ(outer->graphics(), expected) << "in place of the front-most chosen member";
+        EXPECT_EQ(inner->graphics(), inOrder) << "the members keep their order";
+        EXPECT_EQ(inner->group(), outer.get());
+        for (const GraphicPtr &member : inOrder) {
+            EXPECT_EQ(member->group(), inner.get());
+            EXPECT_EQ(member->layer(), outer->layer());
+        }
+        EXPECT_EQ(inner->geometricBounds(), b->geometricBounds().united(c->geometricBounds()).united(line->geometricBounds()));
+        EXPECT_EQ(model()->graphics(), GraphicList {outer}) << "nothing left the group";
+        EXPECT_EQ(glued->tailGraphic(), b);
+        EXPECT_EQ(glued->headGraphic(), c);
+    };
+    // Taken apart, the inner group leaves its members together at its place.
+    GraphicList ungrouped = withoutThese(before, chosen);
+    ungrouped.insert(ungrouped.begin() + place, inOrder.begin(), inOrder.end());
+    auto expectAsBefore = [&](const char *when, const GraphicList &order) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(outer->graphics(), order);
+        for (const GraphicPtr &member : order)
+            EXPECT_EQ(member->group(), outer.get());
+        EXPECT_EQ(model()->graphics(), GraphicList {outer});
+        EXPECT_EQ(glued->tailGraphic(), b);
+        EXPECT_EQ(glued->headGraphic(), c);
+    };
+
+    expectGrouped("grouped");
+    EXPECT_EQ(view->innermostOpenGroup(), outer.get()) << "the group around it stays open";
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Group"));
+    undo()->undo();
+    expectAsBefore("undone", before);
+    EXPECT_FALSE(undo()->canUndo()) << "one step";
+    undo()->redo();
+    expectGrouped("redone");
+
+    selection()->clearAndSelectGraphic(inner);
+    ASSERT_TRUE(choose("Ungroup")) << "offered";
+    expectAsBefore("ungrouped", ungrouped);
+    EXPECT_EQ(inner->graphics(), GraphicList {});
+    EXPECT_EQ(selection()->selectedGraphicsSet(), (std::unordered_set<const Graphic *> {b.get(), c.get(), line.get()}));
+    EXPECT_EQ(view->innermostOpenGroup(), outer.get());
+    EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Ungroup"));
+    undo()->undo();
+    expectGrouped("ungroup undone");
+    undo()->redo();
+    expectAsBefore("ungroup redone", ungrouped);
+}
+
+// Arrange > Group is offered inside an open group but beeps and changes nothing when the
+// selection mixes members of two groups, or a member with a graphic outside any group, and
+// when the group is locked, a symbol's instance, or inside a locked group. The same members
+// of the group as it is otherwise do group, without a beep.
+TEST_F(CanvasWindowCommands, GroupInsideAGroupThatKeepsItsMembersBeeps)
+{
+    const auto a = addShape(QRectF(100, 100, 60, 40));
+    const auto b = addShape(QRectF(200, 100, 60, 40));
+    const auto third = addShape(QRectF(300, 100, 60, 40));
+    const auto nested = group({addShape(QRectF(100, 200, 60, 40)), addShape(QRectF(200, 200, 60, 40)),
+                               addShape(QRectF(300, 200, 60, 40))});
+    const std::shared_ptr<Group> outer = group({a, b, third, nested});
+    const auto loose = addShape(QRectF(500, 500, 60, 40));
+    ASSERT_TRUE(nested && outer);
+    const GraphicPtr nestedMember = nested->graphics().front();
+
+    struct Case
+    {
+        const char *what;
+        GraphicList selected;
+        std::function<void()> setUp, tearDown;
+        bool grouped = false;
+    };
+    const Case cases[] = {
+        {"two members of the open group", {a, b}, {}, {}, true},
+        {"members of two groups", {a, nestedMember}, {}, {}},
+        {"a member and a graphic outside", {a, loose}, {}, {}},
+        {"a locked group", {a, b}, [&] { VFWithoutUndo(undo(), [&] { outer->setIsLocked(true); }); },
+         [&] { VFWithoutUndo(undo(), [&] { outer->setIsLocked(false); }); }},
+        {"inside a locked group", {nested->graphics()[0], nested->graphics()[1]}, [&] { VFWithoutUndo(undo(), [&] { outer->setIsLocked(true); }); },
+         [&] { VFWithoutUndo(undo(), [&] { outer->setIsLocked(false); }); }},
+        {"a symbol instance", {a, b}, [&] { makeSymbolInstance(*outer); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.setUp)
+            c.setUp();
+        view->resetOpenGroups(c.selected.front().get());
+        selection()->clearAndSelectGraphics(c.selected);
+        ASSERT_EQ(selection()->count(), qsizetype(c.selected.size()));
+        undo()->closeAutomaticGroup();
+        undo()->removeAllActions();
+        const GraphicList outerBefore = outer->graphics(), nestedBefore = nested->graphics();
+        const GraphicList onCanvas = model()->graphics();
+        const int beeps = view->beepCount();
+
+        ASSERT_TRUE(choose("Group")) << "offered";
+        if (c.grouped) {
+            EXPECT_EQ(view->beepCount(), beeps);
+            EXPECT_EQ(outer->graphics().size(), outerBefore.size() - 1);
+            EXPECT_EQ(undo()->undoActionName(), QStringLiteral("Group"));
+            undo()->undo();
+            EXPECT_EQ(outer->graphics(), outerBefore);
+            continue;
+        }
+        EXPECT_EQ(view->beepCount(), beeps + 1);
+        EXPECT_EQ(outer->graphics(), outerBefore);
+        EXPECT_EQ(nested->graphics(), nestedBefore);
+        EXPECT_EQ(model()->graphics(), onCanvas);
+        EXPECT_FALSE(undo()->canUndo()) << "nothing to undo";
+        if (c.tearDown)
+            c.tearDown();
+    }
 }

@@ -412,7 +412,8 @@ TEST_F(CanvasWindowCommands, GroupInsideAnOpenGroupMakesAGroupInItThatUndoesAndU
 // Arrange > Group is offered inside an open group but beeps and changes nothing when the
 // selection mixes members of two groups, or a member with a graphic outside any group, and
 // when the group is locked, a symbol's instance, or inside a locked group. The same members
-// of the group as it is otherwise do group, without a beep.
+// of the group as it is otherwise do group, without a beep. A group inside an instance does
+// not come apart either.
 TEST_F(CanvasWindowCommands, GroupInsideAGroupThatKeepsItsMembersBeeps)
 {
     const auto a = addShape(QRectF(100, 100, 60, 40));
@@ -472,4 +473,12 @@ TEST_F(CanvasWindowCommands, GroupInsideAGroupThatKeepsItsMembersBeeps)
         if (c.tearDown)
             c.tearDown();
     }
+
+    // Nor does a group inside the symbol's instance come apart.
+    ASSERT_TRUE(outer->isReferenceInstance());
+    const GraphicList nestedBefore = nested->graphics();
+    selection()->clearAndSelectGraphic(nested);
+    choose("Ungroup");
+    EXPECT_EQ(nested->graphics(), nestedBefore);
+    EXPECT_EQ(nested->group(), outer.get());
 }

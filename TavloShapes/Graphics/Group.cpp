@@ -92,9 +92,15 @@ void Group::setGraphics(const GraphicList &graphics)
     willChange();
     VTModel *canvas = model();
     setGraphicsRaw(graphics);
-    if (canvas)
+    if (canvas) {
+        // Members that left are no longer found by identifier: only the undo steps keep them,
+        // and once those go, so do they.
+        for (const GraphicPtr &member : old)
+            if (member->group() != this)
+                canvas->forgetUniqueIDs(member.get());
         for (const GraphicPtr &member : allGraphics())
             canvas->noteUniqueID(member.get());
+    }
     registerUndo([old](Graphic &g) { static_cast<Group &>(g).setGraphics(old); }, UndoStrings::tr("Change Group"));
     didChange(GraphicChangeKind::Structure);
     if (canvas && canvas->allowsNotifications() && allowsNotifications())

@@ -285,7 +285,7 @@ void VTModel::takeGraphic(Graphic *graphic, VTLayer *layer)
             note(member.get());
 }
 
-void VTModel::releaseGraphic(Graphic *graphic)
+void VTModel::forgetUniqueIDs(Graphic *graphic)
 {
     auto forget = [this](Graphic *g) {
         auto it = m_graphicsByID.find(g->uniqueID());
@@ -296,6 +296,11 @@ void VTModel::releaseGraphic(Graphic *graphic)
     if (auto *group = dynamic_cast<Group *>(graphic))
         for (const GraphicPtr &member : group->allGraphics())
             forget(member.get());
+}
+
+void VTModel::releaseGraphic(Graphic *graphic)
+{
+    forgetUniqueIDs(graphic);
     graphic->setLayer(nullptr);
 }
 

@@ -108,6 +108,9 @@ public:
     int nextUniqueID();
     /// Makes identifiers known to the canvas (called when graphics arrive or change identifier).
     void noteUniqueID(Graphic *graphic);
+    /// Forgets the identifiers of `graphic` and the graphics inside it, which have left the
+    /// canvas (a group's members taken out of it): the canvas no longer finds them by identifier.
+    void forgetUniqueIDs(Graphic *graphic);
 
     /// Inserts graphics into `layer` (default: the layer to add graphics to) at `index`
     /// (0 = front-most; out of range = front-most). W;

@@ -1,6 +1,7 @@
 // Questions about a canvas's graphics: rectangles, artboards, likeness and glued lines.
 #include "support/ModelFixture.h"
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Model/VTManualGuide.h>
@@ -127,6 +128,31 @@ TEST(CanvasLookups, UniqueIDForAGraphicIsGivenOnceAndFindsItAgain)
     EXPECT_GT(id, 0);
     EXPECT_EQ(f.canvas->getUniqueIDForGraphic(*graphic), id);
     EXPECT_EQ(f.canvas->getGraphicForUniqueID(id), graphic.get());
+}
+
+// A member taken out of a group is found by its identifier no more, so a lookup after the undo
+// steps that kept it have gone cannot reach a graphic that is gone; undone, it is found again.
+TEST(CanvasLookups, AMemberTakenOutOfAGroupIsNoLongerFoundByIdentifier)
+{
+    ModelFixture f;
+    auto kept = ShapedGraphic::make(QRectF(0, 0, 5, 5));
+    auto taken = ShapedGraphic::make(QRectF(10, 0, 5, 5));
+    auto inner = ShapedGraphic::make(QRectF(20, 0, 5, 5));
+    auto nested = std::make_shared<Group>(GraphicList {inner, ShapedGraphic::make(QRectF(30, 0, 5, 5))});
+    auto group = std::make_shared<Group>(GraphicList {kept, taken, nested});
+    VFWithoutUndo(&f.undo, [&] { f.canvas->addGraphic(group); });
+    const int takenID = taken->uniqueID(), innerID = inner->uniqueID();
+    ASSERT_GT(takenID, 0);
+    ASSERT_EQ(f.canvas->getGraphicForUniqueID(innerID), inner.get());
+    f.undo.beginUndoGrouping();
+    group->setGraphics({kept});
+    f.undo.endUndoGrouping();
+    EXPECT_EQ(f.canvas->getGraphicForUniqueID(takenID), nullptr);
+    EXPECT_EQ(f.canvas->getGraphicForUniqueID(innerID), nullptr) << "the members of a group taken out go with it";
+    EXPECT_EQ(f.canvas->getGraphicForUniqueID(kept->uniqueID()), kept.get());
+    f.undo.undo();
+    EXPECT_EQ(f.canvas->getGraphicForUniqueID(takenID), taken.get());
+    EXPECT_EQ(f.canvas->getGraphicForUniqueID(innerID), inner.get());
 }
 
 } // namespace

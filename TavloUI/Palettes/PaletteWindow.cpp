@@ -61,6 +61,20 @@ QSize PaletteWindow::fittedToScreen(const QSize &size) const
 
 void PaletteWindow::followContent()
 {
+    // A window of fixed-height palettes is exactly as tall as its columns, from the time it
+    // opens (whatever height it had before) and as they grow or shrink: the person sizes its
+    // width only. A window with a palette that stretches, or the tools' window, takes the
+    // height it is given.
+    if (!followsWindowHeight()) {
+        const int natural = fittedToScreen(QSize(width(), sizeHint().height())).height();
+        if (minimumHeight() != natural || maximumHeight() != natural) {
+            m_sizeAsked = QSize(width(), natural);
+            setFixedHeight(natural);
+        }
+    } else if (minimumHeight() == maximumHeight()) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
     // A palette whose content grows (another selection, another tool) would collapse to its
     // header in a window too short for it: the window grows with it, until the person sizes it.
     if (!m_followsContent)

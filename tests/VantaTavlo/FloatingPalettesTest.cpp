@@ -2,7 +2,8 @@
 // window left open at quit comes back working with the first window of the next run, every
 // window shares the one list of floating window records, the floating windows follow the
 // document window that becomes key and come back with the next document of the run, and a
-// field in an attached popover takes the keyboard.
+// field in an attached popover takes the keyboard. A window of fixed-height palettes is as tall
+// as its columns.
 
 #include "support/AppTestSupport.h"
 
@@ -112,6 +113,15 @@ protected:
         if (floating)
             floating->resize(size);
         return floating;
+    }
+
+    /// A column of one group for each palette kind, top to bottom.
+    static PaletteContainerPtr columnOf(std::initializer_list<PaletteType> types)
+    {
+        PaletteGroupList groups;
+        for (PaletteType type : types)
+            groups.append(PaletteGroup::make({Palette::make(type)}));
+        return PaletteContainer::make(groups);
     }
 
     Sandbox sandbox;
@@ -417,16 +427,10 @@ TEST_F(FloatingPalettesTest, AFloatingWindowDrawsPlainColumnsOnThePaletteBackgro
 {
     TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"));
     ASSERT_TRUE(controller && makeKey(controller));
-    auto column = [](std::initializer_list<PaletteType> types) {
-        PaletteGroupList groups;
-        for (PaletteType type : types)
-            groups.append(PaletteGroup::make({Palette::make(type)}));
-        return PaletteContainer::make(groups);
-    };
     // Left to right: the tools, a full column of two groups and a compact column.
     PaletteWindow *floating = openFloating(*controller,
-                                           {column({PaletteType::tool}), column({PaletteType::align, PaletteType::grid}),
-                                            column({PaletteType::fill, PaletteType::line})},
+                                           {columnOf({PaletteType::tool}), columnOf({PaletteType::align, PaletteType::grid}),
+                                            columnOf({PaletteType::fill, PaletteType::line})},
                                            QSize(700, 500));
     ASSERT_TRUE(floating);
     floating->group()->toggleCollapse(*floating->group()->containers().last());
@@ -455,6 +459,50 @@ TEST_F(FloatingPalettesTest, AFloatingWindowDrawsPlainColumnsOnThePaletteBackgro
         EXPECT_LE(std::abs(seen.green() - expected.green()), 2);
         EXPECT_LE(std::abs(seen.blue() - expected.blue()), 2);
     }
+}
+
+TEST_F(FloatingPalettesTest, AWindowOfFixedHeightPalettesIsAsTallAsItsColumnsAndOneThatStretchesFollowsItsFrame)
+{
+    TavloWindowController *controller = openShown(QStringLiteral("Plan.tavlo"));
+    ASSERT_TRUE(controller && makeKey(controller));
+    // The lowest edge of the window's palette groups, in window coordinates.
+    auto columnsBottom = [](QWidget *window) {
+        int bottom = 0;
+        for (PaletteSidebar *sidebar : window->findChildren<PaletteSidebar *>())
+            bottom = std::max(bottom, sidebar->mapTo(window, QPoint(0, sidebar->height())).y());
+        return bottom;
+    };
+    // Recorded far taller than its palettes: the window opens as tall as its columns, and a
+    // person cannot stretch it taller.
+    PaletteWindow *floating = openFloating(
+        *controller, {columnOf({PaletteType::align, PaletteType::grid}), columnOf({PaletteType::line})}, QSize(640, 900));
+    ASSERT_TRUE(floating);
+    settle();
+    const int natural = floating->height();
+    EXPECT_LT(natural, 900);
+    EXPECT_EQ(columnsBottom(floating), natural) << "no empty band under the columns";
+    floating->resize(floating->width(), 900);
+    settle();
+    EXPECT_EQ(floating->height(), natural);
+
+    // A group leaving a column: the window shrinks to the columns as they are now.
+    const PaletteContainerPtr first = floating->group()->containers().first();
+    const PaletteGroupPtr grid = first->paletteGroups().last();
+    floating->group()->remove(grid->palettes(), grid->id(), first->id());
+    settle();
+    EXPECT_LT(floating->height(), natural);
+    EXPECT_EQ(columnsBottom(floating), floating->height());
+    floating->close();
+    settle();
+
+    // A palette that takes what height it gets: the window keeps the height of its frame.
+    PaletteWindow *stretching = openFloating(*controller, {columnOf({PaletteType::layers})}, QSize(400, 700));
+    ASSERT_TRUE(stretching);
+    settle();
+    EXPECT_EQ(stretching->height(), 700);
+    stretching->resize(400, 600);
+    settle();
+    EXPECT_EQ(stretching->height(), 600);
 }
 
 } // namespace

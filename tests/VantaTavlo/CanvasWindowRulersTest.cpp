@@ -134,6 +134,29 @@ TEST_F(CanvasWindowRulers, ViewMenuShowsRulersAndCtrlWheelZooms)
     EXPECT_FALSE(scroll->rulersVisible());
 }
 
+namespace {
+
+// Chooses the item of `units` that `isChosen` names, closes `menu`, and checks that the canvas
+// shows `chosen`, that the change undoes as "Ruler Units" and that Undo brings `before` back.
+void chooseUnitsAndUndo(QMenu *menu, QMenu &units, VTModel &canvas, UndoManager &undo, DistanceUnit before,
+                        DistanceUnit chosen, const std::function<bool(const QAction &)> &isChosen)
+{
+    QAction *unit = nullptr;
+    for (QAction *action : units.actions())
+        if (isChosen(*action))
+            unit = action;
+    ASSERT_TRUE(unit);
+    unit->trigger();
+    menu->close();
+    EXPECT_EQ(canvas.displayScale()->displayUnits(), chosen);
+    undo.closeAutomaticGroup();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Ruler Units"));
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(canvas.displayScale()->displayUnits(), before);
+}
+
+} // namespace
+
 TEST_F(CanvasWindowRulers, HideRulersInTheRulersMenuIsTheWindowsToggleAndUnitsChosenThereUndoByName)
 {
     const QString path = sandbox.path(QStringLiteral("Rulers.tavlo"));
@@ -211,18 +234,10 @@ TEST_F(CanvasWindowRulers, HideRulersInTheRulersMenuIsTheWindowsToggleAndUnitsCh
     ASSERT_TRUE(menu);
     QAction *unitsItem = itemTitled(menu, QStringLiteral("Ruler Units"));
     ASSERT_TRUE(unitsItem && unitsItem->menu());
-    QAction *unit = nullptr;
-    for (QAction *action : unitsItem->menu()->actions())
-        if (action->data().toInt() == DistanceUnits::rawValue(chosen))
-            unit = action;
-    ASSERT_TRUE(unit);
-    unit->trigger();
-    menu->close();
-    EXPECT_EQ(canvas->displayScale()->displayUnits(), chosen);
-    undo->closeAutomaticGroup();
-    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Ruler Units"));
-    ASSERT_TRUE(undo->undo());
-    EXPECT_EQ(canvas->displayScale()->displayUnits(), before);
+    ASSERT_NO_FATAL_FAILURE(chooseUnitsAndUndo(menu, *unitsItem->menu(), *canvas, *undo, before, chosen,
+                                               [&](const QAction &action) {
+                                                   return action.data().toInt() == DistanceUnits::rawValue(chosen);
+                                               }));
 }
 
 namespace {
@@ -377,16 +392,8 @@ TEST_F(CanvasWindowRulers, TheCanvasMenuOffersTheRulersUnitsSubmenu)
     const DistanceUnit before = canvas->displayScale()->displayUnits();
     const DistanceUnit chosen = before == DistanceUnit::Millimeters ? DistanceUnit::Inches : DistanceUnit::Millimeters;
     undo->closeAutomaticGroup();
-    QAction *unit = nullptr;
-    for (QAction *action : units->menu()->actions())
-        if (action->text() == DistanceUnits::menuName(chosen))
-            unit = action;
-    ASSERT_TRUE(unit);
-    unit->trigger();
-    menu->close();
-    EXPECT_EQ(canvas->displayScale()->displayUnits(), chosen);
-    undo->closeAutomaticGroup();
-    EXPECT_EQ(undo->undoActionName(), QStringLiteral("Ruler Units"));
-    ASSERT_TRUE(undo->undo());
-    EXPECT_EQ(canvas->displayScale()->displayUnits(), before);
+    ASSERT_NO_FATAL_FAILURE(chooseUnitsAndUndo(menu, *units->menu(), *canvas, *undo, before, chosen,
+                                               [&](const QAction &action) {
+                                                   return action.text() == DistanceUnits::menuName(chosen);
+                                               }));
 }

@@ -1135,9 +1135,7 @@ TEST_F(StencilMenusTest, ADocumentsRelatedStencilsAreFoundByPathOrNameAndKeptInT
 TEST_F(StencilMenusTest, ARightClickOnTheStencilShowsItsMenuAndGraphicsDropOnIt)
 {
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
-    StencilBrowser *browser = showBrowserWith(boxes);
-    ASSERT_TRUE(browser);
-    StencilPaletteView *view = shownView(*browser);
+    StencilPaletteView *view = showCanvasOf(boxes);
     ASSERT_TRUE(view);
     const auto rightClick = [&](const QPointF &documentPoint) {
         QString shown;
@@ -1357,11 +1355,8 @@ TEST_F(StencilMenusTest, GetInfoOnAnObjectOfTheCanvasShowsItsPopoverThere)
 TEST_F(StencilMenusTest, AClickOnTheCanvasShowsAndClearsTheSelectionHighlightAtOnce)
 {
     const QString boxes = writeOwnStencil(QStringLiteral("Boxes"));
-    StencilBrowser *browser = showBrowserWith(boxes);
-    ASSERT_TRUE(browser);
-    StencilPaletteView *view = shownView(*browser);
+    StencilPaletteView *view = showCanvasOf(boxes);
     ASSERT_TRUE(view);
-    settle();
     // Around the box's left edge (the box is 80 x 60 at (10, 10)): where its highlight shows.
     const QRect edge = view->documentToView(QRectF(4, 20, 12, 40)).toAlignedRect();
     const auto shown = [&] { return view->grab().toImage().copy(edge); };

@@ -195,9 +195,15 @@ TEST(DocumentEncryption, WhatNoPasswordOpensFailsAsEncryptedWithoutAsking)
 
 TEST(DocumentEncryption, ADamagedBodyBehindTheRightPasswordFailsOnceAsked)
 {
-    // The key unwraps with the right password; the content itself no longer decrypts.
+    // The key unwraps with the right password; the content itself no longer decrypts. The
+    // content ends the file, in 16-byte cipher blocks: a bit changed in the last byte of the
+    // block before the last changes the same bit of the padding's last byte, whatever the key,
+    // so the padding can never pass. (A change in the last block itself garbles it at random,
+    // and about one time in two hundred the garbage ends in a valid padding.)
     QByteArray document = EncryptedDocuments::envelopedForPassword(Plain, "s3cret");
-    document[document.size() - 1] = char(document[document.size() - 1] ^ 0x01);
+    ASSERT_GE(Plain.size(), 16);
+    const qsizetype padding = document.size() - 17;
+    document[padding] = char(document[padding] ^ 0x01);
     ScriptedKeys keys({"s3cret", "s3cret"});
     Error error;
     EXPECT_FALSE(VFDocumentEncryptionSettings::decryptContents(document, keys, &error));

@@ -215,19 +215,6 @@ constexpr size_t WorthHelpers = 512;
 /// Graphics measured at a time by one thread.
 constexpr size_t Share = 64;
 
-/// Whether measuring `graphic` may lay text out: shapes with text, lines with labels, and
-/// whatever else might hold either.
-bool mayLayOutText(const Graphic &graphic)
-{
-    if (graphic.asGroup())
-        return true;
-    if (const auto *line = graphic.asLine())
-        return !line->labels().empty();
-    if (const auto *solid = graphic.asSolid())
-        return !solid->textContents().isEmpty();
-    return true;
-}
-
 /// The drawing bounds of the items' graphics, those that `measuredHere` names measured on this
 /// thread while helpers measure the others, when there are enough of them to be worth it.
 std::vector<QRectF> measureShared(const RenderItems &items, const std::function<bool(const Graphic &)> &measuredHere)
@@ -268,6 +255,17 @@ std::vector<QRectF> measureShared(const RenderItems &items, const std::function<
 }
 
 } // namespace
+
+bool mayLayOutText(const Graphic &graphic)
+{
+    if (graphic.asGroup())
+        return true;
+    if (const auto *line = graphic.asLine())
+        return !line->labels().empty();
+    if (const auto *solid = graphic.asSolid())
+        return !solid->textContents().isEmpty();
+    return true;
+}
 
 RenderItems take(const GraphicList &graphics, DrawnOn drawnOn)
 {
@@ -317,6 +315,44 @@ std::vector<QRectF> measureDrawingBoundsToDrawHere(const RenderItems &items)
     if (texts.size() >= WorthHelpers)
         forEachInShares(texts.size(), Share, MeasureBytes, [&](size_t i) { (void)texts[i]->shapeDrawingBounds(); });
     return measureShared(items, [](const Graphic &graphic) { return takesLookFromMaster(graphic) || mayLayOutText(graphic); });
+}
+
+bool drawsInBands(const RenderItems &items)
+{
+    return std::all_of(items.begin(), items.end(), [](const RenderItem &item) {
+        const Graphic &graphic = *item.graphic;
+        if (graphic.isReferenceInstance())
+            return false;
+        if (const auto *line = graphic.asLine())
+            return line->labels().empty() && line->shadowType() == 0;
+        return graphic.asSolid() && !graphic.asGroup();
+    });
+}
+
+std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items)
+{
+    std::vector<QRectF> bounds(items.size());
+    std::atomic<size_t> next {0};
+    const size_t shares = (items.size() + Share - 1) / Share;
+    const unsigned threads = HelperThreads::threadsFor(shares);
+    HelperThreads::run(threads, [&] {
+        // Measured for a file: the text is hyphenated as it is drawn there.
+        const TextHyphenator::Waiting hyphenated;
+        const AttributedTextLayout::StyleReuse sameStyles;
+        for (size_t share = next++; share < shares; share = next++) {
+            for (size_t i = share * Share; i < std::min(items.size(), (share + 1) * Share); ++i) {
+                const Graphic &graphic = *items[i].graphic;
+                if (mayLayOutText(graphic)) {
+                    bounds[i] = graphic.copy()->drawingBounds();
+                } else {
+                    bounds[i] = graphic.drawingBounds();
+                    if (const auto *line = graphic.asLine())
+                        line->keepDrawValues();
+                }
+            }
+        }
+    }, heapRoomFor(items.size(), threads, MeasureBytes));
+    return bounds;
 }
 
 } // namespace RenderSnapshot

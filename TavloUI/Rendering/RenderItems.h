@@ -69,6 +69,21 @@ TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBounds(const RenderItems &items
 /// several threads meanwhile.
 TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsToDrawHere(const RenderItems &items);
 
+/// Whether the items may be drawn on several threads at once, each drawing a band of one
+/// picture: each is a shape that is not a group or a line without labels or shadow, none
+/// taking its look from a master. A line measured for drawing then draws only what it kept,
+/// whatever thread reads it; a shape is drawn from a private copy of the thread that draws it
+/// wherever it lays text out or another thread may draw it too.
+TAVLOUI_EXPORT bool drawsInBands(const RenderItems &items);
+/// Whether drawing `graphic` may lay text out: shapes with text, lines with labels, and
+/// whatever else might hold either.
+TAVLOUI_EXPORT bool mayLayOutText(const Graphic &graphic);
+/// The drawing bounds of items that drawsInBands(), measured on several threads, this one
+/// among them: a graphic that lays text out is measured in a private copy, dropped on the
+/// thread that made it with the text it laid out in that thread's fonts. The others keep what
+/// drawing takes from them.
+TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items);
+
 } // namespace RenderSnapshot
 
 namespace LayerRuns {

@@ -3,6 +3,7 @@
 #include "BitmapEncoder.h"
 #include "EPSOutput.h"
 #include "GridDrawing.h"
+#include "HelperThreads.h"
 #include "LargeImage.h"
 #include "RenderingView.h"
 #include "SVGWriter.h"
@@ -18,6 +19,7 @@
 #include <TavloShapes/Model/GridInfo.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
+#include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/TextHyphenator.h>
 
 #include <QtCore/QBuffer>
@@ -31,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -42,6 +45,12 @@ namespace {
 constexpr qint64 MaximumBitmapBytes = qint64(1) << 31;
 /// Bitmaps of at least this many pixels are made in memory that may come in large pages.
 constexpr qint64 LargeImagePixels = 1024 * 1024;
+/// Fewer graphics are drawn sooner than bands are shared out among threads.
+constexpr size_t GraphicsWorthBands = 512;
+/// Bands a thread draws, one after another: threads that finish theirs early take the next.
+constexpr int BandsPerThread = 4;
+/// Rows of its neighbours drawn with each band, on either side.
+constexpr int SeamRows = 8;
 
 Error renderError(int code, const QString &reason)
 {
@@ -172,6 +181,16 @@ QRectF VTGraphic2Image::integralDrawingBoundsForGraphics(const GraphicList &grap
     return integralUnion(bounds);
 }
 
+QRectF VTGraphic2Image::integralDrawingBoundsForExport(const GraphicList &graphics, const VTModel *model)
+{
+    if (graphics.size() >= GraphicsWorthBands && HelperThreads::threadsFor(graphics.size()) > 1) {
+        const RenderItems items = snapshotShownOn(model, graphics, RenderSnapshot::DrawnOn::anyThread);
+        if (RenderSnapshot::drawsInBands(items))
+            return integralUnion(RenderSnapshot::measureDrawingBoundsInPrivateCopies(items));
+    }
+    return integralDrawingBoundsForGraphics(graphics);
+}
+
 QSize VTGraphic2Image::pixelSizeFor(const QRectF &bounds, double pixelScale)
 {
     const double w = std::floor(bounds.width() * pixelScale);
@@ -227,36 +246,34 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
     // much of what drawing them costs: many are measured on several threads, and while a large
     // image is cleared.
     QImage image = qint64(size.width()) * size.height() >= LargeImagePixels ? LargeImage::make(size) : QImage();
-    std::vector<QRectF> bounds;
-    if (!image.isNull()) {
-        bounds = measureWhileClearing(image, whiteGround ? 0xffffffffu : 0u, m_items);
-    } else {
-        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull())
-            return {};
-        image.fill(whiteGround ? Qt::white : Qt::transparent);
-        bounds = RenderSnapshot::measureDrawingBoundsToDrawHere(m_items);
-    }
     const VTDrawingViewProperties properties = drawingProperties(pixelScale);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter.scale(pixelScale, pixelScale);
-    painter.translate(-m_bounds.topLeft());
-    if (m_drawBackground) {
-        if (m_backgroundGraphic)
-            drawGraphic(painter, m_backgroundGraphic.get(), properties);
-        else if (m_backgroundColor)
-            painter.fillRect(m_bounds, *m_backgroundColor);
+    const quint32 ground = whiteGround ? 0xffffffffu : 0u;
+    if (shouldDrawInBands(image)) {
+        if (!drawInBands(image, pixelScale, properties, ground))
+            return {};
+    } else {
+        std::vector<QRectF> bounds;
+        if (!image.isNull()) {
+            bounds = measureWhileClearing(image, ground, m_items);
+        } else {
+            image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            if (image.isNull())
+                return {};
+            image.fill(whiteGround ? Qt::white : Qt::transparent);
+            bounds = RenderSnapshot::measureDrawingBoundsToDrawHere(m_items);
+        }
+        QPainter painter(&image);
+        beginDrawing(painter, pixelScale, 0, properties, m_backgroundGraphic.get());
+        if (m_clippingGraphic)
+            painter.setClipPath(m_clippingGraphic->outlinePath());
+        const bool gridInFront = m_grid && m_grid->gridInFront();
+        if (!gridInFront)
+            drawGrid(painter, m_bounds, pixelScale);
+        drawGraphics(painter, properties, shownIndices(bounds), [this](size_t index) { return m_items[index].graphic; });
+        if (gridInFront)
+            drawGrid(painter, m_bounds, pixelScale);
+        painter.end();
     }
-    if (m_clippingGraphic)
-        painter.setClipPath(m_clippingGraphic->outlinePath());
-    const bool gridInFront = m_grid && m_grid->gridInFront();
-    if (!gridInFront)
-        drawGrid(painter, m_bounds, pixelScale);
-    drawGraphics(painter, properties, bounds);
-    if (gridInFront)
-        drawGrid(painter, m_bounds, pixelScale);
-    painter.end();
     if (m_borderType != 0) {
         QPainter border(&image);
         drawBorder(border, m_borderType, size);
@@ -310,8 +327,112 @@ void VTGraphic2Image::drawShadowForGraphic(QPainter &painter, const Graphic &gra
     painter.restore();
 }
 
+void VTGraphic2Image::beginDrawing(QPainter &painter, double pixelScale, int firstRow,
+                                   const VTDrawingViewProperties &properties, const Graphic *background) const
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(0, -firstRow);
+    painter.scale(pixelScale, pixelScale);
+    painter.translate(-m_bounds.topLeft());
+    if (m_drawBackground) {
+        if (background)
+            drawGraphic(painter, background, properties);
+        else if (m_backgroundColor)
+            painter.fillRect(m_bounds, *m_backgroundColor);
+    }
+}
+
+bool VTGraphic2Image::shouldDrawInBands(const QImage &image) const
+{
+    // A clip or a grid is drawn across the bands' seams by this thread alone; the background
+    // graphic is drawn in every band, as the shapes there.
+    return m_drawsInBands && !image.isNull() && !m_clippingGraphic && !m_grid && m_items.size() >= GraphicsWorthBands
+           && HelperThreads::threadsFor(m_items.size()) > 1 && RenderSnapshot::drawsInBands(m_items)
+           && !(m_drawBackground && m_backgroundGraphic && !RenderSnapshot::drawsInBands(RenderSnapshot::wrap({m_backgroundGraphic})));
+}
+
+bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDrawingViewProperties &properties,
+                                  quint32 ground) const
+{
+    const std::vector<QRectF> bounds = RenderSnapshot::measureDrawingBoundsInPrivateCopies(m_items);
+    const int height = image.height();
+    const int bandCount = std::min(height, BandsPerThread * int(HelperThreads::threadsFor(m_items.size())));
+    const int rowsPerBand = (height + bandCount - 1) / bandCount;
+    uchar *const bits = image.bits();
+    const qsizetype rowBytes = image.bytesPerLine();
+    // A graphic is drawn in each band whose rows it reaches, antialiasing a pixel beyond its
+    // bounds included.
+    const double reach = 2 / pixelScale;
+    // The graphics of each band, in the items' order, and which of them another band draws too.
+    std::vector<std::vector<size_t>> banded(static_cast<size_t>(bandCount));
+    std::vector<bool> shared(m_items.size(), false);
+    const auto bandOf = [&](double y) {
+        return std::clamp(int(std::floor((y - m_bounds.top()) * pixelScale / rowsPerBand)), 0, bandCount - 1);
+    };
+    for (const size_t index : shownIndices(bounds)) {
+        const QRectF &b = bounds[index];
+        const bool hasArea = b.width() > 0 && b.height() > 0;
+        const int first = hasArea ? bandOf(b.top() - reach) : 0;
+        const int last = hasArea ? bandOf(b.bottom() + reach) : bandCount - 1;
+        for (int band = first; band <= last; ++band)
+            banded[size_t(band)].push_back(index);
+        shared[index] = first != last;
+    }
+    std::atomic<int> next {0};
+    std::atomic<bool> failed {false};
+    HelperThreads::run(HelperThreads::threadsFor(size_t(bandCount)), [&] {
+        const AttributedTextLayout::StyleReuse sameStyles;
+        for (int band = next++; band < bandCount && !failed; band = next++) {
+            const int top = band * rowsPerBand;
+            const int rows = std::min(rowsPerBand, height - top);
+            if (rows <= 0)
+                continue;
+            // Drawn with rows of its neighbours about it (not beyond the image's own edges),
+            // so that its own rows come out as they would drawn whole: the rasteriser works
+            // shapes that the edge of its picture cuts off a little differently.
+            const int above = std::min(SeamRows, top);
+            const int below = std::min(SeamRows, height - top - rows);
+            QImage strip(image.width(), above + rows + below, QImage::Format_ARGB32_Premultiplied);
+            if (strip.isNull()) {
+                failed = true;
+                return;
+            }
+            strip.fill(ground);
+            const GraphicPtr background = m_drawBackground && m_backgroundGraphic ? m_backgroundGraphic->copy() : nullptr;
+            QPainter painter(&strip);
+            beginDrawing(painter, pixelScale, top - above, properties, background.get());
+            // A shape that lays text out, or that another band draws as well, is drawn from a
+            // copy of this thread's own: a text is laid out in the fonts of the thread that
+            // draws it, and a shape works out its paint as it is drawn. Lines draw what they
+            // kept when they were measured.
+            drawGraphics(painter, properties, banded[size_t(band)], [&](size_t index) -> GraphicPtr {
+                const GraphicPtr &graphic = m_items[index].graphic;
+                if (graphic->asLine() || (!shared[index] && !RenderSnapshot::mayLayOutText(*graphic)))
+                    return graphic;
+                return graphic->copy();
+            });
+            painter.end();
+            for (int row = 0; row < rows; ++row)
+                std::memcpy(bits + rowBytes * (top + row), strip.constScanLine(above + row), size_t(image.width()) * 4);
+        }
+    });
+    return !failed;
+}
+
+std::vector<size_t> VTGraphic2Image::shownIndices(const std::vector<QRectF> &bounds) const
+{
+    // Graphics wholly outside the area are left out.
+    std::vector<size_t> shown;
+    shown.reserve(m_items.size());
+    for (size_t index = 0; index < m_items.size(); ++index)
+        if (m_items[index].graphic->isVisible() && drawsIn(bounds[index], m_bounds))
+            shown.push_back(index);
+    return shown;
+}
+
 void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewProperties &settings,
-                                   const std::vector<QRectF> &bounds) const
+                                   const std::vector<size_t> &drawn,
+                                   const std::function<GraphicPtr(size_t index)> &drawnGraphic) const
 {
     const TextHyphenator::Waiting hyphenated;
     VTDrawingViewProperties properties = settings;
@@ -319,28 +440,27 @@ void VTGraphic2Image::drawGraphics(QPainter &painter, const VTDrawingViewPropert
     for (const LayerRuns::Run &run : LayerRuns::backToFront(m_items)) {
         if (run.layer)
             opacity = run.layer->opacity;
-        const bool drawn = !run.layer || run.layer->visible || m_ignoreVisibility;
-        if (!drawn)
+        if (run.layer && !run.layer->visible && !m_ignoreVisibility)
+            continue;
+        const auto from = std::lower_bound(drawn.begin(), drawn.end(), size_t(run.first));
+        const auto to = std::upper_bound(from, drawn.end(), size_t(run.last));
+        if (from == to)
             continue;
         properties.opacity = opacity;
         painter.save();
         painter.setOpacity(opacity);
-        // Shadows go under every graphic of the layer, so each graphic is looked at twice.
-        // Graphics wholly outside the area are left out.
-        std::vector<const Graphic *> shown(size_t(run.last - run.first + 1));
-        for (qsizetype i = run.first; i <= run.last; ++i) {
-            const Graphic *graphic = m_items[size_t(i)].graphic.get();
-            if (graphic->isVisible() && drawsIn(bounds[size_t(i)], m_bounds))
-                shown[size_t(i - run.first)] = graphic;
-        }
+        // Shadows go under every graphic of the layer, so each graphic is looked at twice;
+        // the items are front-most first.
+        std::vector<GraphicPtr> shown;
+        shown.reserve(size_t(to - from));
+        for (auto it = from; it != to; ++it)
+            shown.push_back(drawnGraphic(*it));
         const auto kind = run.layer && run.layer->artboard ? GraphicsPainter::LayerKind::Artboard
                                                            : GraphicsPainter::LayerKind::Ordinary;
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-            if (*it)
-                drawShadowForGraphic(painter, **it, kind);
+            drawShadowForGraphic(painter, **it, kind);
         for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-            if (*it)
-                drawGraphic(painter, *it, properties);
+            drawGraphic(painter, it->get(), properties);
         painter.restore();
     }
 }

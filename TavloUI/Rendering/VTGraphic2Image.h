@@ -21,6 +21,7 @@
 #include <QtGui/QColor>
 #include <QtGui/QImage>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +50,10 @@ public:
 
     /// The integral bounds of what the graphics draw.
     static QRectF integralDrawingBoundsForGraphics(const GraphicList &graphics);
+    /// The same bounds for an export of the graphics of `model`: many are measured in copies on
+    /// several threads at once where they allow it (RenderSnapshot::drawsInBands()). Call it
+    /// on the thread that owns them.
+    static QRectF integralDrawingBoundsForExport(const GraphicList &graphics, const VTModel *model);
     /// floor(size × scale) on each side, at least 1.
     static QSize pixelSizeFor(const QRectF &bounds, double pixelScale);
 
@@ -79,6 +84,11 @@ public:
     void setBackgroundGraphic(const GraphicPtr &graphic) { m_backgroundGraphic = graphic; }
     std::shared_ptr<GridInfo> grid() const { return m_grid; }
     void setGrid(const std::shared_ptr<GridInfo> &grid) { m_grid = grid; }
+    /// Whether a large bitmap of many graphics is drawn in bands on several threads at once
+    /// (by default, where the graphics allow it: RenderSnapshot::drawsInBands()); off, this
+    /// thread draws it whole. The pixels are the same either way.
+    bool drawsInBands() const { return m_drawsInBands; }
+    void setDrawsInBands(bool bands) { m_drawsInBands = bands; }
     bool shouldDefuzz() const { return m_shouldDefuzz; }
     void setShouldDefuzz(bool defuzz) { m_shouldDefuzz = defuzz; }
     /// A graphic whose outline clips the drawing (not the background).
@@ -111,9 +121,15 @@ public:
     QImage screenImage(double devicePixelRatio);
 
     VTDrawingViewProperties drawingProperties(double pixelScale) const;
-    /// Back to front by layer runs: each run's shadows, then its graphics; `bounds` are the
-    /// graphics' drawing bounds, in the order of the items, from measureDrawingBoundsToDrawHere.
-    void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties, const std::vector<QRectF> &bounds) const;
+    /// The indices of the items drawn within the bounds, given the graphics' drawing bounds in
+    /// the order of the items (from measureDrawingBoundsToDrawHere): the visible graphics that
+    /// draw there.
+    std::vector<size_t> shownIndices(const std::vector<QRectF> &bounds) const;
+    /// Back to front by layer runs: each run's shadows, then its graphics, of the items whose
+    /// indices `drawn` lists (in ascending order), each as `drawnGraphic` answers for its index
+    /// (the item's own graphic, or a copy of it).
+    void drawGraphics(QPainter &painter, const VTDrawingViewProperties &properties, const std::vector<size_t> &drawn,
+                      const std::function<GraphicPtr(size_t index)> &drawnGraphic) const;
     void drawGraphic(QPainter &painter, const Graphic *graphic, const VTDrawingViewProperties &properties) const;
     void drawShadowForGraphic(QPainter &painter, const Graphic &graphic, GraphicsPainter::LayerKind layer) const;
     /// The grid over `rect`; `pixelsPerPoint` is the device pixels per canvas point.
@@ -149,6 +165,16 @@ private:
 
     std::optional<QByteArray> pdfData(double scale, bool forEPS, Error *error) const;
     std::optional<QByteArray> bitmapData(ExportType type, Error *error) const;
+    /// Sets `painter` up to draw the area at `pixelScale` into a picture whose first row is
+    /// the image's row `firstRow`, and lays the background (`background` as the graphic).
+    void beginDrawing(QPainter &painter, double pixelScale, int firstRow, const VTDrawingViewProperties &properties,
+                      const Graphic *background) const;
+    /// Whether renderImage() draws `image` in bands (drawInBands()).
+    bool shouldDrawInBands(const QImage &image) const;
+    /// Measures the graphics and draws them into `image`, uncleared, band by band on several
+    /// threads, this one among them; `ground` is the pixel under everything. False when there
+    /// was no memory for a band.
+    bool drawInBands(QImage &image, double pixelScale, const VTDrawingViewProperties &properties, quint32 ground) const;
 
     RenderItems m_items;
     /// The canvas the graphics came from, for identity only: a renderer reads what it needs
@@ -170,6 +196,7 @@ private:
     GraphicPtr m_backgroundGraphic;
     std::shared_ptr<GridInfo> m_grid;
     bool m_shouldDefuzz = true;
+    bool m_drawsInBands = true;
     GraphicPtr m_clippingGraphic;
     double m_backingScale = 1.0;
     unsigned m_borderType = 0;

@@ -127,9 +127,9 @@ QRectF ExportHelper::canvasBounds(const VTModel &canvas)
     return canvas.finiteCanvasRect();
 }
 
-QRectF ExportHelper::graphicsBounds(const GraphicList &graphics) const
+QRectF ExportHelper::graphicsBounds(const GraphicList &graphics, const VTModel *canvas) const
 {
-    return VTGraphic2Image::integralDrawingBoundsForGraphics(graphics);
+    return VTGraphic2Image::integralDrawingBoundsForExport(graphics, canvas);
 }
 
 GraphicList ExportHelper::exportableGraphics(const VTModel &canvas, VTExportAreaType area) const
@@ -217,7 +217,7 @@ std::vector<ExportImageSpecifier> ExportHelper::exportSpecifiers(ExportType type
             } else if (area == VTExportAreaType::Selection || area == VTExportAreaType::AllObjects) {
                 if (graphics.empty())
                     continue;
-                bounds = graphicsBounds(graphics);
+                bounds = graphicsBounds(graphics, item.canvas.get());
             } else {
                 say("CanvasRange not implemented!");
                 continue;

@@ -129,7 +129,8 @@ public:
     static int selectedCanvasIndex(const std::vector<CanvasDescriptor> &descriptors);
     GraphicList exportableGraphics(const VTModel &canvas, VTExportAreaType area) const;
     static QRectF canvasBounds(const VTModel &canvas);
-    QRectF graphicsBounds(const GraphicList &graphics) const;
+    /// What the graphics of `canvas` draw, as an export measures it.
+    QRectF graphicsBounds(const GraphicList &graphics, const VTModel *canvas) const;
 
     /// The canvas exports take: the one given to `setCanvas`, else the one the document shows
     /// (the front window's, else the current one).

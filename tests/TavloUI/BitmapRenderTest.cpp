@@ -13,6 +13,7 @@
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
 #include <TavloShapes/Styles/StrokeStyleElement.h>
 #include <TavloShapes/Text/AttributedString.h>
 #include <TavloShapes/Text/TextAttributes.h>
@@ -378,23 +379,45 @@ TEST(BitmapRender, ShadowsNeedAQuarterScale)
     EXPECT_EQ(shadowPixels(1.0, 0), 0);
 }
 
-TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
+namespace {
+
+/// Enough graphics to be measured on several threads before they are drawn: filled shapes, a
+/// third with text, lines between them, and some outside the area, which are left out. Some
+/// cast shadows, the circles have hairline outlines; a tall shape and its text, longer than it,
+/// cross the others from top to bottom.
+GraphicList manyGraphics()
 {
-    // Enough graphics to be measured on several threads before they are drawn: filled shapes,
-    // a third with text, lines between them, and some outside the area, which are left out.
-    RenderTestDocument doc;
     GraphicList graphics;
+    auto tall = ShapedGraphic::make(QRectF(203.5, 2.5, 15, 250));
+    tall->setFillStyle(tall->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::srgb(0.1, 0.3, 0.8, 0.6)));
+    tall->setTextContents(AttributedString(QStringLiteral("a text that runs out of its shape\n").repeated(30)));
+    graphics.push_back(tall);
     for (int i = 0; i < 1200; ++i) {
-        const QRectF frame((i % 40) * 10 + 1, (i / 40) * 10 + 1, 8, 8);
+        // Rows of shapes set off a little each, so that some cross every band's edge.
+        const QRectF frame((i % 40) * 10 + 1, (i / 40) * 10 + 1 + (i % 7) * 0.45, 8, 8);
         auto shape = ShapedGraphic::make(frame.translated(i % 7 == 0 ? 1000 : 0, 0),
                                          i % 2 ? QStringLiteral("Circle") : QStringLiteral("Rectangle"));
         shape->setFillStyle(shape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::fromHSB((i % 90) / 90.0, 0.6, 0.9)));
         if (i % 3 == 0)
             shape->setTextContents(AttributedString(QString::number(i % 10)));
+        if (i % 11 == 0)
+            shape->setShadowStyle(shape->shadowStyle()->styleWithDraws(true));
+        // Outlines of a pixel or less go through the rasteriser's own way for thin lines.
+        if (i % 2)
+            shape->setStrokeStyle(shape->strokeStyle()->styleWithDraws(true)->styleWithLineWidth(0.3));
         graphics.push_back(shape);
         if (i % 40 != 39)
             graphics.push_back(LineGraphic::make({frame.center(), frame.center() + QPointF(10, 3)}));
     }
+    return graphics;
+}
+
+} // namespace
+
+TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
+{
+    RenderTestDocument doc;
+    const GraphicList graphics = manyGraphics();
     // The graphics cover all but a strip along the bottom.
     const QRectF area(0, 0, 400, 320);
     struct Row
@@ -403,9 +426,11 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
         double scale;
         bool whiteGround;
     };
-    // At three times, the image is large enough to be cleared on other threads.
+    // At three times, the image is large enough to be cleared, and drawn in bands, on other
+    // threads; the same graphics measured and drawn whole on this thread draw the same pixels.
     for (const Row &row : {Row {"small, transparent", 1, false}, Row {"small, on white", 1, true},
-                           Row {"large, transparent", 3, false}, Row {"large, on white", 3, true}}) {
+                           Row {"large, transparent", 3, false}, Row {"large, on white", 3, true},
+                           Row {"large, at 71%", 3 * 0.71, true}}) {
         SCOPED_TRACE(row.name);
         const auto render = [&](VTGraphic2Image &renderer) {
             renderer.setScale(row.scale);
@@ -418,9 +443,11 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
         const QImage drawn = render(shared);
 
         RenderItems items = RenderSnapshot::take(graphics);
+        ASSERT_TRUE(RenderSnapshot::drawsInBands(items));
         for (const RenderItem &item : items)
             (void)item.graphic->drawingBounds();
         VTGraphic2Image measuredHere(std::move(items), doc.canvas, area);
+        measuredHere.setDrawsInBands(false);
         const QImage expected = render(measuredHere);
         ASSERT_FALSE(drawn.isNull());
         EXPECT_EQ(drawn, expected);
@@ -428,6 +455,16 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
         EXPECT_EQ(ground, row.whiteGround ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
         EXPECT_NE(drawn.pixel(int(5 * row.scale), int(5 * row.scale)), ground) << "the graphics were drawn";
     }
+}
+
+TEST(BitmapRender, TheBoundsOfManyGraphicsForAnExportAreThoseMeasuredOneByOne)
+{
+    // Measured in copies on several threads: the tall shape's text reaches below everything.
+    RenderTestDocument doc;
+    const GraphicList graphics = manyGraphics();
+    const QRectF bounds = VTGraphic2Image::integralDrawingBoundsForExport(graphics, doc.canvas);
+    EXPECT_EQ(bounds, VTGraphic2Image::integralDrawingBoundsForGraphics(graphics));
+    EXPECT_GT(bounds.bottom(), graphics.front()->bounds().bottom()) << "the overflowing text counts";
 }
 
 TEST(BitmapRender, ExportsDrawnWhereTheTextsWereLaidOutShowTheTextsAsTheyAreNow)

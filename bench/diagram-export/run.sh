@@ -10,7 +10,10 @@
 # Dia's PNG has 20 pixels to its centimetre, and the diagram is written for it at 0.05 cm to our
 # point: both pictures have a pixel for each point of the diagram. Ours also exports all objects
 # at 71% (half the pixels), beside Dia's PNG of the diagram written at 71% of that size, and
-# all objects at 100%, to tell what a pixel costs at 71% beside 100%.
+# all objects at 100%, to tell what a pixel costs at 71% beside 100%. What an export of all
+# objects costs whatever its pixels (the texts laid out, the graphics measured) is taken from
+# one at 30%, with few pixels: a pixel's cost at a scale is what that export takes beyond it,
+# for each pixel beyond its pixels.
 # Goals: SVG, PNG and the PNG at 71% at 0.15x of Dia's time each.
 set -euo pipefail
 root="${VT_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}"
@@ -46,18 +49,19 @@ start=$(best "$app" --headless --run "$work/nothing.js")
 open=$(best "$app" --headless --run "$work/nothing.js" --doc "$work/diagram.tavlo")
 svg=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours.svg" public.svg-image)
 png=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours.png" public.png)
+few=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours-few.png" public.png 0.3)
 objects=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours-objects.png" public.png 1)
 scaled=$(best "$app" --headless --run "$here/export.js" --doc "$work/diagram.tavlo" -- "$work/ours-scaled.png" public.png 0.71)
 printf 'diagram-export: ours: start %.3f s, start and open %.3f s, SVG %.3f s (%d bytes), PNG %.3f s (%s pixels), PNG at 71%% %.3f s (%s pixels); %s\n' \
     "$start" "$open" "$svg" "$(stat -c %s "$work/ours.svg")" "$png" "$(bench_png_size "$work/ours.png")" \
     "$scaled" "$(bench_png_size "$work/ours-scaled.png")" "$(bench_load)" >&2
-# What a pixel costs, the export alone (the time to start and open taken away), of all objects
-# at 71% beside all objects at 100%.
-printf 'diagram-export: ours: all objects at 100%% %.3f s (%s pixels); a pixel at 71%% costs %.2f times what it costs at 100%%\n' \
-    "$objects" "$(bench_png_size "$work/ours-objects.png")" \
-    "$(python3 -c "import sys; o, a, b, pa, pb = map(float, sys.argv[1:6]); print(((b - o) / pb) / ((a - o) / pa))" \
-        "$open" "$objects" "$scaled" "$(bench_png_size "$work/ours-objects.png" | tr x '*' | bc)" \
-        "$(bench_png_size "$work/ours-scaled.png" | tr x '*' | bc)")" >&2
+# What a pixel costs at 71% beside 100%, beyond what the export at 30% costs.
+pixels() { bench_png_size "$1" | tr x '*' | bc; }
+printf 'diagram-export: ours: all objects at 30%% %.3f s (%s pixels), at 100%% %.3f s (%s pixels); a pixel at 71%% costs %.2f times what it costs at 100%%\n' \
+    "$few" "$(bench_png_size "$work/ours-few.png")" "$objects" "$(bench_png_size "$work/ours-objects.png")" \
+    "$(python3 -c "import sys; f, a, b, pf, pa, pb = map(float, sys.argv[1:7]); print(((b - f) / (pb - pf)) / ((a - f) / (pa - pf)))" \
+        "$few" "$objects" "$scaled" "$(pixels "$work/ours-few.png")" "$(pixels "$work/ours-objects.png")" \
+        "$(pixels "$work/ours-scaled.png")")" >&2
 
 if ! command -v dia >/dev/null; then
     echo "diagram-export: dia is not installed (Debian's package dia): no peer to compare with" >&2

@@ -4,6 +4,7 @@
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
@@ -14,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <typeinfo>
 #include <unordered_map>
 
 RenderLayerState RenderLayerState::of(const VTLayer &layer)
@@ -323,9 +325,13 @@ bool drawsInBands(const RenderItems &items)
         const Graphic &graphic = *item.graphic;
         if (graphic.isReferenceInstance())
             return false;
-        if (const auto *line = graphic.asLine())
-            return line->labels().empty() && line->shadowType() == 0;
-        return graphic.asSolid() && !graphic.asGroup();
+        // Kinds that connect or hold other graphics draw what those are.
+        const std::type_info &type = typeid(graphic);
+        if (type == typeid(LineGraphic)) {
+            const auto &line = static_cast<const LineGraphic &>(graphic);
+            return line.labels().empty() && line.shadowType() == 0;
+        }
+        return type == typeid(ShapedGraphic);
     });
 }
 

@@ -70,8 +70,8 @@ TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBounds(const RenderItems &items
 TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsToDrawHere(const RenderItems &items);
 
 /// Whether the items may be drawn on several threads at once, each drawing a band of one
-/// picture: each is a shape that is not a group or a line without labels or shadow, none
-/// taking its look from a master. A line measured for drawing then draws only what it kept,
+/// picture: each is a plain shape or a plain line without labels or shadow, none taking its
+/// look from a master. A line measured for drawing then draws only what it kept,
 /// whatever thread reads it; a shape is drawn from a private copy of the thread that draws it
 /// wherever it lays text out or another thread may draw it too.
 TAVLOUI_EXPORT bool drawsInBands(const RenderItems &items);

@@ -1136,13 +1136,16 @@ void LineGraphic::drawClippedOrWithEnds(QPainter &painter, const DrawValues &val
     }
     painter.setBrush(Qt::NoBrush);
     painter.setPen(pen);
+    // Drawn from copies of their own: drawing a path, or asking its bounds, fills in what the
+    // path keeps for that, and the kept values may be drawn on several threads at once.
+    const QPainterPath ends[2] = {StylePainting::drawingCopy(values.ends[0]), StylePainting::drawingCopy(values.ends[1])};
     // The line stops short of its ends' tips so that it does not show through them.
     const bool clipsEnds = !values.cut.isEmpty();
     if (clipsEnds) {
         painter.save();
-        const QRectF area = drawingBoundsWithEnds(values.ends[0], values.ends[1], values.widths.line)
+        const QRectF area = drawingBoundsWithEnds(ends[0], ends[1], values.widths.line)
                                 .adjusted(-pen.widthF(), -pen.widthF(), pen.widthF(), pen.widthF());
-        painter.setClipPath(areaWithout(area, values.cut), Qt::IntersectClip);
+        painter.setClipPath(areaWithout(area, StylePainting::drawingCopy(values.cut)), Qt::IntersectClip);
     }
     painter.drawPath(path);
     if (values.gap.style() != Qt::NoPen) {
@@ -1153,7 +1156,7 @@ void LineGraphic::drawClippedOrWithEnds(QPainter &painter, const DrawValues &val
         painter.restore();
     const auto style = lineStyle();
     for (bool head : {true, false}) {
-        const QPainterPath &end = values.ends[head ? 0 : 1];
+        const QPainterPath &end = ends[head ? 0 : 1];
         if (end.isEmpty())
             continue;
         const std::shared_ptr<const LineEnd> &lineEnd = head ? style->headArrow() : style->tailArrow();

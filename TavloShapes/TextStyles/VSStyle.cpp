@@ -8,6 +8,7 @@
 #include <QtCore/QVarLengthArray>
 
 #include <algorithm>
+#include <mutex>
 
 // Passes the changes of the styles a style cascades on to that style's own listeners.
 class VSStyle::CascadeRelay : public VSStyleListener
@@ -54,9 +55,33 @@ private:
     QSet<const VSStyle *> m_many;
 };
 
+namespace {
+
+/// Guards every style's list of listeners and every listener's list of styles: graphics are
+/// copied, and their copies dropped, on several threads at once (renderings), and the copies
+/// of a document's graphics listen to the document's named styles.
+std::recursive_mutex &listenersLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+/// A style's listeners as they are now, to be told of a change one after another.
+std::vector<VSStyleListener *> copied(const std::vector<VSStyleListener *> &listeners)
+{
+    const std::lock_guard<std::recursive_mutex> hold(listenersLock());
+    return listeners;
+}
+
+} // namespace
+
 VSStyleListener::~VSStyleListener()
 {
-    const std::vector<std::weak_ptr<VSStyle>> styles = std::move(m_styles);
+    std::vector<std::weak_ptr<VSStyle>> styles;
+    {
+        const std::lock_guard<std::recursive_mutex> hold(listenersLock());
+        styles = std::move(m_styles);
+    }
     for (const std::weak_ptr<VSStyle> &weak : styles) {
         if (const VSStylePtr style = weak.lock())
             style->removeListener(this);
@@ -281,6 +306,7 @@ VSStylePtr VSStyle::copy() const
 
 void VSStyle::addListener(VSStyleListener *listener)
 {
+    const std::lock_guard<std::recursive_mutex> hold(listenersLock());
     if (!listener || hasListener(listener))
         return;
     m_listeners.push_back(listener);
@@ -289,6 +315,7 @@ void VSStyle::addListener(VSStyleListener *listener)
 
 void VSStyle::removeListener(VSStyleListener *listener)
 {
+    const std::lock_guard<std::recursive_mutex> hold(listenersLock());
     std::erase(m_listeners, listener);
     if (listener) {
         std::erase_if(listener->m_styles, [this](const std::weak_ptr<VSStyle> &weak) {
@@ -300,6 +327,7 @@ void VSStyle::removeListener(VSStyleListener *listener)
 
 bool VSStyle::hasListener(const VSStyleListener *listener) const
 {
+    const std::lock_guard<std::recursive_mutex> hold(listenersLock());
     return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
 }
 
@@ -310,7 +338,7 @@ bool VSStyleHasListener(const VSStyle &style, const VSStyleListener *listener)
 
 void VSStyle::notifyWillChange()
 {
-    const std::vector<VSStyleListener *> listeners = m_listeners;
+    const std::vector<VSStyleListener *> listeners = copied(m_listeners);
     for (VSStyleListener *listener : listeners) {
         if (hasListener(listener))
             listener->styleWillChange(*this);
@@ -320,7 +348,7 @@ void VSStyle::notifyWillChange()
 void VSStyle::notifyDidChange()
 {
     const VSStylePtr keepAlive = weak_from_this().lock();
-    const std::vector<VSStyleListener *> listeners = m_listeners;
+    const std::vector<VSStyleListener *> listeners = copied(m_listeners);
     for (VSStyleListener *listener : listeners) {
         if (hasListener(listener))
             listener->styleDidChange(*this);

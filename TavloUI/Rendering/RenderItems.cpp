@@ -7,6 +7,8 @@
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Graphics/SolidGraphic.h>
 #include <TavloShapes/Model/VTLayer.h>
+#include <TavloShapes/Styles/ShadowStyleElement.h>
+#include <TavloShapes/Styles/StylePainting.h>
 #include <TavloShapes/Text/AttributedTextLayout.h>
 #include <TavloShapes/Text/TextHyphenator.h>
 #include <TavloShapes/TextStyles/TextTag.h>
@@ -331,8 +333,31 @@ bool drawsInBands(const RenderItems &items)
             const auto &line = static_cast<const LineGraphic &>(graphic);
             return line.labels().empty() && line.shadowType() == 0;
         }
-        return type == typeid(ShapedGraphic);
+        // A blurred shadow is worked out over the part of it the picture shows, which a band
+        // cuts differently.
+        const ShadowStyleElement &shadow = *graphic.shadowStyle();
+        return type == typeid(ShapedGraphic)
+               && !(StylePainting::shadowParameters(shadow).draws && shadow.shadowType() != VTShadowType::None);
     });
+}
+
+std::optional<double> textReach(const Graphic &graphic)
+{
+    const auto *solid = graphic.asSolid();
+    if (!solid)
+        return 0.0;
+    const AttributedString &text = solid->textContents();
+    double largest = 0;
+    for (int at = 0; at < text.length();) {
+        int start = 0;
+        int length = 0;
+        const CharacterAttributes attributes = text.attributesAt(at, &start, &length).character;
+        if (attributes.shadow)
+            return std::nullopt;
+        largest = std::max(largest, attributes.fontSize);
+        at = std::max(at + 1, start + length);
+    }
+    return largest;
 }
 
 std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items)

@@ -70,11 +70,15 @@ TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBounds(const RenderItems &items
 TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsToDrawHere(const RenderItems &items);
 
 /// Whether the items may be drawn on several threads at once, each drawing a band of one
-/// picture: each is a plain shape or a plain line without labels or shadow, none taking its
-/// look from a master. A line measured for drawing then draws only what it kept,
+/// picture: each is a plain shape without shadow or a plain line without labels or shadow,
+/// none taking its look from a master. A line measured for drawing then draws only what it kept,
 /// whatever thread reads it; a shape is drawn from a private copy of the thread that draws it
 /// wherever it lays text out or another thread may draw it too.
 TAVLOUI_EXPORT bool drawsInBands(const RenderItems &items);
+/// How far past its drawing bounds, in points, the glyphs of the graphic's text may reach
+/// (its largest font size: lines set closer than their fonts, letters leaning past their
+/// advance); none when its text casts shadows, which may reach farther still.
+TAVLOUI_EXPORT std::optional<double> textReach(const Graphic &graphic);
 /// Whether drawing `graphic` may lay text out: shapes with text, lines with labels, and
 /// whatever else might hold either.
 TAVLOUI_EXPORT bool mayLayOutText(const Graphic &graphic);

@@ -344,11 +344,13 @@ void VTGraphic2Image::beginDrawing(QPainter &painter, double pixelScale, int fir
 
 bool VTGraphic2Image::shouldDrawInBands(const QImage &image) const
 {
-    // A clip or a grid is drawn across the bands' seams by this thread alone; the background
-    // graphic is drawn in every band, as the shapes there.
+    // A clip or a grid is drawn across the bands' seams by this thread alone. The background
+    // graphic is drawn in every band, from copies, which would not show its text as it does.
     return m_drawsInBands && !image.isNull() && !m_clippingGraphic && !m_grid && m_items.size() >= GraphicsWorthBands
            && HelperThreads::threadsFor(m_items.size()) > 1 && RenderSnapshot::drawsInBands(m_items)
-           && !(m_drawBackground && m_backgroundGraphic && !RenderSnapshot::drawsInBands(RenderSnapshot::wrap({m_backgroundGraphic})));
+           && !(m_drawBackground && m_backgroundGraphic
+                && (!RenderSnapshot::drawsInBands(RenderSnapshot::wrap({m_backgroundGraphic}))
+                    || RenderSnapshot::mayLayOutText(*m_backgroundGraphic)));
 }
 
 bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDrawingViewProperties &properties,
@@ -371,13 +373,20 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
     };
     for (const size_t index : shownIndices(bounds)) {
         const QRectF &b = bounds[index];
-        const bool hasArea = b.width() > 0 && b.height() > 0;
-        const int first = hasArea ? bandOf(b.top() - reach) : 0;
-        const int last = hasArea ? bandOf(b.bottom() + reach) : bandCount - 1;
+        const std::optional<double> text = RenderSnapshot::textReach(*m_items[index].graphic);
+        const bool everywhere = !(b.width() > 0 && b.height() > 0) || !text;
+        const double margin = reach + text.value_or(0);
+        const int first = everywhere ? 0 : bandOf(b.top() - margin);
+        const int last = everywhere ? bandCount - 1 : bandOf(b.bottom() + margin);
         for (int band = first; band <= last; ++band)
             banded[size_t(band)].push_back(index);
         shared[index] = first != last;
     }
+    // The background is drawn in every band, each from a copy made here, where it belongs.
+    std::vector<GraphicPtr> backgrounds(static_cast<size_t>(bandCount));
+    if (m_drawBackground && m_backgroundGraphic)
+        for (GraphicPtr &background : backgrounds)
+            background = m_backgroundGraphic->copy();
     std::atomic<int> next {0};
     std::atomic<bool> failed {false};
     HelperThreads::run(HelperThreads::threadsFor(size_t(bandCount)), [&] {
@@ -398,9 +407,8 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
                 return;
             }
             strip.fill(ground);
-            const GraphicPtr background = m_drawBackground && m_backgroundGraphic ? m_backgroundGraphic->copy() : nullptr;
             QPainter painter(&strip);
-            beginDrawing(painter, pixelScale, top - above, properties, background.get());
+            beginDrawing(painter, pixelScale, top - above, properties, backgrounds[size_t(band)].get());
             // A shape that lays text out, or that another band draws as well, is drawn from a
             // copy of this thread's own: a text is laid out in the fonts of the thread that
             // draws it, and a shape works out its paint as it is drawn. Lines draw what they

@@ -10,6 +10,7 @@
 #include <TavloUI/Rendering/RenderItems.h>
 #include <TavloUI/Rendering/VTGraphic2Image.h>
 
+#include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Graphics/LineGraphic.h>
 #include <TavloShapes/Graphics/ShapedGraphic.h>
 #include <TavloShapes/Styles/FillStyleElement.h>
@@ -382,9 +383,9 @@ TEST(BitmapRender, ShadowsNeedAQuarterScale)
 namespace {
 
 /// Enough graphics to be measured on several threads before they are drawn: filled shapes, a
-/// third with text, lines between them, and some outside the area, which are left out. Some
-/// cast shadows, the circles have hairline outlines; a tall shape and its text, longer than it,
-/// cross the others from top to bottom.
+/// third with text, lines between them, and some outside the area, which are left out. The
+/// circles have hairline outlines; a tall shape and its text, longer than it, cross the others
+/// from top to bottom.
 GraphicList manyGraphics()
 {
     GraphicList graphics;
@@ -400,8 +401,6 @@ GraphicList manyGraphics()
         shape->setFillStyle(shape->fillStyle()->styleWithDraws(true)->styleWithColor(VTColor::fromHSB((i % 90) / 90.0, 0.6, 0.9)));
         if (i % 3 == 0)
             shape->setTextContents(AttributedString(QString::number(i % 10)));
-        if (i % 11 == 0)
-            shape->setShadowStyle(shape->shadowStyle()->styleWithDraws(true));
         // Outlines of a pixel or less go through the rasteriser's own way for thin lines.
         if (i % 2)
             shape->setStrokeStyle(shape->strokeStyle()->styleWithDraws(true)->styleWithLineWidth(0.3));
@@ -443,7 +442,7 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
         const QImage drawn = render(shared);
 
         RenderItems items = RenderSnapshot::take(graphics);
-        ASSERT_TRUE(RenderSnapshot::drawsInBands(items));
+        ASSERT_TRUE(RenderSnapshot::drawsInBands(items)) << "drawn in bands when large";
         for (const RenderItem &item : items)
             (void)item.graphic->drawingBounds();
         VTGraphic2Image measuredHere(std::move(items), doc.canvas, area);
@@ -455,6 +454,31 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
         EXPECT_EQ(ground, row.whiteGround ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0));
         EXPECT_NE(drawn.pixel(int(5 * row.scale), int(5 * row.scale)), ground) << "the graphics were drawn";
     }
+}
+
+TEST(BitmapRender, GraphicsThatDrawBeyondWhatABandHoldsAreNotDrawnInBands)
+{
+    // A blurred shadow is worked out over what the picture shows; a group, a line's label and
+    // a master draw other graphics.
+    const auto shadowed = ShapedGraphic::make(QRectF(0, 0, 10, 10));
+    shadowed->setShadowStyle(shadowed->shadowStyle()->styleWithDraws(true));
+    const auto labelled = LineGraphic::make({QPointF(0, 0), QPointF(40, 0)});
+    labelled->addLabel(ShapedGraphic::make(QRectF(15, -5, 10, 10)));
+    struct Row
+    {
+        const char *name;
+        GraphicPtr graphic;
+        bool inBands;
+    };
+    const Row rows[] = {
+        {"a plain shape", ShapedGraphic::make(QRectF(0, 0, 10, 10)), true},
+        {"a plain line", LineGraphic::make({QPointF(0, 0), QPointF(40, 0)}), true},
+        {"a shape with a shadow", shadowed, false},
+        {"a line with a label", labelled, false},
+        {"a group", std::make_shared<Group>(GraphicList {ShapedGraphic::make(QRectF(0, 0, 10, 10))}), false},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(RenderSnapshot::drawsInBands(RenderSnapshot::wrap({row.graphic})), row.inBands) << row.name;
 }
 
 TEST(BitmapRender, TheBoundsOfManyGraphicsForAnExportAreThoseMeasuredOneByOne)

@@ -163,6 +163,8 @@ TEST_F(ScriptingConsoleTest, TheApplicationsShortcutsWorkWithTheConsoleInFront)
     console->activateWindow();
     console->input()->setFocus();
     settle();
+    // On an X server the window comes to the front when the server says so, later on a busy machine.
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == console->input(); }, 5000);
     ASSERT_EQ(QApplication::focusWidget(), console->input());
 
     // The keys the menus show (Ctrl+Q, Ctrl+S, Ctrl+W where the desktop has them).

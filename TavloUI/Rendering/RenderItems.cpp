@@ -154,7 +154,8 @@ size_t heapRoomFor(size_t count, unsigned threads, size_t bytesEach)
 }
 
 /// Calls `each(i)` for every index below `count`, on helper threads and this one, `share`
-/// indexes at a time, each taking about `bytesEach` of heap.
+/// indexes at a time, each taking about `bytesEach` of heap. Texts laid out meanwhile are laid
+/// out as for a file, those in one style with one font on each thread.
 template<typename Each>
 void forEachInShares(size_t count, size_t share, size_t bytesEach, const Each &each)
 {
@@ -162,6 +163,8 @@ void forEachInShares(size_t count, size_t share, size_t bytesEach, const Each &e
     const size_t shares = (count + share - 1) / share;
     const unsigned threads = HelperThreads::threadsFor(shares);
     HelperThreads::run(threads, [&] {
+        const TextHyphenator::Waiting hyphenated;
+        const AttributedTextLayout::StyleReuse sameStyles;
         for (size_t s = next++; s < shares; s = next++)
             for (size_t i = s * share; i < std::min(count, (s + 1) * share); ++i)
                 each(i);
@@ -219,6 +222,15 @@ constexpr size_t WorthHelpers = 512;
 /// Graphics measured at a time by one thread.
 constexpr size_t Share = 64;
 
+/// The drawing bounds of `graphic`, measured for drawing: a line keeps what drawing takes from it.
+QRectF measuredToDraw(const Graphic &graphic)
+{
+    const QRectF bounds = graphic.drawingBounds();
+    if (const auto *line = graphic.asLine())
+        line->keepDrawValues();
+    return bounds;
+}
+
 /// The drawing bounds of the items' graphics, those that `measuredHere` names measured on this
 /// thread while helpers measure the others, when there are enough of them to be worth it.
 std::vector<QRectF> measureShared(const RenderItems &items, const std::function<bool(const Graphic &)> &measuredHere)
@@ -235,12 +247,7 @@ std::vector<QRectF> measureShared(const RenderItems &items, const std::function<
         elsewhere.clear();
     }
     // Lines about to be drawn keep what drawing takes from them, worked out here as well.
-    const auto measure = [&](size_t i) {
-        const Graphic &graphic = *items[i].graphic;
-        bounds[i] = graphic.drawingBounds();
-        if (const auto *line = graphic.asLine())
-            line->keepDrawValues();
-    };
+    const auto measure = [&](size_t i) { bounds[i] = measuredToDraw(*items[i].graphic); };
     // This thread measures its own graphics while the helpers start on the others, then joins them.
     const std::thread::id self = std::this_thread::get_id();
     std::atomic<size_t> next {0};
@@ -363,26 +370,10 @@ std::optional<double> textReach(const Graphic &graphic)
 std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items)
 {
     std::vector<QRectF> bounds(items.size());
-    std::atomic<size_t> next {0};
-    const size_t shares = (items.size() + Share - 1) / Share;
-    const unsigned threads = HelperThreads::threadsFor(shares);
-    HelperThreads::run(threads, [&] {
-        // Measured for a file: the text is hyphenated as it is drawn there.
-        const TextHyphenator::Waiting hyphenated;
-        const AttributedTextLayout::StyleReuse sameStyles;
-        for (size_t share = next++; share < shares; share = next++) {
-            for (size_t i = share * Share; i < std::min(items.size(), (share + 1) * Share); ++i) {
-                const Graphic &graphic = *items[i].graphic;
-                if (mayLayOutText(graphic)) {
-                    bounds[i] = graphic.copy()->drawingBounds();
-                } else {
-                    bounds[i] = graphic.drawingBounds();
-                    if (const auto *line = graphic.asLine())
-                        line->keepDrawValues();
-                }
-            }
-        }
-    }, heapRoomFor(items.size(), threads, MeasureBytes));
+    forEachInShares(items.size(), Share, MeasureBytes, [&](size_t i) {
+        const Graphic &graphic = *items[i].graphic;
+        bounds[i] = mayLayOutText(graphic) ? graphic.copy()->drawingBounds() : measuredToDraw(graphic);
+    });
     return bounds;
 }
 

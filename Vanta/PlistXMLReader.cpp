@@ -175,6 +175,7 @@ inline size_t textHash(std::string_view text, size_t kind)
 struct ArrayRun
 {
     QByteArray text;
+    QByteArray window; // the window `text` lies in, when it is not a copy of its own
     PlistArray values;
     std::vector<size_t> hashes; // of each value, for the array's own hash
     qint64 lines = 0;           // line breaks in the text
@@ -188,7 +189,9 @@ class ArrayRunReaders;
 
 // Works on one buffer given whole, or on a window over input that arrives in pieces: when a
 // scan reaches the end of the window, refill() appends the next piece, first moving what is
-// still needed (from m_pin, or else from m_p) to the front once what goes is as long.
+// still needed (from m_pin, or else from m_p) to the front once what goes is as long. Runs of
+// an array's elements read on helpers keep the window they lie in: a window they share is
+// left as it is, and what is still needed goes with the next piece into a new one.
 // Nothing else points into the window across a refill; text handed out (readText) is used
 // before the next read.
 class XMLPlistParser
@@ -301,13 +304,20 @@ private:
             m_counted = keep;
         }
         // What is no longer needed goes once it is as long as what stays: moving a long stretch
-        // still needed (a run being gathered) for every piece would copy it over and over.
-        const qsizetype drop = keep - m_begin >= m_end - keep ? keep - m_begin : 0;
+        // still needed (a run being gathered) for every piece would copy it over and over. A
+        // window that runs still read goes at once, and what stays is copied.
+        const bool shared = !m_window.isDetached();
+        const qsizetype drop = shared || keep - m_begin >= m_end - keep ? keep - m_begin : 0;
         const qsizetype position = m_p - m_begin - drop;
         const qsizetype counted = m_counted - m_begin - drop;
         const qsizetype pin = m_pin ? m_pin - m_begin - drop : 0;
         m_dropped += drop;
-        if (drop > 0) {
+        if (shared) {
+            QByteArray window = spareWindow();
+            window.reserve((m_end - keep) + m_piece.size());
+            window.append(keep, m_end - keep);
+            m_windowsInRuns.push_back(std::exchange(m_window, std::move(window)));
+        } else if (drop > 0) {
             const qsizetype kept = m_end - keep;
             std::memmove(m_window.data(), keep, size_t(kept));
             m_window.resize(kept);
@@ -320,6 +330,20 @@ private:
         if (m_pin)
             m_pin = m_begin + pin;
         return true;
+    }
+
+    // A window no run reads any more, emptied, to be filled again: fresh memory for every piece
+    // would cost a page fault every few kilobytes.
+    QByteArray spareWindow()
+    {
+        const auto spare = std::find_if(m_windowsInRuns.begin(), m_windowsInRuns.end(),
+                                        [](const QByteArray &window) { return window.isDetached(); });
+        if (spare == m_windowsInRuns.end())
+            return {};
+        QByteArray window = std::move(*spare);
+        m_windowsInRuns.erase(spare);
+        window.resize(0);
+        return window;
     }
 
     // Whether `count` bytes from m_p are there (bringing in pieces as needed).
@@ -1038,6 +1062,7 @@ private:
     }
 
     QByteArray m_window;                    // the input in pieces: what is kept of it
+    std::vector<QByteArray> m_windowsInRuns; // windows left to runs read on helpers, or spare
     const PlistPieceSource *m_more = nullptr; // the rest of the input in pieces, or none
     QByteArray m_piece;
     bool m_exhausted = false;
@@ -1092,8 +1117,9 @@ public:
 
     bool running() const { return !m_threads.empty(); }
 
-    /// Hands over `text` to be read as elements of an array at `depth`.
-    void add(QByteArray text, int depth)
+    /// Hands over `text` to be read as elements of an array at `depth`; `window`, when not
+    /// null, holds the bytes of `text`, which is then only a view of them.
+    void add(QByteArray text, QByteArray window, int depth)
     {
         std::unique_lock lock(m_mutex);
         // Read runs wait to be taken in order: a slow one holds up taking, not reading.
@@ -1103,6 +1129,7 @@ public:
         });
         m_runs.emplace_back();
         m_runs.back().text = std::move(text);
+        m_runs.back().window = std::move(window);
         m_waiting.push_back({depth, &m_runs.back()});
         m_changed.notify_all();
     }
@@ -1238,8 +1265,10 @@ void XMLPlistParser::readArrayInRuns(PlistArray &elements, size_t &hash, int dep
     // Runs not taken, whose text is read here again.
     std::vector<QByteArray> untaken;
     const auto takeBack = [&](ArrayRun &run) {
+        // A run's view of a window is copied: the window goes with the run.
         if (!takeRun(run))
-            untaken.push_back(std::move(run.text));
+            untaken.push_back(run.window.isNull() ? std::move(run.text)
+                                                  : QByteArray(run.text.constData(), run.text.size()));
     };
     while (!failed) {
         // The next cut: the start of an element after at least runBytes.
@@ -1263,9 +1292,8 @@ void XMLPlistParser::readArrayInRuns(PlistArray &elements, size_t &hash, int dep
         }
         if (cut == std::string_view::npos)
             break;
-        // Input given whole outlives the reading; a window over pieces moves.
-        m_helpers->add(m_more ? QByteArray(m_pin, qsizetype(cut)) : QByteArray::fromRawData(m_pin, qsizetype(cut)),
-                       depth);
+        // Input given whole outlives the reading; a window over pieces is kept by the runs in it.
+        m_helpers->add(QByteArray::fromRawData(m_pin, qsizetype(cut)), m_more ? m_window : QByteArray(), depth);
         m_pin += cut;
         m_counted = m_pin; // the lines of the run are counted by its reader
         while (std::optional<ArrayRun> run = m_helpers->take(false))

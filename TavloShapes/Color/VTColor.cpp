@@ -562,47 +562,152 @@ Plist VTColor::toPlist() const
     return plist;
 }
 
-std::optional<VTColor> VTColor::fromVariantMap(const QVariantMap &map, Error *error)
+namespace {
+
+// The stored form of a colour, as a variant map (pasted, scripted, older files) or as a
+// document's own property list (read by the thousand): both are read by one set of rules.
+class VariantFields
 {
-    return fromVariantMap(map, 0, error);
+public:
+    explicit VariantFields(QVariantMap map) : m_map(std::move(map)) {}
+    bool has(const QString &key) const { return m_map.contains(key); }
+    bool present(const QString &key) const { return m_map.value(key).isValid(); }
+    std::optional<QString> text(const QString &key) const
+    {
+        const QVariant value = m_map.value(key);
+        return value.typeId() == QMetaType::QString ? std::optional<QString>(value.toString()) : std::nullopt;
+    }
+    std::optional<double> number(const QString &key) const { return storedNumber(m_map.value(key)); }
+    /// The numbers of a list, each unset where it is not a number; nothing when it is no list.
+    std::optional<std::vector<std::optional<double>>> numbers(const QString &key) const
+    {
+        const QVariant value = m_map.value(key);
+        if (!value.canConvert<QVariantList>() || value.typeId() == QMetaType::QString)
+            return std::nullopt;
+        std::vector<std::optional<double>> numbers;
+        for (const QVariant &element : value.toList())
+            numbers.push_back(storedNumber(element));
+        return numbers;
+    }
+    /// Unset when the entry is absent; a set but empty optional inside when it is no map.
+    std::optional<std::optional<VariantFields>> nested(const QString &key) const
+    {
+        const QVariant value = m_map.value(key);
+        if (!value.isValid())
+            return std::nullopt;
+        if (value.typeId() != QMetaType::QVariantMap)
+            return std::optional<VariantFields>();
+        return std::optional<VariantFields>(VariantFields(value.toMap()));
+    }
+
+private:
+    QVariantMap m_map;
+};
+
+std::optional<double> storedNumber(const Plist &value)
+{
+    bool ok = false;
+    double number = 0;
+    if (value.isString()) {
+        number = QLocale::c().toDouble(QStringView(value.toString()).trimmed(), &ok);
+    } else if (value.isNumber()) {
+        number = value.toReal();
+        ok = true;
+    }
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
-std::optional<VTColor> VTColor::fromVariantMap(const QVariantMap &map, int depth, Error *error)
+class PlistFields
+{
+public:
+    explicit PlistFields(const PlistDictionary &dictionary) : m_dictionary(dictionary) {}
+    bool has(const QString &key) const { return m_dictionary.contains(key); }
+    bool present(const QString &key) const { return !m_dictionary.value(key).isNull(); }
+    std::optional<QString> text(const QString &key) const
+    {
+        const Plist &value = m_dictionary.value(key);
+        return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    }
+    std::optional<double> number(const QString &key) const { return storedNumber(m_dictionary.value(key)); }
+    std::optional<std::vector<std::optional<double>>> numbers(const QString &key) const
+    {
+        const Plist &value = m_dictionary.value(key);
+        if (!value.isArray())
+            return std::nullopt;
+        std::vector<std::optional<double>> numbers;
+        numbers.reserve(size_t(value.count()));
+        for (const Plist &element : value.toArray())
+            numbers.push_back(storedNumber(element));
+        return numbers;
+    }
+    std::optional<std::optional<PlistFields>> nested(const QString &key) const
+    {
+        const Plist &value = m_dictionary.value(key);
+        if (value.isNull())
+            return std::nullopt;
+        if (!value.isDictionary())
+            return std::optional<PlistFields>();
+        return std::optional<PlistFields>(PlistFields(value.toDictionary()));
+    }
+
+private:
+    const PlistDictionary &m_dictionary;
+};
+
+} // namespace
+
+std::optional<VTColor> VTColor::fromVariantMap(const QVariantMap &map, Error *error)
+{
+    return read(VariantFields(map), 0, error);
+}
+
+std::optional<VTColor> VTColor::fromPlist(const Plist &plist, Error *error)
+{
+    if (!plist.isDictionary()) {
+        setError(error, colorError(VTColorErrors::InvalidPropertyList, tr("The stored colour cannot be read."),
+                                   tr("The colour has no colour space.")));
+        return std::nullopt;
+    }
+    return read(PlistFields(plist.toDictionary()), 0, error);
+}
+
+template<typename Fields>
+std::optional<VTColor> VTColor::read(const Fields &fields, int depth, Error *error)
 {
     auto fail = [&](const QString &reason) -> std::optional<VTColor> {
         setError(error, colorError(VTColorErrors::InvalidPropertyList, tr("The stored colour cannot be read."), reason));
         return std::nullopt;
     };
-    const QVariant spaceValue = map.value(QStringLiteral("space"));
-    if (spaceValue.typeId() != QMetaType::QString)
+    const std::optional<QString> spaceText = fields.text(QStringLiteral("space"));
+    if (!spaceText)
         return fail(tr("The colour has no colour space."));
-    const QString spaceText = spaceValue.toString();
     const SpaceName *entry = nullptr;
     for (const SpaceName &candidate : SpaceNames) {
-        if (spaceText == QLatin1String(candidate.name))
+        if (*spaceText == QLatin1String(candidate.name))
             entry = &candidate;
     }
     if (!entry)
-        return fail(tr("The colour space \"%1\" is not known.").arg(spaceText.left(40)));
+        return fail(tr("The colour space \"%1\" is not known.").arg(spaceText->left(40)));
     if (depth > 0 && (entry->space == Space::Pattern || entry->space == Space::Catalog))
         return fail(tr("A pattern's background must be a plain colour."));
 
-    const QVariant componentsValue = map.value(QStringLiteral("c"));
-    if (!componentsValue.canConvert<QVariantList>() || componentsValue.typeId() == QMetaType::QString)
+    const std::optional<std::vector<std::optional<double>>> list = fields.numbers(QStringLiteral("c"));
+    if (!list)
         return fail(tr("The colour has no components."));
-    const QVariantList list = componentsValue.toList();
-    if (list.size() != entry->components)
-        return fail(tr("The colour has %1 components instead of %2.").arg(list.size()).arg(entry->components));
+    if (qsizetype(list->size()) != entry->components)
+        return fail(tr("The colour has %1 components instead of %2.").arg(list->size()).arg(entry->components));
     Components components{0, 0, 0, 0};
     for (int i = 0; i < entry->components; ++i) {
-        const std::optional<double> number = storedNumber(list.at(i));
+        const std::optional<double> &number = (*list)[size_t(i)];
         if (!number)
             return fail(tr("A component of the colour is not a number."));
         components[size_t(i)] = *number;
     }
     double alpha = 1.0;
-    if (map.contains(QStringLiteral("a"))) {
-        const std::optional<double> number = storedNumber(map.value(QStringLiteral("a")));
+    if (fields.has(QStringLiteral("a"))) {
+        const std::optional<double> number = fields.number(QStringLiteral("a"));
         if (!number)
             return fail(tr("The colour's opacity is not a number."));
         alpha = *number;
@@ -610,29 +715,28 @@ std::optional<VTColor> VTColor::fromVariantMap(const QVariantMap &map, int depth
     VTColor color(entry->space, components, alpha);
 
     if (entry->space == Space::Pattern) {
-        const std::optional<double> index = storedNumber(map.value(QStringLiteral("pattern")));
+        const std::optional<double> index = fields.number(QStringLiteral("pattern"));
         if (!index || *index != std::floor(*index) || *index < FirstPatternIndex || *index > LastPatternIndex)
             return fail(tr("The colour's pattern is not between %1 and %2.").arg(FirstPatternIndex).arg(LastPatternIndex));
         color.m_patternIndex = int(*index);
-        const QVariant background = map.value(QStringLiteral("background"));
-        if (background.isValid()) {
-            if (background.typeId() != QMetaType::QVariantMap)
+        if (const auto background = fields.nested(QStringLiteral("background"))) {
+            if (!*background)
                 return fail(tr("The pattern's background is not a colour."));
-            const std::optional<VTColor> backgroundColor = fromVariantMap(background.toMap(), depth + 1, error);
+            const std::optional<VTColor> backgroundColor = read(**background, depth + 1, error);
             if (!backgroundColor)
                 return std::nullopt;
             const Components rgb = backgroundColor->rgb();
             color.m_background = {rgb[0], rgb[1], rgb[2], backgroundColor->alphaComponent()};
         }
     } else if (entry->space == Space::Catalog) {
-        const QVariant name = map.value(QStringLiteral("name"));
-        const QVariant catalog = map.value(QStringLiteral("catalog"));
-        if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
+        const std::optional<QString> name = fields.text(QStringLiteral("name"));
+        if (!name || name->isEmpty())
             return fail(tr("The catalogue colour has no name."));
-        if (catalog.isValid() && catalog.typeId() != QMetaType::QString)
+        std::optional<QString> catalog;
+        if (fields.present(QStringLiteral("catalog")) && !(catalog = fields.text(QStringLiteral("catalog"))))
             return fail(tr("The colour's catalogue name is not text."));
-        color.m_name = name.toString();
-        color.m_catalog = catalog.toString();
+        color.m_name = *name;
+        color.m_catalog = catalog.value_or(QString());
     }
     return color;
 }

@@ -145,6 +145,8 @@ public:
     /// Reads the stored form; an unknown space, wrong component count, non-numeric or
     /// non-finite values, a bad pattern index or a missing name fail with an error.
     static std::optional<VTColor> fromVariantMap(const QVariantMap &map, Error *error = nullptr);
+    /// The same from the stored form's property-list dictionary, as a document holds it.
+    static std::optional<VTColor> fromPlist(const Plist &plist, Error *error = nullptr);
 
     bool operator==(const VTColor &other) const = default;
 
@@ -156,7 +158,9 @@ private:
     VTColor(Space space, Components components, double alpha);
     /// sRGB red, green, blue of what the colour shows.
     Components rgb() const;
-    static std::optional<VTColor> fromVariantMap(const QVariantMap &map, int depth, Error *error);
+    /// The rules of both readers, over the entries of a variant map or of a dictionary.
+    template<typename Fields>
+    static std::optional<VTColor> read(const Fields &fields, int depth, Error *error);
 
     Space m_space = Space::SRGB;
     Components m_components{0, 0, 0, 0};

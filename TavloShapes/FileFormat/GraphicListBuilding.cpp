@@ -29,7 +29,10 @@ QString tr(const char *text)
 
 /// Lists shorter than this are built on the calling thread: starting threads costs more.
 constexpr qsizetype shortestThreadedList = 4 * GraphicListBuilding::runLength;
-constexpr int mostThreads = 8;
+/// Graphics are built on as many threads as there are cores, up to these: building one shares
+/// nothing with building another. A list written holds a run of text for each of its threads.
+constexpr int mostThreadsBuilding = 16;
+constexpr int mostThreadsWriting = 8;
 
 void buildRange(const PlistArray &list, size_t from, size_t to, PropertyListImportContext &context,
                 std::vector<GraphicPtr> &graphics)
@@ -140,11 +143,11 @@ std::vector<GraphicPtr> buildInRuns(size_t count, PropertyListImportContext &con
     return graphics;
 }
 
-int threadsForLength(size_t count)
+int threadsForLength(size_t count, int most)
 {
     if (qsizetype(count) < shortestThreadedList)
         return 1;
-    return std::clamp(QThread::idealThreadCount(), 1, mostThreads);
+    return std::clamp(QThread::idealThreadCount(), 1, most);
 }
 
 constexpr size_t textRunLength = size_t(GraphicListBuilding::runLength) / 2;
@@ -293,7 +296,9 @@ GraphicPtr graphicOfEntry(const Plist &entry, PropertyListImportContext &context
 
 int threadsFor(qsizetype count, const PropertyListImportContext &context)
 {
-    return context.observesLoadedGraphics() ? 1 : threadsForLength(size_t(std::max<qsizetype>(count, 0)));
+    if (context.observesLoadedGraphics())
+        return 1;
+    return threadsForLength(size_t(std::max<qsizetype>(count, 0)), mostThreadsBuilding);
 }
 
 std::vector<GraphicPtr> build(const PlistArray &list, PropertyListImportContext &context, int threads)
@@ -316,7 +321,7 @@ std::vector<GraphicPtr> buildReleasing(PlistArray &list, PropertyListImportConte
 
 int threadsForWriting(qsizetype count)
 {
-    return threadsForLength(size_t(std::max<qsizetype>(count, 0)));
+    return threadsForLength(size_t(std::max<qsizetype>(count, 0)), mostThreadsWriting);
 }
 
 PlistArray encode(const std::vector<PlacedGraphic> &graphics, PropertyListExportContext &context, int threads)

@@ -24,44 +24,8 @@
 namespace {
 
 constexpr double Unbounded = std::numeric_limits<double>::max();
-// Colours nest at most one level (a pattern's background); anything deeper is not a colour.
-constexpr int MaximumColorDepth = 4;
 
 using StyleCoding::key;
-
-// Colours are read through their stored form as a variant map.
-QVariant variantFromPlist(const Plist &value, int depth)
-{
-    if (depth > MaximumColorDepth)
-        return {};
-    switch (value.type()) {
-    case Plist::Type::String:
-        return value.toString();
-    case Plist::Type::Boolean:
-        return value.toBool();
-    case Plist::Type::Integer:
-        return value.toInteger();
-    case Plist::Type::Real:
-        return value.toReal();
-    case Plist::Type::Array: {
-        const PlistArray &array = value.toArray();
-        if (array.size() > 16)
-            return {};
-        QVariantList list;
-        for (const Plist &element : array)
-            list.push_back(variantFromPlist(element, depth + 1));
-        return list;
-    }
-    case Plist::Type::Dictionary: {
-        QVariantMap map;
-        for (const auto &[entryKey, entry] : value.toDictionary())
-            map.insert(entryKey, variantFromPlist(entry, depth + 1));
-        return map;
-    }
-    default:
-        return {};
-    }
-}
 
 Plist pointToPlist(const QPointF &point) { return PlistArray{point.x(), point.y()}; }
 Plist sizeToPlist(const QSizeF &size) { return PlistArray{size.width(), size.height()}; }
@@ -209,7 +173,7 @@ std::optional<VTColor> colorFromPlist(const Plist &plist)
 {
     if (!plist.isDictionary())
         return std::nullopt;
-    return VTColor::fromVariantMap(variantFromPlist(plist, 0).toMap());
+    return VTColor::fromPlist(plist);
 }
 
 Plist toPlist(const ColorStop &stop)

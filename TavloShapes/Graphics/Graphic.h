@@ -140,6 +140,11 @@ public:
     /// The stroke as stored, inherited when not overridden: on a line, without the ends its
     /// line style holds (strokeStyle() adds them); on other graphics, strokeStyle() itself.
     std::shared_ptr<const StrokeStyleElement> storedStrokeStyle() const;
+    /// lineStyle() and storedStrokeStyle() without taking a share of the element, for reading
+    /// it at once: graphics measured on several threads share their elements, and every share
+    /// taken and given back is a write all of those threads wait on.
+    const LineStyleElement &lineStyleShown() const;
+    const StrokeStyleElement &storedStrokeStyleShown() const;
     virtual void setFillStyle(std::shared_ptr<const FillStyleElement> style); // W
     virtual void setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style); // W
     virtual void setShadowStyle(std::shared_ptr<const ShadowStyleElement> style); // W

@@ -55,6 +55,13 @@ std::shared_ptr<const StrokeStyleElement> Graphic::storedStrokeStyle() const
     return orDefault(m_strokeStyle);
 }
 
+const StrokeStyleElement &Graphic::storedStrokeStyleShown() const
+{
+    if (GraphicPtr reference = inheritedFrom(StyleOverrides::bit(StyleOverride::Stroke)))
+        return reference->storedStrokeStyleShown();
+    return *orDefault(m_strokeStyle);
+}
+
 std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const
 {
     // A line keeps its ends in its line style; its stroke shows them too, for code that reads
@@ -62,10 +69,10 @@ std::shared_ptr<const StrokeStyleElement> Graphic::strokeStyle() const
     auto stroke = storedStrokeStyle();
     if (!isConsideredALine())
         return stroke;
-    const auto line = lineStyle();
-    if (!line->headArrow() && !line->tailArrow())
+    const LineStyleElement &line = lineStyleShown();
+    if (!line.headArrow() && !line.tailArrow())
         return stroke;
-    return stroke->styleWithLineEnds(line->headArrow(), line->tailArrow(), line->headScale(), line->tailScale());
+    return stroke->styleWithLineEnds(line.headArrow(), line.tailArrow(), line.headScale(), line.tailScale());
 }
 
 std::shared_ptr<const ShadowStyleElement> Graphic::shadowStyle() const
@@ -80,6 +87,13 @@ std::shared_ptr<const LineStyleElement> Graphic::lineStyle() const
     if (GraphicPtr reference = inheritedFrom(StyleOverrides::line))
         return reference->lineStyle();
     return orDefault(m_lineStyle);
+}
+
+const LineStyleElement &Graphic::lineStyleShown() const
+{
+    if (GraphicPtr reference = inheritedFrom(StyleOverrides::line))
+        return reference->lineStyleShown();
+    return *orDefault(m_lineStyle);
 }
 
 std::shared_ptr<const TextPositionStyleElement> Graphic::textPositionStyle() const

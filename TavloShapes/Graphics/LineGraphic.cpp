@@ -340,12 +340,12 @@ void LineGraphic::reverseLine()
 
 VTLineType LineGraphic::lineType() const
 {
-    return lineStyle()->lineType();
+    return lineStyleShown().lineType();
 }
 
 VTHopType LineGraphic::hopType() const
 {
-    return lineStyle()->hopType();
+    return lineStyleShown().hopType();
 }
 
 namespace {
@@ -1023,9 +1023,9 @@ QRectF LineGraphic::drawingBoundsWithoutShadow() const
 {
     // The labels change by themselves: only the line's own part is kept between its changes.
     const QRectF own = cachedBounds(BoundsSlot::DrawingWithoutShadow, [this] {
-        const auto style = lineStyle();
-        const EndWidths widths = endWidthsFor(*strokeStyle());
-        return lineBoundsWithEnds(endPath(true, *style, widths), endPath(false, *style, widths), widths.line);
+        const LineStyleElement &style = lineStyleShown();
+        const EndWidths widths = endWidthsFor(storedStrokeStyleShown());
+        return lineBoundsWithEnds(endPath(true, style, widths), endPath(false, style, widths), widths.line);
     });
     return unitedWithLabels(own, m_labels);
 }
@@ -1074,19 +1074,21 @@ bool LineGraphic::isHitByPoint(const QPointF &point, double padding, bool) const
 
 LineGraphic::DrawValues LineGraphic::drawValues() const
 {
-    const auto stroke = strokeStyle();
+    // The pens and widths come from the stroke as stored: the ends its line style adds to a
+    // line's stroke change none of them.
+    const StrokeStyleElement &stroke = storedStrokeStyleShown();
     DrawValues values;
     values.stamp = changeStamp();
-    values.pen = StylePainting::penForStroke(*stroke);
+    values.pen = StylePainting::penForStroke(stroke);
     if (values.pen.style() == Qt::NoPen)
         return values;
-    const auto style = lineStyle();
-    values.gap = StylePainting::gapPenForStroke(*stroke);
-    values.widths = endWidthsFor(*stroke);
+    const LineStyleElement &style = lineStyleShown();
+    values.gap = StylePainting::gapPenForStroke(stroke);
+    values.widths = endWidthsFor(stroke);
     values.path = drawnPath();
-    values.ends[0] = endPath(true, *style, values.widths);
-    values.ends[1] = endPath(false, *style, values.widths);
-    values.cut = endInsetArea(*style, values.widths);
+    values.ends[0] = endPath(true, style, values.widths);
+    values.ends[1] = endPath(false, style, values.widths);
+    values.cut = endInsetArea(style, values.widths);
     return values;
 }
 
@@ -1154,12 +1156,12 @@ void LineGraphic::drawClippedOrWithEnds(QPainter &painter, const DrawValues &val
     }
     if (clipsEnds)
         painter.restore();
-    const auto style = lineStyle();
+    const LineStyleElement &style = lineStyleShown();
     for (bool head : {true, false}) {
         const QPainterPath &end = ends[head ? 0 : 1];
         if (end.isEmpty())
             continue;
-        const std::shared_ptr<const LineEnd> &lineEnd = head ? style->headArrow() : style->tailArrow();
+        const std::shared_ptr<const LineEnd> &lineEnd = head ? style.headArrow() : style.tailArrow();
         if (lineEnd && lineEnd->isFilled()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(pen.brush());

@@ -325,6 +325,39 @@ void expectSameStoredForm(const Plist &plist, const QVariant &variant)
     }
 }
 
+/// The stored form of a variant map as a document's property list holds it: what a document
+/// reads must read as the same map does.
+Plist plistOf(const QVariant &variant)
+{
+    switch (variant.typeId()) {
+    case QMetaType::QVariantMap: {
+        PlistDictionary dictionary;
+        const QVariantMap map = variant.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            dictionary.append(it.key(), plistOf(it.value()));
+        return dictionary;
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        PlistArray array;
+        for (const QVariant &element : variant.toList())
+            array.push_back(plistOf(element));
+        return array;
+    }
+    case QMetaType::QString:
+        return variant.toString();
+    case QMetaType::Bool:
+        return variant.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return qint64(variant.toLongLong());
+    case QMetaType::Double:
+        return variant.toDouble();
+    default:
+        return Plist();
+    }
+}
+
 } // namespace
 
 TEST(Color, StoredFormRoundTrips)
@@ -347,6 +380,9 @@ TEST(Color, StoredFormRoundTrips)
         ASSERT_TRUE(back) << error.toString().toStdString();
         EXPECT_EQ(*back, color) << back->description().toStdString() << " vs " << color.description().toStdString();
         expectSameStoredForm(color.toPlist(), map);
+        const std::optional<VTColor> read = VTColor::fromPlist(color.toPlist(), &error);
+        ASSERT_TRUE(read) << error.toString().toStdString();
+        EXPECT_EQ(*read, color);
     }
     EXPECT_EQ(VTColor::cmyk(0, 0, 0, 1).toVariantMap().value(QStringLiteral("space")).toString(), QStringLiteral("cmyk"));
 }
@@ -416,20 +452,36 @@ TEST(Color, StoredFormRejectsBadDictionaries)
         {"pattern in a pattern", nestedPattern},
         {"catalogue colour without name", unnamed},
     };
+    // A document's property list is read by the same rules, with the same reasons.
     for (const auto &[name, map] : cases) {
         SCOPED_TRACE(name);
         Error error;
         EXPECT_FALSE(VTColor::fromVariantMap(map, &error));
         EXPECT_EQ(error.code(), VTColorErrors::InvalidPropertyList);
         EXPECT_FALSE(error.localizedFailureReason().isEmpty());
+        Error plistError;
+        EXPECT_FALSE(VTColor::fromPlist(plistOf(map), &plistError));
+        EXPECT_EQ(plistError.code(), VTColorErrors::InvalidPropertyList);
+        EXPECT_EQ(plistError.localizedFailureReason(), error.localizedFailureReason());
     }
+    EXPECT_FALSE(VTColor::fromPlist(Plist(QStringLiteral("red"))));
     // Numbers stored as numbers read as well as numbers stored as text; alpha defaults to 1.
-    const std::optional<VTColor> plain = VTColor::fromVariantMap(with("a", QVariant()));
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(*plain, VTColor::srgb(0.1, 0.2, 0.3));
-    const std::optional<VTColor> clamped = VTColor::fromVariantMap(with("c", QVariantList{2, 0.5, -1}));
-    ASSERT_TRUE(clamped);
-    expectComponents(*clamped, {1, 0.5, 0});
+    for (const bool fromPlist : {false, true}) {
+        SCOPED_TRACE(fromPlist ? "property list" : "variant map");
+        const auto read = [&](const QVariantMap &map) {
+            return fromPlist ? VTColor::fromPlist(plistOf(map)) : VTColor::fromVariantMap(map);
+        };
+        const std::optional<VTColor> plain = read(with("a", QVariant()));
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(*plain, VTColor::srgb(0.1, 0.2, 0.3));
+        const std::optional<VTColor> clamped = read(with("c", QVariantList{2, 0.5, -1}));
+        ASSERT_TRUE(clamped);
+        expectComponents(*clamped, {1, 0.5, 0});
+        const QStringList spacedText{QStringLiteral(" 1 "), QStringLiteral("0"), QStringLiteral("0")};
+        const std::optional<VTColor> spaced = read(with("c", spacedText));
+        ASSERT_TRUE(spaced);
+        EXPECT_EQ(*spaced, VTColor::srgb(1, 0, 0));
+    }
 }
 
 TEST(ColorStop, IsASharedObservableObject)

@@ -138,7 +138,8 @@ TEST(PlistXMLRuns, ReadAsOneReaderReads)
     for (const RunsCase &c : runsCases()) {
         const Reading alone = read(c.bytes, 0, 0, c.options);
         EXPECT_EQ(alone.taken, 0);
-        for (qsizetype pieceSize : {qsizetype(0), qsizetype(7), qsizetype(1000)}) {
+        // Pieces shorter than a run, a few runs long, and holding many runs.
+        for (qsizetype pieceSize : {qsizetype(0), qsizetype(7), qsizetype(1000), qsizetype(20000)}) {
             SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(pieceSize));
             const Reading inRuns = read(c.bytes, 3, pieceSize, c.options);
             EXPECT_EQ(inRuns.value, alone.value);

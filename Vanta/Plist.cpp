@@ -16,8 +16,12 @@ using detail::PlistDictionaryData;
 
 namespace {
 
-// Dictionaries up to this size are searched linearly; larger ones build a hash index on first lookup.
-constexpr qsizetype LinearSearchLimit = 8;
+// Dictionaries up to this size are searched linearly; larger ones build a hash index on first
+// lookup. Most dictionaries read (a graphic's, a style element's) are this small and are looked
+// up a dozen times each, which costs less than building an index would.
+constexpr qsizetype LinearSearchLimit = 24;
+// Dictionaries up to this size are checked for repeated keys pair by pair.
+constexpr qsizetype PairwiseRepeatLimit = 8;
 constexpr qsizetype FillingSearchLimit = 32;
 
 const PlistDictionary &emptyDictionary()
@@ -364,8 +368,10 @@ struct PlistDictionary::Impl
     {
         const qsizetype n = qsizetype(entries.size());
         if (n <= LinearSearchLimit) {
+            // Keys of another length are passed over without comparing their characters.
             for (qsizetype i = 0; i < n; ++i) {
-                if (entries[size_t(i)].first == key)
+                const QString &entryKey = entries[size_t(i)].first;
+                if (entryKey.size() == key.size() && entryKey == key)
                     return i;
             }
             return -1;
@@ -572,7 +578,7 @@ void PlistDictionary::deduplicate()
     if (n < 2)
         return;
     bool repeated = false;
-    if (n <= LinearSearchLimit) {
+    if (n <= PairwiseRepeatLimit) {
         for (qsizetype i = 1; i < n && !repeated; ++i) {
             for (qsizetype j = 0; j < i; ++j) {
                 if (entries[size_t(i)].first == entries[size_t(j)].first) {

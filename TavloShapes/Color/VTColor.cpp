@@ -176,6 +176,24 @@ QString componentText(double value)
     return GeometryCoding::stringFromNumber(value);
 }
 
+/// A component stored as text: as it is written, read directly (colours are read by the
+/// thousand when a document opens); other forms as the C locale reads them.
+std::optional<double> numberFromText(QStringView text)
+{
+    text = text.trimmed();
+    bool ok = false;
+    double number = 0;
+    if (const std::optional<double> written = GeometryCoding::numberFromString(text)) {
+        number = *written;
+        ok = true;
+    } else {
+        number = QLocale::c().toDouble(text, &ok);
+    }
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
 /// A stored number: a real, an integer or a numeric string.
 std::optional<double> storedNumber(const QVariant &value)
 {
@@ -183,8 +201,7 @@ std::optional<double> storedNumber(const QVariant &value)
     double number = 0;
     switch (value.typeId()) {
     case QMetaType::QString:
-        number = QLocale::c().toDouble(value.toString().trimmed(), &ok);
-        break;
+        return numberFromText(value.toString());
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
@@ -606,17 +623,11 @@ private:
 
 std::optional<double> storedNumber(const Plist &value)
 {
-    bool ok = false;
-    double number = 0;
-    if (value.isString()) {
-        number = QLocale::c().toDouble(QStringView(value.toString()).trimmed(), &ok);
-    } else if (value.isNumber()) {
-        number = value.toReal();
-        ok = true;
-    }
-    if (!ok || !std::isfinite(number))
+    if (value.isString())
+        return numberFromText(value.toString());
+    if (!value.isNumber() || !std::isfinite(value.toReal()))
         return std::nullopt;
-    return number;
+    return value.toReal();
 }
 
 class PlistFields

@@ -18,6 +18,8 @@ constexpr qsizetype longestGeometryString = 256;
 // this reads the characters directly rather than through a locale.
 bool parseNumber(QStringView text, double *value)
 {
+    if (text.size() > longestGeometryString)
+        return false;
     char digits[longestGeometryString];
     qsizetype length = 0;
     for (const QChar c : text) {
@@ -75,6 +77,18 @@ std::optional<std::array<double, N>> numbersFromString(const QString &text)
         return std::nullopt;
     return numbers;
 }
+
+} // namespace
+
+std::optional<double> GeometryCoding::numberFromString(QStringView text)
+{
+    double value = 0;
+    if (!parseNumber(text, &value))
+        return std::nullopt;
+    return value;
+}
+
+namespace {
 
 // "{a, b}" or "{{a, b}, {c, d}}" made in one buffer: geometry strings are written by the
 // hundred thousand when a large document is saved.

@@ -22,6 +22,10 @@ TAVLOSHAPES_EXPORT QString stringFromPoint(const QPointF &point);
 TAVLOSHAPES_EXPORT QString stringFromSize(const QSizeF &size);
 TAVLOSHAPES_EXPORT QString stringFromRect(const QRectF &rect);
 
+/// A whole decimal number as stringFromNumber and the C locale write it ("+1", "-2.5",
+/// "1e-3"), read exactly; none for any other text.
+TAVLOSHAPES_EXPORT std::optional<double> numberFromString(QStringView text);
+
 /// The value of a string in the form above; none for any other text, or for numbers
 /// that are not finite or beyond +-1e15 points.
 TAVLOSHAPES_EXPORT std::optional<QPointF> pointFromString(const QString &text);

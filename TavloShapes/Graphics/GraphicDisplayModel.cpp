@@ -4,7 +4,9 @@
 
 #include <TavloShapes/Model/VTModel.h>
 
+#include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace GraphicDisplay {
 
@@ -13,7 +15,22 @@ namespace {
 struct Shown
 {
     const VTModel *model = nullptr;
-    std::unordered_set<const Graphic *> graphics;
+    const GraphicList *graphics = nullptr; // the caller's, while it performs
+    // Made from `graphics` when first asked: most drawings of many graphics show no text tag,
+    // the only thing that asks.
+    std::optional<std::unordered_set<const Graphic *>> members;
+
+    bool shows(const Graphic *graphic)
+    {
+        if (!members) {
+            members.emplace();
+            if (graphics)
+                for (const GraphicPtr &member : *graphics)
+                    if (member)
+                        members->insert(member.get());
+        }
+        return members->count(graphic) != 0;
+    }
 };
 
 // Each thread its own: a rendering on another thread never sees what the main thread shows.
@@ -34,12 +51,10 @@ struct Restore
 
 void withTemporaryDisplayModel(const VTModel *model, const GraphicList &graphics, const std::function<void()> &perform)
 {
-    Restore restore {current()};
+    Restore restore {std::exchange(current(), Shown())};
     Shown shown;
     shown.model = model;
-    for (const GraphicPtr &graphic : graphics)
-        if (graphic)
-            shown.graphics.insert(graphic.get());
+    shown.graphics = &graphics;
     current() = std::move(shown);
     if (perform)
         perform();
@@ -47,11 +62,11 @@ void withTemporaryDisplayModel(const VTModel *model, const GraphicList &graphics
 
 const VTModel *displayModel(const Graphic &graphic)
 {
-    const Shown &shown = current();
+    Shown &shown = current();
     if (shown.model) {
         // A member of a shown group, or a label of a shown line, shows with it.
         for (const Graphic *g = &graphic; g; g = g->group() ? static_cast<const Graphic *>(g->group()) : g->labelConnectionLine())
-            if (shown.graphics.count(g))
+            if (shown.shows(g))
                 return shown.model;
     }
     return graphic.model();

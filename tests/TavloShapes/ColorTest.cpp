@@ -411,6 +411,10 @@ TEST(Color, StoredComponentsAreWrittenInTheirShortestForm)
             ASSERT_EQ(stored[size_t(i)].toString(), QString::number(color.component(i), 'g', QLocale::FloatingPointShortest));
         ASSERT_EQ(color.toVariantMap().value(QStringLiteral("c")).toStringList().value(0),
                   QString::number(color.component(0), 'g', QLocale::FloatingPointShortest));
+        // and each reads back as the very same number.
+        const std::optional<VTColor> read = VTColor::fromPlist(plist);
+        ASSERT_TRUE(read);
+        ASSERT_EQ(*read, color);
     }
 }
 

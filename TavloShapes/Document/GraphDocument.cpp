@@ -172,26 +172,6 @@ bool isPlainFileName(const QString &name)
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-
-// The graphics lists whose entries the read under way on this thread may let go (see
-// readFromURL), for the context readPlist makes.
-thread_local const std::vector<const PlistArray *> *t_releasableLists = nullptr;
-
-class ReleasableLists
-{
-public:
-    explicit ReleasableLists(std::vector<const PlistArray *> lists)
-        : m_lists(std::move(lists)), m_previous(std::exchange(t_releasableLists, &m_lists))
-    {
-    }
-    ~ReleasableLists() { t_releasableLists = m_previous; }
-    ReleasableLists(const ReleasableLists &) = delete;
-    ReleasableLists &operator=(const ReleasableLists &) = delete;
-
-private:
-    std::vector<const PlistArray *> m_lists;
-    const std::vector<const PlistArray *> *m_previous;
-};
 } // namespace
 
 namespace GraphDocumentTesting {
@@ -283,9 +263,9 @@ bool GraphDocument::readFromURL(const QString &path, const QString &type, Error 
         [&] { return readTavloPlistFromPath(type, path, &package, &compression, error); }, expectedTreeBytes(path));
     if (!plist)
         return false;
-    // The tree is this read's own and goes once read: the entries of its graphics lists go as
-    // their graphics are made, so that the tree and the graphics are not all held at once.
-    const ReleasableLists releasable(PortfolioCoding::ownGraphicsLists(*plist));
+    // The tree is held until every graphic is built from it: graphics built on several threads
+    // that let its entries go meanwhile would wait on each other's frees, the heap taking one
+    // lock for each.
     const bool read = readFromPropertyListOfURL(*plist, path, type, package, compression, error);
     m_readTreeRelease = VFReleaseInBackground(std::move(*plist), VFFreedMemory::ReturnToSystem);
     return read;
@@ -339,8 +319,6 @@ bool GraphDocument::readPlist(const PlistDictionary &plist, bool fromPackage, in
     std::swap(m_portfolio, portfolio);
 
     PropertyListImportContext context(plist, defaultDocumentVersion);
-    if (t_releasableLists)
-        context.setReleasableGraphicsLists(*std::exchange(t_releasableLists, nullptr));
     if (fromPackage) {
         const QDir folder(packagePath);
         m_packageFiles = [folder](const QString &name) {

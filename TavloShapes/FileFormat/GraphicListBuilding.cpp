@@ -41,16 +41,6 @@ void buildRange(const PlistArray &list, size_t from, size_t to, PropertyListImpo
         graphics[i] = GraphicListBuilding::graphicOfEntry(list[i], context);
 }
 
-void buildRangeReleasing(PlistArray &list, size_t from, size_t to, PropertyListImportContext &context,
-                         std::vector<GraphicPtr> &graphics, std::vector<qint64> &layerIndexes)
-{
-    for (size_t i = from; i < to; ++i) {
-        graphics[i] = GraphicListBuilding::graphicOfEntry(list[i], context);
-        layerIndexes[i] = list[i].toDictionary().integerValue(PlistKeys::LayerIndex, 0);
-        list[i] = Plist();
-    }
-}
-
 // The entries of graphics [from, to) into the list from `out` on.
 void encodeRange(const std::vector<GraphicListBuilding::PlacedGraphic> &graphics, size_t from, size_t to,
                  PropertyListExportContext &context, PlistArray::iterator out)
@@ -306,16 +296,6 @@ std::vector<GraphicPtr> build(const PlistArray &list, PropertyListImportContext 
     return buildInRuns(list.size(), context, threads,
                        [&](size_t from, size_t to, PropertyListImportContext &run, std::vector<GraphicPtr> &graphics) {
                            buildRange(list, from, to, run, graphics);
-                       });
-}
-
-std::vector<GraphicPtr> buildReleasing(PlistArray &list, PropertyListImportContext &context, int threads,
-                                       std::vector<qint64> &layerIndexes)
-{
-    layerIndexes.assign(list.size(), 0);
-    return buildInRuns(list.size(), context, threads,
-                       [&](size_t from, size_t to, PropertyListImportContext &run, std::vector<GraphicPtr> &graphics) {
-                           buildRangeReleasing(list, from, to, run, graphics, layerIndexes);
                        });
 }
 

@@ -38,12 +38,6 @@ TAVLOSHAPES_EXPORT GraphicPtr graphicOfEntry(const Plist &entry, PropertyListImp
 TAVLOSHAPES_EXPORT std::vector<GraphicPtr> build(const PlistArray &list, PropertyListImportContext &context,
                                                  int threads);
 
-/// As build(), letting each entry of `list` go (null) once its graphic is built, so that a long
-/// list and its graphics are not all held at once; `layerIndexes` gets the layer index each
-/// entry named. `list` must be shared with no other value.
-TAVLOSHAPES_EXPORT std::vector<GraphicPtr> buildReleasing(PlistArray &list, PropertyListImportContext &context,
-                                                          int threads, std::vector<qint64> &layerIndexes);
-
 /// A graphic to write and the index of its layer among its canvas's layers.
 struct PlacedGraphic
 {

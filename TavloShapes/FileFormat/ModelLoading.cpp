@@ -203,19 +203,9 @@ void ModelLoading::readRemainingGraphics()
     const PlistArray &graphics = m_plist.arrayValue(PlistKeys::GraphicsList);
     if (m_next == 0) {
         const int threads = GraphicListBuilding::threadsFor(qsizetype(graphics.size()), m_context);
-        if (m_context.mayReleaseEntriesOf(graphics)) {
-            // The list is the reader's own, shared with nothing (PortfolioCoding::ownGraphicsLists):
-            // its entries go as their graphics are made.
-            std::vector<qint64> layerIndexes;
-            const std::vector<GraphicPtr> built = GraphicListBuilding::buildReleasing(
-                const_cast<PlistArray &>(graphics), m_context, threads, layerIndexes);
-            for (size_t i = 0; i < built.size(); ++i)
-                place(built[i], layerIndexes[i]);
-        } else {
-            const std::vector<GraphicPtr> built = GraphicListBuilding::build(graphics, m_context, threads);
-            for (size_t i = 0; i < built.size(); ++i)
-                place(built[i], layerIndexOf(graphics[i]));
-        }
+        const std::vector<GraphicPtr> built = GraphicListBuilding::build(graphics, m_context, threads);
+        for (size_t i = 0; i < built.size(); ++i)
+            place(built[i], layerIndexOf(graphics[i]));
     } else {
         for (; m_next < graphics.size(); ++m_next)
             place(GraphicListBuilding::graphicOfEntry(graphics[m_next], m_context), layerIndexOf(graphics[m_next]));

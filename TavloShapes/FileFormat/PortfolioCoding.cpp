@@ -246,23 +246,4 @@ bool loadPropertyListRepresentation(VTPortfolio &portfolio, const PlistDictionar
     return true;
 }
 
-std::vector<const PlistArray *> ownGraphicsLists(PlistDictionary &plist)
-{
-    std::vector<const PlistArray *> lists;
-    for (const QString &key : {PlistKeys::Sheets, PlistKeys::MasterSheets}) {
-        Plist *canvases = plist.find(key);
-        if (!canvases || !canvases->isArray())
-            continue;
-        // Taken for changing, each container is copied first where another value shares it.
-        for (Plist &canvas : canvases->array()) {
-            if (!canvas.isDictionary())
-                continue;
-            Plist *graphics = canvas.dictionary().find(PlistKeys::GraphicsList);
-            if (graphics && graphics->isArray())
-                lists.push_back(&graphics->array());
-        }
-    }
-    return lists;
-}
-
 } // namespace PortfolioCoding

@@ -35,10 +35,4 @@ TAVLOSHAPES_EXPORT bool loadPropertyListRepresentation(VTPortfolio &portfolio, c
                                                        PropertyListImportContext &context, Error *error,
                                                        const std::function<QByteArray(const QString &)> &packageFiles = {});
 
-/// The graphics lists of the canvases and master canvases of `plist`, a document's property
-/// list that its reader owns and drops once read, each made its own on the way (no other value
-/// shares it any more): the entries of such a list may go as their graphics are built (see
-/// PropertyListImportContext::setReleasableGraphicsLists), with nothing else seeing it.
-TAVLOSHAPES_EXPORT std::vector<const PlistArray *> ownGraphicsLists(PlistDictionary &plist);
-
 } // namespace PortfolioCoding

@@ -149,11 +149,6 @@ bool PropertyListImportContext::observesLoadedGraphics() const
     return typeid(*this) != typeid(PropertyListImportContext);
 }
 
-bool PropertyListImportContext::mayReleaseEntriesOf(const PlistArray &list) const
-{
-    return std::find(m_releasableLists.begin(), m_releasableLists.end(), &list) != m_releasableLists.end();
-}
-
 PropertyListImportContext PropertyListImportContext::workerCopy() const
 {
     PropertyListImportContext copy;

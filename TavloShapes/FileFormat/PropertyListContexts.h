@@ -210,11 +210,6 @@ public:
     /// read on other threads, each by a workerCopy().
     bool observesLoadedGraphics() const;
 
-    /// Graphics lists of the property list being read whose entries may go as their graphics are
-    /// built: lists its reader owns alone and drops once read (PortfolioCoding::ownGraphicsLists).
-    void setReleasableGraphicsLists(std::vector<const PlistArray *> lists) { m_releasableLists = std::move(lists); }
-    bool mayReleaseEntriesOf(const PlistArray &list) const;
-
     /// A context for reading graphics on another thread: what this one looks up (version,
     /// canvas, style context, layers, images, carried shapes), none of its warnings or
     /// deferred work. Nothing it reads may change while the copy is in use.
@@ -241,5 +236,4 @@ private:
     QStringList m_warnings;
     QHash<QString, std::shared_ptr<const Shape>> m_carriedShapes;
     int m_nesting = 0;
-    std::vector<const PlistArray *> m_releasableLists;
 };

@@ -91,9 +91,8 @@ struct Built
 };
 
 /// Builds `list` for a canvas on `threads` threads, as a canvas is read, resolves the line ends
-/// and answers each graphic's property list as written again. `releasing` builds a copy of the
-/// list, letting its entries go, and checks what is left of it.
-Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int threads, bool releasing = false)
+/// and answers each graphic's property list as written again.
+Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int threads)
 {
     GraphDocument document;
     VTModel &canvas = *document.portfolio()->addModel();
@@ -101,17 +100,7 @@ Built build(const PlistDictionary &canvasPlist, const PlistArray &list, int thre
     context.beginModelImport(canvasPlist, &canvas);
     std::vector<GraphicPtr> graphics;
     VFWithoutUndo(document.undoManager(), [&] {
-        if (releasing) {
-            PlistArray own = list;
-            std::vector<qint64> layerIndexes;
-            graphics = GraphicListBuilding::buildReleasing(own, context, threads, layerIndexes);
-            EXPECT_TRUE(std::all_of(own.begin(), own.end(), [](const Plist &entry) { return entry.isNull(); }));
-            EXPECT_EQ(layerIndexes.size(), list.size());
-            for (size_t i = 0; i < std::min(layerIndexes.size(), list.size()); ++i)
-                EXPECT_EQ(layerIndexes[i], list[i].toDictionary().integerValue(PlistKeys::LayerIndex, 0)) << i;
-        } else {
-            graphics = GraphicListBuilding::build(list, context, threads);
-        }
+        graphics = GraphicListBuilding::build(list, context, threads);
         auto layer = std::make_shared<VTLayer>(nullptr);
         for (const GraphicPtr &graphic : graphics)
             if (graphic)
@@ -164,10 +153,10 @@ TEST(GraphicListBuilding, ThreadsBuildWarnAndConnectAsOneThreadDoes)
     const QString warnings = serial.warnings.join(QLatin1Char('\n'));
     for (const char *expected : {"not a graphic", "unreadable bounds", "NoSuchGraphic", "graphic 999999"})
         EXPECT_TRUE(warnings.contains(QLatin1String(expected))) << expected;
-    // Letting the entries go as their graphics are made changes nothing that is built.
-    for (const auto &[threads, releasing] : {std::pair {4, false}, std::pair {1, true}, std::pair {4, true}}) {
-        SCOPED_TRACE(std::to_string(threads) + (releasing ? " threads, releasing" : " threads"));
-        const Built other = build(canvasPlist, list, threads, releasing);
+    // Building on several threads changes nothing that is built.
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const Built other = build(canvasPlist, list, threads);
         EXPECT_EQ(other.warnings, serial.warnings);
         ASSERT_EQ(other.graphics.size(), serial.graphics.size());
         for (size_t i = 0; i < serial.graphics.size(); ++i)

@@ -313,8 +313,11 @@ private:
         const qsizetype pin = m_pin ? m_pin - m_begin - drop : 0;
         m_dropped += drop;
         if (shared) {
-            QByteArray window = spareWindow();
-            window.reserve((m_end - keep) + m_piece.size());
+            const qsizetype needed = (m_end - keep) + m_piece.size();
+            QByteArray window = spareWindow(needed);
+            // Room to spare, so that the window can be filled again with a longer piece.
+            if (window.capacity() < needed)
+                window.reserve(needed + needed / 2);
             window.append(keep, m_end - keep);
             m_windowsInRuns.push_back(std::exchange(m_window, std::move(window)));
         } else if (drop > 0) {
@@ -332,12 +335,13 @@ private:
         return true;
     }
 
-    // A window no run reads any more, emptied, to be filled again: fresh memory for every piece
-    // would cost a page fault every few kilobytes.
-    QByteArray spareWindow()
+    // A window no run reads any more with room for `needed` bytes, emptied, to be filled again:
+    // fresh memory for every piece would cost a page fault every few kilobytes.
+    QByteArray spareWindow(qsizetype needed)
     {
-        const auto spare = std::find_if(m_windowsInRuns.begin(), m_windowsInRuns.end(),
-                                        [](const QByteArray &window) { return window.isDetached(); });
+        const auto spare = std::find_if(m_windowsInRuns.begin(), m_windowsInRuns.end(), [&](const QByteArray &window) {
+            return window.isDetached() && window.capacity() >= needed;
+        });
         if (spare == m_windowsInRuns.end())
             return {};
         QByteArray window = std::move(*spare);

@@ -295,23 +295,16 @@ Plist read(const std::function<bool(QByteArray &piece)> &next, Error *error, For
     // Enough of the start to tell the form (after a byte-order mark and white space).
     constexpr qsizetype SniffedBytes = 4096;
     QByteArray head;
-    QByteArray piece;
     bool ended = false;
-    while (head.size() < SniffedBytes && !ended) {
-        ended = !next(piece);
-        if (!ended)
-            head.append(piece);
-    }
+    while (head.size() < SniffedBytes && !ended)
+        ended = !next(head);
     const Format format = sniff(head);
     if (detected)
         *detected = format;
     if (format == Format::XML)
         return detail::readXMLPlist(std::move(head), ended ? nullptr : &next, options, error);
-    while (!ended) {
-        ended = !next(piece);
-        if (!ended)
-            head.append(piece);
-    }
+    while (!ended)
+        ended = !next(head);
     return read(head, format, error, options);
 }
 

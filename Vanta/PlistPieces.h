@@ -10,8 +10,8 @@
 namespace PlistIO {
 
 /// Reads a property list whose bytes arrive in pieces (a file read in blocks, what a
-/// decompressor makes of it) without gathering them: `next` replaces `piece` with the next
-/// bytes and answers true, or answers false at the end. XML is read as the pieces arrive; the
+/// decompressor makes of it) without gathering them: `next` appends the next bytes to `piece`
+/// and answers true, or answers false at the end, having appended nothing. XML is read as the pieces arrive; the
 /// other forms are gathered and read whole. A source that can fail keeps its own failure and
 /// the caller checks it whatever this answers: a damaged tail may follow a complete value.
 VANTA_EXPORT Plist read(const std::function<bool(QByteArray &piece)> &next, Error *error, Format *detected = nullptr,

@@ -292,12 +292,6 @@ private:
     {
         if (!m_more || m_exhausted)
             return false;
-        do {
-            if (!(*m_more)(m_piece)) {
-                m_exhausted = true;
-                return false;
-            }
-        } while (m_piece.isEmpty());
         const char *keep = m_pin ? m_pin : m_p;
         if (m_counted < keep) {
             m_linesBefore += countLineBreaks(m_counted, keep);
@@ -312,27 +306,34 @@ private:
         const qsizetype counted = m_counted - m_begin - drop;
         const qsizetype pin = m_pin ? m_pin - m_begin - drop : 0;
         m_dropped += drop;
+        const qsizetype kept = m_end - keep;
         if (shared) {
-            const qsizetype needed = (m_end - keep) + m_piece.size();
+            // The next piece is about as long as the longest so far.
+            const qsizetype needed = kept + m_longestPiece;
             QByteArray window = spareWindow(needed);
             // Room to spare, so that the window can be filled again with a longer piece.
             if (window.capacity() < needed)
                 window.reserve(needed + needed / 2);
-            window.append(keep, m_end - keep);
+            window.append(keep, kept);
             m_windowsInRuns.push_back(std::exchange(m_window, std::move(window)));
         } else if (drop > 0) {
-            const qsizetype kept = m_end - keep;
             std::memmove(m_window.data(), keep, size_t(kept));
             m_window.resize(kept);
         }
-        m_window.append(m_piece.constData(), m_piece.size()); // raw bytes: never shares the piece
+        // The source appends the piece to the window itself: a decompressor writes into it.
+        const qsizetype before = m_window.size();
+        bool more = true;
+        while (more && m_window.size() == before)
+            more = (*m_more)(m_window);
+        m_exhausted = !more;
+        m_longestPiece = std::max(m_longestPiece, m_window.size() - before);
         m_begin = m_window.constData();
         m_p = m_begin + position;
         m_end = m_begin + m_window.size();
         m_counted = m_begin + counted;
         if (m_pin)
             m_pin = m_begin + pin;
-        return true;
+        return more;
     }
 
     // A window no run reads any more with room for `needed` bytes, emptied, to be filled again:
@@ -1068,7 +1069,7 @@ private:
     QByteArray m_window;                    // the input in pieces: what is kept of it
     std::vector<QByteArray> m_windowsInRuns; // windows left to runs read on helpers, or spare
     const PlistPieceSource *m_more = nullptr; // the rest of the input in pieces, or none
-    QByteArray m_piece;
+    qsizetype m_longestPiece = 0;
     bool m_exhausted = false;
     const char *m_begin = nullptr;
     const char *m_p = nullptr;

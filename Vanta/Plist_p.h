@@ -47,7 +47,8 @@ bool parsePlistReal(const char *begin, const char *end, double *out);
 QString decodeTextTolerantly(const char *data, qsizetype size);
 bool isValidUtf8(const char *data, qsizetype size);
 
-/// What a reader of input in pieces asks for the next piece (see PlistIO::read).
+/// What a reader of input in pieces asks for the next piece, appended to what it holds (see
+/// PlistIO::read).
 using PlistPieceSource = std::function<bool(QByteArray &piece)>;
 
 /// Whether `a` and `b` are containers of one kind with the same keys in the same order and the

@@ -16,7 +16,7 @@ VF_STRING_TABLE(PropertyListFileStrings);
 constexpr qsizetype PlainBlock = qsizetype(1) << 20;
 constexpr qsizetype CompressedSlice = qsizetype(16) << 10;
 
-bool isBlank(const QByteArray &bytes)
+bool isBlank(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; });
 }
@@ -29,11 +29,12 @@ public:
     {
     }
 
+    /// Appends the next piece to `piece`; false at the end or on a failure, having appended nothing.
     bool next(QByteArray &piece)
     {
         // Buffers keep their memory from piece to piece: fresh large blocks cost page faults.
-        piece.resize(0);
-        while (piece.isEmpty()) {
+        const qsizetype before = piece.size();
+        while (piece.size() == before) {
             if (m_result.failure != VFPropertyListFileResult::Failure::None)
                 return false;
             QByteArray &block = m_block;
@@ -59,14 +60,19 @@ public:
                 return false;
             }
             if (!m_decompressor) {
-                std::swap(piece, block);
+                // A plain block is the piece itself, unless there is something to append it to.
+                if (piece.isEmpty())
+                    std::swap(piece, block);
+                else
+                    piece.append(block);
             } else if (!m_decompressor->write(block, &piece, &m_result.error)) {
+                piece.resize(before);
                 m_result.failure = VFPropertyListFileResult::Failure::Decompress;
                 return false;
             }
         }
         if (m_result.blank)
-            m_result.blank = isBlank(piece);
+            m_result.blank = isBlank(QByteArrayView(piece).sliced(before));
         return true;
     }
 

@@ -74,7 +74,7 @@ Reading read(const QByteArray &bytes, int helpers, qsizetype pieceSize, const Pl
     const detail::PlistPieceSource more = [&](QByteArray &piece) {
         if (offset >= bytes.size())
             return false;
-        piece = bytes.mid(offset, pieceSize);
+        piece.append(bytes.mid(offset, pieceSize));
         offset += pieceSize;
         return true;
     };

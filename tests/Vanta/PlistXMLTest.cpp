@@ -221,7 +221,7 @@ static std::function<bool(QByteArray &)> piecesOf(const QByteArray &bytes, qsize
     return [bytes, size, offset = qsizetype(0)](QByteArray &piece) mutable {
         if (offset >= bytes.size())
             return false;
-        piece = bytes.mid(offset, size);
+        piece.append(bytes.mid(offset, size));
         offset += size;
         return true;
     };

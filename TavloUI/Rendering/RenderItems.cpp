@@ -367,12 +367,17 @@ std::optional<double> textReach(const Graphic &graphic)
     return largest;
 }
 
-std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items)
+std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items,
+                                                        std::vector<std::optional<double>> *textReaches)
 {
     std::vector<QRectF> bounds(items.size());
+    if (textReaches)
+        textReaches->assign(items.size(), std::nullopt);
     forEachInShares(items.size(), Share, MeasureBytes, [&](size_t i) {
         const Graphic &graphic = *items[i].graphic;
         bounds[i] = mayLayOutText(graphic) ? graphic.copy()->drawingBounds() : measuredToDraw(graphic);
+        if (textReaches)
+            (*textReaches)[i] = textReach(graphic);
     });
     return bounds;
 }

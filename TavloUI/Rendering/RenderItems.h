@@ -85,8 +85,10 @@ TAVLOUI_EXPORT bool mayLayOutText(const Graphic &graphic);
 /// The drawing bounds of items that drawsInBands(), measured on several threads, this one
 /// among them: a graphic that lays text out is measured in a private copy, dropped on the
 /// thread that made it with the text it laid out in that thread's fonts. The others keep what
-/// drawing takes from them.
-TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items);
+/// drawing takes from them. `textReaches`, when given, gets the textReach() of each, worked out
+/// on the same threads.
+TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsInPrivateCopies(
+    const RenderItems &items, std::vector<std::optional<double>> *textReaches = nullptr);
 
 } // namespace RenderSnapshot
 

@@ -356,7 +356,8 @@ bool VTGraphic2Image::shouldDrawInBands(const QImage &image) const
 bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDrawingViewProperties &properties,
                                   quint32 ground) const
 {
-    const std::vector<QRectF> bounds = RenderSnapshot::measureDrawingBoundsInPrivateCopies(m_items);
+    std::vector<std::optional<double>> textReaches;
+    const std::vector<QRectF> bounds = RenderSnapshot::measureDrawingBoundsInPrivateCopies(m_items, &textReaches);
     const int height = image.height();
     const int bandCount = std::min(height, BandsPerThread * int(HelperThreads::threadsFor(m_items.size())));
     const int rowsPerBand = (height + bandCount - 1) / bandCount;
@@ -373,7 +374,7 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
     };
     for (const size_t index : shownIndices(bounds)) {
         const QRectF &b = bounds[index];
-        const std::optional<double> text = RenderSnapshot::textReach(*m_items[index].graphic);
+        const std::optional<double> &text = textReaches[index];
         const bool everywhere = !(b.width() > 0 && b.height() > 0) || !text;
         const double margin = reach + text.value_or(0);
         const int first = everywhere ? 0 : bandOf(b.top() - margin);

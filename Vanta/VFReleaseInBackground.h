@@ -24,6 +24,8 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 enum class VFFreedMemory { Kept, ReturnToSystem };
@@ -52,7 +54,9 @@ std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = 
 /// that holds up every thread's address space; taken in blocks just under the size that gets
 /// memory of its own, the room comes in large steps. The blocks are freed at once, the pages
 /// going with them, but for the last one of each 64 MiB stretch the heap is made of: those keep
-/// the stretches (which would otherwise be handed back) until this goes.
+/// the stretches (which would otherwise be handed back) until this goes. Room of a few megabytes
+/// or more asks for the stretches in large pages, where the system gives them on request: work
+/// that fills them would otherwise fault every 4 KB in, and the process take as long to end.
 class VFThreadHeapRoom
 {
 public:
@@ -61,11 +65,28 @@ public:
 #ifdef __GLIBC__
         constexpr size_t block = 96 * 1024;
         constexpr int stretchBits = 26; // a thread's heap is made of stretches of 64 MiB, aligned so
+        constexpr size_t largePage = size_t(2) << 20;
         std::vector<void *> blocks;
         blocks.reserve(bytes / block + 1);
+        // Each stretch is advised before its room is touched. The first thread's heap (below the
+        // program's break) is not made of stretches and is left alone.
+        quintptr advised = 0;
+        const auto advise = [&](const void *p) {
+            const quintptr stretch = quintptr(p) >> stretchBits;
+            if (bytes < largePage || stretch == advised || quintptr(p) < quintptr(sbrk(0)))
+                return;
+            advised = stretch;
+            madvise(reinterpret_cast<void *>(stretch << stretchBits), size_t(1) << stretchBits, MADV_HUGEPAGE);
+        };
+        if (void *probe = std::malloc(64)) {
+            advise(probe);
+            std::free(probe);
+        }
         for (size_t made = 0; made < bytes; made += block)
-            if (void *p = std::malloc(block))
+            if (void *p = std::malloc(block)) {
+                advise(p);
                 blocks.push_back(p);
+            }
         // In order: each freed block joins the one before, and the heap is trimmed once at the end.
         for (size_t i = 0; i < blocks.size(); ++i) {
             const bool endsStretch = i + 1 < blocks.size()

@@ -5,6 +5,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 
 #include <gtest/gtest.h>
@@ -14,8 +15,11 @@
 #endif
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -242,6 +246,35 @@ TEST(ThreadHeapRoom, LeavesFreeRoomAndHoldsNothingOnceItGoes)
             EXPECT_GE(inside.fordblks, wanted / 2) << "the heap keeps the room free";
         }
         EXPECT_LT(mallinfo2().uordblks, before + (size_t(64) << 10));
+    }).join();
+}
+
+/// The flags of the mapping that holds `address`, as /proc/self/smaps lists them.
+std::string mappingFlags(const void *address)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2)
+            inside = quintptr(address) >= start && quintptr(address) < end;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return {};
+}
+
+// Room of megabytes asks for the heap in large pages.
+TEST(ThreadHeapRoom, AsksForLargePagesForMuchRoom)
+{
+    if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        GTEST_SKIP() << "the system has no large pages on request";
+    std::thread([] {
+        const VFThreadHeapRoom room(size_t(16) << 20);
+        void *block = std::malloc(1024);
+        EXPECT_NE(mappingFlags(block).find(" hg"), std::string::npos) << mappingFlags(block);
+        std::free(block);
     }).join();
 }
 #endif

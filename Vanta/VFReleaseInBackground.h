@@ -10,11 +10,14 @@
 // of its own: nobody else allocates from it, so freeing it holds nobody up, and ReturnToSystem
 // hands its pages back afterwards (nothing else would reuse them).
 
+#include <Vanta/VFThreadHandOver.h>
+
 #include <QtCore/QThreadPool>
 #include <QtCore/QtGlobal>
 
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -35,17 +38,30 @@ enum class VFFreedMemory { Kept, ReturnToSystem };
 template<typename T>
 std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = VFFreedMemory::Kept)
 {
-    auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
+    struct Release
+    {
+        std::shared_ptr<std::decay_t<T>> held;
+        std::shared_ptr<std::promise<void>> released;
+        VFFreedMemory freed;
+        void operator()()
+        {
+            VFTakeOver(this);
+            held.reset();
+#ifdef __GLIBC__
+            if (freed == VFFreedMemory::ReturnToSystem)
+                malloc_trim(0);
+#endif
+            released->set_value();
+        }
+    };
     auto released = std::make_shared<std::promise<void>>();
     std::shared_future<void> done = released->get_future().share();
-    QThreadPool::globalInstance()->start([held = std::move(held), released = std::move(released), freed]() mutable {
-        held.reset();
-#ifdef __GLIBC__
-        if (freed == VFFreedMemory::ReturnToSystem)
-            malloc_trim(0);
-#endif
-        released->set_value();
-    });
+    std::function<void()> release
+        = Release {std::make_shared<std::decay_t<T>>(std::forward<T>(value)), std::move(released), freed};
+    // The task goes through the thread pool's queue: declared, so that a sanitized build sees
+    // the worker take over what this thread made. It stays where the function keeps it.
+    VFHandOver(release.target<Release>());
+    QThreadPool::globalInstance()->start(std::move(release));
     return done;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "VFLocalization.h"
+#include "VFReleaseInBackground.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -10,12 +11,12 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
-#include <QtCore/QThreadPool>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,6 +107,16 @@ bool removeTree(const QString &path)
     return !exists(path) || ::unlink(encoded(path).constData()) == 0;
 }
 
+/// A file descriptor closed when this goes.
+struct ClosedWhenGone
+{
+    explicit ClosedWhenGone(int descriptor) : fd(descriptor) {}
+    ~ClosedWhenGone() { ::close(fd); }
+    ClosedWhenGone(const ClosedWhenGone &) = delete;
+    ClosedWhenGone &operator=(const ClosedWhenGone &) = delete;
+    int fd;
+};
+
 // Removes the staging folder once the new item is in place. The replaced version's files are
 // unlinked while still open and closed on a worker thread: freeing a large file's blocks and
 // cached pages happens at its last close, and the caller need not wait for it.
@@ -121,7 +132,7 @@ bool removeStaging(const QString &staging)
         if (fd < 0)
             continue;
         if (::unlink(file.constData()) == 0)
-            QThreadPool::globalInstance()->start([fd] { ::close(fd); });
+            VFReleaseInBackground(std::make_unique<const ClosedWhenGone>(fd));
         else
             ::close(fd);
     }

@@ -2,7 +2,7 @@
 # scripts/tsan.sh [TEST...]: builds the tests of work shared between threads (the export thread,
 # the threads that build a long graphics list) with ThreadSanitizer into build-tsan/ and runs
 # them; any data race the sanitizer sees fails the run. Qt itself is not instrumented: the
-# hand-overs through its queues are declared to the sanitizer in the code (Export/ExportThreads.h).
+# hand-overs through its queues are declared to the sanitizer in the code (Vanta/VFThreadHandOver.h).
 # VT_TSAN_JOBS limits the build jobs (all cores by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

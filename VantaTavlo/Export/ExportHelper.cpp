@@ -4,7 +4,6 @@
 #include "ExportNames.h"
 #include "ExportOperation.h"
 #include "ExportQueue.h"
-#include "ExportThreads.h"
 
 #include "Documents/VTAbstractDocument.h"
 
@@ -14,6 +13,7 @@
 
 #include <Vanta/Error.h>
 #include <Vanta/VFFileUtilities.h>
+#include <Vanta/VFThreadHandOver.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -247,11 +247,11 @@ bool ExportHelper::runExport(const Request &request, ExportCompletion completion
         const std::shared_ptr<ExportOperation> finished = weakOperation.lock();
         if (!finished)
             return;
-        ExportThreads::handOver(finished.get());
+        VFHandOver(finished.get());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [alive, driver, completion, count, perSize, finished] {
-                ExportThreads::takeOver(finished.get());
+                VFTakeOver(finished.get());
                 if (finished->isCancelled())
                     return;
                 // A failure is told before the preview or the caller learns of the (missing) result.

@@ -1,9 +1,9 @@
 #include "ExportQueue.h"
 
 #include "ExportOperation.h"
-#include "ExportThreads.h"
 
 #include <Vanta/VFSerialQueue.h>
+#include <Vanta/VFThreadHandOver.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
@@ -38,9 +38,9 @@ void ExportQueue::addOperation(const std::shared_ptr<ExportOperation> &operation
         m_operations.push_back(operation);
     }
     // What the operation was given on this thread is the export thread's from here on.
-    ExportThreads::handOver(operation.get());
+    VFHandOver(operation.get());
     m_queue->async([operation] {
-        ExportThreads::takeOver(operation.get());
+        VFTakeOver(operation.get());
         operation->main();
     });
 }

@@ -11,6 +11,8 @@
 #include <Vanta/VFReleaseInBackground.h>
 
 #include <algorithm>
+#include <climits>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -91,6 +93,74 @@ inline void run(unsigned threads, const std::function<void()> &work, std::size_t
         }
     };
     std::vector<std::thread> helpers = detail::startHelpers(threads, guarded);
+    guarded(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    failure.rethrow();
+}
+
+/// Runs `first` on `threads` threads in all, this one included, as run() does; once every one
+/// of them is done with it, `between` on one of them while the others wait; then `second` on
+/// all of them. The same threads do both steps, so that what a thread keeps for itself (its
+/// fonts, the room in its heap) serves the second as well. When any step throws, the steps
+/// after it are not run and the first thrown reaches the caller, once all have returned.
+inline void runInTwoSteps(unsigned threads, const std::function<void()> &first, const std::function<void()> &between,
+                          const std::function<void()> &second, std::size_t heapRoomPerHelper = 0)
+{
+    detail::Failure failure;
+    std::mutex lock;
+    std::condition_variable met;
+    unsigned arrived = 0;
+    unsigned expected = UINT_MAX; // known once the helpers are started
+    bool betweenDone = false;
+    bool failed = false;
+    const auto guarded = [&](unsigned index) {
+        std::optional<VFThreadHeapRoom> room;
+        try {
+            if (index > 0 && heapRoomPerHelper > 0)
+                room.emplace(heapRoomPerHelper);
+            first();
+        } catch (...) {
+            failure.keep();
+            const std::lock_guard<std::mutex> hold(lock);
+            failed = true;
+        }
+        std::unique_lock<std::mutex> hold(lock);
+        if (++arrived == expected) {
+            // The last to arrive: every thread is done with the first step.
+            if (!failed) {
+                hold.unlock();
+                bool threw = false;
+                try {
+                    between();
+                } catch (...) {
+                    failure.keep();
+                    threw = true;
+                }
+                hold.lock();
+                failed = threw;
+            }
+            betweenDone = true;
+            met.notify_all();
+        } else {
+            met.wait(hold, [&] { return betweenDone; });
+        }
+        if (failed)
+            return;
+        hold.unlock();
+        try {
+            second();
+        } catch (...) {
+            failure.keep();
+        }
+    };
+    std::vector<std::thread> helpers = detail::startHelpers(threads, guarded);
+    {
+        // Helpers that arrive before the count is known wait for the last to arrive, which is
+        // this thread at the latest: it starts on the first step only once the count is set.
+        const std::lock_guard<std::mutex> hold(lock);
+        expected = unsigned(helpers.size()) + 1;
+    }
     guarded(0);
     for (std::thread &helper : helpers)
         helper.join();

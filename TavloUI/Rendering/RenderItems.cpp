@@ -153,6 +153,20 @@ size_t heapRoomFor(size_t count, unsigned threads, size_t bytesEach)
     return count / std::max(1u, threads) * bytesEach;
 }
 
+/// On one of the threads sharing `count` indexes: calls `each(i)` for the indexes of the shares
+/// of `share` indexes that `next` hands this thread, until none is left. Texts laid out
+/// meanwhile are laid out as for a file, those in one style with one font on each thread.
+template<typename Each>
+void takeShares(std::atomic<size_t> &next, size_t count, size_t share, const Each &each)
+{
+    const TextHyphenator::Waiting hyphenated;
+    const AttributedTextLayout::StyleReuse sameStyles;
+    const size_t shares = (count + share - 1) / share;
+    for (size_t s = next++; s < shares; s = next++)
+        for (size_t i = s * share; i < std::min(count, (s + 1) * share); ++i)
+            each(i);
+}
+
 /// Calls `each(i)` for every index below `count`, on helper threads and this one, `share`
 /// indexes at a time, each taking about `bytesEach` of heap. Texts laid out meanwhile are laid
 /// out as for a file, those in one style with one font on each thread.
@@ -160,15 +174,8 @@ template<typename Each>
 void forEachInShares(size_t count, size_t share, size_t bytesEach, const Each &each)
 {
     std::atomic<size_t> next {0};
-    const size_t shares = (count + share - 1) / share;
-    const unsigned threads = HelperThreads::threadsFor(shares);
-    HelperThreads::run(threads, [&] {
-        const TextHyphenator::Waiting hyphenated;
-        const AttributedTextLayout::StyleReuse sameStyles;
-        for (size_t s = next++; s < shares; s = next++)
-            for (size_t i = s * share; i < std::min(count, (s + 1) * share); ++i)
-                each(i);
-    }, heapRoomFor(count, threads, bytesEach));
+    const unsigned threads = HelperThreads::threadsFor((count + share - 1) / share);
+    HelperThreads::run(threads, [&] { takeShares(next, count, share, each); }, heapRoomFor(count, threads, bytesEach));
 }
 
 /// Copies of `graphics`, in order. A copy only reads its original, but one that takes its look
@@ -367,19 +374,38 @@ std::optional<double> textReach(const Graphic &graphic)
     return largest;
 }
 
-std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items,
-                                                        std::vector<std::optional<double>> *textReaches)
+PrivateCopyMeasuring::PrivateCopyMeasuring(const RenderItems &items)
+    : m_items(items)
+    , m_bounds(items.size())
+    , m_textReaches(items.size())
 {
-    std::vector<QRectF> bounds(items.size());
-    if (textReaches)
-        textReaches->assign(items.size(), std::nullopt);
-    forEachInShares(items.size(), Share, MeasureBytes, [&](size_t i) {
-        const Graphic &graphic = *items[i].graphic;
-        bounds[i] = mayLayOutText(graphic) ? graphic.copy()->drawingBounds() : measuredToDraw(graphic);
-        if (textReaches)
-            (*textReaches)[i] = textReach(graphic);
+}
+
+unsigned PrivateCopyMeasuring::threads() const
+{
+    return HelperThreads::threadsFor((m_items.size() + Share - 1) / Share);
+}
+
+size_t PrivateCopyMeasuring::heapRoomPerThread(unsigned threads) const
+{
+    return heapRoomFor(m_items.size(), threads, MeasureBytes);
+}
+
+void PrivateCopyMeasuring::measureShares()
+{
+    takeShares(m_next, m_items.size(), Share, [this](size_t i) {
+        const Graphic &graphic = *m_items[i].graphic;
+        m_bounds[i] = mayLayOutText(graphic) ? graphic.copy()->drawingBounds() : measuredToDraw(graphic);
+        m_textReaches[i] = textReach(graphic);
     });
-    return bounds;
+}
+
+std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items)
+{
+    PrivateCopyMeasuring measuring(items);
+    const unsigned threads = measuring.threads();
+    HelperThreads::run(threads, [&] { measuring.measureShares(); }, measuring.heapRoomPerThread(threads));
+    return measuring.bounds();
 }
 
 } // namespace RenderSnapshot

@@ -9,6 +9,8 @@
 
 #include <TavloShapes/Graphics/Graphic.h>
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -82,13 +84,38 @@ TAVLOUI_EXPORT std::optional<double> textReach(const Graphic &graphic);
 /// Whether drawing `graphic` may lay text out: shapes with text, lines with labels, and
 /// whatever else might hold either.
 TAVLOUI_EXPORT bool mayLayOutText(const Graphic &graphic);
-/// The drawing bounds of items that drawsInBands(), measured on several threads, this one
-/// among them: a graphic that lays text out is measured in a private copy, dropped on the
+/// The measuring of the drawing bounds of items that drawsInBands(), shared out among threads
+/// the caller runs: a graphic that lays text out is measured in a private copy, dropped on the
 /// thread that made it with the text it laid out in that thread's fonts. The others keep what
-/// drawing takes from them. `textReaches`, when given, gets the textReach() of each, worked out
-/// on the same threads.
-TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsInPrivateCopies(
-    const RenderItems &items, std::vector<std::optional<double>> *textReaches = nullptr);
+/// drawing takes from them. The textReach() of each is worked out on the same threads.
+class TAVLOUI_EXPORT PrivateCopyMeasuring
+{
+public:
+    explicit PrivateCopyMeasuring(const RenderItems &items);
+    PrivateCopyMeasuring(const PrivateCopyMeasuring &) = delete;
+    PrivateCopyMeasuring &operator=(const PrivateCopyMeasuring &) = delete;
+
+    /// How many threads the items are worth, at most.
+    unsigned threads() const;
+    /// The room each of `threads` threads measuring takes in its heap.
+    std::size_t heapRoomPerThread(unsigned threads) const;
+    /// Measures the items no thread has taken yet, a share at a time, until none is left: on
+    /// each of the threads at once, the measurements read once all have returned.
+    void measureShares();
+
+    const std::vector<QRectF> &bounds() const { return m_bounds; }
+    const std::vector<std::optional<double>> &textReaches() const { return m_textReaches; }
+
+private:
+    const RenderItems &m_items;
+    std::vector<QRectF> m_bounds;
+    std::vector<std::optional<double>> m_textReaches;
+    std::atomic<std::size_t> m_next {0};
+};
+
+/// The drawing bounds of items that drawsInBands(), measured on several threads, this one
+/// among them, as PrivateCopyMeasuring measures them.
+TAVLOUI_EXPORT std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items);
 
 } // namespace RenderSnapshot
 

@@ -356,41 +356,47 @@ bool VTGraphic2Image::shouldDrawInBands(const QImage &image) const
 bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDrawingViewProperties &properties,
                                   quint32 ground) const
 {
-    std::vector<std::optional<double>> textReaches;
-    const std::vector<QRectF> bounds = RenderSnapshot::measureDrawingBoundsInPrivateCopies(m_items, &textReaches);
+    // The threads that measure the graphics then draw the bands: the fonts each loaded to lay
+    // texts out in its copies, and the room its heap grew to, serve its drawing as well.
+    RenderSnapshot::PrivateCopyMeasuring measuring(m_items);
     const int height = image.height();
-    const int bandCount = std::min(height, BandsPerThread * int(HelperThreads::threadsFor(m_items.size())));
+    const unsigned threads = measuring.threads();
+    const int bandCount = std::min(height, BandsPerThread * int(threads));
     const int rowsPerBand = (height + bandCount - 1) / bandCount;
     uchar *const bits = image.bits();
     const qsizetype rowBytes = image.bytesPerLine();
-    // A graphic is drawn in each band whose rows it reaches, antialiasing a pixel beyond its
-    // bounds included.
-    const double reach = 2 / pixelScale;
     // The graphics of each band, in the items' order, and which of them another band draws too.
     std::vector<std::vector<size_t>> banded(static_cast<size_t>(bandCount));
     std::vector<bool> shared(m_items.size(), false);
-    const auto bandOf = [&](double y) {
-        return std::clamp(int(std::floor((y - m_bounds.top()) * pixelScale / rowsPerBand)), 0, bandCount - 1);
-    };
-    for (const size_t index : shownIndices(bounds)) {
-        const QRectF &b = bounds[index];
-        const std::optional<double> &text = textReaches[index];
-        const bool everywhere = !(b.width() > 0 && b.height() > 0) || !text;
-        const double margin = reach + text.value_or(0);
-        const int first = everywhere ? 0 : bandOf(b.top() - margin);
-        const int last = everywhere ? bandCount - 1 : bandOf(b.bottom() + margin);
-        for (int band = first; band <= last; ++band)
-            banded[size_t(band)].push_back(index);
-        shared[index] = first != last;
-    }
     // The background is drawn in every band, each from a copy made here, where it belongs.
     std::vector<GraphicPtr> backgrounds(static_cast<size_t>(bandCount));
     if (m_drawBackground && m_backgroundGraphic)
         for (GraphicPtr &background : backgrounds)
             background = m_backgroundGraphic->copy();
+    const auto shareOut = [&] {
+        const std::vector<QRectF> &bounds = measuring.bounds();
+        const std::vector<std::optional<double>> &textReaches = measuring.textReaches();
+        // A graphic is drawn in each band whose rows it reaches, antialiasing a pixel beyond its
+        // bounds included.
+        const double reach = 2 / pixelScale;
+        const auto bandOf = [&](double y) {
+            return std::clamp(int(std::floor((y - m_bounds.top()) * pixelScale / rowsPerBand)), 0, bandCount - 1);
+        };
+        for (const size_t index : shownIndices(bounds)) {
+            const QRectF &b = bounds[index];
+            const std::optional<double> &text = textReaches[index];
+            const bool everywhere = !(b.width() > 0 && b.height() > 0) || !text;
+            const double margin = reach + text.value_or(0);
+            const int first = everywhere ? 0 : bandOf(b.top() - margin);
+            const int last = everywhere ? bandCount - 1 : bandOf(b.bottom() + margin);
+            for (int band = first; band <= last; ++band)
+                banded[size_t(band)].push_back(index);
+            shared[index] = first != last;
+        }
+    };
     std::atomic<int> next {0};
     std::atomic<bool> failed {false};
-    HelperThreads::run(HelperThreads::threadsFor(size_t(bandCount)), [&] {
+    const auto drawBands = [&] {
         const AttributedTextLayout::StyleReuse sameStyles;
         for (int band = next++; band < bandCount && !failed; band = next++) {
             const int top = band * rowsPerBand;
@@ -424,7 +430,9 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
             for (int row = 0; row < rows; ++row)
                 std::memcpy(bits + rowBytes * (top + row), strip.constScanLine(above + row), size_t(image.width()) * 4);
         }
-    });
+    };
+    HelperThreads::runInTwoSteps(threads, [&] { measuring.measureShares(); }, shareOut, drawBands,
+                                 measuring.heapRoomPerThread(threads));
     return !failed;
 }
 

@@ -1,11 +1,16 @@
 // Work shared among helper threads: what it throws on any thread reaches the caller, once
-// every thread has returned.
+// every thread has returned. Work in two steps runs both on the same threads, with a step
+// between them once every thread is done with the first.
 
 #include <TavloUI/Rendering/HelperThreads.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 #include <cstddef>
 #include <new>
 #include <thread>
@@ -56,6 +61,77 @@ TEST(HelperThreads, RunsTheWorkOnEveryThreadWhenNothingThrows)
         }, room);
         EXPECT_EQ(runs.load(), 3u);
         EXPECT_EQ(allocated.load(), 3u);
+    }
+}
+
+TEST(HelperThreads, TwoStepsRunOnTheSameThreadsWithTheStepBetweenOnceAllAreDone)
+{
+    const unsigned threads = 4;
+    std::mutex lock;
+    std::set<std::thread::id> firstOn;
+    std::set<std::thread::id> secondOn;
+    std::atomic<unsigned> firstDone {0};
+    std::atomic<unsigned> betweens {0};
+    unsigned doneBeforeBetween = 0;
+    std::atomic<unsigned> secondsAfterBetween {0};
+    HelperThreads::runInTwoSteps(
+        threads,
+        [&] {
+            // The first thread to start is slow: the step between must still wait for it.
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                if (firstOn.empty())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                firstOn.insert(std::this_thread::get_id());
+            }
+            ++firstDone;
+        },
+        [&] {
+            ++betweens;
+            doneBeforeBetween = firstDone.load();
+        },
+        [&] {
+            secondsAfterBetween += betweens.load() == 1;
+            const std::lock_guard<std::mutex> hold(lock);
+            secondOn.insert(std::this_thread::get_id());
+        },
+        std::size_t(4) << 20);
+    EXPECT_EQ(betweens.load(), 1u);
+    EXPECT_EQ(doneBeforeBetween, threads);
+    EXPECT_EQ(secondsAfterBetween.load(), threads);
+    EXPECT_EQ(firstOn.size(), threads);
+    EXPECT_EQ(secondOn, firstOn);
+}
+
+TEST(HelperThreads, AThrowingStepStopsTheStepsAfterItAndReachesTheCaller)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    const struct
+    {
+        const char *name;
+        bool firstThrowsOnCaller;
+        bool firstThrowsOnHelpers;
+        bool betweenThrows;
+    } cases[] = {{"first step, on a helper", false, true, false},
+                 {"first step, on the calling thread", true, false, false},
+                 {"step between", false, false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<unsigned> betweens {0};
+        std::atomic<unsigned> seconds {0};
+        const auto first = [&] {
+            const bool onCaller = std::this_thread::get_id() == caller;
+            if ((onCaller && c.firstThrowsOnCaller) || (!onCaller && c.firstThrowsOnHelpers))
+                throw std::runtime_error("first");
+        };
+        const auto between = [&] {
+            ++betweens;
+            if (c.betweenThrows)
+                throw std::runtime_error("between");
+        };
+        EXPECT_THROW(HelperThreads::runInTwoSteps(3, first, between, [&] { ++seconds; }), std::runtime_error);
+        EXPECT_EQ(betweens.load(), c.betweenThrows ? 1u : 0u);
+        EXPECT_EQ(seconds.load(), 0u);
     }
 }
 

@@ -379,6 +379,8 @@ PrivateCopyMeasuring::PrivateCopyMeasuring(const RenderItems &items)
     , m_bounds(items.size())
     , m_textReaches(items.size())
 {
+    for (size_t i = 0; i < items.size(); ++i)
+        (mayLayOutText(*items[i].graphic) ? m_texts : m_plain).push_back(i);
 }
 
 unsigned PrivateCopyMeasuring::threads() const
@@ -393,11 +395,50 @@ size_t PrivateCopyMeasuring::heapRoomPerThread(unsigned threads) const
 
 void PrivateCopyMeasuring::measureShares()
 {
-    takeShares(m_next, m_items.size(), Share, [this](size_t i) {
-        const Graphic &graphic = *m_items[i].graphic;
-        m_bounds[i] = mayLayOutText(graphic) ? graphic.copy()->drawingBounds() : measuredToDraw(graphic);
-        m_textReaches[i] = textReach(graphic);
-    });
+    const TextHyphenator::Waiting hyphenated;
+    const AttributedTextLayout::StyleReuse sameStyles;
+    // The first text a thread lays out loads its fonts, which the font database does for one
+    // thread at a time: a thread waiting for its turn measures graphics that lay no text out
+    // meanwhile, rather than wait on the database's lock.
+    const unsigned arrival = m_arrived++;
+    bool hasFonts = false;
+    const auto measureShare = [&](const std::vector<size_t> &indexes, size_t share, bool laysOutText) {
+        const size_t end = std::min(indexes.size(), (share + 1) * Share);
+        for (size_t k = share * Share; k < end; ++k) {
+            const size_t i = indexes[k];
+            const Graphic &graphic = *m_items[i].graphic;
+            m_bounds[i] = laysOutText ? graphic.copy()->drawingBounds() : measuredToDraw(graphic);
+            m_textReaches[i] = textReach(graphic);
+            if (laysOutText && !hasFonts) {
+                hasFonts = true;
+                ++m_fontTurn;
+            }
+        }
+    };
+    const size_t plainShares = (m_plain.size() + Share - 1) / Share;
+    const size_t textShares = (m_texts.size() + Share - 1) / Share;
+    for (;;) {
+        if (hasFonts || m_fontTurn.load() >= arrival) {
+            if (const size_t share = m_nextText++; share < textShares) {
+                measureShare(m_texts, share, true);
+                continue;
+            }
+            if (!hasFonts) { // no text left: the next thread's turn
+                hasFonts = true;
+                ++m_fontTurn;
+            }
+        }
+        if (const size_t share = m_nextPlain++; share < plainShares) {
+            measureShare(m_plain, share, false);
+            continue;
+        }
+        // Only texts are left: this thread's turn or not, it lays them out.
+        if (const size_t share = m_nextText++; share < textShares) {
+            measureShare(m_texts, share, true);
+            continue;
+        }
+        return;
+    }
 }
 
 std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items)

@@ -110,7 +110,15 @@ private:
     const RenderItems &m_items;
     std::vector<QRectF> m_bounds;
     std::vector<std::optional<double>> m_textReaches;
-    std::atomic<std::size_t> m_next {0};
+    /// The indexes of the items that lay text out when measured, and of the others.
+    std::vector<std::size_t> m_texts;
+    std::vector<std::size_t> m_plain;
+    /// The next share of each to be measured.
+    std::atomic<std::size_t> m_nextText {0};
+    std::atomic<std::size_t> m_nextPlain {0};
+    /// How many threads have started measuring, and how many of them have their fonts.
+    std::atomic<unsigned> m_arrived {0};
+    std::atomic<unsigned> m_fontTurn {0};
 };
 
 /// The drawing bounds of items that drawsInBands(), measured on several threads, this one

@@ -1,12 +1,10 @@
 #include "PDFPages.h"
 
+#include "RuntimeModule.h"
+
 #include <TavloUI/PDFPages/PDFPagesModule.h>
 
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
-
-#include <dlfcn.h>
 
 Q_LOGGING_CATEGORY(lcPDFPages, "vanta.pdfpages", QtWarningMsg)
 
@@ -14,32 +12,12 @@ namespace PDFPages {
 
 namespace {
 
-/// The module's table, loaded once from the folder of this library; none when it is missing
-/// or of another version (said once in the log).
+/// The module's table, loaded once; none when it is missing or of another version.
 const PDFPagesModule::Functions *module()
 {
-    static const PDFPagesModule::Functions *const loaded = []() -> const PDFPagesModule::Functions * {
-        Dl_info self {};
-        if (!::dladdr(reinterpret_cast<const void *>(&module), &self) || !self.dli_fname) {
-            qCWarning(lcPDFPages) << "The folder of the rendering library is unknown: PDF pages cannot be read";
-            return nullptr;
-        }
-        const QString path = QFileInfo(QFile::decodeName(self.dli_fname)).absoluteDir().filePath(
-            QString::fromLatin1(PDFPagesModule::FileName));
-        void *handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            qCWarning(lcPDFPages).noquote() << "PDF pages cannot be read:" << QString::fromLocal8Bit(::dlerror());
-            return nullptr;
-        }
-        using Entry = const PDFPagesModule::Functions *(*)();
-        const auto entry = reinterpret_cast<Entry>(::dlsym(handle, PDFPagesModule::EntryName));
-        const PDFPagesModule::Functions *functions = entry ? entry() : nullptr;
-        if (!functions || functions->version != PDFPagesModule::Version) {
-            qCWarning(lcPDFPages).noquote() << "PDF pages cannot be read:" << path << "is of another version";
-            return nullptr;
-        }
-        return functions; // kept loaded for the life of the process
-    }();
+    static const auto *const loaded = static_cast<const PDFPagesModule::Functions *>(
+        RuntimeModule::table(PDFPagesModule::FileName, PDFPagesModule::EntryName, PDFPagesModule::Version, lcPDFPages(),
+                             "PDF pages cannot be read"));
     return loaded;
 }
 
@@ -55,7 +33,7 @@ std::optional<QByteArray> postScript(const QByteArray &pdf, QString *reason)
 {
     const PDFPagesModule::Functions *functions = module();
     if (!functions) {
-        *reason = QStringLiteral("The PDF support of VantaTavlo (%1) is missing.").arg(QLatin1String(PDFPagesModule::FileName));
+        *reason = RuntimeModule::pdfSupportMissing(PDFPagesModule::FileName);
         return std::nullopt;
     }
     QByteArray converted;

@@ -1,6 +1,7 @@
 #include "VTPDFFixup.h"
 
 #include "BitmapEncoder.h"
+#include "PDFEditing.h"
 
 #include <TavloUI/Inspectors/DocumentData/DocumentMetadata.h>
 
@@ -15,19 +16,13 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <cmath>
 #include <exception>
 #include <functional>
 
 struct VTPDFFixup::Impl
 {
-    QPDF pdf;
-    std::vector<QPDFObjectHandle> pages;
+    std::unique_ptr<PDFEditingModule::Editor> pdf;
 };
 
 PDFDocumentInfo PDFDocumentInfo::forDocument(const GraphDocument *document)
@@ -59,57 +54,6 @@ PDFDocumentInfo PDFDocumentInfo::forDocument(const GraphDocument *document)
 }
 
 namespace {
-
-QPDFObjectHandle rectangle(const QRectF &r)
-{
-    return QPDFObjectHandle::newFromRectangle(QPDFObjectHandle::Rectangle(r.left(), r.top(), r.right(), r.bottom()));
-}
-
-QRectF mediaBoxOf(QPDFObjectHandle page)
-{
-    QPDFObjectHandle box = page.getKey("/MediaBox");
-    if (!box.isRectangle())
-        return {};
-    const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
-    return QRectF(QPointF(r.llx, r.lly), QPointF(r.urx, r.ury));
-}
-
-QPDFObjectHandle unicode(const QString &text)
-{
-    return QPDFObjectHandle::newUnicodeString(text.toStdString());
-}
-
-void addAnnotation(QPDF &pdf, QPDFObjectHandle page, QPDFObjectHandle annotation)
-{
-    QPDFObjectHandle annotations = page.getKey("/Annots");
-    if (!annotations.isArray()) {
-        annotations = QPDFObjectHandle::newArray();
-        page.replaceKey("/Annots", annotations);
-    }
-    annotation.replaceKey("/P", page);
-    annotations.appendItem(pdf.makeIndirectObject(annotation));
-}
-
-QPDFObjectHandle linkAnnotation(const QRectF &rect)
-{
-    QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
-    annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-    annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Link"));
-    annotation.replaceKey("/Rect", rectangle(rect));
-    QPDFObjectHandle border = QPDFObjectHandle::newArray();
-    for (int i = 0; i < 3; ++i)
-        border.appendItem(QPDFObjectHandle::newInteger(0));
-    annotation.replaceKey("/Border", border);
-    return annotation;
-}
-
-QPDFObjectHandle uriAction(const QByteArray &uri)
-{
-    QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
-    action.replaceKey("/S", QPDFObjectHandle::newName("/URI"));
-    action.replaceKey("/URI", QPDFObjectHandle::newString(uri.toStdString()));
-    return action;
-}
 
 Error fixupError(const QString &reason)
 {
@@ -257,20 +201,24 @@ std::optional<QString> VTPDFFixup::authorFor(const QString &creator, const QStri
 bool VTPDFFixup::fixup(Error *error)
 {
     try {
-        d->pdf.setSuppressWarnings(true);
-        d->pdf.processMemoryFile("rendering", m_source.constData(), size_t(m_source.size()));
-        d->pages = d->pdf.getAllPages();
-        const size_t count = std::min(d->pages.size(), m_pages.size());
+        QString missing;
+        d->pdf = PDFEditing::open(m_source, "rendering", true, &missing);
+        if (!d->pdf) {
+            m_fixed.reset();
+            return setError(error, fixupError(missing));
+        }
+        PDFEditingModule::Editor &pdf = *d->pdf;
+        const size_t pageCount = pdf.pageCount();
+        const size_t count = std::min(pageCount, m_pages.size());
 
         for (size_t i = 0; i < count; ++i) {
-            QPDFObjectHandle page = d->pages[i];
             if (m_pages[i].drawnPageSize)
-                page.replaceKey("/MediaBox", rectangle(QRectF(QPointF(), *m_pages[i].drawnPageSize)));
+                pdf.setMediaBox(i, QRectF(QPointF(), *m_pages[i].drawnPageSize));
             if (m_pages.size() >= 2) {
                 QSizeF size = m_pages[i].renderingSize;
                 if (m_scale != 1.0)
                     size *= m_scale;
-                page.replaceKey("/MediaBox", rectangle(QRectF(QPointF(), size)));
+                pdf.setMediaBox(i, QRectF(QPointF(), size));
             }
         }
         for (size_t i = 0; i < count; ++i) {
@@ -288,60 +236,35 @@ bool VTPDFFixup::fixup(Error *error)
                         continue;
                     const QRectF rect = pageRectForCanvasRect(graphic->frame(), area);
                     if (const auto link = graphic->link()) {
-                        std::optional<QPDFObjectHandle> annotation;
                         switch (link->linkType()) {
                         case VTLinkType::URL:
-                            annotation = linkAnnotation(rect);
-                            annotation->replaceKey("/A", uriAction(link->url().toEncoded()));
+                            pdf.addURILink(i, rect, link->url().toEncoded());
                             break;
                         case VTLinkType::Jump: {
-                            annotation = linkAnnotation(rect);
+                            std::optional<PDFEditingModule::PagePoint> destination;
                             if (const auto jump = link->documentJump()) {
-                                if (const auto target = targetPageForJump(*jump, i); target && *target < d->pages.size()) {
-                                    const QRectF media = mediaBoxOf(d->pages[*target]);
-                                    if (const auto point = destinationPointForJump(*jump, *target, media)) {
-                                        QPDFObjectHandle dest = QPDFObjectHandle::newArray();
-                                        dest.appendItem(d->pages[*target]);
-                                        dest.appendItem(QPDFObjectHandle::newName("/XYZ"));
-                                        dest.appendItem(QPDFObjectHandle::newReal(point->x(), 3));
-                                        dest.appendItem(QPDFObjectHandle::newReal(point->y(), 3));
-                                        dest.appendItem(QPDFObjectHandle::newNull());
-                                        annotation->replaceKey("/Dest", dest);
-                                    }
+                                if (const auto target = targetPageForJump(*jump, i); target && *target < pageCount) {
+                                    if (const auto point = destinationPointForJump(*jump, *target, pdf.mediaBox(*target)))
+                                        destination = PDFEditingModule::PagePoint {*target, *point};
                                 }
                             }
+                            pdf.addPageLink(i, rect, destination);
                             break;
                         }
                         case VTLinkType::File: {
                             const QUrl url = link->fileURL();
-                            if (url.isValid() && !url.isEmpty()) {
-                                annotation = linkAnnotation(rect);
-                                annotation->replaceKey("/A", uriAction(url.toEncoded()));
-                            }
+                            if (url.isValid() && !url.isEmpty())
+                                pdf.addURILink(i, rect, url.toEncoded());
                             break;
                         }
                         default:
                             break;
                         }
-                        if (annotation)
-                            addAnnotation(d->pdf, d->pages[i], *annotation);
                     }
                     if (m_exportNotes) {
                         const QString notes = graphic->notes().text();
-                        if (!notes.trimmed().isEmpty()) {
-                            QPDFObjectHandle note = QPDFObjectHandle::newDictionary();
-                            note.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
-                            note.replaceKey("/Subtype", QPDFObjectHandle::newName("/Text"));
-                            note.replaceKey("/Rect", rectangle(rect));
-                            note.replaceKey("/Contents", unicode(notes));
-                            note.replaceKey("/Name", QPDFObjectHandle::newName("/Note"));
-                            QPDFObjectHandle colour = QPDFObjectHandle::newArray();
-                            colour.appendItem(QPDFObjectHandle::newReal(1.0, 4));
-                            colour.appendItem(QPDFObjectHandle::newReal(1.0, 4));
-                            colour.appendItem(QPDFObjectHandle::newReal(127.0 / 255.0, 4));
-                            note.replaceKey("/C", colour);
-                            addAnnotation(d->pdf, d->pages[i], note);
-                        }
+                        if (!notes.trimmed().isEmpty())
+                            pdf.addNote(i, rect, notes);
                     }
                 }
             };
@@ -349,24 +272,18 @@ bool VTPDFFixup::fixup(Error *error)
         }
 
         if (m_info) {
-            QPDFObjectHandle trailer = d->pdf.getTrailer();
-            QPDFObjectHandle info = trailer.getKey("/Info");
-            if (!info.isDictionary()) {
-                info = d->pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-                trailer.replaceKey("/Info", info);
-            }
             if (const auto author = authorFor(m_info->creator, m_info->lastModifier))
-                info.replaceKey("/Author", unicode(*author));
+                pdf.setInfoText("/Author", *author);
             if (m_info->creationDate.isValid())
-                info.replaceKey("/CreationDate", QPDFObjectHandle::newString(pdfDateString(m_info->creationDate).toStdString()));
+                pdf.setInfoString("/CreationDate", pdfDateString(m_info->creationDate).toUtf8());
             if (m_info->modificationDate.isValid())
-                info.replaceKey("/ModDate", QPDFObjectHandle::newString(pdfDateString(m_info->modificationDate).toStdString()));
+                pdf.setInfoString("/ModDate", pdfDateString(m_info->modificationDate).toUtf8());
             if (!m_info->producingApplication.isEmpty())
-                info.replaceKey("/Creator", unicode(m_info->producingApplication));
+                pdf.setInfoText("/Creator", m_info->producingApplication);
             if (!m_info->title.isEmpty())
-                info.replaceKey("/Title", unicode(m_info->title));
+                pdf.setInfoText("/Title", m_info->title);
             else
-                info.removeKey("/Title");
+                pdf.removeInfo("/Title");
             // Subject is a standard entry; the other three are entries of their own, which
             // PDF readers list among the document's custom properties.
             const std::pair<const char *, const QString *> described[] = {{"/Subject", &m_info->subject},
@@ -375,17 +292,13 @@ bool VTPDFFixup::fixup(Error *error)
                                                                          {"/Description", &m_info->description}};
             for (const auto &[key, value] : described) {
                 if (!value->isEmpty())
-                    info.replaceKey(key, unicode(*value));
+                    pdf.setInfoText(key, *value);
             }
             // The writer's XMP packet would contradict the information just written.
-            d->pdf.getRoot().removeKey("/Metadata");
+            pdf.removeMetadata();
         }
 
-        QPDFWriter writer(d->pdf);
-        writer.setOutputMemory();
-        writer.write();
-        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        m_fixed = QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+        m_fixed = pdf.write();
         return true;
     } catch (const std::exception &exception) {
         m_fixed.reset();

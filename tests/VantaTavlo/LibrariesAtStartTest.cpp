@@ -1,0 +1,58 @@
+// The PDF libraries are loaded when a PDF is first read or finished, not when the application's
+// libraries are: a start maps neither poppler nor qpdf.
+
+#include <TavloUI/Rendering/PDFOutline.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Whether a library whose file name starts with `name` is mapped into this process.
+bool mapped(const char *name)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray prefix = QByteArray("/") + name;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains(prefix))
+            return true;
+    return false;
+}
+
+QByteArray onePagePDF()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(200, 100), QPageSize::Point));
+        QPainter painter(&writer);
+        painter.drawRect(10, 10, 50, 20);
+    }
+    return buffer.data();
+}
+
+TEST(LibrariesAtStart, ThePDFLibrariesAreLoadedWhenAPDFIsFirstFinished)
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
+    EXPECT_FALSE(mapped("libqpdf.so"));
+    EXPECT_FALSE(mapped("libpoppler"));
+    EXPECT_FALSE(mapped("libTavloPDFEditing.so"));
+
+    Error error;
+    const std::optional<QByteArray> outlined = PDFOutline::withPageOutline(onePagePDF(), {QStringLiteral("Canvas 1")}, &error);
+    ASSERT_TRUE(outlined) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(outlined->contains("/Outlines"));
+    EXPECT_TRUE(mapped("libqpdf.so"));
+    EXPECT_FALSE(mapped("libpoppler"));
+}
+
+} // namespace

@@ -8,7 +8,8 @@
 // for every block, which slows whatever the maker allocates meanwhile (a save started right
 // after a large document opened). A value built by VFBuildOnOwnHeap has its blocks in a heap
 // of its own: nobody else allocates from it, so freeing it holds nobody up, and ReturnToSystem
-// hands its pages back afterwards (nothing else would reuse them).
+// hands its pages back afterwards. Threads started later take up the heaps of threads that are
+// gone, though: in a process about to end, they reuse those pages rather than fault new ones in.
 
 #include <Vanta/VFThreadHandOver.h>
 
@@ -31,10 +32,20 @@
 #include <unistd.h>
 #endif
 
+#include <Vanta/VantaExport.h>
+
 enum class VFFreedMemory { Kept, ReturnToSystem };
 
+/// Whether the process ends once its run is done (a script run headless, which opens, exports
+/// and quits): memory freed with ReturnToSystem is then kept, as the process's end hands it
+/// all back at once, and handing it back meanwhile only makes what the run allocates next
+/// fault its pages in anew. Off until said.
+VANTA_EXPORT void VFSetProcessEndsWithItsRun(bool ends);
+VANTA_EXPORT bool VFProcessEndsWithItsRun();
+
 /// Answers what to wait on for the value to be gone (and its memory handed back, with
-/// ReturnToSystem): a caller about to fill memory anew may wait rather than hold both at once.
+/// ReturnToSystem, unless the process ends with its run): a caller about to fill memory anew
+/// may wait rather than hold both at once.
 template<typename T>
 std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = VFFreedMemory::Kept)
 {
@@ -48,7 +59,7 @@ std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = 
             VFTakeOver(this);
             held.reset();
 #ifdef __GLIBC__
-            if (freed == VFFreedMemory::ReturnToSystem)
+            if (freed == VFFreedMemory::ReturnToSystem && !VFProcessEndsWithItsRun())
                 malloc_trim(0);
 #endif
             released->set_value();

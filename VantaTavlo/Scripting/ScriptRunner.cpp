@@ -13,6 +13,7 @@
 #include <Vanta/Error.h>
 #include <Vanta/PreferenceFile.h>
 #include <Vanta/VFFileWriteQueue.h>
+#include <Vanta/VFReleaseInBackground.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -82,6 +83,7 @@ namespace ScriptRunner {
 void run(const ScriptRunOptions &options)
 {
     // Every way out ends the process where the run's objects still stand: they go with it.
+    VFSetProcessEndsWithItsRun(true);
     if (options.scriptPath.isEmpty())
         endProcess(fail(ScriptErrors::MissingValue, tr("--headless needs --run FILE.js"), UsageError));
     QString source;

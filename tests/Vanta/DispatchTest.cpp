@@ -12,6 +12,7 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <unistd.h>
 #endif
 
 #include <atomic>
@@ -277,4 +278,41 @@ TEST(ThreadHeapRoom, AsksForLargePagesForMuchRoom)
         std::free(block);
     }).join();
 }
+/// This process's resident memory, in bytes.
+size_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// A tree released with ReturnToSystem hands its pages back, but not in a process that ends
+// with its run: the threads it starts next fill the same pages again.
+TEST(ReleaseInBackground, HandsFreedMemoryBackUnlessTheProcessEndsWithItsRun)
+{
+    const auto releasedBytes = [] {
+        // Many small blocks, as a document's tree is made of, in a heap of their own.
+        std::vector<std::string> tree = VFBuildOnOwnHeap([] {
+            std::vector<std::string> made;
+            made.reserve(400'000);
+            for (int i = 0; i < 400'000; ++i)
+                made.emplace_back(200, char('a' + i % 26));
+            return made;
+        });
+        const size_t held = residentBytes();
+        VFReleaseInBackground(std::move(tree), VFFreedMemory::ReturnToSystem).wait();
+        const size_t after = residentBytes();
+        return held > after ? held - after : 0;
+    };
+    const size_t tree = size_t(400'000) * 200;
+    ASSERT_FALSE(VFProcessEndsWithItsRun());
+    VFSetProcessEndsWithItsRun(true);
+    const size_t keptRun = releasedBytes();
+    VFSetProcessEndsWithItsRun(false);
+    const size_t handedBack = releasedBytes();
+    EXPECT_GT(handedBack, tree / 2) << "an ordinary process hands the tree's pages back";
+    EXPECT_LT(keptRun, tree / 4) << "a process that ends with its run keeps them";
+}
+
 #endif

@@ -176,6 +176,7 @@ void VTModel::insertLayer(const VTLayerPtr &layer, int index)
     }
     m_layers.insert(m_layers.begin() + index, layer);
     StyleGraphicMemo::forget(this);
+    m_graphicsByID.reserve(m_graphicsByID.size() + layer->graphicCount());
     for (const GraphicPtr &graphic : layer->graphics())
         takeGraphic(graphic.get(), layer.get());
     registerUndo([layer](VTModel &m) { m.removeLayer(layer.get()); }, UndoStrings::tr("New Layer"));
@@ -280,7 +281,7 @@ void VTModel::takeGraphic(Graphic *graphic, VTLayer *layer)
             noteUniqueID(g);
     };
     note(graphic);
-    if (auto *group = dynamic_cast<Group *>(graphic))
+    if (const Group *group = graphic->asGroup())
         for (const GraphicPtr &member : group->allGraphics())
             note(member.get());
 }

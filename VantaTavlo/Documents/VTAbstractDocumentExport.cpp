@@ -124,9 +124,12 @@ GraphicList VTAbstractDocument::shownGraphics(const VTModel &canvas)
     for (const VTLayerPtr &layer : canvas.combinedLayers()) {
         if (!layer)
             continue;
-        const GraphicList own = layer->isClone() ? static_cast<const VTLayerClone &>(*layer).masterGraphics()
-                                                 : layer->graphics();
-        graphics.insert(graphics.end(), own.begin(), own.end());
+        if (layer->isClone()) {
+            const GraphicList master = static_cast<const VTLayerClone &>(*layer).masterGraphics();
+            graphics.insert(graphics.end(), master.begin(), master.end());
+        } else {
+            graphics.insert(graphics.end(), layer->graphics().begin(), layer->graphics().end());
+        }
     }
     return graphics;
 }

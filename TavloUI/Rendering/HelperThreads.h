@@ -11,7 +11,6 @@
 #include <Vanta/VFReleaseInBackground.h>
 
 #include <algorithm>
-#include <climits>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -99,72 +98,151 @@ inline void run(unsigned threads, const std::function<void()> &work, std::size_t
     failure.rethrow();
 }
 
-/// Runs `first` on `threads` threads in all, this one included, as run() does; once every one
-/// of them is done with it, `between` on one of them while the others wait; then `second` on
-/// all of them. The same threads do both steps, so that what a thread keeps for itself (its
-/// fonts, the room in its heap) serves the second as well. When any step throws, the steps
-/// after it are not run and the first thrown reaches the caller, once all have returned.
-inline void runInTwoSteps(unsigned threads, const std::function<void()> &first, const std::function<void()> &between,
-                          const std::function<void()> &second, std::size_t heapRoomPerHelper = 0)
+/// Helpers started ahead of work in two steps, each first running a warm-up of its own (the
+/// fonts it will lay texts out in, say) while the calling thread makes the work ready: the
+/// costs a thread pays once are paid meanwhile. The work is then run once, by runInTwoSteps().
+class Crew
 {
-    detail::Failure failure;
-    std::mutex lock;
-    std::condition_variable met;
-    unsigned arrived = 0;
-    unsigned expected = UINT_MAX; // known once the helpers are started
-    bool betweenDone = false;
-    bool failed = false;
-    const auto guarded = [&](unsigned index) {
+public:
+    /// Starts up to `threads` - 1 helpers (fewer when no more can be started), each making room
+    /// for `heapRoomPerHelper` bytes in its heap, then running `warmUp`, whose failure is only
+    /// the warm-up's; they then wait for the work.
+    Crew(unsigned threads, std::function<void()> warmUp = {}, std::size_t heapRoomPerHelper = 0)
+        : m_warmUp(std::move(warmUp))
+        , m_heapRoom(heapRoomPerHelper)
+    {
+        m_helpers = detail::startHelpers(threads, [this](unsigned) { help(); });
+    }
+    /// Helpers given no work end.
+    ~Crew()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_dismissed = true;
+        }
+        m_posted.notify_all();
+        joinHelpers();
+    }
+    Crew(const Crew &) = delete;
+    Crew &operator=(const Crew &) = delete;
+
+    /// The helpers and this thread.
+    unsigned threads() const { return unsigned(m_helpers.size()) + 1; }
+
+    /// Runs `first` on the helpers and this thread; once every one of them is done with it,
+    /// `between` on one of them while the others wait; then `second` on all of them. The same
+    /// threads do both steps, so that what a thread keeps for itself (its fonts, the room in
+    /// its heap) serves the second as well. When a step throws, the steps after it are not
+    /// run, and the first thrown reaches the caller once all have returned. Once only.
+    void runInTwoSteps(const std::function<void()> &first, const std::function<void()> &between,
+                       const std::function<void()> &second)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_work = Work {&first, &between, &second};
+        }
+        m_posted.notify_all();
+        runSteps();
+        joinHelpers();
+        m_failure.rethrow();
+    }
+
+private:
+    struct Work
+    {
+        const std::function<void()> *first;
+        const std::function<void()> *between;
+        const std::function<void()> *second;
+    };
+
+    void help()
+    {
         std::optional<VFThreadHeapRoom> room;
         try {
-            if (index > 0 && heapRoomPerHelper > 0)
-                room.emplace(heapRoomPerHelper);
-            first();
+            if (m_heapRoom > 0)
+                room.emplace(m_heapRoom);
+            if (m_warmUp)
+                m_warmUp();
         } catch (...) {
-            failure.keep();
-            const std::lock_guard<std::mutex> hold(lock);
-            failed = true;
+            // Only the warm-up is lost: the work does what it left undone.
         }
-        std::unique_lock<std::mutex> hold(lock);
-        if (++arrived == expected) {
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_posted.wait(hold, [&] { return m_work || m_dismissed; });
+            if (!m_work)
+                return;
+        }
+        runSteps();
+    }
+
+    void runSteps()
+    {
+        try {
+            (*m_work->first)();
+        } catch (...) {
+            m_failure.keep();
+            const std::lock_guard<std::mutex> hold(m_lock);
+            m_failed = true;
+        }
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (++m_arrived == threads()) {
             // The last to arrive: every thread is done with the first step.
-            if (!failed) {
+            if (!m_failed) {
                 hold.unlock();
                 bool threw = false;
                 try {
-                    between();
+                    (*m_work->between)();
                 } catch (...) {
-                    failure.keep();
+                    m_failure.keep();
                     threw = true;
                 }
                 hold.lock();
-                failed = threw;
+                m_failed = threw;
             }
-            betweenDone = true;
-            met.notify_all();
+            m_betweenDone = true;
+            m_met.notify_all();
         } else {
-            met.wait(hold, [&] { return betweenDone; });
+            m_met.wait(hold, [&] { return m_betweenDone; });
         }
-        if (failed)
+        if (m_failed)
             return;
         hold.unlock();
         try {
-            second();
+            (*m_work->second)();
         } catch (...) {
-            failure.keep();
+            m_failure.keep();
         }
-    };
-    std::vector<std::thread> helpers = detail::startHelpers(threads, guarded);
-    {
-        // Helpers that arrive before the count is known wait for the last to arrive, which is
-        // this thread at the latest: it starts on the first step only once the count is set.
-        const std::lock_guard<std::mutex> hold(lock);
-        expected = unsigned(helpers.size()) + 1;
     }
-    guarded(0);
-    for (std::thread &helper : helpers)
-        helper.join();
-    failure.rethrow();
+
+    void joinHelpers()
+    {
+        for (std::thread &helper : m_helpers)
+            if (helper.joinable())
+                helper.join();
+    }
+
+    const std::function<void()> m_warmUp;
+    const std::size_t m_heapRoom;
+    std::vector<std::thread> m_helpers;
+    detail::Failure m_failure;
+    std::mutex m_lock;
+    std::condition_variable m_posted;
+    std::condition_variable m_met;
+    std::optional<Work> m_work;
+    bool m_dismissed = false;
+    unsigned m_arrived = 0;
+    bool m_betweenDone = false;
+    bool m_failed = false;
+};
+
+/// Runs `first`, `between` and `second` as Crew::runInTwoSteps() does, on `threads` threads in
+/// all, this one included (fewer when no more can be started), each helper first making room
+/// for `heapRoomPerHelper` bytes in its heap.
+inline void runInTwoSteps(unsigned threads, const std::function<void()> &first, const std::function<void()> &between,
+                          const std::function<void()> &second, std::size_t heapRoomPerHelper = 0)
+{
+    Crew crew(threads, {}, heapRoomPerHelper);
+    crew.runInTwoSteps(first, between, second);
 }
 
 } // namespace HelperThreads

@@ -383,14 +383,14 @@ PrivateCopyMeasuring::PrivateCopyMeasuring(const RenderItems &items)
         (mayLayOutText(*items[i].graphic) ? m_texts : m_plain).push_back(i);
 }
 
-unsigned PrivateCopyMeasuring::threads() const
+unsigned PrivateCopyMeasuring::threadsFor(size_t count)
 {
-    return HelperThreads::threadsFor((m_items.size() + Share - 1) / Share);
+    return HelperThreads::threadsFor((count + Share - 1) / Share);
 }
 
-size_t PrivateCopyMeasuring::heapRoomPerThread(unsigned threads) const
+size_t PrivateCopyMeasuring::heapRoomPerThread(size_t count, unsigned threads)
 {
-    return heapRoomFor(m_items.size(), threads, MeasureBytes);
+    return heapRoomFor(count, threads, MeasureBytes);
 }
 
 void PrivateCopyMeasuring::measureShares()
@@ -445,7 +445,7 @@ std::vector<QRectF> measureDrawingBoundsInPrivateCopies(const RenderItems &items
 {
     PrivateCopyMeasuring measuring(items);
     const unsigned threads = measuring.threads();
-    HelperThreads::run(threads, [&] { measuring.measureShares(); }, measuring.heapRoomPerThread(threads));
+    HelperThreads::run(threads, [&] { measuring.measureShares(); }, PrivateCopyMeasuring::heapRoomPerThread(items.size(), threads));
     return measuring.bounds();
 }
 

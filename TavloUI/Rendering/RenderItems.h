@@ -95,10 +95,11 @@ public:
     PrivateCopyMeasuring(const PrivateCopyMeasuring &) = delete;
     PrivateCopyMeasuring &operator=(const PrivateCopyMeasuring &) = delete;
 
-    /// How many threads the items are worth, at most.
-    unsigned threads() const;
-    /// The room each of `threads` threads measuring takes in its heap.
-    std::size_t heapRoomPerThread(unsigned threads) const;
+    /// How many threads the items are worth, at most, or `count` items.
+    unsigned threads() const { return threadsFor(m_items.size()); }
+    static unsigned threadsFor(std::size_t count);
+    /// The room each of `threads` threads measuring `count` items takes in its heap.
+    static std::size_t heapRoomPerThread(std::size_t count, unsigned threads);
     /// Measures the items no thread has taken yet, a share at a time, until none is left: on
     /// each of the threads at once, the measurements read once all have returned.
     void measureShares();

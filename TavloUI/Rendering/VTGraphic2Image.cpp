@@ -49,6 +49,8 @@ constexpr qint64 LargeImagePixels = 1024 * 1024;
 constexpr size_t GraphicsWorthBands = 512;
 /// Bands a thread draws, one after another: threads that finish theirs early take the next.
 constexpr int BandsPerThread = 4;
+/// Texts in different fonts whose fonts the helpers load before they draw.
+constexpr size_t FontsWarmedUp = 4;
 /// Rows of its neighbours drawn with each band, on either side.
 constexpr int SeamRows = 8;
 
@@ -128,7 +130,7 @@ QRectF integralUnion(const std::vector<QRectF> &bounds)
 
 VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport,
                                  RenderSnapshot::DrawnOn drawnOn)
-    : VTGraphic2Image(Snapshot {}, snapshotShownOn(model, graphics, drawnOn), model, forExport)
+    : VTGraphic2Image(Snapshot {}, prepare(model, graphics, drawnOn, forExport), model, forExport)
 {
     // The document's choices (resolutions, borders, notes), copied like the graphics on the
     // thread that owns them.
@@ -167,6 +169,45 @@ VTGraphic2Image::VTGraphic2Image(Snapshot, RenderItems items, const VTModel *mod
     } else {
         m_canvasDocumentInfo = PDFDocumentInfo::forDocument(nullptr);
     }
+}
+
+VTGraphic2Image::VTGraphic2Image(Snapshot, Prepared prepared, const VTModel *model, bool forExport)
+    : VTGraphic2Image(Snapshot {}, std::move(prepared.items), model, forExport)
+{
+    m_crew = std::move(prepared.crew);
+}
+
+VTGraphic2Image::Prepared VTGraphic2Image::prepare(const VTModel *model, const GraphicList &graphics,
+                                                   RenderSnapshot::DrawnOn drawnOn, bool forExport)
+{
+    Prepared prepared;
+    // An export of many graphics is likely drawn in bands: the helpers that will measure and
+    // draw them start now, each loading the fonts of the first texts and making room in its
+    // heap while this thread copies the graphics.
+    const unsigned threads = RenderSnapshot::PrivateCopyMeasuring::threadsFor(graphics.size());
+    if (forExport && graphics.size() >= GraphicsWorthBands && threads > 1) {
+        std::vector<AttributedString> texts;
+        for (size_t i = 0; i < graphics.size() && i < GraphicsWorthBands && texts.size() < FontsWarmedUp; ++i) {
+            const auto *solid = graphics[i] ? graphics[i]->asSolid() : nullptr;
+            if (!solid || solid->textContents().isEmpty())
+                continue;
+            const AttributedString &text = solid->textContents();
+            const auto sameFonts = [&](const AttributedString &other) {
+                return other.attributesAt(0).character == text.attributesAt(0).character;
+            };
+            if (std::none_of(texts.begin(), texts.end(), sameFonts))
+                texts.push_back(text);
+        }
+        prepared.crew = std::make_unique<HelperThreads::Crew>(
+            threads,
+            [texts = std::move(texts)] {
+                for (const AttributedString &text : texts)
+                    (void)AttributedTextLayout(text, 100.0).size();
+            },
+            RenderSnapshot::PrivateCopyMeasuring::heapRoomPerThread(graphics.size(), threads));
+    }
+    prepared.items = snapshotShownOn(model, graphics, drawnOn);
+    return prepared;
 }
 
 VTGraphic2Image::~VTGraphic2Image() = default;
@@ -252,6 +293,7 @@ QImage VTGraphic2Image::renderImage(double pixelScale) const
         if (!drawInBands(image, pixelScale, properties, ground))
             return {};
     } else {
+        m_crew.reset(); // not wanted: this thread draws alone
         std::vector<QRectF> bounds;
         if (!image.isNull()) {
             bounds = measureWhileClearing(image, ground, m_items);
@@ -360,7 +402,14 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
     // texts out in its copies, and the room its heap grew to, serve its drawing as well.
     RenderSnapshot::PrivateCopyMeasuring measuring(m_items);
     const int height = image.height();
-    const unsigned threads = measuring.threads();
+    // The helpers started for this renderer, or as many as the graphics are worth.
+    std::unique_ptr<HelperThreads::Crew> crew = std::move(m_crew);
+    if (!crew) {
+        const unsigned threads = measuring.threads();
+        crew = std::make_unique<HelperThreads::Crew>(threads, std::function<void()>(),
+                                                     RenderSnapshot::PrivateCopyMeasuring::heapRoomPerThread(m_items.size(), threads));
+    }
+    const unsigned threads = crew->threads();
     const int bandCount = std::min(height, BandsPerThread * int(threads));
     const int rowsPerBand = (height + bandCount - 1) / bandCount;
     uchar *const bits = image.bits();
@@ -431,8 +480,7 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
                 std::memcpy(bits + rowBytes * (top + row), strip.constScanLine(above + row), size_t(image.width()) * 4);
         }
     };
-    HelperThreads::runInTwoSteps(threads, [&] { measuring.measureShares(); }, shareOut, drawBands,
-                                 measuring.heapRoomPerThread(threads));
+    crew->runInTwoSteps([&] { measuring.measureShares(); }, shareOut, drawBands);
     return !failed;
 }
 

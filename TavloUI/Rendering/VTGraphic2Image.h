@@ -28,6 +28,9 @@
 
 class GridInfo;
 class QPainter;
+namespace HelperThreads {
+class Crew;
+}
 class RenderingView;
 class VTModel;
 
@@ -162,6 +165,16 @@ private:
     };
     /// Everything but the bounds.
     VTGraphic2Image(Snapshot, RenderItems items, const VTModel *model, bool forExport);
+    /// The copies of the graphics to draw, and the helpers that will draw them in bands,
+    /// started before the copies were made.
+    struct Prepared
+    {
+        std::unique_ptr<HelperThreads::Crew> crew;
+        RenderItems items;
+    };
+    static Prepared prepare(const VTModel *model, const GraphicList &graphics, RenderSnapshot::DrawnOn drawnOn,
+                            bool forExport);
+    VTGraphic2Image(Snapshot, Prepared prepared, const VTModel *model, bool forExport);
 
     std::optional<QByteArray> pdfData(double scale, bool forEPS, Error *error) const;
     std::optional<QByteArray> bitmapData(ExportType type, Error *error) const;
@@ -177,6 +190,8 @@ private:
     bool drawInBands(QImage &image, double pixelScale, const VTDrawingViewProperties &properties, quint32 ground) const;
 
     RenderItems m_items;
+    /// Helpers started as the renderer was made, that the first drawing in bands takes.
+    mutable std::unique_ptr<HelperThreads::Crew> m_crew;
     /// The canvas the graphics came from, for identity only: a renderer reads what it needs
     /// of the canvas when it is made and never goes back to it.
     const VTModel *m_model = nullptr;

@@ -437,7 +437,9 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
             renderer.setDrawBackground(row.whiteGround);
             return renderer.newImage();
         };
-        VTGraphic2Image shared(graphics, doc.canvas);
+        // Made for export, the renderer starts the threads that draw it in bands as it copies
+        // the graphics.
+        VTGraphic2Image shared(graphics, doc.canvas, row.whiteGround);
         shared.setBounds(area);
         const QImage drawn = render(shared);
 

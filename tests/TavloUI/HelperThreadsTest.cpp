@@ -135,4 +135,50 @@ TEST(HelperThreads, AThrowingStepStopsTheStepsAfterItAndReachesTheCaller)
     }
 }
 
+TEST(HelperThreads, ACrewWarmsUpEachHelperThatThenDoesTheWork)
+{
+    std::mutex lock;
+    std::set<std::thread::id> warmed;
+    std::set<std::thread::id> working;
+    std::atomic<bool> warmUpsBeforeWork {true};
+    const std::thread::id caller = std::this_thread::get_id();
+    {
+        HelperThreads::Crew crew(4, [&] {
+            const std::lock_guard<std::mutex> hold(lock);
+            warmed.insert(std::this_thread::get_id());
+        });
+        ASSERT_EQ(crew.threads(), 4u);
+        crew.runInTwoSteps(
+            [&] {
+                const std::lock_guard<std::mutex> hold(lock);
+                const std::thread::id self = std::this_thread::get_id();
+                working.insert(self);
+                if (self != caller && !warmed.count(self))
+                    warmUpsBeforeWork = false;
+            },
+            [] {}, [] {});
+    }
+    // The calling thread works without warming up: it made the work ready meanwhile.
+    EXPECT_EQ(warmed.size(), 3u);
+    EXPECT_EQ(working.size(), 4u);
+    for (const std::thread::id &helper : warmed)
+        EXPECT_TRUE(working.count(helper));
+    EXPECT_FALSE(warmed.count(caller));
+    EXPECT_TRUE(warmUpsBeforeWork.load()) << "each helper warms up before it takes the work";
+}
+
+TEST(HelperThreads, ACrewGivenNoWorkEndsAndAThrowingWarmUpLosesOnlyItself)
+{
+    std::atomic<unsigned> warmUps {0};
+    {
+        const HelperThreads::Crew idle(3, [&] { ++warmUps; });
+    }
+    EXPECT_EQ(warmUps.load(), 2u);
+
+    std::atomic<unsigned> firsts {0};
+    HelperThreads::Crew crew(3, [] { throw std::runtime_error("no fonts"); });
+    crew.runInTwoSteps([&] { ++firsts; }, [] {}, [] {});
+    EXPECT_EQ(firsts.load(), 3u);
+}
+
 } // namespace

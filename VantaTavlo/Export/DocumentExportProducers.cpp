@@ -54,7 +54,8 @@ Renderer imageRenderer(const VTExportSettings &settings, ExportType type, const 
     if (!specifier.model)
         return nullptr;
     // An export run to its end here is drawn here: on the thread that laid the texts out.
-    auto renderer = std::make_shared<VTGraphic2Image>(specifier.graphics.value_or(GraphicList()), specifier.model.get(), true,
+    static const GraphicList none;
+    auto renderer = std::make_shared<VTGraphic2Image>(specifier.graphics ? *specifier.graphics : none, specifier.model.get(), true,
                                                       settings.forceMainThread ? RenderSnapshot::DrawnOn::thisThread
                                                                                : RenderSnapshot::DrawnOn::anyThread);
     renderer->setExportSettings(settings);

@@ -134,19 +134,22 @@ QRectF ExportHelper::graphicsBounds(const GraphicList &graphics, const VTModel *
 
 GraphicList ExportHelper::exportableGraphics(const VTModel &canvas, VTExportAreaType area) const
 {
-    const GraphicList candidates = area == VTExportAreaType::CurrentCanvas || area == VTExportAreaType::EntireDocument
-                                       ? VTAbstractDocument::shownGraphics(canvas)
-                                       : canvas.allGraphics();
+    GraphicList candidates = area == VTExportAreaType::CurrentCanvas || area == VTExportAreaType::EntireDocument
+                                 ? VTAbstractDocument::shownGraphics(canvas)
+                                 : canvas.allGraphics();
     const bool nonPrinting = m_settings.exportNonPrintingLayers;
+    // The candidates are this call's own: those kept move over, without a share taken and
+    // given back for each of tens of thousands of graphics.
     GraphicList kept;
-    for (const GraphicPtr &graphic : candidates) {
+    kept.reserve(candidates.size());
+    for (GraphicPtr &graphic : candidates) {
         if (!graphic)
             continue;
         const VTLayer *layer = graphic->layer();
         if (layer && layer->isArtboardLayer())
             continue;
         if (!layer || layer->isPrintable() || nonPrinting)
-            kept.push_back(graphic);
+            kept.push_back(std::move(graphic));
     }
     return kept;
 }
@@ -225,11 +228,13 @@ std::vector<ExportImageSpecifier> ExportHelper::exportSpecifiers(ExportType type
         }
         if (bounds.isNull() || bounds.isEmpty())
             continue;
-        for (const ExportInforming &size : sizes) {
+        for (size_t row = 0; row < sizes.size(); ++row) {
+            const ExportInforming &size = sizes[row];
             ExportImageSpecifier specifier;
             specifier.filename = ExportNames::exportFileName(item.name, size.suffix(), type);
             specifier.model = item.canvas;
-            specifier.graphics = graphics;
+            // The last size row takes the list itself.
+            specifier.graphics = row + 1 < sizes.size() ? graphics : std::move(graphics);
             specifier.clippingBounds = bounds;
             specifier.clippingGraphic = artboards ? item.graphic : nullptr;
             specifier.scale = size.scaleFor(ExportPDF::pageArea(specifier, m_settings).size());

@@ -175,12 +175,12 @@ std::vector<DeflatedRows> bandsOf(QSize size, qint64 bandPixels)
     return bands;
 }
 
-/// The PNG file of the deflated bands of an image of `size`.
+/// The PNG file of the deflated bands of an image of `size`. The bands go straight into the
+/// image data chunk: a copy of a large picture's compressed data costs as much again.
 bool assemble(const std::vector<DeflatedRows> &bands, QSize size, bool alpha, int dotsPerMetre, QByteArray *out, QString *problem)
 {
     const qsizetype rowBytes = 1 + qsizetype(size.width()) * (alpha ? 4 : 3);
-    QByteArray stream;
-    qsizetype total = 6;
+    qsizetype total = 6; // zlib's header and its checksum about the bands
     for (const DeflatedRows &band : bands) {
         if (!band.ok) {
             *problem = QStringLiteral("The image could not be compressed.");
@@ -188,17 +188,6 @@ bool assemble(const std::vector<DeflatedRows> &bands, QSize size, bool alpha, in
         }
         total += band.deflated.size();
     }
-    stream.reserve(total);
-    // zlib's header: deflate with a 32 KB window, the fastest compression.
-    const int header = 0x78 << 8;
-    stream.append(char(header >> 8));
-    stream.append(char((header | (31 - header % 31) % 31) & 0xff));
-    uLong adler = adler32(0, nullptr, 0);
-    for (const DeflatedRows &band : bands) {
-        stream.append(band.deflated);
-        adler = adler32_combine(adler, band.adler, z_off_t(rowBytes) * (band.end - band.first));
-    }
-    appendWord(stream, quint32(adler));
 
     QByteArray imageHeader;
     appendWord(imageHeader, quint32(size.width()));
@@ -207,7 +196,7 @@ bool assemble(const std::vector<DeflatedRows> &bands, QSize size, bool alpha, in
     imageHeader.append(char(alpha ? 6 : 2));    // RGBA or RGB
     imageHeader.append(3, char(0));             // deflate, no filters, no interlacing
     out->clear();
-    out->reserve(stream.size() + 64);
+    out->reserve(total + 64);
     out->append("\x89PNG\r\n\x1a\n", 8);
     appendChunk(*out, "IHDR", imageHeader);
     if (dotsPerMetre > 0) {
@@ -217,7 +206,22 @@ bool assemble(const std::vector<DeflatedRows> &bands, QSize size, bool alpha, in
         resolution.append(char(1)); // per metre
         appendChunk(*out, "pHYs", resolution);
     }
-    appendChunk(*out, "IDAT", stream);
+    // The image data chunk, as appendChunk() writes one.
+    appendWord(*out, quint32(total));
+    const qsizetype start = out->size();
+    out->append("IDAT", 4);
+    // zlib's header: deflate with a 32 KB window, the fastest compression.
+    const int header = 0x78 << 8;
+    out->append(char(header >> 8));
+    out->append(char((header | (31 - header % 31) % 31) & 0xff));
+    uLong adler = adler32(0, nullptr, 0);
+    for (const DeflatedRows &band : bands) {
+        out->append(band.deflated);
+        adler = adler32_combine(adler, band.adler, z_off_t(rowBytes) * (band.end - band.first));
+    }
+    appendWord(*out, quint32(adler));
+    const auto *bytes = reinterpret_cast<const Bytef *>(out->constData() + start);
+    appendWord(*out, quint32(crc32_z(crc32_z(0, nullptr, 0), bytes, size_t(out->size() - start))));
     appendChunk(*out, "IEND", QByteArray());
     return true;
 }

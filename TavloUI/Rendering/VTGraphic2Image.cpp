@@ -129,8 +129,8 @@ QRectF integralUnion(const std::vector<QRectF> &bounds)
 } // namespace
 
 VTGraphic2Image::VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport,
-                                 RenderSnapshot::DrawnOn drawnOn)
-    : VTGraphic2Image(Snapshot {}, prepare(model, graphics, drawnOn, forExport), model, forExport)
+                                 RenderSnapshot::DrawnOn drawnOn, BandHelpers helpers)
+    : VTGraphic2Image(Snapshot {}, prepare(model, graphics, drawnOn, helpers), model, forExport)
 {
     // The document's choices (resolutions, borders, notes), copied like the graphics on the
     // thread that owns them.
@@ -178,14 +178,14 @@ VTGraphic2Image::VTGraphic2Image(Snapshot, Prepared prepared, const VTModel *mod
 }
 
 VTGraphic2Image::Prepared VTGraphic2Image::prepare(const VTModel *model, const GraphicList &graphics,
-                                                   RenderSnapshot::DrawnOn drawnOn, bool forExport)
+                                                   RenderSnapshot::DrawnOn drawnOn, BandHelpers helpers)
 {
     Prepared prepared;
-    // An export of many graphics is likely drawn in bands: the helpers that will measure and
+    // A bitmap of many graphics is likely drawn in bands: the helpers that will measure and
     // draw them start now, each loading the fonts of the first texts and making room in its
     // heap while this thread copies the graphics.
     const unsigned threads = RenderSnapshot::PrivateCopyMeasuring::threadsFor(graphics.size());
-    if (forExport && graphics.size() >= GraphicsWorthBands && threads > 1) {
+    if (helpers == BandHelpers::StartedNow && graphics.size() >= GraphicsWorthBands && threads > 1) {
         std::vector<AttributedString> texts;
         for (size_t i = 0; i < graphics.size() && i < GraphicsWorthBands && texts.size() < FontsWarmedUp; ++i) {
             const auto *solid = graphics[i] ? graphics[i]->asSolid() : nullptr;

@@ -41,9 +41,12 @@ public:
     /// that owns them. Not for export: the bounds are the graphics' integral drawing bounds.
     /// For export the bounds stay empty until setBounds() and a printing grid is drawn. A
     /// renderer drawn only on this thread says so (`drawnOn`): its copies draw the texts the
-    /// graphics have laid out already.
+    /// graphics have laid out already. A renderer made to export a bitmap next says so
+    /// (`helpers`): the threads that draw many graphics in bands start as they are copied.
+    enum class BandHelpers { StartedWhenDrawn, StartedNow };
     VTGraphic2Image(const GraphicList &graphics, const VTModel *model, bool forExport = false,
-                    RenderSnapshot::DrawnOn drawnOn = RenderSnapshot::DrawnOn::anyThread);
+                    RenderSnapshot::DrawnOn drawnOn = RenderSnapshot::DrawnOn::anyThread,
+                    BandHelpers helpers = BandHelpers::StartedWhenDrawn);
     /// Renders `items` as given (already a snapshot), with the default export settings.
     VTGraphic2Image(RenderItems items, const VTModel *model, bool forExport = false);
     /// Renders `items` as given, not for export, within `bounds`: thousands of graphics are not
@@ -173,7 +176,7 @@ private:
         RenderItems items;
     };
     static Prepared prepare(const VTModel *model, const GraphicList &graphics, RenderSnapshot::DrawnOn drawnOn,
-                            bool forExport);
+                            BandHelpers helpers);
     VTGraphic2Image(Snapshot, Prepared prepared, const VTModel *model, bool forExport);
 
     std::optional<QByteArray> pdfData(double scale, bool forEPS, Error *error) const;

@@ -55,9 +55,11 @@ Renderer imageRenderer(const VTExportSettings &settings, ExportType type, const 
         return nullptr;
     // An export run to its end here is drawn here: on the thread that laid the texts out.
     static const GraphicList none;
-    auto renderer = std::make_shared<VTGraphic2Image>(specifier.graphics ? *specifier.graphics : none, specifier.model.get(), true,
-                                                      settings.forceMainThread ? RenderSnapshot::DrawnOn::thisThread
-                                                                               : RenderSnapshot::DrawnOn::anyThread);
+    // A bitmap is drawn next: the threads that draw it in bands start at once.
+    auto renderer = std::make_shared<VTGraphic2Image>(
+        specifier.graphics ? *specifier.graphics : none, specifier.model.get(), true,
+        settings.forceMainThread ? RenderSnapshot::DrawnOn::thisThread : RenderSnapshot::DrawnOn::anyThread,
+        ExportTypes::isBitmap(type) ? VTGraphic2Image::BandHelpers::StartedNow : VTGraphic2Image::BandHelpers::StartedWhenDrawn);
     renderer->setExportSettings(settings);
     renderer->setBackgroundGraphic(detachedCopy(specifier.model->canvasBackgroundGraphic()));
     renderer->setIgnorePrintableSetting(settings.exportNonPrintingLayers);

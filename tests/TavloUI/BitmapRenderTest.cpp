@@ -437,9 +437,11 @@ TEST(BitmapRender, ManyGraphicsDrawAsTheyDoMeasuredOneByOne)
             renderer.setDrawBackground(row.whiteGround);
             return renderer.newImage();
         };
-        // Made for export, the renderer starts the threads that draw it in bands as it copies
-        // the graphics.
-        VTGraphic2Image shared(graphics, doc.canvas, row.whiteGround);
+        // Made to export a bitmap, the renderer starts the threads that draw it in bands as it
+        // copies the graphics.
+        VTGraphic2Image shared(graphics, doc.canvas, row.whiteGround, RenderSnapshot::DrawnOn::anyThread,
+                               row.whiteGround ? VTGraphic2Image::BandHelpers::StartedNow
+                                               : VTGraphic2Image::BandHelpers::StartedWhenDrawn);
         shared.setBounds(area);
         const QImage drawn = render(shared);
 

@@ -235,14 +235,4 @@ private:
     bool m_failed = false;
 };
 
-/// Runs `first`, `between` and `second` as Crew::runInTwoSteps() does, on `threads` threads in
-/// all, this one included (fewer when no more can be started), each helper first making room
-/// for `heapRoomPerHelper` bytes in its heap.
-inline void runInTwoSteps(unsigned threads, const std::function<void()> &first, const std::function<void()> &between,
-                          const std::function<void()> &second, std::size_t heapRoomPerHelper = 0)
-{
-    Crew crew(threads, {}, heapRoomPerHelper);
-    crew.runInTwoSteps(first, between, second);
-}
-
 } // namespace HelperThreads

@@ -20,11 +20,6 @@
 #include <exception>
 #include <functional>
 
-struct VTPDFFixup::Impl
-{
-    std::unique_ptr<PDFEditingModule::Editor> pdf;
-};
-
 PDFDocumentInfo PDFDocumentInfo::forDocument(const GraphDocument *document)
 {
     PDFDocumentInfo info;
@@ -64,8 +59,7 @@ Error fixupError(const QString &reason)
 } // namespace
 
 VTPDFFixup::VTPDFFixup(const QByteArray &pdf, std::vector<PDFFixupPage> pages)
-    : d(std::make_unique<Impl>())
-    , m_pages(std::move(pages))
+    : m_pages(std::move(pages))
     , m_source(pdf)
 {
 }
@@ -202,12 +196,12 @@ bool VTPDFFixup::fixup(Error *error)
 {
     try {
         QString missing;
-        d->pdf = PDFEditing::open(m_source, "rendering", true, &missing);
-        if (!d->pdf) {
+        const std::unique_ptr<PDFEditingModule::Editor> editor = PDFEditing::open(m_source, "rendering", true, &missing);
+        if (!editor) {
             m_fixed.reset();
             return setError(error, fixupError(missing));
         }
-        PDFEditingModule::Editor &pdf = *d->pdf;
+        PDFEditingModule::Editor &pdf = *editor;
         const size_t pageCount = pdf.pageCount();
         const size_t count = std::min(pageCount, m_pages.size());
 

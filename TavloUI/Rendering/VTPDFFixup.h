@@ -103,8 +103,6 @@ public:
     static std::optional<QString> authorFor(const QString &creator, const QString &modifier);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> d;
     std::vector<PDFFixupPage> m_pages;
     std::optional<std::unordered_set<const Graphic *>> m_only;
     std::vector<GraphicPtr> m_restrictionKeepAlive;

@@ -74,8 +74,7 @@ TEST(HelperThreads, TwoStepsRunOnTheSameThreadsWithTheStepBetweenOnceAllAreDone)
     std::atomic<unsigned> betweens {0};
     unsigned doneBeforeBetween = 0;
     std::atomic<unsigned> secondsAfterBetween {0};
-    HelperThreads::runInTwoSteps(
-        threads,
+    HelperThreads::Crew(threads, {}, std::size_t(4) << 20).runInTwoSteps(
         [&] {
             // The first thread to start is slow: the step between must still wait for it.
             {
@@ -94,8 +93,7 @@ TEST(HelperThreads, TwoStepsRunOnTheSameThreadsWithTheStepBetweenOnceAllAreDone)
             secondsAfterBetween += betweens.load() == 1;
             const std::lock_guard<std::mutex> hold(lock);
             secondOn.insert(std::this_thread::get_id());
-        },
-        std::size_t(4) << 20);
+        });
     EXPECT_EQ(betweens.load(), 1u);
     EXPECT_EQ(doneBeforeBetween, threads);
     EXPECT_EQ(secondsAfterBetween.load(), threads);
@@ -129,7 +127,7 @@ TEST(HelperThreads, AThrowingStepStopsTheStepsAfterItAndReachesTheCaller)
             if (c.betweenThrows)
                 throw std::runtime_error("between");
         };
-        EXPECT_THROW(HelperThreads::runInTwoSteps(3, first, between, [&] { ++seconds; }), std::runtime_error);
+        EXPECT_THROW(HelperThreads::Crew(3).runInTwoSteps(first, between, [&] { ++seconds; }), std::runtime_error);
         EXPECT_EQ(betweens.load(), c.betweenThrows ? 1u : 0u);
         EXPECT_EQ(seconds.load(), 0u);
     }

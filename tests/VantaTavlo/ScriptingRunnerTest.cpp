@@ -11,6 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSettings>
 #include <QtGui/QImage>
 
@@ -18,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -917,6 +919,32 @@ TEST_F(ScriptingRunnerTest, NothingButTheApplicationsObjectsIsInstalled)
     const QString undefined = QStringLiteral("undefined");
     EXPECT_EQ(run.result().toArray(), (QJsonArray {undefined, undefined, undefined, undefined, undefined, QStringLiteral("object"),
                                                     QStringLiteral("VantaTavlo"), 22, 0, undefined, 0}));
+}
+
+// Started in a folder of the person's, the program and the modules it loads later (here those
+// that write and finish a PDF) look for libraries only where they were built or installed:
+// never in the working folder, where a library of the same name would be loaded in their place.
+TEST_F(ScriptingRunnerTest, TheProgramLoadsNoLibraryFromTheFolderItIsStartedIn)
+{
+    const QString document = threeGraphics();
+    extraEnvironment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    workingFolder = home.path();
+    const QString pdf = path(QStringLiteral("page.pdf"));
+    const ScriptRun run = script(QStringLiteral("document.export(args[0], \"com.adobe.pdf\"); 1"), {QStringLiteral("--doc"), document}, {pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.right(2000).toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    const QRegularExpression tried(QStringLiteral("trying file=(\\S+)"));
+    QStringList files;
+    for (auto match = tried.globalMatch(run.errors); match.hasNext();)
+        files << match.next().captured(1);
+    if (files.isEmpty())
+        GTEST_SKIP() << "the loader tells nothing of its search here";
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const QString &file) { return file.contains(u"libqpdf"); }))
+        << "the PDF was finished without its module";
+    QStringList relative;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(relative), [](const QString &file) { return QFileInfo(file).isRelative(); });
+    EXPECT_TRUE(relative.isEmpty()) << relative.size() << " looked for in the working folder, the first "
+                                    << relative.first(std::min<qsizetype>(relative.size(), 3)).join(u", ").toStdString();
 }
 
 } // namespace

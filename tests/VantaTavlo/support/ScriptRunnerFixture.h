@@ -36,6 +36,10 @@ protected:
 
     QString path(const QString &name) const { return home.filePath(name); }
 
+    /// Variables the runs have besides those of a private home, and the folder they start in.
+    QProcessEnvironment extraEnvironment;
+    QString workingFolder;
+
     /// Runs `source` headless with `options` (--doc, --save …) and `arguments` after "--".
     ScriptRun script(const QString &source, QStringList options = {}, const QStringList &arguments = {}, int timeoutMs = 60000)
     {
@@ -49,7 +53,10 @@ protected:
         if (!arguments.isEmpty())
             all << QStringLiteral("--") << arguments;
         QProcess process;
-        process.setProcessEnvironment(AppTestSupport::programEnvironment(home.path()));
+        QProcessEnvironment environment = AppTestSupport::programEnvironment(home.path());
+        environment.insert(extraEnvironment);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingFolder);
         process.start(QStringLiteral(VT_BINARY_DIR "/bin/vantatavlo"), all);
         ScriptRun run;
         if (!process.waitForFinished(timeoutMs)) {

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # scripts/tsan.sh [TEST...]: builds the tests of work shared between threads (the export thread,
-# the threads that build a long graphics list, the reading of a compressed document) with
-# ThreadSanitizer into build-tsan/ and runs them; any data race the sanitizer sees fails the run.
-# Qt itself is not instrumented: the hand-overs through its queues are declared to the sanitizer
-# in the code (Vanta/VFThreadHandOver.h).
+# the threads that build a long graphics list, the reading of a compressed document, a document
+# read ahead) with ThreadSanitizer into build-tsan/ and runs them; any data race the sanitizer
+# sees fails the run. Qt itself is not instrumented: the hand-overs through its queues are
+# declared to the sanitizer in the code (Vanta/VFThreadHandOver.h).
 # VT_TSAN_JOBS limits the build jobs (all cores by default).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-tsan"
 tests=("$@")
 [ ${#tests[@]} -gt 0 ] || tests=(VantaTavlo_ExportThreadsTest VantaTavlo_ExportDriverTest TavloShapes_GraphicListBuildingTest
-                                Vanta_PropertyListFileTest)
+                                Vanta_PropertyListFileTest TavloShapes_DocumentReadAheadTest)
 # Less optimisation than usual: the sanitized build is slow to compile and the tests are short.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
     -DVT_THREAD_SANITIZER=ON -DVT_WARNINGS_AS_ERRORS=OFF >&2

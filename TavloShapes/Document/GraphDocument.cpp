@@ -1,5 +1,7 @@
 #include "GraphDocument.h"
 
+#include "DocumentTreeReading.h"
+
 #include "TavloErrors.h"
 #include "TavloPlistReader.h"
 
@@ -140,30 +142,6 @@ bool writeDataFile(const QString &path, const QByteArray &data, const PlistDicti
     return written;
 }
 
-// About what the tree read from the document at `path` takes: half its text, whose length a
-// gzip file gives in its last four bytes (modulo 4 GiB). Nothing for small documents.
-size_t expectedTreeBytes(const QString &path)
-{
-    constexpr qint64 smallest = qint64(8) << 20;
-    const bool package = QFileInfo(path).isDir();
-    const QFileInfo info(package ? QDir(path).filePath(PlistKeys::PackageDataFile) : path);
-    // What the reader refuses (a device, a link inside a package) is not looked into either.
-    if (!info.isFile() || (package && info.isSymLink()) || info.size() < smallest / 64)
-        return 0;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    qint64 text = file.size();
-    if (file.read(2) == QByteArrayLiteral("\x1f\x8b") && file.seek(file.size() - 4)) {
-        const QByteArray trailer = file.read(4);
-        if (trailer.size() == 4)
-            text = qint64(quint8(trailer[0])) | qint64(quint8(trailer[1])) << 8 | qint64(quint8(trailer[2])) << 16
-                   | qint64(quint8(trailer[3])) << 24;
-    }
-    text = std::min(text, TavloPlistReader::maximumTextSize);
-    return text < smallest ? 0 : size_t(text / 2);
-}
-
 // Image files of packages are named by us ("image<N>.<ext>"); a name read from a file is
 // used only when it is a plain name inside the package.
 bool isPlainFileName(const QString &name)
@@ -254,21 +232,16 @@ void GraphDocument::setFileURL(const QString &path)
 
 bool GraphDocument::readFromURL(const QString &path, const QString &type, Error *error)
 {
-    bool package = false;
-    VFCompression compression = VFCompression::None;
-    // A large document's tree is millions of small blocks. It is read into a heap of its own
-    // and, once the graphics are built from it, a worker frees it there, so that what the
-    // document does next (a save, drawing) allocates undisturbed.
-    std::optional<PlistDictionary> plist = VFBuildOnOwnHeap(
-        [&] { return readTavloPlistFromPath(type, path, &package, &compression, error); }, expectedTreeBytes(path));
-    if (!plist)
-        return false;
+    std::optional<DocumentTreeRead> ahead = DocumentReadAhead::take(path);
+    DocumentTreeRead read = ahead ? std::move(*ahead) : readDocumentTree(path);
+    if (!read.tree)
+        return setError(error, std::move(read.error));
     // The tree is held until every graphic is built from it: graphics built on several threads
     // that let its entries go meanwhile would wait on each other's frees, the heap taking one
     // lock for each.
-    const bool read = readFromPropertyListOfURL(*plist, path, type, package, compression, error);
-    m_readTreeRelease = VFReleaseInBackground(std::move(*plist), VFFreedMemory::ReturnToSystem);
-    return read;
+    const bool built = readFromPropertyListOfURL(*read.tree, path, type, read.package, read.compression, error);
+    m_readTreeRelease = VFReleaseInBackground(std::move(*read.tree), VFFreedMemory::ReturnToSystem);
+    return built;
 }
 
 bool GraphDocument::readFromPropertyListOfURL(const PlistDictionary &plist, const QString &path, const QString &type,

@@ -39,11 +39,14 @@
 #include "Window/WindowRestoration.h"
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
+#include <TavloShapes/Document/DocumentTreeReading.h>
+#include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <Vanta/Error.h>
 #include <Vanta/VFBundleRegistry.h>
+#include <Vanta/VFTypeRegistry.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -363,8 +366,13 @@ int run(int argc, char **argv)
         reserveHeapsInLargeSteps();
     }
     QApplication application(argc, argv);
-    if (options.headless)
+    if (options.headless) {
         prepareFontsAside();
+        // The script's document is read while the rest starts: the open takes what was read.
+        if (!options.scriptDocument.isEmpty()
+            && DocumentTypes::isNativeType(VFUTIForFileURLPreferringNative(options.scriptDocument)))
+            DocumentReadAhead::start(options.scriptDocument);
+    }
     setUpApplicationIdentity();
     // A window never waits for a hyphenation dictionary: its text is drawn again once it is there.
     if (!options.headless)

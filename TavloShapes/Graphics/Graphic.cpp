@@ -122,7 +122,7 @@ const VTPortfolio *documentOf(const Graphic &graphic)
 {
     if (const VTPortfolio *owner = graphic.portfolio())
         return owner;
-    if (!graphic.layer())
+    if (!graphic.layer() && graphic.isMarkedAsCanvasBackground())
         if (const VTModel *canvas = CanvasBackgrounds::canvasOf(graphic))
             return canvas->portfolio();
     return nullptr;
@@ -134,7 +134,7 @@ UndoManager *Graphic::undoManager() const
     if (VTPortfolio *owner = portfolio())
         return owner->undoManager();
     // A canvas background lies on no layer: its changes are its canvas's.
-    if (!m_layer)
+    if (!m_layer && m_canvasBackground)
         if (const VTModel *canvas = CanvasBackgrounds::canvasOf(*this))
             return canvas->undoManager();
     return nullptr;

@@ -94,6 +94,10 @@ public:
     VTModel *model() const;
     VTPortfolio *portfolio() const;
     UndoManager *undoManager() const;
+    /// Called by CanvasBackgrounds when the graphic becomes a canvas's background: only such a
+    /// graphic, on no layer, is looked up there for its canvas.
+    void markAsCanvasBackground() { m_canvasBackground = true; }
+    bool isMarkedAsCanvasBackground() const { return m_canvasBackground; }
     /// Called by layers and groups as they take or release the graphic (no undo).
     virtual void setLayer(VTLayer *layer);
     void setGroup(Group *group) { m_group = group; }
@@ -595,10 +599,15 @@ protected:
     {
         if (field == value)
             return;
-        T old = field;
         willChange();
-        field = value;
-        registerUndo([old, setter](Graphic &g) { setter(g, old); }, actionName);
+        // A graphic in no document yet (one being read, say) has no undo to register with: its
+        // old value is not kept.
+        if (undoManager()) {
+            T old = std::exchange(field, value);
+            registerUndo([old = std::move(old), setter](Graphic &g) { setter(g, old); }, actionName);
+        } else {
+            field = value;
+        }
         didChange(kind);
     }
 
@@ -615,9 +624,10 @@ private:
         std::shared_ptr<const TextPositionStyleElement> textPosition;
     };
     InheritanceState inheritanceState() const;
-    void setInheritanceStateRaw(const InheritanceState &state);
-    /// Replaces the state as one change, undone as one.
-    void changeInheritanceState(const InheritanceState &state, const QString &actionName);
+    void setInheritanceStateRaw(InheritanceState state);
+    /// Replaces the state as one change, undone as one and named `actionName` (the untranslated
+    /// text of the "UndoStrings" table).
+    void changeInheritanceState(InheritanceState state, const char *actionName);
     /// The reference when it supplies the kinds of `bits` (none of them overridden), else null.
     GraphicPtr inheritedFrom(StyleOverrideMask bits) const;
     /// The state with the inherited styles made the graphic's own and no reference.
@@ -701,6 +711,7 @@ private:
     // A change began while its notices were held, so its old area was not worked out.
     bool m_pendingAreaUnknown = false;
     bool m_followTheme = true;
+    bool m_canvasBackground = false;
     static quint64 boundsGeneration();
 };
 

@@ -25,7 +25,7 @@ Graphic::InheritanceState Graphic::inheritanceState() const
             m_textPositionStyle};
 }
 
-void Graphic::setInheritanceStateRaw(const InheritanceState &state)
+void Graphic::setInheritanceStateRaw(InheritanceState state)
 {
     if (state.reference != referenceGraphic()) {
         unregisterFromReference();
@@ -34,22 +34,32 @@ void Graphic::setInheritanceStateRaw(const InheritanceState &state)
         registerWithReference();
     }
     m_styleOverrides = state.overrides & StyleOverrides::allCasesSet;
-    m_fillStyle = state.fill;
-    m_strokeStyle = state.stroke;
-    m_shadowStyle = state.shadow;
-    m_lineStyle = state.line;
-    m_textPositionStyle = state.textPosition;
+    m_fillStyle = std::move(state.fill);
+    m_strokeStyle = std::move(state.stroke);
+    m_shadowStyle = std::move(state.shadow);
+    m_lineStyle = std::move(state.line);
+    m_textPositionStyle = std::move(state.textPosition);
     forgetCachedBounds();
     if (hasReferenceInstances())
         invalidateAllCachedBounds();
 }
 
-void Graphic::changeInheritanceState(const InheritanceState &state, const QString &actionName)
+void Graphic::changeInheritanceState(InheritanceState state, const char *actionName)
 {
+    // A graphic in no document yet (one being read, say) has no undo to register with: its old
+    // state is not kept, nor the action named. Each copy of a state takes every style it
+    // shares, which graphics built side by side would take in turns.
+    if (!undoManager()) {
+        willChange();
+        setInheritanceStateRaw(std::move(state));
+        didChange(GraphicChangeKind::Style);
+        return;
+    }
     InheritanceState old = inheritanceState();
     willChange();
-    setInheritanceStateRaw(state);
-    registerUndo([old, actionName](Graphic &g) { g.changeInheritanceState(old, actionName); }, actionName);
+    setInheritanceStateRaw(std::move(state));
+    registerUndo([old = std::move(old), actionName](Graphic &g) { g.changeInheritanceState(old, actionName); },
+                 UndoStrings::tr(actionName));
     didChange(GraphicChangeKind::Style);
 }
 
@@ -84,7 +94,7 @@ bool Graphic::setReferenceGraphic(const GraphicPtr &reference)
     }
     InheritanceState state = reference ? inheritanceState() : detachedState();
     state.reference = reference;
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Style Reference")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Change Style Reference"));
     return true;
 }
 
@@ -159,7 +169,7 @@ void Graphic::setStyleOverrides(StyleOverrideMask mask)
     state.overrides = mask & StyleOverrides::allCasesSet;
     if (state.overrides == m_styleOverrides)
         return;
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Style Overrides")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Change Style Overrides"));
 }
 
 bool Graphic::overridesStyle(StyleOverride kind) const
@@ -245,7 +255,7 @@ Graphic *Graphic::referenceInstanceGroup() const
 void Graphic::breakReferenceGraphicLink()
 {
     if (isReferenceInstance())
-        changeInheritanceState(detachedState(), UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Break Link to Symbol")));
+        changeInheritanceState(detachedState(), QT_TRANSLATE_NOOP("UndoStrings", "Break Link to Symbol"));
 }
 
 void Graphic::disableInheritance()
@@ -255,7 +265,7 @@ void Graphic::disableInheritance()
     InheritanceState state = detachedState();
     state.reference = referenceGraphic();
     state.overrides = StyleOverrides::allCasesSet;
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Stop Inheriting")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Stop Inheriting"));
 }
 
 void Graphic::setInherits(StyleOverride kind, bool inherits)

@@ -112,7 +112,7 @@ void Graphic::setFillStyle(std::shared_ptr<const FillStyleElement> style)
     InheritanceState state = inheritanceState();
     state.fill = std::move(style);
     markOverride(state, StyleOverrides::bit(StyleOverride::Fill));
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Fill")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Change Fill"));
 }
 
 void Graphic::setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style)
@@ -128,7 +128,7 @@ void Graphic::setStrokeStyle(std::shared_ptr<const StrokeStyleElement> style)
     InheritanceState state = inheritanceState();
     state.stroke = std::move(style);
     markOverride(state, StyleOverrides::bit(StyleOverride::Stroke));
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Stroke")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Change Stroke"));
 }
 
 void Graphic::setShadowStyle(std::shared_ptr<const ShadowStyleElement> style)
@@ -138,7 +138,7 @@ void Graphic::setShadowStyle(std::shared_ptr<const ShadowStyleElement> style)
     InheritanceState state = inheritanceState();
     state.shadow = std::move(style);
     markOverride(state, StyleOverrides::bit(StyleOverride::Shadow));
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Shadow")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Change Shadow"));
 }
 
 void Graphic::setLineStyle(std::shared_ptr<const LineStyleElement> style)
@@ -148,7 +148,7 @@ void Graphic::setLineStyle(std::shared_ptr<const LineStyleElement> style)
     InheritanceState state = inheritanceState();
     state.line = std::move(style);
     markOverride(state, StyleOverrides::line);
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Line")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Change Line"));
 }
 
 void Graphic::setTextPositionStyle(std::shared_ptr<const TextPositionStyleElement> style)
@@ -158,7 +158,7 @@ void Graphic::setTextPositionStyle(std::shared_ptr<const TextPositionStyleElemen
     InheritanceState state = inheritanceState();
     state.textPosition = std::move(style);
     markOverride(state, StyleOverrides::bit(StyleOverride::TextPosition));
-    changeInheritanceState(state, UndoStrings::tr(QT_TRANSLATE_NOOP("UndoStrings", "Change Text Position")));
+    changeInheritanceState(std::move(state), QT_TRANSLATE_NOOP("UndoStrings", "Change Text Position"));
 }
 
 StyleTypeMask Graphic::acceptedStyleTypes() const

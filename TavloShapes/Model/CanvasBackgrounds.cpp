@@ -1,5 +1,7 @@
 #include "CanvasBackgrounds.h"
 
+#include <TavloShapes/Graphics/Graphic.h>
+
 #include <mutex>
 #include <unordered_map>
 
@@ -21,8 +23,9 @@ Owners &owners()
 
 namespace CanvasBackgrounds {
 
-void attach(const Graphic &background, VTModel &canvas)
+void attach(Graphic &background, VTModel &canvas)
 {
+    background.markAsCanvasBackground();
     Owners &all = owners();
     const std::lock_guard guard(all.lock);
     all.canvases[&background] = &canvas;

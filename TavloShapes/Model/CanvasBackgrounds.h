@@ -7,7 +7,7 @@ class VTModel;
 /// how it reaches its canvas, and through it the document's undo manager.
 namespace CanvasBackgrounds {
 
-void attach(const Graphic &background, VTModel &canvas);
+void attach(Graphic &background, VTModel &canvas);
 void detach(const Graphic &background);
 /// The canvas `graphic` is the background of; null for every other graphic.
 VTModel *canvasOf(const Graphic &graphic);

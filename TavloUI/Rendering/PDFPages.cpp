@@ -6,6 +6,9 @@
 
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
+#include <cmath>
+
 Q_LOGGING_CATEGORY(lcPDFPages, "vanta.pdfpages", QtWarningMsg)
 
 namespace PDFPages {
@@ -27,6 +30,15 @@ QImage firstPage(const Source &source, const std::function<double(const QSizeF &
 {
     const PDFPagesModule::Functions *functions = module();
     return functions ? functions->firstPage(source.path, source.data, pixelsPerPoint) : QImage();
+}
+
+double scaleToFit(const QSizeF &points, double side, double largest)
+{
+    const double width = points.width();
+    const double height = points.height();
+    if (!(std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0))
+        return 0;
+    return std::min({side / width, side / height, largest});
 }
 
 std::optional<QByteArray> postScript(const QByteArray &pdf, QString *reason)

@@ -28,6 +28,10 @@ struct Source
 /// page, or when `pixelsPerPoint` answers no positive number.
 TAVLOUI_EXPORT QImage firstPage(const Source &source, const std::function<double(const QSizeF &points)> &pixelsPerPoint);
 
+/// The pixels a point that fit a page of `points` within `side` pixels a side, and no more than
+/// `largest`; 0 for a page without a finite, positive width and height.
+TAVLOUI_EXPORT double scaleToFit(const QSizeF &points, double side, double largest);
+
 /// The first page of a one-page PDF as EPS, at its own size; none, and why in `reason`, when
 /// the PDF cannot be read or converted.
 TAVLOUI_EXPORT std::optional<QByteArray> postScript(const QByteArray &pdf, QString *reason);

@@ -33,6 +33,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QPageSize>
+#include <QtGui/QPainter>
+#include <QtGui/QPdfWriter>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -557,8 +560,54 @@ protected:
         image.save(path);
         return path;
     }
+    /// A one-page PDF of `points` with a black frame, as the PDF writer draws it.
+    QString pdf(const QString &name, QSizeF points)
+    {
+        const QString path = folder.filePath(name);
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(points, QPageSize::Point));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        painter.fillRect(QRect(QPoint(), writer.pageLayout().paintRectPixels(writer.resolution()).size()), Qt::black);
+        return path;
+    }
     QTemporaryDir folder;
 };
+
+TEST_F(ExportPreviewTest, APDFShowsItsFirstPageFittedToThePreviewAtMostFourTimesItsSize)
+{
+    struct Case
+    {
+        const char *name;
+        QSizeF points;
+        QSize pixels;
+    };
+    const Case cases[] = {
+        {"small page, four times", QSizeF(100, 50), QSize(400, 200)},
+        {"square page, fitted", QSizeF(600, 600), QSize(1600, 1600)},
+        {"wide page, the width decides", QSizeF(3200, 800), QSize(1600, 400)},
+        {"tall page, the height decides", QSizeF(500, 2000), QSize(400, 1600)},
+    };
+    ExportPreviewView preview;
+    preview.differentiateForExportType(ExportType::PDF);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        preview.didFinishPreview(QStringList {pdf(QStringLiteral("%1.pdf").arg(QLatin1String(c.name)), c.points)});
+        const QImage &image = preview.imageView()->image();
+        EXPECT_EQ(image.size(), c.pixels);
+        EXPECT_EQ(preview.imageView()->imageScaling(), ExportPreviewImageView::Scaling::ProportionallyDown);
+        if (!image.isNull()) {
+            EXPECT_LT(qGray(image.pixel(image.width() / 2, image.height() / 2)), 32) << "the page is drawn";
+        }
+    }
+
+    // A file that is no PDF shows nothing.
+    QFile damaged(folder.filePath(QStringLiteral("damaged.pdf")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write("%PDF-1.4\nnot a document") > 0);
+    damaged.close();
+    preview.didFinishPreview(QStringList {damaged.fileName()});
+    EXPECT_TRUE(preview.imageView()->image().isNull());
+}
 
 TEST_F(ExportPreviewTest, SizesComeFromTheHeaderAndFoldersCountEveryFile)
 {

@@ -1,5 +1,6 @@
-// The PDF libraries are loaded when a PDF is first read or finished, not when the application's
-// libraries are: a start maps neither poppler nor qpdf.
+// The libraries of rare actions are loaded when one is first taken, not with the application's
+// libraries: a start maps none of them. The PDF libraries come when a PDF is first read or
+// finished.
 
 #include <TavloUI/Rendering/PDFOutline.h>
 
@@ -37,6 +38,15 @@ QByteArray onePagePDF()
         painter.drawRect(10, 10, 50, 20);
     }
     return buffer.data();
+}
+
+TEST(LibrariesAtStart, NoneOfTheLibrariesOfRareActionsIsMapped)
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
+    ASSERT_TRUE(mapped("libVantaTavloApp.so")) << "the application's libraries are loaded";
+    for (const char *library : {"libQt6Pdf.so", "libopenjp2.so", "libqpdf.so", "libpoppler"})
+        EXPECT_FALSE(mapped(library)) << library;
 }
 
 TEST(LibrariesAtStart, ThePDFLibrariesAreLoadedWhenAPDFIsFirstFinished)

@@ -235,9 +235,7 @@ QWidget *QLCoordinator::makePreview(QWidget *parent, QString *error) const
     if (type.inherits(QStringLiteral("application/pdf"))) {
         picture = PDFPages::firstPage({path, {}}, [](const QSizeF &points) {
             // The picture is at most 800 pixels a side, however large the page claims to be.
-            if (!(std::isfinite(points.width()) && std::isfinite(points.height()) && points.width() > 0 && points.height() > 0))
-                return 0.0;
-            const double scale = std::min({800 / points.width(), 800 / points.height(), 4.0});
+            const double scale = PDFPages::scaleToFit(points, 800, 4);
             return points.width() * scale >= 1 && points.height() * scale >= 1 ? scale : 0.0;
         });
     } else if (type.name().startsWith(QLatin1String("image/"))) {

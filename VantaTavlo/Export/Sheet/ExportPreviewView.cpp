@@ -3,13 +3,14 @@
 #include "ExportArtwork.h"
 #include "PSDCompositeReader.h"
 
+#include <TavloUI/Rendering/PDFPages.h>
+
 #include <QtCore/QDirIterator>
 #include <QtCore/QEvent>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeDatabase>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
-#include <QtPdf/QPdfDocument>
 #include <QtWidgets/QFileIconProvider>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -37,14 +38,11 @@ QImage bitmapPicture(const QString &path, ExportType type)
     if (type == ExportType::PSD)
         return PSDCompositeReader::compositeImageOfFile(path);
     if (type == ExportType::PDF) {
-        QPdfDocument document;
-        if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
-            return {};
-        const QSizeF points = document.pagePointSize(0);
-        if (points.isEmpty())
-            return {};
-        const QSize size = points.scaled(LargestPreviewSide, LargestPreviewSide, Qt::KeepAspectRatio).toSize();
-        return document.render(0, size.boundedTo(points.toSize() * 4).expandedTo(QSize(1, 1)));
+        // The first page fitted to the largest side, no more than four times its size in points
+        // (the renderer makes even the smallest page one pixel at least).
+        return PDFPages::firstPage({path, {}}, [](const QSizeF &points) {
+            return PDFPages::scaleToFit(points, LargestPreviewSide, 4);
+        });
     }
     QImageReader reader(path);
     const QSize size = reader.size();

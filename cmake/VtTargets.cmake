@@ -57,6 +57,21 @@ function(vt_add_plugin name)
     endif()
 endfunction()
 
+# vt_add_runtime_module(Name FOR Library SOURCES ... [LIBS ...]): a module built and installed
+# beside the libraries, which `Library` loads with VFRuntimeModule the first time it needs it, so
+# that a start maps none of the libraries the module links. Building `Library` builds it too.
+function(vt_add_runtime_module name)
+    cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+    vt_set_warnings(${name})
+    vt_set_link_options(${name})
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    add_dependencies(${ARG_FOR} ${name})
+endfunction()
+
 # vt_add_test(Name LABEL Layer SOURCES ... [LIBS ...] [ENVIRONMENT ...])
 # A GoogleTest executable registered with CTest, labelled with its layer.
 function(vt_add_test name)

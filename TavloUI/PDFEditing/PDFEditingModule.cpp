@@ -203,7 +203,7 @@ constexpr PDFEditingModule::Functions Table {PDFEditingModule::Version, &open};
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT const PDFEditingModule::Functions *vt_pdf_editing_functions()
+extern "C" Q_DECL_EXPORT const void *vt_pdf_editing_functions()
 {
     return &Table;
 }

@@ -57,7 +57,7 @@ constexpr PDFPagesModule::Functions Table {PDFPagesModule::Version, &firstPage, 
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT const PDFPagesModule::Functions *vt_pdf_pages_functions()
+extern "C" Q_DECL_EXPORT const void *vt_pdf_pages_functions()
 {
     return &Table;
 }

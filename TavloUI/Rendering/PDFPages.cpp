@@ -4,6 +4,8 @@
 
 #include <TavloUI/PDFPages/PDFPagesModule.h>
 
+#include <Vanta/VFRuntimeModule.h>
+
 #include <QtCore/QLoggingCategory>
 
 #include <algorithm>
@@ -19,7 +21,7 @@ namespace {
 const PDFPagesModule::Functions *module()
 {
     static const auto *const loaded = static_cast<const PDFPagesModule::Functions *>(
-        RuntimeModule::table(PDFPagesModule::FileName, PDFPagesModule::EntryName, PDFPagesModule::Version, lcPDFPages(),
+        VFRuntimeModule::table(PDFPagesModule::FileName, PDFPagesModule::EntryName, PDFPagesModule::Version, lcPDFPages(),
                              "PDF pages cannot be read"));
     return loaded;
 }

@@ -13,7 +13,9 @@
 // encrypted document when the key source allows no interaction, or whose key derivation asks
 // for more than MaximumKeyDerivationIterations rounds (a file could otherwise hold the
 // application for hours after each password); the key source's own error
-// (VantaErrors::UserCancelled) when it gives no password.
+// (VantaErrors::UserCancelled) when it gives no password; DecryptionFailed too when the
+// decryption support (the libcrypto module installed beside this library, loaded the first
+// time an encrypted document is opened) is missing or of another version.
 
 #include <Vanta/VantaExport.h>
 #include <Vanta/VFCMSKeySource.h>
@@ -34,6 +36,10 @@ public:
 
     /// Whether `bytes` begin like a CMS enveloped-data or encrypted-data structure.
     static bool isEncryptedData(const QByteArray &bytes);
+
+    /// Whether encrypted documents can be opened: the decryption support is there (and loaded,
+    /// the first time this or decryptContents asks for it).
+    static bool isDecryptionAvailable();
 
     /// Whether decrypted bytes are a document of the caller's kind.
     using ContentTest = std::function<bool(const QByteArray &plain)>;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -18,6 +20,17 @@ public:
 };
 
 } // namespace
+
+// The decryption module (beside the foundation library) is loaded before fuzzing starts, so
+// that its code is seen and counted from the first input.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    if (!VFDocumentEncryptionSettings::isDecryptionAvailable()) {
+        std::fprintf(stderr, "fuzz_encrypted_document: the decryption support is missing\n");
+        std::abort();
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
 {

@@ -72,9 +72,10 @@ TEST_F(InstallTest, FilesLandWhereTheDesktopLooks)
         "share/icons/hicolor/scalable/apps/vantatavlo.svg",
         "share/vantatavlo/samples/Sample.tavlo",
         "share/vantatavlo/Help/index.html",
-        // The modules of poppler and qpdf, which the rendering library loads from its own folder.
+        // The modules of poppler, qpdf and libcrypto, which the libraries load from their own folder.
         "lib/libTavloPDFPages.so",
         "lib/libTavloPDFEditing.so",
+        "lib/libVantaDecryption.so",
     };
     for (const char *file : files)
         EXPECT_TRUE(QFileInfo(path(QString::fromLatin1(file))).isFile()) << file;

@@ -1,8 +1,14 @@
 // The libraries of rare actions are loaded when one is first taken, not with the application's
 // libraries: a start maps none of them. The PDF libraries come when a PDF is first read or
-// finished.
+// finished, libcrypto when an encrypted document is first opened. This program links none of
+// them itself: its encrypted document was written when it was built.
+
+#include "VantaTavlo/fixtures/encrypted/EncryptedFixture.h"
+#include "common/ScriptedKeys.h"
 
 #include <TavloUI/Rendering/PDFOutline.h>
+
+#include <Vanta/VFDocumentEncryptionSettings.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -45,7 +51,7 @@ TEST(LibrariesAtStart, NoneOfTheLibrariesOfRareActionsIsMapped)
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
         GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
     ASSERT_TRUE(mapped("libVantaTavloApp.so")) << "the application's libraries are loaded";
-    for (const char *library : {"libQt6Pdf.so", "libopenjp2.so", "libqpdf.so", "libpoppler"})
+    for (const char *library : {"libQt6Pdf.so", "libopenjp2.so", "libqpdf.so", "libpoppler", "libcrypto.so", "libVantaDecryption.so"})
         EXPECT_FALSE(mapped(library)) << library;
 }
 
@@ -63,6 +69,23 @@ TEST(LibrariesAtStart, ThePDFLibrariesAreLoadedWhenAPDFIsFirstFinished)
     EXPECT_TRUE(outlined->contains("/Outlines"));
     EXPECT_TRUE(mapped("libqpdf.so"));
     EXPECT_FALSE(mapped("libpoppler"));
+}
+
+TEST(LibrariesAtStart, LibcryptoIsLoadedWhenAnEncryptedDocumentIsFirstOpened)
+{
+    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+        GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
+    EXPECT_FALSE(mapped("libcrypto.so"));
+
+    QFile file(QStringLiteral(VT_ENCRYPTED_FIXTURE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << VT_ENCRYPTED_FIXTURE;
+    EncryptedDocuments::ScriptedKeys keys({EncryptedFixture::Password});
+    Error error;
+    const std::optional<QByteArray> plain = VFDocumentEncryptionSettings::decryptContents(file.readAll(), keys, &error);
+    ASSERT_TRUE(plain) << error.localizedDescription().toStdString();
+    EXPECT_EQ(*plain, EncryptedFixture::Plain);
+    EXPECT_TRUE(mapped("libcrypto.so"));
+    EXPECT_TRUE(mapped("libVantaDecryption.so"));
 }
 
 } // namespace

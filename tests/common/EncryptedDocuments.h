@@ -2,10 +2,9 @@
 // Encrypted documents made at run time with libcrypto, as the encrypting tools write them:
 // CMS enveloped data for a password (RFC 3211), CMS encrypted data under a password-based
 // scheme (PBES2), and for the cases no password opens, enveloped data for a bare key and
-// encrypted data under a bare key. A scripted key source stands in for the user.
+// encrypted data under a bare key. A scripted key source (ScriptedKeys.h) stands in for the user.
 
-#include <Vanta/Error.h>
-#include <Vanta/VFCMSKeySource.h>
+#include "common/ScriptedKeys.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -136,32 +135,5 @@ inline QByteArray encryptedForKey(const QByteArray &plain)
     BIO_free(in);
     return detail::toBytes(cms);
 }
-
-/// A user at the password prompt: gives the passwords in order, then cancels (or, when
-/// `interactive` is false, may not be asked). Notes the count of every request.
-class ScriptedKeys : public VFCMSKeySource
-{
-public:
-    explicit ScriptedKeys(QList<QByteArray> answers, bool interactive = true)
-        : m_answers(std::move(answers)), m_interactive(interactive)
-    {
-    }
-    std::optional<VFPassword> promptForPassword(int count, const QString &, Error *error) override
-    {
-        counts << count;
-        if (m_answers.isEmpty()) {
-            setError(error, Error(VantaErrors::Domain, VantaErrors::UserCancelled, QStringLiteral("cancelled")));
-            return std::nullopt;
-        }
-        return VFPassword(m_answers.takeFirst());
-    }
-    bool isUserInteractionAllowed() const override { return m_interactive; }
-
-    QList<int> counts;
-
-private:
-    QList<QByteArray> m_answers;
-    bool m_interactive;
-};
 
 } // namespace EncryptedDocuments

@@ -1,10 +1,13 @@
 // The libraries of rare actions are loaded when one is first taken, not with the application's
 // libraries: a start maps none of them. The PDF libraries come when a PDF is first read or
-// finished, libcrypto when an encrypted document is first opened. This program links none of
-// them itself: its encrypted document was written when it was built.
+// finished, libcrypto when an encrypted document is first opened, SQLite when a stencil index
+// is first opened. This program links none of them itself: its encrypted document was written
+// when it was built.
 
 #include "VantaTavlo/fixtures/encrypted/EncryptedFixture.h"
 #include "common/ScriptedKeys.h"
+
+#include <VantaTavlo/Stencils/Index/StencilIndex.h>
 
 #include <TavloUI/Rendering/PDFOutline.h>
 
@@ -46,19 +49,26 @@ QByteArray onePagePDF()
     return buffer.data();
 }
 
-TEST(LibrariesAtStart, NoneOfTheLibrariesOfRareActionsIsMapped)
+class LibrariesAtStart : public ::testing::Test
 {
-    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
-        GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(QStringLiteral("/proc/self/maps")))
+            GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
+    }
+};
+
+TEST_F(LibrariesAtStart, NoneOfTheLibrariesOfRareActionsIsMapped)
+{
     ASSERT_TRUE(mapped("libVantaTavloApp.so")) << "the application's libraries are loaded";
-    for (const char *library : {"libQt6Pdf.so", "libopenjp2.so", "libqpdf.so", "libpoppler", "libcrypto.so", "libVantaDecryption.so"})
+    for (const char *library :
+         {"libQt6Pdf.so", "libopenjp2.so", "libqpdf.so", "libpoppler", "libcrypto.so", "libVantaDecryption.so", "libsqlite3.so"})
         EXPECT_FALSE(mapped(library)) << library;
 }
 
-TEST(LibrariesAtStart, ThePDFLibrariesAreLoadedWhenAPDFIsFirstFinished)
+TEST_F(LibrariesAtStart, ThePDFLibrariesAreLoadedWhenAPDFIsFirstFinished)
 {
-    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
-        GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
     EXPECT_FALSE(mapped("libqpdf.so"));
     EXPECT_FALSE(mapped("libpoppler"));
     EXPECT_FALSE(mapped("libTavloPDFEditing.so"));
@@ -71,10 +81,8 @@ TEST(LibrariesAtStart, ThePDFLibrariesAreLoadedWhenAPDFIsFirstFinished)
     EXPECT_FALSE(mapped("libpoppler"));
 }
 
-TEST(LibrariesAtStart, LibcryptoIsLoadedWhenAnEncryptedDocumentIsFirstOpened)
+TEST_F(LibrariesAtStart, LibcryptoIsLoadedWhenAnEncryptedDocumentIsFirstOpened)
 {
-    if (!QFile::exists(QStringLiteral("/proc/self/maps")))
-        GTEST_SKIP() << "no /proc/self/maps to read what is mapped";
     EXPECT_FALSE(mapped("libcrypto.so"));
 
     QFile file(QStringLiteral(VT_ENCRYPTED_FIXTURE));
@@ -86,6 +94,17 @@ TEST(LibrariesAtStart, LibcryptoIsLoadedWhenAnEncryptedDocumentIsFirstOpened)
     EXPECT_EQ(*plain, EncryptedFixture::Plain);
     EXPECT_TRUE(mapped("libcrypto.so"));
     EXPECT_TRUE(mapped("libVantaDecryption.so"));
+}
+
+TEST_F(LibrariesAtStart, SQLiteIsLoadedWhenAStencilIndexIsFirstOpened)
+{
+    EXPECT_FALSE(mapped("libsqlite3.so"));
+
+    StencilIndex index;
+    ASSERT_TRUE(index.isOpen()) << index.openProblem().toStdString();
+    EXPECT_TRUE(index.setMetaValue(QStringLiteral("Language"), QStringLiteral("en")));
+    EXPECT_EQ(index.metaValue(QStringLiteral("Language")), QStringLiteral("en"));
+    EXPECT_TRUE(mapped("libsqlite3.so"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "StencilIndex.h"
 
+#include "SQLiteLibrary.h"
 #include "StencilIndexLog.h"
 #include "StencilSearchText.h"
 
@@ -15,8 +16,6 @@
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
 
-#include <sqlite3.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -25,6 +24,12 @@
 Q_LOGGING_CATEGORY(lcStencilIndex, "vantatavlo.stencils.index", QtWarningMsg)
 
 namespace {
+
+/// SQLite's functions, for the handles there are: no index opens without them.
+const SQLiteLibrary &sqlite()
+{
+    return *SQLiteLibrary::load();
+}
 
 // The exported shape's own name.
 const QString ShapeNameKey = QStringLiteral("ShapeName");
@@ -36,46 +41,65 @@ public:
     Statement(sqlite3 *db, const QString &sql)
     {
         if (db)
-            sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr);
+            sqlite().prepare_v2(db, sql.toUtf8().constData(), -1, &m_statement, nullptr);
     }
-    ~Statement() { sqlite3_finalize(m_statement); }
+    ~Statement()
+    {
+        if (m_statement)
+            sqlite().finalize(m_statement);
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
     bool isValid() const { return m_statement != nullptr; }
+    // A statement that did not prepare takes no bindings and gives no rows.
     void bind(int index, const QString &text)
     {
         const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        if (m_statement)
+            sqlite().bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     }
-    void bind(int index, qint64 value) { sqlite3_bind_int64(m_statement, index, value); }
+    void bind(int index, qint64 value)
+    {
+        if (m_statement)
+            sqlite().bind_int64(m_statement, index, value);
+    }
     void bind(int index, const QByteArray &data)
     {
-        sqlite3_bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
+        if (m_statement)
+            sqlite().bind_blob(m_statement, index, data.constData(), int(data.size()), SQLITE_TRANSIENT);
     }
-    void bindNull(int index) { sqlite3_bind_null(m_statement, index); }
+    void bindNull(int index)
+    {
+        if (m_statement)
+            sqlite().bind_null(m_statement, index);
+    }
     /// Steps once: true while a row is there.
     bool step()
     {
-        m_stepped = m_statement ? sqlite3_step(m_statement) : SQLITE_MISUSE;
+        m_stepped = m_statement ? sqlite().step(m_statement) : SQLITE_MISUSE;
         return m_stepped == SQLITE_ROW;
     }
     /// Whether the last step ended in an error rather than at the end of the rows.
     bool failed() const { return m_stepped != SQLITE_ROW && m_stepped != SQLITE_DONE; }
     /// Makes the statement ready to run again, with the same bindings.
-    void reset() { sqlite3_reset(m_statement); }
+    void reset()
+    {
+        if (m_statement)
+            sqlite().reset(m_statement);
+    }
     /// Runs a statement that gives no rows.
-    bool run() { return m_statement && sqlite3_step(m_statement) == SQLITE_DONE; }
-    qint64 integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    bool run() { return m_statement && sqlite().step(m_statement) == SQLITE_DONE; }
+    qint64 integer(int column) const { return sqlite().column_int64(m_statement, column); }
     QString text(int column) const
     {
-        const auto *chars = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-        return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(m_statement, column)) : QString();
+        const auto *chars = reinterpret_cast<const char *>(sqlite().column_text(m_statement, column));
+        return chars ? QString::fromUtf8(chars, sqlite().column_bytes(m_statement, column)) : QString();
     }
     QByteArray blob(int column) const
     {
-        const void *bytes = sqlite3_column_blob(m_statement, column);
-        return bytes ? QByteArray(static_cast<const char *>(bytes), sqlite3_column_bytes(m_statement, column)) : QByteArray();
+        const void *bytes = sqlite().column_blob(m_statement, column);
+        return bytes ? QByteArray(static_cast<const char *>(bytes), sqlite().column_bytes(m_statement, column)) : QByteArray();
     }
 
 private:
@@ -128,14 +152,14 @@ class ReadTransaction
 public:
     explicit ReadTransaction(sqlite3 *db) : m_db(db)
     {
-        m_owned = m_db && sqlite3_get_autocommit(m_db) && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+        m_owned = m_db && sqlite().get_autocommit(m_db) && sqlite().exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (m_owned)
-            sqlite3_exec(m_db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+            sqlite().exec(m_db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     }
     ~ReadTransaction()
     {
         if (m_owned)
-            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite().exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     }
     ReadTransaction(const ReadTransaction &) = delete;
     ReadTransaction &operator=(const ReadTransaction &) = delete;
@@ -173,17 +197,19 @@ std::vector<bool> indexedLayers(const PlistDictionary &canvas)
 
 StencilIndex::StencilIndex(const QString &path, bool readOnly) : m_path(path)
 {
+    if (!SQLiteLibrary::load(&m_openProblem))
+        return;
     const QByteArray location = path.isEmpty() ? QByteArray(":memory:") : QFile::encodeName(path);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
     if (!path.isEmpty() && !readOnly)
         QDir().mkpath(QFileInfo(path).absolutePath());
-    if (sqlite3_open_v2(location.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        m_openProblem = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
-        sqlite3_close(m_db);
+    if (sqlite().open_v2(location.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        m_openProblem = m_db ? databaseProblem() : QStringLiteral("out of memory");
+        sqlite().close(m_db);
         m_db = nullptr;
         return;
     }
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite().busy_timeout(m_db, 2000);
     exec("PRAGMA foreign_keys = ON");
     if (readOnly)
         return;
@@ -194,23 +220,29 @@ StencilIndex::StencilIndex(const QString &path, bool readOnly) : m_path(path)
         exec("PRAGMA synchronous = NORMAL");
     }
     if (!createSchema()) {
-        sqlite3_close(m_db);
+        sqlite().close(m_db);
         m_db = nullptr;
     }
 }
 
 StencilIndex::~StencilIndex()
 {
-    sqlite3_close(m_db);
+    if (m_db)
+        sqlite().close(m_db);
+}
+
+QString StencilIndex::databaseProblem() const
+{
+    return m_db ? QString::fromUtf8(sqlite().errmsg(m_db)) : m_openProblem;
 }
 
 bool StencilIndex::exec(const char *sql) const
 {
     char *message = nullptr;
-    const bool ok = m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK;
+    const bool ok = m_db && sqlite().exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK;
     if (message) {
         qWarning().noquote() << "Stencil index:" << message;
-        sqlite3_free(message);
+        sqlite().free(message);
     }
     return ok;
 }
@@ -218,7 +250,7 @@ bool StencilIndex::exec(const char *sql) const
 bool StencilIndex::createSchema()
 {
     if (!exec("BEGIN IMMEDIATE")) {
-        m_openProblem = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_openProblem = databaseProblem();
         return false;
     }
     // An index written before the full-text table existed gets it, filled from its graphics.
@@ -255,7 +287,7 @@ bool StencilIndex::createSchema()
                 " INSERT INTO graphic_text(rowid, text_fold) VALUES(new.id, new.text_fold); END;")
         && (hadTextIndex || exec("INSERT INTO graphic_text(graphic_text) VALUES('rebuild')"));
     if (!ok || !exec("COMMIT")) {
-        m_openProblem = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_openProblem = databaseProblem();
         exec("ROLLBACK");
         return false;
     }
@@ -336,12 +368,12 @@ StencilIndex::Outcome StencilIndex::indexStencil(const QString &path, const QStr
         insert.bind(5, StencilSearchText::fold(displayName));
         insert.bind(6, source);
         ok = insert.run();
-        stencilID = sqlite3_last_insert_rowid(m_db);
+        stencilID = sqlite().last_insert_rowid(m_db);
     }
     if (ok)
         indexDocument(*document, stencilID);
     if (!ok || !exec("COMMIT")) {
-        qCDebug(lcStencilIndex).noquote() << "Unable to save stencil cache:" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCDebug(lcStencilIndex).noquote() << "Unable to save stencil cache:" << databaseProblem();
         exec("ROLLBACK");
         return Outcome::Failed;
     }
@@ -380,7 +412,7 @@ bool StencilIndex::indexCanvas(const PlistDictionary &canvas, qint64 stencilID)
         if (!insert.run())
             return false;
     }
-    const qint64 canvasID = sqlite3_last_insert_rowid(m_db);
+    const qint64 canvasID = sqlite().last_insert_rowid(m_db);
 
     // Exported shapes by name, the first of each name being the one used.
     std::map<QString, PlistDictionary> exported;
@@ -436,7 +468,7 @@ qint64 StencilIndex::insertGraphic(const PlistDictionary &graphic, qint64 canvas
     insert.bind(4, *text);
     insert.bind(5, StencilSearchText::fold(*text));
     insert.bind(6, qint64(StencilSearchText::hasScriptAction(graphic) ? 1 : 0));
-    return insert.run() ? sqlite3_last_insert_rowid(m_db) : 0;
+    return insert.run() ? sqlite().last_insert_rowid(m_db) : 0;
 }
 
 void StencilIndex::insertShape(const PlistDictionary &shape, qint64 canvasID)
@@ -446,7 +478,7 @@ void StencilIndex::insertShape(const PlistDictionary &shape, qint64 canvasID)
     insert.bind(2, shape.stringValue(ShapeNameKey));
     insert.bind(3, encode(shape));
     if (!insert.run())
-        qCDebug(lcStencilIndex).noquote() << "Unable to encode shape properties" << QString::fromUtf8(sqlite3_errmsg(m_db));
+        qCDebug(lcStencilIndex).noquote() << "Unable to encode shape properties" << databaseProblem();
 }
 
 void StencilIndex::removeAllCanvases()
@@ -497,7 +529,7 @@ QStringList StencilIndex::stencilURLs(const QString &text) const
     QStringList paths;
     if (!query.isValid()) {
         qCDebug(lcStencilIndex).noquote() << QStringLiteral("Unable to search index for graphics matching %1: ").arg(text)
-                                          << QString::fromUtf8(sqlite3_errmsg(m_db));
+                                          << databaseProblem();
         return paths;
     }
     while (query.step())
@@ -532,7 +564,7 @@ const std::vector<StencilIndex::Placement> &StencilIndex::placements() const
         if (version.step())
             dataVersion = version.integer(0);
     }
-    const std::pair<qint64, qint64> read(dataVersion, sqlite3_total_changes64(m_db));
+    const std::pair<qint64, qint64> read(dataVersion, sqlite().total_changes64(m_db));
     if (m_placementsRead == read)
         return m_placements;
     m_placements.clear();
@@ -578,7 +610,7 @@ std::optional<std::vector<StencilIndex::Hit>> StencilIndex::textIndexHits(const 
     }
     if (query.failed()) {
         qCDebug(lcStencilIndex).noquote() << "Unable to search the stencil index's text table:"
-                                          << QString::fromUtf8(sqlite3_errmsg(m_db));
+                                          << databaseProblem();
         return std::nullopt;
     }
     if (denseLimit >= 0 && hits.size() > size_t(denseLimit))
@@ -602,7 +634,7 @@ std::vector<StencilIndex::Hit> StencilIndex::scanHits(const QStringList &words, 
     if (!query.isValid()) {
         qCDebug(lcStencilIndex).noquote()
             << QStringLiteral("Unable to search index for graphics matching %1: ").arg(words.join(QLatin1Char(' ')))
-            << QString::fromUtf8(sqlite3_errmsg(m_db));
+            << databaseProblem();
         return hits;
     }
     for (qsizetype i = 0; i < words.size(); ++i)

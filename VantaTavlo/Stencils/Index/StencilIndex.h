@@ -54,7 +54,8 @@ public:
     StencilIndex &operator=(const StencilIndex &) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
-    /// Why the index could not be opened (empty when it is open).
+    /// Why the index could not be opened (empty when it is open), SQLite not loading among
+    /// the reasons: it is loaded the first time an index is opened (SQLiteLibrary).
     const QString &openProblem() const { return m_openProblem; }
     const QString &path() const { return m_path; }
 
@@ -137,6 +138,8 @@ private:
     };
 
     bool exec(const char *sql) const;
+    /// What the database said of the last call that failed; why it is not open when it is not.
+    QString databaseProblem() const;
     /// The canvases in result order, read again whenever the database changed since.
     const std::vector<Placement> &placements() const;
     /// The graphics whose text holds every word, found through the full-text table, in result

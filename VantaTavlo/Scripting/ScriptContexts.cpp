@@ -24,10 +24,20 @@ ScriptEngine &ScriptContexts::contextFor(const std::shared_ptr<VTAbstractDocumen
     for (Context &context : m_contexts)
         if (context.document.lock() == document)
             return *context.engine;
-    auto engine = std::make_unique<ScriptEngine>(m_host, document);
+    std::unique_ptr<ScriptEngine> engine = std::exchange(m_prepared, nullptr);
+    if (engine)
+        engine->adoptDocument(document);
+    else
+        engine = std::make_unique<ScriptEngine>(m_host, document);
     engine->setTimeLimit(m_timeLimit);
     m_contexts.push_back({document, std::move(engine)});
     return *m_contexts.back().engine;
+}
+
+void ScriptContexts::prepareNextContext()
+{
+    if (!m_prepared)
+        m_prepared = std::make_unique<ScriptEngine>(m_host);
 }
 
 std::shared_ptr<VTAbstractDocument> ScriptContexts::frontDocument() const

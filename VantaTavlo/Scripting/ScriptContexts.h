@@ -27,6 +27,9 @@ public:
     ScriptHost &host() const { return m_host; }
     /// The context of `document` (made on first use), or the application's for none.
     ScriptEngine &contextFor(const std::shared_ptr<VTAbstractDocument> &document);
+    /// Sets up the engine of the next document's context now, while that document is still
+    /// being opened (read on another thread, say): setting an engine up takes a while.
+    void prepareNextContext();
     /// Runs `source` in the front document's context, stopped after `limit` when one is given
     /// (else after the contexts' time limit).
     ScriptResult runInFront(const QString &source, const QStringList &arguments, const QString &origin,
@@ -58,6 +61,7 @@ private:
     ScriptHost &m_host;
     std::unique_ptr<ScriptEngine> m_application;
     std::vector<Context> m_contexts;
+    std::unique_ptr<ScriptEngine> m_prepared; // for the next document's context
     std::chrono::milliseconds m_timeLimit = ScriptEngine::DefaultTimeLimit;
     std::atomic<ScriptEngine *> m_running {nullptr};
 };

@@ -83,6 +83,9 @@ public:
     ScriptHost &host() const { return m_host; }
     QJSEngine &js() { return m_js; }
     std::shared_ptr<VTAbstractDocument> document() const { return m_document.lock(); }
+    /// Gives an engine made before its document was open that document: its next run has it as
+    /// `document` and `portfolio`.
+    void adoptDocument(const std::shared_ptr<VTAbstractDocument> &document) { m_document = document; }
 
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
     /// Whether a script runs in the engine now.

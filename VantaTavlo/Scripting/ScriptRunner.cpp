@@ -105,6 +105,9 @@ void run(const ScriptRunOptions &options)
     std::shared_ptr<VTAbstractDocument> document;
     Error error;
     if (!options.documentPath.isEmpty()) {
+        // The document is being read already (see DocumentReadAhead): its script's engine is
+        // set up meanwhile.
+        contexts.prepareNextContext();
         document = documents.openDocument(options.documentPath, false, &error);
         if (!document)
             endProcess(fail(ScriptErrors::WrongType,

@@ -81,10 +81,11 @@ void AlertWithAccessory::present()
     alert->setText(m_messageText);
     alert->setInformativeText(m_message);
     for (std::size_t i = 0; i < m_actions.size(); ++i) {
-        // A last button that cancels is the one Escape and closing the alert press.
+        // A last button that cancels, or one said to, is the one Escape and closing the alert press.
         const QString &label = m_actions[i].label;
-        const bool cancels = i > 0 && i + 1 == m_actions.size()
-                             && (label == QLatin1String("Cancel") || label == QObject::tr("Cancel"));
+        const bool cancels = m_actions[i].cancels
+                             || (i > 0 && i + 1 == m_actions.size()
+                                 && (label == QLatin1String("Cancel") || label == QObject::tr("Cancel")));
         QPushButton *button = alert->addButton(m_actions[i].label, cancels ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
         button->setProperty(buttonIndexProperty, int(i));
         if (i == 0)

@@ -21,6 +21,8 @@ struct AlertActionInfo
 {
     QString label;
     std::function<void()> action;
+    /// Whether Escape and closing the alert press this button (a last "Cancel" does so anyway).
+    bool cancels = false;
 };
 
 class TAVLOUI_EXPORT AlertWithAccessory : public QObject

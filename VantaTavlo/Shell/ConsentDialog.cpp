@@ -14,7 +14,7 @@
 namespace {
 
 /// Asks about a script: its source in a read-only text box under the alert's texts, with the
-/// program that sent it. "Don't Allow" is the first, default button.
+/// program that sent it. "Don't Allow" is the first, default button, and the one Escape presses.
 bool askAboutScript(const ConsentRequest &request)
 {
     auto *source = new QPlainTextEdit(request.detail);
@@ -38,7 +38,7 @@ bool askAboutScript(const ConsentRequest &request)
                                   "start. Install it only when you know what it does.")
                           .arg(origin, request.url.toDisplayString(QUrl::RemoveQuery));
     AlertWithAccessory alert(nullptr, request.summary, presented,
-                             {{QObject::tr("Don't Allow"), {}}, {QObject::tr("Allow"), [&agreed] { agreed = true; }}},
+                             {{QObject::tr("Don't Allow"), {}, true}, {QObject::tr("Allow"), [&agreed] { agreed = true; }}},
                              informative, source);
     presented.setValue(true);
     if (source->parent())

@@ -81,6 +81,20 @@ void answerAlert(const QString &button, const QString &picture, Seen &seen)
     });
 }
 
+/// When an alert is up: presses Escape in it, as a person who wants none of it does.
+void escapeAlert(bool &pressed)
+{
+    QTimer::singleShot(300, [&pressed] {
+        auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!alert) {
+            escapeAlert(pressed);
+            return;
+        }
+        pressed = true;
+        QTest::keyClick(alert, Qt::Key_Escape);
+    });
+}
+
 /// A vantatavlo:/run link that makes a shape named "sent" on the first canvas.
 QUrl runLink(const QString &script)
 {
@@ -130,6 +144,13 @@ void runChecks()
     EXPECT_EQ(refused.source, script);
     EXPECT_TRUE(refused.informative.contains(QLatin1String("Web Browser"))) << refused.informative.toStdString();
     EXPECT_EQ(canvas->graphics().size(), 0u) << "refused: nothing ran";
+
+    // Escape refuses, as Don't Allow does.
+    bool escaped = false;
+    escapeAlert(escaped);
+    EXPECT_FALSE(urls.openURL(url, QStringLiteral("Web Browser"), &error));
+    EXPECT_TRUE(escaped);
+    EXPECT_EQ(canvas->graphics().size(), 0u) << "escaped: nothing ran";
 
     QApplication::setPalette(PaletteColors::darkPalette());
     Seen allowed;

@@ -119,13 +119,16 @@ void DirectionalCommands::offsetGraphic(Graphic &graphic, const Graphic &referen
     graphic.moveBy(delta);
 }
 
+bool DirectionalCommands::canCopy(const Graphic *graphic)
+{
+    return dynamic_cast<const SolidGraphic *>(graphic) || dynamic_cast<const Group *>(graphic)
+           || dynamic_cast<const LineGraphic *>(graphic);
+}
+
 GraphicPtr DirectionalCommands::addGraphicInDirection(unsigned direction, const GraphicPtr &old, bool connected)
 {
     VTModel *model = m_host.graphModel();
-    if (!old || !model)
-        return nullptr;
-    if (!dynamic_cast<SolidGraphic *>(old.get()) && !dynamic_cast<Group *>(old.get())
-        && !dynamic_cast<LineGraphic *>(old.get()))
+    if (!model || !canCopy(old.get()))
         return nullptr;
     PasteboardHelper helper;
     if (!helper.copyGraphics({old}, model) || helper.graphics().empty())

@@ -42,11 +42,12 @@ public:
     /// on `old`'s layer when that lies on another canvas, or when the canvas adds graphics to
     /// a shared layer other than `old`'s.
     GraphicPtr addGraphicInDirection(unsigned direction, const GraphicPtr &old, bool connected);
-
-private:
+    /// Whether addGraphicInDirection() copies `graphic`: a solid graphic, a group or a line.
+    static bool canCopy(const Graphic *graphic);
     /// The text of `copy` at the place `text` has among the texts of `old`; null when `text`
     /// is not one of them.
     static GraphicPtr textAtTheSamePlace(const GraphicPtr &old, const GraphicPtr &copy, const GraphicPtr &text);
 
+private:
     EditingHost &m_host;
 };

@@ -55,6 +55,11 @@ inline const QString AddSpouse = QStringLiteral("arrange.tree.addSpouse");
 inline const QString AddAunt = QStringLiteral("arrange.tree.addAunt");
 inline const QString IndentItem = QStringLiteral("arrange.tree.indentItem");
 inline const QString OutdentItem = QStringLiteral("arrange.tree.outdentItem");
+// A copy of one graphic as its sibling, parent or child, joined to the tree by lines: the
+// graphic a context menu is open on, else the last selected one, else the one typed in.
+inline const QString AddSiblingToGraphic = QStringLiteral("arrange.tree.addSiblingToGraphic");
+inline const QString AddParentToGraphic = QStringLiteral("arrange.tree.addParentToGraphic");
+inline const QString AddChildToGraphic = QStringLiteral("arrange.tree.addChildToGraphic");
 
 // Structure commands of the Arrange menu.
 inline const QString HideGraphics = QStringLiteral("arrange.hideGraphics");

@@ -61,7 +61,7 @@ QKeySequence shortcutFor(const QString &identifier)
 
 EditingCommands::EditingCommands(EditingHost &host, CommandContext &commands, QObject *parent)
     : QObject(parent), m_host(host), m_clipboard(host), m_guides(host), m_directions(host), m_references(host),
-      m_tree(host)
+      m_tree(host, m_directions)
 {
     install(commands);
 }
@@ -74,7 +74,7 @@ EditingCommands::EditingCommands(TavloWindowController &controller)
       m_guides(m_host),
       m_directions(m_host),
       m_references(m_host),
-      m_tree(m_host)
+      m_tree(m_host, m_directions)
 {
     install(controller.commands());
     TavloView *view = controller.tavloView();

@@ -80,6 +80,8 @@ public:
     }
     /// The graphic whose text is being typed on the canvas, or null.
     virtual GraphicPtr editingGraphic() const { return nullptr; }
+    /// The graphic the canvas's open context menu was opened on, or null.
+    virtual GraphicPtr contextMenuTarget() const { return nullptr; }
     /// Ends typing on the canvas, keeping what was typed.
     virtual void endTextEditing() {}
     /// Shows where dragged graphics would land (canvas points) with their picture inside; an

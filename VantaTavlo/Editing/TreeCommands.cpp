@@ -13,6 +13,7 @@
 #include <TavloShapes/Model/PrototypeManager.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Notify/ModelNotifications.h>
 #include <TavloShapes/UndoStrings.h>
 
 #include <TavloUI/ViewModel/OutliningSidebarLogicProvider.h>
@@ -27,6 +28,62 @@ namespace Ids = EditingCommandIds;
 namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("TreeCommands", text); }
+
+struct MenuCommand
+{
+    const QString &identifier;
+    const char *title;
+};
+
+// The outline commands in menu order; the first five are the relationships' in code order.
+const MenuCommand outlineCommands[] = {
+    {Ids::AddChild, QT_TRANSLATE_NOOP("TreeCommands", "Add Child")},
+    {Ids::AddSibling, QT_TRANSLATE_NOOP("TreeCommands", "Add Sibling")},
+    {Ids::AddParent, QT_TRANSLATE_NOOP("TreeCommands", "Add Parent")},
+    {Ids::AddSpouse, QT_TRANSLATE_NOOP("TreeCommands", "Add Spouse")},
+    {Ids::AddAunt, QT_TRANSLATE_NOOP("TreeCommands", "Add Aunt")},
+    {Ids::IndentItem, QT_TRANSLATE_NOOP("TreeCommands", "Indent")},
+    {Ids::OutdentItem, QT_TRANSLATE_NOOP("TreeCommands", "Outdent")},
+};
+
+// The copy commands in menu order, by relationship (child, sibling, parent).
+const MenuCommand copyCommands[] = {
+    {Ids::AddChildToGraphic, QT_TRANSLATE_NOOP("TreeCommands", "Add Copy as Child")},
+    {Ids::AddSiblingToGraphic, QT_TRANSLATE_NOOP("TreeCommands", "Add Copy as Sibling")},
+    {Ids::AddParentToGraphic, QT_TRANSLATE_NOOP("TreeCommands", "Add Copy as Parent")},
+};
+
+unsigned reversed(unsigned direction)
+{
+    switch (direction) {
+    case DirectionalCommands::Left: return DirectionalCommands::Right;
+    case DirectionalCommands::Right: return DirectionalCommands::Left;
+    case DirectionalCommands::Up: return DirectionalCommands::Down;
+    case DirectionalCommands::Down: return DirectionalCommands::Up;
+    default: return DirectionalCommands::Down;
+    }
+}
+
+// The last line glued to `graphic` that ends at it (`incoming`), else starts at it; null when
+// there is none.
+const LineGraphic *lastLine(const Graphic &graphic, bool incoming)
+{
+    const GraphicList lines = graphic.connectedLinelikeGraphics();
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const auto *line = dynamic_cast<const LineGraphic *>(it->get());
+        if (line && (incoming ? line->headGraphic() : line->tailGraphic()).get() == &graphic)
+            return line;
+    }
+    return nullptr;
+}
+
+// An end glued to `graphic` with `targetInfo`, a magnet of a solid graphic only when it has one.
+VTConnection connectionTo(const GraphicPtr &graphic, const QPointF &point, int targetInfo)
+{
+    if (const auto *solid = dynamic_cast<const SolidGraphic *>(graphic.get()))
+        return solid->createConnectionAtPoint(point, targetInfo);
+    return VTConnection(graphic, targetInfo);
+}
 
 } // namespace
 
@@ -69,24 +126,142 @@ void TreeCommands::offsetGraphic(VTModel &model, Graphic &graphic, const Graphic
                                        model.spaceBetweenObjectsInRow(), model.spaceBetweenObjectsInColumn());
 }
 
-namespace {
-
-struct OutlineCommand
+unsigned TreeCommands::offsetDirection(const Graphic *parent, const Graphic *sibling) const
 {
-    const QString &identifier;
-    const char *title;
-};
+    return offsetDirection(m_host.graphModel(), parent, sibling);
+}
 
-// The outline commands in menu order; the first five are the relationships' in code order.
-const OutlineCommand outlineCommands[] = {
-    {Ids::AddChild, QT_TRANSLATE_NOOP("TreeCommands", "Add Child")},
-    {Ids::AddSibling, QT_TRANSLATE_NOOP("TreeCommands", "Add Sibling")},
-    {Ids::AddParent, QT_TRANSLATE_NOOP("TreeCommands", "Add Parent")},
-    {Ids::AddSpouse, QT_TRANSLATE_NOOP("TreeCommands", "Add Spouse")},
-    {Ids::AddAunt, QT_TRANSLATE_NOOP("TreeCommands", "Add Aunt")},
-    {Ids::IndentItem, QT_TRANSLATE_NOOP("TreeCommands", "Indent")},
-    {Ids::OutdentItem, QT_TRANSLATE_NOOP("TreeCommands", "Outdent")},
-};
+void TreeCommands::addCopyOfLine(const LineGraphic &line, const GraphicPtr &parent, const GraphicPtr &child)
+{
+    VTModel *model = m_host.graphModel();
+    const auto copy = std::dynamic_pointer_cast<LineGraphic>(line.copy());
+    if (!model || !copy)
+        return;
+    const QPointF from = parent->geometricBounds().center();
+    const QPointF to = child->geometricBounds().center();
+    copy->setPoints({from, to});
+    // Glued once on the canvas, so that undo lets go of the ends before the line leaves.
+    model->addGraphic(copy);
+    copy->setTail(connectionTo(parent, from, line.tail().targetInfo()));
+    copy->setHead(connectionTo(child, to, line.head().targetInfo()));
+    copy->resetPath();
+    copy->didChange(GraphicChangeKind::Data);
+}
+
+TreeCommands::Addition TreeCommands::addSibling(const GraphicPtr &graphic)
+{
+    if (!graphic)
+        return {};
+    // The lines from the graphic's parents, in the order they were glued.
+    std::vector<std::pair<const LineGraphic *, GraphicPtr>> incoming;
+    const GraphicList lines = graphic->connectedLinelikeGraphics();
+    for (const GraphicPtr &g : lines) {
+        const auto *line = dynamic_cast<const LineGraphic *>(g.get());
+        const GraphicPtr parent = line ? line->tailGraphic() : nullptr;
+        if (line && line->headGraphic() == graphic && parent && parent != graphic)
+            incoming.emplace_back(line, parent);
+    }
+    const GraphicPtr sibling =
+        m_directions.addGraphicInDirection(offsetDirection(nullptr, graphic.get()), graphic, false);
+    if (!sibling)
+        return {};
+    for (const auto &[line, parent] : incoming)
+        addCopyOfLine(*line, parent, sibling);
+    return {sibling, graphic};
+}
+
+TreeCommands::Addition TreeCommands::addParent(const GraphicPtr &graphic)
+{
+    if (!graphic)
+        return {};
+    const LineGraphic *line = lastLine(*graphic, true);
+    Addition parent;
+    if (const GraphicPtr existing = line ? line->tailGraphic() : nullptr)
+        parent = {m_directions.addGraphicInDirection(offsetDirection(nullptr, existing.get()), existing, false), existing};
+    else
+        parent = {m_directions.addGraphicInDirection(reversed(offsetDirection(graphic.get(), nullptr)), graphic, false),
+                  graphic};
+    if (!parent.made)
+        return {};
+    DirectionalCommands::addLineBetween(parent.made, graphic);
+    return parent;
+}
+
+TreeCommands::Addition TreeCommands::addChild(const GraphicPtr &graphic)
+{
+    if (!graphic)
+        return {};
+    const LineGraphic *line = lastLine(*graphic, false);
+    const GraphicPtr existing = line ? line->headGraphic() : nullptr;
+    const GraphicPtr child = m_directions.addGraphicInDirection(offsetDirection(graphic.get(), nullptr), graphic, true);
+    if (!child)
+        return {};
+    if (existing) {
+        const VTModel *model = m_host.graphModel();
+        DirectionalCommands::offsetGraphic(*child, *existing, offsetDirection(nullptr, existing.get()),
+                                           model->spaceBetweenObjectsInRow(), model->spaceBetweenObjectsInColumn());
+    }
+    return {child, graphic};
+}
+
+GraphicPtr TreeCommands::addSiblingToGraphic(const GraphicPtr &graphic)
+{
+    return addSibling(graphic).made;
+}
+
+GraphicPtr TreeCommands::addParentToGraphic(const GraphicPtr &graphic)
+{
+    return addParent(graphic).made;
+}
+
+GraphicPtr TreeCommands::addChildToGraphic(const GraphicPtr &graphic)
+{
+    return addChild(graphic).made;
+}
+
+GraphicPtr TreeCommands::graphicToCopy() const
+{
+    if (GraphicPtr target = m_host.contextMenuTarget())
+        return target;
+    const GraphicList selected = m_host.selection() ? m_host.selection()->selectedGraphics() : GraphicList {};
+    return selected.empty() ? m_host.editingGraphic() : selected.back();
+}
+
+GraphicPtr TreeCommands::addCopyToGraphic(Relationship relationship)
+{
+    VTModel *model = m_host.graphModel();
+    VTSelection *selection = m_host.selection();
+    const GraphicPtr graphic = graphicToCopy();
+    if (!model || !selection || !graphic || m_host.isReadOnly() || relationship > Parent)
+        return nullptr;
+    // Typed text is kept first, so that a copy of the graphic typed in has it too.
+    const GraphicPtr typedIn = m_host.editingGraphic();
+    if (typedIn)
+        m_host.endTextEditing();
+    Addition added;
+    namedStep(model->undoManager(), tr(copyCommands[relationship].title), [&] {
+        switch (relationship) {
+        case Child: added = addChild(graphic); break;
+        case Sibling: added = addSibling(graphic); break;
+        default: added = addParent(graphic); break;
+        }
+        // Inside the step, so that redo brings this selection back.
+        if (added.made)
+            selection->clearAndSelectGraphic(added.made);
+    });
+    if (!added.made) {
+        m_host.beep();
+        return nullptr;
+    }
+    m_host.redisplay();
+    // The typing goes on in the copy's text at the place of the text typed in.
+    const GraphicPtr typing = typedIn ? DirectionalCommands::textAtTheSamePlace(added.original, added.made, typedIn) : nullptr;
+    if (!typing || !m_host.editText(typing))
+        m_host.scrollSelectionToVisible();
+    return added.made;
+}
+
+namespace {
 
 OutliningSidebarLogicProvider *outlineOf(const EditingHost &host)
 {
@@ -148,6 +323,10 @@ bool TreeCommands::canPerform(const QString &identifier) const
 {
     if (!m_host.graphModel() || m_host.isReadOnly())
         return false;
+    for (const MenuCommand &command : copyCommands)
+        if (identifier == command.identifier)
+            return m_host.validateCommand(identifier) != CommandAnswer::Disabled
+                   && DirectionalCommands::canCopy(graphicToCopy().get());
     OutliningSidebarLogicProvider *outline = outlineOf(m_host);
     if (!outline)
         return false;
@@ -175,17 +354,29 @@ void TreeCommands::install(CommandContext &context)
             },
             [this, identifier](CommandState &state, const QVariant &) { state.enabled = canPerform(identifier); });
     }
+    for (size_t i = 0; i < std::size(copyCommands); ++i) {
+        const QString &identifier = copyCommands[i].identifier;
+        context.addCommand(
+            identifier, [this, i](const QVariant &) { addCopyToGraphic(Relationship(i)); },
+            [this, identifier](CommandState &state, const QVariant &) { state.enabled = canPerform(identifier); });
+    }
 }
 
 void TreeCommands::addMenuItems(QMenu &menu, CommandRouter &router)
 {
     QMenu *tree = menu.addMenu(tr("Tree"));
-    for (const OutlineCommand &command : outlineCommands) {
+    const auto add = [&](const QString &identifier, const char *title) {
+        QAction *action = tree->addAction(tr(title));
+        action->setObjectName(identifier);
+        router.bindAction(action, identifier);
+    };
+    for (const MenuCommand &command : outlineCommands) {
         if (&command.identifier == &Ids::IndentItem)
             tree->addSeparator();
-        QAction *action = tree->addAction(tr(command.title));
-        action->setObjectName(command.identifier);
-        router.bindAction(action, command.identifier);
+        add(command.identifier, command.title);
     }
+    tree->addSeparator();
+    for (const MenuCommand &command : copyCommands)
+        add(command.identifier, command.title);
     router.attachMenu(tree);
 }

@@ -218,6 +218,12 @@ void WindowEditingHost::showDropGuides(const std::vector<QLineF> &guides, bool m
         view->showActiveGuides(guides, measuring);
 }
 
+GraphicPtr WindowEditingHost::contextMenuTarget() const
+{
+    GraphicView *view = canvasViewOf(m_controller);
+    return view ? view->contextMenuTarget() : nullptr;
+}
+
 bool WindowEditingHost::editText(const GraphicPtr &graphic)
 {
     GraphicView *view = canvasViewOf(m_controller);

@@ -44,6 +44,7 @@ public:
     void focusCanvas() override;
     bool editText(const GraphicPtr &graphic) override;
     GraphicPtr editingGraphic() const override;
+    GraphicPtr contextMenuTarget() const override;
     void endTextEditing() override;
 
     /// The last message shown (for whoever checks what the user was told).

@@ -81,7 +81,7 @@ QByteArray usage()
              "\t"
            + p + " --index-terms tavlofile\n\t" + p
            + " --document-metadata tavlofile\n"
-             "\tWarning: Files are modified in-place, and errors can cause the file to be garbled or deleted\n"
+             "\tThe file is rewritten whole beside itself and then replaces it, so an error leaves the old file\n"
              "\ntavlo-file (VantaTavlo) " VT_PROJECT_VERSION "\n";
 }
 
@@ -553,18 +553,27 @@ TEST_F(TavloFileTest, QuickLookDrawsTheThumbnailTheApplicationStores)
     EXPECT_TRUE(after.document->value(u"QuickLookThumbnail").isData());
     EXPECT_EQ(after.compression, 1);
 
-    // A package: its QuickLook folder gets the picture; its property list stays as it was.
+    // A package: its QuickLook folder gets the picture, and the run says so; its property
+    // list stays as it was.
     const QString package = path(QStringLiteral("sample-package.tavlo"));
     writeDocument(package, *before.document, DocumentForm::Package);
     const QByteArray plist = fileBytes(package + QStringLiteral("/data.plist"));
     run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--quicklook"), package});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(run.err, program() + ": no change to plist\n");
+    EXPECT_EQ(run.err, program() + ": wrote the Quick Look thumbnail\n");
     EXPECT_EQ(fileBytes(package + QStringLiteral("/data.plist")), plist);
     EXPECT_TRUE(pngSize(fileBytes(package + QStringLiteral("/QuickLook/Thumbnail.png"))));
     EXPECT_EQ(fileBytes(package + QStringLiteral("/QuickLook/Preview.pdf")), QByteArray("%PDF-1.4 preview"));
     EXPECT_EQ(folderEntries(package + QStringLiteral("/QuickLook")),
               (QStringList {QStringLiteral("Preview.pdf"), QStringLiteral("Thumbnail.png")}));
+    // With an edit of its property list as well: both are written, and said once.
+    run = runTool(QStringLiteral("tavlo-file"), {QStringLiteral("--quicklook"), QStringLiteral("--strip-creator"), package});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, program() + ": wrote the Quick Look thumbnail\n");
+    after = readBack(package);
+    ASSERT_TRUE(after.document);
+    EXPECT_FALSE(after.document->contains(u"Creator"));
+    EXPECT_TRUE(pngSize(fileBytes(package + QStringLiteral("/QuickLook/Thumbnail.png"))));
 
     // A document with no canvas to draw: a clear message, the document as it was.
     const QString empty = path(QStringLiteral("empty.tavlo"));

@@ -366,11 +366,12 @@ private:
             return flatten(document, readCompression, packageContent, thumbnail);
         if (thumbnail && !isPackage)
             document = withLeadingPreviews(document, {{QLatin1String(quickLookPictures[0].key), *thumbnail}}, &changed);
-        const int status = write(document, isPackage, readCompression, changed);
-        // A package's thumbnail is a file of its own, written once the property list is.
-        if (status == 0 && thumbnail && isPackage && !writeQuickLookThumbnail(*thumbnail))
+        // A package's thumbnail is a file of its own, written once the property list is: the
+        // package changes even when its property list stays as it was.
+        const bool thumbnailFile = thumbnail && isPackage;
+        if (write(document, isPackage, readCompression, changed, !thumbnailFile) != 0)
             return 1;
-        return status;
+        return thumbnailFile && !writeQuickLookThumbnail(*thumbnail) ? 1 : 0;
     }
 
     // The first canvas drawn by the desktop thumbnailer at the size the application stores.
@@ -409,6 +410,7 @@ private:
                              .constData());
             return false;
         }
+        std::fprintf(m_streams.err, "%s: wrote the Quick Look thumbnail\n", m_program);
         return true;
     }
 
@@ -617,12 +619,15 @@ private:
         return true;
     }
 
-    int write(const PlistDictionary &document, bool isPackage, int readCompression, bool changed)
+    // Writes the property list when it or its compression changed; an unchanged one is
+    // reported as such when `reportsNoChange` (nothing else of the document is written).
+    int write(const PlistDictionary &document, bool isPackage, int readCompression, bool changed, bool reportsNoChange)
     {
         const QString target = isPackage ? QDir(m_path).filePath(QLatin1String(TavloPackagePlistName)) : m_path;
         const int compression = m_options.compression != -1 ? m_options.compression : readCompression;
         if (compression == readCompression && !changed) {
-            std::fprintf(m_streams.err, "%s: no change to plist\n", m_program);
+            if (reportsNoChange)
+                std::fprintf(m_streams.err, "%s: no change to plist\n", m_program);
             return 0;
         }
         const std::optional<QByteArray> data = encoded(document, compression);
@@ -661,7 +666,7 @@ int tavloFileUsage(const char *program, const char *message, FILE *err)
                  program);
     std::fprintf(err, "\t%s --index-terms tavlofile\n", program);
     std::fprintf(err, "\t%s --document-metadata tavlofile\n", program);
-    std::fputs("\tWarning: Files are modified in-place, and errors can cause the file to be garbled or deleted\n", err);
+    std::fputs("\tThe file is rewritten whole beside itself and then replaces it, so an error leaves the old file\n", err);
     std::fprintf(err, "\n%s\n", "tavlo-file (VantaTavlo) " VT_PROJECT_VERSION);
     return 1;
 }

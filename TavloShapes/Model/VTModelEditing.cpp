@@ -9,6 +9,7 @@
 
 #include "GridInfo.h"
 #include "ReadOnlyRule.h"
+#include "SharedLayerCommands.h"
 #include "VTLayer.h"
 #include "VTPortfolio.h"
 #include "VTSelection.h"
@@ -649,16 +650,5 @@ bool VTModel::layerTakesGraphics(const VTLayer *layer) const
 
 bool VTModel::moveSelection(VTSelection &selection, VTLayer *layer)
 {
-    if (!layerTakesGraphics(layer))
-        return false;
-    GraphicList chosen = graphicsToChange(*this, selection.selectedGraphics(), true);
-    std::erase_if(chosen, [layer](const GraphicPtr &g) { return g->layer() == layer; });
-    if (chosen.empty())
-        return false;
-    sortByStackingOrder(chosen);
-    return runCommand(*this, UndoStrings::tr("Move to Layer"), [&] {
-        qsizetype index = 0;
-        for (const GraphicPtr &graphic : chosen)
-            moveGraphic(graphic, index++, layer);
-    });
+    return SharedLayerCommands::moveGraphics(*this, selection.selectedGraphics(), layer);
 }

@@ -230,6 +230,22 @@ VTLayer *SharedLayerCommands::layerReceivingMovedGraphics(const VTModel &canvas,
     return master && master->model() && master->model()->layerTakesGraphics(master) ? master : nullptr;
 }
 
+bool SharedLayerCommands::moveGraphics(VTModel &canvas, const GraphicList &graphics, VTLayer *layer)
+{
+    if (!canvas.layerTakesGraphics(layer))
+        return false;
+    GraphicList chosen = graphicsToChange(canvas, graphics, true);
+    std::erase_if(chosen, [layer](const GraphicPtr &g) { return g->layer() == layer; });
+    if (chosen.empty())
+        return false;
+    sortByStackingOrder(chosen);
+    return runCommand(canvas, UndoStrings::tr("Move to Layer"), [&] {
+        qsizetype index = 0;
+        for (const GraphicPtr &graphic : chosen)
+            canvas.moveGraphic(graphic, index++, layer);
+    });
+}
+
 bool SharedLayerCommands::moveSelection(VTModel &canvas, VTSelection &selection, VTLayer *layer)
 {
     VTLayer *target = layerReceivingMovedGraphics(canvas, layer);

@@ -20,6 +20,7 @@
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/CommandSupport.h>
 #include <TavloShapes/Model/GraphicDuplication.h>
+#include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
@@ -836,12 +837,9 @@ void LayersSidebarCommands::performGraphicCommand(const QString &command, const 
                     collapse ? subgraph->collapse() : subgraph->expand();
             });
     } else if (command == MoveGraphicsToLayer) {
-        auto *layer = argument.value<VTLayer *>();
-        const GraphicList moving = editableGraphics(graphics);
-        if (!layer || !selection || moving.empty())
-            return;
-        selection->clearAndSelectGraphics(moving);
-        model->moveSelection(*selection, layer);
+        // The rows' graphics go; the canvas selection stays as it was.
+        if (auto *layer = argument.value<VTLayer *>())
+            SharedLayerCommands::moveGraphics(*model, editableGraphics(graphics), layer);
     } else if (command == MoveGraphicsToCanvas) {
         // Onto the destination's first visible, unlocked layer, as the canvas's Move to Canvas does.
         auto *destination = argument.value<VTModel *>();

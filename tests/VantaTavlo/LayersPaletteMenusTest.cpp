@@ -580,8 +580,9 @@ TEST_F(LayersPaletteMenusTest, UngroupIsOfferedForTheGroupsItTakesApart)
 }
 
 // What the rows' commands do to the canvas: Copy Object Style copies the rows' styles without
-// selecting them, a command the canvas refuses leaves its selection as it was, and a new layer
-// for the rows leaves the active layer where it was.
+// selecting them, a command the canvas refuses leaves its selection as it was, Move to Layer
+// moves the row and selects nothing, and a new layer for the rows leaves the active layer where
+// it was.
 TEST_F(LayersPaletteMenusTest, RowCommandsLeaveTheCanvasSelectionAndTheActiveLayerAlone)
 {
     const VTColor red = VTColor::srgb(1, 0, 0, 1), blue = VTColor::srgb(0, 0, 1, 1);
@@ -646,6 +647,39 @@ TEST_F(LayersPaletteMenusTest, RowCommandsLeaveTheCanvasSelectionAndTheActiveLay
     EXPECT_EQ(canvasSelection->selectedGraphics(), chosen) << "a refused command leaves the selection alone";
     VFWithoutUndo(undo(), [&] { canvas->layerAtIndex(0)->setLocked(false); });
     settle();
+
+    // Move to Layer on a row: the row's graphic goes onto Paper and the canvas selection stays
+    // as it was: another graphic's, or the row's with a locked graphic that does not move.
+    const GraphicPtr row = tree->graphicAt(graphicRow(0, 0));
+    const GraphicPtr other = tree->graphicAt(graphicRow(0, 1));
+    ASSERT_TRUE(row && other);
+    struct MoveCase
+    {
+        const char *what;
+        GraphicList selection;
+        bool otherLocked;
+    };
+    const MoveCase moves[] = {
+        {"a row outside the selection", {onPaper}, false},
+        {"a row of the selection with a locked one", {other, row}, true},
+    };
+    for (const MoveCase &c : moves) {
+        SCOPED_TRACE(c.what);
+        VFWithoutUndo(undo(), [&] { other->setIsLocked(c.otherLocked); });
+        selectRows({});
+        select(c.selection);
+        outline->expandAll();
+        saved = before();
+        choose(tree->indexOfGraphic(row.get()), QStringLiteral("Move to Layer/Paper"));
+        EXPECT_EQ(row->layer(), canvas->layerAtIndex(1));
+        EXPECT_EQ(other->layer(), canvas->layerAtIndex(0));
+        EXPECT_EQ(canvasSelection->selectedGraphics(), c.selection) << "moving the row selects nothing";
+        expectOneStepBackTo(saved);
+        EXPECT_EQ(row->layer(), canvas->layerAtIndex(0));
+    }
+    VFWithoutUndo(undo(), [&] { other->setIsLocked(false); });
+    selectRows({});
+    select({onPaper});
 
     // Move to Layer > New Layer: a layer of its own for the row, and Paper stays active, also
     // after undo and redo.

@@ -63,6 +63,11 @@ bool keepsItsMembers(const Group &group)
            || dynamic_cast<const TableGroup *>(&group);
 }
 
+bool inGroupKeepingItsMembers(const Graphic &graphic)
+{
+    return graphic.group() && keepsItsMembers(*graphic.group());
+}
+
 bool anyInGroup(const GraphicList &graphics)
 {
     return std::any_of(graphics.begin(), graphics.end(),

@@ -19,6 +19,9 @@ namespace GroupMembers {
 /// (whose members are the symbol's), and a table (whose members are its cells).
 TAVLOSHAPES_EXPORT bool keepsItsMembers(const Group &group);
 
+/// Whether `graphic` is a member of a group that keeps its members: Ungroup leaves it whole.
+TAVLOSHAPES_EXPORT bool inGroupKeepingItsMembers(const Graphic &graphic);
+
 /// Whether any of `graphics` (line labels aside) is a member of a group.
 TAVLOSHAPES_EXPORT bool anyInGroup(const GraphicList &graphics);
 

@@ -226,14 +226,15 @@ bool VTModel::ungroupSelection(VTSelection &selection)
 bool VTModel::ungroupGraphics(const GraphicList &graphics, VTSelection &selection)
 {
     std::vector<std::shared_ptr<Group>> groups = graphicsOfClass<Group>(graphicsToChange(*this, graphics, false));
-    std::erase_if(groups, [](const std::shared_ptr<Group> &g) { return g->graphics().empty(); });
-    // A group inside a group goes apart into the group around it, when that one takes changes.
+    std::erase_if(groups, [](const std::shared_ptr<Group> &g) {
+        return g->graphics().empty() || GroupMembers::inGroupKeepingItsMembers(*g);
+    });
+    // A group inside a group goes apart into the group around it.
     std::vector<std::shared_ptr<Group>> inGroups;
     std::erase_if(groups, [&inGroups](const std::shared_ptr<Group> &g) {
         if (!g->group())
             return false;
-        if (!GroupMembers::keepsItsMembers(*g->group()))
-            inGroups.push_back(g);
+        inGroups.push_back(g);
         return true;
     });
     if (groups.empty() && inGroups.empty())

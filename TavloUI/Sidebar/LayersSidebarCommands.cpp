@@ -20,6 +20,7 @@
 #include <TavloShapes/Graphics/TableGroup.h>
 #include <TavloShapes/Model/CommandSupport.h>
 #include <TavloShapes/Model/GraphicDuplication.h>
+#include <TavloShapes/Model/GroupMembers.h>
 #include <TavloShapes/Model/SharedLayerCommands.h>
 #include <TavloShapes/Model/VTLayerClone.h>
 #include <TavloShapes/Model/VTModel.h>
@@ -50,10 +51,13 @@ GraphicList groupableGraphics(const VTModel &canvas, const GraphicList &graphics
     return CommandSupport::editableGraphics(canvas, graphics, true);
 }
 
-// The groups of `graphics` that the canvas ungroups: those it may change, with members.
+// The groups of `graphics` that the canvas ungroups: those it may change, with members, at the
+// top level or inside a group whose members may change.
 GraphicList ungroupableGraphics(const VTModel &canvas, const GraphicList &graphics)
 {
-    return GraphicRowControls::ungroupableGraphics(groupableGraphics(canvas, graphics));
+    GraphicList groups = GraphicRowControls::ungroupableGraphics(CommandSupport::editableGraphics(canvas, graphics, false));
+    std::erase_if(groups, [](const GraphicPtr &g) { return GroupMembers::inGroupKeepingItsMembers(*g); });
+    return groups;
 }
 
 // A change of each graphic in row order, as one undo step.

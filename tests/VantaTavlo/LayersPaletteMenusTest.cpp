@@ -548,8 +548,9 @@ TEST_F(LayersPaletteMenusTest, LockAndHideInTheMenuChangeTheRowsOwnSwitches)
     EXPECT_TRUE(first->isVisible());
 }
 
-// Ungroup is offered for the groups the canvas takes apart: not for a locked group, nor for a
-// group inside another group; chosen on an unlocked group row it takes that group apart.
+// Ungroup is offered for the groups the canvas takes apart: not for a locked group nor for a
+// group inside it. Chosen on an unlocked group row it takes that group apart; on a group inside
+// another group, its members take its place in the group around it.
 TEST_F(LayersPaletteMenusTest, UngroupIsOfferedForTheGroupsItTakesApart)
 {
     open();
@@ -568,11 +569,33 @@ TEST_F(LayersPaletteMenusTest, UngroupIsOfferedForTheGroupsItTakesApart)
     outline->expandAll();
     selectRows({});
     EXPECT_FALSE(offered(tree->indexOfGraphic(outer.get()), Commands::Ungroup)) << "a locked group";
-    EXPECT_FALSE(offered(tree->indexOfGraphic(inner.get()), Commands::Ungroup)) << "a group in a group";
+    EXPECT_FALSE(offered(tree->indexOfGraphic(inner.get()), Commands::Ungroup)) << "a group in a locked group";
     VFWithoutUndo(undo(), [&] { outer->setIsLocked(false); });
     settle();
+
+    // The group inside: its two shapes go where it was among the outer group's members.
     outline->expandAll();
-    const PlistDictionary saved = before();
+    const GraphicList outerMembers = outer->graphics();
+    ASSERT_EQ(outerMembers.size(), 2u);
+    const qsizetype innerAt = std::find(outerMembers.begin(), outerMembers.end(), inner) - outerMembers.begin();
+    GraphicList expected = outerMembers;
+    expected.erase(expected.begin() + innerAt);
+    expected.insert(expected.begin() + innerAt, inner->graphics().begin(), inner->graphics().end());
+    PlistDictionary saved = before();
+    EXPECT_TRUE(offered(tree->indexOfGraphic(inner.get()), Commands::Ungroup)) << "a group in a group";
+    choose(tree->indexOfGraphic(inner.get()), QStringLiteral("Ungroup"));
+    EXPECT_EQ(outer->graphics(), expected);
+    EXPECT_EQ(wide->group(), outer.get());
+    EXPECT_EQ(narrow->group(), outer.get());
+    EXPECT_FALSE(inner->layer() || inner->group()) << "the inner group is gone";
+    ASSERT_EQ(canvas->layerAtIndex(0)->graphics(), GraphicList {outer});
+    expectOneStepBackTo(saved);
+    EXPECT_EQ(outer->graphics(), outerMembers);
+    EXPECT_EQ(wide->group(), inner.get());
+
+    // The outer group: its members go onto the layer.
+    outline->expandAll();
+    saved = before();
     choose(tree->indexOfGraphic(outer.get()), QStringLiteral("Ungroup"));
     EXPECT_FALSE(inner->group());
     EXPECT_FALSE(extra->group());

@@ -1,5 +1,7 @@
 #include "PaletteAlert.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QGridLayout>
@@ -56,7 +58,42 @@ void insertAboveButtons(QMessageBox *alert, QWidget *accessory)
         grid->addItem(it->item, it->row + 1, it->column, it->rowSpan, it->columnSpan);
 }
 
+/// The application's one rule for a close request from the window system (the window manager's
+/// close button, Alt+F4) to a message box: it is Escape pressed in the box. The box's cancelling
+/// button answers it, so whatever that button does is done once, through the same signals as a
+/// click; a box with no cancelling button stays up, as Escape leaves it.
+class CloseRequestIsEscape : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || !event->spontaneous())
+            return false;
+        const QPointer<QMessageBox> alert = qobject_cast<QMessageBox *>(watched);
+        if (!alert || !alert->isVisible())
+            return false;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(alert, &escape);
+        // Answered, the box has hidden itself and the close goes on (a box deleted on close is
+        // deleted); unanswered, the request is refused.
+        event->setAccepted(!alert || !alert->isVisible());
+        return true;
+    }
+};
+
+/// Every application that links this library has the rule from its start, before any box.
+void closeRequestsAreEscape()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(new CloseRequestIsEscape(application));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(closeRequestsAreEscape)
 
 AlertWithAccessory::AlertWithAccessory(QWidget *anchor, const QString &messageText, ControlBinding<bool> isPresented,
                                        std::vector<AlertActionInfo> actions, const QString &message,
@@ -102,10 +139,17 @@ void AlertWithAccessory::present()
         m_alertBinding.setValue(alert);
     QObject::connect(alert, &QMessageBox::buttonClicked, this, [this, alert](QAbstractButton *button) {
         const QVariant index = button->property(buttonIndexProperty);
-        if (m_accessory && m_accessory->parent() != nullptr)
-            m_accessory->setParent(nullptr);
+        letGoOfAccessory();
         respond(index.isValid() ? index.toInt() : -1);
         alert->close();
+    });
+    // Ended by its owner without a button, the alert still lets go of the accessory, which its
+    // owner may show again or delete, and of the flag, so that it can be shown again.
+    QObject::connect(alert, &QDialog::finished, this, [this, alert] {
+        if (m_alert != alert)
+            return;
+        letGoOfAccessory();
+        respond(-1);
     });
     if (window) {
         alert->setWindowModality(Qt::WindowModal);
@@ -114,6 +158,12 @@ void AlertWithAccessory::present()
         alert->setWindowModality(Qt::ApplicationModal);
         alert->exec();
     }
+}
+
+void AlertWithAccessory::letGoOfAccessory()
+{
+    if (m_accessory && m_accessory->parent() != nullptr)
+        m_accessory->setParent(nullptr);
 }
 
 void AlertWithAccessory::respond(int index)

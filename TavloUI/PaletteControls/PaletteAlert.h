@@ -3,6 +3,11 @@
 // buttons that each run their action, an optional accessory widget, and the live message box
 // handed to the owner while it is up (so it can retitle buttons). It is a sheet on the
 // palette's window when there is one, application-modal otherwise.
+//
+// Closing an alert from its window (the window manager's close button, Alt+F4) is Escape: its
+// cancelling button answers it and runs its action once; an alert with no cancelling button
+// stays up. The rule is the application's for every message box, alert or not: this library
+// sets it up as the application starts.
 
 #include "ControlBinding.h"
 
@@ -48,6 +53,7 @@ public:
 
 private:
     void present();
+    void letGoOfAccessory();
 
     QWidget *m_anchor;
     QString m_messageText;

@@ -4,6 +4,7 @@
 #include "common/TestPictures.h"
 #include "support/InspectorWindowFixture.h"
 #include "support/AppTestSupport.h"
+#include "support/WindowManagerClose.h"
 
 #include "Canvas/CanvasCommandIds.h"
 #include "Canvas/GraphicView.h"
@@ -34,6 +35,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -643,6 +646,65 @@ TEST_F(CanvasStylesTest, ANewUserSavesTheCanvasThemeAndFindsItInTheThemeList)
     EXPECT_FALSE(content->findChild<SaveThemeAsSheet *>() && content->findChild<SaveThemeAsSheet *>()->isVisible());
 }
 
+// The canvas styles' alerts closed from their windows (the window manager's close button,
+// Alt+F4) are cancelled, as with Cancel: nothing changes, and each shows again when asked again,
+// Remove Overrides with its options. On an X server only: see CanvasStylesOnAnXServer.
+TEST_F(CanvasStylesTest, AnAlertClosedFromItsWindowIsCancelledAndShowsAgain)
+{
+    if (!AppTestSupport::isXServerChild())
+        GTEST_SKIP() << "closes a window as a window manager does: runs on an X server";
+    auto original = std::make_shared<VTModel>();
+    VFWithoutUndo(undo(), [&] {
+        original->addThemeGraphic(ShapedGraphic::make(QRectF(0, 0, 60, 30)), ThemeStyle::shape());
+        theme->setOriginalState(original);
+        wide->setFillStyle(wide->fillStyle()->styleWithColor(VTColor::srgb(1, 0, 0)));
+    });
+    model->updatePalette();
+    auto content = palette(PaletteType::canvasAppearance, DisplayMode::full);
+    auto *section = content->findChild<ThemeSection *>();
+    ASSERT_TRUE(section);
+    const PlistDictionary saved = savedCanvas();
+
+    const struct
+    {
+        const char *item;
+        std::function<QMessageBox *()> shown;
+        const char *option; // a widget the alert shows each time, or null
+    } rows[] = {
+        {"removeOverrides", [section] { return section->removeOverridesAlert()->alert(); }, "includeHiddenLayers"},
+        {"revertTheme", [section] { return section->revertThemeCommand()->alert(); }, nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.item);
+        QAction *item = itemNamed(section->actionMenu(), row.item);
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        settle();
+        const QPointer<QMessageBox> alert = row.shown();
+        ASSERT_TRUE(alert);
+        ASSERT_TRUE(AppTestSupport::waitUntil([&] { return alert && alert->windowHandle() && alert->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(WindowManagerClose::request(alert));
+        EXPECT_TRUE(AppTestSupport::waitUntil([&] { return !alert; })) << "the alert goes";
+        settle();
+        EXPECT_EQ(row.shown(), nullptr);
+        EXPECT_EQ(savedCanvas(), saved) << "nothing changed";
+        EXPECT_FALSE(undo()->canUndo());
+
+        item = itemNamed(section->actionMenu(), row.item);
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        settle();
+        QMessageBox *again = row.shown();
+        ASSERT_TRUE(again) << "asked again, the alert shows again";
+        if (row.option) {
+            EXPECT_TRUE(again->findChild<QWidget *>(QString::fromLatin1(row.option))) << "with its options";
+        }
+        clickAlertButton(again, 1);
+        EXPECT_EQ(row.shown(), nullptr);
+        EXPECT_EQ(savedCanvas(), saved) << "Cancel";
+    }
+}
+
 } // namespace
 
 // A new user's theme saved and found again, on a real X server.
@@ -650,4 +712,11 @@ TEST(CanvasStylesOnAnXServer, ANewUserSavesTheCanvasThemeAndFindsItInTheThemeLis
 {
     AppTestSupport::ensureApplication();
     AppTestSupport::expectPassesOnAnXServer(QStringLiteral("CanvasStylesTest.ANewUserSavesTheCanvasThemeAndFindsItInTheThemeList"));
+}
+
+// Closing the canvas styles' alerts from their windows, on a real X server.
+TEST(CanvasStylesOnAnXServer, AnAlertClosedFromItsWindowIsCancelledAndShowsAgain)
+{
+    AppTestSupport::ensureApplication();
+    AppTestSupport::expectPassesOnAnXServer(QStringLiteral("CanvasStylesTest.AnAlertClosedFromItsWindowIsCancelledAndShowsAgain"));
 }

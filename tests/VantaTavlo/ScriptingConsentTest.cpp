@@ -1,13 +1,16 @@
 // A vantatavlo:/run link asks first: the alert shows the script's source, who sent it (for a
 // document's link, the document) and the link, and the script runs only after Allow. The tests
 // run themselves again under xvfb-run with the xcb platform (offscreen nothing is ever asked);
-// the child clicks the buttons and keeps pictures of the alert, light and dark.
+// the child clicks the buttons and keeps pictures of the alert, light and dark, and closes the
+// alert from its window as a window manager does.
 #include "support/ScriptWindowFixture.h"
+#include "support/WindowManagerClose.h"
 
 #include <VantaTavlo/Documents/VTTavloDocument.h>
 #include <VantaTavlo/Scripting/ScriptContexts.h>
 #include <VantaTavlo/Scripting/ScriptCopyText.h>
 #include <VantaTavlo/Scripting/ScriptHost.h>
+#include <VantaTavlo/Scripting/ScriptPlugIns.h>
 #include <VantaTavlo/Shell/ApplicationLinks.h>
 #include <VantaTavlo/Shell/ConsentDialog.h>
 #include <VantaTavlo/Shell/LinkOpening.h>
@@ -22,10 +25,13 @@
 #include <TavloUI/PaletteControls/PaletteColors.h>
 
 #include <Vanta/Error.h>
+#include <Vanta/UndoManager.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -95,14 +101,42 @@ void escapeAlert(bool &pressed)
     });
 }
 
-/// A vantatavlo:/run link that makes a shape named "sent" on the first canvas.
-QUrl runLink(const QString &script)
+/// When the question about a script is up on the screen: asks its window to close, as the window
+/// manager does for its close button or Alt+F4. Should the window not take the request, Escape
+/// answers the question so that the test goes on, and `asked` stays false.
+void closeQuestionFromItsWindow(bool &asked)
 {
-    QUrl url(QStringLiteral("vantatavlo:///run"));
+    QTimer::singleShot(300, [&asked] {
+        auto *alert = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!alert || !alert->findChild<QPlainTextEdit *>(QStringLiteral("scriptSource")) || !alert->windowHandle()
+            || !alert->windowHandle()->isExposed()) {
+            closeQuestionFromItsWindow(asked);
+            return;
+        }
+        asked = WindowManagerClose::request(alert);
+        if (!asked)
+            QTest::keyClick(alert, Qt::Key_Escape);
+    });
+}
+
+/// A vantatavlo:/run link (or, with `path` "/install", an install link) carrying `script`, with
+/// `extra` query items.
+QUrl scriptLink(const QString &script, const QString &path = QStringLiteral("/run"),
+                const QList<std::pair<QString, QString>> &extra = {})
+{
+    QUrl url(QStringLiteral("vantatavlo://") + path);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("script"), QString::fromUtf8(QUrl::toPercentEncoding(script)));
+    for (const auto &[key, value] : extra)
+        query.addQueryItem(key, value);
     url.setQuery(query);
     return url;
+}
+
+/// A vantatavlo:/run link that runs `script`.
+QUrl runLink(const QString &script)
+{
+    return scriptLink(script);
 }
 
 const QString MakeSent = QStringLiteral("app.make(\"shape\", {at: document.canvases[0], properties: {name: \"sent\"}})");
@@ -122,20 +156,33 @@ void runUnderXvfb(const char *testName, const std::function<void()> &checks)
     EXPECT_TRUE(child.output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << child.output.toStdString();
 }
 
+/// A new document of one canvas and the links' handler wired to it as the application wires
+/// them: each script it is asked to run is asked about in the consent dialog first.
+struct LinksOnADocument
+{
+    LinksOnADocument()
+    {
+        urls.setConsentProvider(&consent);
+        contexts.installURLActions(urls, {});
+    }
+
+    std::shared_ptr<VTTavloDocument> document = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
+    OneDocumentHost host {document};
+    ScriptContexts contexts {host};
+    URLSchemeHandler urls;
+    ConsentDialog consent;
+    VTModel *canvas = document->portfolio()->models().front().get();
+};
+
 void runChecks()
 {
     AppTestSupport::ensureApplication();
     ASSERT_TRUE(ConsentDialog::canAsk());
-    auto document = AppTestSupport::newDocument(AppTestSupport::titledCanvases(1));
-    OneDocumentHost host(document);
-    ScriptContexts contexts(host);
-    URLSchemeHandler urls;
-    ConsentDialog consent;
-    urls.setConsentProvider(&consent);
-    contexts.installURLActions(urls, {});
+    LinksOnADocument links;
+    URLSchemeHandler &urls = links.urls;
+    VTModel *canvas = links.canvas;
     const QString script = MakeSent;
     const QUrl url = runLink(script);
-    VTModel *canvas = document->portfolio()->models().front().get();
 
     Seen refused;
     answerAlert(QStringLiteral("Don't Allow"), QStringLiteral(VT_BINARY_DIR "/tests/ScriptingConsent-light.png"), refused);
@@ -164,6 +211,52 @@ void runChecks()
 TEST(ScriptingConsentTest, ALinksScriptRunsOnlyAfterTheUserAllowsIt)
 {
     runUnderXvfb("ScriptingConsentTest.ALinksScriptRunsOnlyAfterTheUserAllowsIt", runChecks);
+}
+
+// Closing the question from its window (the window manager's close button, Alt+F4) is Don't
+// Allow, for a script to run and one to install: nothing runs or is installed, the document is
+// unchanged, and the application goes on (it asks again, and Allow then runs the script).
+TEST(ScriptingConsentTest, ClosingTheQuestionFromItsWindowRefusesTheScript)
+{
+    runUnderXvfb("ScriptingConsentTest.ClosingTheQuestionFromItsWindowRefusesTheScript", [] {
+        AppTestSupport::ensureApplication();
+        ASSERT_TRUE(ConsentDialog::canAsk());
+        LinksOnADocument links;
+        URLSchemeHandler &urls = links.urls;
+        VTModel *canvas = links.canvas;
+        const QDir plugIns(ScriptPlugIns::folder());
+        const auto installed = [&plugIns] { return plugIns.entryList(QDir::Files); };
+
+        const struct
+        {
+            const char *name;
+            QUrl link;
+        } rows[] = {
+            {"run", runLink(MakeSent)},
+            {"install", scriptLink(MakeSent, QStringLiteral("/install"), {{QStringLiteral("name"), QStringLiteral("Sent")}})},
+        };
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.name);
+            bool asked = false;
+            closeQuestionFromItsWindow(asked);
+            Error error;
+            EXPECT_FALSE(urls.openURL(row.link, QStringLiteral("Web Browser"), &error));
+            EXPECT_TRUE(asked) << "the alert's window takes the window manager's close request";
+            EXPECT_EQ(error.code(), URLErrors::NotAllowed) << error.localizedDescription().toStdString();
+            EXPECT_EQ(canvas->graphics().size(), 0u) << "nothing ran";
+            EXPECT_FALSE(links.document->undoManager()->canUndo()) << "the document is unchanged";
+            EXPECT_EQ(installed(), QStringList {}) << "nothing was installed";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question is gone";
+        }
+
+        Seen allowed;
+        answerAlert(QStringLiteral("Allow"), {}, allowed);
+        Error error;
+        EXPECT_TRUE(urls.openURL(runLink(MakeSent), QStringLiteral("Web Browser"), &error))
+            << error.localizedDescription().toStdString();
+        EXPECT_EQ(allowed.source, MakeSent) << "the next question shows its script";
+        EXPECT_EQ(canvas->graphics().size(), 1u) << "allowed, the script runs";
+    });
 }
 
 class ScriptingConsentWindowTest : public ScriptWindowFixture
@@ -210,6 +303,17 @@ TEST_F(ScriptingConsentWindowTest, ADocumentsRunLinkNamesTheDocumentAndARefusalI
         EXPECT_EQ(shown->text(), QStringLiteral("The request was not allowed."));
         EXPECT_TRUE(shown->informativeText().contains(name)) << shown->informativeText().toStdString();
         delete shown;
+
+        // The question closed from its window refuses too.
+        bool closed = false;
+        answerAlert(QStringLiteral("Open"), {}, asked);
+        closeQuestionFromItsWindow(closed);
+        EXPECT_FALSE(controller->followLinkAtPoint(QPointF(140, 120)));
+        EXPECT_TRUE(closed) << "the question's window takes the window manager's close request";
+        EXPECT_EQ(canvas->graphics().size(), 1u) << "closed: nothing ran";
+        const QList<QMessageBox *> refusals = controller->window()->findChildren<QMessageBox *>(QStringLiteral("actionError"));
+        ASSERT_EQ(refusals.size(), 1) << "the refusal is shown, once";
+        delete refusals.front();
 
         Seen allowed;
         answerAlert(QStringLiteral("Open"), {}, asked);

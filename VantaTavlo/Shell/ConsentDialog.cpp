@@ -41,8 +41,6 @@ bool askAboutScript(const ConsentRequest &request)
                              {{QObject::tr("Don't Allow"), {}, true}, {QObject::tr("Allow"), [&agreed] { agreed = true; }}},
                              informative, source);
     presented.setValue(true);
-    if (source->parent())
-        source->setParent(nullptr);
     return agreed;
 }
 

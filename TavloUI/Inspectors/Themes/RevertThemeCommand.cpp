@@ -34,8 +34,6 @@ void RevertThemeCommand::showAlert()
     if (!live || !live->canRevertTheme() || m_alert->alert())
         return;
     m_alert->setTexts(live->revertThemeTitle(), live->revertThemeMessage());
-    // A sheet closed without a button leaves the flag up; each showing starts from down.
-    m_presented.setValue(false);
     m_presented.setValue(true);
 }
 

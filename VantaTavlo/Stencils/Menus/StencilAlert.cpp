@@ -2,7 +2,6 @@
 
 #include <TavloUI/PaletteControls/PaletteAlert.h>
 
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
@@ -92,11 +91,13 @@ void StencilAlert::present()
                                               if (action)
                                                   action();
                                           }},
-                                         {cancel, [this] {
+                                         {cancel,
+                                          [this] {
                                               m_answered = true;
                                               m_data.reset();
                                               m_data.display.set(false);
-                                          }}};
+                                          },
+                                          true}};
     auto presented = ControlBinding<bool>::constant(false);
     ControlBinding<QMessageBox *> shownDialog([this]() -> QMessageBox * { return m_dialog; },
                                               [this](QMessageBox *const &box) {
@@ -104,10 +105,6 @@ void StencilAlert::present()
                                                       return;
                                                   m_dialog = box;
                                                   box->setObjectName(QStringLiteral("stencilConfirmation"));
-                                                  // Escape (and closing the window) is the cancelling button.
-                                                  for (QAbstractButton *button : box->buttons())
-                                                      if (button->property("alertButtonIndex").toInt() == 1)
-                                                          box->setEscapeButton(button);
                                                   connect(box, &QMessageBox::finished, this, &StencilAlert::dismissed);
                                               });
     m_alert = new AlertWithAccessory(m_area, m_data.title.value_or(QString()), presented, std::move(actions),

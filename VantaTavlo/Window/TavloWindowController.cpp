@@ -31,6 +31,7 @@
 
 #include "Canvas/GraphicView.h"
 #include "Canvas/GraphicViewController.h"
+#include "Canvas/Overlay/GroupEditingBadge.h"
 #include "Canvas/Overlay/SelectionHudPresenter.h"
 #include "Canvas/ScrollView/ZoomScrollView.h"
 #include "Documents/VTAbstractDocument.h"
@@ -141,6 +142,8 @@ TavloWindowController::TavloWindowController(CommandRouter &router, QObject *par
     SidebarToolPalette::registerContent();
     OutlineTab::registerContent();
     m_paletteSidebars = std::make_unique<PaletteSidebars>(*m_window);
+    // The group-editing badge stays above the status bar floating over the canvas.
+    m_window->graphicViewController()->groupEditingBadge()->setStatusBar(m_paletteSidebars->paletteToolbarRow());
     m_tools = std::make_unique<WindowTools>(*this);
     connect(&m_tools->modeController(), &VTModeController::currentToolChanged, this,
             [this] { m_toolTypeObservers.notify(false); });

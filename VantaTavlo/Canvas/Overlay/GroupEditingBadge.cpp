@@ -1,6 +1,7 @@
 #include "GroupEditingBadge.h"
 
 #include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
 
 #include <TavloShapes/Graphics/GraphicDescription.h>
@@ -9,6 +10,7 @@
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <QtCore/QEvent>
+#include <QtCore/QMetaObject>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QMouseEvent>
@@ -107,12 +109,24 @@ GroupEditingBadge::GroupEditingBadge(GraphicView *view, QAbstractScrollArea *scr
     row->addWidget(m_close);
     connect(m_close, &QToolButton::clicked, this, &GroupEditingBadge::close);
     connect(m_text, &QLabel::linkActivated, this, &GroupEditingBadge::openLink);
+    m_text->installEventFilter(this);
     connect(view, &GraphicView::selectionChanged, this, &GroupEditingBadge::update);
     connect(view, &GraphicView::canvasChanged, this, &GroupEditingBadge::update);
     scrollArea->installEventFilter(this);
     // The canvas area changes with the window's size, the scroll bars and the rulers.
     scrollArea->viewport()->installEventFilter(this);
     hide();
+}
+
+void GroupEditingBadge::setStatusBar(QWidget *bar)
+{
+    if (m_statusBar)
+        m_statusBar->removeEventFilter(this);
+    m_statusBar = bar;
+    if (bar)
+        bar->installEventFilter(this);
+    if (isVisible())
+        place();
 }
 
 QString GroupEditingBadge::linkForGroup(const Group &group)
@@ -188,11 +202,55 @@ QRect GroupEditingBadge::limits() const
             area.setRight(vertical->mapTo(m_scrollArea, QPoint(0, 0)).x() - 1);
         if (horizontal && horizontal->isVisible())
             area.setBottom(horizontal->mapTo(m_scrollArea, QPoint(0, 0)).y() - 1);
+        // The viewport begins right of and below the rulers while they show.
         const QWidget *viewport = m_scrollArea->viewport();
         area.setLeft(viewport->mapTo(m_scrollArea, QPoint(0, 0)).x());
         area.setTop(viewport->mapTo(m_scrollArea, QPoint(0, 0)).y());
+        // The status bar runs across the bottom of the canvas, over it.
+        const QRect bar = statusBarFrame();
+        if (!bar.isEmpty() && bar.left() <= area.right() && bar.right() >= area.left() && bar.top() <= area.bottom())
+            area.setBottom(bar.top() - 1);
     }
     return area.adjusted(Margin, Margin, -Margin, -Margin);
+}
+
+QRect GroupEditingBadge::statusBarFrame() const
+{
+    QWidget *window = m_scrollArea ? m_scrollArea->window() : nullptr;
+    if (!m_statusBar || !window || m_statusBar->window() != window || !m_statusBar->isVisibleTo(window))
+        return {};
+    return {m_scrollArea->mapFrom(window, m_statusBar->mapTo(window, QPoint(0, 0))), m_statusBar->size()};
+}
+
+QRect GroupEditingBadge::toolViewFrame() const
+{
+    const auto *zoomScroll = qobject_cast<const ZoomScrollView *>(m_scrollArea.data());
+    const QWidget *tools = zoomScroll ? zoomScroll->toolView() : nullptr;
+    if (!tools || !tools->isVisibleTo(m_scrollArea))
+        return {};
+    return {tools->mapTo(m_scrollArea, QPoint(0, 0)), tools->size()};
+}
+
+QRect GroupEditingBadge::clearOfToolView(const QRect &box, const QRect &room) const
+{
+    const QRect tools = toolViewFrame();
+    if (tools.isEmpty() || !box.intersects(tools.adjusted(-Margin, -Margin, Margin, Margin)))
+        return box;
+    const QPoint places[] = {{tools.right() + 1 + Margin, box.y()},
+                             {tools.left() - Margin - box.width(), box.y()},
+                             {box.x(), tools.top() - Margin - box.height()},
+                             {box.x(), tools.bottom() + 1 + Margin}};
+    QRect best = box;
+    int bestDistance = -1;
+    for (const QPoint &place : places) {
+        const QRect moved(place, box.size());
+        const int distance = (moved.topLeft() - box.topLeft()).manhattanLength();
+        if (room.contains(moved) && (bestDistance < 0 || distance < bestDistance)) {
+            best = moved;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 void GroupEditingBadge::place()
@@ -203,7 +261,7 @@ void GroupEditingBadge::place()
         at = QPoint(room.left(), room.bottom() + 1) + m_offset;
     at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - width())));
     at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - height())));
-    move(at);
+    move(clearOfToolView(QRect(at, size()), room).topLeft());
 }
 
 void GroupEditingBadge::paintEvent(QPaintEvent *)
@@ -217,38 +275,92 @@ void GroupEditingBadge::paintEvent(QPaintEvent *)
 
 void GroupEditingBadge::mousePressEvent(QMouseEvent *event)
 {
-    m_pressPoint = event->globalPosition().toPoint();
-    m_pressPosition = pos();
-    m_dragging = false;
+    if (event->button() == Qt::LeftButton)
+        pressAt(event->globalPosition().toPoint());
 }
 
 void GroupEditingBadge::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint delta = event->globalPosition().toPoint() - m_pressPoint;
+    dragTo(event->globalPosition().toPoint());
+}
+
+void GroupEditingBadge::mouseReleaseEvent(QMouseEvent *)
+{
+    release();
+}
+
+void GroupEditingBadge::pressAt(const QPoint &globalPoint)
+{
+    m_pressed = true;
+    m_dragging = false;
+    m_pressPoint = globalPoint;
+    m_pressPosition = pos();
+}
+
+bool GroupEditingBadge::dragTo(const QPoint &globalPoint)
+{
+    if (!m_pressed)
+        return false;
+    const QPoint delta = globalPoint - m_pressPoint;
     // Past eight points the press becomes a drag.
     if (!m_dragging && std::max(std::abs(delta.x()), std::abs(delta.y())) < 8)
-        return;
+        return false;
     m_dragging = true;
     m_moved = true;
     const QRect room = limits();
     m_offset = m_pressPosition + delta - QPoint(room.left(), room.bottom() + 1);
     place();
+    return true;
 }
 
-void GroupEditingBadge::mouseReleaseEvent(QMouseEvent *)
+bool GroupEditingBadge::release()
 {
+    const bool dragged = m_dragging;
+    m_pressed = false;
     m_dragging = false;
+    return dragged;
 }
 
 bool GroupEditingBadge::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    // The path text takes the badge's drags as the rest of the badge does; a press that does
+    // not become a drag is the text's own (a click on a link).
+    if (watched == m_text && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            pressAt(at);
+        else if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
+            return dragTo(at);
+        else if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+            return release();
+        return QWidget::eventFilter(watched, event);
+    }
+    // The tool strip is made as a child of the scroll area before the scroll area takes it as
+    // its tool view: its moves are heard from the start.
+    if (watched == m_scrollArea && type == QEvent::ChildAdded) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (child != this && child->isWidgetType())
+            child->installEventFilter(this);
+    }
     if (!isVisible() || !m_scrollArea)
         return QWidget::eventFilter(watched, event);
-    if (watched == m_scrollArea->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    const bool framed = type == QEvent::Resize || type == QEvent::Move;
+    const bool shownOrHidden = type == QEvent::ShowToParent || type == QEvent::HideToParent;
+    const auto *zoomScroll = qobject_cast<const ZoomScrollView *>(m_scrollArea.data());
+    if (watched == m_scrollArea->viewport() && framed) {
         // A new canvas area: the path is cut anew to its width (or shown whole again), and the
         // badge keeps clear of the scroll bars and of rulers just shown.
         update();
-    } else if (watched == m_scrollArea && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    } else if (watched == m_scrollArea && (type == QEvent::Resize || type == QEvent::LayoutRequest)) {
+        place();
+    } else if (watched == m_scrollArea && type == QEvent::ChildRemoved) {
+        // A tool strip going away: once it is gone.
+        QMetaObject::invokeMethod(this, &GroupEditingBadge::place, Qt::QueuedConnection);
+    } else if ((framed || shownOrHidden) && watched && watched == m_statusBar) {
+        place();
+    } else if ((framed || shownOrHidden) && zoomScroll && watched && watched == zoomScroll->toolView()) {
         place();
     }
     return QWidget::eventFilter(watched, event);

@@ -1,0 +1,285 @@
+// The group-editing badge in the document window as a person meets it: the sample document's
+// three shapes grouped and the group opened with a double click on one of them. The badge shows
+// clear of the status bar, the rulers, the scrollers and the tool strip on the canvas in every
+// layout, takes clicks and drags, and its close button ends group editing.
+
+#include "support/AppTestSupport.h"
+
+#include <VantaTavlo/Canvas/GraphicView.h>
+#include <VantaTavlo/Canvas/GraphicViewController.h>
+#include <VantaTavlo/Canvas/Overlay/GroupEditingBadge.h>
+#include <VantaTavlo/Canvas/Rulers/VTRulerView.h>
+#include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
+#include <VantaTavlo/Documents/VTDocumentController.h>
+#include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/Shell/CommandRouter.h>
+#include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Window/DocumentWindows.h>
+#include <VantaTavlo/Window/PaletteSidebars.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
+#include <VantaTavlo/Window/VTWindow.h>
+#include <VantaTavlo/Window/WindowCommandIds.h>
+
+#include <TavloUI/Palettes/PaletteModel.h>
+
+#include <TavloShapes/Graphics/Group.h>
+#include <TavloShapes/Graphics/ShapedGraphic.h>
+#include <TavloShapes/Model/VTModel.h>
+#include <TavloShapes/Model/VTSelection.h>
+#include <TavloShapes/Styles/FillStyleElement.h>
+
+#include <Vanta/Error.h>
+
+#include <QtCore/QFile>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GroupEditingBadgeWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = sandbox.path(QStringLiteral("Sample.tavlo"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VT_SOURCE_DIR "/resources/samples/Sample.tavlo"), path));
+        Error error;
+        document = documents.openDocument(path, true, &error);
+        ASSERT_TRUE(document) << error.toString().toStdString();
+        controller = AppTestSupport::showWindowOf(windows, *document, QSize(1100, 720));
+        window = controller->window();
+        window->activateWindow();
+        view = qobject_cast<GraphicView *>(controller->tavloView());
+        ASSERT_TRUE(view);
+        scroll = qobject_cast<ZoomScrollView *>(window->scrollArea());
+        ASSERT_TRUE(scroll);
+        badge = window->graphicViewController()->groupEditingBadge();
+        ASSERT_TRUE(badge);
+        view->setFocus();
+        settle();
+        ASSERT_EQ(view->graphModel()->graphics().size(), 3u) << "the sample has three shapes";
+    }
+
+    static void settle() { AppTestSupport::settleEvents(); }
+
+    /// Runs a menu command in the window, as its menu item does.
+    void choose(const QString &identifier)
+    {
+        ASSERT_TRUE(delegate.router().perform(identifier)) << identifier.toStdString();
+        settle();
+    }
+
+    QRect inWindow(const QWidget *widget) const { return {widget->mapTo(window, QPoint(0, 0)), widget->size()}; }
+    QWindow *handle() const { return window->windowHandle(); }
+
+    /// The shape of the canvas (inside groups too) whose fill colour passes `test`.
+    GraphicPtr shapeWhere(const std::function<bool(const QColor &)> &test) const
+    {
+        for (const GraphicPtr &graphic : view->graphModel()->allGraphics()) {
+            const auto *shape = dynamic_cast<const ShapedGraphic *>(graphic.get());
+            if (shape && shape->fillStyle() && test(shape->fillStyle()->color().toQColor()))
+                return graphic;
+        }
+        return nullptr;
+    }
+    QPoint onGraphic(const Graphic &graphic) const
+    {
+        return view->mapTo(window, view->documentToView(graphic.geometricBounds().center()).toPoint());
+    }
+
+    /// Selects the three shapes with Select All, groups them, and double-clicks the red one
+    /// (the sample's shape at the top left).
+    void openTheGroup()
+    {
+        AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(view->selection()->selectedGraphics().size(), 3u);
+        choose(CommandIds::GroupSelection);
+        ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
+        group = dynamic_cast<Group *>(view->graphModel()->graphics().front().get());
+        ASSERT_TRUE(group);
+        const GraphicPtr red = shapeWhere([](const QColor &c) { return c.red() > 200; });
+        ASSERT_TRUE(red) << "the sample has a red shape";
+        const QPoint onRed = onGraphic(*red);
+        QTest::mouseDClick(handle(), Qt::LeftButton, {}, onRed);
+        settle();
+        ASSERT_EQ(view->innermostOpenGroup(), group);
+        ASSERT_EQ(view->selection()->selectedGraphics(), GraphicList {red});
+        ASSERT_TRUE(badge->isVisible());
+    }
+
+    /// What the badge must keep clear of in the window now, by name.
+    std::vector<std::pair<std::string, QRect>> obstacles() const
+    {
+        std::vector<std::pair<std::string, QRect>> found;
+        const auto add = [&](const char *name, const QWidget *widget) {
+            if (widget && widget->isVisible())
+                found.emplace_back(name, inWindow(widget));
+        };
+        add("status bar", controller->paletteSidebars()->paletteToolbarRow());
+        add("horizontal ruler", scroll->horizontalRuler());
+        add("vertical ruler", scroll->verticalRuler());
+        add("horizontal scroller", scroll->horizontalScrollBar());
+        add("vertical scroller", scroll->verticalScrollBar());
+        add("tool strip", scroll->toolView());
+        return found;
+    }
+
+    /// The badge shows inside the canvas's visible area, meets nothing of `obstacles()` (8 points
+    /// apart), and a click on its close button would reach that button.
+    void expectClear(const std::string &layout) const
+    {
+        ASSERT_TRUE(badge->isVisible()) << layout;
+        const QRect box = inWindow(badge);
+        EXPECT_TRUE(inWindow(scroll->viewport()).contains(box)) << layout;
+        for (const auto &[name, frame] : obstacles())
+            EXPECT_FALSE(box.adjusted(-7, -7, 7, 7).intersects(frame)) << layout << ": the badge meets the " << name;
+        const QPoint onClose = inWindow(badge->closeButton()).center();
+        EXPECT_EQ(window->childAt(onClose), badge->closeButton()) << layout << ": the close button is covered";
+    }
+
+    AppTestSupport::CanvasSandbox sandbox;
+    VTDocumentController documents;
+    TavloAppDelegate delegate {documents};
+    DocumentWindows windows {documents, delegate.router()};
+    std::shared_ptr<VTAbstractDocument> document;
+    TavloWindowController *controller = nullptr;
+    VTWindow *window = nullptr;
+    GraphicView *view = nullptr;
+    ZoomScrollView *scroll = nullptr;
+    GroupEditingBadge *badge = nullptr;
+    Group *group = nullptr;
+};
+
+TEST_F(GroupEditingBadgeWindow, ShowsClearOfTheBarsRulersAndToolsAndItsCloseButtonEndsEditing)
+{
+    openTheGroup();
+    if (HasFatalFailure())
+        return;
+    expectClear("as opened");
+    const QRect bar = inWindow(controller->paletteSidebars()->paletteToolbarRow());
+    EXPECT_EQ(inWindow(badge).bottom() + 1 + GroupEditingBadge::Margin, bar.top()) << "just above the status bar";
+
+    // Each layout toggles these commands of the View menu from the one before.
+    struct Layout
+    {
+        const char *name;
+        std::vector<QString> toggles;
+    };
+    const Layout layouts[] = {
+        {"rulers", {CommandIds::ToggleRulers}},
+        {"rulers, no status bar", {WindowCommandIds::ToggleStatusBar}},
+        {"no rulers, no status bar", {CommandIds::ToggleRulers}},
+        {"status bar", {WindowCommandIds::ToggleStatusBar}},
+        {"status bar without zoom controls", {CommandIds::ToggleZoomControls}},
+        {"status bar with the style tray alone", {CommandIds::ToggleStatusText}},
+        {"status bar with no element", {CommandIds::ToggleStyleTray}},
+        {"rulers, status bar with every element",
+         {CommandIds::ToggleRulers, CommandIds::ToggleZoomControls, CommandIds::ToggleStatusText, CommandIds::ToggleStyleTray}},
+    };
+    for (const Layout &layout : layouts) {
+        for (const QString &toggle : layout.toggles)
+            choose(toggle);
+        expectClear(layout.name);
+    }
+    ASSERT_TRUE(scroll->rulersVisible());
+    EXPECT_FALSE(controller->paletteSidebars()->paletteToolbarRow()->isHidden());
+
+    // Without the status bar the badge goes back down to the scroller.
+    choose(WindowCommandIds::ToggleStatusBar);
+    const QScrollBar *scroller = scroll->horizontalScrollBar();
+    const int floor = scroller->isVisible() ? inWindow(scroller).top() : inWindow(scroll).bottom() + 1;
+    EXPECT_EQ(inWindow(badge).bottom() + 1 + GroupEditingBadge::Margin, floor);
+    choose(WindowCommandIds::ToggleStatusBar);
+
+    // The tool strip on the canvas, dragged by its handle to the lower left corner, where
+    // the badge sits: the badge steps aside.
+    controller->paletteSidebars()->paletteModel().setToolSetting(PaletteToolSetting::canvas);
+    settle();
+    QWidget *tools = scroll->toolView();
+    ASSERT_TRUE(tools && tools->isVisible());
+    const QPoint onHandle = inWindow(tools).topLeft() + QPoint(4, 4);
+    const QPoint lowerLeft = inWindow(scroll->viewport()).bottomLeft() + QPoint(20, -60);
+    QTest::mousePress(handle(), Qt::LeftButton, {}, onHandle);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(handle(), onHandle + (lowerLeft - onHandle) * step / 10);
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, lowerLeft);
+    settle();
+    ASSERT_EQ(scroll->toolViewLocation(), ZoomScrollView::ToolViewLocation::SouthWest);
+    expectClear("tool strip at the lower left");
+    choose(CommandIds::ToggleRulers);
+    expectClear("tool strip at the lower left, no rulers");
+
+    // A click on the close button, through the window: group editing ends.
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, inWindow(badge->closeButton()).center());
+    settle();
+    EXPECT_EQ(view->innermostOpenGroup(), nullptr);
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+}
+
+// Grouped twice (the red and blue shapes, then that group with the green one) and opened down
+// to the red shape, the badge names the outer group as a link before the inner one. A drag
+// anywhere on the badge, its text too, carries it; dragged down onto the status bar it stops
+// above the bar; a click on the link still opens the outer group.
+TEST_F(GroupEditingBadgeWindow, IsDraggedByItsTextAndItsLinkOpensTheOuterGroup)
+{
+    const GraphicPtr red = shapeWhere([](const QColor &c) { return c.red() > 200; });
+    const GraphicPtr blue = shapeWhere([](const QColor &c) { return c.blue() > 200; });
+    ASSERT_TRUE(red && blue);
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, onGraphic(*red));
+    QTest::mouseClick(handle(), Qt::LeftButton, Qt::ShiftModifier, onGraphic(*blue));
+    settle();
+    ASSERT_EQ(view->selection()->selectedGraphics().size(), 2u);
+    choose(CommandIds::GroupSelection);
+    auto *inner = dynamic_cast<Group *>(red->group());
+    ASSERT_TRUE(inner);
+    AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
+    choose(CommandIds::GroupSelection);
+    auto *outer = dynamic_cast<Group *>(inner->group());
+    ASSERT_TRUE(outer);
+    ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
+    QTest::mouseDClick(handle(), Qt::LeftButton, {}, onGraphic(*red));
+    settle();
+    ASSERT_EQ(view->innermostOpenGroup(), inner);
+    ASSERT_TRUE(badge->isVisible());
+    ASSERT_TRUE(badge->textLabel()->text().contains(GroupEditingBadge::linkForGroup(*outer)));
+
+    const auto drag = [&](QPoint from, QPoint by) {
+        QTest::mousePress(handle(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(handle(), from + by * step / 8);
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, from + by);
+        settle();
+    };
+    const QRect before = inWindow(badge);
+    // Grabbed by the end of its text: the inner group's name.
+    const QRect text = inWindow(badge->textLabel());
+    drag(QPoint(text.right() - 3, text.center().y()), QPoint(150, -120));
+    EXPECT_EQ(inWindow(badge).topLeft(), before.topLeft() + QPoint(150, -120));
+    EXPECT_EQ(view->innermostOpenGroup(), inner) << "a drag does not end editing";
+    expectClear("dragged up");
+
+    const QPoint grip = inWindow(badge).topLeft() + QPoint(4, 4);
+    drag(grip, QPoint(0, window->height() - 4 - grip.y()));
+    const QRect bar = inWindow(controller->paletteSidebars()->paletteToolbarRow());
+    EXPECT_EQ(inWindow(badge).bottom() + 1 + GroupEditingBadge::Margin, bar.top()) << "held above the status bar";
+    expectClear("dragged down");
+
+    // The outer group's name, at the head of the text.
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, inWindow(badge->textLabel()).topLeft() + QPoint(3, badge->textLabel()->height() / 2));
+    settle();
+    EXPECT_EQ(view->innermostOpenGroup(), outer);
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_FALSE(badge->textLabel()->text().contains(QStringLiteral("href")));
+}
+
+} // namespace

@@ -1,38 +1,16 @@
 // The selection status text, and focus mode while the document's reference objects are edited.
 
 #include "TavloViewModel.h"
-
+#include "SelectionStatusText.h"
+#include "WindowControllerInterface.h"
 
 #include <TavloShapes/Graphics/Group.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
-#include <Vanta/VFLocalization.h>
-
 #include <algorithm>
 
 namespace {
-
-VF_STRING_TABLE(StatusStrings);
-
-/// `format` with each "%ld" and "%@" replaced by the next of `arguments`.
-QString fillFormat(QString format, const QStringList &arguments)
-{
-    QString result;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format.mid(i, 3) == QLatin1String("%ld") && next < arguments.size()) {
-            result += arguments[next++];
-            i += 2;
-        } else if (format.mid(i, 2) == QLatin1String("%@") && next < arguments.size()) {
-            result += arguments[next++];
-            i += 1;
-        } else {
-            result += format[i];
-        }
-    }
-    return result;
-}
 
 bool sameGraphics(const GraphicList &a, const GraphicList &b)
 {
@@ -43,28 +21,10 @@ bool sameGraphics(const GraphicList &a, const GraphicList &b)
 
 QString TavloViewModel::selectionStatusText() const
 {
-    VTModel *model = currentModel();
-    if (!model)
-        return {};
-    qsizetype total = 0;
-    const GraphicList focused = focusedGraphics();
-    if (!focused.empty()) {
-        total = qsizetype(focused.size());
-    } else {
-        for (const VTLayerPtr &layer : model->layers())
-            if (layer->isVisible())
-                total += layer->graphicCount();
-    }
+    const WindowControllerInterface *window = tavloWindowController();
     // After a switch the current selection is the current canvas's.
-    VTSelection *selection = currentSelection();
-    const qsizetype selected = selection ? qsizetype(selection->selectedGraphics().size()) : 0;
-    if (selected < 1)
-        return StatusStrings::tr("Canvas selected", "status bar indicator - no objects selected");
-    const QString noun = total == 1 ? StatusStrings::tr("object", "status bar graphic text singular")
-                                    : StatusStrings::tr("objects", "status bar graphic text plural");
-    const QString format = StatusStrings::tr("%ld of %ld %@ selected",
-                                             "status bar graphic/selection count indicator - X of Y objects selected");
-    return fillFormat(format, {QString::number(selected), QString::number(total), noun});
+    return SelectionStatusText::text(currentModel(), currentSelection(), window ? window->openGroup() : nullptr,
+                                     focusedGraphics());
 }
 
 bool TavloViewModel::isEditingReferenceGraphics() const

@@ -10,13 +10,13 @@
 #include "Overlay/SelectionHudPresenter.h"
 
 #include <TavloShapes/Graphics/Group.h>
-#include <TavloShapes/Model/VTLayer.h>
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTPortfolio.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <TavloUI/Inspectors/Themes/ThemeEditorView.h>
 #include <TavloUI/Inspectors/Themes/ThemeViewModel.h>
+#include <TavloUI/ViewModel/SelectionStatusText.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <QtCore/QTimer>
@@ -186,24 +186,11 @@ double GraphicViewController::nextZoom(const std::vector<double> &values, double
 
 QString GraphicViewController::selectionButtonTextForGraphics() const
 {
-    const VTModel *canvas = m_graphicView->graphModel();
-    const VTSelection *selection = m_graphicView->selection();
-    if (!canvas || !selection)
-        return {};
-    qsizetype total = 0;
-    if (const Group *open = m_graphicView->innermostOpenGroup()) {
-        total = qsizetype(open->graphics().size());
-    } else {
-        for (const VTLayerPtr &layer : canvas->combinedLayers()) {
-            if (layer->isVisible())
-                total += layer->graphicCount();
-        }
-    }
-    const qsizetype selected = selection->count();
-    if (selected < 1)
-        return tr("Canvas selected");
-    const QString noun = total == 1 ? tr("object") : tr("objects");
-    return tr("%1 of %2 %3 selected").arg(selected).arg(total).arg(noun);
+    // The status bar's text, counted the same way.
+    const auto viewModel = std::dynamic_pointer_cast<TavloViewModel>(m_graphicView->viewModel());
+    return SelectionStatusText::text(m_graphicView->graphModel(), m_graphicView->selection(),
+                                     m_graphicView->innermostOpenGroup(),
+                                     viewModel ? viewModel->focusedGraphics() : GraphicList());
 }
 
 GraphicList GraphicViewController::inspectableGraphics() const

@@ -101,8 +101,9 @@ public:
     ThemeEditorView *themeEditor() const { return m_themeEditor; }
 
     // Selection button -------------------------------------------------------------------------
-    /// "2 of 7 objects selected", "Canvas selected", or empty without a canvas. The button
-    /// shows "Style tool" and the like instead while the current tool inspects styles.
+    /// "2 of 7 objects selected", "Canvas selected", or empty without a canvas: the status
+    /// bar's text. The button shows "Style tool" and the like instead while the current tool
+    /// inspects styles.
     QString selectionButtonTextForGraphics() const;
     void updateSelectionButtonText();
 

@@ -1,7 +1,8 @@
 // The group-editing badge in the document window as a person meets it: the sample document's
 // three shapes grouped and the group opened with a double click on one of them. The badge shows
 // clear of the status bar, the rulers, the scrollers and the tool strip on the canvas in every
-// layout, takes clicks and drags, and its close button ends group editing.
+// layout, takes clicks and drags, and its close button ends group editing. Meanwhile the status
+// bar and the line at the foot of the window tell the same selection count.
 
 #include "support/AppTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <VantaTavlo/Window/VTWindow.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
+#include <TavloUI/PaletteChrome/PaletteToolbar.h>
 #include <TavloUI/Palettes/PaletteModel.h>
 
 #include <TavloShapes/Graphics/Group.h>
@@ -280,6 +282,36 @@ TEST_F(GroupEditingBadgeWindow, IsDraggedByItsTextAndItsLinkOpensTheOuterGroup)
     EXPECT_TRUE(view->selection()->selectedGraphics().empty());
     EXPECT_TRUE(badge->isVisible());
     EXPECT_FALSE(badge->textLabel()->text().contains(QStringLiteral("href")));
+}
+
+// Both selection texts count the same: inside the open group its three shapes, outside it the
+// one group on the canvas.
+TEST_F(GroupEditingBadgeWindow, TheStatusBarAndTheWindowFootTellTheSameCount)
+{
+    QLabel *status = controller->paletteSidebars()->paletteToolbar()->selectionStatus();
+    QToolButton *foot = window->graphicViewController()->selectionButton();
+    ASSERT_TRUE(status->isVisible() && foot->isVisible());
+    const auto expectBoth = [&](const QString &text, const char *when) {
+        EXPECT_EQ(status->text(), text) << when;
+        EXPECT_EQ(foot->text(), text) << when;
+    };
+    AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
+    expectBoth(QStringLiteral("3 of 3 objects selected"), "the three shapes");
+
+    openTheGroup();
+    if (HasFatalFailure())
+        return;
+    expectBoth(QStringLiteral("1 of 3 objects selected"), "one shape of the open group");
+    AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(view->innermostOpenGroup(), group);
+    expectBoth(QStringLiteral("3 of 3 objects selected"), "the whole open group");
+
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, inWindow(badge->closeButton()).center());
+    settle();
+    ASSERT_EQ(view->innermostOpenGroup(), nullptr);
+    expectBoth(QStringLiteral("Canvas selected"), "group editing ended");
+    AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
+    expectBoth(QStringLiteral("1 of 1 object selected"), "the group");
 }
 
 } // namespace

@@ -83,6 +83,42 @@ TEST(VisioFieldFormatTest, PageUnitsAndWrittenDates)
     }
 }
 
+// The forms drawings name pictures in: "{{...}}" holds a date or time picture, which shows any
+// number as a date; "{<N>}" and "esc(N)" name a format number (a date format shows any number
+// as a date too; a number no picture is known for leaves the value as its type shows it); "C"
+// or "c" is the general date, without the time on a whole day and without the date on day 0.
+// A text too long to be a picture shows the value as it is.
+TEST(VisioFieldFormatTest, PictureForms)
+{
+    const std::string tooLong = "0.00" + std::string(2000, 'x');
+    struct Case
+    {
+        const char *value, *unit, *picture;
+        int type;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"38670.333333", "", "{{dd/MM/yyyy}}", 2, "14/11/2005"},
+        {"37914.333333333", "", "{{dd. MMM. yyyy}}", 2, "20. Oct. 2003"},
+        {"0.75", "", "{{HH:mm}}", 2, "18:00"},
+        {"38670.333333", "", "{<200>}", 2, "11/14/2005"},
+        {"43650.4750925926", "DATE", "{< 201 >}", 5, "Thursday, July 04, 2019"},
+        {"0.3937007874", "CM", "esc(5)", 2, "1.0 cm"},
+        {"0.3937007874", "CM", "ESC(9)", 2, "1.000 cm"},
+        {"0.3937007874", "CM", "{<999>}", 2, "1 cm"},
+        {"43650", "DATE", "c", 5, "7/4/2019"},
+        {"43650.75", "DATE", "C", 5, "7/4/2019 6:00:00 PM"},
+        {"0.25", "DATE", "c", 5, "6:00:00 AM"},
+        {"1", "", tooLong.c_str(), 2, "1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.picture).substr(0, 20));
+        EXPECT_EQ(VisioFieldFormat::display(QString::fromUtf8(c.value), QLatin1String(c.unit), QString::fromUtf8(c.picture), c.type)
+                      .toStdString(),
+                  c.shown);
+    }
+}
+
 // The binary layout names its pictures by number and its units by code.
 TEST(VisioFieldFormatTest, FormatNumbersAndUnitCodesNameTheirPictures)
 {

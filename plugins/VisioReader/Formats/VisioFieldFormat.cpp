@@ -3,6 +3,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -271,9 +272,14 @@ QString formatDegreesMinutesSeconds(double degrees)
 QString formatDate(const QDateTime &moment, QString picture)
 {
     const QLocale english = QLocale::c();
-    if (picture.trimmed().isEmpty() || picture == QLatin1String("C"))
-        picture = QStringLiteral("M/d/yyyy h:mm:ss tt");
-    else if (picture == QLatin1String("T"))
+    if (picture.trimmed().isEmpty() || picture.compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+        // The general form: the date and the time, the date alone for a whole day, the time
+        // alone for a time of day 0.
+        const bool timeOfDay = moment.time() != QTime(0, 0);
+        picture = !timeOfDay ? QStringLiteral("M/d/yyyy")
+                  : moment.date() == QDate(1899, 12, 30) ? QStringLiteral("h:mm:ss tt")
+                                                         : QStringLiteral("M/d/yyyy h:mm:ss tt");
+    } else if (picture == QLatin1String("T"))
         picture = QStringLiteral("h:mm:ss tt");
     const QDate date = moment.date();
     const QTime time = moment.time();
@@ -400,14 +406,42 @@ QDateTime dateFromDays(double days)
     return origin.addMSecs(qint64(msecs));
 }
 
+/// Whether a format number names a date or time picture.
+bool isDateFormatNumber(int number)
+{
+    return (number >= 20 && number <= 36) || (number >= 40 && number <= 81) || (number >= 200 && number <= 221);
+}
+
+/// The picture a format text stands for: the inside of "{{...}}" (always a date or time
+/// picture), the picture of the format number "{<N>}" or "esc(N)" names (none for a number no
+/// picture is known for), or the text itself. `datePicture` tells whether it is a date or time
+/// picture by its form.
+QString plainPicture(const QString &picture, bool *datePicture)
+{
+    if (picture.startsWith(QLatin1String("{{")) && picture.endsWith(QLatin1String("}}")) && picture.size() >= 4) {
+        *datePicture = true;
+        return picture.mid(2, picture.size() - 4);
+    }
+    static const QRegularExpression numbered(QStringLiteral("^(?:\\{<\\s*(\\d{1,4})\\s*>\\}|esc\\(\\s*(\\d{1,4})\\s*\\))$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = numbered.match(picture);
+    if (!match.hasMatch())
+        return picture;
+    const int number = (match.capturedLength(1) ? match.captured(1) : match.captured(2)).toInt();
+    *datePicture = isDateFormatNumber(number);
+    return pictureForFormatNumber(number);
+}
+
 } // namespace
 
 QString display(const QString &value, const QString &unitName, const QString &pictureText, int type,
                 const PageUnits &pageUnits)
 {
-    QString picture = pictureText.trimmed();
-    if (picture.startsWith(QLatin1String("{{")) && picture.endsWith(QLatin1String("}}")))
-        picture = picture.mid(2, picture.size() - 4);
+    // No picture is that long: such a text shows the value as it is.
+    if (pictureText.size() > MaximumPictureLength)
+        return value;
+    bool datePicture = false;
+    QString picture = plainPicture(pictureText.trimmed(), &datePicture);
     bool numeric = false;
     double number = value.trimmed().toDouble(&numeric);
     // Dates may be written out as a date and time rather than as their day number.
@@ -429,7 +463,7 @@ QString display(const QString &value, const QString &unitName, const QString &pi
         unitKey = pageUnit;
     const Unit unit = unitNamed(unitKey);
     const bool numericPicture = std::any_of(picture.begin(), picture.end(), isDigitPlaceholder);
-    if ((unit.kind == Unit::DateKind || type == DateTime) && !numericPicture)
+    if ((unit.kind == Unit::DateKind || type == DateTime || datePicture) && !numericPicture)
         return formatDate(dateFromDays(number), picture);
     // Without a picture a number shows in its unit; a plain one shows as it is stored.
     if (picture.isEmpty() && unit.kind == Unit::Plain && !unit.abbreviation[0])

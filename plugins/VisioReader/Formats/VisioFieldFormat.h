@@ -2,8 +2,8 @@
 // The text a Visio text field shows: its value (a shape-sheet number in internal units:
 // inches for lengths, radians for angles, days for dates and durations) in the unit its
 // Value cell names, written out as its format picture says ("0.00 u", "0 #/## u",
-// "<,FEET/INCH>0.000 u", "{{M/d/yyyy}}", "@"), and the pictures the binary layout names by
-// number.
+// "<,FEET/INCH>0.000 u", "{{M/d/yyyy}}", "{<201>}", "@"), and the pictures the binary layout
+// names by number.
 
 #include <QtCore/QString>
 
@@ -19,9 +19,13 @@ struct PageUnits
     QString drawing, page;
 };
 
+/// The most characters a picture has; a longer text shows the value as it is.
+constexpr int MaximumPictureLength = 1024;
+
 /// The displayed text of a field. `value` is the Value cell's text, `unit` its Unit
-/// attribute, `picture` the Format cell. A text field, an "@" picture or a value that is no
-/// number shows the value as it is.
+/// attribute, `picture` the Format cell: a picture, a date or time picture in "{{...}}"
+/// (which shows any number as a date), or a format number as "{<N>}" or "esc(N)" name it. A
+/// text field, an "@" picture or a value that is no number shows the value as it is.
 QString display(const QString &value, const QString &unit, const QString &picture, int type,
                 const PageUnits &pageUnits = {});
 

@@ -234,11 +234,23 @@ QHash<QString, int> wordCounts(const QString &text)
 
 // The words vsd2text prints for the real drawings come in, each as often as the peer
 // prints it, with text fields showing their formatted values (not markers) : at least 95 %
-// of them over all the drawings.
+// of them over all the drawings. Left out are the words the peer prints wrongly, which
+// tests of their own hold (VisioBinaryFieldsTest): it shows date fields in their masters'
+// short date rather than in the pictures the fields name, and lengths in drawing units as
+// the inches they are stored in, without a unit.
 TEST(VisioImportTest, RealDrawingsBringInTheWordsThePeerPrints)
 {
     if (!VisioTest::programAvailable(QStringLiteral("vsd2text")))
         GTEST_SKIP() << "vsd2text is not installed";
+    const QHash<QString, QStringList> peerFaults = {
+        {QStringLiteral("tdf76829-datetime-format.vsd"),
+         {QStringLiteral("06/01/2003"), QStringLiteral("11/30/2005"), QStringLiteral("06/02/2003"), QStringLiteral("10/01/2003"),
+          QStringLiteral("10/15/2003"), QStringLiteral("10/20/2003"), QStringLiteral("10/20/2005"), QStringLiteral("03/01/2004"),
+          QStringLiteral("09/13/2004"), QStringLiteral("05/02/2005"), QStringLiteral("11/14/2005")}},
+        {QStringLiteral("tdf154379-DrawingUnits-type.vsd"),
+         {QStringLiteral("70.9"), QStringLiteral("126.0"), QStringLiteral("83.9"), QStringLiteral("133.5"), QStringLiteral("63.0"),
+          QStringLiteral("65.4"), QStringLiteral("47.6"), QStringLiteral("31.5")}},
+    };
     int peerWords = 0, found = 0;
     for (const QString &name : VisioTest::testFiles({QStringLiteral("vsd"), QStringLiteral("vsdx")})) {
         SCOPED_TRACE(name.toStdString());
@@ -249,7 +261,9 @@ TEST(VisioImportTest, RealDrawingsBringInTheWordsThePeerPrints)
         const QString ourText = countsOf(*imported.document).allText;
         EXPECT_FALSE(ourText.contains(QChar(0xFFFC))) << "a field came in as a marker";
         const QHash<QString, int> ours = wordCounts(ourText);
-        const QHash<QString, int> peer = wordCounts(QString::fromUtf8(VisioTest::runProgram(QStringLiteral("vsd2text"), {path})));
+        QHash<QString, int> peer = wordCounts(QString::fromUtf8(VisioTest::runProgram(QStringLiteral("vsd2text"), {path})));
+        for (const QString &fault : peerFaults.value(name))
+            peer.remove(fault);
         int fileWords = 0, fileFound = 0;
         QStringList missing;
         for (auto word = peer.begin(); word != peer.end(); ++word) {

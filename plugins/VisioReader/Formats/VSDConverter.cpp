@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -120,14 +119,17 @@ struct Geometry
 constexpr quint32 NoReference = 0xffffffff;
 
 /// A text field: a number in internal units with its unit code, or a text the shape's names
-/// hold; the format number of its picture and the name holding a picture of its own.
+/// hold; the format number its format formula names, and the name holding the picture its
+/// format cell shows (MastersFormat where the field keeps its master's format).
 struct Field
 {
     static constexpr quint8 TextCellType = 0xe8;
+    static constexpr quint32 MastersFormat = 0xfffffffe;
     quint8 cellType = 0;
     double value = 0;
     quint32 nameID = NoReference;
     quint16 format = 0xffff;
+    quint32 formatNameID = NoReference;
 };
 
 /// A shape, or a style sheet (kind StyleSheetChunk), with the sections it sets itself.
@@ -260,8 +262,8 @@ private:
     /// The chunk at or after `at` (passing the padding before it); moves `at` past it and
     /// its trailer. False at the end of the data or at a chunk that runs beyond it.
     bool nextChunk(const Bytes &bytes, qsizetype *at, ChunkHeader *header) const;
-    /// A text field chunk: the value or the name holding its text, and the format number its
-    /// formula blocks give.
+    /// A text field chunk: the value or the name holding its text, the format number its
+    /// formula blocks give and the name holding its picture.
     Field textField(const ChunkHeader &header) const;
     /// The glue of a connector: the shapes its begin and end triggers (cells 11 and 12 of its
     /// miscellaneous section) name.
@@ -623,6 +625,10 @@ Field Parser::textField(const ChunkHeader &header) const
         field.nameID = chunk.u32(8);
     else
         field.value = chunk.cell(7);
+    // The format cell follows the value: a text cell naming the shape's name that holds the
+    // picture.
+    if (m_version == CurrentVersion && chunk.u8(17) == Field::TextCellType && chunk.has(18, 4))
+        field.formatNameID = chunk.u32(18);
     // The formula blocks after the fixed cells (running into the trailer): each starts with
     // its length and its kind; the format's block (kind 2) holds the format number before
     // the bytes 0x80 0xc2.
@@ -680,35 +686,20 @@ void Parser::parseMaster(const Pointer &pointer, quint32 id, int depth)
     Page master;
     master.id = id;
     // The page sheet and every shape of a master come as parts of their own; a shape's ID is
-    // its place in the shape lists, which name the shapes in the order the parts come.
-    std::deque<Shape> sequence;
-    for (const Pointer &part : parts) {
+    // its part's place in the master's list of parts, which the shape lists name.
+    for (size_t index = 0; index < parts.size(); ++index) {
+        const Pointer &part = parts[index];
         const bool shapePart = part.type == GroupChunk || part.type == ShapeChunk || part.type == GuideChunk || part.type == ForeignChunk;
         QByteArray chunks;
         if ((part.type != PageSheetChunk && !shapePart) || !part.holdsChunks() || !visit(part, depth + 1) || !load(part, &chunks))
             continue;
-        parseChunks(std::move(chunks), master, 0, shapePart ? &sequence : nullptr);
-    }
-    size_t next = 0;
-    const std::function<void(const std::vector<quint32> &, int)> assign = [&](const std::vector<quint32> &ids, int level) {
-        for (quint32 shapeID : ids) {
-            if (next >= sequence.size() || level >= VSDConverter::MaximumGroupDepth || master.shapes.count(shapeID))
-                return;
-            Shape &shape = master.shapes[shapeID];
-            shape = std::move(sequence[next++]);
-            shape.id = shapeID;
-            assign(shape.children, level + 1);
-        }
-    };
-    assign(master.topLevel, 0);
-    // Parts no list accounts for stand at the top of the master under fresh IDs.
-    quint32 fresh = master.shapes.empty() ? 1 : master.shapes.rbegin()->first + 1;
-    for (; next < sequence.size() && fresh != NoReference; ++next, ++fresh) {
-        Shape &shape = master.shapes[fresh];
-        shape = std::move(sequence[next]);
-        shape.id = fresh;
-        shape.children.clear();
-        master.topLevel.push_back(fresh);
+        std::deque<Shape> parsed;
+        parseChunks(std::move(chunks), master, 0, shapePart ? &parsed : nullptr);
+        if (parsed.empty())
+            continue;
+        Shape &shape = master.shapes[quint32(index)];
+        shape = std::move(parsed.front());
+        shape.id = quint32(index);
     }
     m_masters.push_back(std::move(master));
 }
@@ -1174,8 +1165,8 @@ private:
     }
 
     /// The field rows, in the order the text's markers take them: the value in internal units
-    /// with its unit, the picture its format number stands for, and the field's type; a text
-    /// field's text comes from the shape's names.
+    /// with its unit, its picture, and the field's type; a text field's text comes from the
+    /// shape's names.
     static void writeFields(const Shape &shape, xmlNodePtr out)
     {
         std::vector<quint32> order = shape.fieldOrder;
@@ -1200,10 +1191,14 @@ private:
             const QString unit = VisioFieldFormat::unitForCellType(field.cellType);
             const int type = VisioFieldFormat::typeForUnit(unit);
             VdxBuilder::cell(row, QStringLiteral("Value"), number(field.value), unit);
-            // Without a format block, or with a number no picture is known for, the field shows
-            // as its type does by default (a date as a short date).
+            // The picture the format formula names by number, else the one the format cell
+            // holds as a text. A field that keeps its master's format writes none (its master's
+            // row gives it); any other shows as its type does by default (a date as a short
+            // date).
             QString picture = VisioFieldFormat::pictureForFormatNumber(field.format);
-            if (picture.isEmpty())
+            if (const auto name = shape.names.find(field.formatNameID); picture.isEmpty() && name != shape.names.end())
+                picture = name->second;
+            if (picture.isEmpty() && field.formatNameID != Field::MastersFormat)
                 picture = VisioFieldFormat::defaultPicture(type);
             if (!picture.isEmpty())
                 VdxBuilder::cell(row, QStringLiteral("Format"), picture);
@@ -1420,6 +1415,7 @@ XmlDocumentPtr VSDConverter::convert(const QByteArray &stream, const SummaryProp
             writePageProperties(master, out);
             Writer writer(master, parser.fonts(), m_warnings);
             writer.writeShapes(master.topLevel, out, 0);
+            writer.writeShapes(writer.unlisted(), out, 0);
         }
     }
     xmlNodePtr pages = VdxBuilder::append(builder.root(), "Pages");

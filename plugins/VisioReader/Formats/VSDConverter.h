@@ -6,8 +6,8 @@
 // blocks, geometry (moves, lines, arcs, elliptical arcs, ellipses, infinite lines, splines,
 // polylines and NURBS curves), connection points, text with its character formats (face,
 // colour, size) and paragraph formats (indents, spacing, alignment, bullet), text fields (the
-// value with its unit and the picture its format number stands for, or the text the field
-// names), the names of masters and pages, the font table, raster images (bitmaps get a file
+// value with its unit and the picture its format number or its format cell names, none where
+// the field keeps its master's, or the text the field names), the names of masters and pages, the font table, raster images (bitmaps get a file
 // header) and metafiles (passed as they are, for the reader to draw), and the glue of
 // connectors (each page's Connects, from the shapes the connectors' glue triggers name). Not
 // converted, each with a warning: the glue of version 5 drawings (the import rebuilds it from

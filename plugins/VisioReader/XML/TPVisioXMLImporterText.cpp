@@ -353,13 +353,26 @@ GraphicPtr TPVisioXMLImporter::importShapeText(const TPVisioXMLShape &shape, Gra
             tabIx = attribute(node, "IX");
         } else if (isElement(node, "fld")) {
             const QString ix = attribute(node, "IX");
-            // An instance's own field row wins over its master's, which it inherits otherwise.
-            const TPVisioXMLShape &fields = shape.ixToFields.contains(ix) ? shape : *textShape;
-            const auto field = fields.ixToFields.constFind(ix);
-            append(field == fields.ixToFields.cend()
-                       ? VisioCells::text(node)
-                       : VisioFieldFormat::display(field->value, field->unit, field->picture, field->type, m_page.units),
-                   true);
+            // An instance's own field row wins over its master's, which it inherits otherwise;
+            // a row without a format of its own shows in the picture of the first row up the
+            // master chain that has one.
+            const TPVisioXMLShape *fields = shape.ixToFields.contains(ix) ? &shape : textShape;
+            const auto field = fields->ixToFields.constFind(ix);
+            if (field == fields->ixToFields.cend()) {
+                append(VisioCells::text(node), true);
+                continue;
+            }
+            QString picture = field->picture;
+            bool inherits = field->inheritsPicture;
+            const TPVisioXMLShape *owner = fields;
+            for (int step = 0; inherits && step < MaximumChainLength && (owner = masterShapeFor(*owner)); ++step) {
+                const auto row = owner->ixToFields.constFind(ix);
+                if (row != owner->ixToFields.cend() && !row->inheritsPicture) {
+                    picture = row->picture;
+                    inherits = false;
+                }
+            }
+            append(VisioFieldFormat::display(field->value, field->unit, picture, field->type, m_page.units), true);
         }
     }
     // Drawings of version 11 and later end their text with one line end of no meaning: a CR LF

@@ -110,7 +110,7 @@ TPVisioXMLShape::TPVisioXMLShape(const xmlNode *element, const QString &inherite
             continue;
         const QString unit = attribute(value, "Unit");
         const int type = hasText(child(field, "Type")) ? int(integerCell(field, "Type", 0)) : VisioFieldFormat::typeForUnit(unit);
-        ixToFields.insert(attribute(field, "IX"), {text(value), unit, fieldPicture(field, type), type});
+        ixToFields.insert(attribute(field, "IX"), {text(value), unit, fieldPicture(field, type), type, !child(field, "Format")});
     }
 }
 

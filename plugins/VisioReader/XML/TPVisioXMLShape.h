@@ -54,11 +54,13 @@ public:
     QString comments;
     QHash<QString, QString> properties;
     /// The text fields by their row index, as stored: shown through VisioFieldFormat in the
-    /// units of the page they are on.
+    /// units of the page they are on. A row without a Format cell takes its picture from the
+    /// master's row (`picture` is the default for its type until then).
     struct Field
     {
         QString value, unit, picture;
         int type = 0;
+        bool inheritsPicture = false;
     };
     QHash<QString, Field> ixToFields;
 

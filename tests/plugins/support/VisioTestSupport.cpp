@@ -1,6 +1,7 @@
 #include "VisioTestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QtEndian>
@@ -8,6 +9,12 @@
 namespace VisioTest {
 
 QString testDataDir() { return QStringLiteral(VT_TESTDATA_DIR "/visio"); }
+
+QString testDataFile(const QString &name)
+{
+    const QString path = testDataDir() + QLatin1Char('/') + name;
+    return QFileInfo::exists(path) ? path : QString();
+}
 
 QStringList testFiles(const QStringList &suffixes)
 {

@@ -12,6 +12,9 @@ namespace VisioTest {
 
 /// The folder of real Visio drawings.
 QString testDataDir();
+/// The path of the real drawing `name` in that folder; empty where it is not there (tests of
+/// it skip then).
+QString testDataFile(const QString &name);
 /// File names of the folder with one of the given suffixes ("vsd"), sorted.
 QStringList testFiles(const QStringList &suffixes);
 

@@ -478,7 +478,7 @@ TEST(VisioConverter, BinaryCellsMatchThePeer)
     EXPECT_EQ(xml.count(QStringLiteral("<Color>")), xml.count(QStringLiteral("<Color>#000000</Color>")));
 }
 
-// Masters (one per stencil page, under the IDs the stencil list gives) and style sheets come
+// Masters (one per stencil page, named by its place in the stencil's list) and style sheets come
 // across, and each page shape names the master and the master's shape it is an instance of.
 TEST(VisioConverter, BinaryMastersAndStyleSheetsComeAcross)
 {

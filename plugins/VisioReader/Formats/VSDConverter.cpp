@@ -434,24 +434,22 @@ void Parser::walk(const Pointer &pointer, int depth)
     if (!pointer.holdsPointers() && pointer.type != TrailerStream)
         return;
     std::vector<Pointer> children;
-    std::vector<quint32> ids;
-    if (!pointerList(pointer, data, &children, &ids))
+    if (!pointerList(pointer, data, &children, nullptr))
         return;
+    // Masters and pages are named by their place in their list (the IDs after it only order
+    // some of them, not all: a background page can be missing there).
     if (pointer.type == StencilsStream) {
-        // Each stencil page is a master; the IDs name them in the order they are listed.
-        size_t index = 0;
-        for (const Pointer &child : children) {
+        for (size_t index = 0; index < children.size(); ++index) {
+            const Pointer &child = children[index];
             if (child.type == NameListStream)
                 parseNameList(child, depth + 1, &m_masterNames);
-            if (child.type != StencilPageStream)
-                continue;
-            parseMaster(child, index < ids.size() ? ids[index] : quint32(index), depth + 1);
-            ++index;
+            if (child.type == StencilPageStream)
+                parseMaster(child, quint32(index), depth + 1);
         }
         return;
     }
-    size_t pageIndex = 0;
-    for (const Pointer &child : children) {
+    for (size_t index = 0; index < children.size(); ++index) {
+        const Pointer &child = children[index];
         if (pointer.type == TrailerStream && child.type == NameTableStream) {
             parseNameTable(child, depth + 1);
             continue;
@@ -474,13 +472,9 @@ void Parser::walk(const Pointer &pointer, int depth)
             continue;
         const size_t pagesBefore = m_pages.size();
         walk(child, depth + 1);
-        // The pages list gives its pages' IDs in the order they are listed, as the stencils do.
-        if (pointer.type == PagesStream && child.type == PageStream) {
-            if (m_pages.size() > pagesBefore && pageIndex < ids.size()) {
-                m_pages.back().id = ids[pageIndex];
-                m_pages.back().hasID = true;
-            }
-            ++pageIndex;
+        if (pointer.type == PagesStream && child.type == PageStream && m_pages.size() > pagesBefore) {
+            m_pages.back().id = quint32(index);
+            m_pages.back().hasID = true;
         }
     }
 }

@@ -19,11 +19,13 @@
 #include "Views/StencilEditingState.h"
 #include "Views/StencilInfoPopover.h"
 #include "Views/StencilPaletteToolbar.h"
+#include "Views/StencilTextColors.h"
 #include "Views/StencilView.h"
 
 #include "Preferences/VTIStencilPresenter.h"
 #include "Window/TavloWindowController.h"
 
+#include <TavloUI/PaletteControls/PaletteColors.h>
 #include <TavloUI/Sidebar/PaletteNSOutlineView.h>
 #include <TavloUI/Stencils/StencilPaletteView.h>
 #include <TavloUI/ViewModel/TavloViewModel.h>
@@ -152,9 +154,16 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     m_searchField->setObjectName(QStringLiteral("stencilSearchField"));
     m_searchField->setPlaceholderText(tr("Search"));
     m_searchField->setClearButtonEnabled(true);
+    m_searchProblem = new QLabel(this);
+    m_searchProblem->setObjectName(QStringLiteral("stencilSearchProblem"));
+    m_searchProblem->setWordWrap(true);
+    m_searchProblem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    StencilTextColors::follow(*m_searchProblem, &PaletteColors::secondaryLabel);
+    m_searchProblem->hide();
     auto *searchRow = new QVBoxLayout;
     searchRow->setContentsMargins(5, 5, 5, 5);
     searchRow->addWidget(m_searchField);
+    searchRow->addWidget(m_searchProblem);
     layout->addLayout(searchRow);
     auto *divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -230,6 +239,7 @@ StencilBrowser::StencilBrowser(const std::shared_ptr<TavloViewModel> &viewModel,
     connect(m_more, &QPushButton::clicked, this, [&search] { search.showMoreResults(); });
     connect(&search, &StencilGraphicSearch::resultsDidChange, this, [this, &search] {
         m_more->setVisible(search.isSearching() && search.hasMoreResults());
+        showSearchProblem();
     });
 }
 
@@ -304,12 +314,30 @@ void StencilBrowser::searchTextChanged(const QString &text)
             m_dataSource->setSelectedStencils(before);
     }
     m_more->setVisible(searching && search.hasMoreResults());
+    showSearchProblem();
     // A search typed before the index was complete finds what it holds once it is.
     if (!m_followsIndex)
         m_followsIndex = connect(&StencilSearchManager::shared(), &StencilSearchManager::indexDidUpdate, this, [&search] {
             if (search.isSearching())
                 search.search(search.searchString());
         });
+}
+
+void StencilBrowser::showSearchProblem()
+{
+    const StencilGraphicSearch &search = m_dataSource->stencilGraphicSearch();
+    const StencilSearchManager::IndexProblem &problem = search.libraryProblem();
+    using Kind = StencilSearchManager::IndexProblem::Kind;
+    if (!search.isSearching() || problem.kind == Kind::None) {
+        m_searchProblem->hide();
+        return;
+    }
+    const bool opened = problem.kind == Kind::NotWritten;
+    const QString message = opened ? tr("The stencil index could not be updated.") : tr("The stencil index could not be opened.");
+    const QString consequence = opened ? tr("Stencils changed since it was last written may not be found.")
+                                       : tr("Only the document’s own symbols are searched.");
+    m_searchProblem->setText(message + u'\n' + problem.reason + u'\n' + consequence);
+    m_searchProblem->show();
 }
 
 QStringList StencilBrowser::stencilNames() const

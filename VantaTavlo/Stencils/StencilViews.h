@@ -3,7 +3,8 @@
 // stencil sources (this device, built in, connected folders, favourites) above the contents
 // of the chosen stencils, the divider between them kept across launches, and a
 // toolbar; typing a word lists "Matching Objects" and the stencils whose objects hold it and
-// shows the objects found. A single-stencil palette: the contents of one stencil file, with a
+// shows the objects found (and, under the field, why stencils cannot be found when the stencil
+// index cannot be read or kept up to date). A single-stencil palette: the contents of one stencil file, with a
 // data source of its own. Each has its own editing state.
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -108,6 +110,9 @@ protected:
 
 private:
     void searchTextChanged(const QString &text);
+    /// Shows under the search field what keeps the search shown from reading the library, or
+    /// nothing.
+    void showSearchProblem();
     void openInfoPopover(const StencilSelection &selection, QWidget *anchor);
     /// Until the divider is dragged, the browser places it as its height and the outline's rows
     /// change: the outline's rows above, at most half the height, and the rest for the stencils
@@ -120,6 +125,8 @@ private:
     std::shared_ptr<StencilViewDataSource> m_dataSource;
     StencilEditingState *m_editingState;
     QLineEdit *m_searchField = nullptr;
+    /// Under the search field while a search cannot read the whole stencil library: why.
+    QLabel *m_searchProblem = nullptr;
     StencilOutlineView *m_outline = nullptr;
     QSplitter *m_split = nullptr;
     StencilDataView *m_dataView = nullptr;

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Loaded
@@ -36,8 +38,12 @@ Loaded loadLibrary()
     VT_SQLITE_FUNCTIONS(VT_SQLITE_LOOKUP)
 #undef VT_SQLITE_LOOKUP
     if (!missing.isEmpty()) {
-        loaded.problem = QStringLiteral("SQLite (%1) lacks %2.")
-                             .arg(QLatin1String(VT_SQLITE_SONAME), missing.join(QStringLiteral(", ")));
+        // The person is told of a few: a library that is not SQLite lacks every one.
+        constexpr qsizetype told = 3;
+        QString lacks = missing.first(std::min(told, missing.size())).join(QStringLiteral(", "));
+        if (missing.size() > told)
+            lacks += QStringLiteral(" and %1 more").arg(missing.size() - told);
+        loaded.problem = QStringLiteral("SQLite (%1) lacks %2.").arg(QLatin1String(VT_SQLITE_SONAME), lacks);
         return loaded;
     }
     loaded.complete = true;

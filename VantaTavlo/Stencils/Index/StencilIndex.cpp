@@ -177,11 +177,6 @@ QStringList foldedWords(const QString &text)
     return folded;
 }
 
-QByteArray encode(const PlistDictionary &plist)
-{
-    return qCompress(PlistIO::write(Plist(plist), PlistIO::Format::Binary));
-}
-
 /// The layers graphics of `canvas` may be indexed on: visible and printing ones (true), by index.
 std::vector<bool> indexedLayers(const PlistDictionary &canvas)
 {
@@ -203,10 +198,14 @@ StencilIndex::StencilIndex(const QString &path, bool readOnly) : m_path(path)
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
     if (!path.isEmpty() && !readOnly)
         QDir().mkpath(QFileInfo(path).absolutePath());
-    if (sqlite().open_v2(location.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
-        m_openProblem = m_db ? databaseProblem() : QStringLiteral("out of memory");
+    // Why a store did not open names the store: the person told of it can look there.
+    const auto fail = [&](const QString &problem) {
+        m_openProblem = path.isEmpty() ? problem : QStringLiteral("%1 (%2)").arg(problem, QDir::toNativeSeparators(path));
         sqlite().close(m_db);
         m_db = nullptr;
+    };
+    if (sqlite().open_v2(location.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        fail(m_db ? databaseProblem() : QStringLiteral("out of memory"));
         return;
     }
     sqlite().busy_timeout(m_db, 2000);
@@ -219,10 +218,8 @@ StencilIndex::StencilIndex(const QString &path, bool readOnly) : m_path(path)
         // so commits need not wait for the disk (write-ahead mode keeps the store whole).
         exec("PRAGMA synchronous = NORMAL");
     }
-    if (!createSchema()) {
-        sqlite().close(m_db);
-        m_db = nullptr;
-    }
+    if (!createSchema())
+        fail(m_openProblem);
 }
 
 StencilIndex::~StencilIndex()
@@ -425,20 +422,12 @@ bool StencilIndex::indexCanvas(const PlistDictionary &canvas, qint64 stencilID)
                 << "Canvas contains multiple export shapes with the same name. How do we deal with this?";
     }
 
-    const std::vector<bool> layers = indexedLayers(canvas);
     int stored = 0;
-    for (const Plist &entry : canvas.arrayValue(PlistKeys::GraphicsList)) {
-        if (!entry.isDictionary())
-            continue;
-        const PlistDictionary &graphic = entry.toDictionary();
-        if (graphic.boolValue(PlistKeys::Hidden))
-            continue;
-        const qint64 layer = graphic.integerValue(PlistKeys::LayerIndex, 0);
-        if (layer >= 0 && size_t(layer) < layers.size() && !layers[size_t(layer)])
-            continue;
-        if (!insertGraphic(graphic, canvasID))
+    for (const CanvasGraphic &kept : indexedGraphics(canvas)) {
+        if (!insertGraphic(kept, canvasID))
             continue;
         ++stored;
+        const PlistDictionary &graphic = kept.graphic;
         if (graphic.value(PlistKeys::Shape).isString())
             if (auto found = exported.find(graphic.stringValue(PlistKeys::Shape)); found != exported.end())
                 insertShape(found->second, canvasID);
@@ -452,11 +441,29 @@ bool StencilIndex::indexCanvas(const PlistDictionary &canvas, qint64 stencilID)
     return true;
 }
 
-qint64 StencilIndex::insertGraphic(const PlistDictionary &graphic, qint64 canvasID)
+std::vector<StencilIndex::CanvasGraphic> StencilIndex::indexedGraphics(const PlistDictionary &canvas)
 {
-    const std::optional<QString> text = StencilSearchText::searchText(graphic);
-    if (!text)
-        return 0;
+    std::vector<CanvasGraphic> kept;
+    const std::vector<bool> layers = indexedLayers(canvas);
+    for (const Plist &entry : canvas.arrayValue(PlistKeys::GraphicsList)) {
+        if (!entry.isDictionary())
+            continue;
+        const PlistDictionary &graphic = entry.toDictionary();
+        if (graphic.boolValue(PlistKeys::Hidden))
+            continue;
+        const qint64 layer = graphic.integerValue(PlistKeys::LayerIndex, 0);
+        if (layer >= 0 && size_t(layer) < layers.size() && !layers[size_t(layer)])
+            continue;
+        if (std::optional<QString> text = StencilSearchText::searchText(graphic))
+            kept.push_back({graphic, std::move(*text)});
+    }
+    return kept;
+}
+
+qint64 StencilIndex::insertGraphic(const CanvasGraphic &kept, qint64 canvasID)
+{
+    const PlistDictionary &graphic = kept.graphic;
+    const QString &text = kept.text;
     Statement insert(m_db, QStringLiteral("INSERT INTO graphic(canvas_id, name, plist, text, text_fold, has_script)"
                                           " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
     insert.bind(1, canvasID);
@@ -464,9 +471,9 @@ qint64 StencilIndex::insertGraphic(const PlistDictionary &graphic, qint64 canvas
         insert.bind(2, graphic.stringValue(PlistKeys::Name));
     else
         insert.bindNull(2);
-    insert.bind(3, encode(graphic));
-    insert.bind(4, *text);
-    insert.bind(5, StencilSearchText::fold(*text));
+    insert.bind(3, encodePropertyList(graphic));
+    insert.bind(4, text);
+    insert.bind(5, StencilSearchText::fold(text));
     insert.bind(6, qint64(StencilSearchText::hasScriptAction(graphic) ? 1 : 0));
     return insert.run() ? sqlite().last_insert_rowid(m_db) : 0;
 }
@@ -476,7 +483,7 @@ void StencilIndex::insertShape(const PlistDictionary &shape, qint64 canvasID)
     Statement insert(m_db, QStringLiteral("INSERT INTO shape(canvas_id, name, plist) VALUES(?1, ?2, ?3)"));
     insert.bind(1, canvasID);
     insert.bind(2, shape.stringValue(ShapeNameKey));
-    insert.bind(3, encode(shape));
+    insert.bind(3, encodePropertyList(shape));
     if (!insert.run())
         qCDebug(lcStencilIndex).noquote() << "Unable to encode shape properties" << databaseProblem();
 }
@@ -713,6 +720,11 @@ std::optional<PlistDictionary> StencilIndex::loadableShapeProperties(const QStri
     if (!shape)
         qCDebug(lcStencilIndex).noquote() << QStringLiteral("could not resolve properties of %1: %2").arg(name, problem);
     return shape;
+}
+
+QByteArray StencilIndex::encodePropertyList(const PlistDictionary &plist)
+{
+    return qCompress(PlistIO::write(Plist(plist), PlistIO::Format::Binary));
 }
 
 std::optional<PlistDictionary> StencilIndex::decodePropertyList(const QByteArray &data, QString *problem)

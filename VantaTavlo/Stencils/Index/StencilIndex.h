@@ -55,7 +55,8 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
     /// Why the index could not be opened (empty when it is open), SQLite not loading among
-    /// the reasons: it is loaded the first time an index is opened (SQLiteLibrary).
+    /// the reasons: it is loaded the first time an index is opened (SQLiteLibrary). A store
+    /// that SQLite could not open or set up is named after the reason.
     const QString &openProblem() const { return m_openProblem; }
     const QString &path() const { return m_path; }
 
@@ -111,6 +112,18 @@ public:
     /// there is none or its data do not decode.
     std::optional<PlistDictionary> loadableShapeProperties(const QString &name, qint64 canvasID) const;
 
+    /// A graphic of a canvas as the index keeps it.
+    struct CanvasGraphic
+    {
+        PlistDictionary graphic;
+        QString text; ///< its searchable text, not folded
+    };
+    /// The graphics of `canvas` that the index keeps, in the canvas's order: those shown on a
+    /// visible, printing layer that have searchable text.
+    static std::vector<CanvasGraphic> indexedGraphics(const PlistDictionary &canvas);
+
+    /// A property list as the index stores it (GraphicRow::propertyList).
+    static QByteArray encodePropertyList(const PlistDictionary &plist);
     /// The graphic property list stored as `data`; nothing when it does not decode to a
     /// dictionary.
     static std::optional<PlistDictionary> decodePropertyList(const QByteArray &data, QString *problem = nullptr);
@@ -153,7 +166,7 @@ private:
     /// stored path of the same canonical file; `path` made absolute when none is.
     QString storedPathOf(const QString &path) const;
     bool createSchema();
-    qint64 insertGraphic(const PlistDictionary &graphic, qint64 canvasID);
+    qint64 insertGraphic(const CanvasGraphic &graphic, qint64 canvasID);
     void insertShape(const PlistDictionary &shape, qint64 canvasID);
     bool deleteStencil(qint64 stencilID);
     int removeEntriesWhere(const std::function<bool(const QString &path)> &gone);

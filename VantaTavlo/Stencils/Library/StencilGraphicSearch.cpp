@@ -72,6 +72,7 @@ struct StencilGraphicSearch::Request
 struct StencilGraphicSearch::Built
 {
     QStringList stencils;
+    StencilSearchManager::IndexProblem libraryProblem;
     std::vector<QStringList> sources;
     bool hasMore = false;
     PlistDictionary plist; ///< the result canvas's property list
@@ -143,9 +144,38 @@ void StencilGraphicSearch::reindexReferenceObjects()
     const std::shared_ptr<VTModel> reference = m_referenceModel.lock();
     if (!m_referenceIndex || !reference)
         return;
-    m_referenceIndex->removeAllCanvases();
     PropertyListExportContext context(reference->portfolio());
-    m_referenceIndex->indexCanvas(ModelCoding::propertyListRepresentation(*reference, context), 0);
+    const PlistDictionary canvas = ModelCoding::propertyListRepresentation(*reference, context);
+    if (m_referenceIndex->isOpen()) {
+        m_referenceIndex->removeAllCanvases();
+        m_referenceIndex->indexCanvas(canvas, 0);
+        return;
+    }
+    m_referenceGraphics.clear();
+    for (const StencilIndex::CanvasGraphic &kept : StencilIndex::indexedGraphics(canvas)) {
+        StencilIndex::GraphicRow row;
+        row.name = kept.graphic.stringValue(PlistKeys::Name);
+        row.propertyList = StencilIndex::encodePropertyList(kept.graphic);
+        row.hasScript = StencilSearchText::hasScriptAction(kept.graphic);
+        m_referenceGraphics.emplace_back(std::move(row), StencilSearchText::fold(kept.text));
+    }
+}
+
+std::vector<StencilIndex::GraphicRow> StencilGraphicSearch::referenceMatches(const QString &text, int limit) const
+{
+    if (!m_referenceIndex)
+        return {};
+    if (m_referenceIndex->isOpen())
+        return m_referenceIndex->stencilGraphicsMatching(text, std::nullopt, limit);
+    const QStringList words = StencilSearchText::words(text);
+    std::vector<StencilIndex::GraphicRow> rows;
+    for (const auto &[row, folded] : m_referenceGraphics) {
+        if (limit >= 0 && rows.size() >= size_t(limit))
+            break;
+        if (StencilSearchText::matches(folded, words))
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 void StencilGraphicSearch::clearResults()
@@ -217,8 +247,7 @@ void StencilGraphicSearch::search(const QString &text)
     request->limit = m_limit;
     request->generation = generation;
     // One row more than can be shown tells whether there are more.
-    if (m_referenceIndex)
-        request->referenceRows = m_referenceIndex->stencilGraphicsMatching(text, std::nullopt, m_limit + 1);
+    request->referenceRows = referenceMatches(text, m_limit + 1);
     if (m_accepted)
         request->accepted = m_accepted();
     // The rest runs on a worker thread; a keystroke typed meanwhile starts a newer search, and
@@ -243,6 +272,7 @@ std::shared_ptr<StencilGraphicSearch::Built> StencilGraphicSearch::gather(Stenci
     const auto typedOver = [&] { return newest.load() != request.generation; };
     auto built = std::make_shared<Built>();
     built->stencils = library.stencilURLs(request.text);
+    built->libraryProblem = library.indexProblem();
     if (typedOver())
         return nullptr;
     std::vector<StencilIndex::GraphicRow> candidates = request.referenceRows;
@@ -344,6 +374,7 @@ void StencilGraphicSearch::publish(Built &built)
     const bool stencilsChanged = built.stencils != m_stencils;
     m_stencils = built.stencils;
     m_resultSources = built.sources;
+    m_libraryProblem = built.libraryProblem;
     m_hasMore = built.hasMore;
     m_activeSearch = false;
     emit resultsDidChange();

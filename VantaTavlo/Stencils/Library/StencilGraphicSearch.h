@@ -4,8 +4,10 @@
 //
 // A search asks the window's reference objects (a private index rebuilt a quarter second after
 // they change) and the library index, reference objects first, then the library by stencil path
-// and canvas name. Graphics with identical property lists become one result that keeps where each
-// of them came from; the first is its source bookmark. Results are capped (hasMoreResults() then
+// and canvas name. Without SQLite, which every index needs, the reference objects are read one by
+// one instead, so they are still found; what keeps the library index from answering is published
+// with the results (libraryProblem()). Graphics with identical property lists become one result
+// that keeps where each of them came from; the first is its source bookmark. Results are capped (hasMoreResults() then
 // says so, and showMoreResults() raises the cap). Script actions are taken out of results whose
 // stencil's scripts the user has not accepted, so a found graphic never brings a script into a
 // document unasked.
@@ -23,6 +25,7 @@
 
 #include <VantaTavloApp/VantaTavloAppExport.h>
 
+#include "StencilSearchManager.h"
 #include "Stencils/Index/StencilIndex.h"
 
 #include <Vanta/NotificationToken.h>
@@ -39,7 +42,6 @@
 #include <optional>
 #include <vector>
 
-class StencilSearchManager;
 class VTModel;
 class VTPortfolio;
 
@@ -93,6 +95,8 @@ public:
     /// Where each result of the published canvas came from, by result position: the source
     /// files of every identical graphic.
     const std::vector<QStringList> &resultSources() const { return m_resultSources; }
+    /// What kept the library index from answering the published search fully (none: nothing).
+    const StencilSearchManager::IndexProblem &libraryProblem() const { return m_libraryProblem; }
 
     /// Re-indexes the reference objects now (after they changed).
     void reindexReferenceObjects();
@@ -116,10 +120,14 @@ private:
     void continueBuilding();
     void publish(Built &built);
     void clearResults();
+    /// The reference objects that hold every word of `text`, at most `limit`, in canvas order.
+    std::vector<StencilIndex::GraphicRow> referenceMatches(const QString &text, int limit) const;
 
     std::weak_ptr<VTModel> m_referenceModel; ///< the document owns it
     StencilSearchManager *m_library;
     std::unique_ptr<StencilIndex> m_referenceIndex;
+    /// The reference objects, each with its folded text, while their index cannot open.
+    std::vector<std::pair<StencilIndex::GraphicRow, QString>> m_referenceGraphics;
     std::vector<NotificationToken> m_referenceChanges;
     QTimer m_referencePause;
     std::function<ScriptAcceptance()> m_accepted;
@@ -135,6 +143,7 @@ private:
     std::shared_ptr<VTModel> m_resultModel;
     std::vector<QStringList> m_resultSources;
     bool m_hasMore = false;
+    StencilSearchManager::IndexProblem m_libraryProblem;
     /// The generation of the newest search; older answers are dropped, older workers stop.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     /// The result canvas being made for the newest search, and the turns it is made in.

@@ -108,10 +108,12 @@ void StencilSearchManager::openIndex()
         removeStore(m_path);
     }
     m_writer = std::make_unique<StencilIndex>(m_path);
-    if (!m_writer->isOpen())
-        qCDebug(lcStencilIndex).noquote() << "Stencil index failed to load:" << m_writer->openProblem();
-    else
+    if (!m_writer->isOpen()) {
+        m_writerProblem = m_writer->openProblem();
+        qCDebug(lcStencilIndex).noquote() << "Stencil index failed to load:" << m_writerProblem;
+    } else {
         m_writer->setMetaValue(VersionKey, QString::number(CurrentIndexVersion));
+    }
     m_opened = true;
 }
 
@@ -126,6 +128,17 @@ StencilIndex *StencilSearchManager::reader()
             qCDebug(lcStencilIndex).noquote() << "Stencil index failed to load:" << m_reader->openProblem();
     }
     return m_reader.get();
+}
+
+StencilSearchManager::IndexProblem StencilSearchManager::indexProblem()
+{
+    const StencilIndex *index = reader();
+    // The writer's reason comes first: the reader of a store never made fails for its sake.
+    if (!index->isOpen())
+        return {IndexProblem::Kind::NotOpened, m_writerProblem.isEmpty() ? index->openProblem() : m_writerProblem};
+    if (!m_writerProblem.isEmpty())
+        return {IndexProblem::Kind::NotWritten, m_writerProblem};
+    return {};
 }
 
 void StencilSearchManager::updateIndex(std::vector<Source> sources)

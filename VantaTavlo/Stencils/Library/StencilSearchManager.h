@@ -65,6 +65,21 @@ public:
     /// `msecs` (>= 0) passed first.
     bool waitUntilIdle(int msecs = -1);
 
+    /// What keeps searches from finding the library's stencils.
+    struct IndexProblem
+    {
+        enum class Kind {
+            None,
+            NotOpened, ///< the index cannot be read: no stencil is found
+            NotWritten ///< the index can be read but not kept up to date: changed stencils may be missed
+        };
+        Kind kind = Kind::None;
+        QString reason;
+    };
+    /// The index's problem once it has been opened (it is opened now when it was not yet); on
+    /// any thread.
+    IndexProblem indexProblem();
+
     // Queries (on the calling thread, through the read connection) ----------------------------
     QStringList stencilURLs(const QString &text);
     std::vector<StencilIndex::GraphicRow> stencilGraphicsMatching(const QString &text,
@@ -84,6 +99,7 @@ private:
     QString m_path;
     VFSerialQueue m_queue;
     std::unique_ptr<StencilIndex> m_writer; ///< used on the writer thread only
+    QString m_writerProblem;                ///< why the writer did not open; set before m_opened
     QMutex m_readerMutex;
     std::unique_ptr<StencilIndex> m_reader;
     std::atomic<bool> m_opened {false};

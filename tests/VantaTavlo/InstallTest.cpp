@@ -1,8 +1,10 @@
 // `cmake --install` into a temporary prefix puts the programs, plug-ins, the desktop entry,
 // the MIME types and the icons where a Linux desktop looks for them, and what it installed
-// works from there.
+// works from there, looking for libraries in the prefix's library folder and the system's only.
+#include "support/AppTestSupport.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QDirIterator>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -14,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct ProgramRun
@@ -22,11 +26,13 @@ struct ProgramRun
     QString output;
 };
 
-ProgramRun run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {})
+ProgramRun run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment = {},
+               const QString &workingFolder = {})
 {
     QProcess process;
     if (!environment.isEmpty())
         process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     ProgramRun result;
@@ -167,6 +173,159 @@ TEST_F(InstallTest, InstalledProgramsRunFromThePrefix)
         EXPECT_EQ(plugin.exitCode, 0) << module;
         EXPECT_FALSE(plugin.output.contains(QLatin1String("not found"))) << plugin.output.toStdString();
     }
+}
+
+/// What the dynamic section of an object says of its libraries: the libraries it needs and its
+/// search paths, each split into its entries.
+struct DynamicSection
+{
+    QStringList needed;
+    QStringList runpath;
+    QStringList rpath;
+};
+
+DynamicSection dynamicSection(const QString &readelf, const QString &object)
+{
+    DynamicSection section;
+    const ProgramRun shown = run(readelf, {QStringLiteral("-d"), QStringLiteral("-W"), object});
+    static const QRegularExpression entry(QStringLiteral("\\((NEEDED|RUNPATH|RPATH)\\)[^\\[]*\\[([^\\]]*)\\]"));
+    for (auto match = entry.globalMatch(shown.output); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        const QString kind = found.captured(1);
+        const QString value = found.captured(2);
+        if (kind == u"NEEDED")
+            section.needed << value;
+        else
+            (kind == u"RUNPATH" ? section.runpath : section.rpath) << value.split(u':');
+    }
+    return section;
+}
+
+// Each installed program, library and plug-in looks for the project's libraries by one entry of
+// its search path, the way from its own folder to the prefix's library folder: not in the folder
+// above the prefix, nor in its own (a program in ~/.local/bin, in the home folder itself; one
+// in /usr/bin, in /). An object that needs none of them may have no entry at all.
+TEST_F(InstallTest, EachInstalledObjectSearchesTheLibraryFolderAloneForTheProjectsLibraries)
+{
+    const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+    if (readelf.isEmpty())
+        GTEST_SKIP() << "readelf is not installed (package binutils)";
+    const QString libraries = QFileInfo(path(QStringLiteral(VT_INSTALL_LIBDIR))).canonicalFilePath();
+    ASSERT_FALSE(libraries.isEmpty());
+    const QStringList ours = QDir(libraries).entryList({QStringLiteral("*.so*")}, QDir::Files);
+    QStringList checked;
+    for (const char *folder : {"bin", "libexec", VT_INSTALL_LIBDIR}) {
+        QDirIterator files(path(QString::fromLatin1(folder)), QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString object = files.next();
+            QFile file(object);
+            if (!file.open(QIODevice::ReadOnly) || file.read(4) != "\x7f" "ELF")
+                continue;
+            const QString name = QDir(prefix->path()).relativeFilePath(object);
+            checked << name;
+            const DynamicSection section = dynamicSection(readelf, object);
+            EXPECT_TRUE(section.rpath.isEmpty()) << name.toStdString() << ": " << section.rpath.join(u':').toStdString();
+            const bool needsOurs = std::any_of(section.needed.begin(), section.needed.end(),
+                                               [&](const QString &library) { return ours.contains(library); });
+            if (section.runpath.isEmpty()) {
+                EXPECT_FALSE(needsOurs) << name.toStdString() << " finds the project's libraries by no search path";
+                continue;
+            }
+            const QString way = section.runpath.join(u':');
+            if (section.runpath.size() != 1 || !(way == u"$ORIGIN" || way.startsWith(u"$ORIGIN/"))) {
+                ADD_FAILURE() << name.toStdString() << ": " << way.toStdString();
+                continue;
+            }
+            const QString reached = QFileInfo(QFileInfo(object).absolutePath() + way.mid(7)).canonicalFilePath();
+            EXPECT_EQ(reached, libraries) << name.toStdString() << ": " << way.toStdString();
+        }
+    }
+    for (const char *expected : {"bin/vantatavlo", "bin/tavlo-file", "libexec/vantatavlo/vantatavlo-layout",
+                                 VT_INSTALL_LIBDIR "/libVanta.so", VT_INSTALL_LIBDIR "/libTavloPDFEditing.so",
+                                 VT_INSTALL_LIBDIR "/vantatavlo/plugins/DotReader.so",
+                                 VT_INSTALL_LIBDIR "/vantatavlo/plugins/DotReader/DotReaderPanel.so"})
+        EXPECT_TRUE(checked.contains(QString::fromLatin1(expected))) << expected << " was not checked";
+}
+
+/// Every library the loader looked for in the logs of `logs` (LD_DEBUG=libs, a file a process)
+/// that lies neither in `libraries` (or a folder of its own inside) nor where the loader looks on
+/// its own (its cache and its system search path); how many it looked for in `libraries`.
+QStringList strayLooks(const QDir &logs, const QString &libraries, int *inLibraries)
+{
+    static const QRegularExpression searched(QStringLiteral("^\\s*\\d+:\\s+search (cache|path)=\\S*\\s*(?:\\((.*)\\))?"));
+    static const QRegularExpression tried(QStringLiteral("^\\s*\\d+:\\s+trying file=(.*)$"));
+    QStringList stray;
+    for (const QString &name : logs.entryList(QDir::Files)) {
+        QFile log(logs.filePath(name));
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        bool loadersOwn = false;
+        for (const QString &line : QString::fromLocal8Bit(log.readAll()).split(u'\n')) {
+            if (const QRegularExpressionMatch search = searched.match(line); search.hasMatch()) {
+                loadersOwn = search.captured(1) == u"cache" || search.captured(2) == u"system search path";
+                continue;
+            }
+            const QRegularExpressionMatch look = tried.match(line);
+            if (!look.hasMatch())
+                continue;
+            const QString file = look.captured(1).trimmed();
+            const QString folder = QDir::cleanPath(QFileInfo(file).path());
+            if (QFileInfo(file).isAbsolute() && (folder == libraries || folder.startsWith(libraries + u'/'))) {
+                ++*inLibraries;
+                continue;
+            }
+            if (!loadersOwn || QFileInfo(file).isRelative())
+                stray << file;
+        }
+    }
+    return stray;
+}
+
+// Run from the prefix in a folder of the person's, the application (headless, importing a graph
+// through its plug-in and the layout helper, exporting a PDF through the module that finishes
+// it) and a companion tool (which runs the thumbnailer) look for libraries in the prefix's
+// library folder and where the loader looks by itself, nowhere else.
+TEST_F(InstallTest, InstalledProgramsLookForLibrariesInTheLibraryFolderAndTheSystemsOnly)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QDir folder(home.path());
+    QDir().mkpath(folder.filePath(QStringLiteral("logs")));
+    QProcessEnvironment environment = AppTestSupport::programEnvironment(home.path());
+    environment.remove(QStringLiteral("LD_LIBRARY_PATH"));
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), folder.filePath(QStringLiteral("logs/loader")));
+    QFile graph(folder.filePath(QStringLiteral("graph.dot")));
+    ASSERT_TRUE(graph.open(QIODevice::WriteOnly));
+    graph.write("digraph { a -> b; b -> c; }\n");
+    graph.close();
+    QFile script(folder.filePath(QStringLiteral("import.js")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("var made = document.import(args[0]);\n"
+                 "if (made[0].shapes.length !== 3) throw new Error(\"the graph was not laid out\");\n"
+                 "document.export(args[1], \"com.adobe.pdf\");\n");
+    script.close();
+    const QString saved = folder.filePath(QStringLiteral("graph.tavlo"));
+    const QString pdf = folder.filePath(QStringLiteral("graph.pdf"));
+
+    const ProgramRun application = run(path(QStringLiteral("bin/vantatavlo")),
+                                       {QStringLiteral("--headless"), QStringLiteral("--run"), script.fileName(), QStringLiteral("--save"),
+                                        saved, QStringLiteral("--"), graph.fileName(), pdf},
+                                       environment, home.path());
+    ASSERT_EQ(application.exitCode, 0) << application.output.toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    const ProgramRun tool = run(path(QStringLiteral("bin/tavlo-file")), {QStringLiteral("--quicklook"), saved}, environment, home.path());
+    EXPECT_EQ(tool.exitCode, 0) << tool.output.toStdString();
+
+    const QDir logs(folder.filePath(QStringLiteral("logs")));
+    if (logs.isEmpty())
+        GTEST_SKIP() << "the loader tells nothing of its search here";
+    EXPECT_GE(logs.entryList(QDir::Files).size(), 4) << "the application, the layout helper, the tool and the thumbnailer";
+    int inLibraries = 0;
+    const QStringList stray = strayLooks(logs, QFileInfo(path(QStringLiteral(VT_INSTALL_LIBDIR))).canonicalFilePath(), &inLibraries);
+    EXPECT_GT(inLibraries, 0) << "the project's libraries were found in the prefix";
+    EXPECT_TRUE(stray.isEmpty()) << stray.size() << " looked for elsewhere, the first "
+                                 << stray.first(std::min<qsizetype>(stray.size(), 5)).join(u", ").toStdString();
 }
 
 } // namespace

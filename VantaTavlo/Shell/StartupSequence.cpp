@@ -90,7 +90,7 @@ void registerImportFilters()
 {
     VFBundleRegistry &bundles = VFBundleRegistry::shared();
     const QDir executable(QCoreApplication::applicationDirPath());
-    bundles.addSearchPath(executable.absoluteFilePath(QStringLiteral("../lib/vantatavlo/plugins")));
+    bundles.addSearchPath(executable.absoluteFilePath(QStringLiteral(VT_PLUGINS_FROM_PROGRAMS)));
     QList<Error> problems;
     bundles.scan(&problems);
     ImportFilterRegistry::shared().registerBundles(bundles);

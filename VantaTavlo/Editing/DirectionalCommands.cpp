@@ -33,7 +33,8 @@ GraphicPtr DirectionalCommands::graphicInDirection(unsigned direction) const
     if (!reference)
         return nullptr;
     const QPointF from = reference->geometricBounds().center();
-    const QSizeF size = model->canvasSize();
+    // Nothing farther away than the diagonal of the canvas the view lays out is found.
+    const QSizeF size = m_host.canvasSize();
     double best = size.width() * size.width() + size.height() * size.height();
     GraphicPtr found;
     for (const GraphicPtr &candidate : model->graphics()) {

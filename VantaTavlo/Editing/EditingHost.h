@@ -37,6 +37,13 @@ public:
     virtual QRectF visibleRect() const = 0;
     /// The whole extent of the view, in canvas points.
     virtual QRectF viewBounds() const { return visibleRect(); }
+    /// The extent of the canvas as the view lays it out, in canvas points (the paper size
+    /// divided by the canvas's scale); without a view, the canvas's own.
+    virtual QSizeF canvasSize() const
+    {
+        const VTModel *model = graphModel();
+        return model ? model->finiteCanvasRect().size() : QSizeF();
+    }
     /// The size of one window unit (a pixel at the current zoom) in canvas points.
     virtual QSizeF windowUnitSize() const { return {1.0, 1.0}; }
     virtual double pixelsPerPoint() const { return 1.0; }

@@ -162,6 +162,12 @@ GraphicView *canvasViewOf(TavloWindowController *controller)
 
 } // namespace
 
+QSizeF WindowEditingHost::canvasSize() const
+{
+    GraphicView *view = canvasViewOf(m_controller);
+    return view ? view->canvasSize() : EditingHost::canvasSize();
+}
+
 CommandAnswer WindowEditingHost::validateCommand(const QString &command) const
 {
     GraphicView *view = canvasViewOf(m_controller);

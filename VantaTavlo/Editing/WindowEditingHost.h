@@ -19,6 +19,7 @@ public:
     VTSelection *selection() const override;
     QRectF visibleRect() const override;
     QRectF viewBounds() const override;
+    QSizeF canvasSize() const override;
     QSizeF windowUnitSize() const override;
     double pixelsPerPoint() const override;
     double devicePixelsPerPoint() const override;

@@ -1,7 +1,7 @@
 // Commands of a document window's canvas as a person reaches them: a drop onto the canvas while
 // a palette's field has the keys, the Arrange menu from a palette field, Add Child from the
-// canvas and from a palette field, the Edit menu's directional selection while presenting,
-// and the Arrange commands the canvas refuses.
+// canvas and from a palette field, the Edit menu's directional selection (how far it reaches
+// and while presenting), and the Arrange commands the canvas refuses.
 
 #include "support/CanvasWindowFixture.h"
 
@@ -22,6 +22,7 @@
 #include <QtWidgets/QMenuBar>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace Ids = EditingCommandIds;
@@ -216,6 +217,58 @@ TEST_F(CanvasWindowCommands, AddChildSelectsAndEditsTheNewShapeOnlyFromTheCanvas
             EXPECT_FALSE(view->editingGraphic()) << c.title;
             EXPECT_EQ(QApplication::focusWidget(), field) << c.title << ": the keys stay in the field";
         }
+    }
+}
+
+// Directional selection --------------------------------------------------------------------
+
+namespace {
+
+/// A 20-point square centred on `centre`.
+QRectF squareAround(const QPointF &centre)
+{
+    return QRectF(centre - QPointF(10, 10), QSizeF(20, 20));
+}
+
+} // namespace
+
+// Select Right and Select Below reach as far as the diagonal of the canvas the view lays out
+// (the paper divided by the canvas's scale), not that of the paper: a shape a little inside
+// that diagonal is found, one a little beyond it is not, whether the scale makes the canvas
+// smaller or larger than its paper.
+TEST_F(CanvasWindowCommands, DirectionalSelectionReachesTheDiagonalOfTheCanvasAtItsScale)
+{
+    const double scales[] = {2.0, 0.5};
+    const QPointF origin(40, 40);
+    for (const double scale : scales) {
+        SCOPED_TRACE(scale);
+        VFWithoutUndo(undo(), [&] {
+            model()->removeGraphics(model()->graphics());
+            model()->setCanvasSizingMode(VTCanvasSizingMode::Fixed);
+            model()->setScale(scale);
+        });
+        settle();
+        const QSizeF laidOut = view->canvasSize();
+        const QSizeF expected = model()->finiteCanvasRect().size();
+        ASSERT_NEAR(laidOut.width(), expected.width(), 1.0) << "the view lays out the canvas at its scale";
+        ASSERT_NEAR(laidOut.height(), expected.height(), 1.0);
+        const double diagonal = std::hypot(laidOut.width(), laidOut.height());
+        const QSizeF paper = model()->canvasSize();
+        ASSERT_GT(std::abs(std::hypot(paper.width(), paper.height()) - diagonal), 100.0)
+            << "the paper's diagonal is another";
+
+        const auto start = addShape(squareAround(origin));
+        const auto inside = addShape(squareAround(origin + QPointF(diagonal - 3, 0)));
+        addShape(squareAround(origin + QPointF(0, diagonal + 3)));
+        selection()->clearAndSelectGraphic(start);
+        ASSERT_TRUE(chooseMenuItem(u"Edit"_qs, Ids::SelectGraphicRight));
+        EXPECT_EQ(selection()->selectedGraphics(), GraphicList {inside}) << "just inside the diagonal";
+
+        selection()->clearAndSelectGraphic(start);
+        const int beeps = view->beepCount();
+        ASSERT_TRUE(chooseMenuItem(u"Edit"_qs, Ids::SelectGraphicBelow));
+        EXPECT_EQ(selection()->selectedGraphics(), GraphicList {start}) << "just beyond the diagonal";
+        EXPECT_EQ(view->beepCount(), beeps + 1);
     }
 }
 

@@ -1,12 +1,13 @@
 // Commands of a document window's canvas as a person reaches them: a drop onto the canvas while
 // a palette's field has the keys, the Arrange menu from a palette field, Add Child from the
-// canvas and from a palette field, the Edit menu's directional selection (how far it reaches
-// and while presenting), and the Arrange commands the canvas refuses.
+// canvas and from a palette field, the Edit menu's directional selection (how far it reaches,
+// its ties, while typing and while presenting), and the Arrange commands the canvas refuses.
 
 #include "support/CanvasWindowFixture.h"
 
 #include <VantaTavlo/Editing/EditingCommandIds.h>
 #include <VantaTavlo/Shell/CommandIds.h>
+#include <VantaTavlo/TextEditor/CanvasTextEditing.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/WindowCommandIds.h>
 
@@ -20,6 +21,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -270,6 +272,69 @@ TEST_F(CanvasWindowCommands, DirectionalSelectionReachesTheDiagonalOfTheCanvasAt
         EXPECT_EQ(selection()->selectedGraphics(), GraphicList {start}) << "just beyond the diagonal";
         EXPECT_EQ(view->beepCount(), beeps + 1);
     }
+}
+
+// Of two shapes equally far to one side the one later in the canvas's list (front-most first)
+// is selected, on either side and whichever of the two is higher; a shape exactly on the
+// diagonal between two directions is in neither, even when it is the nearest.
+TEST_F(CanvasWindowCommands, DirectionalSelectionTakesTheLaterOfEqualsAndNothingOnADiagonal)
+{
+    const QPointF centre(300, 300);
+    const auto middle = addShape(squareAround(centre));
+    const auto laterRight = addShape(squareAround(centre + QPointF(100, -20)));
+    const auto earlierRight = addShape(squareAround(centre + QPointF(100, 20)));
+    const auto laterLeft = addShape(squareAround(centre + QPointF(-100, 20)));
+    const auto earlierLeft = addShape(squareAround(centre + QPointF(-100, -20)));
+    addShape(squareAround(centre + QPointF(60, 60)));
+    const GraphicList list = model()->graphics();
+    const auto place = [&](const GraphicPtr &graphic) { return std::find(list.begin(), list.end(), graphic); };
+    ASSERT_GT(place(laterRight), place(earlierRight)) << "a shape added later goes in front";
+    ASSERT_GT(place(laterLeft), place(earlierLeft));
+    struct Case
+    {
+        QString item;
+        GraphicPtr found; // null: nothing, a beep
+    };
+    const Case cases[] = {
+        {Ids::SelectGraphicRight, laterRight},
+        {Ids::SelectGraphicLeft, laterLeft},
+        {Ids::SelectGraphicBelow, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        selection()->clearAndSelectGraphic(middle);
+        const int beeps = view->beepCount();
+        ASSERT_TRUE(chooseMenuItem(u"Edit"_qs, c.item));
+        EXPECT_EQ(selection()->selectedGraphics(), GraphicList {c.found ? c.found : middle});
+        EXPECT_EQ(view->beepCount(), beeps + (c.found ? 0 : 1));
+    }
+}
+
+// Typing in a shape, Select Left keeps what was typed there, selects the shape to the left and
+// goes on typing in it.
+TEST_F(CanvasWindowCommands, SelectLeftWhileTypingMovesTheTypingIntoTheShapeToTheLeft)
+{
+    const auto typedIn = addShape(QRectF(300, 300, 80, 50));
+    const auto left = addShape(QRectF(100, 310, 80, 50));
+    controller->window()->activateWindow();
+    view->setFocus();
+    selection()->clearAndSelectGraphic(typedIn);
+    settle();
+    typeKey(Qt::Key_Return);
+    CanvasTextEditing *editing = modes->textEditing();
+    ASSERT_TRUE(editing);
+    ASSERT_EQ(editing->editingGraphic(), typedIn.get());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("East"));
+
+    ASSERT_TRUE(chooseMenuItem(u"Edit"_qs, Ids::SelectGraphicLeft));
+    settle();
+    EXPECT_EQ(selection()->selectedGraphics(), GraphicList {left});
+    EXPECT_EQ(typedIn->textContents().plainText(), QStringLiteral("East"));
+    ASSERT_EQ(editing->editingGraphic(), left.get()) << "the typing moved along";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("West"));
+    editing->endEditing();
+    EXPECT_EQ(left->textContents().plainText(), QStringLiteral("West"));
+    EXPECT_EQ(typedIn->textContents().plainText(), QStringLiteral("East"));
 }
 
 // Directional selection while presenting -------------------------------------------------------

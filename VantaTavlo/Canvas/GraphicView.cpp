@@ -1340,19 +1340,28 @@ QRectF GraphicView::rawInvalidationRectForGraphic(const Graphic &graphic) const
 void GraphicView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    // Without a canvas, or where a translucent canvas colour lets it through, what lies under
-    // the view shows, as the scroll area paints it.
-    if (!m_drawingPass->coversArea()) {
-        const QWidget *under = parentWidget() ? parentWidget() : this;
-        painter.fillRect(event->rect(), under->palette().brush(under->backgroundRole()));
-    }
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!m_moveLayers->paint(painter, event->rect())) {
-        painter.save();
-        painter.setTransform(documentTransform(), true);
-        m_drawingPass->drawFrame(painter, viewToDocument(QRectF(event->rect())));
-        painter.restore();
+    // Parts of the view far apart (a selection's knobs and the strip under the status bar that
+    // floats over the canvas) are drawn one by one: the rectangle around them all may hold
+    // most of the canvas.
+    const std::vector<QRect> areas = CanvasDrawingPass::areasToDraw(event->region());
+    for (const QRect &area : areas) {
+        if (areas.size() > 1)
+            painter.setClipRect(area);
+        // Without a canvas, or where a translucent canvas colour lets it through, what lies
+        // under the view shows, as the scroll area paints it.
+        if (!m_drawingPass->coversArea()) {
+            const QWidget *under = parentWidget() ? parentWidget() : this;
+            painter.fillRect(area, under->palette().brush(under->backgroundRole()));
+        }
+        if (!m_moveLayers->paint(painter, area)) {
+            painter.save();
+            painter.setTransform(documentTransform(), true);
+            m_drawingPass->drawFrame(painter, viewToDocument(QRectF(area)));
+            painter.restore();
+        }
     }
+    painter.setClipping(false);
     if (!overlayView()) {
         drawGuides(painter);
         drawSelectionKnobs(painter);

@@ -132,6 +132,31 @@ QColor CanvasDrawingPass::graphBorderColor()
     return isDarkAppearance() ? QColor(150, 150, 155) : QColor(110, 110, 115);
 }
 
+std::vector<QRect> CanvasDrawingPass::areasToDraw(const QRegion &region)
+{
+    // Past this many parts the joins cost more than drawing the rectangle around them.
+    constexpr int MostParts = 16;
+    if (region.rectCount() <= 1 || region.rectCount() > MostParts)
+        return region.isEmpty() ? std::vector<QRect>() : std::vector<QRect> {region.boundingRect()};
+    const auto areaOf = [](const QRect &rect) { return qint64(rect.width()) * rect.height(); };
+    // Two parts are joined while the rectangle around them is less than twice as large as
+    // both: the bands a region splits overlapping rectangles into come together again.
+    std::vector<QRect> areas(region.begin(), region.end());
+    for (bool joined = true; joined && areas.size() > 1;) {
+        joined = false;
+        for (std::size_t i = 0; i < areas.size() && !joined; ++i)
+            for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
+                const QRect around = areas[i] | areas[j];
+                if (areaOf(around) < 2 * (areaOf(areas[i]) + areaOf(areas[j]))) {
+                    areas[i] = around;
+                    areas.erase(areas.begin() + std::ptrdiff_t(j));
+                    joined = true;
+                }
+            }
+    }
+    return areas;
+}
+
 bool CanvasDrawingPass::isRectOutsideCanvas(const VTModel *model, const QRectF &rect)
 {
     if (!model || model->isInfiniteCanvas())
@@ -167,6 +192,7 @@ bool CanvasDrawingPass::coversArea() const
 
 void CanvasDrawingPass::drawFrame(QPainter &painter, const QRectF &dirty)
 {
+    m_drawnBefore += std::uint64_t(m_drawn);
     m_drawn = 0;
     qCDebug(lcFrames, "drawRect: %f %f %f %f", dirty.x(), dirty.y(), dirty.width(), dirty.height());
     VTModel *model = m_view.graphModel();

@@ -17,10 +17,13 @@
 #include <QtCore/QRectF>
 #include <QtGui/QColor>
 #include <QtGui/QPainterPath>
+#include <QtGui/QRegion>
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class GraphicView;
 class QPainter;
@@ -81,9 +84,15 @@ public:
 
     /// How many graphics the last frame painted (top-level graphics, highlights not counted).
     int graphicsDrawn() const { return m_drawn; }
+    /// How many graphics all frames painted together, since the pass was made.
+    std::uint64_t graphicsDrawnInAll() const { return m_drawnBefore + std::uint64_t(m_drawn); }
     /// Whether a frame paints every pixel of its area: with a canvas in an opaque colour.
     bool coversArea() const;
 
+    /// The rectangles a repaint of `region` (a widget's pixels) draws one frame each in: its parts,
+    /// those that lie close together joined, so that parts far apart are not drawn as the
+    /// rectangle around them all; that rectangle alone for a region of many parts.
+    static std::vector<QRect> areasToDraw(const QRegion &region);
     /// Whether `rect` reaches beyond the canvas sheet; never on an infinite canvas.
     static bool isRectOutsideCanvas(const VTModel *model, const QRectF &rect);
     /// `value` snapped to the nearest multiple of `unit` (a device pixel in canvas points),
@@ -117,6 +126,7 @@ private:
 
     const GraphicView &m_view;
     int m_drawn = 0;
+    std::uint64_t m_drawnBefore = 0; // by the frames before the last
     std::optional<std::unordered_set<const Graphic *>> m_presentedArtboards; // for the frame being drawn
     const Split *m_split = nullptr; // with the part being drawn, while drawing one
     Split::Part m_part = Split::Part::Behind;

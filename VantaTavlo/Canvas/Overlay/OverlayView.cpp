@@ -4,6 +4,7 @@
 #include "OverlayCueImages.h"
 #include "RadialGradientOffsetHandle.h"
 
+#include <VantaTavlo/Canvas/Drawing/CanvasDrawingPass.h>
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/NudgeRun.h>
 #include <VantaTavlo/Preferences/AppearancePreferences.h>
@@ -48,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 OverlayView::OverlayView(GraphicView *view, QAbstractScrollArea *scrollArea)
     : QWidget(scrollArea->viewport()), m_view(view), m_scrollArea(scrollArea)
@@ -976,10 +978,13 @@ void OverlayView::paintEvent(QPaintEvent *event)
     const double scale = drawingScale();
     if (!m_view->presentationMode()) {
         // Only the badges that reach into what is painted: a letter typed repaints a little of
-        // a canvas that may show thousands of graphics.
-        const QRectF painted = toOverlay().inverted().mapRect(QRectF(event->rect()));
-        for (const GraphicPtr &graphic : badgedGraphicsIn(painted))
-            drawBadges(painter, *graphic, scale);
+        // a canvas that may show thousands of graphics. Parts far apart are looked in one by
+        // one, as the canvas draws them; a graphic reaching into two is drawn once.
+        std::unordered_set<const Graphic *> drawn;
+        for (const QRect &area : CanvasDrawingPass::areasToDraw(event->region()))
+            for (const GraphicPtr &graphic : badgedGraphicsIn(toOverlay().inverted().mapRect(QRectF(area))))
+                if (drawn.insert(graphic.get()).second)
+                    drawBadges(painter, *graphic, scale);
     }
     // The selection's handles, drawn in the canvas view's widget coordinates.
     painter.save();

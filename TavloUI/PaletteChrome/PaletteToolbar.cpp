@@ -228,6 +228,8 @@ PaletteToolbar::PaletteToolbar(TavloViewModel *viewModel, const PaletteToolbarCo
     row->addSpacing(int(SpacingConstants::normal));
     row->addStretch(1);
     row->addWidget(m_styleTray, 0, Qt::AlignVCenter);
+    for (QWidget *element : elements())
+        element->installEventFilter(this);
 
     for (const char *key : {zoomControlsShownKey, statusTextShownKey, styleTrayShownKey})
         m_tokens.push_back(VFPreference::addObserverForPreference(VFPreference::preferenceForKey(QString::fromLatin1(key), true),
@@ -277,8 +279,58 @@ void PaletteToolbar::applyPreferences()
 
 void PaletteToolbar::refreshStatus()
 {
+    // The label repaints itself when its text changes, and the layout moves it when its width
+    // does: the shape under it follows (an empty text has none).
     m_status->setText(m_viewModel ? m_viewModel->selectionStatusText() : QString());
-    update();
+    updateShapes();
+}
+
+std::array<QWidget *, 3> PaletteToolbar::elements() const
+{
+    return {m_zoom, m_status, m_styleTray};
+}
+
+QRectF PaletteToolbar::shapeOf(const QWidget *element) const
+{
+    if (element->isHidden() || (element == m_status && m_status->text().isEmpty()))
+        return {};
+    return QRectF(element->geometry()).adjusted(-6, -3, 6, 3).intersected(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void PaletteToolbar::updateShapes()
+{
+    const std::array<QWidget *, 3> all = elements();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const QRectF shape = shapeOf(all[i]);
+        if (shape == m_shapes[i])
+            continue;
+        // With the pen's half pixel on either side.
+        for (const QRectF &area : {m_shapes[i], shape})
+            if (!area.isEmpty())
+                update(area.adjusted(-1, -1, 1, 1).toAlignedRect());
+        m_shapes[i] = shape;
+    }
+}
+
+bool PaletteToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        updateShapes();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PaletteToolbar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateShapes();
 }
 
 void PaletteToolbar::paintEvent(QPaintEvent *)
@@ -291,11 +343,10 @@ void PaletteToolbar::paintEvent(QPaintEvent *)
     outline.setAlphaF(0.6);
     painter.setPen(QPen(outline, 1.0));
     painter.setBrush(fill);
-    for (const QWidget *element : {static_cast<QWidget *>(m_zoom), static_cast<QWidget *>(m_status),
-                                   static_cast<QWidget *>(m_styleTray)}) {
-        if (element->isHidden() || (element == m_status && m_status->text().isEmpty()))
-            continue;
-        const QRectF shape = QRectF(element->geometry()).adjusted(-6, -3, 6, 3).intersected(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-        painter.drawRoundedRect(shape, shape.height() / 2, shape.height() / 2);
+    const std::array<QWidget *, 3> all = elements();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        m_shapes[i] = shapeOf(all[i]);
+        if (!m_shapes[i].isEmpty())
+            painter.drawRoundedRect(m_shapes[i], m_shapes[i].height() / 2, m_shapes[i].height() / 2);
     }
 }

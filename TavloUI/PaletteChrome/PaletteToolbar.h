@@ -12,6 +12,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -109,15 +110,27 @@ public:
 
 protected:
     /// Each element that shows floats on a rounded shape of its own, so that it reads over
-    /// whatever lies behind the strip (the canvas).
+    /// whatever lies behind the strip (the canvas). The strip is transparent between them: a
+    /// change of an element repaints its shape alone, and the canvas only under it.
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    /// An element that moves, changes size, shows or hides has its old and new shapes repainted.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyPreferences();
+    /// The elements, left to right.
+    std::array<QWidget *, 3> elements() const;
+    /// The shape `element` floats on (empty while it does not show), in the strip's coordinates.
+    QRectF shapeOf(const QWidget *element) const;
+    /// Repaints the shapes that changed since they were last painted, where they were and
+    /// where they are.
+    void updateShapes();
 
     TavloViewModel *m_viewModel;
     ZoomControls *m_zoom = nullptr;
     QLabel *m_status = nullptr;
     PaletteStyleWidget *m_styleTray = nullptr;
+    std::array<QRectF, 3> m_shapes; // of the elements, as last painted
     std::vector<NotificationToken> m_tokens;
 };

@@ -1,5 +1,6 @@
 #include "Graphic.h"
 
+#include "GraphicCopies.h"
 #include "Group.h"
 #include "LineGraphic.h"
 #include "VTLabelConnection.h"
@@ -27,6 +28,17 @@
 #include <cmath>
 #include <span>
 
+namespace {
+
+thread_local std::uint64_t copiesMade = 0;
+
+} // namespace
+
+std::uint64_t GraphicCopies::madeOnThisThread()
+{
+    return copiesMade;
+}
+
 Graphic::Graphic() = default;
 
 Graphic::Graphic(const Graphic &other)
@@ -52,6 +64,7 @@ Graphic::Graphic(const Graphic &other)
         m_rare->referenceInstances.clear();
     }
     registerWithReference();
+    ++copiesMade;
 }
 
 const Graphic::RareValues &Graphic::defaultRareValues()

@@ -278,7 +278,8 @@ QImage renderChit(const GraphicPtr &proto, qint64 cellStyle, double pixelRatio)
     GraphicList graphics;
     if (proto)
         graphics.push_back(proto);
-    VTGraphic2Image renderer(graphics, nullptr);
+    // The prototype is the chit's own: drawn as it is, not from a copy.
+    VTGraphic2Image renderer(RenderSnapshot::wrap(graphics), nullptr);
     renderer.setUseChitImages(true);
     // Each kind is laid out on a sample canvas of its own that maps onto the chit.
     if (cellStyle == FillChit || cellStyle == StrokeChit) {

@@ -159,10 +159,19 @@ void GraphicView::resetOpenGroups(const Graphic *graphic)
     Group *enclosing = graphic ? graphic->group() : nullptr;
     if (enclosing == innermostOpenGroup())
         return;
-    m_openGroups.clear();
+    std::vector<Group *> groups;
     for (Group *g = enclosing; g; g = g->group())
-        m_openGroups.push_back(g);
+        groups.push_back(g);
+    setOpenGroups(std::move(groups));
+}
+
+void GraphicView::setOpenGroups(std::vector<Group *> groups)
+{
+    if (groups == m_openGroups)
+        return;
+    m_openGroups = std::move(groups);
     invalidateAll();
+    emit openGroupsChanged();
 }
 
 namespace {

@@ -82,7 +82,8 @@ public:
     Group *innermostOpenGroup() const { return m_openGroups.empty() ? nullptr : m_openGroups.front(); }
     /// Innermost first.
     const std::vector<Group *> &openGroups() const { return m_openGroups; }
-    /// Opens the groups that enclose `graphic` (none: closes every group).
+    /// Opens the groups that enclose `graphic` (none: closes every group); tells
+    /// openGroupsChanged when they are others than before.
     void resetOpenGroups(const Graphic *graphic);
     /// The frame standing for a multiple selection (empty for fewer than two graphics).
     QRectF virtualGroupBounds() const;
@@ -389,6 +390,10 @@ public:
 signals:
     void selectionChanged();
     void canvasChanged();
+    /// Group editing began, ended or moved to another level; told once the view holds the new
+    /// open groups. A change of the selection that opens or closes groups tells it before
+    /// selectionChanged.
+    void openGroupsChanged();
     /// A drag moved the selection by `totalMove` (canvas points), as one "Move".
     void selectionMoved(const QPointF &totalMove);
     /// An arrow-key nudge moved the selected graphics by `move` (canvas points).
@@ -500,6 +505,8 @@ private:
     CanvasTextEditing *textEditing() const;
     bool editTextOf(const GraphicPtr &graphic);
     void openGroupAt(const GraphicPtr &group, const QPointF &point);
+    /// Makes `groups` (innermost first) the open groups, telling openGroupsChanged when they differ.
+    void setOpenGroups(std::vector<Group *> groups);
     void dragStarted(const QPointF &point, Qt::KeyboardModifiers modifiers);
     /// Meta during a label's slide: the label leaves its line and moves freely from there on.
     void detachDraggedLabel(const QPointF &point, Qt::KeyboardModifiers modifiers);

@@ -100,7 +100,9 @@ void GraphicView::clickEnded()
         const bool othersSelected = std::any_of(members.begin(), members.end(),
                                                 [&](const GraphicPtr &m) { return sel->graphicIsSelected(m.get()); });
         if (!othersSelected) {
-            m_openGroups.erase(std::remove(m_openGroups.begin(), m_openGroups.end(), group), m_openGroups.end());
+            std::vector<Group *> groups = m_openGroups;
+            groups.erase(std::remove(groups.begin(), groups.end(), group), groups.end());
+            setOpenGroups(std::move(groups));
             sel->selectGraphic(group->shared_from_this());
         }
         sel->endSelectionChange();

@@ -77,6 +77,8 @@ GraphicViewController::GraphicViewController(QObject *parent) : QObject(parent)
 
     connect(m_graphicView, &GraphicView::selectionChanged, this, &GraphicViewController::updateSelectionButtonText);
     connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateSelectionButtonText);
+    // Inside an open group the count is the group's.
+    connect(m_graphicView, &GraphicView::openGroupsChanged, this, &GraphicViewController::updateSelectionButtonText);
     connect(m_graphicView, &GraphicView::canvasChanged, this, &GraphicViewController::updateReferenceObjectToolbarVisibility);
     // While presenting, the view follows the selection (an artboard stepped to fills it) and
     // a canvas shown fits its content.

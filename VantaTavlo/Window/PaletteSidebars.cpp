@@ -408,6 +408,10 @@ void PaletteSidebars::makeToolbar()
     if (QAbstractScrollArea *scroll = canvasScrollView())
         scroll->viewport()->installEventFilter(this);
     m_toolbar = new PaletteToolbar(viewModel, commands, m_toolbarRow);
+    // Its selection count is the open group's inside one: it is read again once the canvas
+    // view has opened or closed groups, which it may do after the strip heard of the selection.
+    if (GraphicView *view = canvas())
+        connect(view, &GraphicView::openGroupsChanged, m_toolbar, &PaletteToolbar::refreshStatus);
     static_cast<QHBoxLayout *>(m_toolbarRow->layout())->insertWidget(1, m_toolbar, 1);
     placeStatusBar();
 }

@@ -97,9 +97,8 @@ protected:
         return view->mapTo(window, view->documentToView(graphic.geometricBounds().center()).toPoint());
     }
 
-    /// Selects the three shapes with Select All, groups them, and double-clicks the red one
-    /// (the sample's shape at the top left).
-    void openTheGroup()
+    /// Selects the three shapes with Select All and groups them.
+    void groupTheShapes()
     {
         AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
         ASSERT_EQ(view->selection()->selectedGraphics().size(), 3u);
@@ -107,6 +106,15 @@ protected:
         ASSERT_EQ(view->graphModel()->graphics().size(), 1u);
         group = dynamic_cast<Group *>(view->graphModel()->graphics().front().get());
         ASSERT_TRUE(group);
+    }
+
+    /// Groups the three shapes and double-clicks the red one (the sample's shape at the top
+    /// left).
+    void openTheGroup()
+    {
+        groupTheShapes();
+        if (HasFatalFailure())
+            return;
         const GraphicPtr red = shapeWhere([](const QColor &c) { return c.red() > 200; });
         ASSERT_TRUE(red) << "the sample has a red shape";
         const QPoint onRed = onGraphic(*red);
@@ -145,6 +153,19 @@ protected:
             EXPECT_FALSE(box.adjusted(-7, -7, 7, 7).intersects(frame)) << layout << ": the badge meets the " << name;
         const QPoint onClose = inWindow(badge->closeButton()).center();
         EXPECT_EQ(window->childAt(onClose), badge->closeButton()) << layout << ": the close button is covered";
+    }
+
+    /// A check that the status bar and the selection button at the window's foot both read
+    /// `text`.
+    std::function<void(const QString &text, const char *when)> bothTexts() const
+    {
+        QLabel *status = controller->paletteSidebars()->paletteToolbar()->selectionStatus();
+        QToolButton *foot = window->graphicViewController()->selectionButton();
+        EXPECT_TRUE(status->isVisible() && foot->isVisible());
+        return [status, foot](const QString &text, const char *when) {
+            EXPECT_EQ(status->text(), text) << when;
+            EXPECT_EQ(foot->text(), text) << when;
+        };
     }
 
     AppTestSupport::CanvasSandbox sandbox;
@@ -288,13 +309,7 @@ TEST_F(GroupEditingBadgeWindow, IsDraggedByItsTextAndItsLinkOpensTheOuterGroup)
 // one group on the canvas.
 TEST_F(GroupEditingBadgeWindow, TheStatusBarAndTheWindowFootTellTheSameCount)
 {
-    QLabel *status = controller->paletteSidebars()->paletteToolbar()->selectionStatus();
-    QToolButton *foot = window->graphicViewController()->selectionButton();
-    ASSERT_TRUE(status->isVisible() && foot->isVisible());
-    const auto expectBoth = [&](const QString &text, const char *when) {
-        EXPECT_EQ(status->text(), text) << when;
-        EXPECT_EQ(foot->text(), text) << when;
-    };
+    const auto expectBoth = bothTexts();
     AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
     expectBoth(QStringLiteral("3 of 3 objects selected"), "the three shapes");
 
@@ -312,6 +327,35 @@ TEST_F(GroupEditingBadgeWindow, TheStatusBarAndTheWindowFootTellTheSameCount)
     expectBoth(QStringLiteral("Canvas selected"), "group editing ended");
     AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
     expectBoth(QStringLiteral("1 of 1 object selected"), "the group");
+}
+
+// The canvas shown is left for another and taken up again, then the group is opened with its
+// double click, which also edits the red shape's text. Escape ends the editing, and Escape again
+// leaves the group, selecting it: both texts count the one group on the canvas then, whatever
+// order the canvas view and the status bar hear of the selection in.
+TEST_F(GroupEditingBadgeWindow, BothTextsAgreeLeavingTheGroupAfterTheCanvasWasShownAgain)
+{
+    choose(CommandIds::NewCanvas);
+    ASSERT_NE(view->graphModel()->graphics().size(), 3u) << "the new canvas shows";
+    choose(WindowCommandIds::PreviousCanvas);
+    ASSERT_EQ(view->graphModel()->graphics().size(), 3u) << "the sample's canvas shows again";
+    view->setFocus();
+    settle();
+    const auto expectBoth = bothTexts();
+    openTheGroup();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(view->editingGraphic()) << "the double click edits the shape's text";
+    AppTestSupport::pressInWindowOf(view, Qt::Key_Escape);
+    ASSERT_FALSE(view->editingGraphic());
+    ASSERT_EQ(view->innermostOpenGroup(), group);
+    expectBoth(QStringLiteral("1 of 3 objects selected"), "one shape of the open group");
+
+    AppTestSupport::pressInWindowOf(view, Qt::Key_Escape);
+    ASSERT_EQ(view->innermostOpenGroup(), nullptr);
+    ASSERT_EQ(view->selection()->selectedGraphics().size(), 1u);
+    EXPECT_FALSE(badge->isVisible());
+    expectBoth(QStringLiteral("1 of 1 object selected"), "the group, after Escape");
 }
 
 } // namespace

@@ -461,9 +461,11 @@ TEST(Overlay, GroupEditingBadgeNamesTheOpenGroupPath)
     EXPECT_EQ(badge->x(), area.left() + GroupEditingBadge::Margin);
     EXPECT_LE(badge->geometry().bottom(), area.bottom() - GroupEditingBadge::Margin + 1);
 
-    // The outer link reopens editing one level up; closing ends group editing.
-    badge->openLink(outerLink);
+    // The badge follows the open groups themselves, the selection unchanged: one level up
+    // (where a link of the path leads in a window), then closing ends group editing.
+    h.view->resetOpenGroups(inner.get());
     EXPECT_EQ(h.view->innermostOpenGroup(), outer.get());
+    EXPECT_EQ(badge->textLabel()->text(), QStringLiteral("Outer &lt;1&gt;"));
     badge->closeButton()->click();
     EXPECT_EQ(h.view->innermostOpenGroup(), nullptr);
     EXPECT_FALSE(badge->isVisible());

@@ -9,6 +9,7 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/GraphicViewController.h>
 #include <VantaTavlo/Canvas/ReferenceObjectsToolbar.h>
+#include <VantaTavlo/Canvas/Overlay/GroupEditingBadge.h>
 #include <VantaTavlo/Canvas/Overlay/SelectionHudPresenter.h>
 #include <VantaTavlo/Documents/ResourceFolders.h>
 #include <VantaTavlo/Documents/VTDocumentController.h>
@@ -637,6 +638,8 @@ TEST_F(ReferenceEditorTest, ResettingTheOpenGroupOnlyActsOnOneClosedGroup)
     auto *view = dynamic_cast<GraphicView *>(controller->tavloView());
     ASSERT_TRUE(view);
     EXPECT_EQ(view->innermostOpenGroup(), group.get());
+    const GroupEditingBadge *badge = controller->window()->graphicViewController()->groupEditingBadge();
+    EXPECT_FALSE(badge->isHidden()) << "the group-editing badge names the group opened";
     EXPECT_FALSE(controller->resetReferenceGraphicsOpenGroup()); // already open
 }
 

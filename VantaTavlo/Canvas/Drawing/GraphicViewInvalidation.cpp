@@ -36,10 +36,8 @@ void GraphicView::invalidateGraphic(const Graphic *graphic)
     if (!graphic->layer()) {
         if (sel && sel->graphicIsSelected(graphic))
             sel->deselectGraphic(graphic);
-        if (std::find(m_openGroups.begin(), m_openGroups.end(), graphic) != m_openGroups.end()) {
-            m_openGroups = GraphicInvalidation::survivingOpenGroups(m_openGroups);
-            invalidateAll();
-        }
+        if (std::find(m_openGroups.begin(), m_openGroups.end(), graphic) != m_openGroups.end())
+            setOpenGroups(GraphicInvalidation::survivingOpenGroups(m_openGroups));
     }
     if (!m_selectionFrameQueued && sel && !sel->doingSelectionChange() && sel->countUpTo(2) >= 2
         && sel->graphicIsSelected(graphic))

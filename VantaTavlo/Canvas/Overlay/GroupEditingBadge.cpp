@@ -112,6 +112,7 @@ GroupEditingBadge::GroupEditingBadge(GraphicView *view, QAbstractScrollArea *scr
     m_text->installEventFilter(this);
     connect(view, &GraphicView::selectionChanged, this, &GroupEditingBadge::update);
     connect(view, &GraphicView::canvasChanged, this, &GroupEditingBadge::update);
+    connect(view, &GraphicView::openGroupsChanged, this, &GroupEditingBadge::update);
     scrollArea->installEventFilter(this);
     // The canvas area changes with the window's size, the scroll bars and the rulers.
     scrollArea->viewport()->installEventFilter(this);

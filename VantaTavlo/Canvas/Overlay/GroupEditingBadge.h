@@ -34,7 +34,8 @@ public:
     QLabel *textLabel() const { return m_text; }
     QToolButton *closeButton() const { return m_close; }
 
-    /// Shows the badge for the canvas view's innermost open group, or hides it without one.
+    /// Shows the badge for the canvas view's innermost open group, or hides it without one;
+    /// done whenever the open groups, the selection or the canvas change.
     void update();
     /// Ends group editing: clears the selection, which closes every open group.
     void close();

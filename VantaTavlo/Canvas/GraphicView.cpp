@@ -146,6 +146,12 @@ GraphicView::~GraphicView()
     m_gesture.reset();
 }
 
+TavloWindowController *GraphicView::windowController() const
+{
+    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel());
+    return windowModel ? dynamic_cast<TavloWindowController *>(windowModel->tavloWindowController()) : nullptr;
+}
+
 bool GraphicView::isReadOnly() const
 {
     const VTModel *model = graphModel();

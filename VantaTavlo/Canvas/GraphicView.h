@@ -36,6 +36,7 @@ class GuideGesture;
 class OriginDrag;
 class CanvasTextEditing;
 class GraphicViewController;
+class TavloWindowController;
 class CommandContext;
 class ConnectionMagnet;
 class CommandRouter;
@@ -77,6 +78,8 @@ public:
     /// The canvas area holding the view, or null.
     GraphicViewController *viewController() const { return m_controller.data(); }
     void setViewController(GraphicViewController *controller) { m_controller = controller; }
+    /// The controller of the document window showing the view, or null.
+    TavloWindowController *windowController() const;
 
     // Open groups ------------------------------------------------------------------------------
     Group *innermostOpenGroup() const { return m_openGroups.empty() ? nullptr : m_openGroups.front(); }

@@ -43,7 +43,7 @@ void GraphicView::pressEnded()
 void GraphicView::focusTaken()
 {
     const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel());
-    auto *controller = windowModel ? dynamic_cast<TavloWindowController *>(windowModel->tavloWindowController()) : nullptr;
+    TavloWindowController *controller = windowController();
     if (windowModel && (!controller || controller->lastKeyView() != this))
         windowModel->setInspectorSource(GraphicInspectorSource::CanvasSelection);
     if (ZoomScrollView *scroll = zoomScrollView())

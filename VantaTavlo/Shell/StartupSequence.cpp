@@ -117,11 +117,9 @@ void installWindowHooks(TavloAppDelegate &delegate, DocumentWindows &windows)
         GraphicViewController *canvasArea = front && front->window() ? front->window()->graphicViewController() : nullptr;
         return canvasArea ? canvasArea->inspectableGraphics() : GraphicList();
     };
-    // The group-editing badge's links open the group in the front window.
-    delegate.urlHandler().actions().setMask = [&windows](const QUrl &url) {
-        TavloWindowController *front = windows.frontController();
-        return front && front->handleSetMaskURL(url);
-    };
+    // A set-mask URL from outside opens its group in the front window (the group-editing
+    // badge's own links go to the handler of their window).
+    windows.installURLActions(delegate.urlHandler());
     delegate.hooks().showLinkTarget = [&windows](VTTavloDocument &document, const VantaLinkTarget &target) {
         windows.showCanvas(document, target.canvas,
                            target.hasSelection ? std::optional<GraphicList>(target.graphics) : std::nullopt);

@@ -11,6 +11,7 @@
 #include "Documents/SaveLocationPanel.h"
 #include "Documents/VTDocumentController.h"
 #include "Shell/CommandIds.h"
+#include "Shell/URLSchemeHandler.h"
 
 #include <TavloShapes/Document/DocumentTypes.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -246,6 +247,14 @@ bool DocumentWindows::showCanvas(VTAbstractDocument &document, VTModel *canvas,
     if (selection && controller->viewModel() && controller->viewModel()->currentSelection())
         controller->viewModel()->currentSelection()->clearAndSelectGraphics(*selection);
     return true;
+}
+
+void DocumentWindows::installURLActions(URLSchemeHandler &urls)
+{
+    urls.actions().setMask = [windows = QPointer<DocumentWindows>(this)](const QUrl &url) {
+        TavloWindowController *front = windows ? windows->frontController() : nullptr;
+        return front && front->handleSetMaskURL(url);
+    };
 }
 
 bool DocumentWindows::windowShouldClose(TavloWindowController &controller)

@@ -26,6 +26,7 @@
 class Error;
 class QWidget;
 class TavloWindowController;
+class URLSchemeHandler;
 class VTAbstractDocument;
 class VTDocumentController;
 class VTModel;
@@ -73,6 +74,9 @@ public:
     /// when the document has no window, when no canvas is given (the window still comes
     /// forward), or when the canvas is none of the document's (nothing comes forward).
     bool showCanvas(VTAbstractDocument &document, VTModel *canvas, const std::optional<GraphicList> &selection);
+    /// Hands the set-mask URLs `urls` receives (from the command line or another program) to the
+    /// front window, which opens the group they name for editing.
+    void installURLActions(URLSchemeHandler &urls);
 
     /// Whether the window may close: the save question for the last window of an edited
     /// document. A window allowed to close is then torn down (and its document closed with it).

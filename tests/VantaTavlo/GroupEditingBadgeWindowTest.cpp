@@ -15,6 +15,7 @@
 #include <VantaTavlo/Shell/CommandIds.h>
 #include <VantaTavlo/Shell/CommandRouter.h>
 #include <VantaTavlo/Shell/TavloAppDelegate.h>
+#include <VantaTavlo/Shell/URLSchemeHandler.h>
 #include <VantaTavlo/Window/DocumentWindows.h>
 #include <VantaTavlo/Window/PaletteSidebars.h>
 #include <VantaTavlo/Window/TavloWindowController.h>
@@ -33,6 +34,7 @@
 #include <Vanta/Error.h>
 
 #include <QtCore/QFile>
+#include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
@@ -56,6 +58,8 @@ protected:
         Error error;
         document = documents.openDocument(path, true, &error);
         ASSERT_TRUE(document) << error.toString().toStdString();
+        // Set-mask URLs reach the front window as in the application.
+        windows.installURLActions(delegate.urlHandler());
         controller = AppTestSupport::showWindowOf(windows, *document, QSize(1100, 720));
         window = controller->window();
         window->activateWindow();
@@ -327,6 +331,50 @@ TEST_F(GroupEditingBadgeWindow, TheStatusBarAndTheWindowFootTellTheSameCount)
     expectBoth(QStringLiteral("Canvas selected"), "group editing ended");
     AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier);
     expectBoth(QStringLiteral("1 of 1 object selected"), "the group");
+}
+
+// The badge follows the open groups also where the selection does not change after them: with
+// nothing selected a set-mask URL, taken by the application's URL handler, opens its group and
+// the badge names it, and one naming no group closes the groups; Deselect All ends editing and
+// the badge goes.
+TEST_F(GroupEditingBadgeWindow, ShowsAndHidesWithTheOpenGroupsWhateverTheSelectionDoes)
+{
+    groupTheShapes();
+    if (HasFatalFailure())
+        return;
+    AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(view->selection()->selectedGraphics().empty());
+    ASSERT_FALSE(badge->isVisible());
+    const auto openURL = [&](const QString &groupID) {
+        Error error;
+        const QUrl url(QStringLiteral("vantatavlo:///set-mask?groupID=%1").arg(groupID));
+        EXPECT_TRUE(delegate.urlHandler().openURL(url, QString(), &error)) << error.toString().toStdString();
+        settle();
+    };
+    openURL(QString::number(group->uniqueID()));
+    ASSERT_EQ(view->innermostOpenGroup(), group);
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    ASSERT_TRUE(badge->isVisible()) << "the set-mask URL opened the group";
+    EXPECT_EQ(badge->textLabel()->text(), GroupEditingBadge::pathText(*group));
+    expectClear("opened by a set-mask URL");
+
+    openURL(QStringLiteral("99999"));
+    ASSERT_EQ(view->innermostOpenGroup(), nullptr);
+    EXPECT_FALSE(badge->isVisible()) << "a URL naming no group closed the groups";
+
+    const GraphicPtr red = shapeWhere([](const QColor &c) { return c.red() > 200; });
+    ASSERT_TRUE(red);
+    QTest::mouseDClick(handle(), Qt::LeftButton, {}, onGraphic(*red));
+    settle();
+    ASSERT_EQ(view->innermostOpenGroup(), group);
+    ASSERT_TRUE(badge->isVisible());
+    // Escape ends the text editing the double click began; Deselect All then ends group editing.
+    AppTestSupport::pressInWindowOf(view, Qt::Key_Escape);
+    ASSERT_FALSE(view->editingGraphic());
+    AppTestSupport::pressInWindowOf(view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view->innermostOpenGroup(), nullptr);
+    EXPECT_TRUE(view->selection()->selectedGraphics().empty());
+    EXPECT_FALSE(badge->isVisible()) << "Deselect All ended group editing";
 }
 
 // The canvas shown is left for another and taken up again, then the group is opened with its

@@ -3,16 +3,15 @@
 #include <VantaTavlo/Canvas/GraphicView.h>
 #include <VantaTavlo/Canvas/ScrollView/ZoomScrollView.h>
 #include <VantaTavlo/Shell/URLSchemeHandler.h>
+#include <VantaTavlo/Window/TavloWindowController.h>
 
 #include <TavloShapes/Graphics/GraphicDescription.h>
 #include <TavloShapes/Graphics/Group.h>
-#include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
 
 #include <QtCore/QEvent>
 #include <QtCore/QMetaObject>
 #include <QtCore/QUrl>
-#include <QtCore/QUrlQuery>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractScrollArea>
@@ -178,18 +177,12 @@ void GroupEditingBadge::close()
 
 void GroupEditingBadge::openLink(const QString &link)
 {
+    // The window's handler of set-mask links opens the group, as for a link from outside.
     const QUrl url(link);
-    if (url.scheme() != URLSchemeHandler::LongScheme || url.path() != URLSchemeHandler::SetMaskPath || !m_view || !m_view->graphModel())
+    if (url.scheme() != URLSchemeHandler::LongScheme || url.path() != URLSchemeHandler::SetMaskPath || !m_view)
         return;
-    bool ok = false;
-    const int id = QUrlQuery(url).queryItemValue(QStringLiteral("groupID")).toInt(&ok);
-    auto *group = dynamic_cast<Group *>(ok ? m_view->graphModel()->getGraphicForUniqueID(id) : nullptr);
-    if (!group || group->graphics().empty())
-        return;
-    m_view->resetOpenGroups(group->graphics().front().get());
-    if (VTSelection *selection = m_view->selection())
-        selection->clearSelection();
-    update();
+    if (TavloWindowController *window = m_view->windowController())
+        window->handleSetMaskURL(url);
 }
 
 QRect GroupEditingBadge::limits() const

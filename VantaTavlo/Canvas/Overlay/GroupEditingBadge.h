@@ -39,7 +39,8 @@ public:
     void update();
     /// Ends group editing: clears the selection, which closes every open group.
     void close();
-    /// Opens group editing at the group a path link names.
+    /// Opens group editing at the group a path link names, through the window's handler of
+    /// set-mask links.
     void openLink(const QString &link);
     /// The window's status bar floating over the bottom of the canvas: while it shows, the
     /// badge stays above it.

@@ -101,19 +101,9 @@ void GraphicView::selectFocusIfNothingSelected()
         selectFocusInsteadOfNothing();
 }
 
-namespace {
-
-TavloWindowController *windowOf(const GraphicView &view)
-{
-    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(view.viewModel());
-    return windowModel ? dynamic_cast<TavloWindowController *>(windowModel->tavloWindowController()) : nullptr;
-}
-
-} // namespace
-
 bool GraphicView::prepareToCreateGraphic()
 {
-    TavloWindowController *window = focusedGraphics().empty() ? nullptr : windowOf(*this);
+    TavloWindowController *window = focusedGraphics().empty() ? nullptr : windowController();
     if (!window)
         return focusedGraphics().empty();
     WindowEditingHost(*window).prepareToAddGraphics();
@@ -126,7 +116,7 @@ void GraphicView::placeCreatedGraphic(const GraphicPtr &graphic, const QPointF &
     const Group *open = innermostOpenGroup();
     if (!graphic || (focusedGraphics().empty() && (!open || dynamic_cast<const TableGroup *>(open))))
         return;
-    TavloWindowController *window = windowOf(*this);
+    TavloWindowController *window = windowController();
     if (!window)
         return;
     // A focused window's group takes whatever is drawn in it, wherever.

@@ -13,7 +13,6 @@
 #include "Window/TavloWindowController.h"
 
 #include <TavloUI/Rendering/VTGraphic2Image.h>
-#include <TavloUI/ViewModel/TavloViewModel.h>
 
 #include <TavloShapes/Model/VTModel.h>
 #include <TavloShapes/Model/VTSelection.h>
@@ -116,8 +115,7 @@ bool GraphicView::adjustsPageCount() const
 {
     // Of the document's windows showing this canvas, the first one opened sizes its pages to
     // what it shows; the others leave them alone.
-    const auto windowModel = std::dynamic_pointer_cast<TavloViewModel>(viewModel());
-    const auto *controller = windowModel ? dynamic_cast<const TavloWindowController *>(windowModel->tavloWindowController()) : nullptr;
+    const TavloWindowController *controller = windowController();
     if (!controller)
         return true;
     const QList<const TavloWindowController *> windows = controller->documentWindowControllers();

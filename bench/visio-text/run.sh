@@ -3,7 +3,8 @@
 # the checkout) through the import probe and holds the texts of its graphics (groups' members
 # and shapes that take their text from masters included) against what vsd2text prints.
 #   words: each blank-separated word vsd2text prints, counted as often as it prints it, that
-#          our texts hold as often (goal 95%);
+#          our texts hold as often (goal 95%), less the words it prints wrongly
+#          (tests/plugins/fixtures/visio/vsd2text-misreadings.txt, which the import test reads too);
 #   lines: each line vsd2text prints that one of our texts holds whole (blanks evened out).
 #          A line held only once the numbers are left out of both sides is a text field we
 #          show as its format picture says where vsd2text prints the bare value: the line
@@ -17,9 +18,16 @@ command -v vsd2text >/dev/null || { echo "visio-text: vsd2text (libvisio-tools) 
 [ -d "$samples" ] || { echo "visio-text: no test data at $samples" >&2; exit 1; }
 [ -x "$probe" ] || cmake --build "$build" --target bench-visio-text >&2
 export QT_QPA_PLATFORM=offscreen
-python3 - "$probe" "$samples" <<'PY'
+python3 - "$probe" "$samples" "$root/tests/plugins/fixtures/visio/vsd2text-misreadings.txt" <<'PY'
 import collections, glob, os, plistlib, re, subprocess, sys
-probe, samples = sys.argv[1], sys.argv[2]
+probe, samples, misreadings_file = sys.argv[1], sys.argv[2], sys.argv[3]
+
+misreadings = {}
+with open(misreadings_file, encoding='utf-8') as listing:
+    for line in listing:
+        name, colon, listed = line.partition(':')
+        if colon and not name.startswith('#'):
+            misreadings[name.strip()] = listed.split()
 
 def even(text):
     return ' '.join(text.split())
@@ -40,7 +48,7 @@ def texts_of(node):
         return [text for value in node for text in texts_of(value)]
     return []
 
-words = words_found = lines = lines_found = field_lines = 0
+words = words_found = lines = lines_found = field_lines = misread = 0
 files = sorted(glob.glob(os.path.join(samples, '*.vsd')))
 for path in files:
     name = os.path.basename(path)
@@ -52,6 +60,8 @@ for path in files:
     else:
         ours = [even(text) for text in texts_of(plistlib.loads(done.stdout))]
     peer_words, our_words = collections.Counter(peer.split()), collections.Counter(' '.join(ours).split())
+    for word in misreadings.get(name, []):
+        misread += peer_words.pop(word, 0)
     file_words = sum(peer_words.values())
     file_found = sum(min(count, our_words[word]) for word, count in peer_words.items())
     words += file_words
@@ -81,6 +91,6 @@ if not words:
 print('visio-text: lines: %d of %d (%.1f%%) whole; %d more differ only in a field value vsd2text prints bare, '
       'which we show as its format picture says; %d missing' % (lines_found, lines, 100.0 * lines_found / lines,
                                                                  field_lines, lines - lines_found - field_lines))
-print('visio-text: recall %.1f%% of vsd2text\'s words (%d of %d, %d binary drawings) (goal 95%%)'
-      % (100.0 * words_found / words, words_found, words, len(files)))
+print('visio-text: %d of %d of vsd2text\'s words held (%d binary drawings; %d words it prints wrongly left out): '
+      'recall %.1f%% (goal 95%%)' % (words_found, words, len(files), misread, 100.0 * words_found / words))
 PY

@@ -230,6 +230,21 @@ QHash<QString, int> wordCounts(const QString &text)
     return counts;
 }
 
+// The words vsd2text prints wrongly, by drawing (fixtures/visio/vsd2text-misreadings.txt).
+QHash<QString, QStringList> peerMisreadings()
+{
+    QFile file(QStringLiteral(VT_SOURCE_DIR "/tests/plugins/fixtures/visio/vsd2text-misreadings.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+    QHash<QString, QStringList> words;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (line.startsWith(QLatin1Char('#')) || colon < 0)
+            continue;
+        words[line.left(colon).trimmed()] = line.mid(colon + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return words;
+}
+
 } // namespace
 
 // The words vsd2text prints for the real drawings come in, each as often as the peer
@@ -242,15 +257,7 @@ TEST(VisioImportTest, RealDrawingsBringInTheWordsThePeerPrints)
 {
     if (!VisioTest::programAvailable(QStringLiteral("vsd2text")))
         GTEST_SKIP() << "vsd2text is not installed";
-    const QHash<QString, QStringList> peerFaults = {
-        {QStringLiteral("tdf76829-datetime-format.vsd"),
-         {QStringLiteral("06/01/2003"), QStringLiteral("11/30/2005"), QStringLiteral("06/02/2003"), QStringLiteral("10/01/2003"),
-          QStringLiteral("10/15/2003"), QStringLiteral("10/20/2003"), QStringLiteral("10/20/2005"), QStringLiteral("03/01/2004"),
-          QStringLiteral("09/13/2004"), QStringLiteral("05/02/2005"), QStringLiteral("11/14/2005")}},
-        {QStringLiteral("tdf154379-DrawingUnits-type.vsd"),
-         {QStringLiteral("70.9"), QStringLiteral("126.0"), QStringLiteral("83.9"), QStringLiteral("133.5"), QStringLiteral("63.0"),
-          QStringLiteral("65.4"), QStringLiteral("47.6"), QStringLiteral("31.5")}},
-    };
+    const QHash<QString, QStringList> peerFaults = peerMisreadings();
     int peerWords = 0, found = 0;
     for (const QString &name : VisioTest::testFiles({QStringLiteral("vsd"), QStringLiteral("vsdx")})) {
         SCOPED_TRACE(name.toStdString());

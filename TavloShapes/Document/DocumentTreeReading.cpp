@@ -18,11 +18,24 @@
 
 namespace {
 
-// About what the tree read from the document at `path` takes: half its text, whose length a
-// gzip file gives in its last four bytes (modulo 4 GiB). Nothing for small documents.
+// Whether `text`, the start of a document's property list, is in XML: its long arrays are then
+// read on helper threads, each into room of its own, and the reading thread keeps little.
+bool startsAsXML(const QByteArray &text)
+{
+    qsizetype at = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
+    while (at < text.size() && QChar::isSpace(uchar(text[at])))
+        ++at;
+    return at < text.size() && text[at] == '<';
+}
+
+// About what the tree read from the document at `path` takes in the heap of the thread that
+// reads it: half its text, whose length a gzip file gives in its last four bytes (modulo 4 GiB).
+// Nothing for small documents, nor for XML, whose values are read on helper threads: room made
+// for them there would only hold the reading up.
 size_t expectedTreeBytes(const QString &path)
 {
     constexpr qint64 smallest = qint64(8) << 20;
+    constexpr qint64 sniffed = 4096;
     const bool package = QFileInfo(path).isDir();
     const QFileInfo info(package ? QDir(path).filePath(PlistKeys::PackageDataFile) : path);
     // What the reader refuses (a device, a link inside a package) is not looked into either.
@@ -32,14 +45,20 @@ size_t expectedTreeBytes(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     qint64 text = file.size();
-    if (file.read(2) == QByteArrayLiteral("\x1f\x8b") && file.seek(file.size() - 4)) {
-        const QByteArray trailer = file.read(4);
-        if (trailer.size() == 4)
-            text = qint64(quint8(trailer[0])) | qint64(quint8(trailer[1])) << 8 | qint64(quint8(trailer[2])) << 16
-                   | qint64(quint8(trailer[3])) << 24;
+    QByteArray head = file.read(sniffed);
+    if (head.startsWith("\x1f\x8b")) {
+        QByteArray inflated;
+        VFStreamDecompressor(VFCompression::Gzip).write(head, &inflated, nullptr);
+        head = inflated.left(sniffed);
+        if (file.seek(file.size() - 4)) {
+            const QByteArray trailer = file.read(4);
+            if (trailer.size() == 4)
+                text = qint64(quint8(trailer[0])) | qint64(quint8(trailer[1])) << 8
+                       | qint64(quint8(trailer[2])) << 16 | qint64(quint8(trailer[3])) << 24;
+        }
     }
     text = std::min(text, TavloPlistReader::maximumTextSize);
-    return text < smallest ? 0 : size_t(text / 2);
+    return text < smallest || startsAsXML(head) ? 0 : size_t(text / 2);
 }
 
 // What tells that the file read is still the one there: the time it was last written and its

@@ -358,19 +358,19 @@ int run(int argc, char **argv)
         return 0;
     }
 
-    // A headless run draws offscreen: it needs no display and shows no window.
+    // A headless run draws offscreen: it needs no display and shows no window. The script's
+    // document is read while the rest starts, the application object too: the open takes what
+    // was read.
     if (options.headless) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         reserveHeapsInLargeSteps();
-    }
-    QApplication application(argc, argv);
-    if (options.headless) {
-        prepareFontsAside();
-        // The script's document is read while the rest starts: the open takes what was read.
         if (!options.scriptDocument.isEmpty()
             && DocumentTypes::isNativeType(VFUTIForFileURLPreferringNative(options.scriptDocument)))
             DocumentReadAhead::start(options.scriptDocument);
     }
+    QApplication application(argc, argv);
+    if (options.headless)
+        prepareFontsAside();
     setUpApplicationIdentity();
     // A window never waits for a hyphenation dictionary: its text is drawn again once it is there.
     if (!options.headless)

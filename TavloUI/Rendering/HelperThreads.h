@@ -98,9 +98,9 @@ inline void run(unsigned threads, const std::function<void()> &work, std::size_t
     failure.rethrow();
 }
 
-/// Helpers started ahead of work in two steps, each first running a warm-up of its own (the
-/// fonts it will lay texts out in, say) while the calling thread makes the work ready: the
-/// costs a thread pays once are paid meanwhile. The work is then run once, by runInTwoSteps().
+/// Helpers started ahead of work in steps, each first running a warm-up of its own (the fonts
+/// it will lay texts out in, say) while the calling thread makes the work ready: the costs a
+/// thread pays once are paid meanwhile. The work is then run once, by runInSteps().
 class Crew
 {
 public:
@@ -129,17 +129,16 @@ public:
     /// The helpers and this thread.
     unsigned threads() const { return unsigned(m_helpers.size()) + 1; }
 
-    /// Runs `first` on the helpers and this thread; once every one of them is done with it,
-    /// `between` on one of them while the others wait; then `second` on all of them. The same
-    /// threads do both steps, so that what a thread keeps for itself (its fonts, the room in
-    /// its heap) serves the second as well. When a step throws, the steps after it are not
-    /// run, and the first thrown reaches the caller once all have returned. Once only.
-    void runInTwoSteps(const std::function<void()> &first, const std::function<void()> &between,
-                       const std::function<void()> &second)
+    /// Runs each of `steps` on the helpers and this thread, every one of them done with a step
+    /// before any starts the next. The same threads do every step, so that what a thread keeps
+    /// for itself (its fonts, the room in its heap) serves the later ones as well. When a step
+    /// throws, the steps after it are not run, and the first thrown reaches the caller once all
+    /// have returned. Once only.
+    void runInSteps(std::vector<std::function<void()>> steps)
     {
         {
             const std::lock_guard<std::mutex> hold(m_lock);
-            m_work = Work {&first, &between, &second};
+            m_steps = std::move(steps);
         }
         m_posted.notify_all();
         runSteps();
@@ -148,13 +147,6 @@ public:
     }
 
 private:
-    struct Work
-    {
-        const std::function<void()> *first;
-        const std::function<void()> *between;
-        const std::function<void()> *second;
-    };
-
     void help()
     {
         std::optional<VFThreadHeapRoom> room;
@@ -168,8 +160,8 @@ private:
         }
         {
             std::unique_lock<std::mutex> hold(m_lock);
-            m_posted.wait(hold, [&] { return m_work || m_dismissed; });
-            if (!m_work)
+            m_posted.wait(hold, [&] { return m_steps || m_dismissed; });
+            if (!m_steps)
                 return;
         }
         runSteps();
@@ -177,40 +169,32 @@ private:
 
     void runSteps()
     {
-        try {
-            (*m_work->first)();
-        } catch (...) {
-            m_failure.keep();
-            const std::lock_guard<std::mutex> hold(m_lock);
-            m_failed = true;
-        }
-        std::unique_lock<std::mutex> hold(m_lock);
-        if (++m_arrived == threads()) {
-            // The last to arrive: every thread is done with the first step.
-            if (!m_failed) {
-                hold.unlock();
-                bool threw = false;
-                try {
-                    (*m_work->between)();
-                } catch (...) {
-                    m_failure.keep();
-                    threw = true;
-                }
-                hold.lock();
-                m_failed = threw;
+        const std::vector<std::function<void()>> &steps = *m_steps;
+        for (std::size_t step = 0; step < steps.size(); ++step) {
+            try {
+                steps[step]();
+            } catch (...) {
+                m_failure.keep();
+                const std::lock_guard<std::mutex> hold(m_lock);
+                m_failed = true;
             }
-            m_betweenDone = true;
-            m_met.notify_all();
-        } else {
-            m_met.wait(hold, [&] { return m_betweenDone; });
-        }
-        if (m_failed)
-            return;
-        hold.unlock();
-        try {
-            (*m_work->second)();
-        } catch (...) {
-            m_failure.keep();
+            if (step + 1 == steps.size())
+                return;
+            // Every thread meets the others here before the next step, and they all go on, or
+            // stop, as the step ended: a thread slow to leave the meeting must not see a failure
+            // of the next step, which the others then wait at the next meeting for it to join.
+            std::unique_lock<std::mutex> hold(m_lock);
+            if (++m_arrived == threads()) {
+                m_arrived = 0;
+                ++m_meetings;
+                m_stopped = m_failed;
+                m_met.notify_all();
+            } else {
+                const unsigned meeting = m_meetings;
+                m_met.wait(hold, [&] { return m_meetings != meeting; });
+            }
+            if (m_stopped)
+                return;
         }
     }
 
@@ -228,11 +212,12 @@ private:
     std::mutex m_lock;
     std::condition_variable m_posted;
     std::condition_variable m_met;
-    std::optional<Work> m_work;
+    std::optional<std::vector<std::function<void()>>> m_steps;
     bool m_dismissed = false;
     unsigned m_arrived = 0;
-    bool m_betweenDone = false;
+    unsigned m_meetings = 0;
     bool m_failed = false;
+    bool m_stopped = false; ///< as the last meeting found the steps before it
 };
 
 } // namespace HelperThreads

@@ -49,6 +49,8 @@ constexpr qint64 LargeImagePixels = 1024 * 1024;
 constexpr size_t GraphicsWorthBands = 512;
 /// Bands a thread draws, one after another: threads that finish theirs early take the next.
 constexpr int BandsPerThread = 4;
+/// Slices of the graphics a thread works out the bands of, one after another.
+constexpr int SlicesPerThread = 4;
 /// Texts in different fonts whose fonts the helpers load before they draw.
 constexpr size_t FontsWarmedUp = 4;
 /// Rows of its neighbours drawn with each band, on either side.
@@ -414,14 +416,20 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
     const int rowsPerBand = (height + bandCount - 1) / bandCount;
     uchar *const bits = image.bits();
     const qsizetype rowBytes = image.bytesPerLine();
-    // The graphics of each band, in the items' order, and which of them another band draws too.
-    std::vector<std::vector<size_t>> banded(static_cast<size_t>(bandCount));
-    std::vector<bool> shared(m_items.size(), false);
+    // Which bands each graphic is drawn in is worked out by every thread for slices of the
+    // items, each slice's in the items' order: a band's graphics are its slices' one after
+    // another. Which graphics another band draws too is kept a byte each, written by the
+    // thread of its slice.
+    const size_t sliceCount = std::min(m_items.size(), size_t(SlicesPerThread) * threads);
+    const size_t sliceSize = sliceCount > 0 ? (m_items.size() + sliceCount - 1) / sliceCount : 0;
+    std::vector<std::vector<std::vector<size_t>>> slices(sliceCount, std::vector<std::vector<size_t>>(size_t(bandCount)));
+    std::vector<char> shared(m_items.size(), 0);
     // The background is drawn in every band, each from a copy made here, where it belongs.
     std::vector<GraphicPtr> backgrounds(static_cast<size_t>(bandCount));
     if (m_drawBackground && m_backgroundGraphic)
         for (GraphicPtr &background : backgrounds)
             background = m_backgroundGraphic->copy();
+    std::atomic<size_t> nextSlice {0};
     const auto shareOut = [&] {
         const std::vector<QRectF> &bounds = measuring.bounds();
         const std::vector<std::optional<double>> &textReaches = measuring.textReaches();
@@ -431,16 +439,22 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
         const auto bandOf = [&](double y) {
             return std::clamp(int(std::floor((y - m_bounds.top()) * pixelScale / rowsPerBand)), 0, bandCount - 1);
         };
-        for (const size_t index : shownIndices(bounds)) {
-            const QRectF &b = bounds[index];
-            const std::optional<double> &text = textReaches[index];
-            const bool everywhere = !(b.width() > 0 && b.height() > 0) || !text;
-            const double margin = reach + text.value_or(0);
-            const int first = everywhere ? 0 : bandOf(b.top() - margin);
-            const int last = everywhere ? bandCount - 1 : bandOf(b.bottom() + margin);
-            for (int band = first; band <= last; ++band)
-                banded[size_t(band)].push_back(index);
-            shared[index] = first != last;
+        for (size_t slice = nextSlice++; slice < sliceCount; slice = nextSlice++) {
+            std::vector<std::vector<size_t>> &banded = slices[slice];
+            const size_t end = std::min(m_items.size(), (slice + 1) * sliceSize);
+            for (size_t index = slice * sliceSize; index < end; ++index) {
+                if (!isShown(index, bounds))
+                    continue;
+                const QRectF &b = bounds[index];
+                const std::optional<double> &text = textReaches[index];
+                const bool everywhere = !(b.width() > 0 && b.height() > 0) || !text;
+                const double margin = reach + text.value_or(0);
+                const int first = everywhere ? 0 : bandOf(b.top() - margin);
+                const int last = everywhere ? bandCount - 1 : bandOf(b.bottom() + margin);
+                for (int band = first; band <= last; ++band)
+                    banded[size_t(band)].push_back(index);
+                shared[index] = first != last;
+            }
         }
     };
     std::atomic<int> next {0};
@@ -469,7 +483,10 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
             // copy of this thread's own: a text is laid out in the fonts of the thread that
             // draws it, and a shape works out its paint as it is drawn. Lines draw what they
             // kept when they were measured.
-            drawGraphics(painter, properties, banded[size_t(band)], [&](size_t index) -> GraphicPtr {
+            std::vector<size_t> drawn;
+            for (const std::vector<std::vector<size_t>> &slice : slices)
+                drawn.insert(drawn.end(), slice[size_t(band)].begin(), slice[size_t(band)].end());
+            drawGraphics(painter, properties, drawn, [&](size_t index) -> GraphicPtr {
                 const GraphicPtr &graphic = m_items[index].graphic;
                 if (graphic->asLine() || (!shared[index] && !RenderSnapshot::mayLayOutText(*graphic)))
                     return graphic;
@@ -480,17 +497,22 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
                 std::memcpy(bits + rowBytes * (top + row), strip.constScanLine(above + row), size_t(image.width()) * 4);
         }
     };
-    crew->runInTwoSteps([&] { measuring.measureShares(); }, shareOut, drawBands);
+    crew->runInSteps({[&] { measuring.measureShares(); }, shareOut, drawBands});
     return !failed;
+}
+
+bool VTGraphic2Image::isShown(size_t index, const std::vector<QRectF> &bounds) const
+{
+    // Graphics wholly outside the area are left out.
+    return m_items[index].graphic->isVisible() && drawsIn(bounds[index], m_bounds);
 }
 
 std::vector<size_t> VTGraphic2Image::shownIndices(const std::vector<QRectF> &bounds) const
 {
-    // Graphics wholly outside the area are left out.
     std::vector<size_t> shown;
     shown.reserve(m_items.size());
     for (size_t index = 0; index < m_items.size(); ++index)
-        if (m_items[index].graphic->isVisible() && drawsIn(bounds[index], m_bounds))
+        if (isShown(index, bounds))
             shown.push_back(index);
     return shown;
 }

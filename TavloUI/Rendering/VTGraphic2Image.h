@@ -131,6 +131,8 @@ public:
     /// the order of the items (from measureDrawingBoundsToDrawHere): the visible graphics that
     /// draw there.
     std::vector<size_t> shownIndices(const std::vector<QRectF> &bounds) const;
+    /// Whether shownIndices() lists the item at `index`.
+    bool isShown(size_t index, const std::vector<QRectF> &bounds) const;
     /// Back to front by layer runs: each run's shadows, then its graphics, of the items whose
     /// indices `drawn` lists (in ascending order), each as `drawnGraphic` answers for its index
     /// (the item's own graphic, or a copy of it).

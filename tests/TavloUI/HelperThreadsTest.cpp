@@ -1,6 +1,6 @@
 // Work shared among helper threads: what it throws on any thread reaches the caller, once
-// every thread has returned. Work in two steps runs both on the same threads, with a step
-// between them once every thread is done with the first.
+// every thread has returned. Work in steps runs every step on the same threads, each once
+// every thread is done with the one before.
 
 #include <TavloUI/Rendering/HelperThreads.h>
 
@@ -64,19 +64,19 @@ TEST(HelperThreads, RunsTheWorkOnEveryThreadWhenNothingThrows)
     }
 }
 
-TEST(HelperThreads, TwoStepsRunOnTheSameThreadsWithTheStepBetweenOnceAllAreDone)
+TEST(HelperThreads, StepsRunOnTheSameThreadsEachOnceAllAreDoneWithTheOneBefore)
 {
     const unsigned threads = 4;
     std::mutex lock;
     std::set<std::thread::id> firstOn;
-    std::set<std::thread::id> secondOn;
+    std::set<std::thread::id> thirdOn;
     std::atomic<unsigned> firstDone {0};
-    std::atomic<unsigned> betweens {0};
-    unsigned doneBeforeBetween = 0;
-    std::atomic<unsigned> secondsAfterBetween {0};
-    HelperThreads::Crew(threads, {}, std::size_t(4) << 20).runInTwoSteps(
+    std::atomic<unsigned> secondDone {0};
+    std::atomic<unsigned> secondsAfterAllFirsts {0};
+    std::atomic<unsigned> thirdsAfterAllSeconds {0};
+    HelperThreads::Crew(threads, {}, std::size_t(4) << 20).runInSteps({
         [&] {
-            // The first thread to start is slow: the step between must still wait for it.
+            // The first thread to start is slow: the next step must still wait for it.
             {
                 const std::lock_guard<std::mutex> hold(lock);
                 if (firstOn.empty())
@@ -86,19 +86,21 @@ TEST(HelperThreads, TwoStepsRunOnTheSameThreadsWithTheStepBetweenOnceAllAreDone)
             ++firstDone;
         },
         [&] {
-            ++betweens;
-            doneBeforeBetween = firstDone.load();
+            secondsAfterAllFirsts += firstDone.load() == threads;
+            if (secondDone.load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ++secondDone;
         },
         [&] {
-            secondsAfterBetween += betweens.load() == 1;
+            thirdsAfterAllSeconds += secondDone.load() == threads;
             const std::lock_guard<std::mutex> hold(lock);
-            secondOn.insert(std::this_thread::get_id());
-        });
-    EXPECT_EQ(betweens.load(), 1u);
-    EXPECT_EQ(doneBeforeBetween, threads);
-    EXPECT_EQ(secondsAfterBetween.load(), threads);
+            thirdOn.insert(std::this_thread::get_id());
+        },
+    });
+    EXPECT_EQ(secondsAfterAllFirsts.load(), threads);
+    EXPECT_EQ(thirdsAfterAllSeconds.load(), threads);
     EXPECT_EQ(firstOn.size(), threads);
-    EXPECT_EQ(secondOn, firstOn);
+    EXPECT_EQ(thirdOn, firstOn);
 }
 
 TEST(HelperThreads, AThrowingStepStopsTheStepsAfterItAndReachesTheCaller)
@@ -109,27 +111,27 @@ TEST(HelperThreads, AThrowingStepStopsTheStepsAfterItAndReachesTheCaller)
         const char *name;
         bool firstThrowsOnCaller;
         bool firstThrowsOnHelpers;
-        bool betweenThrows;
+        bool secondThrows;
     } cases[] = {{"first step, on a helper", false, true, false},
                  {"first step, on the calling thread", true, false, false},
-                 {"step between", false, false, true}};
+                 {"second step", false, false, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        std::atomic<unsigned> betweens {0};
         std::atomic<unsigned> seconds {0};
+        std::atomic<unsigned> thirds {0};
         const auto first = [&] {
             const bool onCaller = std::this_thread::get_id() == caller;
             if ((onCaller && c.firstThrowsOnCaller) || (!onCaller && c.firstThrowsOnHelpers))
                 throw std::runtime_error("first");
         };
-        const auto between = [&] {
-            ++betweens;
-            if (c.betweenThrows)
-                throw std::runtime_error("between");
+        const auto second = [&] {
+            ++seconds;
+            if (c.secondThrows && std::this_thread::get_id() != caller)
+                throw std::runtime_error("second");
         };
-        EXPECT_THROW(HelperThreads::Crew(3).runInTwoSteps(first, between, [&] { ++seconds; }), std::runtime_error);
-        EXPECT_EQ(betweens.load(), c.betweenThrows ? 1u : 0u);
-        EXPECT_EQ(seconds.load(), 0u);
+        EXPECT_THROW(HelperThreads::Crew(3).runInSteps({first, second, [&] { ++thirds; }}), std::runtime_error);
+        EXPECT_EQ(seconds.load(), c.secondThrows ? 3u : 0u);
+        EXPECT_EQ(thirds.load(), 0u);
     }
 }
 
@@ -146,15 +148,13 @@ TEST(HelperThreads, ACrewWarmsUpEachHelperThatThenDoesTheWork)
             warmed.insert(std::this_thread::get_id());
         });
         ASSERT_EQ(crew.threads(), 4u);
-        crew.runInTwoSteps(
-            [&] {
-                const std::lock_guard<std::mutex> hold(lock);
-                const std::thread::id self = std::this_thread::get_id();
-                working.insert(self);
-                if (self != caller && !warmed.count(self))
-                    warmUpsBeforeWork = false;
-            },
-            [] {}, [] {});
+        crew.runInSteps({[&] {
+            const std::lock_guard<std::mutex> hold(lock);
+            const std::thread::id self = std::this_thread::get_id();
+            working.insert(self);
+            if (self != caller && !warmed.count(self))
+                warmUpsBeforeWork = false;
+        }});
     }
     // The calling thread works without warming up: it made the work ready meanwhile.
     EXPECT_EQ(warmed.size(), 3u);
@@ -175,7 +175,7 @@ TEST(HelperThreads, ACrewGivenNoWorkEndsAndAThrowingWarmUpLosesOnlyItself)
 
     std::atomic<unsigned> firsts {0};
     HelperThreads::Crew crew(3, [] { throw std::runtime_error("no fonts"); });
-    crew.runInTwoSteps([&] { ++firsts; }, [] {}, [] {});
+    crew.runInSteps({[&] { ++firsts; }});
     EXPECT_EQ(firsts.load(), 3u);
 }
 

@@ -461,6 +461,9 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
     std::atomic<bool> failed {false};
     const auto drawBands = [&] {
         const AttributedTextLayout::StyleReuse sameStyles;
+        // One strip serves all the bands a thread draws: each of a new one would be memory of
+        // its own, faulted in page by page and handed back after.
+        QImage strip;
         for (int band = next++; band < bandCount && !failed; band = next++) {
             const int top = band * rowsPerBand;
             const int rows = std::min(rowsPerBand, height - top);
@@ -471,7 +474,8 @@ bool VTGraphic2Image::drawInBands(QImage &image, double pixelScale, const VTDraw
             // shapes that the edge of its picture cuts off a little differently.
             const int above = std::min(SeamRows, top);
             const int below = std::min(SeamRows, height - top - rows);
-            QImage strip(image.width(), above + rows + below, QImage::Format_ARGB32_Premultiplied);
+            if (strip.height() != above + rows + below)
+                strip = QImage(image.width(), above + rows + below, QImage::Format_ARGB32_Premultiplied);
             if (strip.isNull()) {
                 failed = true;
                 return;

@@ -253,7 +253,9 @@ bool isHexDigit(char c)
     return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
 }
 
-Format sniff(const QByteArray &bytes)
+} // namespace
+
+Format formatOf(const QByteArray &bytes)
 {
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
@@ -266,11 +268,9 @@ Format sniff(const QByteArray &bytes)
     return Format::ASCII;
 }
 
-} // namespace
-
 Plist read(const QByteArray &bytes, Error *error, Format *detected, const ReadOptions &options)
 {
-    const Format format = sniff(bytes);
+    const Format format = formatOf(bytes);
     if (detected)
         *detected = format;
     return read(bytes, format, error, options);
@@ -298,7 +298,7 @@ Plist read(const std::function<bool(QByteArray &piece)> &next, Error *error, For
     bool ended = false;
     while (head.size() < SniffedBytes && !ended)
         ended = !next(head);
-    const Format format = sniff(head);
+    const Format format = formatOf(head);
     if (detected)
         *detected = format;
     if (format == Format::XML)

@@ -17,6 +17,10 @@ namespace PlistIO {
 VANTA_EXPORT Plist read(const std::function<bool(QByteArray &piece)> &next, Error *error, Format *detected = nullptr,
                         const ReadOptions &options = {});
 
+/// The form of the property list whose first bytes (a few kilobytes) are `start`, as read()
+/// recognises it.
+VANTA_EXPORT Format formatOf(const QByteArray &start);
+
 /// Receives the written text a piece at a time.
 using PlistWriteSink = std::function<void(const char *bytes, qsizetype length)>;
 

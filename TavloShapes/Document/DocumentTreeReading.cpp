@@ -4,6 +4,7 @@
 
 #include <TavloShapes/FileFormat/PlistKeys.h>
 
+#include <Vanta/PlistPieces.h>
 #include <Vanta/VFReleaseInBackground.h>
 
 #include <QtCore/QDateTime>
@@ -18,20 +19,10 @@
 
 namespace {
 
-// Whether `text`, the start of a document's property list, is in XML: its long arrays are then
-// read on helper threads, each into room of its own, and the reading thread keeps little.
-bool startsAsXML(const QByteArray &text)
-{
-    qsizetype at = text.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    while (at < text.size() && QChar::isSpace(uchar(text[at])))
-        ++at;
-    return at < text.size() && text[at] == '<';
-}
-
 // About what the tree read from the document at `path` takes in the heap of the thread that
 // reads it: half its text, whose length a gzip file gives in its last four bytes (modulo 4 GiB).
-// Nothing for small documents, nor for XML, whose values are read on helper threads: room made
-// for them there would only hold the reading up.
+// Nothing for small documents, nor for XML, whose long arrays are read on helper threads, each
+// into room of its own: room made for them here would only hold the reading up.
 size_t expectedTreeBytes(const QString &path)
 {
     constexpr qint64 smallest = qint64(8) << 20;
@@ -58,7 +49,7 @@ size_t expectedTreeBytes(const QString &path)
         }
     }
     text = std::min(text, TavloPlistReader::maximumTextSize);
-    return text < smallest || startsAsXML(head) ? 0 : size_t(text / 2);
+    return text < smallest || PlistIO::formatOf(head) == PlistIO::Format::XML ? 0 : size_t(text / 2);
 }
 
 // What tells that the file read is still the one there: the time it was last written and its

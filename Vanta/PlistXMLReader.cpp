@@ -1164,7 +1164,9 @@ private:
     void work()
     {
         // Room is made in this thread's heap ahead of what it reads (see VFThreadHeapRoom),
-        // about as much as it has read so far: the values take about half their text.
+        // about as much as it has read so far: the values take about half their text. Its
+        // pages are ordinary ones, cleared as the values fill them: the first run read waits
+        // for the room, and the reading of the whole array for the slowest of these threads.
         std::vector<std::unique_ptr<VFThreadHeapRoom>> rooms;
         size_t room = 0;
         size_t read = 0;
@@ -1182,7 +1184,7 @@ private:
                 read += size_t(job.run->text.size());
                 if (read / 2 > room) {
                     const size_t more = std::max(room, size_t(8) << 20);
-                    rooms.push_back(std::make_unique<VFThreadHeapRoom>(more));
+                    rooms.push_back(std::make_unique<VFThreadHeapRoom>(more, VFHeapPages::Ordinary));
                     room += more;
                 }
                 if (!reader)

@@ -76,18 +76,30 @@ std::shared_future<void> VFReleaseInBackground(T &&value, VFFreedMemory freed = 
     return done;
 }
 
+/// The pages room in a thread's heap asks for (see VFThreadHeapRoom).
+enum class VFHeapPages {
+    /// Large pages, where the system gives them on request: work that fills the room would
+    /// otherwise fault every 4 KB in, and the process take as long to end.
+    Large,
+    /// No request: ordinary pages (unless the heap was asked for large ones before), each
+    /// cleared when first touched. Making the room in large pages touches every large
+    /// page of it, which the system clears whole there and then: work that waits for its room
+    /// before it starts, and fills it only as it goes on (a reader's first run of text), would
+    /// wait for all of it to be cleared. Ordinary pages are cleared as the work reaches them.
+    Ordinary,
+};
+
 /// Room for about `bytes` in the heap of the calling thread (not the first thread), made at
 /// once and kept while this lives. Such a heap grows a page at a time, each step a system call
 /// that holds up every thread's address space; taken in blocks just under the size that gets
 /// memory of its own, the room comes in large steps. The blocks are freed at once, the pages
 /// going with them, but for the last one of each 64 MiB stretch the heap is made of: those keep
 /// the stretches (which would otherwise be handed back) until this goes. Room of a few megabytes
-/// or more asks for the stretches in large pages, where the system gives them on request: work
-/// that fills them would otherwise fault every 4 KB in, and the process take as long to end.
+/// or more asks for the stretches in `pages`.
 class VFThreadHeapRoom
 {
 public:
-    explicit VFThreadHeapRoom(size_t bytes)
+    explicit VFThreadHeapRoom(size_t bytes, VFHeapPages pages = VFHeapPages::Large)
     {
 #ifdef __GLIBC__
         constexpr size_t block = 96 * 1024;
@@ -100,7 +112,7 @@ public:
         quintptr advised = 0;
         const auto advise = [&](const void *p) {
             const quintptr stretch = quintptr(p) >> stretchBits;
-            if (bytes < largePage || stretch == advised || quintptr(p) < quintptr(sbrk(0)))
+            if (pages != VFHeapPages::Large || bytes < largePage || stretch == advised || quintptr(p) < quintptr(sbrk(0)))
                 return;
             advised = stretch;
             madvise(reinterpret_cast<void *>(stretch << stretchBits), size_t(1) << stretchBits, MADV_HUGEPAGE);
@@ -125,6 +137,7 @@ public:
         }
 #else
         (void)bytes;
+        (void)pages;
 #endif
     }
     ~VFThreadHeapRoom()

@@ -1096,7 +1096,9 @@ private:
 
 // Threads that read runs of an array's elements, each with a reader of its own (so strings and
 // containers are shared within a thread, as one reader shares them). Runs are handed over and
-// taken back in order; at most a few wait at a time, so the text held stays small.
+// taken back in order, by one thread; at most a few wait at a time, so the text held stays
+// small. A run handed over wakes one helper, and a helper wakes only that thread: waking every
+// thread at each step would have most of them wake for nothing, hundreds of times a document.
 class ArrayRunReaders
 {
 public:
@@ -1116,7 +1118,7 @@ public:
             const std::lock_guard lock(m_mutex);
             m_stopping = true;
         }
-        m_changed.notify_all();
+        m_work.notify_all();
         m_threads.clear(); // joins them
     }
 
@@ -1128,7 +1130,7 @@ public:
     {
         std::unique_lock lock(m_mutex);
         // Read runs wait to be taken in order: a slow one holds up taking, not reading.
-        m_changed.wait(lock, [&] {
+        m_progress.wait(lock, [&] {
             return m_waiting.size() < 2 * m_threads.size()
                    && (m_runs.size() < 4 * m_threads.size() || m_runs.front().done);
         });
@@ -1136,7 +1138,7 @@ public:
         m_runs.back().text = std::move(text);
         m_runs.back().window = std::move(window);
         m_waiting.push_back({depth, &m_runs.back()});
-        m_changed.notify_all();
+        m_work.notify_one();
     }
 
     bool empty() const { return m_runs.empty(); }
@@ -1146,7 +1148,7 @@ public:
     {
         std::unique_lock lock(m_mutex);
         if (wait)
-            m_changed.wait(lock, [&] { return m_runs.empty() || m_runs.front().done; });
+            m_progress.wait(lock, [&] { return m_runs.empty() || m_runs.front().done; });
         if (m_runs.empty() || !m_runs.front().done)
             return std::nullopt;
         ArrayRun run = std::move(m_runs.front());
@@ -1173,12 +1175,12 @@ private:
         std::unique_ptr<XMLPlistParser> reader;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [&] { return m_stopping || !m_waiting.empty(); });
+            m_work.wait(lock, [&] { return m_stopping || !m_waiting.empty(); });
             if (m_waiting.empty())
                 return;
             const Job job = m_waiting.front();
             m_waiting.pop_front();
-            m_changed.notify_all();
+            m_progress.notify_one();
             lock.unlock();
             try {
                 read += size_t(job.run->text.size());
@@ -1195,13 +1197,14 @@ private:
             }
             lock.lock();
             job.run->done = true;
-            m_changed.notify_all();
+            m_progress.notify_one();
         }
     }
 
     const PlistIO::ReadOptions m_options;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_work;     // the helpers wait for runs to read, or for the end
+    std::condition_variable m_progress; // the thread handing runs over waits for room, or a run read
     std::deque<Job> m_waiting;
     std::deque<ArrayRun> m_runs; // a deque: adding keeps the places the helpers write to
     bool m_stopping = false;

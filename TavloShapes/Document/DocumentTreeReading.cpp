@@ -37,7 +37,7 @@ size_t expectedTreeBytes(const QString &path)
         return 0;
     qint64 text = file.size();
     QByteArray head = file.read(sniffed);
-    if (head.startsWith("\x1f\x8b")) {
+    if (VFDataIsGzipCompressed(head)) {
         QByteArray inflated;
         VFStreamDecompressor(VFCompression::Gzip).write(head, &inflated, nullptr);
         head = inflated.left(sniffed);
